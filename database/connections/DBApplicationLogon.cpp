@@ -25,10 +25,10 @@ constexpr const char16_t* ConnectionHandle = u"Connection Handle";
 // maps to.
 uint32_t newConnectionOnDriver(const CString& driver, const CString& serverType, DBDatabaseConnection& connection)
 {
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     if (const uint32_t status = GetEngineComponent(engine))
         return status;
-    QERef<IQEConnection> made;
+    ComPtr<IQEConnection> made;
     if (const uint32_t status = ReportQEFailure(engine->newConnection(made.out())))
         return status;
     CString library = MapLegacyDriverName(driver);
@@ -115,8 +115,8 @@ uint32_t LogOffServerByDriver(const DBServerLogon& logon)
 
 bool CanEnableLogOffServer()
 {
-    QERef<IQEEngine> engine;
-    QERef<IQECollection> connections;
+    ComPtr<IQEEngine> engine;
+    ComPtr<IQECollection> connections;
     if (GetEngineComponent(engine) != Status::Ok || FAILED(engine->getConnections(connections.out())) || !connections) {
         ClearCurrentError();
         return false;
@@ -125,10 +125,10 @@ bool CanEnableLogOffServer()
     if (FAILED(connections->getCount(&count)))
         return false;
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (FAILED(connections->getItem(IndexKey(index), item.out())))
             continue;
-        auto connection = QERef<IQEConnection>::query(item.get(), IID_IQEConnection);
+        auto connection = ComPtr<IQEConnection>::query(item.get(), IID_IQEConnection);
         LONG state = QEConnectionNotConnected;
         if (!connection || FAILED(connection->getState(&state)))
             state = QEConnectionNotConnected;

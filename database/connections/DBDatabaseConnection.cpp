@@ -19,13 +19,13 @@ IMPLEMENT_DYNAMIC(DBDatabaseConnection, CSObject)
 
 namespace {
 
-QERef<IQEProperty> propertyAt(IQECollection& properties, const VARIANT& key, HRESULT& result)
+ComPtr<IQEProperty> propertyAt(IQECollection& properties, const VARIANT& key, HRESULT& result)
 {
-    QERef<IDispatch> item;
+    ComPtr<IDispatch> item;
     result = properties.getItem(key, item.out());
     if (FAILED(result))
         return {};
-    auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
     if (!property)
         result = E_NOINTERFACE;
     return property;
@@ -75,7 +75,7 @@ DBDatabaseConnection::~DBDatabaseConnection() = default;
 
 void DBDatabaseConnection::assign(IQEConnection* connection, DBDataInterface* owner)
 {
-    m_connection = QERef<IQEConnection>(connection);
+    m_connection = ComPtr<IQEConnection>(connection);
     m_owner = owner;
 }
 
@@ -138,7 +138,7 @@ uint32_t DBDatabaseConnection::setReportLocation(DBDataInterface* owner)
     return Status::Ok;
 }
 
-uint32_t DBDatabaseConnection::getLogonProperties(QERef<IQECollection>& properties) const
+uint32_t DBDatabaseConnection::getLogonProperties(ComPtr<IQECollection>& properties) const
 {
     if (!m_connection)
         return ReportQEFailure(E_POINTER);
@@ -147,7 +147,7 @@ uint32_t DBDatabaseConnection::getLogonProperties(QERef<IQECollection>& properti
 
 uint32_t DBDatabaseConnection::getVisiblePropertyCount(int32_t& count) const
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     if (const uint32_t status = getLogonProperties(properties))
         return status;
     LONG total = 0;
@@ -156,7 +156,7 @@ uint32_t DBDatabaseConnection::getVisiblePropertyCount(int32_t& count) const
     int32_t visible = 0;
     for (LONG index = 0; index < total; ++index) {
         HRESULT result = S_OK;
-        QERef<IQEProperty> property = propertyAt(*properties, IndexKey(index), result);
+        ComPtr<IQEProperty> property = propertyAt(*properties, IndexKey(index), result);
         if (FAILED(result))
             return ReportQEFailure(result);
         LONG attributes = 0;
@@ -170,7 +170,7 @@ uint32_t DBDatabaseConnection::getVisiblePropertyCount(int32_t& count) const
 uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name, VARIANT& value,
     int32_t& attributes) const
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     if (const uint32_t status = getLogonProperties(properties))
         return status;
     LONG total = 0;
@@ -179,7 +179,7 @@ uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name
     int32_t visibleSeen = -1;
     for (LONG index = 0; index < total; ++index) {
         HRESULT result = S_OK;
-        QERef<IQEProperty> property = propertyAt(*properties, IndexKey(index), result);
+        ComPtr<IQEProperty> property = propertyAt(*properties, IndexKey(index), result);
         if (FAILED(result))
             return ReportQEFailure(result);
         LONG propertyAttributes = 0;
@@ -206,14 +206,14 @@ uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name
 
 uint32_t DBDatabaseConnection::getPropertyValue(const CString& name, VARIANT& value) const
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     if (const uint32_t status = getLogonProperties(properties))
         return status;
     VARIANT key = NameKey(name);
     if (!key.bstrVal)
         return ReportError(Status::MemoryFull);
     HRESULT result = S_OK;
-    QERef<IQEProperty> property = propertyAt(*properties, key, result);
+    ComPtr<IQEProperty> property = propertyAt(*properties, key, result);
     VariantClear(&key);
     if (FAILED(result))
         return ReportQEFailure(result);
@@ -249,17 +249,17 @@ bool DBDatabaseConnection::getIntProperty(const CString& name, int32_t& number) 
 
 uint32_t DBDatabaseConnection::setProperty(const CString& name, const VARIANT& value, int32_t attributes)
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     if (const uint32_t status = getLogonProperties(properties))
         return status;
     VARIANT key = NameKey(name);
     if (!key.bstrVal)
         return ReportError(Status::MemoryFull);
     HRESULT result = S_OK;
-    QERef<IQEProperty> property = propertyAt(*properties, key, result);
+    ComPtr<IQEProperty> property = propertyAt(*properties, key, result);
     VariantClear(&key);
     if (result == DISP_E_BADINDEX) {
-        QERef<IQEEngine> engine;
+        ComPtr<IQEEngine> engine;
         result = m_connection->getEngine(engine.out());
         if (SUCCEEDED(result))
             result = engine->newProperty(property.out());
@@ -299,11 +299,11 @@ uint32_t DBDatabaseConnection::setStringProperty(const CString& name, const CStr
 uint32_t DBDatabaseConnection::getCapability(const CString& name, VARIANT& value, VARTYPE wanted,
     IUnknown* engineObject) const
 {
-    QERef<IQECollection> capabilities;
+    ComPtr<IQECollection> capabilities;
     HRESULT result = E_POINTER;
     if (engineObject) {
         // Any engine object that keeps capabilities is one of these.
-        if (auto connection = QERef<IQEConnection>::query(engineObject, IID_IQEConnection))
+        if (auto connection = ComPtr<IQEConnection>::query(engineObject, IID_IQEConnection))
             result = connection->getCapabilities(capabilities.out());
         else
             result = E_NOINTERFACE;
@@ -315,7 +315,7 @@ uint32_t DBDatabaseConnection::getCapability(const CString& name, VARIANT& value
     VARIANT key = NameKey(name);
     if (!key.bstrVal)
         return ReportError(Status::MemoryFull);
-    QERef<IQEProperty> property = propertyAt(*capabilities, key, result);
+    ComPtr<IQEProperty> property = propertyAt(*capabilities, key, result);
     VariantClear(&key);
     if (FAILED(result))
         return ReportQEFailure(result);
@@ -450,8 +450,8 @@ bool DBDatabaseConnection::isSameConnection(const DBDatabaseConnection& other, i
 
 uint32_t DBDatabaseConnection::findMatchingConnection(DBDatabaseConnection& match, int32_t matchLogOnInfo) const
 {
-    QERef<IQEEngine> engine;
-    QERef<IQEConnection> shared;
+    ComPtr<IQEEngine> engine;
+    ComPtr<IQEConnection> shared;
     HRESULT result = m_connection ? m_connection->getEngine(engine.out()) : E_POINTER;
     if (SUCCEEDED(result))
         result = engine->findMatchingConnection(m_connection.get(), matchLogOnInfo, shared.out());
@@ -461,7 +461,7 @@ uint32_t DBDatabaseConnection::findMatchingConnection(DBDatabaseConnection& matc
     return Status::Ok;
 }
 
-uint32_t DBDatabaseConnection::getSubConnections(QERef<IQECollection>& connections) const
+uint32_t DBDatabaseConnection::getSubConnections(ComPtr<IQECollection>& connections) const
 {
     if (!m_connection)
         return ReportQEFailure(E_POINTER);
@@ -470,7 +470,7 @@ uint32_t DBDatabaseConnection::getSubConnections(QERef<IQECollection>& connectio
 
 uint32_t DBDatabaseConnection::getSubConnectionCount(int16_t& count) const
 {
-    QERef<IQECollection> connections;
+    ComPtr<IQECollection> connections;
     if (const uint32_t status = getSubConnections(connections))
         return status;
     LONG total = 0;
@@ -486,17 +486,17 @@ bool DBDatabaseConnection::firstUnconnected(bool partialEnough, DBDatabaseConnec
         unconnected = *this;
         return true;
     }
-    QERef<IQECollection> connections;
+    ComPtr<IQECollection> connections;
     LONG total = 0;
     if (getSubConnections(connections) != Status::Ok || FAILED(connections->getCount(&total))) {
         ClearCurrentError();
         return false;
     }
     for (LONG index = 0; index < total; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (FAILED(connections->getItem(IndexKey(index), item.out())))
             return false;
-        DBDatabaseConnection sub(m_owner, QERef<IQEConnection>::query(item.get(), IID_IQEConnection).get());
+        DBDatabaseConnection sub(m_owner, ComPtr<IQEConnection>::query(item.get(), IID_IQEConnection).get());
         if (!sub.isConnected(partialEnough)) {
             unconnected = sub;
             return true;

@@ -4,8 +4,8 @@
 // adds. It holds one counted reference to the engine connection and stores
 // nothing of its own: the connection's properties live in the engine.
 #include "engines/queryengine/IQEConnection.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 
 struct IQECollection;
@@ -50,7 +50,7 @@ public:
     uint32_t setReportLocation(DBDataInterface* owner);
 
     // Logon properties.
-    [[nodiscard]] uint32_t getLogonProperties(QERef<IQECollection>& properties) const;
+    [[nodiscard]] uint32_t getLogonProperties(ComPtr<IQECollection>& properties) const;
     // The count without the hidden properties.
     [[nodiscard]] uint32_t getVisiblePropertyCount(int32_t& count) const;
     // The property at a visible index (hidden ones skipped): its name and
@@ -97,7 +97,7 @@ public:
     // The engine's shared connection for this one; 31827 when it cannot be
     // had. The result has this owner.
     [[nodiscard]] uint32_t findMatchingConnection(DBDatabaseConnection& match, int32_t matchLogOnInfo) const;
-    [[nodiscard]] uint32_t getSubConnections(QERef<IQECollection>& connections) const;
+    [[nodiscard]] uint32_t getSubConnections(ComPtr<IQECollection>& connections) const;
     [[nodiscard]] uint32_t getSubConnectionCount(int16_t& count) const;
     // This connection when it is not connected, else its first sub-connection
     // that is not; false when all are.
@@ -134,16 +134,16 @@ public:
     // Tables and commands.
     [[nodiscard]] uint32_t getTable(const CString& name, DBDatabaseTable& table) const;
     [[nodiscard]] uint32_t getServerFunctionCategories(DBServerFunctionCategoryList& list) const;
-    [[nodiscard]] uint32_t addDataObjectTable(const DBTableProperties& source, QERef<IQETable>* table);
-    [[nodiscard]] uint32_t addCommandTable(const DBTableProperties& command, bool storeText, QERef<IQETable>& table);
-    [[nodiscard]] uint32_t addCommand(const DBTableProperties& command, QERef<IQETable>& table);
+    [[nodiscard]] uint32_t addDataObjectTable(const DBTableProperties& source, ComPtr<IQETable>* table);
+    [[nodiscard]] uint32_t addCommandTable(const DBTableProperties& command, bool storeText, ComPtr<IQETable>& table);
+    [[nodiscard]] uint32_t addCommand(const DBTableProperties& command, ComPtr<IQETable>& table);
     // The stored query object of a query-file connection; left as it was
     // when none can be rebuilt.
-    [[nodiscard]] uint32_t getQueryObject(QERef<IQEQueryFile>& queryObject) const;
+    [[nodiscard]] uint32_t getQueryObject(ComPtr<IQEQueryFile>& queryObject) const;
 
 private:
     int32_t getState() const;
 
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEConnection> m_connection;
     DBDataInterface* m_owner;
 };

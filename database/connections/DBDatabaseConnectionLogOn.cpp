@@ -31,14 +31,14 @@ HRESULT DBDatabaseConnection::connect(int32_t mode)
 {
     if (!m_connection)
         return E_POINTER;
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     HRESULT result = m_connection->getEngine(engine.out());
     if (FAILED(result))
         return result;
     result = m_connection->connect(mode);
     if (FAILED(result))
         return result;
-    QERef<IQEConnection> match;
+    ComPtr<IQEConnection> match;
     if (SUCCEEDED(engine->findMatchingConnection(m_connection.get(), DBDatabaseOptions::getMatchLogOnInfo(),
             match.out()))
         && match) {
@@ -46,7 +46,7 @@ HRESULT DBDatabaseConnection::connect(int32_t mode)
         if (matched.isConnected(false) || (mode == QEConnectPartial && matched.isConnected(true))) {
             m_connection = match;
         } else {
-            QERef<IQEConnection> dropped;
+            ComPtr<IQEConnection> dropped;
             (void)engine->findMatchingConnection(match.get(), DBDatabaseOptions::getMatchLogOnInfo(), dropped.out());
         }
     }
@@ -80,10 +80,10 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
     }
     setReportLocation(owner);
 
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     if (const HRESULT result = m_connection->getEngine(engine.out()); FAILED(result))
         return ReportQEFailure(result);
-    QERef<IQEConnection> match;
+    ComPtr<IQEConnection> match;
     if (SUCCEEDED(engine->findMatchingConnection(m_connection.get(), DBDatabaseOptions::getMatchLogOnInfo(),
             match.out()))
         && match) {
@@ -120,7 +120,7 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
     if (driverStartsWith(driver, DBDriverNames::QdsPrefix) || driverStartsWith(driver, DBDriverNames::Q2sPrefix))
         return ReportQEFailure(alwaysAsk ? QE_E_LOGON_REQUIRED : failure);
 
-    QERef<IQECollection> subConnections;
+    ComPtr<IQECollection> subConnections;
     if (const uint32_t status = getSubConnections(subConnections))
         return status;
     DBDatabaseConnection unconnected(m_owner);
@@ -193,17 +193,17 @@ uint32_t DBDatabaseConnection::logOff(bool all)
             return ReportQEFailure(result);
     if (!all)
         return Status::Ok;
-    QERef<IQECollection> subConnections;
+    ComPtr<IQECollection> subConnections;
     if (const uint32_t status = getSubConnections(subConnections))
         return status;
     LONG count = 0;
     if (const HRESULT result = subConnections->getCount(&count); FAILED(result))
         return ReportQEFailure(result);
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (FAILED(subConnections->getItem(IndexKey(index), item.out())))
             continue;
-        DBDatabaseConnection(m_owner, QERef<IQEConnection>::query(item.get(), IID_IQEConnection).get())
+        DBDatabaseConnection(m_owner, ComPtr<IQEConnection>::query(item.get(), IID_IQEConnection).get())
             .clearSecretValues();
     }
     clearSecretValues();
@@ -212,7 +212,7 @@ uint32_t DBDatabaseConnection::logOff(bool all)
 
 void DBDatabaseConnection::clearSecretValues()
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     LONG count = 0;
     if (!m_connection || FAILED(m_connection->getLogonProperties(properties.out()))
         || FAILED(properties->getCount(&count)))
@@ -220,10 +220,10 @@ void DBDatabaseConnection::clearSecretValues()
     VARIANT empty;
     VariantInit(&empty);
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (FAILED(properties->getItem(IndexKey(index), item.out())))
             continue;
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         LONG attributes = 0;
         if (!property || FAILED(property->getAttributes(&attributes)))
             continue;

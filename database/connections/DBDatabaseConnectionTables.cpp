@@ -35,15 +35,15 @@ uint32_t DBDatabaseConnection::getTable(const CString& name, DBDatabaseTable& ta
 {
     if (!m_connection || name.IsEmpty())
         return ReportError(Status::NotSupported);
-    QERef<IQECollection> tables;
-    QERef<IDispatch> item;
+    ComPtr<IQECollection> tables;
+    ComPtr<IDispatch> item;
     HRESULT result = m_connection->getTables(tables.out());
     if (SUCCEEDED(result)) {
         VARIANT key = NameKey(name);
         result = key.bstrVal ? tables->getItem(key, item.out()) : E_OUTOFMEMORY;
         VariantClear(&key);
     }
-    auto found = QERef<IQETable>::query(item.get(), IID_IQETable);
+    auto found = ComPtr<IQETable>::query(item.get(), IID_IQETable);
     if (SUCCEEDED(result) && !found)
         result = E_NOINTERFACE;
     if (FAILED(result)) {
@@ -58,7 +58,7 @@ uint32_t DBDatabaseConnection::getTable(const CString& name, DBDatabaseTable& ta
 
 uint32_t DBDatabaseConnection::getServerFunctionCategories(DBServerFunctionCategoryList& list) const
 {
-    QERef<IQECollection> categories;
+    ComPtr<IQECollection> categories;
     LONG count = 0;
     HRESULT result = m_connection ? m_connection->getServerFunctionCategories(0, -1, categories.out()) : E_POINTER;
     if (SUCCEEDED(result))
@@ -66,7 +66,7 @@ uint32_t DBDatabaseConnection::getServerFunctionCategories(DBServerFunctionCateg
     if (FAILED(result))
         return ReportQEFailure(result);
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (const HRESULT lookup = categories->getItem(IndexKey(index), item.out()); FAILED(lookup))
             return ReportQEFailure(lookup);
         auto* category = new (std::nothrow) DBServerFunctionCategory(item.get());
@@ -78,7 +78,7 @@ uint32_t DBDatabaseConnection::getServerFunctionCategories(DBServerFunctionCateg
     return Status::Ok;
 }
 
-uint32_t DBDatabaseConnection::addDataObjectTable(const DBTableProperties& source, QERef<IQETable>* table)
+uint32_t DBDatabaseConnection::addDataObjectTable(const DBTableProperties& source, ComPtr<IQETable>* table)
 {
     if (!source.dataObject || !m_connection)
         return ReportError(Status::NotSupported);
@@ -88,14 +88,14 @@ uint32_t DBDatabaseConnection::addDataObjectTable(const DBTableProperties& sourc
     object.punkVal = source.dataObject.get();
     VARIANT options;
     VariantInit(&options);
-    QERef<IQEDataObjectTable> dataObjectTable;
+    ComPtr<IQEDataObjectTable> dataObjectTable;
     HRESULT result = m_connection->addDataObjectTable(object, 4, options, dataObjectTable.out());
     if (SUCCEEDED(result)) {
         const CString name =
             !source.location.IsEmpty() ? source.location : !source.alias.IsEmpty() ? source.alias : CString(u"ado");
         result = dataObjectTable->setName(name);
     }
-    QERef<IQETable> made;
+    ComPtr<IQETable> made;
     if (SUCCEEDED(result))
         result = dataObjectTable->getTable(made.out());
     if (FAILED(result))
@@ -107,13 +107,13 @@ uint32_t DBDatabaseConnection::addDataObjectTable(const DBTableProperties& sourc
 }
 
 uint32_t DBDatabaseConnection::addCommandTable(const DBTableProperties& command, bool storeText,
-    QERef<IQETable>& table)
+    ComPtr<IQETable>& table)
 {
     if (!m_connection || command.commandText.IsEmpty() || (command.location.IsEmpty() && command.alias.IsEmpty()))
         return ReportError(Status::NotSupported);
     const CString& location = !command.location.IsEmpty() ? command.location : command.alias;
     const CString& alias = !command.alias.IsEmpty() ? command.alias : command.location;
-    QERef<IQETable> made;
+    ComPtr<IQETable> made;
     HRESULT result = m_connection->addTable(location, command.subLocation, location, alias, DBCommandTableKind, 0,
         made.out());
     if (SUCCEEDED(result) && storeText) {
@@ -135,7 +135,7 @@ uint32_t DBDatabaseConnection::addCommandTable(const DBTableProperties& command,
     return Status::Ok;
 }
 
-uint32_t DBDatabaseConnection::addCommand(const DBTableProperties& command, QERef<IQETable>& table)
+uint32_t DBDatabaseConnection::addCommand(const DBTableProperties& command, ComPtr<IQETable>& table)
 {
     PromptParameterValueList values;
     if (!m_owner)
@@ -158,7 +158,7 @@ uint32_t DBDatabaseConnection::addCommand(const DBTableProperties& command, QERe
     return status;
 }
 
-uint32_t DBDatabaseConnection::getQueryObject(QERef<IQEQueryFile>& queryObject) const
+uint32_t DBDatabaseConnection::getQueryObject(ComPtr<IQEQueryFile>& queryObject) const
 {
     ScopedVariant stored;
     const HRESULT result = m_connection ? m_connection->getQueryObject(stored.ptr()) : E_POINTER;
@@ -179,12 +179,12 @@ uint32_t DBDatabaseConnection::getQueryObject(QERef<IQEQueryFile>& queryObject) 
         if (status)
             return status;
     }
-    QERef<IUnknown> rebuilt;
+    ComPtr<IUnknown> rebuilt;
     const HRESULT rebuiltResult = RebuildObjectFromText(text, rebuilt.out());
     SysFreeString(text);
     if (FAILED(rebuiltResult) || !rebuilt)
         return Status::Ok;
-    auto queryFile = QERef<IQEQueryFile>::query(rebuilt.get(), IID_IQEQueryFile);
+    auto queryFile = ComPtr<IQEQueryFile>::query(rebuilt.get(), IID_IQEQueryFile);
     if (!queryFile)
         return Status::OleError;
     queryObject = queryFile;

@@ -1,8 +1,8 @@
 #pragma once
 // One category of the server's functions, as the engine lists them for a
 // connection: a holder of the engine's category object.
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 
 class DBServerFunctionCategory : public CSObject {
@@ -13,5 +13,5 @@ public:
     IDispatch* get() const { return m_category.get(); }
 
 private:
-    QERef<IDispatch> m_category;
+    ComPtr<IDispatch> m_category;
 };

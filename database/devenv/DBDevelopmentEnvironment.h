@@ -6,7 +6,7 @@
 // platform: the operations that would reach one answer 14596 "Not
 // supported."; the walk of a data environment's commands works on any
 // command objects handed to it.
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/CString.h"
 
@@ -21,7 +21,7 @@ public:
     IDispatch* getAt(size_t index) const { return index < m_commands.size() ? m_commands[index].get() : nullptr; }
 
 private:
-    std::vector<QERef<IDispatch>> m_commands;
+    std::vector<ComPtr<IDispatch>> m_commands;
 };
 
 // The environment's root object and current project as the engine's global

@@ -5,10 +5,10 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQESession.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLog.h"
+#include "platform/com/ComPtr.h"
 #include "platform/kernel/TempFolders.h"
 
 #include <string>
@@ -50,7 +50,7 @@ void DumpQueryInfoToXml(IQEEngine* engine, IQEQuery* query)
 {
     CString path;
     CString problem;
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     uint32_t status = Status::Ok;
     if (!engine || !query) {
         status = ReportError(Status::FailedToSaveDatabaseInformation);

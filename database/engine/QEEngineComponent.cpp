@@ -12,9 +12,9 @@
 namespace {
 
 // Used only on the library's apartment thread.
-QERef<IQEEngine>& keptEngine()
+ComPtr<IQEEngine>& keptEngine()
 {
-    static QERef<IQEEngine> engine;
+    static ComPtr<IQEEngine> engine;
     return engine;
 }
 
@@ -32,9 +32,9 @@ const bool databaseGlobalsStepRegistered =
 
 } // namespace
 
-uint32_t GetEngineComponent(QERef<IQEEngine>& engine)
+uint32_t GetEngineComponent(ComPtr<IQEEngine>& engine)
 {
-    QERef<IQEEngine>& kept = keptEngine();
+    ComPtr<IQEEngine>& kept = keptEngine();
     if (!kept) {
         const HRESULT result =
             CreateQueryEngineObject(CLSID_QEEngine, IID_IQEEngine, reinterpret_cast<void**>(kept.out()));

@@ -1,6 +1,6 @@
 #include "database/engine/QEObjectIdentity.h"
 
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 
 bool SameCOMObject(IUnknown* a, IUnknown* b)
 {
@@ -8,7 +8,7 @@ bool SameCOMObject(IUnknown* a, IUnknown* b)
         return a == b;
     if (a == b)
         return true;
-    auto identityOfA = QERef<IUnknown>::query(a, IID_IUnknown);
-    auto identityOfB = QERef<IUnknown>::query(b, IID_IUnknown);
+    auto identityOfA = ComPtr<IUnknown>::query(a, IID_IUnknown);
+    auto identityOfB = ComPtr<IUnknown>::query(b, IID_IUnknown);
     return identityOfA && identityOfA.get() == identityOfB.get();
 }

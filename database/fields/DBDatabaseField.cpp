@@ -23,7 +23,7 @@ constexpr int32_t ConvertToDate = 1;
 DBDatabaseField::DBDatabaseField(DBDataInterface* owner) : DBFieldBase(owner) {}
 
 DBDatabaseField::DBDatabaseField(DBDataInterface* owner, IUnknown* column)
-    : DBFieldBase(owner), m_field(QERef<IQEField>::query(column, IID_IQEField))
+    : DBFieldBase(owner), m_field(ComPtr<IQEField>::query(column, IID_IQEField))
 {
 }
 
@@ -40,7 +40,7 @@ DBDatabaseField::~DBDatabaseField() = default;
 
 void DBDatabaseField::assign(IUnknown* column, DBDataInterface* owner)
 {
-    m_field = QERef<IQEField>::query(column, IID_IQEField);
+    m_field = ComPtr<IQEField>::query(column, IID_IQEField);
     m_owner = owner;
 }
 
@@ -89,7 +89,7 @@ bool DBDatabaseField::getFlag() const
 {
     if (!DBFieldBase::getFlag())
         return false;
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     if (getTable(table) != Status::Ok) {
         ClearCurrentError();
         return false;
@@ -97,12 +97,12 @@ bool DBDatabaseField::getFlag() const
     return !DBDatabaseTable(m_owner, table.get()).hasMemoOrBlobFields();
 }
 
-QERef<IQEFieldBase> DBDatabaseField::getFieldInterface() const
+ComPtr<IQEFieldBase> DBDatabaseField::getFieldInterface() const
 {
-    return QERef<IQEFieldBase>::query(m_field.get(), IID_IQEFieldBase);
+    return ComPtr<IQEFieldBase>::query(m_field.get(), IID_IQEFieldBase);
 }
 
-uint32_t DBDatabaseField::getTable(QERef<IQETable>& table) const
+uint32_t DBDatabaseField::getTable(ComPtr<IQETable>& table) const
 {
     if (!m_field)
         return ReportQEFailure(E_POINTER);
@@ -111,7 +111,7 @@ uint32_t DBDatabaseField::getTable(QERef<IQETable>& table) const
 
 CString DBDatabaseField::getTableAlias() const
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     if (!m_field || FAILED(m_field->getTable(table.out())) || !table)
         return {};
     return ReadEngineText([&](BSTR* text) { return table->getAlias(text); });
@@ -120,7 +120,7 @@ CString DBDatabaseField::getTableAlias() const
 void DBDatabaseField::getTableDisplayName(CString& text, bool directOnly) const
 {
     text.Empty();
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     if (!m_field || FAILED(m_field->getTable(table.out())) || !table)
         return;
     DBDatabaseTable parent(m_owner);

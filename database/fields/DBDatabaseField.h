@@ -30,9 +30,9 @@ public:
     // The base's flag, when the column's table is known and has no memo or
     // blob fields.
     bool getFlag() const override;
-    QERef<IQEFieldBase> getFieldInterface() const override;
+    ComPtr<IQEFieldBase> getFieldInterface() const override;
 
-    [[nodiscard]] uint32_t getTable(QERef<IQETable>& table) const;
+    [[nodiscard]] uint32_t getTable(ComPtr<IQETable>& table) const;
     // Empty when the table cannot be had.
     CString getTableAlias() const;
     // The alias of the parent table of the column's table (by name path),
@@ -41,5 +41,5 @@ public:
     bool getColumnFlag() const;
 
 private:
-    QERef<IQEField> m_field;
+    ComPtr<IQEField> m_field;
 };

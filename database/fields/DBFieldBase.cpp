@@ -17,7 +17,7 @@ int32_t QETypeToFieldType(int32_t engineType)
 
 int32_t DBFieldBase::getValueType() const
 {
-    QERef<IQEFieldBase> field = getFieldInterface();
+    ComPtr<IQEFieldBase> field = getFieldInterface();
     LONG type = 0;
     if (!field || FAILED(field->getValueType(&type)))
         return OtherFieldType;
@@ -26,7 +26,7 @@ int32_t DBFieldBase::getValueType() const
 
 int32_t DBFieldBase::getLength() const
 {
-    QERef<IQEFieldBase> field = getFieldInterface();
+    ComPtr<IQEFieldBase> field = getFieldInterface();
     LONG length = 0;
     if (!field || FAILED(field->getLength(&length)))
         return 0;
@@ -35,14 +35,14 @@ int32_t DBFieldBase::getLength() const
 
 bool DBFieldBase::getFlag() const
 {
-    QERef<IQEFieldBase> field = getFieldInterface();
+    ComPtr<IQEFieldBase> field = getFieldInterface();
     VARIANT_BOOL flag = VARIANT_FALSE;
     return field && SUCCEEDED(field->getFlag(&flag)) && flag != VARIANT_FALSE;
 }
 
 CString DBFieldBase::getName() const
 {
-    QERef<IQEFieldBase> field = getFieldInterface();
+    ComPtr<IQEFieldBase> field = getFieldInterface();
     if (!field)
         return {};
     return ReadEngineText([&](BSTR* text) { return field->getName(text); });
@@ -50,7 +50,7 @@ CString DBFieldBase::getName() const
 
 CString DBFieldBase::getPromptText() const
 {
-    QERef<IQEFieldBase> field = getFieldInterface();
+    ComPtr<IQEFieldBase> field = getFieldInterface();
     if (!field)
         return {};
     return ReadEngineText([&](BSTR* text) { return field->getDescription(text); });

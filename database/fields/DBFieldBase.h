@@ -4,8 +4,8 @@
 // its value type, length and flag in the report's own terms, read from the
 // engine's base field interface.
 #include "engines/queryengine/IQEField.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 
 class DBDataInterface;
@@ -26,7 +26,7 @@ public:
     virtual int32_t getLength() const;
     virtual bool getFlag() const;
     // The engine's base field interface; empty when there is none.
-    virtual QERef<IQEFieldBase> getFieldInterface() const = 0;
+    virtual ComPtr<IQEFieldBase> getFieldInterface() const = 0;
 
     // The name of the base field interface; empty when it cannot be read.
     CString getName() const;

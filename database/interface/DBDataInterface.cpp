@@ -158,7 +158,7 @@ uint32_t DBDataInterface::addHiddenTable(IQETable* table)
     return Status::Ok;
 }
 
-uint32_t DBDataInterface::findConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const
+uint32_t DBDataInterface::findConnectionByKey(uint32_t key, ComPtr<IQEConnection>& connection) const
 {
     const auto found = m_connectionsByKey.find(key);
     if (found == m_connectionsByKey.end() || !found->second)
@@ -167,7 +167,7 @@ uint32_t DBDataInterface::findConnectionByKey(uint32_t key, QERef<IQEConnection>
     return Status::Ok;
 }
 
-uint32_t DBDataInterface::getConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const
+uint32_t DBDataInterface::getConnectionByKey(uint32_t key, ComPtr<IQEConnection>& connection) const
 {
     const auto found = m_connectionsByKey.find(key);
     if (found == m_connectionsByKey.end())
@@ -179,7 +179,7 @@ uint32_t DBDataInterface::getConnectionByKey(uint32_t key, QERef<IQEConnection>&
 uint32_t DBDataInterface::setConnectionByKey(uint32_t key, IQEConnection* connection)
 {
     try {
-        m_connectionsByKey[key] = QERef<IQEConnection>(connection);
+        m_connectionsByKey[key] = ComPtr<IQEConnection>(connection);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }

@@ -12,7 +12,7 @@
 #include "fields/definitions/RDFieldDefinitionLists.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQESession.h"
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "report/definition/RDDataInterfaceBase.h"
 
@@ -62,7 +62,7 @@ public:
     RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
     // A new reference to the process's engine component (none before
     // initialisation).
-    void getEngineSession(QERef<IQEEngine>& engine) const { engine = m_engine; }
+    void getEngineSession(ComPtr<IQEEngine>& engine) const { engine = m_engine; }
 
     // The report file's path, handed to the engine as the report location.
     const CString& getReportPath() const { return m_reportPath; }
@@ -198,11 +198,11 @@ public:
     // A table over the data object of `source` (14596 without one), added
     // to the report; `table` is the engine table built.
     [[nodiscard]] uint32_t addDataObjectTable(DBDatabaseConnection& connection, const DBTableProperties& source,
-        QERef<IQETable>& table);
+        ComPtr<IQETable>& table);
     // The command of `command` (14596 without text) as a completed command
     // table, added to the report.
     [[nodiscard]] uint32_t addCommandTable(DBDatabaseConnection& connection, const DBTableProperties& command,
-        QERef<IQETable>& table);
+        ComPtr<IQETable>& table);
     // Completes a command table made on a connection before it joins the
     // report: the connection opened; the descriptions' defaults put into
     // the table (ApplyPromptParameterValues); the prompting-variable group
@@ -257,8 +257,8 @@ public:
     [[nodiscard]] uint32_t collectTableFields(const CString& alias, DBDatabaseFieldList& fields) const;
     // The engine objects of the tables whose fields the report uses (every
     // table with `everyTable`), in report order, and of every link.
-    [[nodiscard]] uint32_t collectUsedTablesAndLinks(bool everyTable, std::vector<QERef<IQETable>>& tables,
-        std::vector<QERef<IQELink>>& links) const;
+    [[nodiscard]] uint32_t collectUsedTablesAndLinks(bool everyTable, std::vector<ComPtr<IQETable>>& tables,
+        std::vector<ComPtr<IQELink>>& links) const;
 
     // ---- links (DBDataInterfaceTables.cpp) ----
     const DBDatabaseLinkList& getLinks() const { return m_links; }
@@ -309,8 +309,8 @@ public:
     // The engine connection entered under `key`: 31827 when the key is
     // absent or holds none. getConnectionByKey answers a present key with
     // whatever it holds.
-    [[nodiscard]] uint32_t findConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const;
-    [[nodiscard]] uint32_t getConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const;
+    [[nodiscard]] uint32_t findConnectionByKey(uint32_t key, ComPtr<IQEConnection>& connection) const;
+    [[nodiscard]] uint32_t getConnectionByKey(uint32_t key, ComPtr<IQEConnection>& connection) const;
     // Enters `connection` (none too) under `key`; 14594 when memory runs out.
     [[nodiscard]] uint32_t setConnectionByKey(uint32_t key, IQEConnection* connection);
 
@@ -325,7 +325,7 @@ public:
     // of the repository is left alone. Single failures are passed over.
     void shareConnections(bool skipRepository);
     // What the engine answered, in connection order.
-    const std::vector<QERef<IQEConnection>>& getSharedConnections() const { return m_sharedConnections; }
+    const std::vector<ComPtr<IQEConnection>>& getSharedConnections() const { return m_sharedConnections; }
 
     // ---- what the report's walks ask (DBDataInterfaceReportWalks.cpp) ----
     // Reads the database field's values through a data browser.
@@ -470,7 +470,7 @@ public:
     // A new command table of the same names and alias with `commandText`
     // takes the place of `table`; `newTable` gets it. On a query-file
     // connection the edited command is kept over the file from then on.
-    [[nodiscard]] uint32_t replaceCommandText(DBDatabaseTable& table, QERef<IQETable>& newTable,
+    [[nodiscard]] uint32_t replaceCommandText(DBDatabaseTable& table, ComPtr<IQETable>& newTable,
         const CString& commandText, bool useDataObject);
     // Turns a repository query into a local one: the table moves to a new
     // query-file connection with every visible logon property but
@@ -574,11 +574,11 @@ public:
     // alias, the engine's table, which is copied, named after the last part
     // of its name path and linked from the parent's first field to its own.
     struct RelatedTable {
-        QERef<IQETable> table;
+        ComPtr<IQETable> table;
         CString alias;
     };
     // The tables the engine relates to `table` (its detail tables).
-    [[nodiscard]] uint32_t readRelatedTables(const DBDatabaseTable& table, std::vector<QERef<IQETable>>& related);
+    [[nodiscard]] uint32_t readRelatedTables(const DBDatabaseTable& table, std::vector<ComPtr<IQETable>>& related);
     // Adds the related tables the report lacks (by name) and removes, with
     // their field definitions, the direct children of `table` by name path
     // that the engine no longer relates to it.
@@ -804,7 +804,7 @@ public:
     void setLegacyValue(int16_t value) { m_legacyValue = value; }
     // An engine object the conversion keeps until the data interface goes.
     IUnknown* getExtraEngineObject() const { return m_extraEngineObject.get(); }
-    void setExtraEngineObject(IUnknown* object) { m_extraEngineObject = QERef<IUnknown>(object); }
+    void setExtraEngineObject(IUnknown* object) { m_extraEngineObject = ComPtr<IUnknown>(object); }
 
     // ---- older reports (DBDataInterfaceLegacy.cpp) ----
     // Whether `storage` holds the "Database (TLV)" stream of older reports.
@@ -867,7 +867,7 @@ private:
     [[nodiscard]] uint32_t copyParameterValuesAndMask(const DBParameter& parameter,
         RDPromptingVarFieldDefinition& field);
     [[nodiscard]] uint32_t getSessionObjectId(IUnknown* object, uint32_t& id) const;
-    [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
+    [[nodiscard]] uint32_t findSessionObject(uint32_t id, ComPtr<IDispatch>& object) const;
     // The table at a logon index (see the table logon methods).
     [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
     [[nodiscard]] uint32_t addExtraTables(const DBDatabaseTable& added, IQECollection* extraTables);
@@ -907,7 +907,7 @@ private:
     [[nodiscard]] uint32_t takeQueryCommands(DBDatabaseConnection& connection);
 
     RDReportDefinition* m_reportDefinition = nullptr;
-    QERef<IQEEngine> m_engine;
+    ComPtr<IQEEngine> m_engine;
     DBDatabaseTableList m_tables;
     DBDatabaseTableList m_hiddenTables;
     DBDatabaseTableList m_sortedTables{m_tables};
@@ -925,14 +925,14 @@ private:
     DBPromptingVarInfoList m_promptingVars;
     RDPromptingVarFieldDefinitionList m_promptingVarFields;
     CString m_replacedTableAlias;
-    std::map<uint32_t, QERef<IQEConnection>> m_connectionsByKey;
-    std::vector<QERef<IQEConnection>> m_sharedConnections;
+    std::map<uint32_t, ComPtr<IQEConnection>> m_connectionsByKey;
+    std::vector<ComPtr<IQEConnection>> m_sharedConnections;
     uint16_t m_rememberLogOnFailure = 0;
     uint16_t m_logOnFailed = 0;
     int32_t m_dateTimeConversion = 2;
     bool m_waiting = false;
-    QERef<IQESessionWriter> m_sessionWriter;
-    QERef<IQESessionReader> m_sessionReader;
+    ComPtr<IQESessionWriter> m_sessionWriter;
+    ComPtr<IQESessionReader> m_sessionReader;
     // Carried over from older reports and kept unchanged.
     struct LegacyLogonInfo {
         int16_t value = 0;
@@ -944,7 +944,7 @@ private:
     int16_t m_legacyValue = 0;
     CSMapStringToPtr m_conversionNames{10};
     uint16_t m_conversionFlag = 0;
-    QERef<IUnknown> m_extraEngineObject;
+    ComPtr<IUnknown> m_extraEngineObject;
 };
 
 // Appends `parameter` (the list owns it then) unless a parameter of the

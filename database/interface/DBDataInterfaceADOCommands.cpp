@@ -26,7 +26,7 @@ uint32_t DBDataInterface::addADOCommandTable(IUnknown* connectionObject, IUnknow
 {
     if (!connectionObject || !command)
         return ReportError(Status::NotSupported);
-    const auto asked = QERef<IDispatch>::query(command, IID_IDispatch);
+    const auto asked = ComPtr<IDispatch>::query(command, IID_IDispatch);
     if (!asked || !m_engine)
         return ReportError(Status::NotSupported);
     CString name;
@@ -43,7 +43,7 @@ uint32_t DBDataInterface::addADOCommandTable(IUnknown* connectionObject, IUnknow
         (void)ShowError(status);
         return status;
     };
-    QERef<IQEConnection> engineConnection;
+    ComPtr<IQEConnection> engineConnection;
     if (const uint32_t status = ReportQEFailure(m_engine->newConnection(engineConnection.out())))
         return shown(status);
     DBDatabaseConnection connection(this, engineConnection.get());
@@ -62,7 +62,7 @@ uint32_t DBDataInterface::addADOCommandTable(IUnknown* connectionObject, IUnknow
     properties.location = name;
     properties.alias = alias;
     properties.commandText = commandText;
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     // The command's completion shows its own failure.
     if (const uint32_t status = connection.addCommand(properties, table))
         return status;

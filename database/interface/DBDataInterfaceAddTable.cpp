@@ -64,7 +64,7 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
         if (const uint32_t status = openTableConnection(true, given, prompted, false, true, false))
             return status;
     }
-    QERef<IQETable> adding(table);
+    ComPtr<IQETable> adding(table);
     if (options.copyTable) {
         adding.reset();
         if (const uint32_t status = ReportQEFailure(table->copy(adding.out())))
@@ -88,7 +88,7 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
         return status;
     if (const uint32_t status = addExtraTables(added, extraTables))
         return status;
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     if (const uint32_t status = ReportQEFailure(adding->getConnection(connection.out())))
         return status;
     if (const uint32_t status = buildConnectionParameterFields(connection.get()))
@@ -201,7 +201,7 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
 {
     if (!extraTables) {
         // Lets the engine prepare the tables it relates to this one.
-        QERef<IQECollection> related;
+        ComPtr<IQECollection> related;
         (void)added.get()->getRelatedTables(related.out());
         ClearCurrentError();
         return Status::Ok;
@@ -215,11 +215,11 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
     if (const uint32_t status = added.getFieldAt(0, first))
         return status;
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         const VARIANT key = indexKey(index);
         if (const uint32_t status = ReportQEFailure(extraTables->getItem(key, item.out())))
             return status;
-        auto extra = QERef<IQETable>::query(item.get(), IID_IQETable);
+        auto extra = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!extra)
             return ReportError(Status::NotSupported);
         DBDatabaseField extraFirst;
@@ -239,7 +239,7 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
 uint32_t DBDataInterface::addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to, LONG comparison,
     LONG linkType)
 {
-    QERef<IQELink> link;
+    ComPtr<IQELink> link;
     if (!m_engine)
         return ReportError(Status::NotSupported);
     if (const uint32_t status = ReportQEFailure(m_engine->newLink(link.out())))

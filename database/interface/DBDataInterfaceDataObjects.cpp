@@ -30,15 +30,15 @@ constexpr int32_t ObjectDataTag = 3;
 // what mapping by position goes by.
 HRESULT readFieldNames(IQETable* table, std::vector<CString>& names)
 {
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     LONG count = 0;
     HRESULT result = table->getFields(fields.out());
     if (SUCCEEDED(result))
         result = fields->getCount(&count);
     for (LONG index = 0; SUCCEEDED(result) && index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         result = fields->getItem(IndexKey(index), item.out());
-        auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+        auto field = ComPtr<IQEField>::query(item.get(), IID_IQEField);
         if (SUCCEEDED(result) && !field)
             result = E_NOINTERFACE;
         BSTR name = nullptr;
@@ -76,15 +76,15 @@ uint32_t DBDataInterface::setTableDataSource(int32_t tableIndex, int32_t dataKin
         return ReportError(Status::InvalidArgument);
     if (!m_engine)
         return ReportError(Status::NotSupported);
-    QERef<IQEConnection> engineConnection;
+    ComPtr<IQEConnection> engineConnection;
     if (const uint32_t status = ReportQEFailure(m_engine->newConnection(engineConnection.out())))
         return status;
     DBDatabaseConnection connection(this, engineConnection.get());
     DBTableProperties source;
     source.kind = DBCommandTableKind;
     source.location = replaced->getName();
-    source.dataObject = QERef<IUnknown>(object);
-    QERef<IQETable> made;
+    source.dataObject = ComPtr<IUnknown>(object);
+    ComPtr<IQETable> made;
     if (const uint32_t status = connection.addDataObjectTable(source, &made))
         return status;
 

@@ -52,7 +52,7 @@ uint32_t DBDataInterface::getSessionObjects(VARIANT& objects) const
 uint32_t DBDataInterface::dumpSessionToXml(CString& path) const
 {
     path.Empty();
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     if (!m_engine)
         return ReportError(Status::FailedToSaveDatabaseInformation);
     if (const uint32_t status = ReportQEFailure(m_engine->newSessionWriter(writer.out())))

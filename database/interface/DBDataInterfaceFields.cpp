@@ -73,12 +73,12 @@ RDDatabaseParameter describeParameter(const DBDataInterface& data, const DBParam
 
 // The SQL expressions side of the engine of `data`; null for an engine
 // that computes no SQL.
-QERef<IQESqlExpressions> sqlExpressionsOf(const DBDataInterface* data)
+ComPtr<IQESqlExpressions> sqlExpressionsOf(const DBDataInterface* data)
 {
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     if (data)
         data->getEngineSession(engine);
-    return QERef<IQESqlExpressions>::query(engine.get(), IID_IQESqlExpressions);
+    return ComPtr<IQESqlExpressions>::query(engine.get(), IID_IQESqlExpressions);
 }
 
 // The field definitions' view of the data interface of a report
@@ -93,7 +93,7 @@ public:
 
     bool hasSession() const override
     {
-        QERef<IQEEngine> engine;
+        ComPtr<IQEEngine> engine;
         if (m_data)
             m_data->getEngineSession(engine);
         return static_cast<bool>(engine);
@@ -208,7 +208,7 @@ public:
             (void)m_data->openDatabaseConnections(true, prompted, false, false);
         const DBDatabaseTableList* listed = m_data ? &m_data->getTables() : nullptr;
         const DBDatabaseTable* first = listed && !listed->isEmpty() ? listed->getTable(0) : nullptr;
-        const QERef<IQESqlExpressions> expressions = sqlExpressionsOf(m_data);
+        const ComPtr<IQESqlExpressions> expressions = sqlExpressionsOf(m_data);
         DBDatabaseConnection connection;
         BSTR name = nullptr;
         if (first && expressions && first->getConnection(connection) == Status::Ok
@@ -303,7 +303,7 @@ uint32_t DBDataInterface::compileSQLExpression(const CString& text, const std::v
         errorText = u"The report has no tables.";
         return ReportError(Status::NotSupported, 0, errorText);
     }
-    const QERef<IQESqlExpressions> expressions = sqlExpressionsOf(this);
+    const ComPtr<IQESqlExpressions> expressions = sqlExpressionsOf(this);
     if (!expressions) {
         errorText = u"The report's database engine computes no SQL.";
         return ReportError(Status::NotSupported, 0, errorText);
@@ -311,7 +311,7 @@ uint32_t DBDataInterface::compileSQLExpression(const CString& text, const std::v
     std::vector<IDispatch*> engineTables;
     for (const DBDatabaseTable* table : tables)
         engineTables.push_back(table->get());
-    QERef<IQEField> described;
+    ComPtr<IQEField> described;
     if (const uint32_t status = ReportQEFailure(expressions->describeExpression(text,
             static_cast<LONG>(engineTables.size()), engineTables.data(), described.out()))) {
         errorText = takeErrorText();

@@ -108,7 +108,7 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             }
             uint32_t status = Status::Ok;
             if (list == &hidden) {
-                QERef<IQETable> copied;
+                ComPtr<IQETable> copied;
                 status = ReportQEFailure(found.get()->copy(copied.out()));
                 DBDatabaseTable* held = m_hiddenTables.getTable(index);
                 if (!status)
@@ -238,7 +238,7 @@ uint32_t DBDataInterface::relocateMatchingTables(const DBDatabaseConnection& con
     if (!newTable)
         return ReportError(Status::NotSupported);
     // Replacing a table changes the list: the matches are taken first.
-    std::vector<QERef<IQETable>> matching;
+    std::vector<ComPtr<IQETable>> matching;
     for (int32_t index = 0; index < m_tables.getSize(); ++index) {
         const DBDatabaseTable& table = *m_tables.getTable(index);
         DBDatabaseConnection held(this);
@@ -252,7 +252,7 @@ uint32_t DBDataInterface::relocateMatchingTables(const DBDatabaseConnection& con
     DBStructureChange structureChange(m_reportDefinition);
     ReplaceOptions options;
     options.copyNewTable = true;
-    for (const QERef<IQETable>& table : matching) {
+    for (const ComPtr<IQETable>& table : matching) {
         if (const uint32_t status = replaceTable(table.get(), newTable, options)) {
             (void)structureChange.end();
             return status;

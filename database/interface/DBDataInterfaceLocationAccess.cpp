@@ -94,7 +94,7 @@ uint32_t DBDataInterface::repointTable(const CString& alias, const CString& subL
         return status;
     if (!m_engine)
         return ReportError(Status::NotSupported);
-    QERef<IQEConnection> made;
+    ComPtr<IQEConnection> made;
     if (const uint32_t status = ReportQEFailure(m_engine->newConnection(made.out())))
         return status;
     DBDatabaseConnection moved(this, made.get());

@@ -99,7 +99,7 @@ uint32_t DBDataInterface::convertProcedureParameters(const DBDatabaseTable& tabl
     const CString name = bareProcedureName(table.getName());
     if (name.IsEmpty())
         return Status::Ok;
-    QERef<IQECollection> procedures;
+    ComPtr<IQECollection> procedures;
     if (const uint32_t status = ReportQEFailure(connection.get()->getTables(procedures.out())))
         return status;
     LONG count = 0;
@@ -109,10 +109,10 @@ uint32_t DBDataInterface::convertProcedureParameters(const DBDatabaseTable& tabl
     // the report's.
     DBDatabaseTable covering(this);
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (const uint32_t status = ReportQEFailure(procedures->getItem(procedureItemKey(index), item.out())))
             return status;
-        auto engineTable = QERef<IQETable>::query(item.get(), IID_IQETable);
+        auto engineTable = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!engineTable)
             continue;
         const DBDatabaseTable candidate(this, engineTable.get());

@@ -65,7 +65,7 @@ bool DBDataInterface::tableHasParameterFields(const DBDatabaseTable& table) cons
 
 bool AddParameterIfNew(DBParameter* parameter, DBParameterList& parameters)
 {
-    const QERef<IQEFieldBase> added = parameter->getFieldInterface();
+    const ComPtr<IQEFieldBase> added = parameter->getFieldInterface();
     for (int32_t index = 0; index < parameters.getSize(); ++index) {
         if (SameCOMObject(parameters.getParameter(index)->getFieldInterface().get(), added.get()))
             return false;

@@ -174,14 +174,14 @@ uint32_t DBDataInterface::collectConnectionParameters(DBParameterList& parameter
 uint32_t DBDataInterface::collectParametersOf(IQEConnection* connection, DBParameterList& parameters,
     bool inputsOnly) const
 {
-    QERef<IQECollection> collection;
+    ComPtr<IQECollection> collection;
     if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
         return status;
     LONG count = 0;
     if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
         return status;
     for (LONG item = 0; item < count; ++item) {
-        QERef<IDispatch> engineParameter;
+        ComPtr<IDispatch> engineParameter;
         if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
             return status;
         auto parameter = std::unique_ptr<DBParameter>(
@@ -199,7 +199,7 @@ uint32_t DBDataInterface::collectParametersOf(IQEConnection* connection, DBParam
 
 uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connection)
 {
-    QERef<IQECollection> collection;
+    ComPtr<IQECollection> collection;
     if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
         return status;
     LONG count = 0;
@@ -208,7 +208,7 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
     RDFieldManager* manager =
         m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
     for (LONG item = 0; item < count; ++item) {
-        QERef<IDispatch> engineParameter;
+        ComPtr<IDispatch> engineParameter;
         if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
             return status;
         const DBParameter parameter(engineParameter.get(), this);

@@ -103,19 +103,19 @@ uint32_t copyVisibleProperties(const DBDatabaseConnection& from, DBDatabaseConne
 
 // The table of `connection` named `name`, else its first table (a query
 // file's table takes the name of the file's query, which may have changed).
-uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& name, QERef<IQETable>& table)
+uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& name, ComPtr<IQETable>& table)
 {
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     LONG count = 0;
     HRESULT result = connection.get()->getTables(tables.out());
     if (SUCCEEDED(result))
         result = tables->getCount(&count);
-    QERef<IQETable> first;
+    ComPtr<IQETable> first;
     for (LONG index = 0; SUCCEEDED(result) && index < count && !table; ++index) {
         const VARIANT key = positionKey(index);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         result = tables->getItem(key, item.out());
-        auto found = QERef<IQETable>::query(item.get(), IID_IQETable);
+        auto found = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!found)
             continue;
         if (!first)
@@ -134,7 +134,7 @@ uint32_t newEngineConnection(IQEEngine* engine, const char16_t* driver, DBDataba
 {
     if (!engine)
         return ReportError(Status::NotSupported);
-    QERef<IQEConnection> made;
+    ComPtr<IQEConnection> made;
     HRESULT result = engine->newConnection(made.out());
     if (SUCCEEDED(result) && driver)
         result = made->setDriverName(driver);
@@ -224,7 +224,7 @@ uint32_t DBDataInterface::addConnectionTables(DBDatabaseConnection& connection)
         if (const uint32_t status = connection.open(false, this, m_logOnPromptMode, true, false, prompted, false))
             return status;
     }
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     LONG count = 0;
     HRESULT result = connection.get()->getTables(tables.out());
     if (SUCCEEDED(result))
@@ -242,10 +242,10 @@ uint32_t DBDataInterface::addConnectionTables(DBDatabaseConnection& connection)
     }
     for (LONG index = 0; index < count; ++index) {
         const VARIANT key = positionKey(index);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (const uint32_t status = ReportQEFailure(tables->getItem(key, item.out())))
             return status;
-        auto engineTable = QERef<IQETable>::query(item.get(), IID_IQETable);
+        auto engineTable = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!engineTable)
             return ReportError(Status::OleError);
         DBDatabaseTable adding(this, engineTable.get());
@@ -312,7 +312,7 @@ uint32_t DBDataInterface::setTableLocation(const CString& alias, const CString&,
     (void)moved.setReportLocation(this);
     if (const uint32_t status = moved.openNoPromptFlag(false, this, m_logOnPromptMode, true, false))
         return status;
-    QERef<IQETable> replacement;
+    ComPtr<IQETable> replacement;
     if (const uint32_t status = connectionTable(moved, table->getName(), replacement))
         return status;
     return replaceByConnectedTable(*table, replacement.get());
@@ -426,7 +426,7 @@ uint32_t DBDataInterface::takeQueryCommands(DBDatabaseConnection& connection)
             ClearCurrentError();
             continue;
         }
-        QERef<IQETable> current;
+        ComPtr<IQETable> current;
         if (const uint32_t status = connectionTable(connection, table.getName(), current))
             return status;
         const CString command = engineText(&IQETable::getCommandText, current.get());
@@ -474,7 +474,7 @@ uint32_t DBDataInterface::editCommandTable(DBDatabaseTable* table, HWND owner, b
     for (bool failedBefore = false;; failedBefore = true) {
         if (!GetQueryFileDialogs().editCommand(owner, mode, text))
             return ReportError(Status::UserCancelled);
-        QERef<IQETable> replacement;
+        ComPtr<IQETable> replacement;
         const uint32_t status = replaceCommandText(*table, replacement, text, useDataObject);
         if (status == Status::Ok || status == Status::UserCancelled)
             return status;
@@ -487,14 +487,14 @@ uint32_t DBDataInterface::editCommandTable(DBDatabaseTable* table, HWND owner, b
     }
 }
 
-uint32_t DBDataInterface::replaceCommandText(DBDatabaseTable& table, QERef<IQETable>& newTable,
+uint32_t DBDataInterface::replaceCommandText(DBDatabaseTable& table, ComPtr<IQETable>& newTable,
     const CString& commandText, bool)
 {
     newTable.reset();
     DBDatabaseConnection connection(this);
     if (const uint32_t status = table.getConnection(connection))
         return status;
-    QERef<IQETable> made;
+    ComPtr<IQETable> made;
     HRESULT result = connection.get()->addTable(table.getName(), table.getSecondName(), table.getName(),
         table.getAlias(), DBCommandTableKind, 0, made.out());
     if (SUCCEEDED(result))
@@ -533,7 +533,7 @@ uint32_t DBDataInterface::detachFromRepository(DBDatabaseTable& table)
     (void)local.setReportLocation(this);
     if (const uint32_t status = local.openNoPromptFlag(false, this, 0, true, false))
         return status;
-    QERef<IQETable> replacement;
+    ComPtr<IQETable> replacement;
     if (const uint32_t status = connectionTable(local, table.getName(), replacement))
         return status;
     if (const uint32_t status = replaceByConnectedTable(table, replacement.get()))

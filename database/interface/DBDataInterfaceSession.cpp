@@ -65,7 +65,7 @@ uint32_t DBDataInterface::storeDatabase(CSRecordArchive& archive, IStorage* stor
 
 uint32_t DBDataInterface::writeSessionStream(IStorage* storage)
 {
-    QERef<IStream> stream;
+    ComPtr<IStream> stream;
     if (!storage
         || FAILED(storage->CreateStream(SessionStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
             stream.out())))
@@ -85,7 +85,7 @@ uint32_t DBDataInterface::writeSessionStream(IStorage* storage)
 uint32_t DBDataInterface::getSessionObjectId(IUnknown* object, uint32_t& id) const
 {
     id = 0;
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
+    auto asked = ComPtr<IDispatch>::query(object, IID_IDispatch);
     if (!m_sessionWriter || !asked)
         return ReportError(Status::FailedToSaveDatabaseInformation);
     LONG given = 0;
@@ -148,7 +148,7 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
 {
     if (m_sessionReader || !m_engine)
         return ReportError(Status::FailedToLoadDatabaseInformation);
-    QERef<IStream> stream;
+    ComPtr<IStream> stream;
     if (!storage || FAILED(storage->OpenStream(SessionStreamName, nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()))) {
         if (hasLegacyDatabase(storage)) {
             const uint32_t status = convertLegacyDatabase(storage);
@@ -182,7 +182,7 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
     return status ? ReportError(Status::FailedToLoadDatabaseInformation, status) : Status::Ok;
 }
 
-uint32_t DBDataInterface::findSessionObject(uint32_t id, QERef<IDispatch>& object) const
+uint32_t DBDataInterface::findSessionObject(uint32_t id, ComPtr<IDispatch>& object) const
 {
     if (!m_sessionReader)
         return ReportError(Status::FailedToLoadDatabaseInformation);
@@ -220,7 +220,7 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
             } catch (const std::bad_alloc&) {
                 return ReportError(Status::MemoryFull);
             }
-            QERef<IDispatch> object;
+            ComPtr<IDispatch> object;
             if (const uint32_t status = findSessionObject(id, object))
                 return status;
             if (const uint32_t status = add(object.get()))
@@ -228,14 +228,14 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
         }
         return Status::Ok;
     };
-    const auto asTable = [](IDispatch* object) { return QERef<IQETable>::query(object, IID_IQETable); };
+    const auto asTable = [](IDispatch* object) { return ComPtr<IQETable>::query(object, IID_IQETable); };
     uint32_t status = readIds([&](IDispatch* object) {
         auto table = asTable(object);
         return table ? addTable(table.get()) : ReportError(Status::FailedToLoadDatabaseInformation);
     });
     if (status == Status::Ok) {
         status = readIds([&](IDispatch* object) {
-            auto link = QERef<IQELink>::query(object, IID_IQELink);
+            auto link = ComPtr<IQELink>::query(object, IID_IQELink);
             return link ? addLink(link.get()) : ReportError(Status::FailedToLoadDatabaseInformation);
         });
     }

@@ -11,8 +11,8 @@ uint32_t DBDataInterface::copyTableOptions(IQETable* source, IQETable* target, b
 {
     if (!source || !target)
         return ReportError(Status::NotSupported);
-    QERef<IQECollection> from;
-    QERef<IQECollection> to;
+    ComPtr<IQECollection> from;
+    ComPtr<IQECollection> to;
     HRESULT result = source->getOptionProperties(from.out());
     if (SUCCEEDED(result))
         result = target->getOptionProperties(to.out());
@@ -22,7 +22,7 @@ uint32_t DBDataInterface::copyTableOptions(IQETable* source, IQETable* target, b
     if (SUCCEEDED(result))
         result = from->getCount(&count);
     for (LONG index = 0; SUCCEEDED(result) && index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         result = from->getItem(IndexKey(index), item.out());
         if (SUCCEEDED(result))
             result = to->add(item.get());

@@ -41,13 +41,13 @@ uint32_t DBDataInterface::addTableFromProperties(DBDatabaseConnection& connectio
     if (!isCommand || !properties.commandText.IsEmpty())
         if (const uint32_t status = connection.openNoPromptFlag(true, this, 1, true, true))
             return status;
-    QERef<IQETable> made;
+    ComPtr<IQETable> made;
     if (isCommand)
         return properties.commandText.IsEmpty() ? addDataObjectTable(connection, properties, made)
                                                 : addCommandTable(connection, properties, made);
     int32_t addedAt = -1;
     if (properties.location.IsEmpty() && properties.locationOptional) {
-        QERef<IQECollection> tables;
+        ComPtr<IQECollection> tables;
         LONG count = 0;
         HRESULT result = connection.get() ? connection.get()->getTables(tables.out()) : E_POINTER;
         if (SUCCEEDED(result))
@@ -55,10 +55,10 @@ uint32_t DBDataInterface::addTableFromProperties(DBDatabaseConnection& connectio
         if (FAILED(result))
             return ReportQEFailure(result);
         for (LONG index = 0; index < count; ++index) {
-            QERef<IDispatch> item;
+            ComPtr<IDispatch> item;
             if (const HRESULT lookup = tables->getItem(IndexKey(index), item.out()); FAILED(lookup))
                 return ReportQEFailure(lookup);
-            auto table = QERef<IQETable>::query(item.get(), IID_IQETable);
+            auto table = ComPtr<IQETable>::query(item.get(), IID_IQETable);
             if (!table)
                 return ReportError(Status::NotSupported);
             if (const uint32_t status = addReportTable(table.get(), JoiningOptions, nullptr, addedAt))
@@ -80,10 +80,10 @@ uint32_t DBDataInterface::addTableFromDriver(const CString& dllName, const CStri
 {
     if (!properties.isComplete())
         return ReportError(Status::NotSupported);
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     if (const uint32_t status = GetEngineComponent(engine))
         return status;
-    QERef<IQEConnection> engineConnection;
+    ComPtr<IQEConnection> engineConnection;
     if (const uint32_t status = ReportQEFailure(engine->newConnection(engineConnection.out())))
         return status;
     DBDatabaseConnection connection(this, engineConnection.get());
@@ -98,7 +98,7 @@ uint32_t DBDataInterface::addTableFromDriver(const CString& dllName, const CStri
 }
 
 uint32_t DBDataInterface::addDataObjectTable(DBDatabaseConnection& connection, const DBTableProperties& source,
-    QERef<IQETable>& table)
+    ComPtr<IQETable>& table)
 {
     if (!source.dataObject)
         return ReportError(Status::NotSupported);
@@ -109,7 +109,7 @@ uint32_t DBDataInterface::addDataObjectTable(DBDatabaseConnection& connection, c
 }
 
 uint32_t DBDataInterface::addCommandTable(DBDatabaseConnection& connection, const DBTableProperties& command,
-    QERef<IQETable>& table)
+    ComPtr<IQETable>& table)
 {
     if (command.commandText.IsEmpty())
         return ReportError(Status::NotSupported);

@@ -39,8 +39,8 @@ uint32_t DBDataInterface::collectTableFields(const CString& alias, DBDatabaseFie
     return Status::Ok;
 }
 
-uint32_t DBDataInterface::collectUsedTablesAndLinks(bool everyTable, std::vector<QERef<IQETable>>& tables,
-    std::vector<QERef<IQELink>>& links) const
+uint32_t DBDataInterface::collectUsedTablesAndLinks(bool everyTable, std::vector<ComPtr<IQETable>>& tables,
+    std::vector<ComPtr<IQELink>>& links) const
 {
     tables.clear();
     links.clear();

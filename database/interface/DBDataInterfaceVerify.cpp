@@ -196,7 +196,7 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
                 }
             }
         }
-        QERef<IQETable> copied;
+        ComPtr<IQETable> copied;
         if (const uint32_t status = ReportQEFailure(table->get()->copy(copied.out())))
             return status;
         const DBDatabaseTable before(this, copied.get());
@@ -558,7 +558,7 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         (void)structureChange.end();
         return status;
     };
-    QERef<IQETable> replacing(newTable);
+    ComPtr<IQETable> replacing(newTable);
     if (options.copyNewTable) {
         replacing.reset();
         if (const uint32_t status = ReportQEFailure(newTable->copy(replacing.out())))

@@ -38,18 +38,18 @@ VARIANT relatedItemKey(LONG index)
     return key;
 }
 
-bool holdsTableNamed(const std::vector<QERef<IQETable>>& tables, DBDataInterface* owner, const CString& name)
+bool holdsTableNamed(const std::vector<ComPtr<IQETable>>& tables, DBDataInterface* owner, const CString& name)
 {
     return std::any_of(tables.begin(), tables.end(),
-        [&](const QERef<IQETable>& table) { return DBDatabaseTable(owner, table.get()).getName() == name; });
+        [&](const ComPtr<IQETable>& table) { return DBDatabaseTable(owner, table.get()).getName() == name; });
 }
 
 } // namespace
 
-uint32_t DBDataInterface::readRelatedTables(const DBDatabaseTable& table, std::vector<QERef<IQETable>>& related)
+uint32_t DBDataInterface::readRelatedTables(const DBDatabaseTable& table, std::vector<ComPtr<IQETable>>& related)
 {
     related.clear();
-    QERef<IQECollection> answer;
+    ComPtr<IQECollection> answer;
     if (const uint32_t status = ReportQEFailure(table.get()->getRelatedTables(answer.out())))
         return status;
     LONG count = 0;
@@ -58,10 +58,10 @@ uint32_t DBDataInterface::readRelatedTables(const DBDatabaseTable& table, std::v
             return status;
     }
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (const uint32_t status = ReportQEFailure(answer->getItem(relatedItemKey(index), item.out())))
             return status;
-        auto relatedTable = QERef<IQETable>::query(item.get(), IID_IQETable);
+        auto relatedTable = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!relatedTable)
             return ReportError(Status::NotSupported);
         related.push_back(relatedTable);
@@ -84,7 +84,7 @@ void DBDataInterface::removeFieldDefinitionsOf(const CString& alias)
 uint32_t DBDataInterface::addRelatedTable(const DBDatabaseTable& parent, IQETable* related, const CString& alias)
 {
     // A related table with an alias is the copy that was prepared for it.
-    QERef<IQETable> copied(related);
+    ComPtr<IQETable> copied(related);
     if (alias.IsEmpty()) {
         copied.reset();
         if (const uint32_t status = ReportQEFailure(related->copy(copied.out())))
@@ -115,10 +115,10 @@ uint32_t DBDataInterface::verifyRelatedTables(const DBDatabaseTable& table, bool
 {
     added = false;
     removed = false;
-    std::vector<QERef<IQETable>> related;
+    std::vector<ComPtr<IQETable>> related;
     if (const uint32_t status = readRelatedTables(table, related))
         return status;
-    for (const QERef<IQETable>& relatedTable : related) {
+    for (const ComPtr<IQETable>& relatedTable : related) {
         const CString name = DBDatabaseTable(this, relatedTable.get()).getName();
         bool present = false;
         for (int32_t index = 0; index < m_tables.getSize() && !present; ++index)
@@ -149,14 +149,14 @@ uint32_t DBDataInterface::carryOverRelatedTables(const DBDatabaseTable& oldTable
     std::vector<RelatedTable>& carried)
 {
     carried.clear();
-    std::vector<QERef<IQETable>> related;
+    std::vector<ComPtr<IQETable>> related;
     if (const uint32_t status = readRelatedTables(newTable, related))
         return status;
     DBDatabaseTableList under;
     if (const uint32_t status = oldTable.getChildTables(under, false))
         return status;
     std::vector<CString> dropped;
-    for (const QERef<IQETable>& relatedTable : related)
+    for (const ComPtr<IQETable>& relatedTable : related)
         carried.push_back({relatedTable, CString()});
     for (int32_t index = 0; index < under.getSize(); ++index) {
         const DBDatabaseTable& child = *under.getTable(index);
@@ -167,7 +167,7 @@ uint32_t DBDataInterface::carryOverRelatedTables(const DBDatabaseTable& oldTable
         if (match != carried.end()) {
             // The related table takes the child's place under its alias, its
             // fields mapped from the child's.
-            QERef<IQETable> copied;
+            ComPtr<IQETable> copied;
             if (const uint32_t status = ReportQEFailure(match->table->copy(copied.out())))
                 return status;
             DBDatabaseTable successor(this, copied.get());

@@ -89,10 +89,10 @@ uint32_t LegacyDatabaseConverter::convertAll(const LegacyDatabase& database)
     if (database.queryBased != 0)
         return ReportError(Status::NotSupported, 0, database.queryFilePath);
     m_database = &database;
-    m_tables.assign(database.tables.size(), QERef<IQETable>());
+    m_tables.assign(database.tables.size(), ComPtr<IQETable>());
     m_aliases.assign(database.tables.size(), CString());
     for (const LegacyServerPlan& plan : PlanLegacyServers(database)) {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         if (const uint32_t status = convertServer(plan, connection))
             return status;
         for (const size_t index : plan.tables)
@@ -117,7 +117,7 @@ const LegacyLogon* LegacyDatabaseConverter::logonOfTable(size_t index) const
         : nullptr;
 }
 
-uint32_t LegacyDatabaseConverter::convertServer(const LegacyServerPlan& plan, QERef<IQEConnection>& connection)
+uint32_t LegacyDatabaseConverter::convertServer(const LegacyServerPlan& plan, ComPtr<IQEConnection>& connection)
 {
     if (plan.driver == LegacyDriverKind::None)
         return ReportError(Status::LegacyDriverUnavailable, 0, plan.libraryName);
@@ -246,7 +246,7 @@ uint32_t LegacyDatabaseConverter::convertTable(size_t index, const LegacyServerP
     if (name.IsEmpty())
         return ReportError(Status::NotSupported);
 
-    QERef<IQETable> engineTable;
+    ComPtr<IQETable> engineTable;
     const auto add = [&] {
         return connection->addTable(name, table.qualifier, name, alias, shape.kind, 0, engineTable.out());
     };
@@ -276,7 +276,7 @@ uint32_t LegacyDatabaseConverter::convertTable(size_t index, const LegacyServerP
 
 uint32_t LegacyDatabaseConverter::addMissingColumns(const LegacyTable& table, IQETable* engineTable)
 {
-    QERef<IQECollection> columns;
+    ComPtr<IQECollection> columns;
     if (const uint32_t status = ReportQEFailure(engineTable->getFields(columns.out())))
         return status;
     for (const LegacyField& field : table.fields) {
@@ -286,13 +286,13 @@ uint32_t LegacyDatabaseConverter::addMissingColumns(const LegacyTable& table, IQ
         key.bstrVal = SysAllocString(field.name);
         if (!key.bstrVal)
             return ReportError(Status::MemoryFull);
-        QERef<IDispatch> known;
+        ComPtr<IDispatch> known;
         const HRESULT found = columns ? columns->getItem(key, known.out()) : E_POINTER;
         VariantClear(&key);
         if (SUCCEEDED(found) && known)
             continue;
         ClearCurrentError();
-        QERef<IQEField> added;
+        ComPtr<IQEField> added;
         const HRESULT result = engineTable->addColumn(field.name, field.valueType, field.length, added.out());
         // Drivers that read the columns from the database keep their own.
         if (result == E_NOTIMPL) {

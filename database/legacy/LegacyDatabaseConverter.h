@@ -13,7 +13,7 @@
 #include "database/legacy/LegacyServerPlan.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +45,7 @@ public:
 
 private:
     [[nodiscard]] uint32_t convertAll(const LegacyDatabase& database);
-    [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, QERef<IQEConnection>& connection);
+    [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, ComPtr<IQEConnection>& connection);
     [[nodiscard]] uint32_t applyConnectionText(const LegacyLogon& logon, const LegacyServerPlan& plan,
         IQEConnection* connection);
     // The ODBC pairs "DSN", "Database" and "UID" from an older ODBC logon,
@@ -70,6 +70,6 @@ private:
     const LegacyDatabase* m_database = nullptr;
     // Per older table: the converted engine table and its alias in the
     // report (null and empty until converted).
-    std::vector<QERef<IQETable>> m_tables;
+    std::vector<ComPtr<IQETable>> m_tables;
     std::vector<CString> m_aliases;
 };

@@ -77,7 +77,7 @@ BOOL DBDatabaseLink::isEqual(const CSObject* other) const
 
 uint32_t DBDatabaseLink::getFromField(DBDatabaseField& field) const
 {
-    QERef<IDispatch> column;
+    ComPtr<IDispatch> column;
     const HRESULT result = m_link ? m_link->getFromField(column.out()) : E_POINTER;
     if (FAILED(result))
         return ReportQEFailure(result);
@@ -87,7 +87,7 @@ uint32_t DBDatabaseLink::getFromField(DBDatabaseField& field) const
 
 uint32_t DBDatabaseLink::getToField(DBDatabaseField& field) const
 {
-    QERef<IDispatch> column;
+    ComPtr<IDispatch> column;
     const HRESULT result = m_link ? m_link->getToField(column.out()) : E_POINTER;
     if (FAILED(result))
         return ReportQEFailure(result);
@@ -101,7 +101,7 @@ uint32_t tableOfField(const DBDatabaseField& field, uint32_t fieldStatus, DBData
 {
     if (fieldStatus)
         return fieldStatus;
-    QERef<IQETable> engineTable;
+    ComPtr<IQETable> engineTable;
     if (const uint32_t status = field.getTable(engineTable))
         return status;
     table.assign(engineTable.get(), field.getOwner());

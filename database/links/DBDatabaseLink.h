@@ -4,8 +4,8 @@
 // tables.
 #include "database/lists/DBDefinitionLists.h"
 #include "engines/queryengine/IQELink.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 
 class DBDatabaseField;
 class DBDatabaseTable;
@@ -38,7 +38,7 @@ public:
     bool involvesTable(const DBDatabaseTable& table) const;
 
 private:
-    QERef<IQELink> m_link;
+    ComPtr<IQELink> m_link;
     DBDataInterface* m_owner;
 };
 

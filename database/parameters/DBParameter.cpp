@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(DBParameter, DBFieldBase)
 DBParameter::DBParameter(DBDataInterface* owner) : DBFieldBase(owner) {}
 
 DBParameter::DBParameter(IUnknown* parameter, DBDataInterface* owner)
-    : DBFieldBase(owner), m_parameter(QERef<IQEParameter>::query(parameter, IID_IQEParameter))
+    : DBFieldBase(owner), m_parameter(ComPtr<IQEParameter>::query(parameter, IID_IQEParameter))
 {
 }
 
@@ -28,7 +28,7 @@ DBParameter::~DBParameter() = default;
 
 void DBParameter::assign(IUnknown* parameter, DBDataInterface* owner)
 {
-    m_parameter = QERef<IQEParameter>::query(parameter, IID_IQEParameter);
+    m_parameter = ComPtr<IQEParameter>::query(parameter, IID_IQEParameter);
     m_owner = owner;
 }
 
@@ -49,9 +49,9 @@ int32_t DBParameter::getValueType() const
     return type >= 0 && type <= 5 ? 6 : type;
 }
 
-QERef<IQEFieldBase> DBParameter::getFieldInterface() const
+ComPtr<IQEFieldBase> DBParameter::getFieldInterface() const
 {
-    return QERef<IQEFieldBase>::query(m_parameter.get(), IID_IQEFieldBase);
+    return ComPtr<IQEFieldBase>::query(m_parameter.get(), IID_IQEFieldBase);
 }
 
 bool DBParameter::flagOf(HRESULT (IQEParameter::*read)(VARIANT_BOOL*)) const
@@ -137,7 +137,7 @@ CString DBParameter::getParameterText() const
 
 CString DBParameter::getTableAlias() const
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     if (!m_parameter || FAILED(m_parameter->getTable(table.out())) || !table)
         return {};
     return ReadEngineText([&](BSTR* text) { return table->getAlias(text); });

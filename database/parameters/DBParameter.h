@@ -22,7 +22,7 @@ public:
 
     // Integer types (0 to 5) are Number (6) to the report.
     int32_t getValueType() const override;
-    QERef<IQEFieldBase> getFieldInterface() const override;
+    ComPtr<IQEFieldBase> getFieldInterface() const override;
 
     // Each answers false, 0 or an empty text when the engine does not.
     int32_t getDirection() const;
@@ -48,5 +48,5 @@ public:
 private:
     bool flagOf(HRESULT (IQEParameter::*read)(VARIANT_BOOL*)) const;
 
-    QERef<IQEParameter> m_parameter;
+    ComPtr<IQEParameter> m_parameter;
 };

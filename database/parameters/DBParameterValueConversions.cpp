@@ -5,12 +5,12 @@
 #include "database/engine/QEValueTypes.h"
 #include "database/fields/DBFieldBase.h"
 #include "engines/queryengine/IQEParameterObjects.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 
 #include <cstring>
@@ -197,7 +197,7 @@ uint32_t RangeToVariant(const Value* lower, const Value* upper, uint8_t flags, i
             return status;
         }
     }
-    QERef<IQEParameterRange> range;
+    ComPtr<IQEParameterRange> range;
     HRESULT result =
         CreateQueryEngineObject(CLSID_QEParameterRange, IID_IQEParameterRange, reinterpret_cast<void**>(range.out()));
     if (SUCCEEDED(result))

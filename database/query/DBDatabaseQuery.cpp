@@ -79,7 +79,7 @@ uint32_t DBDatabaseQuery::prepare(bool noLogonDialog)
         if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)
             document->setModified(TRUE, FALSE);
     }
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     m_owner->getEngineSession(engine);
     if (!engine)
         return ReportError(Status::NotSupported);
@@ -95,8 +95,8 @@ uint32_t DBDatabaseQuery::prepare(bool noLogonDialog)
 
 uint32_t DBDatabaseQuery::copyOptions()
 {
-    QERef<IQEQueryOptions> options;
-    QERef<IQELogonOverride> override;
+    ComPtr<IQEQueryOptions> options;
+    ComPtr<IQELogonOverride> override;
     HRESULT result = m_query->getOptions(options.out());
     if (SUCCEEDED(result) && !options)
         result = E_UNEXPECTED;
@@ -144,7 +144,7 @@ uint32_t DBDatabaseQuery::appendField(FieldList list, IDispatch* field, bool des
 {
     if (!m_query)
         return ReportError(Status::NotSupported);
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     HRESULT result = E_UNEXPECTED;
     switch (list) {
     case FieldList::Result:
@@ -200,7 +200,7 @@ uint32_t DBDatabaseQuery::addLink(const DBDatabaseLink& link)
 {
     if (!m_query || !link.get())
         return ReportError(Status::NotSupported);
-    QERef<IQECollection> links;
+    ComPtr<IQECollection> links;
     HRESULT result = m_query->getLinks(links.out());
     if (SUCCEEDED(result) && !links)
         result = E_UNEXPECTED;
@@ -227,7 +227,7 @@ uint32_t DBDatabaseQuery::addRestriction(IDispatch* restriction)
 {
     if (!m_query)
         return ReportError(Status::NotSupported);
-    QERef<IQECollection> restrictions;
+    ComPtr<IQECollection> restrictions;
     HRESULT result = m_query->getRestrictions(restrictions.out());
     if (SUCCEEDED(result) && !restrictions)
         result = E_UNEXPECTED;
@@ -248,12 +248,12 @@ uint32_t DBDatabaseQuery::addLinkedCondition(const LinkedCondition& condition)
         if (const uint32_t status = MakeEngineFieldForDefinition(*m_owner, *condition.secondField, second))
             return status;
     }
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     m_owner->getEngineSession(engine);
     if (!engine)
         return ReportError(Status::NotSupported);
-    QERef<IQECondition> made;
-    QERef<IQECollection> conditions;
+    ComPtr<IQECondition> made;
+    ComPtr<IQECollection> conditions;
     HRESULT result = engine->newCondition(made.out());
     if (SUCCEEDED(result) && !made)
         result = E_UNEXPECTED;
@@ -282,7 +282,7 @@ uint32_t DBDatabaseQuery::setParameterValues(const CString& parameterName, const
 {
     if (!m_query)
         return ReportError(Status::NotSupported);
-    QERef<IQECollection> parameters;
+    ComPtr<IQECollection> parameters;
     HRESULT result = m_query->getParameters(parameters.out());
     if (SUCCEEDED(result) && !parameters)
         result = E_UNEXPECTED;
@@ -303,7 +303,7 @@ bool DBDatabaseQuery::hasNoResultFields() const
 {
     if (!m_query || m_noFieldsSwitch)
         return true;
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     LONG count = 0;
     if (FAILED(m_query->getResultFields(fields.out())) || !fields || FAILED(fields->getCount(&count)))
         return true;
@@ -322,7 +322,7 @@ uint32_t DBDatabaseQuery::getSqlTexts(CStringArray& texts) const
     return Status::Ok;
 }
 
-HRESULT DBDatabaseQuery::openOnce(LONG options, QERef<IQERowset>& rowset)
+HRESULT DBDatabaseQuery::openOnce(LONG options, ComPtr<IQERowset>& rowset)
 {
     HRESULT result = S_OK;
     if (m_boundValues.empty()) {
@@ -352,7 +352,7 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
         return openFailure(ReportError(Status::NotSupported));
     const QEDebugSwitches& switches = GetQueryEngineDebugSwitches();
     if (switches.writeQueryInfoToXml) {
-        QERef<IQEEngine> engine;
+        ComPtr<IQEEngine> engine;
         m_owner->getEngineSession(engine);
         DumpQueryInfoToXml(engine.get(), m_query.get());
     }
@@ -362,7 +362,7 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
     if (useController && !m_owner->getProcessingController(true))
         useController = false;
     const LONG options = (scrollable ? ScrollableOpen : ForwardOnlyOpen) | (useController ? ControlledOpen : 0);
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     HRESULT result = openOnce(options, rowset);
     if (result == QE_E_LOGON_REQUIRED) {
         // The engine lost the logon of a connection: the connections are
@@ -435,13 +435,13 @@ uint32_t DBDatabaseQuery::executeWithRecord(const std::vector<RecordItem>& items
         return item.field && !item.field->IsKindOf(RUNTIME_CLASS(RDSummaryFieldDefinitionBase));
     };
     const auto count = static_cast<size_t>(std::count_if(items.begin(), items.end(), bindable));
-    std::vector<QERef<IQEValue>> bound;
+    std::vector<ComPtr<IQEValue>> bound;
     try {
         bound.reserve(count);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     m_owner->getEngineSession(engine);
     if (!engine)
         return openFailure(ReportError(Status::NotSupported));
@@ -458,7 +458,7 @@ uint32_t DBDatabaseQuery::executeWithRecord(const std::vector<RecordItem>& items
         // The engine reads the slot when the rowset opens.
         uint8_t* slot = record + item.offset;
         const CString name = item.field->getFormulaName();
-        QERef<IQEValue> value;
+        ComPtr<IQEValue> value;
         HRESULT result = engine->newBoundValue(slot, static_cast<LONG>(length), name, value.out());
         if (SUCCEEDED(result) && !value)
             result = E_UNEXPECTED;

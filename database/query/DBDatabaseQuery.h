@@ -6,8 +6,8 @@
 // subreport). Opening waits for the engine through the data interface's
 // processing controller and can be cancelled through its done flag.
 #include "engines/queryengine/IQEQuery.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CTypedArrays.h"
 
@@ -96,12 +96,12 @@ private:
     [[nodiscard]] uint32_t appendField(FieldList list, IDispatch* field, bool descending);
     [[nodiscard]] uint32_t appendDefinition(FieldList list, const RDFieldDefinition& field, bool descending);
     [[nodiscard]] uint32_t copyOptions();
-    HRESULT openOnce(LONG options, QERef<IQERowset>& rowset);
+    HRESULT openOnce(LONG options, ComPtr<IQERowset>& rowset);
     [[nodiscard]] uint32_t waitUntilReady(IQERowset* rowset, bool useController);
 
     DBDataInterface* m_owner;
-    QERef<IQEQuery> m_query;
+    ComPtr<IQEQuery> m_query;
     bool m_noLogonDialog = false;
     bool m_noFieldsSwitch = false;
-    std::vector<QERef<IQEValue>> m_boundValues;
+    std::vector<ComPtr<IQEValue>> m_boundValues;
 };

@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(DBRowset, CSObject)
 uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> done)
 {
     release();
-    auto cursor = QERef<IQERecordCursor>::query(rowset, IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset, IID_IQERecordCursor);
     if (!cursor)
         return ReportError(Status::NotSupported);
     LONG count = 0;
@@ -19,7 +19,7 @@ uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> don
         return status;
     if (count < 0)
         return ReportError(Status::NotSupported);
-    m_rowset = QERef<IQERowset>(rowset);
+    m_rowset = ComPtr<IQERowset>(rowset);
     m_cursor = std::move(cursor);
     m_done = std::move(done);
     m_valueCount = static_cast<int32_t>(count);

@@ -4,8 +4,8 @@
 // long as the records are read; nothing but the current record is held.
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +44,8 @@ public:
     [[nodiscard]] uint32_t rewind();
 
 private:
-    QERef<IQERowset> m_rowset;
-    QERef<IQERecordCursor> m_cursor;
+    ComPtr<IQERowset> m_rowset;
+    ComPtr<IQERecordCursor> m_cursor;
     std::shared_ptr<DBProcessingDone> m_done;
     int32_t m_valueCount = 0;
 };

@@ -39,11 +39,11 @@ uint32_t makeExpressionField(const DBDataInterface& data, const RDSQLExpressionF
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     data.getEngineSession(engine);
     if (!engine)
         return ReportError(Status::NotSupported);
-    QERef<IQEField> made;
+    ComPtr<IQEField> made;
     const HRESULT result = engine->newExpressionField(expression.getText(), expression.getValueType(),
         static_cast<LONG>(expression.getValueLength()), static_cast<LONG>(referenced.size()), referenced.data(),
         made.out());

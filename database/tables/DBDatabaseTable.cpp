@@ -32,7 +32,7 @@ DBDatabaseTable::~DBDatabaseTable() = default;
 
 void DBDatabaseTable::assign(IQETable* table, DBDataInterface* owner)
 {
-    m_table = QERef<IQETable>(table);
+    m_table = ComPtr<IQETable>(table);
     m_owner = owner;
 }
 
@@ -137,7 +137,7 @@ void DBDatabaseTable::getDisplayName(CString& text) const
 
 uint32_t DBDatabaseTable::getConnection(DBDatabaseConnection& connection) const
 {
-    QERef<IQEConnection> engineConnection;
+    ComPtr<IQEConnection> engineConnection;
     const HRESULT result = m_table ? m_table->getConnection(engineConnection.out()) : E_POINTER;
     if (FAILED(result))
         return ReportQEFailure(result);
@@ -203,7 +203,7 @@ bool DBDatabaseTable::getCommandState() const
         return true;
     VARIANT options;
     VariantInit(&options);
-    QERef<IQECommandState> state;
+    ComPtr<IQECommandState> state;
     VARIANT_BOOL answer = VARIANT_TRUE;
     if (FAILED(m_table->getCommandState(options, state.out())) || !state || FAILED(state->getState(&answer)))
         return true;

@@ -5,8 +5,8 @@
 // the relations between tables whose names are paths. It holds one counted
 // reference to the engine table and stores nothing of its own.
 #include "engines/queryengine/IQETable.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 
 class DBDatabaseConnection;
@@ -107,6 +107,6 @@ public:
     bool collectFields(DBDatabaseFieldList& fields, const RDFieldManager& fieldManager, bool build) const;
 
 private:
-    QERef<IQETable> m_table;
+    ComPtr<IQETable> m_table;
     DBDataInterface* m_owner;
 };

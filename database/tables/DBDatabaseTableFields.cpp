@@ -40,7 +40,7 @@ int32_t sortedPlaceOf(const DBDatabaseFieldList& fields, const CString& name)
 
 int32_t DBDatabaseTable::getFieldCount() const
 {
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     LONG count = 0;
     HRESULT result = m_table ? m_table->getFields(fields.out()) : E_POINTER;
     if (SUCCEEDED(result))
@@ -54,7 +54,7 @@ int32_t DBDatabaseTable::getFieldCount() const
 
 uint32_t DBDatabaseTable::getFields(DBDatabaseFieldList& list) const
 {
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     LONG count = 0;
     HRESULT result = m_table ? m_table->getFields(fields.out()) : E_POINTER;
     if (SUCCEEDED(result))
@@ -63,7 +63,7 @@ uint32_t DBDatabaseTable::getFields(DBDatabaseFieldList& list) const
         return ReportQEFailure(result);
     const bool sorted = DBDatabaseOptions::getSortFieldNames();
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (const HRESULT lookup = fields->getItem(IndexKey(index), item.out()); FAILED(lookup))
             return ReportQEFailure(lookup);
         auto* field = new (std::nothrow) DBDatabaseField(m_owner, item.get());
@@ -80,15 +80,15 @@ uint32_t DBDatabaseTable::getFields(DBDatabaseFieldList& list) const
 
 uint32_t DBDatabaseTable::getField(const CString& name, DBDatabaseField& field) const
 {
-    QERef<IQECollection> fields;
-    QERef<IDispatch> item;
+    ComPtr<IQECollection> fields;
+    ComPtr<IDispatch> item;
     HRESULT result = m_table ? m_table->getFields(fields.out()) : E_POINTER;
     if (SUCCEEDED(result)) {
         VARIANT key = NameKey(name);
         result = key.bstrVal ? fields->getItem(key, item.out()) : E_OUTOFMEMORY;
         VariantClear(&key);
     }
-    if (SUCCEEDED(result) && !QERef<IQEField>::query(item.get(), IID_IQEField))
+    if (SUCCEEDED(result) && !ComPtr<IQEField>::query(item.get(), IID_IQEField))
         result = E_NOINTERFACE;
     if (FAILED(result))
         return ReportError(Status::FieldNotFound, ReportQEFailure(result), name);
@@ -98,8 +98,8 @@ uint32_t DBDatabaseTable::getField(const CString& name, DBDatabaseField& field) 
 
 uint32_t DBDatabaseTable::getFieldAt(int32_t index, DBDatabaseField& field) const
 {
-    QERef<IQECollection> fields;
-    QERef<IDispatch> item;
+    ComPtr<IQECollection> fields;
+    ComPtr<IDispatch> item;
     HRESULT result = m_table ? m_table->getFields(fields.out()) : E_POINTER;
     if (SUCCEEDED(result))
         result = fields->getItem(IndexKey(index), item.out());
@@ -111,12 +111,12 @@ uint32_t DBDatabaseTable::getFieldAt(int32_t index, DBDatabaseField& field) cons
 
 int32_t DBDatabaseTable::indexOfField(IUnknown* column) const
 {
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     LONG count = 0;
     if (!m_table || FAILED(m_table->getFields(fields.out())) || FAILED(fields->getCount(&count)))
         return -1;
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (SUCCEEDED(fields->getItem(IndexKey(index), item.out())) && DBDatabaseField(m_owner, item.get()).isSameField(column))
             return index;
     }
@@ -140,7 +140,7 @@ bool DBDatabaseTable::hasMemoOrBlobFields() const
 
 uint32_t DBDatabaseTable::getParameters(DBParameterList& list, bool inputsOnly) const
 {
-    QERef<IQECollection> parameters;
+    ComPtr<IQECollection> parameters;
     LONG count = 0;
     HRESULT result = m_table ? m_table->getParameters(parameters.out()) : E_POINTER;
     if (SUCCEEDED(result))
@@ -148,7 +148,7 @@ uint32_t DBDatabaseTable::getParameters(DBParameterList& list, bool inputsOnly) 
     if (FAILED(result))
         return ReportQEFailure(result);
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (const HRESULT lookup = parameters->getItem(IndexKey(index), item.out()); FAILED(lookup))
             return ReportQEFailure(lookup);
         auto* parameter = new (std::nothrow) DBParameter(item.get(), m_owner);
@@ -168,8 +168,8 @@ uint32_t DBDatabaseTable::getParameters(DBParameterList& list, bool inputsOnly) 
 
 uint32_t DBDatabaseTable::getParameter(const CString& name, DBParameter& parameter) const
 {
-    QERef<IQECollection> parameters;
-    QERef<IDispatch> item;
+    ComPtr<IQECollection> parameters;
+    ComPtr<IDispatch> item;
     HRESULT result = m_table ? m_table->getParameters(parameters.out()) : E_POINTER;
     if (SUCCEEDED(result)) {
         VARIANT key = NameKey(name);

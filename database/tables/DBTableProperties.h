@@ -1,7 +1,7 @@
 #pragma once
 // The plain description from which a new table is made.
-#include "engines/queryengine/QERef.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ public:
     // The command of kind 7.
     CString commandText;
     // The caller's data object of a data-object table.
-    QERef<IUnknown> dataObject;
+    ComPtr<IUnknown> dataObject;
     // A kind 1 to 6 description needs no location: every table of the
     // connection is meant.
     uint16_t locationOptional = 0;

@@ -95,7 +95,7 @@ uint32_t BuildTableRequest(const CString& serverType, const CString& server, con
     request.kind = dataObject ? DBCommandTableKind : (kindHint == DBStoredProcedureKind ? DBStoredProcedureKind : 1);
     request.name = name;
     request.secondName = name;
-    request.dataObject = QERef<IUnknown>(dataObject);
+    request.dataObject = ComPtr<IUnknown>(dataObject);
     if (const uint32_t status = request.properties.addConnectText(connectText))
         return status;
     const struct {

@@ -4,7 +4,7 @@
 // are a structured list of names and values, never one connection text, so
 // that a value holding ";", "=" or a control character stays one value and
 // cannot add or replace another property.
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/mfc/CString.h"
 
@@ -42,7 +42,7 @@ struct DBTableRequest {
     int32_t kind = 1;
     CString name;
     CString secondName;
-    QERef<IUnknown> dataObject;
+    ComPtr<IUnknown> dataObject;
     DBConnectionPropertyList properties;
     int16_t flag = 0;
 };

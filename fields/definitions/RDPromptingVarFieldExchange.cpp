@@ -5,11 +5,11 @@
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 
 #include "engines/queryengine/IQEParameterObjects.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ RDPromptingVarFieldDefinition::Value valueOf(const VARIANT& variant, int32_t typ
 
 // A new engine value holding `value` and `description`.
 HRESULT makeValue(const RDPromptingVarFieldDefinition::Value& value, int32_t type, const CString& description,
-    QERef<IQEParameterValue>& made)
+    ComPtr<IQEParameterValue>& made)
 {
     HRESULT result = CreateQueryEngineObject(CLSID_QEParameterValue, IID_IQEParameterValue,
         reinterpret_cast<void**>(made.out()));
@@ -144,7 +144,7 @@ uint32_t RDPromptingVarFieldDefinition::exportToParameterObject(IQEParameterDesc
         result = target.setValueType(type);
     if (SUCCEEDED(result))
         result = target.setDisplayText(getDisplayText());
-    QERef<IQEParameterValueList> list;
+    ComPtr<IQEParameterValueList> list;
     if (SUCCEEDED(result))
         result = CreateQueryEngineObject(CLSID_QEParameterValueList, IID_IQEParameterValueList,
             reinterpret_cast<void**>(list.out()));
@@ -152,12 +152,12 @@ uint32_t RDPromptingVarFieldDefinition::exportToParameterObject(IQEParameterDesc
         result = list->setBrowseField(m_browseFieldName);
     if (SUCCEEDED(result))
         result = target.setValueList(list.get());
-    QERef<IQEParameterValues> defaults;
+    ComPtr<IQEParameterValues> defaults;
     if (SUCCEEDED(result))
         result = CreateQueryEngineObject(CLSID_QEParameterValues, IID_IQEParameterValues,
             reinterpret_cast<void**>(defaults.out()));
     for (size_t i = 0; SUCCEEDED(result) && i < m_defaultValues.size(); ++i) {
-        QERef<IQEParameterValue> value;
+        ComPtr<IQEParameterValue> value;
         result = makeValue(m_defaultValues[i], type, i < m_descriptions.size() ? m_descriptions[i] : CString(), value);
         if (SUCCEEDED(result))
             result = defaults->add(value.get());
@@ -174,8 +174,8 @@ uint32_t RDPromptingVarFieldDefinition::exportToParameterObject(IQEParameterDesc
     if (SUCCEEDED(result) && isDateOrTime(type)) {
         Value limits[2];
         limitValues(type, m_limits, limits);
-        QERef<IQEParameterValue> minimum;
-        QERef<IQEParameterValue> maximum;
+        ComPtr<IQEParameterValue> minimum;
+        ComPtr<IQEParameterValue> maximum;
         result = makeValue(limits[0], type, CString(), minimum);
         if (SUCCEEDED(result))
             result = makeValue(limits[1], type, CString(), maximum);
@@ -215,7 +215,7 @@ uint32_t RDPromptingVarFieldDefinition::importFromParameterObject(IQEParameterDe
     }
     if (SUCCEEDED(result))
         setDisplayText(takeText(text));
-    QERef<IQEParameterValueList> list;
+    ComPtr<IQEParameterValueList> list;
     if (SUCCEEDED(result))
         result = source.getValueList(list.out());
     if (SUCCEEDED(result) && list) {
@@ -224,7 +224,7 @@ uint32_t RDPromptingVarFieldDefinition::importFromParameterObject(IQEParameterDe
         if (SUCCEEDED(result))
             m_browseFieldName = takeText(text);
     }
-    QERef<IQEParameterValues> defaults;
+    ComPtr<IQEParameterValues> defaults;
     if (SUCCEEDED(result))
         result = source.getDefaultValues(defaults.out());
     if (SUCCEEDED(result)) {
@@ -233,10 +233,10 @@ uint32_t RDPromptingVarFieldDefinition::importFromParameterObject(IQEParameterDe
         if (defaults)
             result = defaults->getCount(&count);
         for (LONG i = 0; SUCCEEDED(result) && i < count; ++i) {
-            QERef<IDispatch> item;
+            ComPtr<IDispatch> item;
             result = defaults->getItem(i, item.out());
-            auto value = SUCCEEDED(result) ? QERef<IQEParameterValue>::query(item.get(), IID_IQEParameterValue)
-                                           : QERef<IQEParameterValue>();
+            auto value = SUCCEEDED(result) ? ComPtr<IQEParameterValue>::query(item.get(), IID_IQEParameterValue)
+                                           : ComPtr<IQEParameterValue>();
             if (SUCCEEDED(result) && !value)
                 return ReportError(Status::NotSupported);
             VARIANT held;
@@ -268,7 +268,7 @@ uint32_t RDPromptingVarFieldDefinition::importFromParameterObject(IQEParameterDe
     if (SUCCEEDED(result))
         m_nullValueEnabled = flag ? 1 : 0;
     if (SUCCEEDED(result) && isDateOrTime(type)) {
-        QERef<IQEParameterValue> bounds[2];
+        ComPtr<IQEParameterValue> bounds[2];
         result = source.getMinimum(bounds[0].out());
         if (SUCCEEDED(result))
             result = source.getMaximum(bounds[1].out());

@@ -8,6 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CDocument.h"
@@ -168,29 +169,6 @@ void showWarning(UINT textId)
     MessageBoxFromResources(designerCaption, textId, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Keeps a reference on the root storage for as long as the open needs to
-// look at it after the document base let it go.
-class HeldStorage {
-public:
-    explicit HeldStorage(IStorage* storage) : m_storage(storage)
-    {
-        if (m_storage)
-            m_storage->AddRef();
-    }
-    ~HeldStorage()
-    {
-        if (m_storage)
-            m_storage->Release();
-    }
-    HeldStorage(const HeldStorage&) = delete;
-    HeldStorage& operator=(const HeldStorage&) = delete;
-
-    IStorage* get() const { return m_storage; }
-
-private:
-    IStorage* m_storage;
-};
-
 } // namespace
 
 uint32_t RDReportDocument::openDocument(LPCWSTR path, uint32_t openMode, BOOL makeCopy)
@@ -211,7 +189,7 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
 
     // Without a path the document base loads the storage it holds and lets
     // it go when that fails; the look for a 4.x report needs it afterwards.
-    const HeldStorage heldRoot(hasPath ? nullptr : getRootStorage());
+    const ComPtr<IStorage> heldRoot(hasPath ? nullptr : getRootStorage());
     uint32_t status = Status::Ok;
     try {
         // The document base would turn a plain file into a compound file in

@@ -49,7 +49,7 @@ bool RDOlapCubeInfo::setConnectionTexts(int32_t value, IUnknown* server,
         if (!copies[index])
             complete = false;
     }
-    QERef<IUnknown> kept(server);
+    ComPtr<IUnknown> kept(server);
     clear();
     m_value = value;
     m_server = kept;

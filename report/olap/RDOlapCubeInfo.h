@@ -8,8 +8,8 @@
 // the text it connected with). The report definition shares one cube
 // information among the objects that use the same cube: they count their
 // uses, and equal information is found again by isEqual.
-#include "engines/queryengine/QERef.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
 
 #include <array>
 #include <cstdint>
@@ -68,7 +68,7 @@ public:
 private:
     TextCopy m_copy;
     int32_t m_value = 0;
-    QERef<IUnknown> m_server;
+    ComPtr<IUnknown> m_server;
     std::array<BSTR, TextCount> m_texts{};
     int32_t m_useCount = 0;
 };

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         resetState();
-        m_engine = QERef<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_sqlite", u"lmdb_odbc", u"lmdb_query",
+        m_engine = ComPtr<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_sqlite", u"lmdb_odbc", u"lmdb_query",
             u"lmdb_dictionary", u"lmdb_qds", u"lmdb_q2s"}));
         for (const char16_t* driver : {u"lmdb_sqlite", u"lmdb_odbc", u"lmdb_query", u"lmdb_dictionary", u"lmdb_qds",
                  u"lmdb_q2s"})
@@ -84,5 +84,5 @@ private:
     }
 
     TestModule m_module;
-    QERef<MemoryEngine> m_engine;
+    ComPtr<MemoryEngine> m_engine;
 };

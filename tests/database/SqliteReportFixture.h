@@ -81,6 +81,6 @@ protected:
     }
 
     TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IStorage> m_storage;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IStorage> m_storage;
 };

@@ -59,7 +59,7 @@ protected:
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
         ASSERT_EQ(m_connection->connect(0), S_OK);
-        QERef<IQETable> employees;
+        ComPtr<IQETable> employees;
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"employees", u"staff", 1, 0, employees.out()), S_OK);
         ASSERT_EQ(m_data->addTable(employees.get()), Status::Ok);
     }
@@ -120,8 +120,8 @@ protected:
     }
 
     TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
     RDDataInterfaceBase::Maker m_previousData = nullptr;
     RDFieldDatabase::Maker m_previousFields = nullptr;
     std::unique_ptr<RDReportDocument> m_document;

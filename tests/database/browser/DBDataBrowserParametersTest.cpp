@@ -60,7 +60,7 @@ protected:
         command.alias = u"CustomerOrders";
         command.commandText = u"SELECT order_id FROM orders WHERE customer_id = {?Customer}";
         DBDatabaseConnection connection(m_data, m_sample.get());
-        QERef<IQETable> table;
+        ComPtr<IQETable> table;
         ASSERT_EQ(m_data->addCommandTable(connection, command, table), Status::Ok);
         SetParameterPromptHost(nullptr);
     }
@@ -101,7 +101,7 @@ protected:
         return count;
     }
 
-    QERef<IQEConnection> m_sample;
+    ComPtr<IQEConnection> m_sample;
 };
 
 TEST_F(BrowsingACommandWithAParameter, TheReportsCurrentValueSelectsTheBrowsedRows)

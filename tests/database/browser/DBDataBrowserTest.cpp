@@ -35,17 +35,17 @@ protected:
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         InstallSqliteQueryEngine();
-        QERef<IQEEngine> engine;
+        ComPtr<IQEEngine> engine;
         ASSERT_EQ(GetEngineComponent(engine), Status::Ok);
         DBDataInterface* made = nullptr;
         ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
         m_data.reset(made);
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         engine->newConnection(connection.out());
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         ASSERT_EQ(connection->putConnectionText(text.c_str()), S_OK);
         ASSERT_EQ(connection->connect(0), S_OK);
-        QERef<IQETable> employees;
+        ComPtr<IQETable> employees;
         ASSERT_EQ(connection->addTable(nullptr, nullptr, u"employees", u"employees", 1, 0, employees.out()), S_OK);
         ASSERT_EQ(m_data->addTable(employees.get()), Status::Ok);
     }
@@ -162,7 +162,7 @@ TEST_F(BrowsingTheSampleDatabase, APickListGetsTheDistinctValuesWithoutNulls)
 
 TEST_F(BrowsingTheSampleDatabase, ARecordSetInPlaceOfATableIsWhatIsBrowsed)
 {
-    auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
+    auto records = ComPtr<DBRecordSet>::adopt(DBRecordSet::create());
     ASSERT_EQ(records->addColumn(u"employee_id", 4), 0u);
     ASSERT_EQ(records->addColumn(u"title", 11, 40), 0u);
     for (const auto& [id, title] : {std::pair{1, u"Pilot"}, {2, u"Pilot"}, {3, u"Navigator"}}) {

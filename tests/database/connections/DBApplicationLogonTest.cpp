@@ -20,18 +20,18 @@ protected:
     // The connection the engine made last.
     MemoryConnection* lastConnection()
     {
-        QERef<IQECollection> connections;
+        ComPtr<IQECollection> connections;
         EXPECT_EQ(engine().getConnections(connections.out()), S_OK);
         LONG count = 0;
         connections->getCount(&count);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         VARIANT index;
         VariantInit(&index);
         index.vt = VT_I4;
         index.lVal = count - 1;
         if (count == 0 || FAILED(connections->getItem(index, item.out())))
             return nullptr;
-        return static_cast<MemoryConnection*>(QERef<IQEConnection>::query(item.get(), IID_IQEConnection).get());
+        return static_cast<MemoryConnection*>(ComPtr<IQEConnection>::query(item.get(), IID_IQEConnection).get());
     }
     static std::u16string driverOf(MemoryConnection* connection)
     {
@@ -164,13 +164,13 @@ TEST_F(ApplicationLogon, AHostsHandleIsTheConnectionHandleProperty)
         ASSERT_TRUE(made);
         // The handle is no key a saved connection may hold: secret to the
         // report, given to the engine.
-        QERef<IQECollection> properties;
+        ComPtr<IQECollection> properties;
         ASSERT_EQ(made->getLogonProperties(properties.out()), S_OK);
         VARIANT name;
         VariantInit(&name);
         name.vt = VT_BSTR;
         name.bstrVal = SysAllocString(u"Connection Handle");
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         ASSERT_EQ(properties->getItem(name, item.out()), S_OK);
         VariantClear(&name);
         auto* property = dynamic_cast<MemoryProperty*>(item.get());

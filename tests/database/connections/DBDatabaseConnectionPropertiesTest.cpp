@@ -11,9 +11,9 @@ class DBDatabaseConnectionPropertiesTest : public MemoryEngineFixture {
 protected:
     MemoryProperty* engineProperty(MemoryConnection* connection, const std::u16string& name)
     {
-        QERef<IQECollection> properties;
+        ComPtr<IQECollection> properties;
         connection->getLogonProperties(properties.out());
-        for (const QERef<IDispatch>& item : static_cast<MemoryCollection*>(properties.get())->items())
+        for (const ComPtr<IDispatch>& item : static_cast<MemoryCollection*>(properties.get())->items())
             if (auto* property = dynamic_cast<MemoryProperty*>(item.get()); property && property->name() == name)
                 return property;
         return nullptr;
@@ -201,7 +201,7 @@ TEST_F(DBDatabaseConnectionPropertiesTest, ASqlQueryConnectionAnswersOneAndTwo)
 TEST_F(DBDatabaseConnectionPropertiesTest, HoldersAreEqualByTheEngineObjectTheyHold)
 {
     MemoryConnection* engineConnection = makeConnection();
-    QERef<IDispatch> asDispatch;
+    ComPtr<IDispatch> asDispatch;
     engineConnection->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(asDispatch.out()));
     DBDatabaseConnection first(nullptr, engineConnection);
     DBDatabaseConnection copy(first);
@@ -214,7 +214,7 @@ TEST_F(DBDatabaseConnectionPropertiesTest, HoldersAreEqualByTheEngineObjectTheyH
     EXPECT_TRUE(empty.isEqual(&empty));
     copy = other;
     EXPECT_TRUE(copy.isEqual(&other));
-    QERef<IQEConnection> handedOut = QERef<IQEConnection>::adopt(first.getHeldInterface());
+    ComPtr<IQEConnection> handedOut = ComPtr<IQEConnection>::adopt(first.getHeldInterface());
     EXPECT_EQ(handedOut.get(), static_cast<IQEConnection*>(engineConnection));
 }
 

@@ -37,7 +37,7 @@ protected:
 TEST_F(DBDatabaseConnectionTablesTest, ACommandTableKeepsItsTextAndItsBytes)
 {
     DBDatabaseConnection connection(&m_report, m_engineConnection);
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(connection.addCommandTable(commandOf(u"Recent", u"select 1"), true, table), 0u);
     MemoryTable* made = AsMemoryTable(table.get());
     ASSERT_NE(made, nullptr);
@@ -57,7 +57,7 @@ TEST_F(DBDatabaseConnectionTablesTest, ACommandTableKeepsItsTextAndItsBytes)
 TEST_F(DBDatabaseConnectionTablesTest, ACommandIsCompletedOnItsConnection)
 {
     DBDatabaseConnection connection(&m_report, m_engineConnection);
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(connection.addCommand(commandOf(u"Plain", u"select 1"), table), 0u);
     EXPECT_TRUE(AsMemoryTable(table.get())->commandBytes().empty()) << "no bytes without parameterized commands";
 
@@ -77,13 +77,13 @@ TEST_F(DBDatabaseConnectionTablesTest, ACommandIsCompletedOnItsConnection)
 TEST_F(DBDatabaseConnectionTablesTest, ADataObjectTableIsNamedByLocationThenAlias)
 {
     DBDatabaseConnection connection(&m_report, m_engineConnection);
-    auto object = QERef<MemoryCollection>::adopt(MemoryCollection::create());
+    auto object = ComPtr<MemoryCollection>::adopt(MemoryCollection::create());
     DBTableProperties source;
     source.kind = 7;
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     EXPECT_EQ(connection.addDataObjectTable(source, &table), Status::NotSupported) << "no data object";
 
-    source.dataObject = QERef<IUnknown>(static_cast<IQECollection*>(object.get()));
+    source.dataObject = ComPtr<IUnknown>(static_cast<IQECollection*>(object.get()));
     ASSERT_EQ(connection.addDataObjectTable(source, &table), 0u);
     EXPECT_EQ(DBDatabaseTable(nullptr, table.get()).getName(), u"ado");
     source.alias = u"Rows";
@@ -130,7 +130,7 @@ TEST_F(DBDatabaseConnectionTablesTest, AStoredQueryObjectThatCannotBeRebuiltLeav
     m_engineConnection->setQueryObject(stored);
     VariantClear(&stored);
 
-    QERef<IQEQueryFile> queryObject;
+    ComPtr<IQEQueryFile> queryObject;
     EXPECT_EQ(connection.getQueryObject(queryObject), 0u);
     EXPECT_FALSE(queryObject);
 }

@@ -3,9 +3,9 @@
 #include "database/datasets/DBRecordSet.h"
 
 #include "database/engine/DatabaseStatusCodes.h"
-#include "engines/queryengine/QERef.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +43,12 @@ class RecordSetFilling : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_set = QERef<DBRecordSet>::adopt(DBRecordSet::create({3, 2, 8}));
+        m_set = ComPtr<DBRecordSet>::adopt(DBRecordSet::create({3, 2, 8}));
         ASSERT_TRUE(m_set);
     }
     void TearDown() override { ClearCurrentError(); }
     TestModule m_module;
-    QERef<DBRecordSet> m_set;
+    ComPtr<DBRecordSet> m_set;
 };
 
 TEST_F(RecordSetFilling, ColumnsThatCannotBeAreRefused)

@@ -23,9 +23,9 @@ protected:
         ScriptedSqliteReport::TearDown();
     }
     // A record set whose columns take the types of customers' fields.
-    QERef<DBRecordSet> recordsLikeCustomers(std::initializer_list<SourceColumn> columns)
+    ComPtr<DBRecordSet> recordsLikeCustomers(std::initializer_list<SourceColumn> columns)
     {
-        auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
+        auto records = ComPtr<DBRecordSet>::adopt(DBRecordSet::create());
         for (const SourceColumn& column : columns) {
             DBDatabaseField like;
             EXPECT_EQ(m_data->findField(u"customers", column.like, like), 0u);

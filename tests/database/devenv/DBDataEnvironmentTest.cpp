@@ -55,7 +55,7 @@ protected:
 
     RDDataInterfaceBase::Maker m_previousMaker = nullptr;
     std::unique_ptr<RDReportDocument> m_document;
-    QERef<DataEnvironmentObject> m_environment = QERef<DataEnvironmentObject>::adopt(new DataEnvironmentObject);
+    ComPtr<DataEnvironmentObject> m_environment = ComPtr<DataEnvironmentObject>::adopt(new DataEnvironmentObject);
 };
 
 TEST_F(AddingADataEnvironment, APathWithoutACommandIsRefused)

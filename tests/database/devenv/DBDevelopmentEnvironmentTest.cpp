@@ -67,7 +67,7 @@ protected:
     CommandObject* add(const char16_t* connection, const char16_t* name, const char16_t* parent,
         const char16_t* failing = u"")
     {
-        auto command = QERef<CommandObject>::adopt(
+        auto command = ComPtr<CommandObject>::adopt(
             new CommandObject({{u"ConnectionName", connection}, {u"Name", name}, {u"ParentCommandName", parent}},
                 failing));
         m_commands.add(command.get());
@@ -115,7 +115,7 @@ TEST_F(DataEnvironmentCommands, ALoopOfParentsIsRefusedOnceItCloses)
         CDEIDispatchList commands;
         std::vector<CommandObject*> objects;
         for (const auto& [name, parent] : loop.commands) {
-            auto command = QERef<CommandObject>::adopt(
+            auto command = ComPtr<CommandObject>::adopt(
                 new CommandObject({{u"ConnectionName", u"Sales"}, {u"Name", name}, {u"ParentCommandName", parent}}));
             commands.add(command.get());
             objects.push_back(command.get());

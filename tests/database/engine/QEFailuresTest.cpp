@@ -62,14 +62,14 @@ TEST(QEEngineComponentTest, TheComponentIsMadeOnceAndIsMissingWithoutAnEngine)
 {
     TestModule module;
     ReleaseEngineComponent();
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     EXPECT_EQ(GetEngineComponent(engine), Status::FailedToCreateQueryEngine);
     EXPECT_FALSE(engine);
 
-    auto memory = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    auto memory = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
     InstallMemoryQueryEngine(memory.get());
     ASSERT_EQ(GetEngineComponent(engine), 0u);
-    QERef<IQEEngine> again;
+    ComPtr<IQEEngine> again;
     ASSERT_EQ(GetEngineComponent(again), 0u);
     EXPECT_EQ(engine.get(), again.get());
     EXPECT_EQ(engine.get(), static_cast<IQEEngine*>(memory.get()));
@@ -83,10 +83,10 @@ TEST(QEEngineComponentTest, TheComponentIsMadeOnceAndIsMissingWithoutAnEngine)
 TEST(QEEngineComponentTest, TheEnginesTearDownEmptiesTheRegistryAndLetsGoOfTheComponent)
 {
     TestModule module;
-    auto memory = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    auto memory = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
     memory->installDriver(u"lmdb_odbc");
     InstallMemoryQueryEngine(memory.get());
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     ASSERT_EQ(GetEngineComponent(engine), 0u);
     ASSERT_EQ(DBDatabaseConnection(nullptr, memory->addConnection(u"lmdb_odbc.dll")).registerOpenConnection(), 0u);
     InstallMemoryQueryEngine(nullptr);

@@ -49,7 +49,7 @@ TEST_F(DBDatabaseFieldTest, LengthsAreLimitedAndUnknownTypesAreOther)
 
 TEST_F(DBDatabaseFieldTest, AnObjectThatIsNotAColumnGivesAnEmptyField)
 {
-    auto property = QERef<MemoryProperty>::adopt(MemoryProperty::create());
+    auto property = ComPtr<MemoryProperty>::adopt(MemoryProperty::create());
     property->setName(u"Not a column");
     DBDatabaseField field(nullptr, static_cast<IQEProperty*>(property.get()));
     EXPECT_FALSE(field.hasField());
@@ -57,7 +57,7 @@ TEST_F(DBDatabaseFieldTest, AnObjectThatIsNotAColumnGivesAnEmptyField)
     EXPECT_EQ(field.getTableAlias(), u"");
     EXPECT_FALSE(field.getFlag());
     EXPECT_FALSE(field.getColumnFlag());
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     EXPECT_NE(field.getTable(table), 0u);
 }
 
@@ -85,7 +85,7 @@ TEST_F(DBDatabaseFieldTest, FieldsAreEqualByTheirColumn)
 {
     MemoryTable* table = makeConnection()->addTableNamed(u"Orders");
     MemoryField* amount = table->addField(u"Amount", 6, 8);
-    QERef<IDispatch> asDispatch;
+    ComPtr<IDispatch> asDispatch;
     amount->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(asDispatch.out()));
     DBDatabaseField first(nullptr, amount);
     DBDatabaseField second(nullptr, asDispatch.get());

@@ -57,7 +57,7 @@ protected:
     {
         MemoryEngineFixture::SetUp();
         // An engine that has the ADO driver.
-        m_engine = QERef<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_ado"}));
+        m_engine = ComPtr<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_ado"}));
         m_engine->installDriver(u"lmdb_ado");
         InstallMemoryQueryEngine(m_engine.get());
         DBDataInterface* made = nullptr;
@@ -72,7 +72,7 @@ protected:
     }
     MemoryConnection* lastConnection()
     {
-        QERef<IQECollection> connections;
+        ComPtr<IQECollection> connections;
         m_engine->getConnections(connections.out());
         const auto& items = static_cast<MemoryCollection*>(connections.get())->items();
         return items.empty() ? nullptr : AsMemoryConnection(items.back().get());
@@ -91,15 +91,15 @@ protected:
             static_cast<IUnknown*>(command), connectionText, alias);
     }
 
-    QERef<MemoryEngine> m_engine;
+    ComPtr<MemoryEngine> m_engine;
     std::unique_ptr<DBDataInterface> m_report;
     // The ADO connection object the host hands over beside the command.
-    QERef<AdoCommand> m_connectionObject = QERef<AdoCommand>::adopt(new AdoCommand(Properties{}));
+    ComPtr<AdoCommand> m_connectionObject = ComPtr<AdoCommand>::adopt(new AdoCommand(Properties{}));
 };
 
 TEST_F(AdoCommands, ADataShapeCommandGoesThroughTheDataShapeProvider)
 {
-    auto command = QERef<AdoCommand>::adopt(new AdoCommand(Properties{{u"Name", u"Orders"}, {u"ShapeText", u"  SHAPE {SELECT * FROM orders} APPEND ({SELECT * FROM lines})"}}));
+    auto command = ComPtr<AdoCommand>::adopt(new AdoCommand(Properties{{u"Name", u"Orders"}, {u"ShapeText", u"  SHAPE {SELECT * FROM orders} APPEND ({SELECT * FROM lines})"}}));
     ASSERT_EQ(add(command.get(), u"Provider=SQLOLEDB;Data Source=x", u"Sales_Orders"), 0u);
     MemoryConnection* made = lastConnection();
     ASSERT_NE(made, nullptr);
@@ -117,7 +117,7 @@ TEST_F(AdoCommands, ADataShapeCommandGoesThroughTheDataShapeProvider)
 
 TEST_F(AdoCommands, AnotherCommandKeepsTheConnectionTextAndRunsItsName)
 {
-    auto command = QERef<AdoCommand>::adopt(new AdoCommand(Properties{{u"Name", u"Customers"}}));
+    auto command = ComPtr<AdoCommand>::adopt(new AdoCommand(Properties{{u"Name", u"Customers"}}));
     ASSERT_EQ(add(command.get(), u"Provider=SQLOLEDB;Data Source=x", u"Sales_Customers"), 0u);
     MemoryConnection* made = lastConnection();
     ASSERT_NE(made, nullptr);
@@ -128,7 +128,7 @@ TEST_F(AdoCommands, AnotherCommandKeepsTheConnectionTextAndRunsItsName)
 
 TEST_F(AdoCommands, MissingObjectsAreNotSupported)
 {
-    auto command = QERef<AdoCommand>::adopt(new AdoCommand(Properties{{u"Name", u"Orders"}}));
+    auto command = ComPtr<AdoCommand>::adopt(new AdoCommand(Properties{{u"Name", u"Orders"}}));
     EXPECT_EQ(m_report->addADOCommandTable(nullptr, static_cast<IUnknown*>(command.get()), u"", u"a"),
         Status::NotSupported);
     EXPECT_EQ(m_report->addADOCommandTable(static_cast<IUnknown*>(command.get()), nullptr, u"", u"a"),

@@ -91,9 +91,9 @@ protected:
         GetHeadlessMessageSink().clear();
         ClearCurrentError();
     }
-    QERef<IQETable> table(const char16_t* name, const char16_t* alias = u"")
+    ComPtr<IQETable> table(const char16_t* name, const char16_t* alias = u"")
     {
-        QERef<IQETable> made;
+        ComPtr<IQETable> made;
         EXPECT_EQ(m_connection->addTable(nullptr, nullptr, name, alias, 1, 0, made.out()), S_OK);
         return made;
     }
@@ -113,11 +113,11 @@ protected:
     }
 
     TestModule m_module;
-    QERef<IQEEngine> m_engine;
+    ComPtr<IQEEngine> m_engine;
     RDDataInterfaceBase::Maker m_previousMaker = nullptr;
     std::unique_ptr<RDReportDocument> m_document;
     DBDataInterface* m_data = nullptr;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEConnection> m_connection;
 };
 
 TEST_F(AddingReportTables, ASecondAliasAfterYesIsTheFirstFreeNumberedOne)
@@ -152,7 +152,7 @@ TEST_F(AddingReportTables, AnyAnswerButYesAddsNothing)
 
 TEST_F(AddingReportTables, ExtraTablesJoinLinkedFromTheFirstFieldOfTheNewTable)
 {
-    auto extra = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    auto extra = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
     for (const char16_t* name : {u"customers", u"employees"})
         ASSERT_EQ(extra->add(table(name).get()), S_OK);
     ASSERT_EQ(add(table(u"orders").get(), true, extra.get()), Status::Ok);

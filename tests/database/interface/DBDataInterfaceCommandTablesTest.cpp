@@ -40,7 +40,7 @@ protected:
     // The engine's newest connection.
     MemoryConnection* lastConnection()
     {
-        QERef<IQECollection> connections;
+        ComPtr<IQECollection> connections;
         engine().getConnections(connections.out());
         const auto& items = static_cast<MemoryCollection*>(connections.get())->items();
         return items.empty() ? nullptr : AsMemoryConnection(items.back().get());
@@ -123,12 +123,12 @@ TEST_F(CommandTables, TableOptionsAreCopiedAfterOrInsteadOfTheTargets)
     MemoryConnection* connection = makeConnection();
     MemoryTable* source = connection->addTableNamed(u"Orders");
     MemoryTable* target = connection->addTableNamed(u"Archive");
-    QERef<IQECollection> sourceOptions;
-    QERef<IQECollection> targetOptions;
+    ComPtr<IQECollection> sourceOptions;
+    ComPtr<IQECollection> targetOptions;
     ASSERT_EQ(source->getOptionProperties(sourceOptions.out()), S_OK);
     ASSERT_EQ(target->getOptionProperties(targetOptions.out()), S_OK);
     for (IQECollection* options : {sourceOptions.get(), sourceOptions.get(), targetOptions.get()}) {
-        auto property = QERef<MemoryProperty>::adopt(MemoryProperty::create());
+        auto property = ComPtr<MemoryProperty>::adopt(MemoryProperty::create());
         options->add(property.get());
     }
     LONG count = 0;

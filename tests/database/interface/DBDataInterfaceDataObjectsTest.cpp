@@ -44,9 +44,9 @@ protected:
     }
     // A record set of columns named `names`, texts unless `whole` names
     // one of whole numbers.
-    QERef<DBRecordSet> recordsOf(std::initializer_list<const char16_t*> names, const char16_t* whole = u"")
+    ComPtr<DBRecordSet> recordsOf(std::initializer_list<const char16_t*> names, const char16_t* whole = u"")
     {
-        auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
+        auto records = ComPtr<DBRecordSet>::adopt(DBRecordSet::create());
         for (const char16_t* name : names) {
             const bool number = std::u16string(name) == whole;
             EXPECT_EQ(records->addColumn(name, number ? 4 : 11, number ? 4 : 10), 0u);
@@ -67,7 +67,7 @@ protected:
     }
     void linkCustomersTo(MemoryField* to)
     {
-        auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+        auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
         link->setFromField(static_cast<IQEField*>(m_customerId));
         link->setToField(static_cast<IQEField*>(to));
         ASSERT_EQ(m_report->addLink(link.get()), 0u);

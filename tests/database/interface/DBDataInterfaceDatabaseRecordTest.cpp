@@ -58,7 +58,7 @@ protected:
         MemoryConnection* connection = makeConnection();
         MemoryTable* orders = connection->addTableNamed(u"Orders");
         MemoryTable* customers = connection->addTableNamed(u"Customers");
-        auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+        auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
         link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
         link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
         auto saved = create();
@@ -101,8 +101,8 @@ protected:
     }
     size_t fieldsLength() const { return m_record.size() - HeaderSize; }
 
-    QERef<IStorage> m_storage;
-    QERef<MemoryLink> m_link;
+    ComPtr<IStorage> m_storage;
+    ComPtr<MemoryLink> m_link;
     Bytes m_record;
 };
 

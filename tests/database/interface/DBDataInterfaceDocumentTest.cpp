@@ -119,7 +119,7 @@ TEST_F(ReportDataInterface, AReportWithTablesAndLinksSavesAndReopensWithThem)
     MemoryConnection* connection = makeConnection();
     MemoryTable* orders = connection->addTableNamed(u"Orders");
     MemoryTable* customers = connection->addTableNamed(u"Customers");
-    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
     link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
     link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
     {

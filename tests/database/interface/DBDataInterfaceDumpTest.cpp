@@ -116,15 +116,15 @@ protected:
     // its name.
     std::unique_ptr<DBDataInterface> reportOfSample()
     {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         m_engine->newConnection(connection.out());
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         EXPECT_EQ(connection->putConnectionText(text.c_str()), S_OK);
         EXPECT_EQ(connection->connect(0), S_OK);
-        QERef<IQECollection> logon;
+        ComPtr<IQECollection> logon;
         connection->getLogonProperties(logon.out());
         for (const auto& [name, value] : secrets()) {
-            QERef<IQEProperty> property;
+            ComPtr<IQEProperty> property;
             m_engine->newProperty(property.out());
             property->setName(name);
             VARIANT secret;
@@ -135,7 +135,7 @@ protected:
             VariantClear(&secret);
             logon->add(property.get());
         }
-        QERef<IQETable> orders;
+        ComPtr<IQETable> orders;
         EXPECT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
         DBDataInterface* made = nullptr;
         EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
@@ -164,8 +164,8 @@ protected:
     ScopedEnvironment m_temporary{"TMPDIR", m_shared.path().c_str()};
     TemporaryFolder m_logs;
     QEDebugSwitches m_previousSwitches;
-    QERef<IQEEngine> m_engine;
-    QERef<IStorage> m_storage;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IStorage> m_storage;
 };
 
 TEST_F(SessionDump, ASavedReportLeavesItsSessionInThePrivateFolderWithoutSecrets)

@@ -67,7 +67,7 @@ protected:
     {
         return dynamic_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
     }
-    QERef<IQETable> sampleTable(const char16_t* name, const char16_t* alias)
+    ComPtr<IQETable> sampleTable(const char16_t* name, const char16_t* alias)
     {
         if (!m_connection) {
             m_engine->newConnection(m_connection.out());
@@ -75,14 +75,14 @@ protected:
             EXPECT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
             EXPECT_EQ(m_connection->connect(0), S_OK);
         }
-        QERef<IQETable> table;
+        ComPtr<IQETable> table;
         EXPECT_EQ(m_connection->addTable(nullptr, nullptr, name, alias, 1, 0, table.out()), S_OK);
         return table;
     }
 
     TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
     RDDataInterfaceBase::Maker m_previousData = nullptr;
     RDFieldDatabase::Maker m_previousFields = nullptr;
 };

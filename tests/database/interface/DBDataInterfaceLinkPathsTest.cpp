@@ -51,7 +51,7 @@ protected:
     }
     void link(char from, char to)
     {
-        auto made = QERef<MemoryLink>::adopt(MemoryLink::create());
+        auto made = ComPtr<MemoryLink>::adopt(MemoryLink::create());
         made->setFromField(static_cast<IQEField*>(m_keys[static_cast<size_t>(from - 'A')]));
         made->setToField(static_cast<IQEField*>(m_keys[static_cast<size_t>(to - 'A')]));
         ASSERT_EQ(m_report->addLink(made.get()), 0u);

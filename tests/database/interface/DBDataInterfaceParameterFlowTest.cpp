@@ -72,9 +72,9 @@ protected:
     static MemoryParameter* connectionParameterOf(MemoryConnection* connection, const char16_t* name, LONG type,
         const VARIANT* value, bool ranges = false)
     {
-        QERef<IQECollection> parameters;
+        ComPtr<IQECollection> parameters;
         EXPECT_EQ(connection->getParameters(parameters.out()), S_OK);
-        auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, name, type, QEParameterInput));
+        auto parameter = ComPtr<MemoryParameter>::adopt(MemoryParameter::create(nullptr, name, type, QEParameterInput));
         MemoryParameter::Options options;
         options.allowsRange = ranges;
         options.allowsDiscrete = !ranges;
@@ -267,10 +267,10 @@ TEST_F(ParameterFlow, AParameterTheEngineCannotDescribeEndsTheFieldsOfItsConnect
 {
     MemoryConnection* connection = makeConnection();
     connectionParameterOf(connection, u"Region", 11, nullptr);
-    QERef<IQECollection> parameters;
+    ComPtr<IQECollection> parameters;
     ASSERT_EQ(connection->getParameters(parameters.out()), S_OK);
     // Direction 0: the engine cannot tell the parameter's direction.
-    auto mute = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"Mute", 11, 0));
+    auto mute = ComPtr<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"Mute", 11, 0));
     parameters->add(static_cast<IQEParameter*>(mute.get()));
     EXPECT_NE(m_data->applyConnectionParameters(connection), Status::Ok);
     EXPECT_EQ(connection->parameterValueCalls(), 0);

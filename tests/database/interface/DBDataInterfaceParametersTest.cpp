@@ -143,9 +143,9 @@ protected:
     static MemoryParameter* addConnectionParameter(MemoryConnection* connection, const std::u16string& name,
         LONG valueType, const MemoryParameter::Options& options)
     {
-        QERef<IQECollection> parameters;
+        ComPtr<IQECollection> parameters;
         EXPECT_EQ(connection->getParameters(parameters.out()), S_OK);
-        auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, name, valueType, 1));
+        auto parameter = ComPtr<MemoryParameter>::adopt(MemoryParameter::create(nullptr, name, valueType, 1));
         parameter->setOptions(options);
         parameters->add(static_cast<IQEParameter*>(parameter.get()));
         return parameter.get();

@@ -228,7 +228,7 @@ TEST_F(ReportQueryFiles, ACommandEditedInTheReportIsKeptOverItsQueryFile)
     writeQuery("orders.qry", FirstCustomer);
     auto report = create();
     ASSERT_EQ(report->addQueryFile(u"orders.qry", false), Status::Ok);
-    QERef<IQETable> made;
+    ComPtr<IQETable> made;
     ASSERT_EQ(report->replaceCommandText(*report->getTables().getTable(0), made, u"SELECT city FROM customers", false),
         Status::Ok);
     auto reopened = saveAndReopen(std::move(report), [&] { writeQuery("orders.qry", SecondCustomer); });
@@ -238,7 +238,7 @@ TEST_F(ReportQueryFiles, ACommandEditedInTheReportIsKeptOverItsQueryFile)
 TEST_F(ReportQueryFiles, AQueryKeptOnlyInItsConnectionGetsTheConnectionItRunsOn)
 {
     auto report = create();
-    QERef<IQEConnection> engineConnection;
+    ComPtr<IQEConnection> engineConnection;
     ASSERT_EQ(m_engine->newConnection(engineConnection.out()), S_OK);
     ASSERT_EQ(engineConnection->setDriverName(u"lmdb_query.dll"), S_OK);
     DBDatabaseConnection connection(report.get(), engineConnection.get());
@@ -252,7 +252,7 @@ TEST_F(ReportQueryFiles, AQueryKeptOnlyInItsConnectionGetsTheConnectionItRunsOn)
     VariantInit(&held);
     ASSERT_EQ(connection.getPropertyValue(u"RootConnection", held), Status::Ok);
     ASSERT_EQ(held.vt, VT_DISPATCH);
-    auto root = QERef<IQEConnection>::query(held.pdispVal, IID_IQEConnection);
+    auto root = ComPtr<IQEConnection>::query(held.pdispVal, IID_IQEConnection);
     VariantClear(&held);
     ASSERT_TRUE(root);
     DBDatabaseConnection rootConnection(report.get(), root.get());
@@ -468,7 +468,7 @@ protected:
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
         ASSERT_EQ(m_connection->connect(0), S_OK);
-        QERef<IQETable> command;
+        ComPtr<IQETable> command;
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"Command", u"Command", 7, 0, command.out()), S_OK);
         ASSERT_EQ(command->setCommandText(FirstCustomer.c_str()), S_OK);
         ASSERT_EQ(m_report->addTable(command.get()), Status::Ok);
@@ -482,13 +482,13 @@ protected:
     DBDatabaseTable& table() { return *m_report->getTables().getTable(0); }
 
     std::unique_ptr<DBDataInterface> m_report;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEConnection> m_connection;
 };
 
 TEST_F(ReportCommandTables, ReplacingTheCommandTextPutsANewTableInThePlaceOfTheOld)
 {
     IQETable* old = table().get();
-    QERef<IQETable> made;
+    ComPtr<IQETable> made;
     ASSERT_EQ(m_report->replaceCommandText(table(), made, u"SELECT company, city FROM customers", false), Status::Ok);
     EXPECT_EQ(table().get(), made.get());
     EXPECT_NE(table().get(), old);
@@ -538,7 +538,7 @@ TEST_F(ReportCommandTables, ADialogThatHandsBackTheFailedTextEndsWithTheFailure)
 
 TEST_F(ReportCommandTables, OnlyCommandTablesHaveAProcedureDefinition)
 {
-    QERef<IQETable> plain;
+    ComPtr<IQETable> plain;
     ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"Plain", 1, 0, plain.out()), S_OK);
     ASSERT_EQ(m_report->addTable(plain.get()), Status::Ok);
     CString text;

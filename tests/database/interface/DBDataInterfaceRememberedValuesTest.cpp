@@ -73,7 +73,7 @@ TEST_F(RememberedValues, AReportWithTablesLinksAndParametersSavesAndReopensWithT
     MemoryTable* totals = connection->addTableNamed(u"Totals");
     totals->setKind(DBStoredProcedureKind);
     totals->addParameter(u"Year", 6, QEParameterInput);
-    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
     link->setFromField(static_cast<IQEField*>(orders->addField(u"Year", 6, 8)));
     link->setToField(static_cast<IQEField*>(totals->addField(u"Year", 6, 8)));
     uint16_t yearId = 0;

@@ -60,15 +60,15 @@ TEST_F(ReportFields, OnlyTablesWhoseFieldsAreUsedAreCollectedWithEveryLink)
     customers->addField(u"Id", 4, 4);
     ASSERT_EQ(m_data->addTable(orders), Status::Ok);
     ASSERT_EQ(m_data->addTable(customers), Status::Ok);
-    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
     ASSERT_EQ(m_data->addLink(link.get()), Status::Ok);
     RDFieldDefinition* amount = nullptr;
     ASSERT_EQ(m_fields->findOrCreateDatabaseField(u"Orders", u"Amount", 6, amount), 0u);
 
     EXPECT_EQ(m_data->getDocument(), m_document.get());
     EXPECT_FALSE(m_data->anyDatabaseFieldInUse());
-    std::vector<QERef<IQETable>> tables;
-    std::vector<QERef<IQELink>> links;
+    std::vector<ComPtr<IQETable>> tables;
+    std::vector<ComPtr<IQELink>> links;
     ASSERT_EQ(m_data->collectUsedTablesAndLinks(false, tables, links), Status::Ok);
     EXPECT_TRUE(tables.empty());
     ASSERT_EQ(links.size(), 1u);

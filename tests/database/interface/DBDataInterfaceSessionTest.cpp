@@ -66,7 +66,7 @@ protected:
         return report.loadDatabase(archive, m_storage.get());
     }
 
-    QERef<IStorage> m_storage;
+    ComPtr<IStorage> m_storage;
 };
 
 TEST_F(SavedSession, TablesAndLinksComeBackInOrderWithTheirAliases)
@@ -78,7 +78,7 @@ TEST_F(SavedSession, TablesAndLinksComeBackInOrderWithTheirAliases)
     ASSERT_EQ(saved->addTable(orders), Status::Ok);
     ASSERT_EQ(saved->addTable(customers), Status::Ok);
     ASSERT_EQ(saved->renameTable(u"Customers", u"Buyers"), Status::Ok);
-    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
     link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
     link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
     ASSERT_EQ(saved->addLink(link.get()), Status::Ok);

@@ -96,9 +96,9 @@ protected:
         ReleaseEngineComponent();
         ClearCurrentError();
     }
-    QERef<IQETable> table(const char16_t* name, const char16_t* alias)
+    ComPtr<IQETable> table(const char16_t* name, const char16_t* alias)
     {
-        QERef<IQETable> made;
+        ComPtr<IQETable> made;
         EXPECT_EQ(m_connection->addTable(nullptr, nullptr, name, alias, 1, 0, made.out()), S_OK);
         return made;
     }
@@ -122,8 +122,8 @@ protected:
     }
 
     TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
     bool m_installed = false;
     RDDataInterfaceBase::Maker m_previousData = nullptr;
     RDFieldDatabase::Maker m_previousFields = nullptr;

@@ -71,23 +71,23 @@ protected:
     // The number of orders the query over the table's "order_id" reads.
     size_t orderCount(IQETable* table)
     {
-        QERef<IQEQuery> query;
+        ComPtr<IQEQuery> query;
         m_engine->newQuery(query.out());
-        QERef<IQECollection> fields;
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> fields;
+        ComPtr<IQECollection> results;
         table->getFields(fields.out());
         query->getResultFields(results.out());
         VARIANT name;
         VariantInit(&name);
         name.vt = VT_BSTR;
         name.bstrVal = SysAllocString(u"order_id");
-        QERef<IDispatch> field;
+        ComPtr<IDispatch> field;
         fields->getItem(name, field.out());
         VariantClear(&name);
         results->add(field.get());
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(query->open(4, rowset.out()), S_OK);
-        auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+        auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
         size_t rows = 0;
         VARIANT_BOOL atEnd = VARIANT_TRUE;
         while (cursor && SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)
@@ -104,7 +104,7 @@ protected:
     }
 
     std::unique_ptr<DBDataInterface> m_report;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEConnection> m_connection;
 };
 
 TEST_F(SqliteCommandParameters, TheHostsValuesReachTheQueryAndAreRememberedForTheNextTime)
@@ -115,7 +115,7 @@ TEST_F(SqliteCommandParameters, TheHostsValuesReachTheQueryAndAreRememberedForTh
     DBTableProperties command;
     describeCommand(command, u"CustomerOrders", u"SELECT order_id FROM orders WHERE customer_id = {?Customer}");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
 
     ASSERT_EQ(host.asked, std::vector<size_t>{1}) << "one question for the command's one parameter";
@@ -146,7 +146,7 @@ TEST_F(SqliteCommandParameters, AParameterLeftWithoutAValueIsNullAndSelectsNothi
     DBTableProperties command;
     describeCommand(command, u"Between", u"SELECT order_id FROM orders WHERE order_id BETWEEN :ids");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
     EXPECT_EQ(orderCount(table.get()), 0u);
     ASSERT_EQ(GetHeadlessParameterPromptHost().asked().size(), 1u) << "the headless host was asked, and kept none";
@@ -160,7 +160,7 @@ TEST_F(SqliteCommandParameters, ACommandJoiningTheReportIsAskedForOnce)
     DBTableProperties command;
     describeCommand(command, u"Seventh", u"SELECT order_id FROM orders WHERE customer_id = ?");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(m_report->addCommandTable(connection, command, table), Status::Ok);
     EXPECT_EQ(m_report->getNumberOfTables(), 1);
     EXPECT_EQ(host.asked, std::vector<size_t>{1});
@@ -176,7 +176,7 @@ TEST_F(SqliteCommandParameters, ARangeTheHostGivesSelectsTheRowsBetweenItsEnds)
     DBTableProperties command;
     describeCommand(command, u"Span", u"SELECT order_id FROM orders WHERE order_id BETWEEN {?Ids}");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
     ASSERT_EQ(m_report->getPromptingVarFields().getSize(), 1);
     const auto* field = static_cast<const RDPromptingVarFieldDefinition*>(m_report->getPromptingVarFields().getAt(0));

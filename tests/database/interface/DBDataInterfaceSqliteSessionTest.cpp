@@ -52,10 +52,10 @@ VARIANT key(const std::u16string& name)
     return value;
 }
 
-QERef<IDispatch> fieldOf(IQETable* table, const std::u16string& name)
+ComPtr<IDispatch> fieldOf(IQETable* table, const std::u16string& name)
 {
-    QERef<IQECollection> fields;
-    QERef<IDispatch> field;
+    ComPtr<IQECollection> fields;
+    ComPtr<IDispatch> field;
     table->getFields(fields.out());
     VARIANT wanted = key(name);
     fields->getItem(wanted, field.out());
@@ -67,7 +67,7 @@ class SqliteSessionOfAReport : public SqliteReportFixture {
 protected:
     Bytes sessionStream()
     {
-        QERef<IStream> stream;
+        ComPtr<IStream> stream;
         EXPECT_EQ(m_storage->OpenStream(u"QESession", nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()), S_OK);
         Bytes bytes;
         uint8_t chunk[4096];
@@ -76,9 +76,9 @@ protected:
             bytes.insert(bytes.end(), chunk, chunk + got);
         return bytes;
     }
-    QERef<IQEConnection> connectToSample()
+    ComPtr<IQEConnection> connectToSample()
     {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         m_engine->newConnection(connection.out());
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         EXPECT_EQ(connection->putConnectionText(text.c_str()), S_OK);
@@ -91,11 +91,11 @@ using drivertest::Driver;
 
 class SessionOfAReportThroughEachDriver : public drivertest::ThroughEachDriver<SqliteSessionOfAReport> {
 protected:
-    QERef<IQEConnection> connectToSource()
+    ComPtr<IQEConnection> connectToSource()
     {
         if (GetParam() == Driver::Sqlite)
             return connectToSample();
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         m_engine->newConnection(connection.out());
         EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
         EXPECT_EQ(connection->putConnectionText(m_odbcText.c_str()), S_OK);
@@ -106,22 +106,22 @@ protected:
 
 TEST_P(SessionOfAReportThroughEachDriver, TablesAndLinksSaveAndReopenThroughAnotherEngine)
 {
-    QERef<IQEConnection> connection = connectToSource();
-    QERef<IQEProperty> password;
+    ComPtr<IQEConnection> connection = connectToSource();
+    ComPtr<IQEProperty> password;
     m_engine->newProperty(password.out());
     password->setName(u"Password");
     VARIANT secret = key(u"never-saved");
     password->setValue(secret);
     VariantClear(&secret);
-    QERef<IQECollection> logon;
+    ComPtr<IQECollection> logon;
     connection->getLogonProperties(logon.out());
     logon->add(password.get());
 
-    QERef<IQETable> orders;
-    QERef<IQETable> customers;
+    ComPtr<IQETable> orders;
+    ComPtr<IQETable> customers;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"customers", u"Buyers", 1, 0, customers.out()), S_OK);
-    QERef<IQELink> link;
+    ComPtr<IQELink> link;
     m_engine->newLink(link.out());
     link->setFromField(fieldOf(orders.get(), u"customer_id").get());
     link->setToField(fieldOf(customers.get(), u"customer_id").get());
@@ -150,20 +150,20 @@ TEST_P(SessionOfAReportThroughEachDriver, TablesAndLinksSaveAndReopenThroughAnot
 
     // The reopened tables reach the file again and answer a query.
     IQETable* table = reopened->getTables().getTable(0)->get();
-    QERef<IQEConnection> again;
+    ComPtr<IQEConnection> again;
     ASSERT_EQ(table->getConnection(again.out()), S_OK);
     ASSERT_EQ(again->connect(0), S_OK);
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     m_engine->newQuery(query.out());
-    QERef<IQECollection> results;
+    ComPtr<IQECollection> results;
     query->getResultFields(results.out());
     results->add(fieldOf(reopened->getTables().getTable(1)->get(), u"company").get());
-    QERef<IQECollection> links;
+    ComPtr<IQECollection> links;
     query->getLinks(links.out());
     links->add(reopened->getLinks().getLink(0)->get());
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(query->open(4, rowset.out()), S_OK);
-    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
     size_t rows = 0;
     VARIANT_BOOL atEnd = VARIANT_TRUE;
     while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)

@@ -102,7 +102,7 @@ TEST_F(TablesFromProperties, ACommandIsCompletedAndJoinsOnce)
     ASSERT_EQ(aliases(), std::vector<CString>{u"Recent"});
     EXPECT_EQ(m_report->getTables().getTable(0)->getTableKind(), 7);
 
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     properties.commandText.Empty();
     EXPECT_EQ(m_report->addCommandTable(*m_connection, properties, table), Status::NotSupported);
     EXPECT_EQ(m_report->finishCommandTable(nullptr, {}, 0, CString()), Status::NotSupported);
@@ -110,13 +110,13 @@ TEST_F(TablesFromProperties, ACommandIsCompletedAndJoinsOnce)
 
 TEST_F(TablesFromProperties, ADataObjectGivesATableOfItsColumns)
 {
-    auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
+    auto records = ComPtr<DBRecordSet>::adopt(DBRecordSet::create());
     ASSERT_EQ(records->addColumn(u"Code", 11, 8), 0u);
     ASSERT_EQ(records->addColumn(u"Amount", 6), 0u);
     DBTableProperties properties;
     properties.kind = 7;
     properties.alias = u"Feed";
-    properties.dataObject = QERef<IUnknown>(static_cast<IUnknown*>(records.get()));
+    properties.dataObject = ComPtr<IUnknown>(static_cast<IUnknown*>(records.get()));
     ASSERT_EQ(m_report->addTableFromProperties(*m_connection, properties), 0u);
     ASSERT_EQ(aliases(), std::vector<CString>{u"Feed"});
     const DBDatabaseTable& added = *m_report->getTables().getTable(0);
@@ -126,7 +126,7 @@ TEST_F(TablesFromProperties, ADataObjectGivesATableOfItsColumns)
     EXPECT_EQ(amount.getName(), u"Amount");
     EXPECT_EQ(amount.getValueType(), 6);
 
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     properties.dataObject.reset();
     EXPECT_EQ(m_report->addDataObjectTable(*m_connection, properties, table), Status::NotSupported);
 }

@@ -40,7 +40,7 @@ protected:
     // A link between the Id fields of two tables.
     uint32_t link(MemoryTable* from, MemoryTable* to, LONG type = 1)
     {
-        auto made = QERef<MemoryLink>::adopt(MemoryLink::create());
+        auto made = ComPtr<MemoryLink>::adopt(MemoryLink::create());
         made->setFromField(static_cast<IQEField*>(from->addField(u"Id", 4, 4)));
         made->setToField(static_cast<IQEField*>(to->addField(u"Id", 4, 4)));
         made->setLinkType(type);

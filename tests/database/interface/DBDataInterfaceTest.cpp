@@ -30,7 +30,7 @@ TEST_F(DataInterfaceLifecycle, MadeWithTheEngineComponentAndTheInitialSwitches)
 {
     auto report = create();
     ASSERT_TRUE(report);
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     report->getEngineSession(engine);
     EXPECT_TRUE(engine);
     EXPECT_EQ(report->getLogOnPromptMode(), 1);
@@ -85,12 +85,12 @@ TEST_F(DataInterfaceLifecycle, ConnectionsByKey)
     ASSERT_EQ(report->setConnectionByKey(7, connection), Status::Ok);
     ASSERT_EQ(report->setConnectionByKey(8, nullptr), Status::Ok);
 
-    QERef<IQEConnection> found;
+    ComPtr<IQEConnection> found;
     EXPECT_EQ(report->findConnectionByKey(7, found), Status::Ok);
     EXPECT_EQ(found.get(), static_cast<IQEConnection*>(connection));
     EXPECT_EQ(report->findConnectionByKey(8, found), Status::MatchingConnectionNotFound);
     EXPECT_EQ(report->findConnectionByKey(9, found), Status::MatchingConnectionNotFound);
-    QERef<IQEConnection> empty(connection);
+    ComPtr<IQEConnection> empty(connection);
     EXPECT_EQ(report->getConnectionByKey(8, empty), Status::Ok);
     EXPECT_FALSE(empty);
     EXPECT_EQ(report->getConnectionByKey(9, empty), Status::MatchingConnectionNotFound);

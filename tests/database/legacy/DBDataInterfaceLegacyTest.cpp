@@ -80,7 +80,7 @@ protected:
     using SqliteReportFixture::load;
     void putStream(const char16_t* name, const Bytes& bytes)
     {
-        QERef<IStream> stream;
+        ComPtr<IStream> stream;
         ASSERT_EQ(m_storage->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                       stream.out()),
             S_OK);
@@ -90,7 +90,7 @@ protected:
     }
     Bytes readStream(const char16_t* name)
     {
-        QERef<IStream> stream;
+        ComPtr<IStream> stream;
         EXPECT_EQ(m_storage->OpenStream(name, nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()), S_OK);
         Bytes bytes;
         uint8_t chunk[4096];
@@ -115,10 +115,10 @@ protected:
         CSRecordArchive archive(file, 0x700, 0);
         return report.loadDatabase(archive, m_storage.get());
     }
-    QERef<IDispatch> fieldOf(DBDataInterface& report, int32_t table, const char16_t* name)
+    ComPtr<IDispatch> fieldOf(DBDataInterface& report, int32_t table, const char16_t* name)
     {
-        QERef<IQECollection> fields;
-        QERef<IDispatch> field;
+        ComPtr<IQECollection> fields;
+        ComPtr<IDispatch> field;
         report.getTables().getTable(table)->get()->getFields(fields.out());
         VARIANT key;
         VariantInit(&key);
@@ -130,17 +130,17 @@ protected:
     }
     size_t rowsThroughTheLink(DBDataInterface& report)
     {
-        QERef<IQEQuery> query;
+        ComPtr<IQEQuery> query;
         m_engine->newQuery(query.out());
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> results;
         query->getResultFields(results.out());
         results->add(fieldOf(report, 1, u"company").get());
-        QERef<IQECollection> links;
+        ComPtr<IQECollection> links;
         query->getLinks(links.out());
         links->add(report.getLinks().getLink(0)->get());
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(query->open(4, rowset.out()), S_OK);
-        auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+        auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
         size_t rows = 0;
         VARIANT_BOOL atEnd = VARIANT_TRUE;
         while (cursor && SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)
@@ -160,8 +160,8 @@ TEST_F(OlderReportFile, OpensWithItsTablesConvertedAndTheirLinkAnswering)
     EXPECT_EQ(report->getTableAlias(1), CString(u"customers"));
     ASSERT_EQ(report->getLinks().getSize(), 1);
     // Both tables lie in one file: one connection.
-    QERef<IQEConnection> first;
-    QERef<IQEConnection> second;
+    ComPtr<IQEConnection> first;
+    ComPtr<IQEConnection> second;
     ASSERT_EQ(report->getTables().getTable(0)->get()->getConnection(first.out()), S_OK);
     ASSERT_EQ(report->getTables().getTable(1)->get()->getConnection(second.out()), S_OK);
     EXPECT_EQ(first.get(), second.get());
@@ -178,18 +178,18 @@ TEST_F(OlderReportFile, SavedAgainItHoldsNoPasswordBytes)
     ASSERT_EQ(load(*report), Status::Ok);
     ASSERT_EQ(m_storage->DestroyElement(u"Database (TLV)"), S_OK);
     // The password reached the connection, as a secret for its logon.
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     ASSERT_EQ(report->getTables().getTable(0)->get()->getConnection(connection.out()), S_OK);
-    QERef<IQECollection> logon;
+    ComPtr<IQECollection> logon;
     ASSERT_EQ(connection->getLogonProperties(logon.out()), S_OK);
     VARIANT name;
     VariantInit(&name);
     name.vt = VT_BSTR;
     name.bstrVal = SysAllocString(u"PWD");
-    QERef<IDispatch> item;
+    ComPtr<IDispatch> item;
     ASSERT_EQ(logon->getItem(name, item.out()), S_OK);
     VariantClear(&name);
-    auto password = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    auto password = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
     ASSERT_TRUE(password);
     LONG attributes = 0;
     ASSERT_EQ(password->getAttributes(&attributes), S_OK);

@@ -89,7 +89,7 @@ protected:
     }
     uint32_t convert(const Definition& definition, LegacyDatabaseConverter::Settings settings = {})
     {
-        QERef<IQEEngine> engineComponent;
+        ComPtr<IQEEngine> engineComponent;
         EXPECT_EQ(GetEngineComponent(engineComponent), Status::Ok);
         return LegacyDatabaseConverter(*m_report, engineComponent.get(), settings).convert(readDefinition(definition));
     }
@@ -102,7 +102,7 @@ protected:
     }
     static MemoryConnection* connectionOf(DBDatabaseTable* table)
     {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         EXPECT_EQ(table->get()->getConnection(connection.out()), S_OK);
         return AsMemoryConnection(connection.get());
     }
@@ -114,18 +114,18 @@ protected:
         SysFreeString(text);
         return result;
     }
-    static QERef<IQEProperty> propertyOf(MemoryConnection* connection, const char16_t* wanted)
+    static ComPtr<IQEProperty> propertyOf(MemoryConnection* connection, const char16_t* wanted)
     {
-        QERef<IQECollection> properties;
+        ComPtr<IQECollection> properties;
         EXPECT_EQ(connection->getLogonProperties(properties.out()), S_OK);
         VARIANT name;
         VariantInit(&name);
         name.vt = VT_BSTR;
         name.bstrVal = SysAllocString(wanted);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         properties->getItem(name, item.out());
         VariantClear(&name);
-        return QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        return ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
     }
     struct LinkShape {
         LONG linkType;
@@ -206,7 +206,7 @@ TEST_F(LegacyDatabaseConversion, ServersBecomeConnectionsWithTheirLogonAndSecret
     EXPECT_EQ(connection->logonText(DBConnectionPropertyNames::ServerName), u"Sales");
     EXPECT_EQ(connection->logonText(DBConnectionPropertyNames::DatabaseName), u"salesdb");
     EXPECT_EQ(connection->logonText(DBConnectionPropertyNames::UserId), u"clerk");
-    QERef<IQEProperty> useDsn = propertyOf(connection, u"UseDSNProperties");
+    ComPtr<IQEProperty> useDsn = propertyOf(connection, u"UseDSNProperties");
     ASSERT_TRUE(useDsn);
     VARIANT value;
     VariantInit(&value);
@@ -215,7 +215,7 @@ TEST_F(LegacyDatabaseConversion, ServersBecomeConnectionsWithTheirLogonAndSecret
     EXPECT_EQ(value.iVal, -1);
     // The password is a secret property of its own, not part of the text.
     EXPECT_EQ(connection->logonText(u"PWD"), u"hunter2");
-    QERef<IQEProperty> password = propertyOf(connection, u"PWD");
+    ComPtr<IQEProperty> password = propertyOf(connection, u"PWD");
     ASSERT_TRUE(password);
     LONG attributes = 0;
     ASSERT_EQ(password->getAttributes(&attributes), S_OK);
@@ -392,7 +392,7 @@ TEST_F(LegacyDatabaseConversion, BtrieveTablesAreGroupedPerDictionaryAndHaveNoDr
 
 TEST_F(LegacyDatabaseConversion, ADriverTheEngineLacksIsReportedByName)
 {
-    QERef<MemoryEngine> withoutOdbc = QERef<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_sqlite"}));
+    ComPtr<MemoryEngine> withoutOdbc = ComPtr<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_sqlite"}));
     ReleaseEngineComponent();
     InstallMemoryQueryEngine(withoutOdbc.get());
     Definition definition;
@@ -406,7 +406,7 @@ TEST_F(LegacyDatabaseConversion, AReportOnAQueryFileIsNotConvertedHere)
     LegacyDatabase database;
     database.queryBased = 1;
     database.queryFilePath = u"/reports/sales.qry";
-    QERef<IQEEngine> engineComponent;
+    ComPtr<IQEEngine> engineComponent;
     ASSERT_EQ(GetEngineComponent(engineComponent), Status::Ok);
     EXPECT_EQ(LegacyDatabaseConverter(*m_report, engineComponent.get(), {}).convert(database), Status::NotSupported);
 }

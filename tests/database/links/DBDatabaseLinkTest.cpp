@@ -38,9 +38,9 @@ protected:
         m_customers = connection->addTableNamed(u"Customers");
         m_products = connection->addTableNamed(u"Products");
     }
-    QERef<IQELink> link(MemoryTable* from, MemoryTable* to, LONG comparison, LONG type)
+    ComPtr<IQELink> link(MemoryTable* from, MemoryTable* to, LONG comparison, LONG type)
     {
-        QERef<IQELink> made;
+        ComPtr<IQELink> made;
         engine().newLink(made.out());
         made->setFromField(static_cast<IQEField*>(from->addField(u"Id", 4, 4)));
         made->setToField(static_cast<IQEField*>(to->addField(u"Id", 4, 4)));
@@ -71,7 +71,7 @@ TEST_F(DBDatabaseLinkTest, ALinkGivesItsFieldsAndTables)
 
 TEST_F(DBDatabaseLinkTest, AnUnansweringLinkHasItsDefaults)
 {
-    QERef<IQELink> engineLink = link(m_orders, m_customers, 4, 1);
+    ComPtr<IQELink> engineLink = link(m_orders, m_customers, 4, 1);
     static_cast<MemoryLink*>(engineLink.get())->setUnanswering(true);
     DBDatabaseLink silent(nullptr, engineLink.get());
     EXPECT_EQ(silent.getOperator(), 0x1000);
@@ -116,7 +116,7 @@ TEST_F(DBDatabaseLinkTest, AJoinKnowsTheLinksOfItsTables)
 
 TEST_F(DBDatabaseLinkTest, LinksAreEqualByTheirEngineLink)
 {
-    QERef<IQELink> engineLink = link(m_orders, m_customers, 4, 1);
+    ComPtr<IQELink> engineLink = link(m_orders, m_customers, 4, 1);
     DBDatabaseLink first(nullptr, engineLink.get());
     DBDatabaseLink copy(first);
     DBDatabaseLink other(nullptr, link(m_orders, m_customers, 4, 1).get());

@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
         ASSERT_EQ(m_connection->connect(0), S_OK);
         for (const char16_t* view : {u"endless_rows", u"endless_step"}) {
-            QERef<IQETable> table;
+            ComPtr<IQETable> table;
             ASSERT_EQ(m_connection->addTable(nullptr, nullptr, view, view, 1, 0, table.out()), S_OK);
             ASSERT_EQ(m_data->addTable(table.get()), Status::Ok);
         }
@@ -88,8 +88,8 @@ protected:
 
     TestModule m_module;
     TemporaryFolder m_folder;
-    QERef<IQEEngine> m_engine;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
     std::unique_ptr<DBDataInterface> m_data;
 };
 

@@ -92,7 +92,7 @@ protected:
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
         ASSERT_EQ(m_connection->connect(0), S_OK);
-        QERef<IQETable> orders;
+        ComPtr<IQETable> orders;
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"orders", 1, 0, orders.out()), S_OK);
         ASSERT_EQ(m_data->addTable(orders.get()), Status::Ok);
     }
@@ -127,8 +127,8 @@ protected:
     }
 
     TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
     std::unique_ptr<DBDataInterface> m_data;
     DBRowset m_rowset;
 };

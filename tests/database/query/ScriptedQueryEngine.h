@@ -8,11 +8,11 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/memory/MemoryQuery.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
@@ -46,7 +46,7 @@ struct QueryScript {
     };
     std::vector<Bound> boundValues;
     // The engine's query under the last one made.
-    QERef<IQEQuery> lastQuery;
+    ComPtr<IQEQuery> lastQuery;
 };
 
 class ScriptedRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
@@ -142,7 +142,7 @@ public:
         for (LONG index = 0; index <= upper; ++index) {
             IUnknown* item = nullptr;
             SafeArrayGetElement(values.parray, &index, &item);
-            const auto asked = QERef<IQEValue>::query(item, IID_IQEValue);
+            const auto asked = ComPtr<IQEValue>::query(item, IID_IQEValue);
             if (const auto* value = dynamic_cast<const MemoryBoundValue*>(asked.get())) {
                 int32_t word = 0;
                 std::memcpy(&word, value->buffer(), std::min<size_t>(sizeof word, static_cast<size_t>(value->length())));
@@ -173,7 +173,7 @@ private:
         *rowset = new ScriptedRowset(m_script);
         return S_OK;
     }
-    QERef<IQEQuery> m_inner;
+    ComPtr<IQEQuery> m_inner;
     QueryScript& m_script;
 };
 
@@ -193,7 +193,7 @@ public:
     HRESULT newProperty(IQEProperty** property) override { return m_inner->newProperty(property); }
     HRESULT newQuery(IQEQuery** query) override
     {
-        QERef<IQEQuery> inner;
+        ComPtr<IQEQuery> inner;
         if (const HRESULT result = m_inner->newQuery(inner.out()); FAILED(result))
             return result;
         m_script.lastQuery = inner;
@@ -217,7 +217,7 @@ public:
 
 private:
     ~ScriptedQueryEngine() override = default;
-    QERef<IQEEngine> m_inner;
+    ComPtr<IQEEngine> m_inner;
     QueryScript& m_script;
 };
 
@@ -235,12 +235,12 @@ inline void InstallScriptedQueryEngine(ScriptedQueryEngine* engine)
 
     private:
         ~Factory() override = default;
-        QERef<ScriptedQueryEngine> m_engine;
+        ComPtr<ScriptedQueryEngine> m_engine;
     };
     if (!engine) {
         RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
         return;
     }
-    auto factory = QERef<IClassFactory>::adopt(new Factory(engine));
+    auto factory = ComPtr<IClassFactory>::adopt(new Factory(engine));
     RegisterQueryEngineClass(CLSID_QEEngine, factory.get());
 }

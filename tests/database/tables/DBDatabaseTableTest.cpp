@@ -235,9 +235,9 @@ TEST(DBTablePropertiesTest, ADescriptionIsCompleteWithWhatItsKindNeeds)
         properties.location = described.location;
         properties.commandText = described.commandText;
         properties.locationOptional = described.locationOptional;
-        auto object = QERef<MemoryCollection>::adopt(MemoryCollection::create());
+        auto object = ComPtr<MemoryCollection>::adopt(MemoryCollection::create());
         if (described.dataObject)
-            properties.dataObject = QERef<IUnknown>(static_cast<IQECollection*>(object.get()));
+            properties.dataObject = ComPtr<IUnknown>(static_cast<IQECollection*>(object.get()));
         EXPECT_EQ(properties.isComplete(), described.complete) << described.kind;
     }
 }

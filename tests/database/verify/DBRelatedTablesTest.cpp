@@ -86,7 +86,7 @@ TEST_F(RelatedTables, AReplacingTableTakesOverTheDetailTablesItStillHas)
     const std::string second = makeDatabase("second.sqlite",
         "CREATE TABLE orders (order_id INTEGER PRIMARY KEY, customer_id INTEGER, freight CURRENCY);"
         "CREATE TABLE \"orders/notes\" (order_id INTEGER REFERENCES orders (order_id), note VARCHAR(80));");
-    QERef<IQEConnection> elsewhere = connect(second);
+    ComPtr<IQEConnection> elsewhere = connect(second);
     DBDatabaseTable found;
     ASSERT_EQ(DBDatabaseConnection(m_data, elsewhere.get()).getTable(u"orders", found), 0u);
     DBDataInterface::ReplaceOptions options;
@@ -112,7 +112,7 @@ TEST_F(RelatedTables, ReplacementWithoutVerificationLeavesTheDetailTablesAlone)
     ASSERT_EQ(aliases(), "orders notes");
     const std::string second = makeDatabase("second.sqlite",
         "CREATE TABLE orders (order_id INTEGER PRIMARY KEY, customer_id INTEGER, freight CURRENCY);");
-    QERef<IQEConnection> elsewhere = connect(second);
+    ComPtr<IQEConnection> elsewhere = connect(second);
     DBDatabaseTable found;
     ASSERT_EQ(DBDatabaseConnection(m_data, elsewhere.get()).getTable(u"orders", found), 0u);
     DBDataInterface::ReplaceOptions options;

@@ -34,14 +34,14 @@ protected:
         EXPECT_EQ(m_data->getTables().getTable(index)->getConnection(held), 0u);
         return held.isSame(DBDatabaseConnection(m_data, connection));
     }
-    QERef<IQETable> catalogTable(IQEConnection* connection, const char16_t* name)
+    ComPtr<IQETable> catalogTable(IQEConnection* connection, const char16_t* name)
     {
         DBDatabaseTable found;
         EXPECT_EQ(DBDatabaseConnection(m_data, connection).getTable(name, found), 0u);
-        return QERef<IQETable>(found.get());
+        return ComPtr<IQETable>(found.get());
     }
 
-    QERef<IQEConnection> m_elsewhere;
+    ComPtr<IQEConnection> m_elsewhere;
 };
 
 TEST_F(ReplacingTables, TheNewTableKeepsTheAliasThePositionTheDefinitionsAndTheLinks)
@@ -144,7 +144,7 @@ TEST_F(ReplacingTables, SetLocationMovesTheMatchedTablesAndLeavesTheOthersNotDon
 TEST_F(ReplacingTables, SetLocationLeavesTablesOfOtherConnectionsAndTheFlagsAlone)
 {
     addTable(u"orders");
-    QERef<IQEConnection> third = connect(makeDatabase("third.sqlite", CustomersElsewhere));
+    ComPtr<IQEConnection> third = connect(makeDatabase("third.sqlite", CustomersElsewhere));
     DBDataInterface::ReportTableOptions options;
     options.copyTable = false;
     int32_t at = -1;
@@ -198,7 +198,7 @@ TEST_F(ReplacingTables, MovingSeveralTablesCompilesTheFormulasOnce)
     ASSERT_GT(once, 0);
 
     run(makeDatabase("both.sqlite", ""), ScriptedSchema);
-    QERef<IQEConnection> both = connect((m_folder.path() / "both.sqlite").string());
+    ComPtr<IQEConnection> both = connect((m_folder.path() / "both.sqlite").string());
     addBothTablesLinked();
     services.compileCalls = 0;
     uint16_t allDone = 0;

@@ -119,7 +119,7 @@ TEST_F(SubreportVerification, PruningReportsASubreportWithoutALinkListAndKeepsCo
 TEST_F(SubreportVerification, SetLocationMovesTheSubreportsTablesOnlyWhenFieldsAreRefreshed)
 {
     addTable(u"orders");
-    QERef<IQEConnection> elsewhere = connect(makeDatabase("second.sqlite", ScriptedSchema));
+    ComPtr<IQEConnection> elsewhere = connect(makeDatabase("second.sqlite", ScriptedSchema));
     uint16_t allDone = 0;
     uint16_t changed = 0;
 
@@ -129,7 +129,7 @@ TEST_F(SubreportVerification, SetLocationMovesTheSubreportsTablesOnlyWhenFieldsA
     EXPECT_TRUE(onConnection(m_data, 0, elsewhere.get()));
     EXPECT_TRUE(onConnection(m_subData, 0, m_connection.get()));
 
-    QERef<IQEConnection> third = connect(makeDatabase("third.sqlite", ScriptedSchema));
+    ComPtr<IQEConnection> third = connect(makeDatabase("third.sqlite", ScriptedSchema));
     ASSERT_EQ(m_data->setLocation(elsewhere.get(), third.get(), true, allDone, changed), 0u);
     EXPECT_TRUE(onConnection(m_data, 0, third.get()));
     // The subreport's table was not on the moved connection.
@@ -144,7 +144,7 @@ TEST_F(SubreportVerification, SetLocationMovesTheSubreportsTablesOnlyWhenFieldsA
 TEST_F(SubreportVerification, ASubreportTableWithoutCounterpartClearsAllDone)
 {
     addTable(u"orders");
-    QERef<IQEConnection> elsewhere =
+    ComPtr<IQEConnection> elsewhere =
         connect(makeDatabase("second.sqlite", "CREATE TABLE orders (order_id INTEGER PRIMARY KEY, freight CURRENCY);"));
     uint16_t allDone = 0;
     uint16_t changed = 0;
@@ -159,7 +159,7 @@ TEST_F(SubreportVerification, AReplacedTableTakesTheSubreportsSameTableAlongWhen
 {
     addTable(u"customers");
     addTable(u"orders");
-    QERef<IQEConnection> elsewhere = connect(makeDatabase("second.sqlite", ScriptedSchema));
+    ComPtr<IQEConnection> elsewhere = connect(makeDatabase("second.sqlite", ScriptedSchema));
     DBDatabaseTable found;
     ASSERT_EQ(DBDatabaseConnection(m_data, elsewhere.get()).getTable(u"customers", found), 0u);
     DBDataInterface::ReplaceOptions options;
@@ -168,7 +168,7 @@ TEST_F(SubreportVerification, AReplacedTableTakesTheSubreportsSameTableAlongWhen
     EXPECT_TRUE(onConnection(m_data, 0, elsewhere.get()));
     EXPECT_TRUE(onConnection(m_subData, 0, m_connection.get()));
 
-    QERef<IQEConnection> third = connect(makeDatabase("third.sqlite", ScriptedSchema));
+    ComPtr<IQEConnection> third = connect(makeDatabase("third.sqlite", ScriptedSchema));
     ASSERT_EQ(DBDatabaseConnection(m_data, third.get()).getTable(u"orders", found), 0u);
     options.refreshFields = true;
     ASSERT_EQ(m_data->replaceTable(m_data->findTableByAlias(u"orders")->get(), found.get(), options), 0u);

@@ -117,8 +117,8 @@ TEST_F(TableLocations, AnUnknownTableNameIsRefusedAndTheTableStays)
 TEST_F(TableLocations, AConnectionNotYetOpenTakesTheNewFileInPlace)
 {
     const std::string other = makeDatabase("other.sqlite", OtherCustomers);
-    QERef<IQEConnection> closed = connect(m_database);
-    QERef<IQETable> table = engineTable(closed.get(), u"customers", u"customers");
+    ComPtr<IQEConnection> closed = connect(m_database);
+    ComPtr<IQETable> table = engineTable(closed.get(), u"customers", u"customers");
     ASSERT_EQ(m_data->addTable(table.get()), 0u);
     ASSERT_EQ(closed->disconnect(), S_OK);
     ASSERT_FALSE(DBDatabaseConnection(m_data, closed.get()).isConnected(true));

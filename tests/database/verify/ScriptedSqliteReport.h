@@ -96,18 +96,18 @@ protected:
         sqlite3_free(failure);
         sqlite3_close(database);
     }
-    QERef<IQEConnection> connect(const std::string& path)
+    ComPtr<IQEConnection> connect(const std::string& path)
     {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         m_engine->newConnection(connection.out());
         const std::u16string text = u"Database={" + FromUtf8(path) + u"}";
         EXPECT_EQ(connection->putConnectionText(text.c_str()), S_OK);
         EXPECT_EQ(connection->connect(0), S_OK);
         return connection;
     }
-    QERef<IQETable> engineTable(IQEConnection* connection, const char16_t* name, const char16_t* alias = u"")
+    ComPtr<IQETable> engineTable(IQEConnection* connection, const char16_t* name, const char16_t* alias = u"")
     {
-        QERef<IQETable> made;
+        ComPtr<IQETable> made;
         EXPECT_EQ(connection->addTable(nullptr, nullptr, name, alias, 1, 0, made.out()), S_OK);
         return made;
     }
@@ -178,11 +178,11 @@ protected:
 
     TestModule m_module;
     TemporaryFolder m_folder;
-    QERef<IQEEngine> m_engine;
+    ComPtr<IQEEngine> m_engine;
     RDDataInterfaceBase::Maker m_previousMaker = nullptr;
     std::unique_ptr<RDReportDocument> m_document;
     DBDataInterface* m_data = nullptr;
     RDFieldManager* m_fields = nullptr;
     std::string m_database;
-    QERef<IQEConnection> m_connection;
+    ComPtr<IQEConnection> m_connection;
 };

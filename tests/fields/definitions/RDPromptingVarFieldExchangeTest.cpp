@@ -2,11 +2,11 @@
 // back into another field.
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,9 @@ protected:
             RegisterQueryEngineClass(clsid, nullptr);
         ClearCurrentError();
     }
-    static QERef<IQEParameterDescription> description()
+    static ComPtr<IQEParameterDescription> description()
     {
-        QERef<IQEParameterDescription> made;
+        ComPtr<IQEParameterDescription> made;
         EXPECT_EQ(CreateQEParameterDescription(made.out()), S_OK);
         return made;
     }
@@ -108,7 +108,7 @@ TEST_F(ParameterExchangeTest, AParameterComesBackAsItWasHandedOver)
         SCOPED_TRACE(c.what);
         RDPromptingVarFieldDefinition original(nullptr, u"Region", 1, c.type);
         c.set(original);
-        QERef<IQEParameterDescription> handed = description();
+        ComPtr<IQEParameterDescription> handed = description();
         ASSERT_EQ(original.exportToParameterObject(*handed.get()), Status::Ok);
         RDPromptingVarFieldDefinition back(nullptr);
         ASSERT_EQ(back.importFromParameterObject(*handed.get()), Status::Ok);
@@ -143,7 +143,7 @@ TEST_F(ParameterExchangeTest, TypesAndValueKindsMapAsTheEngineSeesThem)
     for (const Case& c : types) {
         RDPromptingVarFieldDefinition parameter(nullptr, u"P", 1, RDFieldDefinition::NumberType);
         parameter.setParameterType(c.parameterType);
-        QERef<IQEParameterDescription> handed = description();
+        ComPtr<IQEParameterDescription> handed = description();
         ASSERT_EQ(parameter.exportToParameterObject(*handed.get()), Status::Ok);
         LONG sent = -1;
         ASSERT_EQ(handed->getParameterType(&sent), S_OK);
@@ -155,7 +155,7 @@ TEST_F(ParameterExchangeTest, TypesAndValueKindsMapAsTheEngineSeesThem)
         {1, RDPromptingVarFieldDefinition::DiscreteKind}, {2, RDPromptingVarFieldDefinition::DiscreteAndRangeKind}};
     for (const auto& [kind, read] : kinds) {
         RDPromptingVarFieldDefinition parameter(nullptr, u"P", 1, RDFieldDefinition::NumberType);
-        QERef<IQEParameterDescription> handed = description();
+        ComPtr<IQEParameterDescription> handed = description();
         ASSERT_EQ(parameter.exportToParameterObject(*handed.get()), Status::Ok);
         ASSERT_EQ(handed->setValueKind(kind), S_OK);
         ASSERT_EQ(handed->setParameterType(2), S_OK);
@@ -166,7 +166,7 @@ TEST_F(ParameterExchangeTest, TypesAndValueKindsMapAsTheEngineSeesThem)
     }
     RDPromptingVarFieldDefinition both(nullptr, u"P", 1, RDFieldDefinition::NumberType);
     both.setDiscreteOrRangeKind(1, 1, 1);
-    QERef<IQEParameterDescription> handed = description();
+    ComPtr<IQEParameterDescription> handed = description();
     ASSERT_EQ(both.exportToParameterObject(*handed.get()), Status::Ok);
     LONG kind = -1;
     ASSERT_EQ(handed->getValueKind(&kind), S_OK);
@@ -176,11 +176,11 @@ TEST_F(ParameterExchangeTest, TypesAndValueKindsMapAsTheEngineSeesThem)
 TEST_F(ParameterExchangeTest, DefaultValuesThatAreNoValuesAndMissingClassesAreRefused)
 {
     RDPromptingVarFieldDefinition parameter(nullptr, u"P", 1, RDFieldDefinition::StringType);
-    QERef<IQEParameterDescription> handed = description();
+    ComPtr<IQEParameterDescription> handed = description();
     ASSERT_EQ(parameter.exportToParameterObject(*handed.get()), Status::Ok);
-    QERef<IQEParameterValues> values;
+    ComPtr<IQEParameterValues> values;
     ASSERT_EQ(handed->getDefaultValues(values.out()), S_OK);
-    QERef<IQEParameterValueList> stranger;
+    ComPtr<IQEParameterValueList> stranger;
     ASSERT_EQ(CreateQueryEngineObject(CLSID_QEParameterValueList, IID_IQEParameterValueList,
                   reinterpret_cast<void**>(stranger.out())),
         S_OK);
@@ -190,7 +190,7 @@ TEST_F(ParameterExchangeTest, DefaultValuesThatAreNoValuesAndMissingClassesAreRe
     ClearCurrentError();
 
     RegisterQueryEngineClass(CLSID_QEParameterValues, nullptr);
-    QERef<IQEParameterDescription> other = description();
+    ComPtr<IQEParameterDescription> other = description();
     EXPECT_NE(parameter.exportToParameterObject(*other.get()), Status::Ok);
 }
 

@@ -3,8 +3,8 @@
 // or data interface.
 #include "report/document/RDReportDocument.h"
 
-#include "engines/queryengine/QERef.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -63,7 +63,7 @@ TEST(DataEnvironmentPath, ThePathSplitsAtItsFirstTwoDots)
 TEST(AddingADataEnvironment, ADocumentAndADataEnvironmentWithADataInterfaceAreNeeded)
 {
     TestModule module;
-    auto environment = QERef<SilentEnvironment>::adopt(new SilentEnvironment);
+    auto environment = ComPtr<SilentEnvironment>::adopt(new SilentEnvironment);
     EXPECT_EQ(RDReportDocument::addDataEnvironment(nullptr, environment.get(), u"Sales.Orders"), E_INVALIDARG);
     RDReportDocument document;
     ASSERT_TRUE(document.OnNewDocument());
