@@ -261,7 +261,7 @@ class EngineScan {
 public:
     explicit EngineScan(const GrownDatabase& database)
     {
-        engine_ = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+        engine_ = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
         engine_->newConnection(connection_.out());
         const std::u16string text = u"Database={" + FromUtf8(database.path.string()) + u"}";
         connection_->putConnectionText(text.c_str());
@@ -269,8 +269,8 @@ public:
             return;
         connection_->addTable(nullptr, nullptr, u"order_lines", u"", 1, 0, table_.out());
         engine_->newQuery(query_.out());
-        QERef<IQECollection> fields;
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> fields;
+        ComPtr<IQECollection> results;
         table_->getFields(fields.out());
         query_->getResultFields(results.out());
         fields->getCount(&count_);
@@ -279,7 +279,7 @@ public:
             VariantInit(&key);
             key.vt = VT_I4;
             key.lVal = index;
-            QERef<IDispatch> field;
+            ComPtr<IDispatch> field;
             fields->getItem(key, field.out());
             results->add(field.get());
         }
@@ -288,10 +288,10 @@ public:
     Digest values() const
     {
         Digest digest;
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         if (!query_ || FAILED(query_->open(4, rowset.out())))
             return digest;
-        auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+        auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
         VARIANT_BOOL atEnd = VARIANT_TRUE;
         while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd) {
             for (LONG index = 0; index < count_; ++index) {
@@ -320,11 +320,11 @@ private:
         }
     }
 
-    QERef<SqliteEngine> engine_;
-    QERef<IQEConnection> connection_;
+    ComPtr<SqliteEngine> engine_;
+    ComPtr<IQEConnection> connection_;
     // Kept for as long as the query reads its fields.
-    QERef<IQETable> table_;
-    QERef<IQEQuery> query_;
+    ComPtr<IQETable> table_;
+    ComPtr<IQEQuery> query_;
     LONG count_ = 0;
 };
 

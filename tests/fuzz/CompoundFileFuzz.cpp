@@ -3,9 +3,9 @@
 // A file that opens is then changed in a transaction and committed, and
 // what that wrote must open and walk again: whatever a reader accepts, the
 // writer must turn into a file the reader accepts.
+#include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/StorageApi.h"
-#include "tests/fuzz/HeldInterface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +14,6 @@
 
 namespace {
 
-using fuzzsupport::Held;
-
 HRESULT walk(IStorage* storage, int depth, uint32_t& streams)
 {
     STATSTG self;
@@ -23,30 +21,30 @@ HRESULT walk(IStorage* storage, int depth, uint32_t& streams)
     if (FAILED(hr))
         return hr;
     CoTaskMemFree(self.pwcsName);
-    Held<IEnumSTATSTG> elements;
-    hr = storage->EnumElements(0, nullptr, 0, &elements.pointer);
+    ComPtr<IEnumSTATSTG> elements;
+    hr = storage->EnumElements(0, nullptr, 0, elements.out());
     if (FAILED(hr))
         return hr;
     STATSTG stat;
-    while (elements.pointer->Next(1, &stat, nullptr) == S_OK) {
+    while (elements->Next(1, &stat, nullptr) == S_OK) {
         std::u16string name = stat.pwcsName;
         CoTaskMemFree(stat.pwcsName);
         if (stat.type == STGTY_STORAGE) {
             if (depth >= 32)
                 continue;
-            Held<IStorage> child;
+            ComPtr<IStorage> child;
             hr = storage->OpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                &child.pointer);
+                child.out());
             if (SUCCEEDED(hr))
-                hr = walk(child.pointer, depth + 1, streams);
+                hr = walk(child.get(), depth + 1, streams);
         } else {
             ++streams;
-            Held<IStream> stream;
-            hr = storage->OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream.pointer);
+            ComPtr<IStream> stream;
+            hr = storage->OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.out());
             uint64_t total = 0;
             char buffer[8192];
             ULONG read = 0;
-            while (SUCCEEDED(hr) && SUCCEEDED(hr = stream.pointer->Read(buffer, sizeof(buffer), &read)) && read > 0)
+            while (SUCCEEDED(hr) && SUCCEEDED(hr = stream->Read(buffer, sizeof(buffer), &read)) && read > 0)
                 total += read;
             if (SUCCEEDED(hr) && total != stat.cbSize.QuadPart)
                 __builtin_trap();
@@ -59,9 +57,9 @@ HRESULT walk(IStorage* storage, int depth, uint32_t& streams)
 
 HRESULT openAndWalk(ILockBytes* bytes, DWORD mode, uint32_t& streams)
 {
-    Held<IStorage> root;
-    HRESULT hr = StgOpenStorageOnILockBytes(bytes, nullptr, mode, nullptr, 0, &root.pointer);
-    return SUCCEEDED(hr) ? walk(root.pointer, 0, streams) : hr;
+    ComPtr<IStorage> root;
+    HRESULT hr = StgOpenStorageOnILockBytes(bytes, nullptr, mode, nullptr, 0, root.out());
+    return SUCCEEDED(hr) ? walk(root.get(), 0, streams) : hr;
 }
 
 ILockBytes* memoryHolding(const uint8_t* data, size_t size)
@@ -78,33 +76,33 @@ ILockBytes* memoryHolding(const uint8_t* data, size_t size)
 // storage added, the first element destroyed; then commits.
 void change(ILockBytes* bytes, const uint8_t* data, size_t size)
 {
-    Held<IStorage> root;
+    ComPtr<IStorage> root;
     if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-            nullptr, 0, &root.pointer)))
+            nullptr, 0, root.out())))
         __builtin_trap();
     const DWORD create = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-    Held<IEnumSTATSTG> elements;
+    ComPtr<IEnumSTATSTG> elements;
     STATSTG first;
-    if (SUCCEEDED(root.pointer->EnumElements(0, nullptr, 0, &elements.pointer)) &&
-        elements.pointer->Next(1, &first, nullptr) == S_OK) {
-        (void)root.pointer->DestroyElement(first.pwcsName);
+    if (SUCCEEDED(root->EnumElements(0, nullptr, 0, elements.out())) &&
+        elements->Next(1, &first, nullptr) == S_OK) {
+        (void)root->DestroyElement(first.pwcsName);
         CoTaskMemFree(first.pwcsName);
     }
     {
-        Held<IStream> stream;
-        if (SUCCEEDED(root.pointer->CreateStream(u"Fuzz added", create, 0, 0, &stream.pointer))) {
-            (void)stream.pointer->Write(data, static_cast<ULONG>(size < 10000 ? size : 10000), nullptr);
-            (void)stream.pointer->SetSize(ULARGE_INTEGER{size % 5000});
+        ComPtr<IStream> stream;
+        if (SUCCEEDED(root->CreateStream(u"Fuzz added", create, 0, 0, stream.out()))) {
+            (void)stream->Write(data, static_cast<ULONG>(size < 10000 ? size : 10000), nullptr);
+            (void)stream->SetSize(ULARGE_INTEGER{size % 5000});
         }
-        Held<IStorage> storage;
-        if (SUCCEEDED(root.pointer->CreateStorage(u"Fuzz storage", create | STGM_TRANSACTED, 0, 0, &storage.pointer))) {
-            Held<IStream> inner;
-            if (SUCCEEDED(storage.pointer->CreateStream(u"inner", create, 0, 0, &inner.pointer)))
-                (void)inner.pointer->Write(data, static_cast<ULONG>(size < 300 ? size : 300), nullptr);
-            (void)storage.pointer->Commit(STGC_DEFAULT);
+        ComPtr<IStorage> storage;
+        if (SUCCEEDED(root->CreateStorage(u"Fuzz storage", create | STGM_TRANSACTED, 0, 0, storage.out()))) {
+            ComPtr<IStream> inner;
+            if (SUCCEEDED(storage->CreateStream(u"inner", create, 0, 0, inner.out())))
+                (void)inner->Write(data, static_cast<ULONG>(size < 300 ? size : 300), nullptr);
+            (void)storage->Commit(STGC_DEFAULT);
         }
     }
-    if (FAILED(root.pointer->Commit(STGC_DEFAULT)))
+    if (FAILED(root->Commit(STGC_DEFAULT)))
         __builtin_trap();
 }
 
@@ -114,15 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 22))
         return 0;
-    ILockBytes* bytes = memoryHolding(data, size);
+    const auto bytes = ComPtr<ILockBytes>::adopt(memoryHolding(data, size));
     uint32_t streams = 0;
-    HRESULT hr = openAndWalk(bytes, STGM_READ | STGM_SHARE_EXCLUSIVE, streams);
+    HRESULT hr = openAndWalk(bytes.get(), STGM_READ | STGM_SHARE_EXCLUSIVE, streams);
     if (SUCCEEDED(hr)) {
-        change(bytes, data, size);
+        change(bytes.get(), data, size);
         uint32_t after = 0;
-        if (FAILED(openAndWalk(bytes, STGM_READ | STGM_SHARE_EXCLUSIVE, after)))
+        if (FAILED(openAndWalk(bytes.get(), STGM_READ | STGM_SHARE_EXCLUSIVE, after)))
             __builtin_trap();
     }
-    bytes->Release();
     return 0;
 }

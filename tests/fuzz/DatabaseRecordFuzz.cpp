@@ -32,7 +32,7 @@ IStorage* sessionStorage = nullptr;
 // The engine keeps the session the stream names for the whole run.
 bool saveSession()
 {
-    static QERef<MemoryEngine> engine = QERef<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_odbc"}));
+    static ComPtr<MemoryEngine> engine = ComPtr<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_odbc"}));
     engine->installDriver(u"lmdb_odbc");
     InstallMemoryQueryEngine(engine.get());
     ILockBytes* bytes = nullptr;
@@ -46,7 +46,7 @@ bool saveSession()
     MemoryConnection* connection = engine->addConnection(u"lmdb_odbc.dll");
     MemoryTable* orders = connection->addTableNamed(u"Orders");
     MemoryTable* customers = connection->addTableNamed(u"Customers");
-    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    auto link = ComPtr<MemoryLink>::adopt(MemoryLink::create());
     link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
     link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
     DBDataInterface* saved = nullptr;

@@ -3,8 +3,8 @@
 // must read again and write to the same bytes: whatever the reader accepts,
 // the writer turns into a stream the reader accepts without loss.
 #include "foundation/propsets/CSPropertySet.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
-#include "tests/fuzz/HeldInterface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +13,11 @@
 
 namespace {
 
-using fuzzsupport::Held;
-
 constexpr DWORD kStreamMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
-bool newStream(IStorage* storage, const char16_t* name, IStream*& stream)
+bool newStream(IStorage* storage, const char16_t* name, ComPtr<IStream>& stream)
 {
-    return SUCCEEDED(storage->CreateStream(name, kStreamMode, 0, 0, &stream));
+    return SUCCEEDED(storage->CreateStream(name, kStreamMode, 0, 0, stream.out()));
 }
 
 std::vector<uint8_t> bytesOf(IStream* stream)
@@ -37,11 +35,11 @@ std::vector<uint8_t> bytesOf(IStream* stream)
 }
 
 // The bytes `set` writes into a fresh stream.
-std::vector<uint8_t> written(IStorage* storage, const char16_t* name, CSPropertySet& set, IStream*& stream)
+std::vector<uint8_t> written(IStorage* storage, const char16_t* name, CSPropertySet& set, ComPtr<IStream>& stream)
 {
-    if (!newStream(storage, name, stream) || !set.writeTo(stream))
+    if (!newStream(storage, name, stream) || !set.writeTo(stream.get()))
         std::abort();
-    return bytesOf(stream);
+    return bytesOf(stream.get());
 }
 
 } // namespace
@@ -50,28 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    Held<ILockBytes> bytes;
-    Held<IStorage> storage;
-    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes.pointer)) ||
-        FAILED(StgCreateDocfileOnILockBytes(bytes.pointer, kStreamMode, 0, &storage.pointer)))
+    ComPtr<ILockBytes> bytes;
+    ComPtr<IStorage> storage;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out())) ||
+        FAILED(StgCreateDocfileOnILockBytes(bytes.get(), kStreamMode, 0, storage.out())))
         return 0;
-    Held<IStream> input;
-    if (!newStream(storage.pointer, u"Input", input.pointer))
+    ComPtr<IStream> input;
+    if (!newStream(storage.get(), u"Input", input))
         return 0;
     ULONG put = 0;
-    if (size != 0 && (FAILED(input.pointer->Write(data, static_cast<ULONG>(size), &put)) || put != size))
+    if (size != 0 && (FAILED(input->Write(data, static_cast<ULONG>(size), &put)) || put != size))
         return 0;
 
     CSPropertySet set;
-    if (!set.readFrom(input.pointer))
+    if (!set.readFrom(input.get()))
         return 0;
-    Held<IStream> first;
-    const std::vector<uint8_t> once = written(storage.pointer, u"First", set, first.pointer);
+    ComPtr<IStream> first;
+    const std::vector<uint8_t> once = written(storage.get(), u"First", set, first);
     CSPropertySet again;
-    if (!again.readFrom(first.pointer) || again.getSectionCount() != set.getSectionCount())
+    if (!again.readFrom(first.get()) || again.getSectionCount() != set.getSectionCount())
         std::abort();
-    Held<IStream> second;
-    if (written(storage.pointer, u"Second", again, second.pointer) != once)
+    ComPtr<IStream> second;
+    if (written(storage.get(), u"Second", again, second) != once)
         std::abort();
     return 0;
 }

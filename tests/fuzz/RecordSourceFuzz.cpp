@@ -92,9 +92,9 @@ bool readValue(Input& input, VARIANT& value)
 // The rows the engine gives back for every column of `table`.
 size_t rowsThroughTheEngine(IQEEngine* engine, IQETable* table, size_t columns)
 {
-    QERef<IQEQuery> query;
-    QERef<IQECollection> results;
-    QERef<IQECollection> fields;
+    ComPtr<IQEQuery> query;
+    ComPtr<IQECollection> results;
+    ComPtr<IQECollection> fields;
     if (FAILED(engine->newQuery(query.out())) || FAILED(query->getResultFields(results.out()))
         || FAILED(table->getFields(fields.out())))
         std::abort();
@@ -103,14 +103,14 @@ size_t rowsThroughTheEngine(IQEEngine* engine, IQETable* table, size_t columns)
         VariantInit(&key);
         key.vt = VT_I4;
         key.lVal = static_cast<LONG>(index);
-        QERef<IDispatch> field;
+        ComPtr<IDispatch> field;
         if (FAILED(fields->getItem(key, field.out())) || FAILED(results->add(field.get())))
             std::abort();
     }
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     if (FAILED(query->open(0, rowset.out())))
         std::abort();
-    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
     size_t rows = 0;
     VARIANT_BOOL atEnd = VARIANT_FALSE;
     while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16))
         return 0;
     Input input(data, size);
-    auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create({8, 256, 64}));
+    auto records = ComPtr<DBRecordSet>::adopt(DBRecordSet::create({8, 256, 64}));
     uint8_t columns = 0;
     if (!input.take(&columns, 1))
         return 0;
@@ -156,8 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ClearCurrentError();
     }
 
-    auto engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> connection;
+    auto engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> connection;
     if (FAILED(engine->newConnection(connection.out())))
         std::abort();
     VARIANT object;
@@ -166,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     object.punkVal = static_cast<IUnknown*>(records.get());
     VARIANT options;
     VariantInit(&options);
-    QERef<IQEDataObjectTable> dataObject;
-    QERef<IQETable> table;
+    ComPtr<IQEDataObjectTable> dataObject;
+    ComPtr<IQETable> table;
     if (FAILED(connection->addDataObjectTable(object, 4, options, dataObject.out())))
         std::abort();
     if (FAILED(dataObject->setName(u"records")) || FAILED(dataObject->getTable(table.out())))

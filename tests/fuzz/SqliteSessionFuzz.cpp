@@ -22,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SqliteSessionImage image;
     if (FAILED(DecodeSqliteSession(data, size, image, limits)))
         return 0;
-    auto engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    auto reader = QERef<SqliteSessionReader>::adopt(SqliteSessionReader::create(engine.get(), limits));
+    auto engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    auto reader = ComPtr<SqliteSessionReader>::adopt(SqliteSessionReader::create(engine.get(), limits));
     if (FAILED(reader->build(image)))
         return 0;
     for (size_t id = 1; id <= image.objects.size(); ++id) {
-        QERef<IDispatch> object;
+        ComPtr<IDispatch> object;
         if (FAILED(reader->getObject(static_cast<LONG>(id), object.out())) || !object)
             std::abort();
-        if (auto table = QERef<IQETable>::query(object.get(), IID_IQETable)) {
-            QERef<IQECollection> fields;
+        if (auto table = ComPtr<IQETable>::query(object.get(), IID_IQETable)) {
+            ComPtr<IQECollection> fields;
             if (FAILED(table->getFields(fields.out())))
                 std::abort();
         }

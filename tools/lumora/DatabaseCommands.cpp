@@ -123,10 +123,10 @@ std::string databaseLabel(const std::string& database, IQEConnection* connection
 
 } // namespace
 
-uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef<IQEConnection>& connection,
+uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, ComPtr<IQEConnection>& connection,
     std::string& label)
 {
-    QERef<IQEConnection> made;
+    ComPtr<IQEConnection> made;
     HRESULT result = engine->newConnection(made.out());
     if (SUCCEEDED(result) && namesOdbcSource(database))
         result = made->setDriverName(u"lmdb_odbc.dll");
@@ -207,10 +207,10 @@ uint32_t linkToEarlierTables(DBDataInterface& data, int32_t index)
         auto* other = dynamic_cast<SqliteTable*>(data.getTables().getTable(earlier)->get());
         if (!other || other->connection() != added->connection())
             continue;
-        std::vector<QERef<SqliteLink>> links;
+        std::vector<ComPtr<SqliteLink>> links;
         if (const uint32_t status = ReportQEFailure(added->foreignKeyLinks(other, links)))
             return status;
-        for (const QERef<SqliteLink>& link : links) {
+        for (const ComPtr<SqliteLink>& link : links) {
             if (const uint32_t status = data.addLink(link.get()))
                 return status;
         }
@@ -226,13 +226,13 @@ int addTables(const std::string& file, const std::string& database, const std::v
     OpenedReport report;
     if (!openReport(file, CSDoc::OpenReadWrite, report))
         return 1;
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     report.data->getEngineSession(engine);
     if (!engine) {
         ReportCommandError("%s: no query engine", TerminalSafe(file).c_str());
         return 1;
     }
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     std::string label;
     if (const uint32_t status = ConnectToDatabase(engine.get(), database, connection, label)) {
         ReportConnectFailure(database, label, status);
@@ -240,7 +240,7 @@ int addTables(const std::string& file, const std::string& database, const std::v
     }
     std::string added;
     for (const std::string& name : names) {
-        QERef<IQETable> table;
+        ComPtr<IQETable> table;
         const std::u16string wanted = FromUtf8(name);
         const HRESULT found = connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out());
         uint32_t status = ReportQEFailure(found);

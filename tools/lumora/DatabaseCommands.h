@@ -4,7 +4,7 @@
 // the records its query reads.
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "tools/lumora/HostCommand.h"
 
 #include <cstdint>
@@ -42,7 +42,7 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
 // engine's earlier one to the same database when there is one, so that
 // tables share it. `label` names the database in failures, without secrets.
 [[nodiscard]] uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database,
-    QERef<IQEConnection>& connection, std::string& label);
+    ComPtr<IQEConnection>& connection, std::string& label);
 // Writes the failure `status` of ConnectToDatabase for `database` as
 // ReportHostFailure does for `label`; where DATABASE names a SQLite file
 // that is not there, "LABEL: no such database file", and where it names a

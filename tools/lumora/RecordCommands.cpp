@@ -3,6 +3,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/RecordTreePrinter.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,46 +82,21 @@ const char* ownFormatOf(const std::vector<std::u16string>& parts)
     return nullptr;
 }
 
-// Releases an interface when it goes out of scope.
-template <typename Interface>
-class Held {
-public:
-    Held() = default;
-    ~Held()
-    {
-        if (m_pointer)
-            m_pointer->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    Interface** out() { return &m_pointer; }
-    Interface* operator->() const { return m_pointer; }
-    Interface* get() const { return m_pointer; }
-
-private:
-    Interface* m_pointer = nullptr;
-};
-
-// Releases an interface that a container holds.
-struct Releaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-
 HRESULT readStreamBytes(const std::string& file, const std::vector<std::u16string>& parts, Bytes& bytes)
 {
-    Held<IStorage> root;
+    ComPtr<IStorage> root;
     std::u16string name = FromUtf8(file);
     HRESULT hr = StgOpenStorage(name.c_str(), nullptr, ReadShared, nullptr, 0, root.out());
-    std::vector<std::unique_ptr<IStorage, Releaser>> opened;
+    std::vector<ComPtr<IStorage>> opened;
     opened.reserve(parts.size());
     IStorage* storage = root.get();
     for (size_t i = 0; SUCCEEDED(hr) && i + 1 < parts.size(); ++i) {
         IStorage* child = nullptr;
         hr = storage->OpenStorage(parts[i].c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr))
-            opened.emplace_back(storage = child);
+            opened.push_back(ComPtr<IStorage>::adopt(storage = child));
     }
-    Held<IStream> stream;
+    ComPtr<IStream> stream;
     if (SUCCEEDED(hr))
         hr = storage->OpenStream(parts.back().c_str(), nullptr, ChildRead, 0, stream.out());
     // No archive the printer accepts is larger than its largest body: a

@@ -3,6 +3,7 @@
 #include "platform/base/BesideFiles.h"
 #include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
@@ -33,32 +34,6 @@ constexpr DWORD ReadShared = STGM_READ | STGM_SHARE_DENY_WRITE;
 constexpr DWORD ChildRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD ChildCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr size_t CopyChunk = 1 << 20;
-
-// Releases an interface when it goes out of scope.
-template <typename Interface>
-class Held {
-public:
-    Held() = default;
-    ~Held()
-    {
-        if (m_pointer)
-            m_pointer->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    Interface** out() { return &m_pointer; }
-    Interface* operator->() const { return m_pointer; }
-    Interface* get() const { return m_pointer; }
-
-private:
-    Interface* m_pointer = nullptr;
-};
-
-// Releases an interface that a container holds.
-struct Releaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-using OwnedStorage = std::unique_ptr<IStorage, Releaser>;
 
 struct TaskMemoryFree {
     void operator()(char16_t* text) const { CoTaskMemFree(text); }
@@ -105,7 +80,7 @@ void reportOpen(const std::string& file, HRESULT result)
         report(file, result);
 }
 
-HRESULT openFile(const std::string& file, Held<IStorage>& root)
+HRESULT openFile(const std::string& file, ComPtr<IStorage>& root)
 {
     std::u16string name = FromUtf8(file);
     return StgOpenStorage(name.c_str(), nullptr, ReadShared, nullptr, 0, root.out());
@@ -119,7 +94,7 @@ struct Listed {
 
 HRESULT elementsOf(IStorage* storage, std::vector<Listed>& listed)
 {
-    Held<IEnumSTATSTG> elements;
+    ComPtr<IEnumSTATSTG> elements;
     HRESULT hr = storage->EnumElements(0, nullptr, 0, elements.out());
     if (FAILED(hr))
         return hr;
@@ -136,13 +111,12 @@ HRESULT elementsOf(IStorage* storage, std::vector<Listed>& listed)
 HRESULT listTree(IStorage* root)
 {
     struct Level {
-        OwnedStorage storage;
+        ComPtr<IStorage> storage;
         std::vector<Listed> listed;
         size_t next;
     };
     std::vector<Level> levels;
-    root->AddRef();
-    OwnedStorage top(root);
+    ComPtr<IStorage> top(root);
     levels.push_back({std::move(top), {}, 0});
     HRESULT hr = elementsOf(root, levels.back().listed);
     while (SUCCEEDED(hr) && !levels.empty()) {
@@ -164,7 +138,7 @@ HRESULT listTree(IStorage* root)
         IStorage* child = nullptr;
         hr = level.storage->OpenStorage(element.name.c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr)) {
-            OwnedStorage owned(child);
+            auto owned = ComPtr<IStorage>::adopt(child);
             levels.push_back({std::move(owned), {}, 0});
             hr = elementsOf(child, levels.back().listed);
         }
@@ -179,27 +153,27 @@ int cat(const std::string& file, const std::string& path)
         ReportCommandError("the stream path is empty");
         return 2;
     }
-    Held<IStorage> root;
+    ComPtr<IStorage> root;
     HRESULT hr = openFile(file, root);
     if (FAILED(hr)) {
         reportOpen(file, hr);
         return 1;
     }
-    std::vector<OwnedStorage> opened;
+    std::vector<ComPtr<IStorage>> opened;
     opened.reserve(parts.size());
     IStorage* storage = root.get();
     for (size_t i = 0; i + 1 < parts.size() && SUCCEEDED(hr); ++i) {
         IStorage* child = nullptr;
         hr = storage->OpenStorage(parts[i].c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr))
-            opened.emplace_back(storage = child);
+            opened.push_back(ComPtr<IStorage>::adopt(storage = child));
     }
-    Held<IStream> stream;
+    ComPtr<IStream> stream;
     if (SUCCEEDED(hr))
         hr = storage->OpenStream(parts.back().c_str(), nullptr, ChildRead, 0, stream.out());
     bool namesStorage = false;
     if (hr == STG_E_FILENOTFOUND) {
-        Held<IStorage> folder;
+        ComPtr<IStorage> folder;
         namesStorage =
             SUCCEEDED(storage->OpenStorage(parts.back().c_str(), nullptr, ChildRead, nullptr, 0, folder.out()));
     }
@@ -235,7 +209,7 @@ HRESULT packFile(IStorage* storage, const std::u16string& name, const std::files
     std::ifstream in(source, std::ios::binary);
     if (!in)
         return STG_E_ACCESSDENIED;
-    Held<IStream> stream;
+    ComPtr<IStream> stream;
     HRESULT hr = storage->CreateStream(name.c_str(), ChildCreate, 0, 0, stream.out());
     std::vector<char> buffer(CopyChunk);
     while (SUCCEEDED(hr) && in) {
@@ -339,7 +313,7 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
         if (std::filesystem::is_directory(entry, error) && isLink) {
             ReportCommandError("%s: a link to a folder, left out", TerminalSafe(entry.string()).c_str());
         } else if (std::filesystem::is_directory(entry, error)) {
-            Held<IStorage> child;
+            ComPtr<IStorage> child;
             hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
             if (SUCCEEDED(hr))
                 hr = packFolder(child.get(), entry, outputs, failed);
@@ -393,7 +367,7 @@ int pack(const std::string& folder, const std::string& file)
     PackFailure failed;
     HRESULT hr = S_OK;
     {
-        Held<IStorage> root;
+        ComPtr<IStorage> root;
         const CString written = AfxDescriptorPath(made.value);
         hr = StgCreateDocfile(written, ChildCreate, 0, root.out());
         if (SUCCEEDED(hr))
@@ -475,7 +449,7 @@ const char* StorageResultText(HRESULT result)
 
 int ListCompoundFile(const std::string& file)
 {
-    Held<IStorage> root;
+    ComPtr<IStorage> root;
     HRESULT hr = openFile(file, root);
     if (FAILED(hr)) {
         reportOpen(file, hr);

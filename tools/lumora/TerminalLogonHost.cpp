@@ -36,17 +36,17 @@ CString passwordKeyOf(const DBDatabaseConnection& connection)
 // manager (QEConnectionKeys.h): no credentials make it connect.
 bool namesRefusedKey(const DBDatabaseConnection& connection)
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     LONG count = 0;
     if (connection.getLogonProperties(properties) || FAILED(properties->getCount(&count))) {
         ClearCurrentError();
         return false;
     }
     for (LONG index = 0; index < count; ++index) {
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         if (FAILED(properties->getItem(IndexKey(index), item.out())))
             continue;
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         if (!property)
             continue;
         const CString name = ReadEngineText([&](BSTR* text) { return property->getName(text); });

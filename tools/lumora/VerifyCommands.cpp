@@ -202,9 +202,9 @@ int verifyReport(const std::string& file, bool dryRun)
 }
 
 // The engine connections of the report's tables, each once.
-std::vector<QERef<IQEConnection>> connectionsOf(const DBDataInterface& data)
+std::vector<ComPtr<IQEConnection>> connectionsOf(const DBDataInterface& data)
 {
-    std::vector<QERef<IQEConnection>> connections;
+    std::vector<ComPtr<IQEConnection>> connections;
     DBDatabaseConnectionList list;
     if (data.collectConnections(list) != 0)
         return connections;
@@ -221,9 +221,9 @@ int setLocation(const std::string& file, const std::string& database, bool dryRu
         return 1;
     PrintingMessageSink boxes(dryRun);
     PrintingMappingHost mapping(dryRun);
-    QERef<IQEEngine> engine;
+    ComPtr<IQEEngine> engine;
     report.data->getEngineSession(engine);
-    QERef<IQEConnection> target;
+    ComPtr<IQEConnection> target;
     std::string label = database;
     if (const uint32_t status = engine ? ConnectToDatabase(engine.get(), database, target, label) : 14596) {
         ReportConnectFailure(database, label, status);
@@ -231,7 +231,7 @@ int setLocation(const std::string& file, const std::string& database, bool dryRu
     }
     bool changed = false;
     bool allDone = true;
-    for (const QERef<IQEConnection>& source : connectionsOf(*report.data)) {
+    for (const ComPtr<IQEConnection>& source : connectionsOf(*report.data)) {
         if (source.get() == target.get())
             continue;
         uint16_t done = 1;
