@@ -9,6 +9,7 @@
 #include "platform/storage/StorageModes.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace cfb {
@@ -126,26 +127,6 @@ HRESULT DocfileStorage::prepareCreate(const std::u16string& name, DWORD mode)
     return S_OK;
 }
 
-namespace {
-
-// The checks every create and open of a child makes before the file is locked.
-template <typename Interface>
-HRESULT checkChildRequest(Interface** out, bool reservedUsed, const OLECHAR* name, DWORD mode, bool stream,
-    bool creating, std::u16string& key)
-{
-    if (!out)
-        return STG_E_INVALIDPOINTER;
-    *out = nullptr;
-    if (reservedUsed)
-        return STG_E_INVALIDPARAMETER;
-    HRESULT hr = CheckElementName(name, key);
-    if (SUCCEEDED(hr))
-        hr = CheckChildMode(mode, stream, creating);
-    return hr;
-}
-
-} // namespace
-
 HRESULT DocfileStorage::findChildToOpen(const std::u16string& key, DWORD mode, bool storage, Element*& element)
 {
     HRESULT result = usable();
@@ -179,68 +160,58 @@ HRESULT DocfileStorage::addChild(const std::u16string& key, DWORD mode, bool sto
     return S_OK;
 }
 
-HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
-    IStream** stream)
+template <typename Interface>
+HRESULT DocfileStorage::openChild(const OLECHAR* name, DWORD mode, bool reservedUsed, bool creating, Interface** out)
 {
+    constexpr bool stream = std::is_same_v<Interface, IStream>;
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    if (reservedUsed)
+        return STG_E_INVALIDPARAMETER;
     std::u16string key;
-    if (HRESULT hr = checkChildRequest(stream, reserved1 || reserved2, name, mode, true, true, key); FAILED(hr))
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckChildMode(mode, stream, creating);
+    if (FAILED(hr))
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        Element* added = nullptr;
-        if (HRESULT result = addChild(key, mode, false, added); FAILED(result))
+        Element* element = nullptr;
+        HRESULT result =
+            creating ? addChild(key, mode, !stream, element) : findChildToOpen(key, mode, !stream, element);
+        if (FAILED(result))
             return result;
-        *stream = DocfileStream::make(m_file, added, mode);
+        if constexpr (stream)
+            *out = DocfileStream::make(m_file, element, mode);
+        else
+            *out = makeChild(m_file, element, mode);
         return S_OK;
     });
+}
+
+HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+    IStream** stream)
+{
+    return openChild(name, mode, reserved1 || reserved2, true, stream);
 }
 
 HRESULT DocfileStorage::OpenStream(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2,
     IStream** stream)
 {
-    std::u16string key;
-    if (HRESULT hr = checkChildRequest(stream, reserved1 || reserved2, name, mode, true, false, key); FAILED(hr))
-        return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        Element* element = nullptr;
-        if (HRESULT result = findChildToOpen(key, mode, false, element); FAILED(result))
-            return result;
-        *stream = DocfileStream::make(m_file, element, mode);
-        return S_OK;
-    });
+    return openChild(name, mode, reserved1 || reserved2, false, stream);
 }
 
 HRESULT DocfileStorage::CreateStorage(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
     IStorage** storage)
 {
-    std::u16string key;
-    if (HRESULT hr = checkChildRequest(storage, reserved1 || reserved2, name, mode, false, true, key); FAILED(hr))
-        return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        Element* added = nullptr;
-        if (HRESULT result = addChild(key, mode, true, added); FAILED(result))
-            return result;
-        *storage = makeChild(m_file, added, mode);
-        return S_OK;
-    });
+    return openChild(name, mode, reserved1 || reserved2, true, storage);
 }
 
 HRESULT DocfileStorage::OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude,
     DWORD reserved, IStorage** storage)
 {
-    std::u16string key;
-    if (HRESULT hr = checkChildRequest(storage, priority || exclude || reserved, name, mode, false, false, key); FAILED(hr))
-        return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        Element* element = nullptr;
-        if (HRESULT result = findChildToOpen(key, mode, true, element); FAILED(result))
-            return result;
-        *storage = makeChild(m_file, element, mode);
-        return S_OK;
-    });
+    return openChild(name, mode, priority || exclude || reserved, false, storage);
 }
 
 bool DocfileStorage::containsTarget(IStorage* destination, const Element& source) const
@@ -324,11 +295,9 @@ HRESULT DocfileStorage::CopyTo(DWORD excludeCount, const IID* excludeIids, SNB e
         return STG_E_INVALIDPOINTER;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT hr = usable();
+        HRESULT hr = usable(Need::Read);
         if (FAILED(hr))
             return hr;
-        if (!canRead())
-            return STG_E_ACCESSDENIED;
         if (containsTarget(destination, *m_element))
             return STG_E_ACCESSDENIED;
         // Copy from a held copy: the destination may be in this file and
@@ -468,11 +437,9 @@ HRESULT DocfileStorage::DestroyElement(const OLECHAR* name)
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT result = usable();
+        HRESULT result = usable(Need::Write);
         if (FAILED(result))
             return result;
-        if (!canWrite())
-            return STG_E_ACCESSDENIED;
         Element* element = m_element->child(key);
         if (!element)
             return STG_E_FILENOTFOUND;
@@ -493,11 +460,9 @@ HRESULT DocfileStorage::RenameElement(const OLECHAR* oldName, const OLECHAR* new
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT result = usable();
+        HRESULT result = usable(Need::Write);
         if (FAILED(result))
             return result;
-        if (!canWrite())
-            return STG_E_ACCESSDENIED;
         Element* element = m_element->child(oldKey);
         if (!element)
             return STG_E_FILENOTFOUND;
@@ -525,11 +490,9 @@ HRESULT DocfileStorage::SetElementTimes(const OLECHAR* name, const FILETIME* cre
             return hr;
     }
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Write);
     if (FAILED(hr))
         return hr;
-    if (!canWrite())
-        return STG_E_ACCESSDENIED;
     Element* element = name ? m_element->child(key) : m_element;
     if (!element)
         return STG_E_FILENOTFOUND;
@@ -547,11 +510,9 @@ HRESULT DocfileStorage::SetElementTimes(const OLECHAR* name, const FILETIME* cre
 HRESULT DocfileStorage::SetClass(REFCLSID clsid)
 {
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Write);
     if (FAILED(hr))
         return hr;
-    if (!canWrite())
-        return STG_E_ACCESSDENIED;
     m_element->clsid = clsid;
     noteChange(false);
     return S_OK;
@@ -560,11 +521,9 @@ HRESULT DocfileStorage::SetClass(REFCLSID clsid)
 HRESULT DocfileStorage::SetStateBits(DWORD stateBits, DWORD mask)
 {
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Write);
     if (FAILED(hr))
         return hr;
-    if (!canWrite())
-        return STG_E_ACCESSDENIED;
     m_element->stateBits = (m_element->stateBits & ~mask) | (stateBits & mask);
     noteChange(false);
     return S_OK;

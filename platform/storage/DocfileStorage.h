@@ -60,6 +60,11 @@ private:
     // A new child `key` (a storage, or an empty stream), replacing one of
     // that name when `mode` asks for it.
     HRESULT addChild(const std::u16string& key, DWORD mode, bool storage, Element*& added);
+    // Creates (or opens) the child stream or storage `name` into `out`: the
+    // one path of the four child operations, `reservedUsed` when the caller
+    // passed any argument that must be left empty.
+    template <typename Interface>
+    HRESULT openChild(const OLECHAR* name, DWORD mode, bool reservedUsed, bool creating, Interface** out);
     HRESULT copyTree(const Element& source, IStorage* destination, DWORD excludeCount, const IID* excludeIids,
         SNB excludeNames);
     HRESULT copyStream(const Element& source, IStream* destination);

@@ -31,11 +31,9 @@ HRESULT DocfileStream::Read(void* buffer, ULONG count, ULONG* read)
     if (!buffer && count > 0)
         return STG_E_INVALIDPOINTER;
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Read);
     if (FAILED(hr))
         return hr;
-    if (!canRead())
-        return STG_E_ACCESSDENIED;
     size_t got = 0;
     hr = m_file->store().read(*m_element, m_position, buffer, count, got);
     if (FAILED(hr))
@@ -53,11 +51,9 @@ HRESULT DocfileStream::Write(const void* buffer, ULONG count, ULONG* written)
     if (!buffer && count > 0)
         return STG_E_INVALIDPOINTER;
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Write);
     if (FAILED(hr))
         return hr;
-    if (!canWrite())
-        return STG_E_ACCESSDENIED;
     m_file->markChanged();
     try {
         hr = m_file->store().write(*m_element, m_position, buffer, count);
@@ -104,11 +100,9 @@ HRESULT DocfileStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* ne
 HRESULT DocfileStream::SetSize(ULARGE_INTEGER newSize)
 {
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Write);
     if (FAILED(hr))
         return hr;
-    if (!canWrite())
-        return STG_E_ACCESSDENIED;
     m_file->markChanged();
     try {
         return m_file->store().resize(*m_element, newSize.QuadPart);
@@ -127,11 +121,9 @@ HRESULT DocfileStream::CopyTo(IStream* destination, ULARGE_INTEGER count, ULARGE
     if (!destination)
         return STG_E_INVALIDPOINTER;
     std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
+    HRESULT hr = usable(Need::Read);
     if (FAILED(hr))
         return hr;
-    if (!canRead())
-        return STG_E_ACCESSDENIED;
     std::vector<uint8_t> buffer;
     uint64_t remaining = count.QuadPart;
     uint64_t totalRead = 0;

@@ -24,6 +24,15 @@ void OpenElement::invalidate()
     m_element = nullptr;
 }
 
+HRESULT OpenElement::usable(Need need) const
+{
+    if (!m_element)
+        return STG_E_REVERTED;
+    if ((need == Need::Read && !canRead()) || (need == Need::Write && !canWrite()))
+        return STG_E_ACCESSDENIED;
+    return S_OK;
+}
+
 bool OpenElement::canRead() const
 {
     return (m_mode & 3) != STGM_WRITE;

@@ -22,7 +22,11 @@ public:
     virtual void invalidate();
 
 protected:
-    HRESULT usable() const { return m_element ? S_OK : STG_E_REVERTED; }
+    // What a method needs of the object before it starts.
+    enum class Need { Use, Read, Write };
+    // S_OK when the object is still usable (STG_E_REVERTED otherwise) and
+    // was opened for what `need` asks (STG_E_ACCESSDENIED otherwise).
+    HRESULT usable(Need need = Need::Use) const;
     bool canRead() const;
     bool canWrite() const;
 
