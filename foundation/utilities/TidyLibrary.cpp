@@ -4,10 +4,8 @@
 
 namespace {
 
-const TidyLibrary* openTidyLibrary()
+void resolveTidyLibrary(SystemLibrary& library, TidyLibrary& functions)
 {
-    static SystemLibrary library("libtidy.so.5deb1");
-    static TidyLibrary functions;
     library.resolve(functions.tidyCreate, "tidyCreate");
     library.resolve(functions.tidyGetRoot, "tidyGetRoot");
     library.resolve(functions.tidyInitSource, "tidyInitSource");
@@ -17,13 +15,12 @@ const TidyLibrary* openTidyLibrary()
     library.resolve(functions.tidyRelease, "tidyRelease");
     library.resolve(functions.tidySetInCharEncoding, "tidySetInCharEncoding");
     library.resolve(functions.tidySetReportFilter, "tidySetReportFilter");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const TidyLibrary* LoadTidyLibrary()
 {
-    static const TidyLibrary* loaded = openTidyLibrary();
-    return loaded;
+    static const SystemLibraryTable<TidyLibrary> table("libtidy.so.5deb1", resolveTidyLibrary);
+    return table.functions();
 }

@@ -4,16 +4,8 @@
 
 namespace {
 
-SystemLibrary& cairoLibraryFile()
+void resolveCairoLibrary(SystemLibrary& library, CairoLibrary& functions)
 {
-    static SystemLibrary opened("libcairo.so.2");
-    return opened;
-}
-
-const CairoLibrary* openCairoLibrary()
-{
-    SystemLibrary& library = cairoLibraryFile();
-    static CairoLibrary functions;
     library.resolve(functions.cairo_clip, "cairo_clip");
     library.resolve(functions.cairo_close_path, "cairo_close_path");
     library.resolve(functions.cairo_create, "cairo_create");
@@ -82,21 +74,22 @@ const CairoLibrary* openCairoLibrary()
     library.resolve(functions.cairo_surface_write_to_png, "cairo_surface_write_to_png");
     library.resolve(functions.cairo_transform, "cairo_transform");
     library.resolve(functions.cairo_translate, "cairo_translate");
-    return library.usable() ? &functions : nullptr;
+}
+
+const SystemLibraryTable<CairoLibrary>& cairoLibraryTable()
+{
+    static const SystemLibraryTable<CairoLibrary> table("libcairo.so.2", resolveCairoLibrary);
+    return table;
 }
 
 } // namespace
 
 const CairoLibrary* LoadCairoLibrary()
 {
-    static const CairoLibrary* loaded = openCairoLibrary();
-    return loaded;
+    return cairoLibraryTable().functions();
 }
 
 const CairoLibrary& Cairo()
 {
-    const CairoLibrary* loaded = LoadCairoLibrary();
-    if (!loaded)
-        cairoLibraryFile().exitForFailure("drawing needs cairo");
-    return *loaded;
+    return cairoLibraryTable().required("drawing needs cairo");
 }

@@ -4,16 +4,8 @@
 
 namespace {
 
-SystemLibrary& fontconfigLibraryFile()
+void resolveFontconfigLibrary(SystemLibrary& library, FontconfigLibrary& functions)
 {
-    static SystemLibrary opened("libfontconfig.so.1");
-    return opened;
-}
-
-const FontconfigLibrary* openFontconfigLibrary()
-{
-    SystemLibrary& library = fontconfigLibraryFile();
-    static FontconfigLibrary functions;
     library.resolve(functions.FcCharSetAddChar, "FcCharSetAddChar");
     library.resolve(functions.FcCharSetCreate, "FcCharSetCreate");
     library.resolve(functions.FcCharSetDestroy, "FcCharSetDestroy");
@@ -39,21 +31,22 @@ const FontconfigLibrary* openFontconfigLibrary()
     library.resolve(functions.FcPatternGetInteger, "FcPatternGetInteger");
     library.resolve(functions.FcPatternGetString, "FcPatternGetString");
     library.resolve(functions.FcWeightFromOpenType, "FcWeightFromOpenType");
-    return library.usable() ? &functions : nullptr;
+}
+
+const SystemLibraryTable<FontconfigLibrary>& fontconfigLibraryTable()
+{
+    static const SystemLibraryTable<FontconfigLibrary> table("libfontconfig.so.1", resolveFontconfigLibrary);
+    return table;
 }
 
 } // namespace
 
 const FontconfigLibrary* LoadFontconfigLibrary()
 {
-    static const FontconfigLibrary* loaded = openFontconfigLibrary();
-    return loaded;
+    return fontconfigLibraryTable().functions();
 }
 
 const FontconfigLibrary& Fontconfig()
 {
-    const FontconfigLibrary* loaded = LoadFontconfigLibrary();
-    if (!loaded)
-        fontconfigLibraryFile().exitForFailure("fonts need fontconfig");
-    return *loaded;
+    return fontconfigLibraryTable().required("fonts need fontconfig");
 }

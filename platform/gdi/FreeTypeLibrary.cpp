@@ -4,16 +4,8 @@
 
 namespace {
 
-SystemLibrary& freeTypeLibraryFile()
+void resolveFreeTypeLibrary(SystemLibrary& library, FreeTypeLibrary& functions)
 {
-    static SystemLibrary opened("libfreetype.so.6");
-    return opened;
-}
-
-const FreeTypeLibrary* openFreeTypeLibrary()
-{
-    SystemLibrary& library = freeTypeLibraryFile();
-    static FreeTypeLibrary functions;
     library.resolve(functions.FT_Done_Face, "FT_Done_Face");
     library.resolve(functions.FT_Get_Advance, "FT_Get_Advance");
     library.resolve(functions.FT_Get_Char_Index, "FT_Get_Char_Index");
@@ -26,21 +18,22 @@ const FreeTypeLibrary* openFreeTypeLibrary()
     library.resolve(functions.FT_New_Face, "FT_New_Face");
     library.resolve(functions.FT_Select_Charmap, "FT_Select_Charmap");
     library.resolve(functions.FT_Set_Char_Size, "FT_Set_Char_Size");
-    return library.usable() ? &functions : nullptr;
+}
+
+const SystemLibraryTable<FreeTypeLibrary>& freeTypeLibraryTable()
+{
+    static const SystemLibraryTable<FreeTypeLibrary> table("libfreetype.so.6", resolveFreeTypeLibrary);
+    return table;
 }
 
 } // namespace
 
 const FreeTypeLibrary* LoadFreeTypeLibrary()
 {
-    static const FreeTypeLibrary* loaded = openFreeTypeLibrary();
-    return loaded;
+    return freeTypeLibraryTable().functions();
 }
 
 const FreeTypeLibrary& FreeType()
 {
-    const FreeTypeLibrary* loaded = LoadFreeTypeLibrary();
-    if (!loaded)
-        freeTypeLibraryFile().exitForFailure("fonts need FreeType");
-    return *loaded;
+    return freeTypeLibraryTable().required("fonts need FreeType");
 }

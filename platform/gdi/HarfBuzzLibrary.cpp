@@ -4,16 +4,8 @@
 
 namespace {
 
-SystemLibrary& harfBuzzLibraryFile()
+void resolveHarfBuzzLibrary(SystemLibrary& library, HarfBuzzLibrary& functions)
 {
-    static SystemLibrary opened("libharfbuzz.so.0");
-    return opened;
-}
-
-const HarfBuzzLibrary* openHarfBuzzLibrary()
-{
-    SystemLibrary& library = harfBuzzLibraryFile();
-    static HarfBuzzLibrary functions;
     library.resolve(functions.hb_blob_create_from_file_or_fail, "hb_blob_create_from_file_or_fail");
     library.resolve(functions.hb_blob_destroy, "hb_blob_destroy");
     library.resolve(functions.hb_buffer_add_utf16, "hb_buffer_add_utf16");
@@ -47,21 +39,22 @@ const HarfBuzzLibrary* openHarfBuzzLibrary()
     library.resolve(functions.hb_tag_from_string, "hb_tag_from_string");
     library.resolve(functions.hb_unicode_funcs_get_default, "hb_unicode_funcs_get_default");
     library.resolve(functions.hb_unicode_script, "hb_unicode_script");
-    return library.usable() ? &functions : nullptr;
+}
+
+const SystemLibraryTable<HarfBuzzLibrary>& harfBuzzLibraryTable()
+{
+    static const SystemLibraryTable<HarfBuzzLibrary> table("libharfbuzz.so.0", resolveHarfBuzzLibrary);
+    return table;
 }
 
 } // namespace
 
 const HarfBuzzLibrary* LoadHarfBuzzLibrary()
 {
-    static const HarfBuzzLibrary* loaded = openHarfBuzzLibrary();
-    return loaded;
+    return harfBuzzLibraryTable().functions();
 }
 
 const HarfBuzzLibrary& HarfBuzz()
 {
-    const HarfBuzzLibrary* loaded = LoadHarfBuzzLibrary();
-    if (!loaded)
-        harfBuzzLibraryFile().exitForFailure("text shaping needs HarfBuzz");
-    return *loaded;
+    return harfBuzzLibraryTable().required("text shaping needs HarfBuzz");
 }

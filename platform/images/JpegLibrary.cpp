@@ -4,10 +4,8 @@
 
 namespace {
 
-const JpegLibrary* openJpegLibrary()
+void resolveJpegLibrary(SystemLibrary& library, JpegLibrary& functions)
 {
-    static SystemLibrary library("libjpeg.so.62");
-    static JpegLibrary functions;
     library.resolve(functions.jpeg_CreateDecompress, "jpeg_CreateDecompress");
     library.resolve(functions.jpeg_destroy_decompress, "jpeg_destroy_decompress");
     library.resolve(functions.jpeg_finish_decompress, "jpeg_finish_decompress");
@@ -16,13 +14,12 @@ const JpegLibrary* openJpegLibrary()
     library.resolve(functions.jpeg_read_scanlines, "jpeg_read_scanlines");
     library.resolve(functions.jpeg_start_decompress, "jpeg_start_decompress");
     library.resolve(functions.jpeg_std_error, "jpeg_std_error");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const JpegLibrary* LoadJpegLibrary()
 {
-    static const JpegLibrary* loaded = openJpegLibrary();
-    return loaded;
+    static const SystemLibraryTable<JpegLibrary> table("libjpeg.so.62", resolveJpegLibrary);
+    return table.functions();
 }

@@ -4,10 +4,8 @@
 
 namespace {
 
-const PngLibrary* openPngLibrary()
+void resolvePngLibrary(SystemLibrary& library, PngLibrary& functions)
 {
-    static SystemLibrary library("libpng16.so.16");
-    static PngLibrary functions;
     library.resolve(functions.png_create_info_struct, "png_create_info_struct");
     library.resolve(functions.png_create_read_struct, "png_create_read_struct");
     library.resolve(functions.png_destroy_read_struct, "png_destroy_read_struct");
@@ -32,13 +30,12 @@ const PngLibrary* openPngLibrary()
     library.resolve(functions.png_set_longjmp_fn, "png_set_longjmp_fn");
     library.resolve(functions.png_set_read_fn, "png_set_read_fn");
     library.resolve(functions.png_set_strip_16, "png_set_strip_16");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const PngLibrary* LoadPngLibrary()
 {
-    static const PngLibrary* loaded = openPngLibrary();
-    return loaded;
+    static const SystemLibraryTable<PngLibrary> table("libpng16.so.16", resolvePngLibrary);
+    return table.functions();
 }

@@ -4,10 +4,8 @@
 
 namespace {
 
-const TiffLibrary* openTiffLibrary()
+void resolveTiffLibrary(SystemLibrary& library, TiffLibrary& functions)
 {
-    static SystemLibrary library("libtiff.so.6");
-    static TiffLibrary functions;
     library.resolve(functions.TIFFClientOpenExt, "TIFFClientOpenExt");
     library.resolve(functions.TIFFClose, "TIFFClose");
     library.resolve(functions.TIFFGetField, "TIFFGetField");
@@ -19,13 +17,12 @@ const TiffLibrary* openTiffLibrary()
     library.resolve(functions.TIFFOpenOptionsSetWarningHandlerExtR, "TIFFOpenOptionsSetWarningHandlerExtR");
     library.resolve(functions.TIFFRGBAImageOK, "TIFFRGBAImageOK");
     library.resolve(functions.TIFFReadRGBAImageOriented, "TIFFReadRGBAImageOriented");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const TiffLibrary* LoadTiffLibrary()
 {
-    static const TiffLibrary* loaded = openTiffLibrary();
-    return loaded;
+    static const SystemLibraryTable<TiffLibrary> table("libtiff.so.6", resolveTiffLibrary);
+    return table.functions();
 }

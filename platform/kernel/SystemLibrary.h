@@ -44,3 +44,30 @@ private:
     void* m_handle = nullptr;
     std::string m_failure;
 };
+
+// A library's table of functions (`Table`, a struct of function pointers),
+// opened and filled by `resolveAll` when constructed. Each user keeps one
+// for the process (a function-local static).
+template <typename Table>
+class SystemLibraryTable {
+public:
+    SystemLibraryTable(const char* soname, void (*resolveAll)(SystemLibrary& library, Table& functions))
+        : m_library(soname)
+    {
+        resolveAll(m_library, m_functions);
+    }
+
+    // The table, or null when the library or one of its functions is missing.
+    const Table* functions() const { return m_library.usable() ? &m_functions : nullptr; }
+    // The table; without it the process ends as exitForFailure(purpose) does.
+    const Table& required(const char* purpose) const
+    {
+        if (!m_library.usable())
+            m_library.exitForFailure(purpose);
+        return m_functions;
+    }
+
+private:
+    SystemLibrary m_library;
+    Table m_functions{};
+};

@@ -4,10 +4,8 @@
 
 namespace {
 
-const CupsLibrary* openCupsLibrary()
+void resolveCupsLibrary(SystemLibrary& library, CupsLibrary& functions)
 {
-    static SystemLibrary library("libcups.so.2");
-    static CupsLibrary functions;
     library.resolve(functions.cupsAddOption, "cupsAddOption");
     library.resolve(functions.cupsCopyDestInfo, "cupsCopyDestInfo");
     library.resolve(functions.cupsEncryption, "cupsEncryption");
@@ -35,13 +33,12 @@ const CupsLibrary* openCupsLibrary()
     library.resolve(functions.ippGetString, "ippGetString");
     library.resolve(functions.ippGetValueTag, "ippGetValueTag");
     library.resolve(functions.ippPort, "ippPort");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const CupsLibrary* LoadCupsLibrary()
 {
-    static const CupsLibrary* loaded = openCupsLibrary();
-    return loaded;
+    static const SystemLibraryTable<CupsLibrary> table("libcups.so.2", resolveCupsLibrary);
+    return table.functions();
 }

@@ -4,10 +4,8 @@
 
 namespace {
 
-const OdbcLibrary* openOdbcLibrary()
+void resolveOdbcLibrary(SystemLibrary& library, OdbcLibrary& functions)
 {
-    static SystemLibrary library("libodbc.so.2");
-    static OdbcLibrary functions;
     library.resolve(functions.SQLAllocHandle, "SQLAllocHandle");
     library.resolve(functions.SQLBindParameter, "SQLBindParameter");
     library.resolve(functions.SQLCancel, "SQLCancel");
@@ -33,13 +31,12 @@ const OdbcLibrary* openOdbcLibrary()
     library.resolve(functions.SQLSetEnvAttr, "SQLSetEnvAttr");
     library.resolve(functions.SQLSetStmtAttrW, "SQLSetStmtAttrW");
     library.resolve(functions.SQLTablesW, "SQLTablesW");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const OdbcLibrary* LoadOdbcLibrary()
 {
-    static const OdbcLibrary* loaded = openOdbcLibrary();
-    return loaded;
+    static const SystemLibraryTable<OdbcLibrary> table("libodbc.so.2", resolveOdbcLibrary);
+    return table.functions();
 }

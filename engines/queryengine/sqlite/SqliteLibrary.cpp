@@ -4,10 +4,8 @@
 
 namespace {
 
-const SqliteLibrary* openSqliteLibrary()
+void resolveSqliteLibrary(SystemLibrary& library, SqliteLibrary& functions)
 {
-    static SystemLibrary library("libsqlite3.so.0");
-    static SqliteLibrary functions;
     library.resolve(functions.sqlite3_bind_blob, "sqlite3_bind_blob");
     library.resolve(functions.sqlite3_bind_blob64, "sqlite3_bind_blob64");
     library.resolve(functions.sqlite3_bind_double, "sqlite3_bind_double");
@@ -46,13 +44,12 @@ const SqliteLibrary* openSqliteLibrary()
     library.resolve(functions.sqlite3_value_double, "sqlite3_value_double");
     library.resolve(functions.sqlite3_value_int64, "sqlite3_value_int64");
     library.resolve(functions.sqlite3_value_type, "sqlite3_value_type");
-    return library.usable() ? &functions : nullptr;
 }
 
 } // namespace
 
 const SqliteLibrary* LoadSqliteLibrary()
 {
-    static const SqliteLibrary* loaded = openSqliteLibrary();
-    return loaded;
+    static const SystemLibraryTable<SqliteLibrary> table("libsqlite3.so.0", resolveSqliteLibrary);
+    return table.functions();
 }

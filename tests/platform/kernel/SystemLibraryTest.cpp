@@ -50,4 +50,32 @@ TEST(SystemLibraryTest, ExitForFailureEndsWithStatus127AndSaysWhatNeededTheLibra
                 "liblumora-absent\\.so\\.0.*\\(drawing needs it\\)");
 }
 
+struct MathFunctions {
+    double (*cos)(double);
+    double (*sqrt)(double);
+};
+
+void resolveMathFunctions(SystemLibrary& library, MathFunctions& functions)
+{
+    library.resolve(functions.cos, "cos");
+    library.resolve(functions.sqrt, "sqrt");
+}
+
+TEST(SystemLibraryTest, ATableOfPresentFunctionsIsHandedOutFilled)
+{
+    const SystemLibraryTable<MathFunctions> table("libm.so.6", resolveMathFunctions);
+    const MathFunctions* functions = table.functions();
+    ASSERT_NE(functions, nullptr);
+    EXPECT_EQ(functions->cos(0.0), 1.0);
+    EXPECT_EQ(table.required("arithmetic needs it").sqrt(9.0), 3.0);
+}
+
+TEST(SystemLibraryTest, ATableOfAMissingLibraryIsNullAndRequiringItEndsWithStatus127)
+{
+    const SystemLibraryTable<MathFunctions> table("liblumora-absent.so.0", resolveMathFunctions);
+    EXPECT_EQ(table.functions(), nullptr);
+    EXPECT_EXIT(table.required("arithmetic needs it"), ::testing::ExitedWithCode(127),
+                "liblumora-absent\\.so\\.0.*\\(arithmetic needs it\\)");
+}
+
 } // namespace
