@@ -45,13 +45,13 @@ CString FLRepositoryConnection::resolveRepositoryKey(const CString& address)
 {
     if (address.IsEmpty())
         return CString();
-    RepositoryReference<IRepositoryAddressResolver> resolver;
-    if (FAILED(CreateRepositoryAddressResolver(resolver.put())) || !resolver)
+    ComPtr<IRepositoryAddressResolver> resolver;
+    if (FAILED(CreateRepositoryAddressResolver(resolver.out())) || !resolver)
         return CString();
     if (FAILED(resolver->setAddress(address)))
         return CString();
-    RepositoryReference<IRepositoryHandle> handle;
-    if (FAILED(RequestRepositoryHandle(handle.put(), m_repositoryObject)) || !handle)
+    ComPtr<IRepositoryHandle> handle;
+    if (FAILED(RequestRepositoryHandle(handle.out(), m_repositoryObject)) || !handle)
         return CString();
     CString key;
     if (FAILED(resolver->resolve(handle.get(), key)))
@@ -66,8 +66,8 @@ CSMapStringToOb* FLRepositoryConnection::getRepositories()
     m_repositories.reset(new (std::nothrow) CSMapStringToOb);
     if (!m_repositories)
         return nullptr;
-    RepositoryReference<IRepositoryHandle> handle;
-    if (const HRESULT result = RequestRepositoryHandle(handle.put(), m_repositoryObject); FAILED(result)) {
+    ComPtr<IRepositoryHandle> handle;
+    if (const HRESULT result = RequestRepositoryHandle(handle.out(), m_repositoryObject); FAILED(result)) {
         (void)MapRepositoryResult(result);
         return nullptr;
     }
@@ -123,9 +123,9 @@ uint32_t FLRepositoryConnection::loadIndex(FLRepositoryInfo& info, CSMapStringTo
 {
     if (!info.handle)
         return ReportError(Status::NotImplemented);
-    RepositoryReference<IRepositoryObjectList> objects;
+    ComPtr<IRepositoryObjectList> objects;
     if (const HRESULT result = info.handle->query(info.folderId, u"SI_PROGID", CustomFunctionProgramId(),
-            objects.put());
+            objects.out());
         FAILED(result))
         return MapRepositoryResult(result);
     int32_t count = 0;
@@ -136,8 +136,8 @@ uint32_t FLRepositoryConnection::loadIndex(FLRepositoryInfo& info, CSMapStringTo
     if (count > m_maxIndexedFunctions)
         return ReportError(RepositoryStatus::FunctionRefused, 0, u"more custom functions than the index takes");
     for (int32_t i = 0; i < count; ++i) {
-        RepositoryReference<IRepositoryObject> object;
-        if (const HRESULT result = objects->getItem(i, object.put()); FAILED(result))
+        ComPtr<IRepositoryObject> object;
+        if (const HRESULT result = objects->getItem(i, object.out()); FAILED(result))
             return MapRepositoryResult(result);
         if (!object)
             return ReportError(RepositoryStatus::FunctionRefused);
@@ -230,12 +230,12 @@ uint32_t FLRepositoryConnection::findIndexedFunction(const CString& key, const C
 }
 
 uint32_t FLRepositoryConnection::openIndexedFunction(const CString& key, const CString& name,
-    FLCustomFunctionIndexInfo*& entry, RepositoryReference<IRepositoryObject>& object, uint32_t& version)
+    FLCustomFunctionIndexInfo*& entry, ComPtr<IRepositoryObject>& object, uint32_t& version)
 {
     FLRepositoryInfo* info = nullptr;
     if (const uint32_t status = findIndexedFunction(key, name, info, entry))
         return status;
-    if (const HRESULT result = info->handle->openObject(entry->repositoryId, object.put(), version); FAILED(result))
+    if (const HRESULT result = info->handle->openObject(entry->repositoryId, object.out(), version); FAILED(result))
         return ReportError(RepositoryStatus::FunctionRefused, MapRepositoryResult(result));
     if (!object)
         return ReportError(RepositoryStatus::FunctionRefused, 0, name);

@@ -129,7 +129,7 @@ private:
     // findIndexedFunction, then the function's object opened (14598 when
     // refused) with the version the repository gave it.
     [[nodiscard]] uint32_t openIndexedFunction(const CString& key, const CString& name,
-        FLCustomFunctionIndexInfo*& entry, RepositoryReference<IRepositoryObject>& object, uint32_t& version);
+        FLCustomFunctionIndexInfo*& entry, ComPtr<IRepositoryObject>& object, uint32_t& version);
     // The index entry of `name` (lower-cased), or none.
     static FLCustomFunctionIndexInfo* findEntry(CSMapStringToOb& index, const CString& name);
     // Enters a copy of `entry` under its lower-cased name, deleting the one

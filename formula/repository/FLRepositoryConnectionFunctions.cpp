@@ -84,8 +84,8 @@ uint32_t readRepositoryArguments(IRepositoryPropertySet& properties, RepositoryF
     if (const HRESULT result = properties.getRecordCount(u"ArgumentList", count); FAILED(result))
         return repositoryRefused(result);
     for (int32_t i = 0; i < count; ++i) {
-        RepositoryReference<IRepositoryPropertySet> record;
-        if (const HRESULT result = properties.getRecord(u"ArgumentList", i, record.put()); FAILED(result))
+        ComPtr<IRepositoryPropertySet> record;
+        if (const HRESULT result = properties.getRecord(u"ArgumentList", i, record.out()); FAILED(result))
             return repositoryRefused(result);
         if (!record)
             return ReportError(RepositoryStatus::FunctionRefused);
@@ -188,8 +188,8 @@ uint32_t FLRepositoryConnection::saveCustomFunction(const CString& key, RDCustom
                 return repositoryRefused(result);
         }
     }
-    RepositoryReference<IRepositoryObject> object;
-    if (const HRESULT result = info->handle->createObject(object.put()); FAILED(result))
+    ComPtr<IRepositoryObject> object;
+    if (const HRESULT result = info->handle->createObject(object.out()); FAILED(result))
         return MapRepositoryResult(result);
     if (!object)
         return ReportError(Status::MemoryFull);
@@ -209,12 +209,12 @@ uint32_t FLRepositoryConnection::writeObject(IRepositoryObject& object, RDCustom
     CSStringArray dependees;
     if (!collectCalledCustomFunctions(definition, dependees))
         return ReportError(Status::MemoryFull);
-    RepositoryReference<IRepositoryPropertySet> properties;
+    ComPtr<IRepositoryPropertySet> properties;
     HRESULT result = object.putAuthor(block.author);
     if (SUCCEEDED(result))
         result = object.putSynopsis(block.synopsis);
     if (SUCCEEDED(result))
-        result = object.getProperties(properties.put());
+        result = object.getProperties(properties.out());
     if (FAILED(result))
         return MapRepositoryResult(result);
     if (!properties)
@@ -237,8 +237,8 @@ uint32_t FLRepositoryConnection::writeObject(IRepositoryObject& object, RDCustom
     const CSStringArray noDefaults;
     for (int32_t i = 0; i < count; ++i) {
         const FLCustomFunctionArgMetaData* meta = i < block.arguments.getSize() ? block.arguments.entry(i) : nullptr;
-        RepositoryReference<IRepositoryPropertySet> record;
-        result = properties->addRecord(u"ArgumentList", record.put());
+        ComPtr<IRepositoryPropertySet> record;
+        result = properties->addRecord(u"ArgumentList", record.out());
         if (SUCCEEDED(result) && !record)
             return ReportError(Status::MemoryFull);
         if (SUCCEEDED(result))
@@ -287,7 +287,7 @@ uint32_t FLRepositoryConnection::readCustomFunction(const CString& key, const CS
     RDCustomFunctionFieldDefinition& definition)
 {
     FLCustomFunctionIndexInfo* entry = nullptr;
-    RepositoryReference<IRepositoryObject> object;
+    ComPtr<IRepositoryObject> object;
     uint32_t version = 0;
     if (const uint32_t status = openIndexedFunction(key, name, entry, object, version))
         return status;
@@ -350,12 +350,12 @@ uint32_t FLRepositoryConnection::loadCustomFunction(RDFieldManager& manager, con
 uint32_t FLRepositoryConnection::readDependees(const CString& key, const CString& name, CSStringArray& dependees)
 {
     FLCustomFunctionIndexInfo* entry = nullptr;
-    RepositoryReference<IRepositoryObject> object;
+    ComPtr<IRepositoryObject> object;
     uint32_t version = 0;
     if (const uint32_t status = openIndexedFunction(key, name, entry, object, version))
         return status;
-    RepositoryReference<IRepositoryPropertySet> properties;
-    if (const HRESULT result = object->getProperties(properties.put()); FAILED(result))
+    ComPtr<IRepositoryPropertySet> properties;
+    if (const HRESULT result = object->getProperties(properties.out()); FAILED(result))
         return repositoryRefused(result);
     if (!properties)
         return ReportError(RepositoryStatus::FunctionRefused, 0, name);

@@ -4,9 +4,9 @@
 // through, and the index of its custom functions (loaded on first use).
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 #include "report/repository/RepositoryComponent.h"
-#include "report/repository/RepositoryReference.h"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ public:
     CString repositoryName;
     // Empty until findRepository resolves it.
     CString folderId;
-    RepositoryReference<IRepositoryHandle> handle;
+    ComPtr<IRepositoryHandle> handle;
     // Lower-cased names to FLCustomFunctionIndexInfo; none until loaded.
     std::unique_ptr<CSMapStringToOb> index;
 };

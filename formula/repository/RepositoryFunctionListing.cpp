@@ -11,7 +11,7 @@ uint32_t ReadRepositoryFunctionListing(IRepositoryObject& object, RepositoryFunc
     if (SUCCEEDED(result))
         result = object.getId(listing.id);
     if (SUCCEEDED(result))
-        result = object.getProperties(listing.properties.put());
+        result = object.getProperties(listing.properties.out());
     if (FAILED(result))
         return MapRepositoryResult(result);
     if (!listing.properties)

@@ -3,9 +3,9 @@
 // object: its title, identifier, property set and the three listed
 // properties.
 #include "formula/types/FLValueType.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 #include "report/repository/RepositoryComponent.h"
-#include "report/repository/RepositoryReference.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ struct RepositoryFunctionListing {
     CString category;
     FLValueType returnType = 0;
     uint16_t exposedInExperts = 0;
-    RepositoryReference<IRepositoryPropertySet> properties;
+    ComPtr<IRepositoryPropertySet> properties;
 };
 
 // A refused call's mapped status; 14598 for a missing property set or an

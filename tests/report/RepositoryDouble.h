@@ -3,7 +3,7 @@
 // and stored objects, a handle that can be made to refuse any operation,
 // and an installer that puts the component in place for a test's duration.
 #include "report/repository/RepositoryComponent.h"
-#include "report/repository/RepositoryReference.h"
+#include "platform/com/ComPtr.h"
 #include "report/repository/RepositoryServices.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ErrorInfo.h"
@@ -16,11 +16,9 @@ namespace repositorytest {
 
 // A reference to an object made with one reference of its own.
 template <class Interface>
-RepositoryReference<Interface> adopt(Interface* made)
+ComPtr<Interface> adopt(Interface* made)
 {
-    RepositoryReference<Interface> held(made);
-    made->Release();
-    return held;
+    return ComPtr<Interface>::adopt(made);
 }
 
 inline std::u16string textOf(const CString& text)
@@ -48,11 +46,11 @@ public:
     HRESULT addRecord(const CString& name, IRepositoryPropertySet** record) override;
 
     // A deep copy, as the server stores what it is given.
-    RepositoryReference<MemoryPropertySet> copy() const;
+    ComPtr<MemoryPropertySet> copy() const;
 
     std::map<std::u16string, std::u16string> texts;
     std::map<std::u16string, std::vector<std::u16string>> lists;
-    std::map<std::u16string, std::vector<RepositoryReference<MemoryPropertySet>>> records;
+    std::map<std::u16string, std::vector<ComPtr<MemoryPropertySet>>> records;
 };
 
 class MemoryObject final : public ComObject<ComInterface<IRepositoryObject, IID_IRepositoryObject>> {
@@ -70,13 +68,13 @@ public:
     HRESULT putFormula(const CString& name, const CString& text) override;
     HRESULT putFormulaSyntax(uint32_t syntax) override;
 
-    RepositoryReference<MemoryObject> copy() const;
+    ComPtr<MemoryObject> copy() const;
 
     std::u16string title;
     std::u16string id;
     std::u16string author;
     std::u16string synopsis;
-    RepositoryReference<MemoryPropertySet> properties;
+    ComPtr<MemoryPropertySet> properties;
     std::u16string formulaName;
     std::u16string formulaText;
     uint32_t syntax = 0;
@@ -141,7 +139,7 @@ private:
     struct Stored {
         std::u16string folderId;
         std::u16string programId;
-        RepositoryReference<MemoryObject> object;
+        ComPtr<MemoryObject> object;
         uint32_t version = 1;
     };
     // S_OK, or the refusal of the operation with its error info set.
@@ -182,7 +180,7 @@ public:
     IUnknown* lastRepositoryObject = nullptr;
 
 private:
-    RepositoryReference<MemoryRepositoryHandle> m_handle;
+    ComPtr<MemoryRepositoryHandle> m_handle;
     RepositoryComponent* m_replaced;
 };
 
@@ -252,7 +250,7 @@ inline HRESULT MemoryPropertySet::addRecord(const CString& name, IRepositoryProp
     return S_OK;
 }
 
-inline RepositoryReference<MemoryPropertySet> MemoryPropertySet::copy() const
+inline ComPtr<MemoryPropertySet> MemoryPropertySet::copy() const
 {
     auto made = adopt(new MemoryPropertySet);
     made->texts = texts;
@@ -332,7 +330,7 @@ inline HRESULT MemoryObject::putFormulaSyntax(uint32_t value)
     return S_OK;
 }
 
-inline RepositoryReference<MemoryObject> MemoryObject::copy() const
+inline ComPtr<MemoryObject> MemoryObject::copy() const
 {
     auto made = adopt(new MemoryObject);
     made->title = title;
@@ -365,7 +363,7 @@ public:
         return S_OK;
     }
 
-    std::vector<RepositoryReference<IRepositoryObject>> items;
+    std::vector<ComPtr<IRepositoryObject>> items;
 };
 
 inline MemoryRepositoryHandle::MemoryRepositoryHandle(std::u16string name) : repositoryName(std::move(name)) {}
@@ -486,7 +484,7 @@ inline HRESULT MemoryRepositoryHandle::updateObject(const CString& id, IReposito
     if (found == m_objects.end())
         return MakeHResult(0x80047019u);
     Stored& stored = found->second;
-    RepositoryReference<MemoryObject> replaced = static_cast<MemoryObject*>(object)->copy();
+    ComPtr<MemoryObject> replaced = static_cast<MemoryObject*>(object)->copy();
     replaced->title = stored.object->title;
     replaced->id = stored.object->id;
     stored.object = replaced;
