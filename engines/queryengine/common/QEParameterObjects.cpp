@@ -238,12 +238,10 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto* made = new (std::nothrow) Object;
+        const auto made = ComPtr<Object>::adopt(new (std::nothrow) Object);
         if (!made)
             return E_OUTOFMEMORY;
-        const HRESULT result = made->QueryInterface(iid, object);
-        made->Release();
-        return result;
+        return made->QueryInterface(iid, object);
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 
@@ -253,11 +251,11 @@ private:
 
 template <class Object> void registerClass(REFCLSID clsid)
 {
-    auto* factory = new (std::nothrow) ParameterObjectFactory<Object>;
+    using Factory = ParameterObjectFactory<Object>;
+    const auto factory = ComPtr<Factory>::adopt(new (std::nothrow) Factory);
     if (!factory)
         return;
-    RegisterQueryEngineClass(clsid, factory);
-    factory->Release();
+    RegisterQueryEngineClass(clsid, factory.get());
 }
 
 } // namespace

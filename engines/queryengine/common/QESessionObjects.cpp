@@ -27,12 +27,10 @@ HRESULT QESessionObjects::addAll(const VARIANT& objects, const std::function<boo
     SafeArrayGetLBound(objects.parray, 1, &lower);
     SafeArrayGetUBound(objects.parray, 1, &upper);
     for (LONG index = lower; index <= upper; ++index) {
-        IUnknown* object = nullptr;
-        if (FAILED(SafeArrayGetElement(objects.parray, &index, &object)))
+        ComPtr<IUnknown> object;
+        if (FAILED(SafeArrayGetElement(objects.parray, &index, object.out())))
             return E_INVALIDARG;
-        const HRESULT result = add(object, accepts);
-        if (object)
-            object->Release();
+        const HRESULT result = add(object.get(), accepts);
         if (FAILED(result))
             return result;
     }

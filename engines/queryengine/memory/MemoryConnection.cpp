@@ -327,11 +327,11 @@ void MemoryConnection::setCapability(const std::u16string& name, const VARIANT& 
 {
     MemoryProperty* property = findProperty(*m_capabilities, name);
     if (!property) {
-        property = MemoryProperty::create();
-        property->setName(name.c_str());
-        property->setConnectionKeyed(false);
-        m_capabilities->add(property);
-        property->Release();
+        const auto made = ComPtr<MemoryProperty>::adopt(MemoryProperty::create());
+        made->setName(name.c_str());
+        made->setConnectionKeyed(false);
+        m_capabilities->add(made.get());
+        property = made.get();
     }
     property->setValue(value);
 }
@@ -340,11 +340,11 @@ void MemoryConnection::setLogonProperty(const std::u16string& name, const VARIAN
 {
     MemoryProperty* property = findProperty(*m_logonProperties, name);
     if (!property) {
-        property = MemoryProperty::create();
-        property->setName(name.c_str());
-        property->setConnectionKeyed(false);
-        m_logonProperties->add(property);
-        property->Release();
+        const auto made = ComPtr<MemoryProperty>::adopt(MemoryProperty::create());
+        made->setName(name.c_str());
+        made->setConnectionKeyed(false);
+        m_logonProperties->add(made.get());
+        property = made.get();
     }
     property->setValue(value);
     property->setAttributes(attributes);

@@ -222,12 +222,10 @@ HRESULT SqliteQuery::openWithValues(const VARIANT& values, LONG, IQERowset** row
     SafeArrayGetUBound(values.parray, 1, &upper);
     std::vector<ComPtr<SqliteBoundValue>> bound;
     for (LONG index = lower; index <= upper; ++index) {
-        IUnknown* object = nullptr;
-        if (FAILED(SafeArrayGetElement(values.parray, &index, &object)))
+        ComPtr<IUnknown> object;
+        if (FAILED(SafeArrayGetElement(values.parray, &index, object.out())))
             return E_INVALIDARG;
-        auto value = ComPtr<IQEValue>::query(object, IID_IQEValue);
-        if (object)
-            object->Release();
+        auto value = ComPtr<IQEValue>::query(object.get(), IID_IQEValue);
         auto* ours = dynamic_cast<SqliteBoundValue*>(value.get());
         if (!ours)
             return E_INVALIDARG;
