@@ -1,6 +1,7 @@
 // ITypeInfo::Invoke over the generated tables: the member is chosen by id
 // and kind of call, the arguments are placed, completed and converted to
 // the declared types, and the generated invoke function calls the method.
+#include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeLibraryLookup.h"
 #include "platform/com/TypeLibraryObjects.h"
@@ -189,14 +190,13 @@ void fillException(EXCEPINFO& exception, HRESULT failure)
 {
     exception = EXCEPINFO{};
     exception.scode = failure;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) != S_OK || !info)
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.out()) != S_OK || !info)
         return;
     info->GetSource(&exception.bstrSource);
     info->GetDescription(&exception.bstrDescription);
     info->GetHelpFile(&exception.bstrHelpFile);
     info->GetHelpContext(&exception.dwHelpContext);
-    info->Release();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/com/TypeLibRegistration.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/TypeLibrary.h"
 #include "platform/kernel/Module.h"
 #include "platform/registry/Registry.h"
@@ -247,12 +248,10 @@ HRESULT RegisterTypeLib(ITypeLib* typeLib, LPCOLESTR fullPath, LPCOLESTR helpDir
         TYPEKIND kind = TKIND_ENUM;
         if (FAILED(typeLib->GetTypeInfoType(index, &kind)) || (kind != TKIND_INTERFACE && kind != TKIND_DISPATCH))
             continue;
-        ITypeInfo* typeInfo = nullptr;
-        result = typeLib->GetTypeInfo(index, &typeInfo);
-        if (SUCCEEDED(result)) {
-            result = registerInterface(typeInfo, libraryText, version);
-            typeInfo->Release();
-        }
+        ComPtr<ITypeInfo> typeInfo;
+        result = typeLib->GetTypeInfo(index, typeInfo.out());
+        if (SUCCEEDED(result))
+            result = registerInterface(typeInfo.get(), libraryText, version);
         if (FAILED(result))
             return result;
     }

@@ -1,5 +1,6 @@
 #include "platform/storage/DocfileStorage.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/DocfileStream.h"
 #include "platform/storage/FileTimes.h"
@@ -244,14 +245,14 @@ HRESULT DocfileStorage::copyTree(const Element& source, IStorage* destination, D
 {
     struct Pending {
         const Element* source;
-        IStorage* destination;
+        ComPtr<IStorage> destination;
     };
-    destination->AddRef();
-    std::vector<Pending> pending{{&source, destination}};
+    std::vector<Pending> pending;
+    pending.push_back({&source, ComPtr<IStorage>(destination)});
     HRESULT hr = S_OK;
     bool top = true;
     while (!pending.empty() && SUCCEEDED(hr)) {
-        Pending current = pending.back();
+        Pending current = std::move(pending.back());
         pending.pop_back();
         for (const auto& entry : current.source->children) {
             const Element& child = *entry.second;
@@ -259,20 +260,20 @@ HRESULT DocfileStorage::copyTree(const Element& source, IStorage* destination, D
                            excludedIid(excludeCount, excludeIids, child.isStorage ? IID_IStorage : IID_IStream)))
                 continue;
             if (child.isStorage) {
-                IStorage* target = nullptr;
-                hr = current.destination->OpenStorage(child.name.c_str(), nullptr, CopyMode, nullptr, 0, &target);
+                ComPtr<IStorage> target;
+                hr = current.destination->OpenStorage(child.name.c_str(), nullptr, CopyMode, nullptr, 0, target.out());
                 if (hr == STG_E_FILENOTFOUND)
-                    hr = current.destination->CreateStorage(child.name.c_str(), CopyMode | STGM_CREATE, 0, 0, &target);
+                    hr = current.destination->CreateStorage(child.name.c_str(), CopyMode | STGM_CREATE, 0, 0,
+                        target.out());
                 if (FAILED(hr))
                     break;
-                pending.push_back({&child, target});
+                pending.push_back({&child, std::move(target)});
             } else {
-                IStream* target = nullptr;
-                hr = current.destination->CreateStream(child.name.c_str(), CopyMode | STGM_CREATE, 0, 0, &target);
+                ComPtr<IStream> target;
+                hr = current.destination->CreateStream(child.name.c_str(), CopyMode | STGM_CREATE, 0, 0, target.out());
                 if (FAILED(hr))
                     break;
-                hr = copyStream(child, target);
-                target->Release();
+                hr = copyStream(child, target.get());
                 if (FAILED(hr))
                     break;
             }
@@ -281,11 +282,8 @@ HRESULT DocfileStorage::copyTree(const Element& source, IStorage* destination, D
             hr = current.destination->SetClass(current.source->clsid);
         if (SUCCEEDED(hr))
             hr = current.destination->SetStateBits(current.source->stateBits, 0xFFFFFFFF);
-        current.destination->Release();
         top = false;
     }
-    for (const Pending& left : pending)
-        left.destination->Release();
     return hr;
 }
 
@@ -337,19 +335,15 @@ HRESULT DocfileStorage::MoveElementTo(const OLECHAR* name, IStorage* destination
         std::unique_ptr<Element> source = CopyElementTree(*element);
         m_file->hold(*source);
         if (source->isStorage) {
-            IStorage* target = nullptr;
-            result = destination->CreateStorage(newKey.c_str(), CopyMode, 0, 0, &target);
-            if (SUCCEEDED(result)) {
-                result = copyTree(*source, target, 0, nullptr, nullptr);
-                target->Release();
-            }
+            ComPtr<IStorage> target;
+            result = destination->CreateStorage(newKey.c_str(), CopyMode, 0, 0, target.out());
+            if (SUCCEEDED(result))
+                result = copyTree(*source, target.get(), 0, nullptr, nullptr);
         } else {
-            IStream* target = nullptr;
-            result = destination->CreateStream(newKey.c_str(), CopyMode, 0, 0, &target);
-            if (SUCCEEDED(result)) {
-                result = copyStream(*source, target);
-                target->Release();
-            }
+            ComPtr<IStream> target;
+            result = destination->CreateStream(newKey.c_str(), CopyMode, 0, 0, target.out());
+            if (SUCCEEDED(result))
+                result = copyStream(*source, target.get());
         }
         m_file->release(*source);
         if (SUCCEEDED(result) && flags == STGMOVE_MOVE && m_element) {

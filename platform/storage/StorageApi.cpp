@@ -1,6 +1,7 @@
 #include "platform/storage/StorageApi.h"
 
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/CompoundFileHeader.h"
@@ -22,13 +23,6 @@
 using namespace cfb;
 
 namespace {
-
-// Drops the opener's reference to the bytes of a file when it leaves the
-// scope, also when memory runs out on the way.
-struct BytesReference {
-    FileLockBytes* bytes;
-    ~BytesReference() { bytes->Release(); }
-};
 
 // The stream that keeps the bytes of a file turned into a compound file.
 constexpr char16_t ConvertedStreamName[] = u"CONTENTS";
@@ -146,7 +140,7 @@ HRESULT StgCreateDocfile(const OLECHAR* name, DWORD mode, DWORD reserved, IStora
         HRESULT result = FileLockBytes::open(name ? name : u"", mode, disposition, &bytes);
         if (FAILED(result))
             return result;
-        const BytesReference reference{bytes};
+        const auto reference = ComPtr<FileLockBytes>::adopt(bytes);
         if (mode & STGM_DELETEONRELEASE)
             bytes->deleteOnRelease();
         return createOn(bytes, mode, storage);
@@ -204,7 +198,7 @@ HRESULT StgOpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB 
         result = FileLockBytes::open(path, mode, FileLockBytes::Disposition::OpenExisting, &bytes);
         if (FAILED(result))
             return result;
-        const BytesReference reference{bytes};
+        const auto reference = ComPtr<FileLockBytes>::adopt(bytes);
         return openOn(bytes, mode, exclude, storage);
     });
 }
