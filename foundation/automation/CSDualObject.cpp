@@ -1,6 +1,7 @@
 #include "foundation/automation/CSDualObject.h"
 
 #include "foundation/module/CSModule.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/TypeInfo.h"
 
 IMPLEMENT_DYNAMIC(CSDualObject, CSCOMObject)
@@ -23,13 +24,8 @@ CSDualObject* CSDualObject::fromInterface(IUnknown* object)
 {
     if (!object)
         return nullptr;
-    void* found = nullptr;
-    if (FAILED(object->QueryInterface(IID_ICSDualObject, &found)) || !found)
-        return nullptr;
-    auto* dual = static_cast<ICSDualObject*>(found);
-    CSDualObject* result = dual->getDualObject();
-    dual->Release();
-    return result;
+    const auto dual = ComPtr<ICSDualObject>::query(object, IID_ICSDualObject);
+    return dual ? dual->getDualObject() : nullptr;
 }
 
 ITypeInfo* CSDualObject::getTypeInfo(LCID locale)
@@ -61,23 +57,19 @@ HRESULT CSDualObject::GetTypeInfo(UINT, LCID locale, ITypeInfo** typeInfo)
 
 HRESULT CSDualObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
 {
-    ITypeInfo* typeInfo = getTypeInfo(locale);
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale));
     if (!typeInfo)
         return E_FAIL;
-    const HRESULT result = typeInfo->GetIDsOfNames(names, count, ids);
-    typeInfo->Release();
-    return result;
+    return typeInfo->GetIDsOfNames(names, count, ids);
 }
 
 HRESULT CSDualObject::Invoke(void* instance, DISPID member, REFIID, LCID locale, WORD flags,
     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argumentError)
 {
-    ITypeInfo* typeInfo = getTypeInfo(locale);
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale));
     if (!typeInfo)
         return E_FAIL;
-    const HRESULT invoked = typeInfo->Invoke(instance, member, flags, parameters, result, exception, argumentError);
-    typeInfo->Release();
-    return invoked;
+    return typeInfo->Invoke(instance, member, flags, parameters, result, exception, argumentError);
 }
 
 void* CSDualObject::GetInterfaceHook(REFIID iid)

@@ -4,6 +4,7 @@
 #include "foundation/automation/CSObjectWithProxy.h"
 #include "foundation/containers/CSWordArray.h"
 #include "foundation/calendar/DayNumbers.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "platform/com/SafeArray.h"
@@ -418,42 +419,36 @@ HRESULT LongListToVariant(const CSDWordArray& list, VARIANT& output)
 namespace {
 
 // The object's connection point for property changes, with a reference.
-HRESULT findPropertyNotifyPoint(IUnknown* object, IConnectionPoint*& point)
+HRESULT findPropertyNotifyPoint(IUnknown* object, ComPtr<IConnectionPoint>& point)
 {
-    point = nullptr;
+    point.reset();
     if (!object)
         return E_POINTER;
-    IConnectionPointContainer* container = nullptr;
-    HRESULT result = object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    ComPtr<IConnectionPointContainer> container;
+    HRESULT result = object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.out()));
     if (FAILED(result))
         return result;
-    result = container->FindConnectionPoint(IID_IPropertyNotifySink, &point);
-    container->Release();
-    return result;
+    return container->FindConnectionPoint(IID_IPropertyNotifySink, point.out());
 }
 
 } // namespace
 
 HRESULT AdvisePropertyNotifySink(IUnknown* object, IUnknown* sink, DWORD* cookie)
 {
-    IConnectionPoint* point = nullptr;
+    ComPtr<IConnectionPoint> point;
     HRESULT result = findPropertyNotifyPoint(object, point);
     if (FAILED(result))
         return result;
-    result = point->Advise(sink, cookie);
-    point->Release();
-    return result;
+    return point->Advise(sink, cookie);
 }
 
 HRESULT UnadvisePropertyNotifySink(IUnknown* object, DWORD cookie)
 {
-    IConnectionPoint* point = nullptr;
+    ComPtr<IConnectionPoint> point;
     HRESULT result = findPropertyNotifyPoint(object, point);
     if (FAILED(result))
         return result;
-    result = point->Unadvise(cookie);
-    point->Release();
-    return result;
+    return point->Unadvise(cookie);
 }
 
 bool ResolveFieldDefinitionArgument(CSFieldDefinitionFinder& document, const VARIANT& argument,

@@ -2,6 +2,7 @@
 // type information of the interface that getDispatchIID names.
 #include "foundation/document/CSDoc.h"
 #include "foundation/module/CSModule.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/TypeInfo.h"
 
 namespace {
@@ -29,38 +30,31 @@ IID CSDoc::getDispatchIID() const
 
 HRESULT CSDoc::getIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
 {
-    ITypeInfo* typeInfo = typeInfoOf(getDispatchIID(), locale);
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(typeInfoOf(getDispatchIID(), locale));
     if (!typeInfo)
         return E_FAIL;
-    const HRESULT result = typeInfo->GetIDsOfNames(names, count, ids);
-    typeInfo->Release();
-    return result;
+    return typeInfo->GetIDsOfNames(names, count, ids);
 }
 
 HRESULT CSDoc::invoke(DISPID member, REFIID, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
     EXCEPINFO* exception, UINT* argumentError)
 {
     const IID iid = getDispatchIID();
-    ITypeInfo* typeInfo = typeInfoOf(iid, locale);
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(typeInfoOf(iid, locale));
     if (!typeInfo)
         return E_FAIL;
     // The type information calls the member on the interface it describes.
     void* instance = GetInterface(iid);
-    const HRESULT invoked = instance
-        ? typeInfo->Invoke(instance, member, flags, parameters, result, exception, argumentError)
-        : E_FAIL;
-    typeInfo->Release();
-    return invoked;
+    return instance ? typeInfo->Invoke(instance, member, flags, parameters, result, exception, argumentError)
+                    : E_FAIL;
 }
 
 HRESULT CSDoc::OnGetTypeInfoCount(UINT* count)
 {
     if (!count)
         return E_POINTER;
-    ITypeInfo* typeInfo = typeInfoOf(getDispatchIID(), 0);
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(typeInfoOf(getDispatchIID(), 0));
     *count = typeInfo ? 1 : 0;
-    if (typeInfo)
-        typeInfo->Release();
     return S_OK;
 }
 

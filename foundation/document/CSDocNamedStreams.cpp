@@ -4,6 +4,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
 
 #include <limits>
@@ -17,12 +18,8 @@ namespace {
 // not see.
 bool hasElement(IStorage* storage, const CString& name)
 {
-    IStream* stream = nullptr;
-    const HRESULT result = storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
-    if (SUCCEEDED(result)) {
-        stream->Release();
-        return true;
-    }
+    ComPtr<IStream> stream;
+    const HRESULT result = storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.out());
     return result != STG_E_FILENOTFOUND;
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/text/PathNames.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
 #include "platform/mfc/AfxStrings.h"
@@ -386,37 +387,29 @@ CString CSDoc::createReplacementFile(const CString& target, bool& beside, int& d
 void CSDoc::writeReplacement(const CString& temporary, uint32_t flags)
 {
     DocumentSaveEnvironment& environment = GetDocumentSaveEnvironment();
-    cfb::FileLockBytes* file = nullptr;
+    ComPtr<cfb::FileLockBytes> file;
     HRESULT result = cfb::FileLockBytes::open(temporary.str(), openCopy, cfb::FileLockBytes::Disposition::OpenExisting,
-        &file);
+        file.out());
     if (FAILED(result))
         AfxThrowOleException(result);
-    ILockBytes* bytes = environment.wrapLockBytes(file);
-    file->Release();
+    const auto bytes = ComPtr<ILockBytes>::adopt(environment.wrapLockBytes(file.get()));
+    file.reset();
     IStorage* storage = nullptr;
-    result = StgCreateDocfileOnILockBytes(bytes, createReplacement, 0, &storage);
-    if (FAILED(result)) {
-        bytes->Release();
+    result = StgCreateDocfileOnILockBytes(bytes.get(), createReplacement, 0, &storage);
+    if (FAILED(result))
         AfxThrowOleException(result);
-    }
     m_lpRootStg = storage;
-    try {
-        saveContents(flags);
-        // The compound file is complete once its storages are closed; the
-        // sub-documents' go first, they live inside it.
-        for (CSDoc* child : m_subDocuments)
-            child->releaseStorage();
-        releaseRootStorage();
-        result = environment.beforeStep(SaveInPlaceStep::Flush);
-        if (SUCCEEDED(result))
-            result = bytes->Flush();
-        if (FAILED(result))
-            AfxThrowOleException(result);
-    } catch (...) {
-        bytes->Release();
-        throw;
-    }
-    bytes->Release();
+    saveContents(flags);
+    // The compound file is complete once its storages are closed; the
+    // sub-documents' go first, they live inside it.
+    for (CSDoc* child : m_subDocuments)
+        child->releaseStorage();
+    releaseRootStorage();
+    result = environment.beforeStep(SaveInPlaceStep::Flush);
+    if (SUCCEEDED(result))
+        result = bytes->Flush();
+    if (FAILED(result))
+        AfxThrowOleException(result);
 }
 
 BOOL CSDoc::saveInPlace(LPCWSTR path, uint32_t flags)

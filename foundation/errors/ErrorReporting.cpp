@@ -5,6 +5,7 @@
 #include "foundation/logging/DiagnosticLog.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/MessageBox.h"
@@ -193,13 +194,12 @@ uint32_t ReportError(uint32_t code, uint32_t causeCode, const CString& text)
 uint32_t ReportComError(uint32_t code, uint32_t causeCode, const CString& text)
 {
     CString description;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.out()) == S_OK && info) {
         BSTR described = nullptr;
         if (SUCCEEDED(info->GetDescription(&described)) && described)
             description = CString(described, static_cast<int>(SysStringLen(described)));
         SysFreeString(described);
-        info->Release();
     }
     CString detail = text.IsEmpty() ? description : text + u" :" + description;
     return ReportError(code, causeCode, detail);
@@ -352,8 +352,8 @@ CString FormatErrorMessage(uint32_t code, const CString& detail)
 
 HRESULT SetComErrorInfo(REFIID iid, uint32_t code, const CString& text)
 {
-    ICreateErrorInfo* created = nullptr;
-    HRESULT result = CreateErrorInfo(&created);
+    ComPtr<ICreateErrorInfo> created;
+    HRESULT result = CreateErrorInfo(created.out());
     if (FAILED(result))
         return result;
     created->SetGUID(iid);
@@ -361,11 +361,7 @@ HRESULT SetComErrorInfo(REFIID iid, uint32_t code, const CString& text)
     created->SetHelpFile(nullptr);
     created->SetHelpContext(0);
     created->SetSource(applicationName());
-    IErrorInfo* info = nullptr;
-    if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
-        SetErrorInfo(0, info);
-        info->Release();
-    }
-    created->Release();
+    if (const auto info = ComPtr<IErrorInfo>::query(created.get(), IID_IErrorInfo))
+        SetErrorInfo(0, info.get());
     return static_cast<HRESULT>(0x80040000u | (code + 0x200u));
 }

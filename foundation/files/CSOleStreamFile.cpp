@@ -3,6 +3,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/IStream.h"
 
 #include <memory>
@@ -40,12 +41,11 @@ uint32_t CSOleStreamFile::duplicate(CSFileBase*& newFile, UINT)
     IStream* stream = m_file.GetStream();
     if (!stream)
         return ReportError(Status::InvalidFileHandle);
-    IStream* clone = nullptr;
-    const HRESULT result = stream->Clone(&clone);
+    ComPtr<IStream> clone;
+    const HRESULT result = stream->Clone(clone.out());
     if (FAILED(result) || !clone)
         return ReportError(StatusFromStorageResult(FAILED(result) ? result : E_POINTER));
-    std::unique_ptr<CSOleStreamFile> copy(new (std::nothrow) CSOleStreamFile(clone));
-    clone->Release(); // the new object holds its own reference
+    std::unique_ptr<CSOleStreamFile> copy(new (std::nothrow) CSOleStreamFile(clone.get()));
     if (!copy)
         return ReportError(Status::MemoryFull);
     copy->m_closeOnDestroy = 1;

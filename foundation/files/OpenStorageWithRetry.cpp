@@ -1,5 +1,6 @@
 #include "foundation/files/OpenStorageWithRetry.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/storage/FileLockBytes.h"
 #include "platform/storage/StorageApi.h"
 
@@ -27,36 +28,33 @@ bool readsOnly(DWORD mode)
 // of `mode`, so a copy is never taken past another open's denial.
 bool openMemoryCopy(const char16_t* path, DWORD mode, IStorage** storage)
 {
-    cfb::FileLockBytes* file = nullptr;
-    if (FAILED(cfb::FileLockBytes::open(path, mode, cfb::FileLockBytes::Disposition::OpenExisting, &file)))
+    ComPtr<cfb::FileLockBytes> file;
+    if (FAILED(cfb::FileLockBytes::open(path, mode, cfb::FileLockBytes::Disposition::OpenExisting, file.out())))
         return false;
     STATSTG status = {};
     const bool small =
         SUCCEEDED(file->Stat(&status, STATFLAG_NONAME)) && status.cbSize.QuadPart <= StorageMemoryCopyLimit;
     const auto size = static_cast<ULONG>(status.cbSize.QuadPart);
     HGLOBAL block = small ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
-    if (!block) {
-        file->Release();
+    if (!block)
         return false;
-    }
     ULONG read = 0;
     const HRESULT readResult = file->ReadAt(ULARGE_INTEGER{}, GlobalLock(block), size, &read);
     GlobalUnlock(block);
-    file->Release();
+    file.reset();
     if (FAILED(readResult) || read != size) {
         GlobalFree(block);
         return false;
     }
-    ILockBytes* bytes = nullptr;
-    if (FAILED(CreateILockBytesOnHGlobal(block, TRUE, &bytes))) {
+    ComPtr<ILockBytes> bytes;
+    if (FAILED(CreateILockBytesOnHGlobal(block, TRUE, bytes.out()))) {
         GlobalFree(block);
         return false;
     }
     // The storage holds its own reference on the copy, which frees the
     // block with the last one.
     const HRESULT result =
-        StgOpenStorageOnILockBytes(bytes, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, nullptr, 0, storage);
-    bytes->Release();
+        StgOpenStorageOnILockBytes(bytes.get(), nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, nullptr, 0, storage);
     return SUCCEEDED(result);
 }
 

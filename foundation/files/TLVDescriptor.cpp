@@ -7,6 +7,7 @@
 #include "foundation/files/TLVFile.h"
 #include "foundation/files/TLVMemory.h"
 #include "foundation/files/TLVStream.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/IStorage.h"
 
 #include <algorithm>
@@ -111,12 +112,11 @@ uint32_t OpenStreamDescriptor(IStorage* storage, const CString& name, TLVDescrip
     descriptor = nullptr;
     if (!storage)
         return ReportError(Status::InvalidFileHandle);
-    IStream* stream = nullptr;
-    const HRESULT result = storage->OpenStream(name.GetString(), nullptr, kStreamReadMode, 0, &stream);
+    ComPtr<IStream> stream;
+    const HRESULT result = storage->OpenStream(name.GetString(), nullptr, kStreamReadMode, 0, stream.out());
     if (FAILED(result) || !stream)
         return ReportError(StatusFromStorageResult(FAILED(result) ? result : E_POINTER));
-    descriptor = new (std::nothrow) TLVStream(stream);
-    stream->Release(); // the descriptor holds its own reference
+    descriptor = new (std::nothrow) TLVStream(stream.get());
     return descriptor ? Status::Ok : ReportError(Status::MemoryFull);
 }
 

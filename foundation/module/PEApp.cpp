@@ -4,6 +4,7 @@
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/utilities/OsVersion.h"
 #include "foundation/module/ShutdownSteps.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/TypeLibRegistration.h"
 #include "platform/kernel/Module.h"
 #include "platform/mfc/AfxState.h"
@@ -46,16 +47,12 @@ CString machineHiveProblem()
 // and returns `result`: a failed registration says what failed and where.
 HRESULT registrationFailure(HRESULT result, const char16_t* source, const CString& description)
 {
-    ICreateErrorInfo* created = nullptr;
-    if (SUCCEEDED(CreateErrorInfo(&created))) {
+    ComPtr<ICreateErrorInfo> created;
+    if (SUCCEEDED(CreateErrorInfo(created.out()))) {
         (void)created->SetSource(source);
         (void)created->SetDescription(description);
-        IErrorInfo* info = nullptr;
-        if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
-            (void)SetErrorInfo(0, info);
-            info->Release();
-        }
-        created->Release();
+        if (const auto info = ComPtr<IErrorInfo>::query(created.get(), IID_IErrorInfo))
+            (void)SetErrorInfo(0, info.get());
     }
     return result;
 }
@@ -359,12 +356,12 @@ HRESULT PEApp::registerServer()
             return registrationFailure(TYPE_E_REGISTRYACCESS, source,
                 CString(u"cannot register the class ") + object.objectName + u": " + machineHiveProblem());
     const CString path = moduleFilePath();
-    ITypeLib* typeLib = nullptr;
-    HRESULT result = LoadTypeLib(path, &typeLib);
+    ComPtr<ITypeLib> typeLib;
+    HRESULT result = LoadTypeLib(path, typeLib.out());
     if (FAILED(result))
         return registrationFailure(result, source, u"cannot load the type library of the module file " + path);
-    result = RegisterTypeLib(typeLib, path, nullptr);
-    typeLib->Release();
+    result = RegisterTypeLib(typeLib.get(), path, nullptr);
+    typeLib.reset();
     if (FAILED(result))
         return registrationFailure(result, source,
             u"cannot register the type library of the module file " + path + u": " + machineHiveProblem());
@@ -390,8 +387,8 @@ HRESULT PEApp::unregisterServer()
             return registrationFailure(TYPE_E_REGISTRYACCESS, source,
                 CString(u"cannot remove the class ") + object.objectName + u": " + machineHiveProblem());
     const CString path = moduleFilePath();
-    ITypeLib* typeLib = nullptr;
-    HRESULT result = LoadTypeLib(path, &typeLib);
+    ComPtr<ITypeLib> typeLib;
+    HRESULT result = LoadTypeLib(path, typeLib.out());
     if (FAILED(result))
         return registrationFailure(result, source, u"cannot load the type library of the module file " + path);
     TLIBATTR* attributes = nullptr;
@@ -402,7 +399,7 @@ HRESULT PEApp::unregisterServer()
             attributes->syskind);
         typeLib->ReleaseTLibAttr(attributes);
     }
-    typeLib->Release();
+    typeLib.reset();
     if (FAILED(result))
         return registrationFailure(result, source, u"cannot read the type library of the module file " + path);
     if (transaction.commit() != ERROR_SUCCESS)

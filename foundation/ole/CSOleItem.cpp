@@ -7,6 +7,7 @@
 #include "foundation/images/CSStretchModeScope.h"
 #include "foundation/ole/MetafilePictureBlock.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "platform/com/ComPtr.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CException.h"
@@ -51,13 +52,12 @@ OLE_OBJTYPE typeOfStorage(IStorage* storage)
     if (SUCCEEDED(storage->Stat(&stat, STATFLAG_NONAME))
         && (stat.clsid == StaticDibClass || stat.clsid == StaticMetafileClass || stat.clsid == EnhancedMetafileClass))
         return OT_STATIC;
-    IStream* stream = nullptr;
-    if (FAILED(storage->OpenStream(OleStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
+    ComPtr<IStream> stream;
+    if (FAILED(storage->OpenStream(OleStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.out())))
         return OT_EMBEDDED;
     uint8_t header[8] = {};
     ULONG read = 0;
     const bool complete = SUCCEEDED(stream->Read(header, sizeof header, &read)) && read == sizeof header;
-    stream->Release();
     const uint32_t flags = static_cast<uint32_t>(header[4]) | (static_cast<uint32_t>(header[5]) << 8)
         | (static_cast<uint32_t>(header[6]) << 16) | (static_cast<uint32_t>(header[7]) << 24);
     return complete && (flags & LinkedObjectFlag) ? OT_LINK : OT_EMBEDDED;

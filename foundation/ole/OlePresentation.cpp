@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/GlobalBlockBytes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -147,14 +148,13 @@ uint32_t write(IStorage* storage, const Picture& picture, const char16_t* name)
 {
     if (!storage)
         return ReportError(Status::NotSupported);
-    IStream* stream = nullptr;
-    HRESULT result = storage->CreateStream(name, CreateMode, 0, 0, &stream);
+    ComPtr<IStream> stream;
+    HRESULT result = storage->CreateStream(name, CreateMode, 0, 0, stream.out());
     if (FAILED(result))
         return StatusFromOleResult(result);
     const std::vector<uint8_t> bytes = encode(picture);
     ULONG written = 0;
     result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-    stream->Release();
     if (FAILED(result))
         return StatusFromOleResult(result);
     return written == bytes.size() ? Status::Ok : ReportError(Status::NoSystemResources);
@@ -164,26 +164,22 @@ uint32_t read(IStorage* storage, Picture& picture, const char16_t* name)
 {
     if (!storage)
         return ReportError(Status::NotSupported);
-    IStream* stream = nullptr;
-    HRESULT result = storage->OpenStream(name, nullptr, ReadMode, 0, &stream);
+    ComPtr<IStream> stream;
+    HRESULT result = storage->OpenStream(name, nullptr, ReadMode, 0, stream.out());
     if (FAILED(result))
         return ReportError(Status::NotSupported);
     STATSTG stat{};
     result = stream->Stat(&stat, STATFLAG_NONAME);
-    if (FAILED(result) || stat.cbSize.QuadPart > MaxStreamBytes) {
-        stream->Release();
+    if (FAILED(result) || stat.cbSize.QuadPart > MaxStreamBytes)
         return FAILED(result) ? StatusFromOleResult(result) : damaged();
-    }
     std::vector<uint8_t> bytes;
     try {
         bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
     } catch (const std::bad_alloc&) {
-        stream->Release();
         return ReportError(Status::MemoryFull);
     }
     ULONG got = 0;
     result = stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got);
-    stream->Release();
     if (FAILED(result))
         return StatusFromOleResult(result);
     return decode(bytes.data(), got, picture);

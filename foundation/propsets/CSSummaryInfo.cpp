@@ -3,12 +3,12 @@
 #include "foundation/calendar/EngineClock.h"
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/nls/CodePages.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageErrors.h"
 
-#include <memory>
 #include <new>
 #include <string>
 
@@ -25,13 +25,6 @@ constexpr char16_t FormerApplicationName[] = u"delvaro";
 constexpr uint64_t TicksPerSecond = 10000000;
 // Days from 1601-01-01 to 1970-01-01.
 constexpr int64_t DaysFrom1601To1970 = 134774;
-
-// The stream is released also when reading or writing it throws because
-// memory ran out: a stream left open keeps its whole compound file alive.
-struct StreamRelease {
-    void operator()(IStream* stream) const { stream->Release(); }
-};
-using HeldStream = std::unique_ptr<IStream, StreamRelease>;
 
 // Passes every call on to a stream and keeps the first failure of a write,
 // seek or resize, which the property set's writer does not return.
@@ -259,7 +252,9 @@ bool CSSummaryInfo::loadFromStorage(IStorage* storage)
     IStream* opened = nullptr;
     if (FAILED(storage->OpenStream(StreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &opened)) || !opened)
         return false;
-    const HeldStream stream(opened);
+    // Released also when reading throws because memory ran out: a stream
+    // left open keeps its whole compound file alive.
+    const auto stream = ComPtr<IStream>::adopt(opened);
     return readFrom(stream.get()) && getSection(FormatId) != nullptr;
 }
 
@@ -276,8 +271,8 @@ HRESULT CSSummaryInfo::storeToStorage(IStorage* storage)
         return STG_E_WRITEFAULT;
     HRESULT failure = S_OK;
     {
-        const HeldStream stream(created);
-        const HeldStream keeping(new (std::nothrow) FailureKeepingStream(created));
+        const auto stream = ComPtr<IStream>::adopt(created);
+        const auto keeping = ComPtr<IStream>::adopt(new (std::nothrow) FailureKeepingStream(created));
         if (!keeping)
             return STG_E_INSUFFICIENTMEMORY;
         if (!writeTo(keeping.get())) {
