@@ -11,6 +11,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
+#include "platform/com/ComPtr.h"
 
 #include <new>
 
@@ -133,12 +134,12 @@ uint32_t DBDataInterface::refreshChangedParameters(bool check, uint16_t& changed
     if (const uint32_t status = collectConnections(connections))
         return status;
     for (int32_t index = 0; index < connections.getSize(); ++index) {
-        IDispatch* changes = nullptr;
-        if (const uint32_t status = ReportQEFailure(connections.getConnection(index)->get()->getChangedParameters(&changes)))
+        ComPtr<IDispatch> changes;
+        if (const uint32_t status = ReportQEFailure(connections.getConnection(index)->get()->getChangedParameters(changes.out())))
             return status;
         if (!changes)
             continue;
-        changes->Release();
+        changes.reset();
         // The report's parameter fields are made again for the connection.
         if (const uint32_t status = buildConnectionParameterFields(connections.getConnection(index)->get()))
             return status;

@@ -8,6 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
@@ -20,11 +21,8 @@ constexpr const char16_t* LegacyStreamName = u"Database (TLV)";
 
 bool DBDataInterface::hasLegacyDatabase(IStorage* storage)
 {
-    IStream* stream = nullptr;
-    if (!storage || FAILED(storage->OpenStream(LegacyStreamName, nullptr, STGM_SHARE_EXCLUSIVE, 0, &stream)))
-        return false;
-    stream->Release();
-    return true;
+    ComPtr<IStream> stream;
+    return storage && SUCCEEDED(storage->OpenStream(LegacyStreamName, nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()));
 }
 
 uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage)

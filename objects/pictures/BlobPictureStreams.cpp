@@ -10,6 +10,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/files/CSSharedMemFile.h"
 #include "foundation/records/DocumentKey.h"
+#include "platform/com/ComPtr.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/storage/StorageApi.h"
 
@@ -69,11 +70,8 @@ uint32_t handOver(CSSharedMemFile& received, HGLOBAL& picture)
 
 bool hasStream(IStorage* storage, const CString& name)
 {
-    IStream* stream = nullptr;
-    if (FAILED(storage->OpenStream(name, nullptr, ReadMode, 0, &stream)))
-        return false;
-    stream->Release();
-    return true;
+    ComPtr<IStream> stream;
+    return SUCCEEDED(storage->OpenStream(name, nullptr, ReadMode, 0, stream.out()));
 }
 
 uint32_t copyPreviousStream(CSDoc& document, IStorage* previous, uint32_t number)

@@ -3,6 +3,7 @@
 // messages to the first view.
 #include "report/document/RDReportDocument.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/CView.h"
 #include "report/definition/RDInvalidatePagesControl.h"
@@ -63,9 +64,8 @@ HRESULT RDReportDocument::fireCommandUpdate(bool third, int32_t first, IUnknown*
         if (!sink)
             continue;
         // A sink that unadvises itself during the call must outlive it.
-        sink->AddRef();
-        const HRESULT answer = third ? sink->OnCommandUpdate(first, second) : sink->OnChange(first, second);
-        sink->Release();
+        const ComPtr<ICommandUpdateEvent> held(sink);
+        const HRESULT answer = third ? held->OnCommandUpdate(first, second) : held->OnChange(first, second);
         if (answer != S_OK)
             return answer;
     }

@@ -83,8 +83,8 @@ PlainFileCheck checkPlainFile(LPCWSTR path)
 // "Contents".
 bool holds4xContents(IStorage* storage)
 {
-    IEnumSTATSTG* elements = nullptr;
-    if (FAILED(storage->EnumElements(0, nullptr, 0, &elements)) || !elements)
+    ComPtr<IEnumSTATSTG> elements;
+    if (FAILED(storage->EnumElements(0, nullptr, 0, elements.out())) || !elements)
         return false;
     bool legacy = false;
     bool current = false;
@@ -100,7 +100,6 @@ bool holds4xContents(IStorage* storage)
             CoTaskMemFree(element.pwcsName);
         }
     }
-    elements->Release();
     return legacy && !current;
 }
 
@@ -255,12 +254,10 @@ bool RDReportDocument::looksLike4xReport(LPCWSTR path) const
         return true;
     if (kind != S_OK)
         return false;
-    IStorage* storage = nullptr;
-    if (FAILED(StgOpenStorage(path, nullptr, inspectReadOnly, nullptr, 0, &storage)) || !storage)
+    ComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path, nullptr, inspectReadOnly, nullptr, 0, storage.out())) || !storage)
         return false;
-    const bool legacy = holds4xContents(storage);
-    storage->Release();
-    return legacy;
+    return holds4xContents(storage.get());
 }
 
 void RDReportDocument::ReportSaveLoadException(LPCWSTR path, CException* exception, BOOL saving, UINT defaultPrompt)

@@ -11,6 +11,7 @@
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/calendar/TimeOfDay.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/CException.h"
 #include "platform/storage/IStorage.h"
@@ -671,8 +672,8 @@ void RDReportDocument::setRepositoryObject(IUnknown* repositoryObject)
 void RDReportDocument::reportRepositoryFailure(uint32_t status)
 {
     CString message;
-    IErrorInfo* errorInfo = nullptr;
-    if (GetErrorInfo(0, &errorInfo) == S_OK && errorInfo) {
+    ComPtr<IErrorInfo> errorInfo;
+    if (GetErrorInfo(0, errorInfo.out()) == S_OK && errorInfo) {
         BSTR description = nullptr;
         BSTR source = nullptr;
         if (FAILED(errorInfo->GetDescription(&description)))
@@ -686,7 +687,6 @@ void RDReportDocument::reportRepositoryFailure(uint32_t status)
         }
         SysFreeString(description);
         SysFreeString(source);
-        errorInfo->Release();
     }
     (void)ReportError(status, 0, message);
 }
