@@ -13,6 +13,7 @@
 #include "SideBySide.h"
 
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
 
 #include <fcntl.h>
@@ -157,12 +158,12 @@ ReadBack compoundFile(const Layout& layout, const std::filesystem::path& path, s
     watch.restart();
     const std::u16string name = FromUtf8(path.string());
     const DWORD childMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-    IStorage* root = nullptr;
-    if (FAILED(StgCreateDocfile(name.c_str(), childMode, 0, &root)))
+    ComPtr<IStorage> root;
+    if (FAILED(StgCreateDocfile(name.c_str(), childMode, 0, root.out())))
         std::abort();
     for (size_t index = 0; index < layout.streams; ++index) {
-        IStream* stream = nullptr;
-        if (FAILED(root->CreateStream(streamName(index).c_str(), childMode, 0, 0, &stream)))
+        ComPtr<IStream> stream;
+        if (FAILED(root->CreateStream(streamName(index).c_str(), childMode, 0, 0, stream.out())))
             std::abort();
         for (size_t done = 0, part = 0, size = layout.size(index); done < size; ++part) {
             const auto count = static_cast<ULONG>(std::min(Transfer, size - done));
@@ -170,23 +171,19 @@ ReadBack compoundFile(const Layout& layout, const std::filesystem::path& path, s
                 std::abort();
             done += count;
         }
-        stream->Release();
     }
-    root->Release();
 
-    if (FAILED(StgOpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)))
+    if (FAILED(StgOpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, root.out())))
         std::abort();
     ReadBack back;
     std::vector<char> buffer(Transfer);
     for (size_t index = 0; index < layout.streams; ++index) {
-        IStream* stream = nullptr;
-        if (FAILED(root->OpenStream(streamName(index).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
+        ComPtr<IStream> stream;
+        if (FAILED(root->OpenStream(streamName(index).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.out())))
             std::abort();
         for (ULONG got = 0; SUCCEEDED(stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &got)) && got;)
             back.add(buffer.data(), got);
-        stream->Release();
     }
-    root->Release();
     return back;
 }
 

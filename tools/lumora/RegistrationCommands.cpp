@@ -3,6 +3,7 @@
 #include "platform/base/HResult.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeLibRegistration.h"
 #include "platform/registry/Registry.h"
@@ -52,15 +53,14 @@ std::string resultText(HRESULT result)
 std::string moduleFailure(const LumdesignLibrary& module)
 {
     auto getter = reinterpret_cast<ErrorInfoGetter>(module.entryPoint("LumoraGetErrorInfo"));
-    IErrorInfo* info = nullptr;
-    if (!getter || getter(&info) != S_OK || !info)
+    ComPtr<IErrorInfo> info;
+    if (!getter || getter(info.out()) != S_OK || !info)
         return {};
     BSTR description = nullptr;
     std::string text;
     if (SUCCEEDED(info->GetDescription(&description)) && description)
         text = ToUtf8(std::u16string_view(description));
     SysFreeString(description);
-    info->Release();
     return text;
 }
 

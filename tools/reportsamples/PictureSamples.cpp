@@ -7,6 +7,7 @@
 #include "foundation/ole/OlePresentation.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
+#include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -75,12 +76,12 @@ uint32_t embeddedObject(RDOleItem& item, IStorage* root, const std::vector<uint8
     HRESULT result = root->CreateStorage(item.GetStorageName(), CreateMode | STGM_TRANSACTED, 0, 0, &storage);
     if (FAILED(result))
         return StatusFromOleResult(result);
-    IStream* contents = nullptr;
-    result = storage->CreateStream(u"CONTENTS", CreateMode, 0, 0, &contents);
+    ComPtr<IStream> contents;
+    result = storage->CreateStream(u"CONTENTS", CreateMode, 0, 0, contents.out());
     if (SUCCEEDED(result)) {
         ULONG written = 0;
         result = contents->Write(NativeData, sizeof NativeData - 1, &written);
-        contents->Release();
+        contents.reset();
     }
     OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatDIB;
