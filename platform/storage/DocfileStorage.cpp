@@ -118,7 +118,7 @@ void DocfileStorage::noteChange(bool listChanged)
 
 HRESULT DocfileStorage::prepareCreate(const std::u16string& name, DWORD mode)
 {
-    if (!canWrite() || !AccessWithin(mode, m_mode))
+    if (!AccessWithin(mode, m_mode))
         return STG_E_ACCESSDENIED;
     if (Element* existing = m_element->child(name)) {
         if (!(mode & STGM_CREATE))
@@ -130,9 +130,6 @@ HRESULT DocfileStorage::prepareCreate(const std::u16string& name, DWORD mode)
 
 HRESULT DocfileStorage::findChildToOpen(const std::u16string& key, DWORD mode, bool storage, Element*& element)
 {
-    HRESULT result = usable();
-    if (FAILED(result))
-        return result;
     element = m_element->child(key);
     if (!element || element->isStorage != storage)
         return STG_E_FILENOTFOUND;
@@ -143,10 +140,7 @@ HRESULT DocfileStorage::findChildToOpen(const std::u16string& key, DWORD mode, b
 
 HRESULT DocfileStorage::addChild(const std::u16string& key, DWORD mode, bool storage, Element*& added)
 {
-    HRESULT result = usable();
-    if (SUCCEEDED(result))
-        result = prepareCreate(key, mode);
-    if (FAILED(result))
+    if (HRESULT result = prepareCreate(key, mode); FAILED(result))
         return result;
     auto element = std::make_unique<Element>();
     element->name = key;
@@ -159,6 +153,16 @@ HRESULT DocfileStorage::addChild(const std::u16string& key, DWORD mode, bool sto
     added = m_element->adopt(std::move(element));
     noteChange(true);
     return S_OK;
+}
+
+template <typename Body>
+HRESULT DocfileStorage::guarded(Need need, Body body)
+{
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        const HRESULT hr = usable(need);
+        return FAILED(hr) ? hr : body();
+    });
 }
 
 template <typename Interface>
@@ -176,8 +180,7 @@ HRESULT DocfileStorage::openChild(const OLECHAR* name, DWORD mode, bool reserved
         hr = CheckChildMode(mode, stream, creating);
     if (FAILED(hr))
         return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
+    return guarded(creating ? Need::Write : Need::Use, [&] {
         Element* element = nullptr;
         HRESULT result =
             creating ? addChild(key, mode, !stream, element) : findChildToOpen(key, mode, !stream, element);
@@ -291,18 +294,14 @@ HRESULT DocfileStorage::CopyTo(DWORD excludeCount, const IID* excludeIids, SNB e
 {
     if (!destination || (excludeCount > 0 && !excludeIids))
         return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT hr = usable(Need::Read);
-        if (FAILED(hr))
-            return hr;
+    return guarded(Need::Read, [&] {
         if (containsTarget(destination, *m_element))
             return STG_E_ACCESSDENIED;
         // Copy from a held copy: the destination may be in this file and
         // change the very tree being copied.
         std::unique_ptr<Element> source = m_file->committedCopy(*m_element);
         m_file->hold(*source);
-        hr = copyTree(*source, destination, excludeCount, excludeIids, excludeNames);
+        const HRESULT hr = copyTree(*source, destination, excludeCount, excludeIids, excludeNames);
         m_file->release(*source);
         return hr;
     });
@@ -322,11 +321,7 @@ HRESULT DocfileStorage::MoveElementTo(const OLECHAR* name, IStorage* destination
         hr = CheckElementName(newName, newKey);
     if (FAILED(hr))
         return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT result = usable();
-        if (FAILED(result))
-            return result;
+    return guarded(Need::Use, [&] {
         Element* element = m_element->child(key);
         if (!element)
             return STG_E_FILENOTFOUND;
@@ -334,6 +329,7 @@ HRESULT DocfileStorage::MoveElementTo(const OLECHAR* name, IStorage* destination
             return STG_E_ACCESSDENIED;
         std::unique_ptr<Element> source = CopyElementTree(*element);
         m_file->hold(*source);
+        HRESULT result = S_OK;
         if (source->isStorage) {
             ComPtr<IStorage> target;
             result = destination->CreateStorage(newKey.c_str(), CopyMode, 0, 0, target.out());
@@ -360,11 +356,7 @@ HRESULT DocfileStorage::Commit(DWORD commitFlags)
 {
     if (commitFlags & ~KnownCommitFlags)
         return STG_E_INVALIDFLAG;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT hr = usable();
-        if (FAILED(hr))
-            return hr;
+    return guarded(Need::Use, [&] {
         if (m_root)
             return m_file->writable() ? m_file->commit(commitFlags) : S_OK;
         if (m_snapshot) {
@@ -377,11 +369,7 @@ HRESULT DocfileStorage::Commit(DWORD commitFlags)
 
 HRESULT DocfileStorage::Revert()
 {
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT hr = usable();
-        if (FAILED(hr))
-            return hr;
+    return guarded(Need::Use, [&] {
         if (m_root && (m_mode & STGM_TRANSACTED)) {
             m_file->revert(this);
         } else if (m_snapshot) {
@@ -398,11 +386,7 @@ HRESULT DocfileStorage::EnumElements(DWORD reserved1, void* reserved2, DWORD res
     *enumerator = nullptr;
     if (reserved1 || reserved2 || reserved3)
         return STG_E_INVALIDPARAMETER;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT hr = usable();
-        if (FAILED(hr))
-            return hr;
+    return guarded(Need::Use, [&] {
         auto entries = std::make_shared<std::vector<StatStgEnumerator::Entry>>();
         entries->reserve(m_element->children.size());
         for (const auto& child : m_element->children) {
@@ -429,11 +413,7 @@ HRESULT DocfileStorage::DestroyElement(const OLECHAR* name)
     HRESULT hr = CheckElementName(name, key);
     if (FAILED(hr))
         return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT result = usable(Need::Write);
-        if (FAILED(result))
-            return result;
+    return guarded(Need::Write, [&] {
         Element* element = m_element->child(key);
         if (!element)
             return STG_E_FILENOTFOUND;
@@ -452,11 +432,7 @@ HRESULT DocfileStorage::RenameElement(const OLECHAR* oldName, const OLECHAR* new
         hr = CheckElementName(newName, newKey);
     if (FAILED(hr))
         return hr;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT result = usable(Need::Write);
-        if (FAILED(result))
-            return result;
+    return guarded(Need::Write, [&] {
         Element* element = m_element->child(oldKey);
         if (!element)
             return STG_E_FILENOTFOUND;
@@ -529,16 +505,12 @@ HRESULT DocfileStorage::Stat(STATSTG* statstg, DWORD statFlag)
         return STG_E_INVALIDPOINTER;
     if (statFlag & ~(STATFLAG_NONAME | STATFLAG_NOOPEN))
         return STG_E_INVALIDFLAG;
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT hr = usable();
-        if (FAILED(hr))
-            return hr;
+    return guarded(Need::Use, [&] {
         if (!m_root)
             return DescribeElement(*m_element, statFlag, m_mode, *statstg);
         // The root is described by its byte array: its name and times.
         STATSTG array;
-        hr = m_file->bytes()->Stat(&array, statFlag & STATFLAG_NONAME);
+        HRESULT hr = m_file->bytes()->Stat(&array, statFlag & STATFLAG_NONAME);
         if (FAILED(hr))
             return hr;
         hr = DescribeElement(*m_element, STATFLAG_NONAME, m_mode, *statstg);
@@ -556,15 +528,10 @@ HRESULT DocfileStorage::Stat(STATSTG* statstg, DWORD statFlag)
 
 HRESULT DocfileStorage::emptyElements(SNB names)
 {
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        HRESULT hr = usable();
-        if (FAILED(hr))
-            return hr;
+    return guarded(Need::Use, [&] {
         for (SNB entry = names; entry && *entry; ++entry) {
             std::u16string key;
-            hr = CheckElementName(*entry, key);
-            if (FAILED(hr))
+            if (const HRESULT hr = CheckElementName(*entry, key); FAILED(hr))
                 return hr;
             Element* element = m_element->child(key);
             if (!element)

@@ -12,6 +12,15 @@ namespace {
 
 constexpr size_t CopyChunk = 256 * 1024;
 
+// The checks a read or a write makes before the file is locked; what it
+// reports done is nothing until it succeeds.
+HRESULT checkTransfer(const void* buffer, ULONG count, ULONG* done)
+{
+    if (done)
+        *done = 0;
+    return !buffer && count > 0 ? STG_E_INVALIDPOINTER : S_OK;
+}
+
 } // namespace
 
 DocfileStream::DocfileStream(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode)
@@ -26,10 +35,8 @@ IStream* DocfileStream::make(std::shared_ptr<CompoundFile> file, Element* elemen
 
 HRESULT DocfileStream::Read(void* buffer, ULONG count, ULONG* read)
 {
-    if (read)
-        *read = 0;
-    if (!buffer && count > 0)
-        return STG_E_INVALIDPOINTER;
+    if (HRESULT hr = checkTransfer(buffer, count, read); FAILED(hr))
+        return hr;
     std::lock_guard lock(m_file->mutex());
     HRESULT hr = usable(Need::Read);
     if (FAILED(hr))
@@ -46,10 +53,8 @@ HRESULT DocfileStream::Read(void* buffer, ULONG count, ULONG* read)
 
 HRESULT DocfileStream::Write(const void* buffer, ULONG count, ULONG* written)
 {
-    if (written)
-        *written = 0;
-    if (!buffer && count > 0)
-        return STG_E_INVALIDPOINTER;
+    if (HRESULT hr = checkTransfer(buffer, count, written); FAILED(hr))
+        return hr;
     std::lock_guard lock(m_file->mutex());
     HRESULT hr = usable(Need::Write);
     if (FAILED(hr))
