@@ -13,7 +13,7 @@
 // Arguments: a text that runs only the formulas whose name holds it (for
 // profiling), then the number of rounds.
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/code/FLCodeWriter.h"
 #include "formula/interpreter/FLEvaluator.h"
 #include "formula/interpreter/FLVariableStore.h"

@@ -8,8 +8,8 @@
 //   formula_stack_bench
 // Run it as the tests run (a sanitizer build with
 // ASAN_OPTIONS=detect_stack_use_after_return=1) to see what they see.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/parser/FormulaParserLimits.h"
 #include "formula/services/FormulaLanguageServices.h"

@@ -6,8 +6,8 @@
 // its spread (10th to 90th percentile), the median time per variable and
 // how that grew from the size before (1 for linear growth).
 // Argument: the number of rounds (9 by default).
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "report/definition/RDReportDefinition.h"

@@ -8,7 +8,7 @@
 #include "data/parameters/DSPromptingVarValue.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formatting/values/PFValueFormatter.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"

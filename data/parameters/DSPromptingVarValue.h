@@ -4,7 +4,7 @@
 // each. Written as record 49; read back before the report's fields exist
 // (the field's id is kept) and bound to the field once they do.
 #include "database/interface/DBPromptingVarInfo.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "database/links/DBDatabaseLink.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 

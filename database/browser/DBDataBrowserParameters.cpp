@@ -7,7 +7,7 @@
 #include "database/parameters/DBParameterValueConversions.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"

@@ -1,7 +1,7 @@
 #include "database/browser/DBPicklistValues.h"
 
 #include "database/browser/DBDataBrowser.h"
-#include "fields/definitions/RDParameterPicklist.h"
+#include "fields/parameters/RDParameterPicklist.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <cstring>

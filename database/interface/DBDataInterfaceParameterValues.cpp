@@ -5,7 +5,7 @@
 #include "database/engine/QEObjectIdentity.h"
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"

@@ -3,7 +3,7 @@
 // parameters of one command or stored-procedure table, named by the
 // table's alias (empty in reports from before the names were kept).
 #include "database/lists/CSAssociationItem.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 
 #include <cstdint>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinitionBase.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/SafeArray.h"

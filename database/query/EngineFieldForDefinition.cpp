@@ -6,7 +6,7 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEField.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 

@@ -11,7 +11,7 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/TextComparison.h"

@@ -1,7 +1,7 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 
-#include "fields/definitions/RDFieldDatabase.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldDatabase.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"

@@ -4,7 +4,7 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/definitions/RDInsertFieldData.h"
 #include "report/alerts/RDReportAlertSet.h"

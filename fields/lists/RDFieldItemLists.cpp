@@ -1,11 +1,11 @@
 #include "fields/lists/RDFieldItemLists.h"
 
-#include "fields/definitions/RDFieldManager.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/lists/FieldItemListStatus.h"
 #include "fields/lists/FieldListTables.h"
 #include "fields/lists/VFieldListItem.h"
 #include "fields/lists/VSortedFieldItemList.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CSString.h"

@@ -1,7 +1,7 @@
 #include "fields/lists/ReportFieldListTables.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/TextComparison.h"
 #include "report/definition/RDDesignerOptions.h"

@@ -1,7 +1,7 @@
 #include "fields/lists/VDatabaseItem.h"
 
-#include "fields/definitions/RDFieldManager.h"
 #include "fields/lists/FieldListTables.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>

@@ -2,9 +2,9 @@
 // and how it follows the changes of its field.
 #include "fields/objects/RDFieldObject.h"
 
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

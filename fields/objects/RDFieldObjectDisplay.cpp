@@ -4,8 +4,8 @@
 #include "fields/objects/RDFieldObject.h"
 
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"

@@ -3,9 +3,9 @@
 // its paste reading.
 #include "fields/objects/RDFieldObject.h"
 
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDSummaryFieldDefinitionBase.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObjectFormats.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"

@@ -1,8 +1,8 @@
 // The walk after the check: the fields, alerts and variables the formula
 // refers to, and the evaluation-time restrictions they bring.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
-#include "fields/definitions/RDSummaryFieldDefinitionBase.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/tree/ParseTreeConstants.h"

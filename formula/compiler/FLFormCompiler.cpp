@@ -1,7 +1,7 @@
 #include "formula/compiler/FLFormCompiler.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLTypeChecker.h"
 #include "formula/compiler/FLVariableUse.h"

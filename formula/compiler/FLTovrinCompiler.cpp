@@ -1,6 +1,6 @@
 #include "formula/compiler/FLTovrinCompiler.h"
 
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -1,6 +1,6 @@
 #include "formula/extractor/FLCustomFunctionExtractor.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/names/FormulaReservedWords.h"

@@ -1,6 +1,6 @@
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
 
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "report/formulas/FormulaVariableUse.h"
 

@@ -1,6 +1,6 @@
 #include "formula/renamers/FLAlertRenamer.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/alerts/RDReportAlert.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "formula/renamers/FLCustomFunctionRenamer.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/names/FormulaNameTables.h"
 
 namespace {

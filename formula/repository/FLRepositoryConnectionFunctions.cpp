@@ -2,8 +2,8 @@
 // a report, and following the functions a repository function calls.
 #include "formula/repository/FLRepositoryConnection.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/repository/CustomFunctionTexts.h"
 #include "formula/repository/RepositoryFunctionListing.h"

@@ -1,8 +1,8 @@
 // Refreshing a report's connected custom functions from its repository.
 #include "formula/repository/FLRepositoryConnection.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/definition/RDReportDefinition.h"

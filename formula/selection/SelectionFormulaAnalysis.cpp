@@ -1,7 +1,7 @@
 #include "formula/selection/SelectionFormulaAnalysis.h"
 
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/compiler/NodeSlot.h"
 #include "formula/services/FieldManagerFormulaInterface.h"

@@ -1,8 +1,8 @@
 // The field manager's renames of custom functions, alerts and grid group
 // aliases run the formula language's renamers, and its refresh of
 // repository custom functions the formula repository's.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/renamers/FLAlertRenamer.h"
 #include "formula/renamers/FLCustomFunctionRenamer.h"
 #include "formula/renamers/FLGridGroupAliasRenamer.h"

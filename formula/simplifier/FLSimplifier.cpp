@@ -1,6 +1,6 @@
 #include "formula/simplifier/FLSimplifier.h"
 
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/compiler/NodeSlot.h"
 #include "formula/encoder/FLEncoder.h"

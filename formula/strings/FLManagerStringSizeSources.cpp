@@ -1,7 +1,7 @@
 #include "formula/strings/FLManagerStringSizeSources.h"
 
 #include "engines/ufmanager/UFManagerApi.h"
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/calls/FLCallChecker.h"
 #include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/strings/FLDateTimeFormatMeasure.h"

@@ -1,7 +1,7 @@
 #include "objects/formats/ConditionFormulaIdentities.h"
 
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 
 #include <iterator>

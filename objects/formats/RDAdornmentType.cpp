@@ -1,7 +1,7 @@
 #include "objects/formats/RDAdornmentType.h"
 
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"

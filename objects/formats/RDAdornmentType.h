@@ -12,7 +12,7 @@
 #include "objects/formats/HighlightingConditions.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDConditionFormula.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 
 #include <vector>

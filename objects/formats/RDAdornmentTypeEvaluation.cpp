@@ -4,8 +4,8 @@
 // highlighting formulas from the highlighting items.
 #include "objects/formats/RDAdornmentType.h"
 
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDFormatDefaultValue.h"

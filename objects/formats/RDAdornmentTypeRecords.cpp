@@ -2,8 +2,8 @@
 // the option copies, each with the condition formulas after the values.
 #include "objects/formats/RDAdornmentType.h"
 
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"

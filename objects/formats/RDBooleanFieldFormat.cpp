@@ -2,8 +2,8 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/FormatRecords.h"
 #include "objects/formats/RDFormatDefaultValue.h"
 #include "report/fields/ArchiveFieldIo.h"

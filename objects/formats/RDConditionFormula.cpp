@@ -3,9 +3,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/RDFormatDefaultValue.h"
 #include "report/fields/RDFieldManagerInterface.h"
 

@@ -13,7 +13,7 @@
 //
 // Records: 242 the values (2-byte length), 243 record 242 and the fifteen
 // formulas by name (4-byte length); page record 22 the content of 242.
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 #include "objects/formats/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"

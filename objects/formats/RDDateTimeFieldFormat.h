@@ -6,7 +6,7 @@
 //
 // Records: 244 the values (1-byte length), 245 record 244 and the two
 // formulas by name (2-byte length); page record 24 the content of 244.
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 #include "objects/formats/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"

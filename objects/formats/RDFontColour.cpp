@@ -1,8 +1,8 @@
 #include "objects/formats/RDFontColour.h"
 
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/CSFontDescription.h"

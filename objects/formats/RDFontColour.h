@@ -11,10 +11,10 @@
 // empty record 258 closing the group; page record 13.
 #include "objects/formats/HighlightingConditions.h"
 #include "objects/formats/RDConditionFormula.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "objects/formats/RDFormatOptionsBase.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 
 #include <functional>

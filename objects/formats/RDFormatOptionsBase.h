@@ -44,7 +44,7 @@ public:
     // Reads them back; formulas are found or made through `fields`.
     [[nodiscard]] virtual uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields);
 
-    // The category (fields/definitions/ConditionFormulas.h) of the condition formulas
+    // The category (fields/formulas/ConditionFormulas.h) of the condition formulas
     // the class holds; 0 for none.
     virtual int32_t getConditionCategory() const { return 0; }
     // The condition formula of internal id `id`; ids of other classes'

@@ -14,8 +14,8 @@
 // concrete class binds each slot's default value (bindDefault), attaches
 // the duplicates of other's formulas in its copy constructor, evaluates the
 // formulas and says which references its records hold in which order.
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDConditionFormula.h"

@@ -14,7 +14,7 @@
 //
 // Records: 248 the values (1-byte length), 249 record 248 and the formulas
 // by name (2-byte length); page record 19.
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/RDConditionFormula.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 #include "objects/formats/RDFormulaListFormat.h"

@@ -1,8 +1,8 @@
 #include "objects/formats/RDReportObjectFormat.h"
 
-#include "fields/definitions/ConditionFormulas.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"

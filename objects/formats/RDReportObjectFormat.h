@@ -11,7 +11,7 @@
 // formulas by name (4-byte length); page record 14.
 #include "objects/formats/RDConditionFormula.h"
 #include "objects/formats/RDFormatOptionsBase.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 
 #include <vector>

@@ -7,8 +7,8 @@
 // the outer record, the legacy form and the option copies. The concrete
 // class says how the default value is bound (bindDefaultValue) and
 // evaluates the formula itself.
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDConditionFormula.h"

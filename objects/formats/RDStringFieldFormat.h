@@ -14,7 +14,7 @@
 //
 // Records: 250 the values (1-byte length), 251 record 250 and the seven
 // formulas by name (2-byte length); page record 21 the indents.
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 #include "objects/formats/RDFormulaListFormat.h"
 

@@ -8,7 +8,7 @@
 //
 // Records: 246 the values (1-byte length), 247 record 246 and the nine
 // formulas by name (2-byte length); page record 23 the content of 246.
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 #include "objects/formats/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"

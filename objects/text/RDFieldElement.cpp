@@ -1,8 +1,8 @@
 #include "objects/text/RDFieldElement.h"
 
-#include "fields/definitions/RDFieldManager.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSSharedMemFile.h"

@@ -5,7 +5,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/object/CSArchive.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/text/TextReportAccess.h"
 #include "report/definition/RDReportDefinition.h"

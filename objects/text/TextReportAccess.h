@@ -2,7 +2,7 @@
 // How the text classes reach the report they belong to: the definition of
 // an object's section, else the one the archive reads or writes, and the
 // field manager of a definition.
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"

@@ -3,7 +3,7 @@
 // the in-memory engine of MemoryEngineFixture: the data interface maker is
 // installed for the test and the one before it put back afterwards.
 #include "database/interface/DBDataInterface.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryEngineFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A table of formula texts compiled as formulas of a report: each row's
 // status and, for a failure, where its error begins.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "tests/report/ReportTestSupport.h"

@@ -3,7 +3,7 @@
 // objects: the first byte picks the archive kind, the rest is the stream.
 // Every reader must end with a status, never a crash; every object read
 // must resolve, save again and be deleted cleanly with its section.
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/records/CSRecordArchive.h"

@@ -6,8 +6,8 @@
 // engine's session when the input's last byte is even and in the older
 // form, by name, when it is odd.
 #include "foundation/records/CSRecordArchive.h"
-#include "fields/definitions/RDFieldDatabase.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldDatabase.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

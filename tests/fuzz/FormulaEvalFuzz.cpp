@@ -6,9 +6,9 @@
 // code does, the evaluation must end with a status, no value left behind
 // and the stack empty; and it must end the same, status, result and loop
 // passes, whether the evaluator fuses instructions or runs them plain.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/code/FLCodeWriter.h"
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/interpreter/FLEvaluator.h"

@@ -4,7 +4,7 @@
 // that a rename rewrote must parse again, and whatever the extractor
 // accepts must give its texts.
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/extractor/FLCustomFunctionExtractor.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/renamers/FLGridGroupAliasRenamer.h"

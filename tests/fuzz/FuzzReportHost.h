@@ -3,7 +3,7 @@
 // thread's current error and the string table, a message sink that answers
 // every box at once without keeping it, and a report document whose root
 // storage is a compound file in memory.
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"

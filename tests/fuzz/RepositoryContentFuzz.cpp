@@ -4,8 +4,8 @@
 // and follow the dependees. Lines of the input, six per function: title,
 // category, return type text, exposed flag text, formula text and the
 // dependees separated by commas.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "formula/repository/RepositoryCustomFunctionInfo.h"
 #include "foundation/errors/ErrorReporting.h"

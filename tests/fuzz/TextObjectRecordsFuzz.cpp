@@ -5,7 +5,7 @@
 // memory archive and deleted cleanly with its section. The report holds a
 // font manager (on no printer) and six formulas, the last of which,
 // "Greeting", the seeds' embedded field names.
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/records/CSRecordArchive.h"

@@ -3,8 +3,8 @@
 // the report header into the page header, a box in the detail and a
 // subreport in the report footer. The report saves, reopens and draws each
 // object on a bitmap port (15 twips a pixel) where it was placed.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/calendar/EngineClock.h"
 #include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/drawing/CSPort.h"

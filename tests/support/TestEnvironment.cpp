@@ -7,7 +7,7 @@
 // the kinds of object too.
 #include "tests/support/TemporaryFolder.h"
 #ifdef LUMORA_TEST_FIELDS
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 #include "objects/RDReportObjectsInstallation.h"

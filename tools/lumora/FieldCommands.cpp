@@ -1,11 +1,11 @@
 #include "tools/lumora/FieldCommands.h"
 
 #include "database/interface/DBDataInterface.h"
-#include "fields/definitions/RDFieldManager.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/ReportFieldListTables.h"
 #include "fields/lists/VDatabaseItem.h"
 #include "fields/lists/VSortedFieldItemList.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -1,6 +1,6 @@
 #include "tools/lumora/FormulaFieldValues.h"
 
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/interpreter/FLEvaluator.h"
 #include "formula/interpreter/FLFormulaResult.h"

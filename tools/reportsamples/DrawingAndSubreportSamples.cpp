@@ -1,7 +1,7 @@
 #include "tools/reportsamples/DrawingAndSubreportSamples.h"
 
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/drawing/RDBoxObject.h"

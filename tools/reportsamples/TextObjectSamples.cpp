@@ -1,6 +1,6 @@
 #include "tools/reportsamples/TextObjectSamples.h"
 
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"

@@ -1,6 +1,6 @@
 // lumora_reportsamples FOLDER [FILE...]: writes the sample reports (all of
 // them, or the named ones) into FOLDER, replacing files of the same names.
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
 #include "formula/services/FormulaLanguageServices.h"

@@ -3,7 +3,7 @@
 // and functions of the user libraries, checked against the description
 // their library gives.
 #include "engines/ufmanager/UFManagerApi.h"
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/calls/FLCallChecker.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"

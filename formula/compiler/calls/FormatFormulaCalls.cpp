@@ -1,8 +1,8 @@
 // The format-formula functions: the attribute value a format formula
 // would have without it, and the value of the field or grid group being
 // formatted.
-#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/calls/CallErrors.h"
 #include "formula/compiler/calls/FLCallChecker.h"

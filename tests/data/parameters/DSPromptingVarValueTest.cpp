@@ -3,7 +3,7 @@
 // and bound to the field of its id.
 #include "data/parameters/DSPromptingVarValue.h"
 
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"

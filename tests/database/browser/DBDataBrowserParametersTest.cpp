@@ -10,7 +10,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/parameters/DBParameterPromptHost.h"
 #include "database/tables/DBTableProperties.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 
 #include <string>
 

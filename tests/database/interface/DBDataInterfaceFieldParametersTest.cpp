@@ -5,9 +5,9 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "engines/queryengine/memory/MemoryField.h"
-#include "fields/definitions/RDFieldDatabase.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/manager/RDFieldDatabase.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

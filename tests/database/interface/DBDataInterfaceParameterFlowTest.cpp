@@ -12,7 +12,7 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/memory/MemoryField.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

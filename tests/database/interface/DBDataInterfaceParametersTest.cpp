@@ -4,7 +4,7 @@
 #include "database/parameters/DBParameter.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/memory/MemoryField.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"

@@ -10,7 +10,7 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/memory/MemoryField.h"
 #include "engines/queryengine/memory/MemoryLink.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

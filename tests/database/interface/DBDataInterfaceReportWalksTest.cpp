@@ -1,7 +1,7 @@
 // What the report's walks learn from its database: the first picture among
 // a BLOB field's first hundred values, whether a parameter takes ranges,
 // and how many tables the report has.
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "tests/database/verify/ScriptedSqliteReport.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/IQETable.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "platform/base/Utf.h"
 #include "tests/database/SqliteReportFixture.h"
 

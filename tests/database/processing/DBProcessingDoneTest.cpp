@@ -8,7 +8,7 @@
 #include "database/processing/DBProcessingDone.h"
 
 #include "database/interface/DBDataInterface.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/interpreter/FormulaEvaluationLimits.h"
 #include "formula/services/FormulaLanguageServices.h"

@@ -10,7 +10,7 @@
 #include "engines/queryengine/memory/MemoryCollection.h"
 #include "engines/queryengine/memory/MemoryField.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
 

@@ -5,7 +5,7 @@
 #include "tests/database/verify/ScriptedSqliteReport.h"
 
 #include "database/connections/DBDatabaseConnection.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/document/RDDatabaseVerification.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"

@@ -5,8 +5,8 @@
 
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQEParameter.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryReportFixture.h"

@@ -7,7 +7,7 @@
 #include "report/document/RDDatabaseVerification.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryEngineFixture.h"

@@ -4,9 +4,9 @@
 // relinked to another column, parameter links checked and parameters kept
 // in step with what the database declares.
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFieldDatabase.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/manager/RDFieldDatabase.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 

@@ -4,9 +4,9 @@
 // field's names and description record.
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "platform/mfc/CView.h"
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDInsertFieldData.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "tests/fields/definitions/FieldReferenceCollector.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

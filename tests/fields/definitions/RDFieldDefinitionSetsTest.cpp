@@ -1,5 +1,5 @@
 #include "fields/definitions/RDFieldDefinitionMap.h"
-#include "fields/definitions/RDFormulaFieldDefinitionSet.h"
+#include "fields/formulas/RDFormulaFieldDefinitionSet.h"
 #include "report/alerts/RDReportAlertSet.h"
 #include "fields/definitions/RDUseFieldDefinitionList.h"
 #include "tests/report/HintListener.h"

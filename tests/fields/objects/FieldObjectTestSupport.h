@@ -3,7 +3,7 @@
 // font manager measuring on a display context, the detail section, field
 // objects placed in it, and record round trips of objects through the
 // section's reader.
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/fonts/FontManager.h"

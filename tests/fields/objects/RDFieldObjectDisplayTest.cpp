@@ -1,7 +1,7 @@
 // How a field object shows itself: which formatted object page formatting
 // gets and whether it is given the value, the size after a font change,
 // the header-summary query and the definition-export record.
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDReportObjectFormat.h"

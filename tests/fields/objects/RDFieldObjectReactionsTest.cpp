@@ -5,7 +5,7 @@
 // field.
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/definitions/RDInsertFieldData.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"

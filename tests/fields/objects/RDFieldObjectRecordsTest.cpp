@@ -2,10 +2,10 @@
 // same records, with their formats and highlighting items; the shorter
 // forms of record 159 and the damaged ones are read as the format says.
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 #include "report/sections/RDAreaPair.h"

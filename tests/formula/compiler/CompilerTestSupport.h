@@ -5,7 +5,7 @@
 // working compiler. Referenced formulas compile on demand through the same
 // compiler and environment.
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/ParseTreeSExpression.h"

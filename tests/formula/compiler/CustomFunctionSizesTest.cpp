@@ -1,7 +1,7 @@
 // A custom function with a string result keeps its checked tree and its
 // variables; every formula that calls it sizes the call by running the
 // string-length deduction over that tree with the call's argument sizes.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/FLCustomFunctionInfo.h"

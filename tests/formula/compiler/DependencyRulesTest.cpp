@@ -1,5 +1,5 @@
 // Field references, referenced formulas, variables and evaluation time.
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"

@@ -2,7 +2,7 @@
 // the variable manager keeps them while the formula is compiled and in
 // use, and a formula may change the type of a variable that only its own
 // last compile used.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"

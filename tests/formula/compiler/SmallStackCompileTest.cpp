@@ -3,7 +3,7 @@
 // stack: the same edges in the release and the instrumented build, since
 // the levels decide and the stack measure only backs them up. A chain of
 // 3.6 KB crashed the compiler on such a thread.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/parser/FormulaParserLimits.h"
 #include "formula/services/FormulaLanguageServices.h"

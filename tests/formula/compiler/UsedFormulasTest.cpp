@@ -1,8 +1,8 @@
 // A formula cannot rest on itself through a field made from it: a running
 // total that counts or resets on it, or a group name of a group on it.
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
-#include "fields/definitions/RDRTotalConditionRef.h"
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
+#include "fields/summaries/RDRTotalConditionRef.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 

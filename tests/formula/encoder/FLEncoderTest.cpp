@@ -1,6 +1,6 @@
 #include "formula/encoder/FLEncoder.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/encoder/SequenceRelinking.h"
 #include "formula/parser/ParseTreeSExpression.h"

@@ -3,7 +3,7 @@
 // found and read, and that recording never fails the caller.
 #include "formula/errors/FLFormulaErrorInfo.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "tests/report/ReportTestSupport.h"
 

@@ -2,7 +2,7 @@
 // with constant or field arguments for the formula expert; the expert's
 // call text, compiled again, gives the same description, in both syntaxes.
 // Any other shape of formula has no description.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/expert/FLFormulaExpertInfo.h"
 #include "formula/expert/FormulaExpertRangeValue.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"

@@ -3,7 +3,7 @@
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLFormattingContext.h"

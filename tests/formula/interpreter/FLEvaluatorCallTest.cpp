@@ -3,8 +3,8 @@
 // run as nested evaluations that leave the outer stack as it was.
 #include "formula/interpreter/FLEvaluator.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "report/alerts/RDReportAlert.h"

@@ -5,7 +5,7 @@
 #include "formula/interpreter/FLFormulaEvaluator.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 

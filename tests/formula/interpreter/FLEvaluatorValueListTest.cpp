@@ -6,7 +6,7 @@
 #include "formula/interpreter/FLEvaluator.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/DSDataValueList.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"

@@ -3,7 +3,7 @@
 // formula's locals start afresh in every run, its globals carry on.
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "report/formulas/FormulaValue.h"

@@ -4,7 +4,7 @@
 // instruction leaves the work to its parts.
 #include "formula/interpreter/FLEvaluator.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"

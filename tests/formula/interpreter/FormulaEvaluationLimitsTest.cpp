@@ -1,7 +1,7 @@
 // The loop limit a formula sets with `option loop` is held to the one in
 // force: `option loop 4294967295` around an endless loop ran for hours. A
 // loop also asks the host's cancel check installed on its thread.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/interpreter/FormulaCancelCheck.h"

@@ -2,7 +2,7 @@
 // A report with a few fields and a custom function, an environment that
 // finds them by formula name, and parse helpers that give the tree as an
 // S-expression or the first error with its span.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/ParseTreeSExpression.h"
 #include "foundation/errors/ErrorReporting.h"

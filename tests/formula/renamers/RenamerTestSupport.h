@@ -2,9 +2,9 @@
 // The report the renamer tests rewrite: the parser tests' fields and custom
 // function, and besides them a formula, a parameter, a running total and an
 // SQL expression that formulas refer to.
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
-#include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/formula/parser/ParserTestSupport.h"

@@ -1,6 +1,6 @@
 #include "tests/formula/repository/RepositoryTestSupport.h"
 
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "report/repository/RepositoryServices.h"
 #include "tests/report/FormulaServicesDouble.h"

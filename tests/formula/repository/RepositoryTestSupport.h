@@ -2,7 +2,7 @@
 // What the repository client tests share: a report with a field manager,
 // an installed in-memory repository, a connection around the report's
 // repository object, and readers of what the connection lists.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "formula/repository/RepositoryCustomFunctionInfo.h"
 #include "foundation/errors/ErrorReporting.h"

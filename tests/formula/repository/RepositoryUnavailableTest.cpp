@@ -1,7 +1,7 @@
 // Without a repository component, as this system ships: every operation
 // reports that no repository is there and the report stays as it was.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "formula/repository/RepositoryCustomFunctionInfo.h"
 #include "formula/repository/RepositoryStatuses.h"

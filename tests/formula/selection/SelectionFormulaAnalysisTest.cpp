@@ -4,8 +4,8 @@
 // fields a condition may be about.
 #include "formula/selection/SelectionFormulaAnalysis.h"
 
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/parser/ParseTreeSExpression.h"
 #include "foundation/calendar/DayNumbers.h"

@@ -1,7 +1,7 @@
 // The formula language's services: a report's formulas and custom
 // functions compile through the compiler, bare texts against a field
 // manager's fields, and a report's engines keep its variables.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"

@@ -1,7 +1,7 @@
 // A formula declaring thousands of variables compiles and runs in time
 // that grows with their number: each declaration and use finds its
 // variable by name without comparing it with every other.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "report/formulas/FormulaServices.h"

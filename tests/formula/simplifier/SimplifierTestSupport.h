@@ -3,7 +3,7 @@
 // simplifier asks for set by each test: the case setting, whether a data
 // context lets parameters and read-time fields fold, and the current value
 // of fields. Formulas compile through the whole pipeline, folding included.
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "formula/simplifier/FLSimplifier.h"
 #include "formula/values/DSDataValueList.h"
 #include "formula/values/FLEvalValuePool.h"

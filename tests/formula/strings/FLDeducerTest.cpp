@@ -1,6 +1,6 @@
 #include "formula/strings/FLDeducer.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/strings/FLStringSizeSources.h"
 #include "formula/strings/UFStringSizeRequest.h"

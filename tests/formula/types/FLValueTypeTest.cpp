@@ -2,7 +2,7 @@
 // codes (and codes past them), the compatibility rule and the titles.
 #include "formula/types/FLValueType.h"
 
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>

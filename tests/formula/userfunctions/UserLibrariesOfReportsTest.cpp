@@ -2,8 +2,8 @@
 // report's user function manager, a saved report records the libraries
 // they call in its report information, and a report opened where one of
 // them is missing names it when a formula calls it.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "platform/storage/IStorage.h"

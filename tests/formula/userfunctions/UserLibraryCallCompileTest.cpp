@@ -1,7 +1,7 @@
 // Formulas of a report that call functions of the user libraries: the
 // names resolve through the report's user function manager, and each call
 // is checked against the description its library gives.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "report/document/RDReportDocument.h"

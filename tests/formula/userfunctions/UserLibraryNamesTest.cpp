@@ -4,8 +4,8 @@
 // that library missing, and library calls are checked in both syntaxes and
 // refused in custom functions as the built-in functions of a report's
 // state are.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/services/FormulaLanguageServices.h"

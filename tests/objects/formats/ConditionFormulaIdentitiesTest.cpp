@@ -1,6 +1,6 @@
 #include "objects/formats/ConditionFormulaIdentities.h"
 
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/HighlightingConditions.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"

@@ -2,8 +2,8 @@
 // What the format tests share: a report with a field manager, formula
 // services whose evaluation the test scripts, a data context, condition
 // formulas of the report, and record round trips through the archive.
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
 

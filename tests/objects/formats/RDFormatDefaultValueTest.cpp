@@ -1,6 +1,6 @@
 #include "objects/formats/RDFormatDefaultValue.h"
 
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
 using namespace objectstest;

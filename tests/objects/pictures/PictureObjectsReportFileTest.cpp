@@ -3,8 +3,8 @@
 // olefile finds the picture streams and Python's zlib, after an
 // independent AES decipher, inflates "zlibBLOB" to the picture's bytes;
 // Debian's dynamite explodes "BLOB" to the same bytes.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/calendar/EngineClock.h"
 #include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/drawing/CSPort.h"

@@ -2,9 +2,9 @@
 // What the report style tests share: a report as the designer makes it,
 // with the real kinds of object and the real formats, and the few objects
 // a test places in it by hand.
-#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectFormats.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/text/NewObjectFonts.h"

@@ -1,6 +1,6 @@
 #include "objects/text/RDParagraph.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/text/RDFieldElement.h"

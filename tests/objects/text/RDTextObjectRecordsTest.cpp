@@ -1,6 +1,6 @@
 #include "objects/text/RDFieldHeadingObject.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/files/CSMemFile.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTextLayout.h"

@@ -1,6 +1,6 @@
 #include "objects/text/RDTextObject.h"
 
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/fonts/CSFontDescription.h"
 #include "foundation/fonts/TypeFace.h"
 #include "objects/text/RDFieldElement.h"

@@ -5,7 +5,7 @@
 #include "report/alerts/RDReportAlertInstances.h"
 #include "report/alerts/RDReportAlertProxy.h"
 #include "report/alerts/RDReportAlertSet.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

@@ -2,9 +2,9 @@
 #include "foundation/printers/UnPrinter.h"
 #include "report/sections/RDAreaPair.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/alerts/RDReportAlert.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "report/objects/RDSubreportObject.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/foundation/document/DocumentTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TestObjects.h"

@@ -1,6 +1,6 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/fields/RDValueRange.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"

@@ -606,12 +606,12 @@ TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
 } // namespace
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 
 #include <functional>
 

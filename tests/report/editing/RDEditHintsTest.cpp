@@ -1,9 +1,9 @@
 // Every editing operation of the definition tells the views its hint with
 // the change record of its kind, and marks the document modified.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
-#include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "report/editing/RDEditHints.h"

@@ -1,7 +1,7 @@
 // Named fields renamed through the definition: the formulas that name the
 // field follow it, and a running total hears the rename start and end.
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
-#include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "report/editing/RDEditHints.h"
 #include "tests/report/editing/EditingTestSupport.h"
 

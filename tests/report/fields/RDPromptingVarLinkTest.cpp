@@ -1,6 +1,6 @@
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 

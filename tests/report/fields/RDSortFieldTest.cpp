@@ -2,7 +2,7 @@
 
 #include "report/sections/RDAreaPair.h"
 #include "report/fields/RDBurstingField.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

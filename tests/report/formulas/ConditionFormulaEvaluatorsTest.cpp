@@ -2,8 +2,8 @@
 // bound default, and the byte form of formula values.
 #include "report/formulas/ConditionFormulaEvaluators.h"
 
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/formulas/FormulaDefaultValue.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/FormulaValue.h"

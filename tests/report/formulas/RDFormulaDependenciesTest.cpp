@@ -1,10 +1,10 @@
 #include "report/sections/RDAreaPair.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/alerts/RDReportAlertSet.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "fields/definitions/ConditionFormulas.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "report/objects/RDReportObject.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/ReportTestSupport.h"

@@ -2,9 +2,9 @@
 // a sub-document shared by two objects, and the links that go.
 #include "report/objects/RDSubreportObject.h"
 
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldManagerInterface.h"

@@ -1,6 +1,6 @@
 #include "report/sections/RDAreaPair.h"
-#include "fields/definitions/RDRTotalConditionRef.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDRTotalConditionRef.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TestObjects.h"
 

@@ -2,9 +2,9 @@
 // area's and its section's options, the page and undo forms, and damaged
 // options and XML tag records.
 #include "report/sections/RDSectionOptions.h"
-#include "fields/definitions/ConditionFormulas.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/errors/ErrorReporting.h"

@@ -1,6 +1,6 @@
 #include "report/sections/RDSectionOptions.h"
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 using namespace reporttest;

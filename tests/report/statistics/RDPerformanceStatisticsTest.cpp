@@ -1,9 +1,9 @@
 #include "report/statistics/RDPerformanceCollector.h"
 #include "report/statistics/RDReportDefPerformanceStats.h"
 
-#include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/utilities/CSHiResTimer.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDAreaPair.h"

@@ -5,7 +5,7 @@
 // title sequence, all shown escaped and none reaching the terminal.
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
-#include "fields/definitions/RDFieldManager.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/document/CSDoc.h"
 #include "objects/drawing/RDBoxObject.h"

@@ -1,8 +1,8 @@
 // `lumora fields`: the designer's field list of a saved report, as the
 // built program prints it.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"

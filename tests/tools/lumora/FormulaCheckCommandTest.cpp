@@ -1,9 +1,9 @@
 // `lumora formula check`: a text compiled on its own or against a saved
 // report whose formulas refer to each other and to a summary, and
 // summaries of the sample database's columns and of formulas over them.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
-#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

@@ -1,9 +1,9 @@
 // `lumora formula eval`: a text compiled and run on its own, against a
 // saved report's formulas (evaluated before the formulas that read them),
 // or refused with its error, its span and the exit code that says why.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/support/TemporaryFolder.h"

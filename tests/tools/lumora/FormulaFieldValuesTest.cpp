@@ -4,7 +4,7 @@
 // with a status.
 #include "tools/lumora/FormulaFieldValues.h"
 
-#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/interpreter/FLFieldFormulaCatalog.h"

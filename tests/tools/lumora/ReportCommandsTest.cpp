@@ -1,8 +1,8 @@
 // `lumora new` and `lumora info`: reports made and described by the built
 // program, files it must refuse, and damaged files it must turn into a
 // status, as the program prints them.
-#include "fields/definitions/RDFieldManager.h"
-#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectKinds.h"
 #include "foundation/files/CSOleStreamFile.h"

@@ -1,7 +1,7 @@
 // The signatures of the built-in functions, the named constants and the
 // common steps of every call, read off the compile's status, error span
 // and checked tree.
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/calls/FLCallChecker.h"
 #include "formula/names/FormulaNameTables.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"

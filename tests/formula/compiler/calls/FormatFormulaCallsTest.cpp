@@ -1,7 +1,7 @@
 // The format-formula functions: only in the formulas that format, typed
 // by the attribute or by the field being formatted.
-#include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
