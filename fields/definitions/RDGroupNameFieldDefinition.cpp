@@ -4,7 +4,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDAreaPair.h"
 #include "fields/manager/RDFieldManager.h"

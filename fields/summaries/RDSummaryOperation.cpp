@@ -1,7 +1,7 @@
 #include "fields/summaries/RDSummaryOperation.h"
 
 #include "foundation/strings/CSString.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 
 #include <array>
 

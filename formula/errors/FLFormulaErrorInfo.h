@@ -5,7 +5,7 @@
 // a chain of two records, the caller's 29358 in front of the custom
 // function's own, so a caller's message reads both, its own first.
 #include "foundation/errors/CSErrorInfo.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "formula/values/FLFormulaValue.h"
 
 #include <cstdint>

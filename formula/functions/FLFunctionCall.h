@@ -9,7 +9,7 @@
 // result on success and returns 1; on failure it raises one formula error
 // and returns 0, and the arguments stay where they were.
 #include "formula/values/FLEvalValuePool.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "formula/repository/RepositoryFunctionListing.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "foundation/strings/TextComparison.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/repository/RepositoryServices.h"

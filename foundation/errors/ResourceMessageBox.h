@@ -2,7 +2,7 @@
 // Message boxes built from the string table. Texts are formatted with the
 // message formatter; boxes without an owner are task-modal when the thread
 // has no active top-level window.
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 
 // The pressed button, or -1 when a string is missing or formatting fails.
 int MessageBoxFromResourcesForWindow(HWND owner, UINT captionId, UINT textId, UINT style, std::initializer_list<MessageArgument> arguments = {});

@@ -6,7 +6,7 @@
 // The plain operations let the framework's exceptions (CMemoryException,
 // CInvalidArgException) pass; the `...Safe` forms catch them, and
 // std::bad_alloc, and report through their result.
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/CString.h"
 

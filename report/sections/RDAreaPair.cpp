@@ -6,7 +6,7 @@
 #include "foundation/records/RecordKindTable.h"
 #include "foundation/strings/CSString.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDArea.h"
 #include "report/definition/RDDesignerOptions.h"

@@ -5,7 +5,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/sections/RDAreaPair.h"

@@ -1,7 +1,7 @@
 #include "report/statistics/RDPerformanceStatsCategory.h"
 
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CSString.h"
 

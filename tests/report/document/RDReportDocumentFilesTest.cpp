@@ -5,7 +5,7 @@
 
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "foundation/files/OpenStorageWithRetry.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"

@@ -1,4 +1,4 @@
-#include "foundation/errors/MessageFormatter.h"
+#include "foundation/strings/MessageFormatter.h"
 
 #include "foundation/strings/CSString.h"
 #include "platform/mfc/AfxState.h"
