@@ -1,8 +1,7 @@
 #include "foundation/errors/ErrorReporting.h"
 
-#include "foundation/module/CSModule.h"
 #include "foundation/strings/CSString.h"
-#include "foundation/logging/DiagnosticLog.h"
+#include "foundation/errors/ErrorReportingHooks.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
@@ -13,7 +12,6 @@
 #include <atomic>
 #include <iterator>
 #include <new>
-#include <string>
 
 namespace {
 
@@ -78,28 +76,20 @@ bool isRoutineCode(uint32_t code)
     return false;
 }
 
+std::atomic<CurrentErrorSlot> currentErrorSlot{nullptr};
+std::atomic<ErrorRecordObserver> recordObserver{nullptr};
+
 void logNewRecord(uint32_t code, const CString& text)
 {
-    if (isRoutineCode(code) || !IsDiagnosticLogEnabled())
-        return;
-    try {
-        WriteDiagnosticEvent(u"Creating new error object",
-                             {{u"Code", CString::FromUtf8(std::to_string(code))},
-                              {u"Error message", FormatErrorMessage(code, text)}});
-    } catch (const std::bad_alloc&) {
-        // The log is a by-product; the record matters more.
-    }
+    ErrorRecordObserver observer = recordObserver.load();
+    if (observer && !isRoutineCode(code))
+        observer(code, text);
 }
 
-// The calling thread's state, attaching the thread when it has none yet.
-CS_THREAD_STATE* currentThreadState()
+CSErrorInfoRef* currentErrorOfThread()
 {
-    if (CS_THREAD_STATE* state = CSModule::getCurrentThreadState())
-        return state;
-    CSModule* module = CSModule::getModule();
-    if (!module || !module->attachThread(nullptr))
-        return nullptr;
-    return CSModule::getCurrentThreadState();
+    CurrentErrorSlot slot = currentErrorSlot.load();
+    return slot ? slot() : nullptr;
 }
 
 CString applicationName()
@@ -138,18 +128,28 @@ ErrorRecordAllocator SetErrorRecordAllocator(ErrorRecordAllocator allocator)
     return recordAllocator.exchange(allocator ? allocator : &allocateRecord);
 }
 
+void InstallCurrentErrorSlot(CurrentErrorSlot slot)
+{
+    currentErrorSlot.store(slot);
+}
+
+void InstallErrorRecordObserver(ErrorRecordObserver observer)
+{
+    recordObserver.store(observer);
+}
+
 CSErrorInfoRef GetCurrentError()
 {
-    CS_THREAD_STATE* state = currentThreadState();
-    return state ? state->m_currentError : CSErrorInfoRef();
+    CSErrorInfoRef* current = currentErrorOfThread();
+    return current ? *current : CSErrorInfoRef();
 }
 
 uint32_t SetCurrentError(const CSErrorInfoRef& chain)
 {
-    CS_THREAD_STATE* state = currentThreadState();
-    if (!state)
+    CSErrorInfoRef* current = currentErrorOfThread();
+    if (!current)
         return Status::NotSupported;
-    state->m_currentError = chain;
+    *current = chain;
     return chain.getCode();
 }
 

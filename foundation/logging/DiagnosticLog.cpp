@@ -2,6 +2,28 @@
 
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/utilities/MachineSettings.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ErrorReportingHooks.h"
+
+#include <new>
+#include <string>
+
+namespace {
+
+void logNewErrorRecord(uint32_t code, const CString& text)
+{
+    if (!IsDiagnosticLogEnabled())
+        return;
+    try {
+        WriteDiagnosticEvent(u"Creating new error object",
+                             {{u"Code", CString::FromUtf8(std::to_string(code))},
+                              {u"Error message", FormatErrorMessage(code, text)}});
+    } catch (const std::bad_alloc&) {
+        // The log is a by-product; the record matters more.
+    }
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(DiagnosticLog, CSLog)
 
@@ -34,6 +56,10 @@ DiagnosticLog& GetSystemDiagnosticLog()
     // Built on first use, so that no other static initialiser can reach it
     // before it exists.
     static DiagnosticLog systemLog(u"Lumrun");
+    // The log can be on only once it exists, so new error records are
+    // watched from then on.
+    static const bool watchingErrors = (InstallErrorRecordObserver(&logNewErrorRecord), true);
+    (void)watchingErrors;
     return systemLog;
 }
 

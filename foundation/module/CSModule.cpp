@@ -2,6 +2,7 @@
 
 #include "foundation/module/CSDLL.h"
 #include "foundation/logging/DiagnosticLog.h"
+#include "foundation/errors/ErrorReportingHooks.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "platform/base/HResult.h"
 #include "platform/com/TypeInfo.h"
@@ -19,6 +20,20 @@
 namespace {
 std::atomic<CSModule*> theModule{nullptr};
 constexpr LCID EnglishLanguage = 9;
+
+// Error reporting keeps the current error in the thread's state, attaching
+// the thread when it has none yet.
+CSErrorInfoRef* currentErrorInThreadState()
+{
+    CS_THREAD_STATE* state = CSModule::getCurrentThreadState();
+    if (!state) {
+        CSModule* module = CSModule::getModule();
+        if (!module || !module->attachThread(nullptr))
+            return nullptr;
+        state = CSModule::getCurrentThreadState();
+    }
+    return state ? &state->m_currentError : nullptr;
+}
 } // namespace
 
 CS_THREAD_STATE::CS_THREAD_STATE(DWORD threadId) : m_threadId(threadId), m_locale(GetUserDefaultLCID()) {}
@@ -49,6 +64,7 @@ IMPLEMENT_DYNAMIC(CSModule, CWinApp)
 CSModule::CSModule(const char16_t* helpKey) : m_helpKey(helpKey)
 {
     theModule.store(this);
+    InstallCurrentErrorSlot(&currentErrorInThreadState);
 }
 
 CSModule::~CSModule()
