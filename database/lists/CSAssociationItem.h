@@ -2,7 +2,7 @@
 // Key/value items and the lists that find them by key: the parameter values
 // of prompting variables and their groups.
 #include "foundation/containers/CSObArray.h"
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/mfc/CString.h"
 
 class CSAssociationItem : public CSObjectWithDependencies {

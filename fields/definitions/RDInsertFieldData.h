@@ -2,7 +2,7 @@
 // The change records a document hears when a report field gains its first
 // use (RDInsertFieldData, code 1067) or loses its last (RDClearFieldData,
 // code 1068). Both carry the field; they live only for the broadcast.
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 
 class RDFieldDefinition;
 

@@ -1,6 +1,6 @@
 #include "fields/manager/RDFieldManager.h"
 
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 #include "report/sections/RDAreaPair.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"

@@ -7,7 +7,7 @@
 // long as a running total using the condition is itself used; otherwise the
 // condition only holds them (hold count). The condition is a dependant of
 // whatever it watches, and forgets it when it goes away.
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 
 class CSArchive;
 class RDFieldDefinition;

@@ -8,7 +8,7 @@
 // last two as packed words. The legacy form is a version word 0x500, the
 // manager as an object reference, the name and the value type as a word.
 #include "formula/types/FLValueType.h"
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // lives; the model object holds no reference on it. When the model object
 // goes while a client still holds the proxy, the proxy stays as an orphan
 // whose methods refuse to work, and its last release deletes it.
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/com/IDispatch.h"
 
 class CSDoc;

@@ -3,7 +3,7 @@
 #include "foundation/codecs/CFBCipherStream.h"
 #include "foundation/codecs/ProgressTicks.h"
 #include "foundation/files/CSFastStreamOutput.h"
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 #include "foundation/files/CSFileImpl.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "foundation/errors/ErrorReporting.h"

@@ -4,7 +4,7 @@
 #include "foundation/codecs/ProgressTicks.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/utilities/CSStatusSink.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/codecs/Rijndael.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 
 #include <new>
 

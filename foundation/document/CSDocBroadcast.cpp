@@ -1,6 +1,6 @@
 // The document's change broadcast: its views, and its parent's views with
 // the change wrapped as a child-document change.
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 #include "foundation/document/CSDoc.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // screen places characters where the printer will, selects the engine's
 // logical fonts with quarter-turn rotation, draws text through the script
 // string layer, and runs print jobs.
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "foundation/drawing/CSPortMapping.h"
 #include "platform/mfc/CGdiObject.h"
 

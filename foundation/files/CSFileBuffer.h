@@ -4,7 +4,7 @@
 // the window offset plus the cursor. Reads are served from the window and
 // refill it when it runs short; writes go into the window and reach the file
 // only when it is flushed. Not safe for concurrent use.
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 
 #include <algorithm>
 #include <cstring>

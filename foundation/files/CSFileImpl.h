@@ -2,7 +2,7 @@
 // The file interface over a framework file object that the concrete class
 // holds: each operation runs the framework operation and turns the
 // exception it throws into a status code.
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 #include "platform/kernel/Threads.h"
 
 class CSFileImpl : public CSFileBase {

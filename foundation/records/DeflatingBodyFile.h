@@ -10,7 +10,7 @@
 //
 // Reading is refused: the body is read back only from the archive's file.
 #include "foundation/codecs/ZlibDeflateWriter.h"
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 
 #include <cstdint>
 #include <vector>

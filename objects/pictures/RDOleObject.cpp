@@ -7,7 +7,7 @@
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/object/CSArchive.h"
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 #include "foundation/ole/OlePresentation.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"

@@ -8,8 +8,8 @@
 //
 // Records: 192 (the format and the counts), one 202 per tab stop, the
 // elements' records (194 or 196 with their companions), 193.
-#include "foundation/object/CSChangeData.h"
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/automation/CSChangeData.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTabStop.h"
 

@@ -5,7 +5,7 @@
 // element has: its own font and colour format (none means the shared
 // default) and its character spacing.
 #include "foundation/containers/CSObArray.h"
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

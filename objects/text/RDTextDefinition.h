@@ -3,7 +3,7 @@
 // and those that take a reference of it (page formatting, editing
 // commands). It hears its paragraphs and passes hint 1081 (an element
 // changed) on to its own dependants.
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "objects/text/RDParagraph.h"
 
 class LogicalFont;

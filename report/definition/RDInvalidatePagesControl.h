@@ -2,7 +2,7 @@
 // The change record of view update 1072: the document's pages must be
 // invalidated, regenerating them or not (the page views also read the
 // flag as suspend, 0, or resume, 1).
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 
 class RDInvalidatePagesControl : public CSChangeData {
     DECLARE_DYNAMIC(RDInvalidatePagesControl)

@@ -4,7 +4,7 @@
 // report-parameters id, whether it is kept out of saves, its store, and the
 // two loads. The data sources build the sets, so the loads are reached
 // through loaders they install; without them a load is not supported.
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 
 class CSArchive;
 class CSDoc;

@@ -3,7 +3,7 @@
 // document's views (and, through them, to designer hosts) with a hint.
 // Each is built on the stack from the state before the change and lives
 // only for the broadcast: the pointers it holds are not owned.
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"

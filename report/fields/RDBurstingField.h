@@ -9,7 +9,7 @@
 // Record 332 (version 0x701) holds the field reference by name; the legacy
 // archive holds the field's identity after an absent word.
 #include "foundation/containers/CSObArray.h"
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 
 class CSArchive;
 class CSRecordArchive;

@@ -7,7 +7,7 @@
 // Records: the link object is 260 (holding 259, the count), the items'
 // records 262 and 261; a base link object writes 259 alone.
 #include "foundation/containers/CSObArray.h"
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 
 class CSArchive;
 class CSRecordArchive;

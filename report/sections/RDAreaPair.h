@@ -8,7 +8,7 @@
 // detail, 136 group) holding the kind's fields and the XML tag, the pair
 // code (155), both areas, a group's options (229 and on), and the closing
 // record (131, 133, 135, 137).
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDGroupOptions.h"
 #include "platform/mfc/CString.h"

@@ -1,6 +1,6 @@
 #include "foundation/automation/CSDualObject.h"
 
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/automation/CSDualWrapperObject.h"
 #include "platform/com/TypeInfo.h"

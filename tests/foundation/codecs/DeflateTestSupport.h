@@ -3,7 +3,7 @@
 // holding them, an inflater that knows nothing of the engine, a file that
 // counts and fails its transfers, and a zlib allocator that runs out.
 #include "foundation/codecs/CFBCipherStream.h"
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/codecs/Rijndael.h"

@@ -3,7 +3,7 @@
 // temporary folder and the registry folder, a fixed clock, views that
 // record their updates, documents that count their deletions, and a
 // document whose contents are a record archive as the report document's are.
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/calendar/EngineClock.h"

@@ -1,6 +1,6 @@
 #include "foundation/files/CSFastStreamOutput.h"
 
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/foundation/module/TestModule.h"

@@ -1,6 +1,6 @@
 #include "report/document/RDReportDocument.h"
 
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/CView.h"
 #include "report/definition/RDInvalidatePagesControl.h"

@@ -1,4 +1,4 @@
-#include "foundation/files/CSFileBase.h"
+#include "foundation/object/CSFileBase.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

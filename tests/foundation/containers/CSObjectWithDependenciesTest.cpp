@@ -1,4 +1,4 @@
-#include "foundation/object/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/object/CSChangeData.h"
+#include "foundation/automation/CSChangeData.h"
 
 IMPLEMENT_DYNAMIC(CSChangeData, CSDualObject)
 IMPLEMENT_DYNAMIC(CSChildDocumentChangedData, CSChangeData)
