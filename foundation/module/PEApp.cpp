@@ -1,6 +1,6 @@
 #include "foundation/module/PEApp.h"
 
-#include "foundation/automation/AutomationRegistration.h"
+#include "foundation/module/AutomationRegistration.h"
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/utilities/OsVersion.h"
 #include "foundation/module/ShutdownSteps.h"

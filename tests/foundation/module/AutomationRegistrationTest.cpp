@@ -1,4 +1,4 @@
-#include "foundation/automation/AutomationRegistration.h"
+#include "foundation/module/AutomationRegistration.h"
 
 #include "platform/kernel/Module.h"
 #include "platform/mfc/AfxState.h"
