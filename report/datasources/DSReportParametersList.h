@@ -3,7 +3,7 @@
 // stream and the view states. It owns the sets it still holds: a new owner
 // takes a set by clearing its slot.
 #include "foundation/containers/CSObArray.h"
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 
 class DSReportParametersList : public CSObArray {
     DECLARE_DYNAMIC(DSReportParametersList)

@@ -22,7 +22,7 @@
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/definition/RDReportReimportInfo.h"
 #include "report/datasources/DSReportParametersList.h"
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "report/views/VSViewStateController.h"
 #include "report/objects/RDNamedObjectWithProxy.h"

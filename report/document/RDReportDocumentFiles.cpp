@@ -21,7 +21,7 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "report/views/VSViewState.h"
 #include "report/views/VSViewStateController.h"

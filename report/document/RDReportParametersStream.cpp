@@ -8,7 +8,7 @@
 #include "foundation/records/RDReportFileArchive.h"
 #include "platform/storage/StorageTypes.h"
 #include "report/datasources/DSReportParametersList.h"
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 #include "report/views/VSViewStateController.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 
 IMPLEMENT_DYNAMIC(VSViewStateList, CSObArray)
 IMPLEMENT_DYNAMIC(VSViewStateController, CSObject)

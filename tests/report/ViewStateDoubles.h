@@ -9,7 +9,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/datasources/DSReportParametersList.h"
 #include "report/document/RDReportParametersStream.h"
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 #include "report/views/VSViewStateController.h"
 
 #include <memory>

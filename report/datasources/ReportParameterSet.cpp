@@ -1,4 +1,4 @@
-#include "report/document/ReportParameterSet.h"
+#include "report/datasources/ReportParameterSet.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
