@@ -7,7 +7,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/definitions/RDInsertFieldData.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/records/RecordFormat.h"

@@ -8,7 +8,7 @@
 #include "report/definition/RDDesignerOptions.h"
 #include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"

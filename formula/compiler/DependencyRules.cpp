@@ -8,7 +8,7 @@
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 

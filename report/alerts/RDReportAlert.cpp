@@ -9,6 +9,7 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/alerts/RDReportAlertProxy.h"
 #include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 

@@ -5,7 +5,7 @@
 
 #include "report/sections/RDAreaPair.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 
 #include <vector>
 

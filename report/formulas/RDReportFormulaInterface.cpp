@@ -13,7 +13,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/sections/RDGroupOptions.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
 

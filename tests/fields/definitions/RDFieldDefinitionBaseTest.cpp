@@ -7,6 +7,7 @@
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDInsertFieldData.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "tests/fields/definitions/FieldReferenceCollector.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

@@ -1,6 +1,6 @@
 #include "fields/definitions/RDFieldDefinitionMap.h"
 #include "fields/formulas/RDFormulaFieldDefinitionSet.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "fields/definitions/RDUseFieldDefinitionList.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

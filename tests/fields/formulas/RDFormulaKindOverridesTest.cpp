@@ -1,5 +1,5 @@
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "tests/fields/definitions/FieldReferenceCollector.h"

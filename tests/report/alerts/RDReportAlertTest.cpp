@@ -5,6 +5,7 @@
 #include "report/alerts/RDReportAlertInstances.h"
 #include "report/alerts/RDReportAlertProxy.h"
 #include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/HintListener.h"

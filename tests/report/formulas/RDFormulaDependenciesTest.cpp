@@ -1,7 +1,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
-#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
