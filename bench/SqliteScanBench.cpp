@@ -22,7 +22,7 @@
 #include "SideBySide.h"
 
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEQuery.h"

@@ -3,7 +3,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DBLegacyDriverNames.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
 #include "database/tables/DBTableRequest.h"

@@ -5,7 +5,7 @@
 #include "database/engine/DBStatementTimeout.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/queryfiles/QueryFileLocations.h"
 #include "database/tables/DBDatabaseTable.h"

@@ -4,7 +4,7 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
 #include "database/tables/DBDatabaseTable.h"

@@ -9,7 +9,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/DBLogonHost.h"
 #include "database/engine/DBDatabaseOptions.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/memory/MemoryConnection.h"

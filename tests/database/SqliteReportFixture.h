@@ -4,7 +4,7 @@
 // report's session into and the means to save a report and load it again.
 #include "data/parameters/DSPromptingVarValue.h"
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineIds.h"

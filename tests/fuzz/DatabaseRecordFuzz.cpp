@@ -7,7 +7,7 @@
 
 #include "data/parameters/DSPromptingVarValue.h"
 
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/memory/MemoryConnection.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
 #include "engines/queryengine/memory/MemoryField.h"

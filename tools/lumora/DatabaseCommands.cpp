@@ -3,7 +3,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/DBLogonHost.h"
 #include "database/engine/DatabaseStatusCodes.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"

@@ -6,7 +6,7 @@
 #include "database/browser/DBPicklistValues.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/datasets/DBRecordSet.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"

@@ -1,7 +1,7 @@
 #include "database/engine/QEFailures.h"
 
 #include "database/engine/DatabaseStatusCodes.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
 #include "database/connections/DBConnectionRegistry.h"

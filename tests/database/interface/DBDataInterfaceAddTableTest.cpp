@@ -4,7 +4,7 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"

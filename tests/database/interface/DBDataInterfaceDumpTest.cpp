@@ -7,7 +7,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"

@@ -6,7 +6,7 @@
 
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQEConnection.h"

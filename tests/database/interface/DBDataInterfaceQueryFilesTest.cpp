@@ -6,7 +6,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/queryfiles/QueryFileDialogs.h"

@@ -8,7 +8,7 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineClasses.h"

@@ -7,7 +7,7 @@
 
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"

@@ -8,7 +8,7 @@
 #include "database/query/DBDatabaseQuery.h"
 
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBRowset.h"
 #include "engines/queryengine/IQEConnection.h"

@@ -7,7 +7,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBRowset.h"
 #include "engines/queryengine/IQEConnection.h"

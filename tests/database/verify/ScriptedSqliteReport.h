@@ -5,7 +5,7 @@
 // columns a test names. Message boxes and field-mapping questions are
 // answered by the headless host, which records them.
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/links/DBDatabaseLink.h"

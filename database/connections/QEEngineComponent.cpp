@@ -1,4 +1,4 @@
-#include "database/engine/QEEngineComponent.h"
+#include "database/connections/QEEngineComponent.h"
 
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
