@@ -806,7 +806,7 @@ public:
     IUnknown* getExtraEngineObject() const { return m_extraEngineObject.get(); }
     void setExtraEngineObject(IUnknown* object) { m_extraEngineObject = ComPtr<IUnknown>(object); }
 
-    // ---- older reports (DBDataInterfaceLegacy.cpp) ----
+    // ---- older reports (legacy/DBDataInterfaceLegacy.cpp) ----
     // Whether `storage` holds the "Database (TLV)" stream of older reports.
     static bool hasLegacyDatabase(IStorage* storage);
     // Reads that stream and adds the tables and links it describes, with
