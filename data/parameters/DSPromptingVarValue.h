@@ -3,7 +3,7 @@
 // discrete values, or ranges (start and end) with a byte of inclusion flags
 // each. Written as record 49; read back before the report's fields exist
 // (the field's id is kept) and bound to the field once they do.
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 
 #include <cstdint>

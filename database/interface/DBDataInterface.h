@@ -6,7 +6,7 @@
 // engine works, and the report-wide database switches. Every operation on
 // the report's database definition goes through it; the operations live in
 // the files beside this one, by theme.
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/processing/DBProcessingDone.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"

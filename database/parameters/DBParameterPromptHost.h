@@ -6,7 +6,7 @@
 // host changes into the user's answer. Without an installed host the
 // headless one keeps the starting values, never blocking, and records what
 // it was asked.
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // parameter field's Value, by field value type) and the VARIANTs the query
 // engine takes: one value, a range (the engine's range object) or several
 // of either in a VARIANT array.
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "platform/com/Variant.h"
 
 #include <cstdint>

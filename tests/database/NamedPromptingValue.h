@@ -1,7 +1,7 @@
 #pragma once
 // A remembered parameter value for the tests: it names its parameter field
 // and holds no value of its own (every value it is given is refused).
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "foundation/errors/StatusCodes.h"
 
 namespace databasetest {

@@ -4,7 +4,7 @@
 // table's remembered values move to the new one.
 #include "database/interface/DBDataInterface.h"
 
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "engines/queryengine/IQEParameter.h"
 #include "engines/queryengine/memory/MemoryField.h"
 #include "foundation/errors/StatusCodes.h"

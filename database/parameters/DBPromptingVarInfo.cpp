@@ -1,4 +1,4 @@
-#include "database/interface/DBPromptingVarInfo.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
