@@ -2,6 +2,7 @@
 
 #include "formula/lexer/DateTimeLiteral.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/errors/ParserErrors.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
@@ -104,9 +105,9 @@ bool FLParser::setParseErrorAt(uint32_t code, uint32_t start, uint32_t end, cons
         start = m_token->getStart();
         end = m_token->getEnd();
         if (CompareStringsNoCase(library, u"xplcom") == 0)
-            m_firstError = SetFormulaError(29158, m_formula, start, end);
+            m_firstError = SetFormulaError(ParserError::BasicLibraryMissing, m_formula, start, end);
         else
-            m_firstError = SetFormulaError(29157, m_formula, start, end, 0, {library});
+            m_firstError = SetFormulaError(ParserError::LibraryMissing, m_formula, start, end, 0, {library});
         return false;
     }
     if (argument.IsEmpty())
@@ -118,7 +119,8 @@ bool FLParser::setParseErrorAt(uint32_t code, uint32_t start, uint32_t end, cons
 
 bool FLParser::findMissingLibrary(uint32_t code, CString& library) const
 {
-    const bool unknownNameError = code == 29133 || code == 29138 || code == 29144;
+    const bool unknownNameError = code == ParserError::OperandExpected || code == ParserError::TextAfterFormula ||
+                                  code == ParserError::FunctionNameExpected;
     if (!unknownNameError || !m_token || m_token->getKind() != NK_Identifier || !m_environment)
         return false;
     const FLUserFunctionManager* manager = m_environment->getMainUserFunctionManager();
@@ -256,14 +258,15 @@ bool FLParser::readStringLiteral(uint32_t start, char16_t quote)
     advanceChar();
     for (;;) {
         if (m_current == u'\n' || m_current == 0)
-            return lexicalError(quote == u'\'' ? 29121 : 29122, start);
+            return lexicalError(quote == u'\'' ? ParserError::MissingSingleQuote : ParserError::MissingDoubleQuote,
+                                start);
         if (m_current == quote) {
             if (m_next != quote)
                 break;
             advanceChar();
         }
         if (static_cast<int>(text.size()) >= MaxStringLiteralLength)
-            return lexicalError(29124, start);
+            return lexicalError(ParserError::StringLiteralTooLong, start);
         text.push_back(m_current);
         advanceChar();
     }
@@ -281,14 +284,14 @@ bool FLParser::readDateTimeLiteral(uint32_t start)
     advanceChar();
     for (;;) {
         if (m_current == u'\n' || m_current == 0)
-            return lexicalError(29142, start);
+            return lexicalError(ParserError::MissingDateTimeHash, start);
         if (m_current == u'#') {
             if (m_next != u'#')
                 break;
             advanceChar();
         }
         if (static_cast<int>(text.size()) >= MaxDateTimeLiteralLength)
-            return lexicalError(29140, start);
+            return lexicalError(ParserError::DateTimeLiteralTooLong, start);
         text.push_back(m_current);
         advanceChar();
     }
@@ -296,7 +299,7 @@ bool FLParser::readDateTimeLiteral(uint32_t start)
     int32_t dayNumber = -1;
     uint32_t seconds = 0;
     if (!ParseDateTimeLiteral(CString(std::move(text)), dayNumber, seconds))
-        return lexicalError(29141, start);
+        return lexicalError(ParserError::DateTimeLiteralNotUnderstood, start);
     FLNodePtr token;
     if (FLParseTreeNode::makeDateTime(static_cast<uint32_t>(dayNumber), seconds, start, m_currentOffset, token) != 0)
         return lexicalError(Status::MemoryFull, start);
@@ -310,9 +313,9 @@ bool FLParser::readFieldReference(uint32_t start)
     advanceChar();
     while (m_current != u'}') {
         if (m_current == u'\n' || m_current == 0)
-            return lexicalError(29123, start);
+            return lexicalError(ParserError::MissingFieldNameBrace, start);
         if (static_cast<int>(name.size()) >= MaxFieldNameLength)
-            return lexicalError(29125, start);
+            return lexicalError(ParserError::FieldNameTooLong, start);
         name.push_back(m_current);
         advanceChar();
     }
@@ -320,7 +323,7 @@ bool FLParser::readFieldReference(uint32_t start)
     RDFieldDefinition* field = nullptr;
     if (!m_environment || m_environment->findFieldByFormulaName(CString(std::move(name)), field) != 0 || !field) {
         ClearCurrentError();
-        return lexicalError(29134, start);
+        return lexicalError(ParserError::UnknownFieldName, start);
     }
     FLNodePtr token;
     if (FLParseTreeNode::makeField(field, start, m_currentOffset,
@@ -364,7 +367,7 @@ bool FLParser::readName(uint32_t start)
         advanceChar();
     }
     if (static_cast<int>(name.size()) > MaxNameLength)
-        return lexicalError(29127, start);
+        return lexicalError(ParserError::NameTooLong, start);
     return resolveName(CString(std::move(name)), start, m_currentOffset);
 }
 
@@ -484,13 +487,13 @@ bool FLParser::parseTypeName(FLValueType& type, const char16_t* example)
 {
     const uint32_t code = getTokenCode();
     if (code < FLToken::NumberVar || code > FLToken::StringVar)
-        return setParseError(29139, example);
+        return setParseError(ParserError::VariableTypeMissing, example);
     type = static_cast<FLValueType>(code - FLToken::NumberVar + 1);
     if (!advanceToken())
         return false;
     if (getTokenCode() == FLToken::Range) {
         if (type == FLValueType(3))
-            return setParseError(29135);
+            return setParseError(ParserError::BooleanRangeNotAllowed);
         type = ToRangeValueType(type);
         if (!advanceToken())
             return false;

@@ -89,9 +89,10 @@ public:
 
     // Records `code` at the current token unless an error is recorded
     // already or the code is 0. Always false, so a step can return it.
-    // When the error is 29133, 29138 or 29144 at a name not otherwise known
-    // that the report records as a function of a library, it becomes 29157
-    // naming that library (29158 for "xplcom") at the name.
+    // When the error is OperandExpected, TextAfterFormula or
+    // FunctionNameExpected at a name not otherwise known that the report
+    // records as a function of a library, it becomes LibraryMissing naming
+    // that library (BasicLibraryMissing for "xplcom") at the name.
     bool setParseError(uint32_t code, const CString& argument = CString());
     bool setParseErrorAt(uint32_t code, uint32_t start, uint32_t end, const CString& argument = CString());
     uint32_t getFirstError() const { return m_firstError; }
@@ -109,7 +110,7 @@ public:
 
 protected:
     // Reads a declarator (20-26) with its "range" and "array" words into a
-    // value type; 29139 with `example` when there is none.
+    // value type; VariableTypeMissing with `example` when there is none.
     bool parseTypeName(FLValueType& type, const char16_t* example);
     // Reads the next token; false when it recorded an error.
     bool advanceToken();

@@ -1,6 +1,7 @@
 #include "formula/parser/FLBasicSyntaxFormParser.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/errors/ParserErrors.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/errors/StatusCodes.h"
@@ -140,7 +141,7 @@ uint32_t FLBasicSyntaxFormParser::parseFormula(const CString& text, RDFieldDefin
     if (ok)
         ok = parsingCustomFunction() ? parseFunctionDefinition(parsed) : parseBody(parsed);
     if (ok && getTokenCode() != NK_End)
-        setParseErrorAt(29138, getToken().getStart(), getTextLength());
+        setParseErrorAt(ParserError::TextAfterFormula, getToken().getStart(), getTextLength());
     if (ok && parsed && getFirstError() == 0) {
         const uint32_t end = parsed->getEnd();
         FLNodePtr result;
@@ -185,7 +186,7 @@ bool FLBasicSyntaxFormParser::parseBody(FLNodePtr& node)
             return false;
         const uint32_t code = getTokenCode();
         if (code != NK_End && code != FLToken::LineEnd && code != FLToken::Colon)
-            return setParseErrorAt(29138, getToken().getStart(), getTextLength());
+            return setParseErrorAt(ParserError::TextAfterFormula, getToken().getStart(), getTextLength());
     }
     FLNodePtr statements;
     if (!parseStatements(statements, false))
@@ -267,7 +268,7 @@ bool FLBasicSyntaxFormParser::parseStatement(FLNodePtr& node)
         skipToEndOfLine();
         return advanceToken();
     default:
-        return setParseError(29143);
+        return setParseError(ParserError::StatementExpected);
     }
 }
 
@@ -277,7 +278,7 @@ bool FLBasicSyntaxFormParser::parseCallStatement(FLNodePtr& node)
         if (!advanceToken())
             return false;
         if (getTokenCode() != NK_FunctionName)
-            return setParseError(29144);
+            return setParseError(ParserError::FunctionNameExpected);
     }
     return parseCall(node);
 }
@@ -288,7 +289,7 @@ bool FLBasicSyntaxFormParser::parseAssignment(FLNodePtr& node)
         if (!advanceToken())
             return false;
         if (getTokenCode() != NK_Variable)
-            return setParseError(29137);
+            return setParseError(ParserError::VariableNameExpected);
     }
     FLNodePtr target;
     if (!copyToken(target) || !advanceToken())
@@ -301,7 +302,7 @@ bool FLBasicSyntaxFormParser::parseAssignment(FLNodePtr& node)
         if (!parseExpression(index) || !requireOperand(index))
             return false;
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         const uint32_t start = target->getStart();
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
@@ -313,7 +314,7 @@ bool FLBasicSyntaxFormParser::parseAssignment(FLNodePtr& node)
         indexed = true;
     }
     if (getTokenCode() != NK_Equal)
-        return setParseError(29145);
+        return setParseError(ParserError::EqualsSignExpected);
     if (!advanceToken())
         return false;
     FLNodePtr value;
@@ -339,7 +340,7 @@ bool FLBasicSyntaxFormParser::branchWithTrue(FLNodePtr branch, uint32_t at, FLNo
 bool FLBasicSyntaxFormParser::expectLineEnd()
 {
     if (getTokenCode() != FLToken::LineEnd)
-        return setParseError(29147);
+        return setParseError(ParserError::LineEndExpected);
     return advanceToken();
 }
 
@@ -352,7 +353,7 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
     if (!parseExpression(condition) || !requireOperand(condition))
         return false;
     if (getTokenCode() != FLToken::Then)
-        return setParseError(29128, u"Then");
+        return setParseError(ParserError::KeywordMissing, u"Then");
     const uint32_t thenAt = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -422,7 +423,7 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
         if (!parseExpression(condition) || !requireOperand(condition))
             return false;
         if (getTokenCode() != FLToken::Then)
-            return setParseError(29128, u"Then");
+            return setParseError(ParserError::KeywordMissing, u"Then");
         if (!advanceToken() || !expectLineEnd())
             return false;
     }
@@ -438,11 +439,11 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
         link->setSecond(std::move(branch));
     }
     if (getTokenCode() != FLToken::End)
-        return setParseError(29159, u"End If");
+        return setParseError(ParserError::BlockEndExpected, u"End If");
     if (!advanceToken())
         return false;
     if (getTokenCode() != NK_If)
-        return setParseError(29128, u"If");
+        return setParseError(ParserError::KeywordMissing, u"If");
     if (!advanceToken())
         return false;
     const uint32_t end = link->getSecond() ? link->getSecond()->getEnd() : link->getEnd();
@@ -483,25 +484,25 @@ bool FLBasicSyntaxFormParser::parseDo(FLNodePtr& node)
         if (!parseStatements(body, false))
             return false;
         if (getTokenCode() != FLToken::Loop)
-            return setParseError(29128, u"Loop");
+            return setParseError(ParserError::KeywordMissing, u"Loop");
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
             return false;
         return makeInnerAt(NK_WhileDo, start, end, std::move(condition), std::move(body), node);
     }
     if (code != FLToken::LineEnd)
-        return setParseError(29128, u"While");
+        return setParseError(ParserError::KeywordMissing, u"While");
     if (!advanceToken())
         return false;
     FLNodePtr body;
     if (!parseStatements(body, false))
         return false;
     if (getTokenCode() != FLToken::Loop)
-        return setParseError(29128, u"Loop");
+        return setParseError(ParserError::KeywordMissing, u"Loop");
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::While && getTokenCode() != FLToken::Until)
-        return setParseError(29128, u"While");
+        return setParseError(ParserError::KeywordMissing, u"While");
     FLNodePtr condition;
     if (!parseLoopCondition(condition))
         return false;
@@ -521,7 +522,7 @@ bool FLBasicSyntaxFormParser::parseWhile(FLNodePtr& node)
     if (!parseStatements(body, false))
         return false;
     if (getTokenCode() != FLToken::Wend)
-        return setParseError(29128, u"Wend");
+        return setParseError(ParserError::KeywordMissing, u"Wend");
     const uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -534,19 +535,19 @@ bool FLBasicSyntaxFormParser::parseFor(FLNodePtr& node)
     if (!advanceToken())
         return false;
     if (getTokenCode() != NK_Variable)
-        return setParseError(29137);
+        return setParseError(ParserError::VariableNameExpected);
     FLNodePtr variable;
     if (!copyToken(variable) || !advanceToken())
         return false;
     if (getTokenCode() != NK_Equal)
-        return setParseError(29145);
+        return setParseError(ParserError::EqualsSignExpected);
     if (!advanceToken())
         return false;
     FLNodePtr first;
     if (!parseAdditive(first) || !requireOperand(first))
         return false;
     if (getTokenCode() != NK_RangeTo)
-        return setParseError(29128, u"To");
+        return setParseError(ParserError::KeywordMissing, u"To");
     if (!advanceToken())
         return false;
     FLNodePtr last;
@@ -570,13 +571,13 @@ bool FLBasicSyntaxFormParser::parseFor(FLNodePtr& node)
     if (!parseStatements(body, false))
         return false;
     if (getTokenCode() != FLToken::Next)
-        return setParseError(29128, u"Next");
+        return setParseError(ParserError::KeywordMissing, u"Next");
     uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
     if (getTokenCode() == NK_Variable || getTokenCode() == NK_Identifier) {
         if (!FormulaNamesEqual(getToken().getText().GetString(), variable->getText().GetString()))
-            return setParseError(29148);
+            return setParseError(ParserError::ForNextVariableMismatch);
         end = getToken().getEnd();
         if (!advanceToken())
             return false;
@@ -603,7 +604,7 @@ bool FLBasicSyntaxFormParser::parseExit(FLNodePtr& node)
     else if (getTokenCode() == FLToken::Function && parsingCustomFunction())
         kind = NK_ExitFunction;
     else
-        return setParseError(29128, u"Do");
+        return setParseError(ParserError::KeywordMissing, u"Do");
     const uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -616,7 +617,7 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::Case)
-        return setParseError(29128, u"Case");
+        return setParseError(ParserError::KeywordMissing, u"Case");
     FLParseTreeNode* hidden = nullptr;
     if (!declareSelectVariable(hidden) || !advanceToken())
         return false;
@@ -652,11 +653,11 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
             return false;
     }
     if (getTokenCode() != FLToken::End)
-        return setParseError(29159, u"End Select");
+        return setParseError(ParserError::BlockEndExpected, u"End Select");
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::Select)
-        return setParseError(29128, u"Select");
+        return setParseError(ParserError::KeywordMissing, u"Select");
     const uint32_t last = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -687,20 +688,20 @@ bool FLBasicSyntaxFormParser::parseRedim(FLNodePtr& node)
     FLNodePtr items;
     for (;;) {
         if (getTokenCode() != NK_Variable)
-            return setParseError(29137);
+            return setParseError(ParserError::VariableNameExpected);
         const uint32_t itemStart = items ? getToken().getStart() : start;
         FLNodePtr variable;
         if (!copyToken(variable) || !advanceToken())
             return false;
         if (getTokenCode() != FLToken::LeftParen)
-            return setParseError(29129);
+            return setParseError(ParserError::LeftParenExpected);
         if (!advanceToken())
             return false;
         FLNodePtr size;
         if (!parseExpression(size) || !requireOperand(size))
             return false;
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
             return false;
@@ -726,13 +727,13 @@ bool FLBasicSyntaxFormParser::parseAsClause(FLValueType& type, bool& written)
         return false;
     const uint32_t code = getTokenCode();
     if (code < FLToken::NumberVar || code > FLToken::StringVar)
-        return setParseError(29139, u"String");
+        return setParseError(ParserError::VariableTypeMissing, u"String");
     type = static_cast<FLValueType>(code - FLToken::NumberVar + 1);
     if (!advanceToken())
         return false;
     if (getTokenCode() == FLToken::Range) {
         if (type == FLValueType(3))
-            return setParseError(29135);
+            return setParseError(ParserError::BooleanRangeNotAllowed);
         type = ToRangeValueType(type);
         if (!advanceToken())
             return false;
@@ -744,9 +745,9 @@ bool FLBasicSyntaxFormParser::checkDeclarableName()
 {
     const uint32_t code = getTokenCode();
     if (code == NK_Variable)
-        return setParseError(29146);
+        return setParseError(ParserError::VariableRedeclared);
     if (code != NK_Identifier && code != NK_FunctionName)
-        return setParseError(29137);
+        return setParseError(ParserError::VariableNameExpected);
     return true;
 }
 
@@ -768,7 +769,7 @@ bool FLBasicSyntaxFormParser::parseDeclaration(FLNodePtr& node)
     else if (getTokenCode() == FLToken::Global)
         scope = FLScope::Global;
     if (parsingCustomFunction() && scope != FLScope::Local)
-        return setParseError(29155);
+        return setParseError(ParserError::OnlyLocalVariables);
     if (!advanceToken())
         return false;
     FLNodePtr items;
@@ -787,7 +788,7 @@ bool FLBasicSyntaxFormParser::parseDeclaration(FLNodePtr& node)
             if (!advanceToken() || !parseExpression(size))
                 return false;
             if (getTokenCode() != FLToken::RightParen)
-                return setParseError(29131);
+                return setParseError(ParserError::RightParenMissing);
             end = getToken().getEnd();
             if (!advanceToken())
                 return false;
@@ -795,7 +796,7 @@ bool FLBasicSyntaxFormParser::parseDeclaration(FLNodePtr& node)
         FLValueType type = FLValueType(28);
         bool typed = false;
         if (size && getTokenCode() != FLToken::As)
-            return setParseError(29151);
+            return setParseError(ParserError::AsClauseRequired);
         if (!parseAsClause(type, typed))
             return false;
         if (isArray)
@@ -828,12 +829,12 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
         return false;
     const uint32_t start = getToken().getStart();
     if (getTokenCode() != FLToken::Function)
-        return setParseError(29128, u"Function");
+        return setParseError(ParserError::KeywordMissing, u"Function");
     if (!advanceToken())
         return false;
     if (getTokenCode() != NK_Variable ||
         !FormulaNamesEqual(getToken().getText().GetString(), m_resultVariable->getText().GetString()))
-        return setParseError(29154, m_resultVariable->getText());
+        return setParseError(ParserError::CustomFunctionNameExpected, m_resultVariable->getText());
     if (!advanceToken())
         return false;
     FLNodePtr parameters;
@@ -841,7 +842,7 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
         if (!advanceToken() || !parseParameters(parameters))
             return false;
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         if (!advanceToken())
             return false;
     }
@@ -856,11 +857,11 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
     if (!parseStatements(body, false))
         return false;
     if (getTokenCode() != FLToken::End)
-        return setParseError(29159, u"End Function");
+        return setParseError(ParserError::BlockEndExpected, u"End Function");
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::Function)
-        return setParseError(29128, u"Function");
+        return setParseError(ParserError::KeywordMissing, u"Function");
     const uint32_t end = getToken().getEnd();
     if (!advanceToken() || !skipSeparators())
         return false;
@@ -870,7 +871,7 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
             return setParseError(Status::MemoryFull);
     }
     if (!body)
-        return setParseError(29133);
+        return setParseError(ParserError::OperandExpected);
     return makeInnerAt(NK_FunctionDef, start, end, std::move(parameters), std::move(body), node);
 }
 
@@ -884,7 +885,7 @@ bool FLBasicSyntaxFormParser::parseParameters(FLNodePtr& node)
         if (optional && !advanceToken())
             return false;
         if (!optional && optionalSeen)
-            return setParseError(29128, u"Optional");
+            return setParseError(ParserError::KeywordMissing, u"Optional");
         optionalSeen = optionalSeen || optional;
         if (!checkDeclarableName())
             return false;
@@ -897,7 +898,7 @@ bool FLBasicSyntaxFormParser::parseParameters(FLNodePtr& node)
             if (!advanceToken())
                 return false;
             if (getTokenCode() != FLToken::RightParen)
-                return setParseError(29131);
+                return setParseError(ParserError::RightParenMissing);
             isArray = true;
             end = getToken().getEnd();
             if (!advanceToken())
@@ -912,7 +913,7 @@ bool FLBasicSyntaxFormParser::parseParameters(FLNodePtr& node)
         FLNodePtr parameter;
         if (!declareVariable(name, type, FLScope::Local, start, end, parameter))
             return false;
-        if (optional && !parseOptionalDefault(parameter, NK_Equal, 29145))
+        if (optional && !parseOptionalDefault(parameter, NK_Equal, ParserError::EqualsSignExpected))
             return false;
         parameters.push_back(std::move(parameter));
         if (getTokenCode() != FLToken::Comma)
@@ -937,7 +938,7 @@ bool FLBasicSyntaxFormParser::parseSubscripts(FLNodePtr& node)
         if (!parseExpression(index) || !requireOperand(index))
             return false;
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
             return false;
@@ -973,7 +974,7 @@ bool FLBasicSyntaxFormParser::parsePrimary(FLNodePtr& node)
         if (!parseExpression(inside) || !requireOperand(inside))
             return false;
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
             return false;

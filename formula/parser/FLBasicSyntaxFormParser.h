@@ -49,12 +49,13 @@ private:
     bool parseRedim(FLNodePtr& node);
     // A branch of an If or a case followed by the constant True.
     bool branchWithTrue(FLNodePtr branch, uint32_t at, FLNodePtr& node);
-    // A line end must come next (29147); it is read past.
+    // A line end must come next (LineEndExpected); it is read past.
     bool expectLineEnd();
     // "As" type ["Range"] when "As" is the current token; `type` is kept
     // otherwise.
     bool parseAsClause(FLValueType& type, bool& written);
-    // A name that may be declared; 29146 or 29137 otherwise.
+    // A name that may be declared; VariableRedeclared or VariableNameExpected
+    // otherwise.
     bool checkDeclarableName();
     bool declareVariable(const CString& name, FLValueType type, uint32_t scope, uint32_t start, uint32_t end,
                          FLNodePtr& node);

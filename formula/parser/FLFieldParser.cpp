@@ -1,5 +1,6 @@
 #include "formula/parser/FLFieldParser.h"
 
+#include "formula/errors/ParserErrors.h"
 #include "foundation/errors/StatusCodes.h"
 
 IMPLEMENT_DYNAMIC(FLFieldParser, FLParser)
@@ -23,7 +24,7 @@ uint32_t FLFieldParser::parseFieldExpression(const CString& text, FLNodePtr& tre
     if (ok && getTokenCode() != NK_End) {
         ok = parseExpressionHere(parsed);
         if (ok && getTokenCode() != NK_End)
-            setParseErrorAt(29138, getToken().getStart(), getTextLength());
+            setParseErrorAt(ParserError::TextAfterFormula, getToken().getStart(), getTextLength());
     }
     const uint32_t status = getFirstError();
     endParse();
@@ -35,7 +36,7 @@ uint32_t FLFieldParser::parseFieldExpression(const CString& text, FLNodePtr& tre
 bool FLFieldParser::parseArgument(FLNodePtr& node)
 {
     if (!isFieldArgumentToken(getTokenCode()))
-        return setParseError(29133);
+        return setParseError(ParserError::OperandExpected);
     if (FLParseTreeNode::makeCopy(getToken(), node) != 0)
         return setParseError(Status::MemoryFull);
     return advanceToken();
@@ -69,7 +70,7 @@ bool FLFieldParser::parseExpressionHere(FLNodePtr& node)
             }
         }
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         end = getToken().getEnd();
         if (!advanceToken())
             return false;

@@ -1,6 +1,7 @@
 #include "formula/parser/FLFormParser.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/errors/ParserErrors.h"
 #include "formula/parser/FormulaParserLimits.h"
 #include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/errors/StatusCodes.h"
@@ -137,7 +138,7 @@ bool FLFormParser::joinSequence(FLNodePtr& sequence, FLNodePtr statement, uint32
 
 bool FLFormParser::requireOperand(const FLNodePtr& node)
 {
-    return node ? true : setParseError(29133);
+    return node ? true : setParseError(ParserError::OperandExpected);
 }
 
 bool FLFormParser::expectToken(uint32_t code, uint32_t error, const CString& argument)
@@ -235,7 +236,7 @@ bool FLFormParser::parsePrefixed(FLNodePtr& node)
         if (code == FLToken::Is) {
             kind = oneSidedRangeOfComparison(getTokenCode());
             if (kind == 0)
-                return setParseError(29152);
+                return setParseError(ParserError::ComparisonExpected);
             if (!advanceToken())
                 return false;
         }
@@ -325,7 +326,7 @@ bool FLFormParser::parseCall(FLNodePtr& node)
         if (!advanceToken() || !parseExpressionList(arguments))
             return false;
         if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
+            return setParseError(ParserError::RightParenMissing);
         end = getToken().getEnd();
         if (!advanceToken())
             return false;
@@ -452,14 +453,14 @@ bool FLFormParser::parseOptionLoopWith(FLNodePtr& node, const char16_t* loopWord
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::Loop)
-        return setParseError(29128, loopWord);
+        return setParseError(ParserError::KeywordMissing, loopWord);
     if (!advanceToken())
         return false;
     const FLParseTreeNode& limit = getToken();
     const double hundredths = limit.getNumber();
     if (limit.getKind() != NK_NumberConst || hundredths < 0 || static_cast<double>(static_cast<uint64_t>(hundredths / 100)) * 100 != hundredths ||
         hundredths / 100 > 4294967295.0)
-        return setParseError(29156);
+        return setParseError(ParserError::PositiveIntegerExpected);
     FLNodePtr constant;
     if (FLParseTreeNode::makeEmpty(limit.getStart(), limit.getEnd(), constant) != 0)
         return setParseError(Status::MemoryFull);

@@ -74,7 +74,7 @@ protected:
                      FLNodePtr& node);
     // Joins statements into a left-nested sequence; either may be none.
     bool joinSequence(FLNodePtr& sequence, FLNodePtr statement, uint32_t start);
-    // 29133 when `node` is empty.
+    // OperandExpected when `node` is empty.
     bool requireOperand(const FLNodePtr& node);
     // The current token must be `code`; else `error` with `argument`, and
     // then it is read past.

@@ -1,5 +1,6 @@
 #include "formula/parser/FLLumoraSyntaxFormParser.h"
 
+#include "formula/errors/ParserErrors.h"
 #include "foundation/errors/StatusCodes.h"
 
 IMPLEMENT_DYNAMIC(FLLumoraSyntaxFormParser, FLFormParser)
@@ -15,7 +16,7 @@ uint32_t FLLumoraSyntaxFormParser::parseFormula(const CString& text, RDFieldDefi
     if (ok)
         ok = parsingCustomFunction() ? parseFunctionDefinition(parsed) : parseBody(parsed);
     if (ok && getTokenCode() != NK_End)
-        setParseErrorAt(29138, getToken().getStart(), getTextLength());
+        setParseErrorAt(ParserError::TextAfterFormula, getToken().getStart(), getTextLength());
     const uint32_t status = getFirstError();
     finishParse();
     if (status == 0)
@@ -35,7 +36,7 @@ bool FLLumoraSyntaxFormParser::parseBody(FLNodePtr& node)
         return true;
     }
     if (getTokenCode() != FLToken::Semicolon)
-        return setParseErrorAt(29138, getToken().getStart(), getTextLength());
+        return setParseErrorAt(ParserError::TextAfterFormula, getToken().getStart(), getTextLength());
     const uint32_t start = getToken().getStart();
     if (!advanceToken())
         return false;
@@ -98,7 +99,7 @@ bool FLLumoraSyntaxFormParser::parseDo(FLNodePtr& node)
     if (!parseStatement(body) || !requireOperand(body))
         return false;
     if (getTokenCode() != FLToken::While)
-        return setParseError(29128, u"while");
+        return setParseError(ParserError::KeywordMissing, u"while");
     if (!advanceToken())
         return false;
     FLNodePtr condition;
@@ -118,7 +119,7 @@ bool FLLumoraSyntaxFormParser::parseWhile(FLNodePtr& node)
     if (!parseExpression(condition) || !requireOperand(condition))
         return false;
     if (getTokenCode() != FLToken::Do)
-        return setParseError(29128, u"do");
+        return setParseError(ParserError::KeywordMissing, u"do");
     if (!advanceToken())
         return false;
     FLNodePtr body;
@@ -134,19 +135,19 @@ bool FLLumoraSyntaxFormParser::parseFor(FLNodePtr& node)
     if (!copyToken(keyword) || !advanceToken())
         return false;
     if (getTokenCode() != NK_Variable)
-        return setParseError(29137);
+        return setParseError(ParserError::VariableNameExpected);
     FLNodePtr variable;
     if (!copyToken(variable) || !advanceToken())
         return false;
     if (getTokenCode() != FLToken::Assign)
-        return setParseError(29149);
+        return setParseError(ParserError::AssignmentExpected);
     if (!advanceToken())
         return false;
     FLNodePtr first;
     if (!parseAdditive(first) || !requireOperand(first))
         return false;
     if (getTokenCode() != NK_RangeTo)
-        return setParseError(29128, u"to");
+        return setParseError(ParserError::KeywordMissing, u"to");
     if (!advanceToken())
         return false;
     FLNodePtr last;
@@ -165,7 +166,7 @@ bool FLLumoraSyntaxFormParser::parseFor(FLNodePtr& node)
         bounds = std::move(last);
     }
     if (getTokenCode() != FLToken::Do)
-        return setParseError(29128, u"do");
+        return setParseError(ParserError::KeywordMissing, u"do");
     if (!advanceToken())
         return false;
     FLNodePtr body;
@@ -189,7 +190,7 @@ bool FLLumoraSyntaxFormParser::parseExit(FLNodePtr& node)
         return false;
     const uint32_t code = getTokenCode();
     if (code != NK_For && code != FLToken::While)
-        return setParseError(29128, u"while");
+        return setParseError(ParserError::KeywordMissing, u"while");
     const uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -212,7 +213,7 @@ bool FLLumoraSyntaxFormParser::extendSubscripts(FLNodePtr& subject)
         if (!parseExpression(index) || !requireOperand(index))
             return false;
         if (getTokenCode() != FLToken::RightBracket)
-            return setParseError(29132);
+            return setParseError(ParserError::RightBracketMissing);
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
             return false;
@@ -273,7 +274,7 @@ bool FLLumoraSyntaxFormParser::parseVariableUse(FLNodePtr& node)
         if (!parseExpression(index) || !requireOperand(index))
             return false;
         if (getTokenCode() != FLToken::RightBracket)
-            return setParseError(29132);
+            return setParseError(ParserError::RightBracketMissing);
         const uint32_t start = target->getStart();
         const uint32_t end = getToken().getEnd();
         if (!advanceToken())
@@ -307,7 +308,7 @@ bool FLLumoraSyntaxFormParser::parseParenthesised(FLNodePtr& node)
     if (!parseStatements(inside, false))
         return false;
     if (getTokenCode() != FLToken::RightParen)
-        return setParseError(29131);
+        return setParseError(ParserError::RightParenMissing);
     const uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -326,7 +327,7 @@ bool FLLumoraSyntaxFormParser::parseArrayLiteral(FLNodePtr& node)
     if (!parseExpressionList(items) || !requireOperand(items))
         return false;
     if (getTokenCode() != FLToken::RightBracket)
-        return setParseError(29132);
+        return setParseError(ParserError::RightBracketMissing);
     const uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -342,7 +343,7 @@ bool FLLumoraSyntaxFormParser::parseIf(FLNodePtr& node, const char16_t* thenWord
     if (!parseExpression(condition) || !requireOperand(condition))
         return false;
     if (getTokenCode() != FLToken::Then)
-        return setParseError(29128, thenWord);
+        return setParseError(ParserError::KeywordMissing, thenWord);
     if (!advanceToken())
         return false;
     FLNodePtr thenStatement;
@@ -384,8 +385,8 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         forgetDeclaredVariable(hidden);
         FLNodePtr otherwise;
         if (getTokenCode() == FLToken::Default) {
-            if (!advanceToken() || !expectToken(FLToken::Colon, 29150) || !parseStatement(otherwise) ||
-                !requireOperand(otherwise))
+            if (!advanceToken() || !expectToken(FLToken::Colon, ParserError::ColonExpected) ||
+                !parseStatement(otherwise) || !requireOperand(otherwise))
                 return false;
         } else if (FLParseTreeNode::makeBoolean(1, getToken().getStart(), getToken().getStart(), otherwise) != 0) {
             return setParseError(Status::MemoryFull);
@@ -403,7 +404,7 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         if (!parseExpressionList(values) || !requireOperand(values))
             return false;
         if (getTokenCode() != FLToken::Colon)
-            return setParseError(29150);
+            return setParseError(ParserError::ColonExpected);
         if (!advanceToken())
             return false;
         FLNodePtr statement;
@@ -414,7 +415,7 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
     }
     FLNodePtr otherwise;
     if (getTokenCode() == FLToken::Default) {
-        if (!advanceToken() || !expectToken(FLToken::Colon, 29150))
+        if (!advanceToken() || !expectToken(FLToken::Colon, ParserError::ColonExpected))
             return false;
         if (!parseStatement(otherwise) || !requireOperand(otherwise))
             return false;
@@ -437,19 +438,19 @@ bool FLLumoraSyntaxFormParser::parseRedim(FLNodePtr& node)
             return false;
     }
     if (getTokenCode() != NK_Variable)
-        return setParseError(29137);
+        return setParseError(ParserError::VariableNameExpected);
     FLNodePtr variable;
     if (!takeToken(variable))
         return false;
     if (getTokenCode() != FLToken::LeftBracket)
-        return setParseError(29130);
+        return setParseError(ParserError::LeftBracketExpected);
     if (!advanceToken())
         return false;
     FLNodePtr size;
     if (!parseExpression(size) || !requireOperand(size))
         return false;
     if (getTokenCode() != FLToken::RightBracket)
-        return setParseError(29132);
+        return setParseError(ParserError::RightBracketMissing);
     const uint32_t end = getToken().getEnd();
     if (!advanceToken())
         return false;
@@ -477,7 +478,7 @@ bool FLLumoraSyntaxFormParser::parseDeclaration(FLNodePtr& node)
     }
     if (scopeWritten) {
         if (parsingCustomFunction() && scope != FLScope::Local)
-            return setParseError(29155);
+            return setParseError(ParserError::OnlyLocalVariables);
         if (!advanceToken())
             return false;
     } else if (getTokenCode() < FLToken::NumberVar || getTokenCode() > FLToken::StringVar) {
@@ -489,9 +490,9 @@ bool FLLumoraSyntaxFormParser::parseDeclaration(FLNodePtr& node)
     const uint32_t code = getTokenCode();
     if (code == NK_Variable) {
         if (getToken().getValueType() != type)
-            return setParseError(29136);
+            return setParseError(ParserError::VariableRedeclaredWithOtherType);
     } else if (code != NK_Identifier && code != NK_FunctionName) {
-        return setParseError(29137);
+        return setParseError(ParserError::VariableNameExpected);
     }
     const uint32_t end = getToken().getEnd();
     FLNodePtr declaration;
@@ -517,18 +518,18 @@ bool FLLumoraSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
 {
     const uint32_t start = getToken().getStart();
     if (getTokenCode() != FLToken::Function)
-        return setParseError(29128, u"function");
+        return setParseError(ParserError::KeywordMissing, u"function");
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::LeftParen)
-        return setParseError(29129);
+        return setParseError(ParserError::LeftParenExpected);
     if (!advanceToken())
         return false;
     FLNodePtr parameters;
     if (!parseParameters(parameters))
         return false;
     if (getTokenCode() != FLToken::RightParen)
-        return setParseError(29131);
+        return setParseError(ParserError::RightParenMissing);
     if (!advanceToken())
         return false;
     FLNodePtr body;
@@ -548,7 +549,7 @@ bool FLLumoraSyntaxFormParser::parseParameters(FLNodePtr& node)
         if (optional && !advanceToken())
             return false;
         if (!optional && optionalSeen && getTokenCode() != FLToken::RightParen)
-            return setParseError(29128, u"optional");
+            return setParseError(ParserError::KeywordMissing, u"optional");
         if (!optional && parameters.empty() && getTokenCode() == FLToken::RightParen)
             break;
         optionalSeen = optionalSeen || optional;
@@ -556,9 +557,9 @@ bool FLLumoraSyntaxFormParser::parseParameters(FLNodePtr& node)
         if (!parseTypeName(type, u"numberVar"))
             return false;
         if (getTokenCode() == NK_Variable)
-            return setParseError(29136);
+            return setParseError(ParserError::VariableRedeclaredWithOtherType);
         if (getTokenCode() != NK_Identifier && getTokenCode() != NK_FunctionName)
-            return setParseError(29137);
+            return setParseError(ParserError::VariableNameExpected);
         FLNodePtr declaration;
         if (FLParseTreeNode::makeVariable(getToken().getText(), type, FLScope::Local, start, getToken().getEnd(),
                                           declaration) != 0)
@@ -567,7 +568,7 @@ bool FLLumoraSyntaxFormParser::parseParameters(FLNodePtr& node)
         if (!advanceToken())
             return false;
         FLNodePtr parameter = std::move(declaration);
-        if (optional && !parseOptionalDefault(parameter, FLToken::Assign, 29149))
+        if (optional && !parseOptionalDefault(parameter, FLToken::Assign, ParserError::AssignmentExpected))
             return false;
         parameters.push_back(std::move(parameter));
         if (getTokenCode() != FLToken::Comma)
