@@ -313,9 +313,7 @@ bool FLBasicSyntaxFormParser::parseAssignment(FLNodePtr& node)
         target = std::move(cell);
         indexed = true;
     }
-    if (getTokenCode() != NK_Equal)
-        return setParseError(ParserError::EqualsSignExpected);
-    if (!advanceToken())
+    if (!expectToken(NK_Equal, ParserError::EqualsSignExpected))
         return false;
     FLNodePtr value;
     if (!parseExpression(value) || !requireOperand(value))
@@ -339,9 +337,7 @@ bool FLBasicSyntaxFormParser::branchWithTrue(FLNodePtr branch, uint32_t at, FLNo
 
 bool FLBasicSyntaxFormParser::expectLineEnd()
 {
-    if (getTokenCode() != FLToken::LineEnd)
-        return setParseError(ParserError::LineEndExpected);
-    return advanceToken();
+    return expectToken(FLToken::LineEnd, ParserError::LineEndExpected);
 }
 
 bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
@@ -352,10 +348,8 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
     FLNodePtr condition;
     if (!parseExpression(condition) || !requireOperand(condition))
         return false;
-    if (getTokenCode() != FLToken::Then)
-        return setParseError(ParserError::KeywordMissing, u"Then");
-    const uint32_t thenAt = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t thenAt = 0;
+    if (!expectToken(FLToken::Then, ParserError::KeywordMissing, thenAt, u"Then"))
         return false;
 
     if (getTokenCode() != FLToken::LineEnd) {
@@ -422,9 +416,7 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
             return false;
         if (!parseExpression(condition) || !requireOperand(condition))
             return false;
-        if (getTokenCode() != FLToken::Then)
-            return setParseError(ParserError::KeywordMissing, u"Then");
-        if (!advanceToken() || !expectLineEnd())
+        if (!expectToken(FLToken::Then, ParserError::KeywordMissing, u"Then") || !expectLineEnd())
             return false;
     }
     if (getTokenCode() == FLToken::Else) {
@@ -438,13 +430,9 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
             return false;
         link->setSecond(std::move(branch));
     }
-    if (getTokenCode() != FLToken::End)
-        return setParseError(ParserError::BlockEndExpected, u"End If");
-    if (!advanceToken())
+    if (!expectToken(FLToken::End, ParserError::BlockEndExpected, u"End If"))
         return false;
-    if (getTokenCode() != NK_If)
-        return setParseError(ParserError::KeywordMissing, u"If");
-    if (!advanceToken())
+    if (!expectToken(NK_If, ParserError::KeywordMissing, u"If"))
         return false;
     const uint32_t end = link->getSecond() ? link->getSecond()->getEnd() : link->getEnd();
     for (FLParseTreeNode* part : chain)
@@ -483,23 +471,17 @@ bool FLBasicSyntaxFormParser::parseDo(FLNodePtr& node)
         FLNodePtr body;
         if (!parseStatements(body, false))
             return false;
-        if (getTokenCode() != FLToken::Loop)
-            return setParseError(ParserError::KeywordMissing, u"Loop");
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
+        uint32_t end = 0;
+        if (!expectToken(FLToken::Loop, ParserError::KeywordMissing, end, u"Loop"))
             return false;
         return makeInnerAt(NK_WhileDo, start, end, std::move(condition), std::move(body), node);
     }
-    if (code != FLToken::LineEnd)
-        return setParseError(ParserError::KeywordMissing, u"While");
-    if (!advanceToken())
+    if (!expectToken(FLToken::LineEnd, ParserError::KeywordMissing, u"While"))
         return false;
     FLNodePtr body;
     if (!parseStatements(body, false))
         return false;
-    if (getTokenCode() != FLToken::Loop)
-        return setParseError(ParserError::KeywordMissing, u"Loop");
-    if (!advanceToken())
+    if (!expectToken(FLToken::Loop, ParserError::KeywordMissing, u"Loop"))
         return false;
     if (getTokenCode() != FLToken::While && getTokenCode() != FLToken::Until)
         return setParseError(ParserError::KeywordMissing, u"While");
@@ -521,10 +503,8 @@ bool FLBasicSyntaxFormParser::parseWhile(FLNodePtr& node)
     FLNodePtr body;
     if (!parseStatements(body, false))
         return false;
-    if (getTokenCode() != FLToken::Wend)
-        return setParseError(ParserError::KeywordMissing, u"Wend");
-    const uint32_t end = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t end = 0;
+    if (!expectToken(FLToken::Wend, ParserError::KeywordMissing, end, u"Wend"))
         return false;
     return makeInnerAt(NK_WhileWend, start, end, std::move(condition), std::move(body), node);
 }
@@ -539,16 +519,12 @@ bool FLBasicSyntaxFormParser::parseFor(FLNodePtr& node)
     FLNodePtr variable;
     if (!copyToken(variable) || !advanceToken())
         return false;
-    if (getTokenCode() != NK_Equal)
-        return setParseError(ParserError::EqualsSignExpected);
-    if (!advanceToken())
+    if (!expectToken(NK_Equal, ParserError::EqualsSignExpected))
         return false;
     FLNodePtr first;
     if (!parseAdditive(first) || !requireOperand(first))
         return false;
-    if (getTokenCode() != NK_RangeTo)
-        return setParseError(ParserError::KeywordMissing, u"To");
-    if (!advanceToken())
+    if (!expectToken(NK_RangeTo, ParserError::KeywordMissing, u"To"))
         return false;
     FLNodePtr last;
     if (!parseAdditive(last) || !requireOperand(last))
@@ -570,10 +546,8 @@ bool FLBasicSyntaxFormParser::parseFor(FLNodePtr& node)
     FLNodePtr body;
     if (!parseStatements(body, false))
         return false;
-    if (getTokenCode() != FLToken::Next)
-        return setParseError(ParserError::KeywordMissing, u"Next");
-    uint32_t end = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t end = 0;
+    if (!expectToken(FLToken::Next, ParserError::KeywordMissing, end, u"Next"))
         return false;
     if (getTokenCode() == NK_Variable || getTokenCode() == NK_Identifier) {
         if (!FormulaNamesEqual(getToken().getText().GetString(), variable->getText().GetString()))
@@ -652,14 +626,10 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
         if (!appendSelectCase(select, *hidden, selector, caseStart, std::move(values), std::move(branch)))
             return false;
     }
-    if (getTokenCode() != FLToken::End)
-        return setParseError(ParserError::BlockEndExpected, u"End Select");
-    if (!advanceToken())
+    if (!expectToken(FLToken::End, ParserError::BlockEndExpected, u"End Select"))
         return false;
-    if (getTokenCode() != FLToken::Select)
-        return setParseError(ParserError::KeywordMissing, u"Select");
-    const uint32_t last = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t last = 0;
+    if (!expectToken(FLToken::Select, ParserError::KeywordMissing, last, u"Select"))
         return false;
 
     if (!select.chain) {
@@ -693,17 +663,13 @@ bool FLBasicSyntaxFormParser::parseRedim(FLNodePtr& node)
         FLNodePtr variable;
         if (!copyToken(variable) || !advanceToken())
             return false;
-        if (getTokenCode() != FLToken::LeftParen)
-            return setParseError(ParserError::LeftParenExpected);
-        if (!advanceToken())
+        if (!expectToken(FLToken::LeftParen, ParserError::LeftParenExpected))
             return false;
         FLNodePtr size;
         if (!parseExpression(size) || !requireOperand(size))
             return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(ParserError::RightParenMissing);
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
+        uint32_t end = 0;
+        if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
             return false;
         FLNodePtr item;
         if (!makeInnerAt(kind, itemStart, end, std::move(variable), std::move(size), item) ||
@@ -785,12 +751,8 @@ bool FLBasicSyntaxFormParser::parseDeclaration(FLNodePtr& node)
         FLNodePtr size;
         if (getTokenCode() == FLToken::LeftParen) {
             isArray = true;
-            if (!advanceToken() || !parseExpression(size))
-                return false;
-            if (getTokenCode() != FLToken::RightParen)
-                return setParseError(ParserError::RightParenMissing);
-            end = getToken().getEnd();
-            if (!advanceToken())
+            if (!advanceToken() || !parseExpression(size) ||
+                !expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
                 return false;
         }
         FLValueType type = FLValueType(28);
@@ -828,9 +790,7 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
     if (!skipSeparators())
         return false;
     const uint32_t start = getToken().getStart();
-    if (getTokenCode() != FLToken::Function)
-        return setParseError(ParserError::KeywordMissing, u"Function");
-    if (!advanceToken())
+    if (!expectToken(FLToken::Function, ParserError::KeywordMissing, u"Function"))
         return false;
     if (getTokenCode() != NK_Variable ||
         !FormulaNamesEqual(getToken().getText().GetString(), m_resultVariable->getText().GetString()))
@@ -841,9 +801,7 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
     if (getTokenCode() == FLToken::LeftParen) {
         if (!advanceToken() || !parseParameters(parameters))
             return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(ParserError::RightParenMissing);
-        if (!advanceToken())
+        if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing))
             return false;
     }
     FLValueType resultType = m_resultVariable->getValueType();
@@ -856,14 +814,10 @@ bool FLBasicSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
     FLNodePtr body;
     if (!parseStatements(body, false))
         return false;
-    if (getTokenCode() != FLToken::End)
-        return setParseError(ParserError::BlockEndExpected, u"End Function");
-    if (!advanceToken())
+    if (!expectToken(FLToken::End, ParserError::BlockEndExpected, u"End Function"))
         return false;
-    if (getTokenCode() != FLToken::Function)
-        return setParseError(ParserError::KeywordMissing, u"Function");
-    const uint32_t end = getToken().getEnd();
-    if (!advanceToken() || !skipSeparators())
+    uint32_t end = 0;
+    if (!expectToken(FLToken::Function, ParserError::KeywordMissing, end, u"Function") || !skipSeparators())
         return false;
     if (!body && typed) {
         if (FLParseTreeNode::makeVariable(m_resultVariable->getText(), resultType, FLScope::Local, end, end, body) !=
@@ -895,14 +849,9 @@ bool FLBasicSyntaxFormParser::parseParameters(FLNodePtr& node)
             return false;
         bool isArray = false;
         if (getTokenCode() == FLToken::LeftParen) {
-            if (!advanceToken())
+            if (!advanceToken() || !expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
                 return false;
-            if (getTokenCode() != FLToken::RightParen)
-                return setParseError(ParserError::RightParenMissing);
             isArray = true;
-            end = getToken().getEnd();
-            if (!advanceToken())
-                return false;
         }
         FLValueType type = FLValueType(28);
         bool typed = false;
@@ -937,10 +886,8 @@ bool FLBasicSyntaxFormParser::parseSubscripts(FLNodePtr& node)
         FLNodePtr index;
         if (!parseExpression(index) || !requireOperand(index))
             return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(ParserError::RightParenMissing);
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
+        uint32_t end = 0;
+        if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
             return false;
         const uint32_t kind = subject->getKind() == NK_Variable ? NK_VariableSubscript : NK_Subscript;
         const uint32_t start = subject->getStart();
@@ -973,10 +920,8 @@ bool FLBasicSyntaxFormParser::parsePrimary(FLNodePtr& node)
         FLNodePtr inside;
         if (!parseExpression(inside) || !requireOperand(inside))
             return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(ParserError::RightParenMissing);
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
+        uint32_t end = 0;
+        if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
             return false;
         inside->setSpan(start, end);
         node = std::move(inside);

@@ -143,8 +143,15 @@ bool FLFormParser::requireOperand(const FLNodePtr& node)
 
 bool FLFormParser::expectToken(uint32_t code, uint32_t error, const CString& argument)
 {
+    uint32_t end = 0;
+    return expectToken(code, error, end, argument);
+}
+
+bool FLFormParser::expectToken(uint32_t code, uint32_t error, uint32_t& end, const CString& argument)
+{
     if (getTokenCode() != code)
         return setParseError(error, argument);
+    end = getToken().getEnd();
     return advanceToken();
 }
 
@@ -323,12 +330,8 @@ bool FLFormParser::parseCall(FLNodePtr& node)
     uint32_t end = name->getEnd();
     FLNodePtr arguments;
     if (getTokenCode() == FLToken::LeftParen) {
-        if (!advanceToken() || !parseExpressionList(arguments))
-            return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(ParserError::RightParenMissing);
-        end = getToken().getEnd();
-        if (!advanceToken())
+        if (!advanceToken() || !parseExpressionList(arguments) ||
+            !expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
             return false;
     }
     return makeInnerAt(NK_Call, start, end, std::move(name), std::move(arguments), node);
@@ -336,9 +339,7 @@ bool FLFormParser::parseCall(FLNodePtr& node)
 
 bool FLFormParser::parseOptionalDefault(FLNodePtr& parameter, uint32_t assignCode, uint32_t missingError)
 {
-    if (getTokenCode() != assignCode)
-        return setParseError(missingError);
-    if (!advanceToken())
+    if (!expectToken(assignCode, missingError))
         return false;
     FLNodePtr value;
     if (!parseExpression(value) || !requireOperand(value))
@@ -452,9 +453,7 @@ bool FLFormParser::parseOptionLoopWith(FLNodePtr& node, const char16_t* loopWord
     const uint32_t start = getToken().getStart();
     if (!advanceToken())
         return false;
-    if (getTokenCode() != FLToken::Loop)
-        return setParseError(ParserError::KeywordMissing, loopWord);
-    if (!advanceToken())
+    if (!expectToken(FLToken::Loop, ParserError::KeywordMissing, loopWord))
         return false;
     const FLParseTreeNode& limit = getToken();
     const double hundredths = limit.getNumber();

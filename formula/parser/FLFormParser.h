@@ -79,6 +79,8 @@ protected:
     // The current token must be `code`; else `error` with `argument`, and
     // then it is read past.
     bool expectToken(uint32_t code, uint32_t error, const CString& argument = CString());
+    // The same, keeping in `end` where the token read past ends.
+    bool expectToken(uint32_t code, uint32_t error, uint32_t& end, const CString& argument = CString());
     // The hidden variable of a select statement, declared now; the parser
     // keeps it until the parse ends, the tree holds copies.
     bool declareSelectVariable(FLParseTreeNode*& variable);

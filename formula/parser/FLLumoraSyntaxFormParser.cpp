@@ -98,9 +98,7 @@ bool FLLumoraSyntaxFormParser::parseDo(FLNodePtr& node)
     FLNodePtr body;
     if (!parseStatement(body) || !requireOperand(body))
         return false;
-    if (getTokenCode() != FLToken::While)
-        return setParseError(ParserError::KeywordMissing, u"while");
-    if (!advanceToken())
+    if (!expectToken(FLToken::While, ParserError::KeywordMissing, u"while"))
         return false;
     FLNodePtr condition;
     if (!parseExpression(condition) || !requireOperand(condition))
@@ -118,9 +116,7 @@ bool FLLumoraSyntaxFormParser::parseWhile(FLNodePtr& node)
     FLNodePtr condition;
     if (!parseExpression(condition) || !requireOperand(condition))
         return false;
-    if (getTokenCode() != FLToken::Do)
-        return setParseError(ParserError::KeywordMissing, u"do");
-    if (!advanceToken())
+    if (!expectToken(FLToken::Do, ParserError::KeywordMissing, u"do"))
         return false;
     FLNodePtr body;
     if (!parseStatement(body) || !requireOperand(body))
@@ -139,16 +135,12 @@ bool FLLumoraSyntaxFormParser::parseFor(FLNodePtr& node)
     FLNodePtr variable;
     if (!copyToken(variable) || !advanceToken())
         return false;
-    if (getTokenCode() != FLToken::Assign)
-        return setParseError(ParserError::AssignmentExpected);
-    if (!advanceToken())
+    if (!expectToken(FLToken::Assign, ParserError::AssignmentExpected))
         return false;
     FLNodePtr first;
     if (!parseAdditive(first) || !requireOperand(first))
         return false;
-    if (getTokenCode() != NK_RangeTo)
-        return setParseError(ParserError::KeywordMissing, u"to");
-    if (!advanceToken())
+    if (!expectToken(NK_RangeTo, ParserError::KeywordMissing, u"to"))
         return false;
     FLNodePtr last;
     if (!parseAdditive(last) || !requireOperand(last))
@@ -165,9 +157,7 @@ bool FLLumoraSyntaxFormParser::parseFor(FLNodePtr& node)
     } else {
         bounds = std::move(last);
     }
-    if (getTokenCode() != FLToken::Do)
-        return setParseError(ParserError::KeywordMissing, u"do");
-    if (!advanceToken())
+    if (!expectToken(FLToken::Do, ParserError::KeywordMissing, u"do"))
         return false;
     FLNodePtr body;
     if (!parseStatement(body) || !requireOperand(body))
@@ -212,10 +202,8 @@ bool FLLumoraSyntaxFormParser::extendSubscripts(FLNodePtr& subject)
         FLNodePtr index;
         if (!parseExpression(index) || !requireOperand(index))
             return false;
-        if (getTokenCode() != FLToken::RightBracket)
-            return setParseError(ParserError::RightBracketMissing);
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
+        uint32_t end = 0;
+        if (!expectToken(FLToken::RightBracket, ParserError::RightBracketMissing, end))
             return false;
         const uint32_t kind = subject->getKind() == NK_Variable ? NK_VariableSubscript : NK_Subscript;
         const uint32_t start = subject->getStart();
@@ -307,10 +295,8 @@ bool FLLumoraSyntaxFormParser::parseParenthesised(FLNodePtr& node)
     FLNodePtr inside;
     if (!parseStatements(inside, false))
         return false;
-    if (getTokenCode() != FLToken::RightParen)
-        return setParseError(ParserError::RightParenMissing);
-    const uint32_t end = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t end = 0;
+    if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
         return false;
     if (inside)
         inside->setSpan(start, end);
@@ -326,10 +312,8 @@ bool FLLumoraSyntaxFormParser::parseArrayLiteral(FLNodePtr& node)
     FLNodePtr items;
     if (!parseExpressionList(items) || !requireOperand(items))
         return false;
-    if (getTokenCode() != FLToken::RightBracket)
-        return setParseError(ParserError::RightBracketMissing);
-    const uint32_t end = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t end = 0;
+    if (!expectToken(FLToken::RightBracket, ParserError::RightBracketMissing, end))
         return false;
     return makeInnerAt(NK_Array, start, end, std::move(items), nullptr, node);
 }
@@ -342,9 +326,7 @@ bool FLLumoraSyntaxFormParser::parseIf(FLNodePtr& node, const char16_t* thenWord
     FLNodePtr condition;
     if (!parseExpression(condition) || !requireOperand(condition))
         return false;
-    if (getTokenCode() != FLToken::Then)
-        return setParseError(ParserError::KeywordMissing, thenWord);
-    if (!advanceToken())
+    if (!expectToken(FLToken::Then, ParserError::KeywordMissing, thenWord))
         return false;
     FLNodePtr thenStatement;
     if (!parseStatement(thenStatement) || !requireOperand(thenStatement))
@@ -403,9 +385,7 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         FLNodePtr values;
         if (!parseExpressionList(values) || !requireOperand(values))
             return false;
-        if (getTokenCode() != FLToken::Colon)
-            return setParseError(ParserError::ColonExpected);
-        if (!advanceToken())
+        if (!expectToken(FLToken::Colon, ParserError::ColonExpected))
             return false;
         FLNodePtr statement;
         if (!parseStatement(statement) || !requireOperand(statement))
@@ -442,17 +422,13 @@ bool FLLumoraSyntaxFormParser::parseRedim(FLNodePtr& node)
     FLNodePtr variable;
     if (!takeToken(variable))
         return false;
-    if (getTokenCode() != FLToken::LeftBracket)
-        return setParseError(ParserError::LeftBracketExpected);
-    if (!advanceToken())
+    if (!expectToken(FLToken::LeftBracket, ParserError::LeftBracketExpected))
         return false;
     FLNodePtr size;
     if (!parseExpression(size) || !requireOperand(size))
         return false;
-    if (getTokenCode() != FLToken::RightBracket)
-        return setParseError(ParserError::RightBracketMissing);
-    const uint32_t end = getToken().getEnd();
-    if (!advanceToken())
+    uint32_t end = 0;
+    if (!expectToken(FLToken::RightBracket, ParserError::RightBracketMissing, end))
         return false;
     return makeInnerAt(kind, start, end, std::move(variable), std::move(size), node);
 }
@@ -517,20 +493,14 @@ bool FLLumoraSyntaxFormParser::parseDeclaration(FLNodePtr& node)
 bool FLLumoraSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
 {
     const uint32_t start = getToken().getStart();
-    if (getTokenCode() != FLToken::Function)
-        return setParseError(ParserError::KeywordMissing, u"function");
-    if (!advanceToken())
+    if (!expectToken(FLToken::Function, ParserError::KeywordMissing, u"function"))
         return false;
-    if (getTokenCode() != FLToken::LeftParen)
-        return setParseError(ParserError::LeftParenExpected);
-    if (!advanceToken())
+    if (!expectToken(FLToken::LeftParen, ParserError::LeftParenExpected))
         return false;
     FLNodePtr parameters;
     if (!parseParameters(parameters))
         return false;
-    if (getTokenCode() != FLToken::RightParen)
-        return setParseError(ParserError::RightParenMissing);
-    if (!advanceToken())
+    if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing))
         return false;
     FLNodePtr body;
     if (!parseStatements(body, false) || !requireOperand(body))
