@@ -405,20 +405,30 @@ bool FLParser::resolveName(const CString& name, uint32_t start, uint32_t end)
 
 bool FLParser::lookUpKeyword(const CString& name)
 {
+    return lookUpKeywordIn(FLDeclaratorNames, name);
+}
+
+bool FLParser::lookUpFunctionName(const CString& name)
+{
+    return lookUpFunctionNameIn(FLUnprefixedConstantNames, name);
+}
+
+bool FLParser::lookUpKeywordIn(const FLNameRow* syntaxKeywords, const CString& name)
+{
     const FLNameRow* row = FindNameRow(FLCommonKeywords, name);
     if (!row)
-        row = FindNameRow(FLDeclaratorNames, name);
+        row = FindNameRow(syntaxKeywords, name);
     if (!row)
         return false;
     m_token->setKind(row->code);
     return true;
 }
 
-bool FLParser::lookUpFunctionName(const CString& name)
+bool FLParser::lookUpFunctionNameIn(const FLNameRow* syntaxNames, const CString& name)
 {
     const FLNameRow* row = FindNameRow(FLBuiltInFunctionNames, name);
     if (!row)
-        row = FindNameRow(FLUnprefixedConstantNames, name);
+        row = FindNameRow(syntaxNames, name);
     if (!row)
         return false;
     m_token->setKind(NK_FunctionName);
@@ -485,6 +495,18 @@ FLParseTreeNode* FLParser::findDeclaredVariable(const CString& name) const
 
 bool FLParser::parseTypeName(FLValueType& type, const char16_t* example)
 {
+    if (!parseRangeTypeName(type, example))
+        return false;
+    if (getTokenCode() == FLToken::ArrayWord) {
+        type = ToArrayValueType(type);
+        if (!advanceToken())
+            return false;
+    }
+    return true;
+}
+
+bool FLParser::parseRangeTypeName(FLValueType& type, const char16_t* example)
+{
     const uint32_t code = getTokenCode();
     if (code < FLToken::NumberVar || code > FLToken::StringVar)
         return setParseError(ParserError::VariableTypeMissing, example);
@@ -495,11 +517,6 @@ bool FLParser::parseTypeName(FLValueType& type, const char16_t* example)
         if (type == FLValueType(3))
             return setParseError(ParserError::BooleanRangeNotAllowed);
         type = ToRangeValueType(type);
-        if (!advanceToken())
-            return false;
-    }
-    if (getTokenCode() == FLToken::ArrayWord) {
-        type = ToArrayValueType(type);
         if (!advanceToken())
             return false;
     }

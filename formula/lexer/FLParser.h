@@ -20,6 +20,7 @@
 #include <memory>
 
 class FLFormulaInterface;
+struct FLNameRow;
 class RDFieldDefinitionInterface;
 
 // Token codes that are not node kinds of their own.
@@ -112,8 +113,14 @@ protected:
     // Reads a declarator (20-26) with its "range" and "array" words into a
     // value type; VariableTypeMissing with `example` when there is none.
     bool parseTypeName(FLValueType& type, const char16_t* example);
+    // The same without the "array" word.
+    bool parseRangeTypeName(FLValueType& type, const char16_t* example);
     // Reads the next token; false when it recorded an error.
     bool advanceToken();
+    // The look-ups of both syntaxes: the keywords all share, or else those
+    // of `syntaxKeywords`; the built-in functions, or else `syntaxNames`.
+    bool lookUpKeywordIn(const FLNameRow* syntaxKeywords, const CString& name);
+    bool lookUpFunctionNameIn(const FLNameRow* syntaxNames, const CString& name);
 
     void advanceChar();
     char16_t currentChar() const { return m_current; }

@@ -98,25 +98,12 @@ uint32_t FLBasicSyntaxFormParser::nextToken()
 
 bool FLBasicSyntaxFormParser::lookUpKeyword(const CString& name)
 {
-    const FLNameRow* row = FindNameRow(FLCommonKeywords, name);
-    if (!row)
-        row = FindNameRow(FLBasicKeywords, name);
-    if (!row)
-        return false;
-    m_token->setKind(row->code);
-    return true;
+    return lookUpKeywordIn(FLBasicKeywords, name);
 }
 
 bool FLBasicSyntaxFormParser::lookUpFunctionName(const CString& name)
 {
-    const FLNameRow* row = FindNameRow(FLBuiltInFunctionNames, name);
-    if (!row)
-        row = FindNameRow(FLBasicAliasNames, name);
-    if (!row)
-        return false;
-    m_token->setKind(NK_FunctionName);
-    m_token->setFunction(row->code, 0, nullptr);
-    return true;
+    return lookUpFunctionNameIn(FLBasicAliasNames, name);
 }
 
 uint32_t FLBasicSyntaxFormParser::parseFormula(const CString& text, RDFieldDefinitionInterface* formula,
@@ -689,22 +676,7 @@ bool FLBasicSyntaxFormParser::parseAsClause(FLValueType& type, bool& written)
     written = getTokenCode() == FLToken::As;
     if (!written)
         return true;
-    if (!advanceToken())
-        return false;
-    const uint32_t code = getTokenCode();
-    if (code < FLToken::NumberVar || code > FLToken::StringVar)
-        return setParseError(ParserError::VariableTypeMissing, u"String");
-    type = static_cast<FLValueType>(code - FLToken::NumberVar + 1);
-    if (!advanceToken())
-        return false;
-    if (getTokenCode() == FLToken::Range) {
-        if (type == FLValueType(3))
-            return setParseError(ParserError::BooleanRangeNotAllowed);
-        type = ToRangeValueType(type);
-        if (!advanceToken())
-            return false;
-    }
-    return true;
+    return advanceToken() && parseRangeTypeName(type, u"String");
 }
 
 bool FLBasicSyntaxFormParser::checkDeclarableName()
