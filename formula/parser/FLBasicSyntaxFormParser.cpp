@@ -11,6 +11,9 @@ IMPLEMENT_DYNAMIC(FLBasicSyntaxFormParser, FLFormParser)
 
 namespace {
 
+constexpr FLIndexBrackets BasicIndexBrackets{FLToken::LeftParen, FLToken::RightParen, ParserError::LeftParenExpected,
+                                             ParserError::RightParenMissing};
+
 bool isBasicBlank(char16_t c)
 {
     return c == u' ' || c == u'\t';
@@ -279,27 +282,9 @@ bool FLBasicSyntaxFormParser::parseAssignment(FLNodePtr& node)
             return setParseError(ParserError::VariableNameExpected);
     }
     FLNodePtr target;
-    if (!copyToken(target) || !advanceToken())
-        return false;
     bool indexed = false;
-    if (getTokenCode() == FLToken::LeftParen) {
-        if (!advanceToken())
-            return false;
-        FLNodePtr index;
-        if (!parseExpression(index) || !requireOperand(index))
-            return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(ParserError::RightParenMissing);
-        const uint32_t start = target->getStart();
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
-            return false;
-        FLNodePtr cell;
-        if (!makeInnerAt(NK_List, start, end, std::move(target), std::move(index), cell))
-            return false;
-        target = std::move(cell);
-        indexed = true;
-    }
+    if (!parseIndexedTarget(BasicIndexBrackets, target, indexed))
+        return false;
     if (!expectToken(NK_Equal, ParserError::EqualsSignExpected))
         return false;
     FLNodePtr value;
@@ -633,33 +618,15 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
 
 bool FLBasicSyntaxFormParser::parseRedim(FLNodePtr& node)
 {
-    const uint32_t start = getToken().getStart();
-    if (!advanceToken())
+    uint32_t start = 0;
+    uint32_t kind = 0;
+    if (!parseRedimStart(start, kind))
         return false;
-    uint32_t kind = NK_Redim;
-    if (getTokenCode() == NK_RedimPreserve) {
-        kind = NK_RedimPreserve;
-        if (!advanceToken())
-            return false;
-    }
     FLNodePtr items;
     for (;;) {
-        if (getTokenCode() != NK_Variable)
-            return setParseError(ParserError::VariableNameExpected);
         const uint32_t itemStart = items ? getToken().getStart() : start;
-        FLNodePtr variable;
-        if (!copyToken(variable) || !advanceToken())
-            return false;
-        if (!expectToken(FLToken::LeftParen, ParserError::LeftParenExpected))
-            return false;
-        FLNodePtr size;
-        if (!parseExpression(size) || !requireOperand(size))
-            return false;
-        uint32_t end = 0;
-        if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
-            return false;
         FLNodePtr item;
-        if (!makeInnerAt(kind, itemStart, end, std::move(variable), std::move(size), item) ||
+        if (!parseRedimItem(BasicIndexBrackets, kind, itemStart, item) ||
             !joinSequence(items, std::move(item), itemStart))
             return false;
         if (getTokenCode() != FLToken::Comma)
@@ -847,29 +814,9 @@ bool FLBasicSyntaxFormParser::parseParameters(FLNodePtr& node)
 
 bool FLBasicSyntaxFormParser::parseSubscripts(FLNodePtr& node)
 {
-    FLNodePtr subject;
-    if (!parsePrimary(subject))
+    if (!parsePrimary(node))
         return false;
-    if (!subject)
-        return true;
-    while (getTokenCode() == FLToken::LeftParen) {
-        if (!advanceToken())
-            return false;
-        FLNodePtr index;
-        if (!parseExpression(index) || !requireOperand(index))
-            return false;
-        uint32_t end = 0;
-        if (!expectToken(FLToken::RightParen, ParserError::RightParenMissing, end))
-            return false;
-        const uint32_t kind = subject->getKind() == NK_Variable ? NK_VariableSubscript : NK_Subscript;
-        const uint32_t start = subject->getStart();
-        FLNodePtr subscripted;
-        if (!makeInnerAt(kind, start, end, std::move(subject), std::move(index), subscripted))
-            return false;
-        subject = std::move(subscripted);
-    }
-    node = std::move(subject);
-    return true;
+    return !node || getTokenCode() != BasicIndexBrackets.open || extendSubscripts(BasicIndexBrackets, node);
 }
 
 bool FLBasicSyntaxFormParser::parsePrimary(FLNodePtr& node)

@@ -337,6 +337,76 @@ bool FLFormParser::parseCall(FLNodePtr& node)
     return makeInnerAt(NK_Call, start, end, std::move(name), std::move(arguments), node);
 }
 
+bool FLFormParser::parseIndexedTarget(const FLIndexBrackets& brackets, FLNodePtr& target, bool& indexed)
+{
+    indexed = false;
+    if (!copyToken(target) || !advanceToken())
+        return false;
+    if (getTokenCode() != brackets.open)
+        return true;
+    if (!advanceToken())
+        return false;
+    FLNodePtr index;
+    uint32_t end = 0;
+    if (!parseExpression(index) || !requireOperand(index) || !expectToken(brackets.close, brackets.closeMissing, end))
+        return false;
+    const uint32_t start = target->getStart();
+    FLNodePtr cell;
+    if (!makeInnerAt(NK_List, start, end, std::move(target), std::move(index), cell))
+        return false;
+    target = std::move(cell);
+    indexed = true;
+    return true;
+}
+
+bool FLFormParser::extendSubscripts(const FLIndexBrackets& brackets, FLNodePtr& subject)
+{
+    while (getTokenCode() == brackets.open) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr index;
+        uint32_t end = 0;
+        if (!parseExpression(index) || !requireOperand(index) ||
+            !expectToken(brackets.close, brackets.closeMissing, end))
+            return false;
+        const uint32_t kind = subject->getKind() == NK_Variable ? NK_VariableSubscript : NK_Subscript;
+        const uint32_t start = subject->getStart();
+        FLNodePtr subscripted;
+        if (!makeInnerAt(kind, start, end, std::move(subject), std::move(index), subscripted))
+            return false;
+        subject = std::move(subscripted);
+    }
+    return true;
+}
+
+bool FLFormParser::parseRedimStart(uint32_t& start, uint32_t& kind)
+{
+    start = getToken().getStart();
+    kind = NK_Redim;
+    if (!advanceToken())
+        return false;
+    if (getTokenCode() != NK_RedimPreserve)
+        return true;
+    kind = NK_RedimPreserve;
+    return advanceToken();
+}
+
+bool FLFormParser::parseRedimItem(const FLIndexBrackets& brackets, uint32_t kind, uint32_t start, FLNodePtr& node)
+{
+    if (getTokenCode() != NK_Variable)
+        return setParseError(ParserError::VariableNameExpected);
+    FLNodePtr variable;
+    if (!copyToken(variable) || !advanceToken())
+        return false;
+    if (!expectToken(brackets.open, brackets.openMissing))
+        return false;
+    FLNodePtr size;
+    uint32_t end = 0;
+    if (!parseExpression(size) || !requireOperand(size) || !expectToken(brackets.close, brackets.closeMissing, end))
+        return false;
+    return makeInnerAt(kind, start, end, std::move(variable), std::move(size), node);
+}
+
 bool FLFormParser::parseOptionalDefault(FLNodePtr& parameter, uint32_t assignCode, uint32_t missingError)
 {
     if (!expectToken(assignCode, missingError))

@@ -19,6 +19,15 @@
 
 class RDFieldDefinitionInterface;
 
+// The tokens that enclose an index, "(" and ")" in the Basic syntax, "["
+// and "]" in the default one, and the errors when one is missing.
+struct FLIndexBrackets {
+    uint32_t open;
+    uint32_t close;
+    uint32_t openMissing;
+    uint32_t closeMissing;
+};
+
 class FLFormParser : public FLParser {
     DECLARE_DYNAMIC(FLFormParser)
 public:
@@ -81,6 +90,19 @@ protected:
     bool expectToken(uint32_t code, uint32_t error, const CString& argument = CString());
     // The same, keeping in `end` where the token read past ends.
     bool expectToken(uint32_t code, uint32_t error, uint32_t& end, const CString& argument = CString());
+    // The variable at the current token, and its index when `brackets` open
+    // after it: then `target` is a list cell of the two and `indexed` true.
+    bool parseIndexedTarget(const FLIndexBrackets& brackets, FLNodePtr& target, bool& indexed);
+    // The subscripts in `brackets` after `subject`, each making a subscript
+    // node of what stands before it and the index; a function of its own, so
+    // that the path of every nesting keeps small frames.
+    bool extendSubscripts(const FLIndexBrackets& brackets, FLNodePtr& subject);
+    // "redim" and any "preserve" after it: where the statement starts and
+    // the kind of node each of its items makes.
+    bool parseRedimStart(uint32_t& start, uint32_t& kind);
+    // A variable of a redim and its size in `brackets`: a node of `kind`
+    // from `start`.
+    bool parseRedimItem(const FLIndexBrackets& brackets, uint32_t kind, uint32_t start, FLNodePtr& node);
     // The hidden variable of a select statement, declared now; the parser
     // keeps it until the parse ends, the tree holds copies.
     bool declareSelectVariable(FLParseTreeNode*& variable);

@@ -5,6 +5,13 @@
 
 IMPLEMENT_DYNAMIC(FLLumoraSyntaxFormParser, FLFormParser)
 
+namespace {
+
+constexpr FLIndexBrackets LumoraIndexBrackets{FLToken::LeftBracket, FLToken::RightBracket,
+                                              ParserError::LeftBracketExpected, ParserError::RightBracketMissing};
+
+} // namespace
+
 uint32_t FLLumoraSyntaxFormParser::parseFormula(const CString& text, RDFieldDefinitionInterface* formula,
                                                 FLNodePtr& tree)
 {
@@ -191,28 +198,7 @@ bool FLLumoraSyntaxFormParser::parseSubscripts(FLNodePtr& node)
 {
     if (!parsePrimary(node))
         return false;
-    return !node || getTokenCode() != FLToken::LeftBracket || extendSubscripts(node);
-}
-
-bool FLLumoraSyntaxFormParser::extendSubscripts(FLNodePtr& subject)
-{
-    while (getTokenCode() == FLToken::LeftBracket) {
-        if (!advanceToken())
-            return false;
-        FLNodePtr index;
-        if (!parseExpression(index) || !requireOperand(index))
-            return false;
-        uint32_t end = 0;
-        if (!expectToken(FLToken::RightBracket, ParserError::RightBracketMissing, end))
-            return false;
-        const uint32_t kind = subject->getKind() == NK_Variable ? NK_VariableSubscript : NK_Subscript;
-        const uint32_t start = subject->getStart();
-        FLNodePtr subscripted;
-        if (!makeInnerAt(kind, start, end, std::move(subject), std::move(index), subscripted))
-            return false;
-        subject = std::move(subscripted);
-    }
-    return true;
+    return !node || getTokenCode() != LumoraIndexBrackets.open || extendSubscripts(LumoraIndexBrackets, node);
 }
 
 bool FLLumoraSyntaxFormParser::takeToken(FLNodePtr& node)
@@ -252,27 +238,9 @@ bool FLLumoraSyntaxFormParser::parsePrimary(FLNodePtr& node)
 bool FLLumoraSyntaxFormParser::parseVariableUse(FLNodePtr& node)
 {
     FLNodePtr target;
-    if (!takeToken(target))
-        return false;
     bool indexed = false;
-    if (getTokenCode() == FLToken::LeftBracket) {
-        if (!advanceToken())
-            return false;
-        FLNodePtr index;
-        if (!parseExpression(index) || !requireOperand(index))
-            return false;
-        if (getTokenCode() != FLToken::RightBracket)
-            return setParseError(ParserError::RightBracketMissing);
-        const uint32_t start = target->getStart();
-        const uint32_t end = getToken().getEnd();
-        if (!advanceToken())
-            return false;
-        FLNodePtr cell;
-        if (!makeInnerAt(NK_List, start, end, std::move(target), std::move(index), cell))
-            return false;
-        target = std::move(cell);
-        indexed = true;
-    }
+    if (!parseIndexedTarget(LumoraIndexBrackets, target, indexed))
+        return false;
     if (getTokenCode() == FLToken::Assign) {
         if (!advanceToken())
             return false;
@@ -408,29 +376,9 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
 
 bool FLLumoraSyntaxFormParser::parseRedim(FLNodePtr& node)
 {
-    const uint32_t start = getToken().getStart();
-    if (!advanceToken())
-        return false;
-    uint32_t kind = NK_Redim;
-    if (getTokenCode() == NK_RedimPreserve) {
-        kind = NK_RedimPreserve;
-        if (!advanceToken())
-            return false;
-    }
-    if (getTokenCode() != NK_Variable)
-        return setParseError(ParserError::VariableNameExpected);
-    FLNodePtr variable;
-    if (!takeToken(variable))
-        return false;
-    if (!expectToken(FLToken::LeftBracket, ParserError::LeftBracketExpected))
-        return false;
-    FLNodePtr size;
-    if (!parseExpression(size) || !requireOperand(size))
-        return false;
-    uint32_t end = 0;
-    if (!expectToken(FLToken::RightBracket, ParserError::RightBracketMissing, end))
-        return false;
-    return makeInnerAt(kind, start, end, std::move(variable), std::move(size), node);
+    uint32_t start = 0;
+    uint32_t kind = 0;
+    return parseRedimStart(start, kind) && parseRedimItem(LumoraIndexBrackets, kind, start, node);
 }
 
 bool FLLumoraSyntaxFormParser::parseDeclaration(FLNodePtr& node)

@@ -24,10 +24,9 @@ public:
     bool parseDeclaration(FLNodePtr& node) override;
 
 private:
-    // What follows the first statement or the subject, in functions of
-    // their own: the path of every nesting keeps small frames.
+    // What follows the first statement, in a function of its own: the path
+    // of every nesting keeps small frames.
     bool extendStatements(FLNodePtr& sequence);
-    bool extendSubscripts(FLNodePtr& subject);
     bool parseBody(FLNodePtr& node);
     bool parseDo(FLNodePtr& node);
     bool parseIf(FLNodePtr& node, const char16_t* thenWord);
