@@ -1,9 +1,7 @@
 #include "formula/parser/FLBasicSyntaxFormParser.h"
 
-#include "formula/errors/FormulaErrorIds.h"
 #include "formula/errors/ParserErrors.h"
 #include "formula/names/FormulaNameTables.h"
-#include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
@@ -351,9 +349,7 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
 
     // The block form: each if node of the chain waits for the branch after
     // it, and all of them end where the last branch ends.
-    std::vector<FLParseTreeNode*> chain;
-    FLNodePtr root;
-    FLParseTreeNode* link = nullptr;
+    IfChain chain;
     uint32_t ifStart = start;
     for (;;) {
         FLNodePtr statements;
@@ -362,25 +358,8 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
         FLNodePtr branch;
         if (!branchWithTrue(std::move(statements), getToken().getStart(), branch))
             return false;
-        const uint32_t branchStart = branch->getStart();
-        const uint32_t branchEnd = branch->getEnd();
-        FLNodePtr thenElse;
-        if (!makeInnerAt(NK_ThenElse, branchStart, branchEnd, std::move(branch), nullptr, thenElse))
+        if (!appendIf(chain, ifStart, std::move(condition), std::move(branch)))
             return false;
-        FLParseTreeNode* newLink = thenElse.get();
-        FLNodePtr test;
-        if (!makeInnerAt(NK_If, ifStart, branchEnd, std::move(condition), std::move(thenElse), test))
-            return false;
-        // Below every if before it, where their heights do not see it.
-        if (chain.size() + test->getHeight() > GetFormulaTreeLimits().maxDepth)
-            return setParseError(FormulaError::TooComplex);
-        chain.push_back(test.get());
-        chain.push_back(newLink);
-        if (link)
-            link->setSecond(std::move(test));
-        else
-            root = std::move(test);
-        link = newLink;
         if (getTokenCode() != FLToken::ElseIf)
             break;
         ifStart = getToken().getStart();
@@ -391,25 +370,22 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
         if (!expectToken(FLToken::Then, ParserError::KeywordMissing, u"Then") || !expectLineEnd())
             return false;
     }
+    FLNodePtr otherwise;
     if (getTokenCode() == FLToken::Else) {
         if (!advanceToken() || !expectLineEnd())
             return false;
         FLNodePtr statements;
         if (!parseStatements(statements, false))
             return false;
-        FLNodePtr branch;
-        if (!branchWithTrue(std::move(statements), getToken().getStart(), branch))
+        if (!branchWithTrue(std::move(statements), getToken().getStart(), otherwise))
             return false;
-        link->setSecond(std::move(branch));
     }
     if (!expectToken(FLToken::End, ParserError::BlockEndExpected, u"End If"))
         return false;
     if (!expectToken(NK_If, ParserError::KeywordMissing, u"If"))
         return false;
-    const uint32_t end = link->getSecond() ? link->getSecond()->getEnd() : link->getEnd();
-    for (FLParseTreeNode* part : chain)
-        part->setEnd(end);
-    node = std::move(root);
+    closeIfChain(chain, std::move(otherwise));
+    node = std::move(chain.chain);
     return true;
 }
 
@@ -494,25 +470,9 @@ bool FLBasicSyntaxFormParser::parseFor(FLNodePtr& node)
     if (!expectToken(NK_Equal, ParserError::EqualsSignExpected))
         return false;
     FLNodePtr first;
-    if (!parseAdditive(first) || !requireOperand(first))
-        return false;
-    if (!expectToken(NK_RangeTo, ParserError::KeywordMissing, u"To"))
-        return false;
-    FLNodePtr last;
-    if (!parseAdditive(last) || !requireOperand(last))
-        return false;
     FLNodePtr bounds;
-    if (getTokenCode() == FLToken::Step) {
-        if (!advanceToken())
-            return false;
-        FLNodePtr step;
-        if (!parseAdditive(step) || !requireOperand(step))
-            return false;
-        if (!makeBinary(NK_List, std::move(last), std::move(step), bounds))
-            return false;
-    } else {
-        bounds = std::move(last);
-    }
+    if (!parseForBounds(u"To", first, bounds))
+        return false;
     if (!expectLineEnd())
         return false;
     FLNodePtr body;
@@ -528,13 +488,7 @@ bool FLBasicSyntaxFormParser::parseFor(FLNodePtr& node)
         if (!advanceToken())
             return false;
     }
-    FLNodePtr init;
-    if (!makeBinary(NK_ForInit, std::move(variable), std::move(first), init))
-        return false;
-    FLNodePtr header;
-    if (!makeBinary(NK_List, std::move(init), std::move(bounds), header))
-        return false;
-    return makeInnerAt(NK_For, start, end, std::move(header), std::move(body), node);
+    return makeFor(start, end, std::move(variable), std::move(first), std::move(bounds), std::move(body), node);
 }
 
 bool FLBasicSyntaxFormParser::parseExit(FLNodePtr& node)
@@ -571,7 +525,7 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
     if (!parseExpression(selector) || !requireOperand(selector) || !expectLineEnd() || !skipSeparators())
         return false;
 
-    SelectChain select;
+    IfChain select;
     FLNodePtr otherwise;
     while (getTokenCode() == FLToken::Case) {
         const uint32_t caseStart = getToken().getStart();
@@ -610,7 +564,7 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
             return setParseError(Status::MemoryFull);
         return makeInnerAt(NK_Sequence, start, last, std::move(selector), std::move(otherwise), node);
     }
-    closeSelectChain(select, std::move(otherwise));
+    closeIfChain(select, std::move(otherwise));
     select.chain->setSpan(start, last);
     node = std::move(select.chain);
     return true;

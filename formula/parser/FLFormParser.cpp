@@ -407,6 +407,39 @@ bool FLFormParser::parseRedimItem(const FLIndexBrackets& brackets, uint32_t kind
     return makeInnerAt(kind, start, end, std::move(variable), std::move(size), node);
 }
 
+bool FLFormParser::parseForBounds(const char16_t* toWord, FLNodePtr& first, FLNodePtr& bounds)
+{
+    if (!parseAdditive(first) || !requireOperand(first))
+        return false;
+    if (!expectToken(NK_RangeTo, ParserError::KeywordMissing, toWord))
+        return false;
+    FLNodePtr last;
+    if (!parseAdditive(last) || !requireOperand(last))
+        return false;
+    if (getTokenCode() != FLToken::Step) {
+        bounds = std::move(last);
+        return true;
+    }
+    if (!advanceToken())
+        return false;
+    FLNodePtr step;
+    if (!parseAdditive(step) || !requireOperand(step))
+        return false;
+    return makeBinary(NK_List, std::move(last), std::move(step), bounds);
+}
+
+bool FLFormParser::makeFor(uint32_t start, uint32_t end, FLNodePtr variable, FLNodePtr first, FLNodePtr bounds,
+                           FLNodePtr body, FLNodePtr& node)
+{
+    FLNodePtr init;
+    if (!makeBinary(NK_ForInit, std::move(variable), std::move(first), init))
+        return false;
+    FLNodePtr header;
+    if (!makeBinary(NK_List, std::move(init), std::move(bounds), header))
+        return false;
+    return makeInnerAt(NK_For, start, end, std::move(header), std::move(body), node);
+}
+
 bool FLFormParser::parseOptionalDefault(FLNodePtr& parameter, uint32_t assignCode, uint32_t missingError)
 {
     if (!expectToken(assignCode, missingError))
@@ -436,7 +469,32 @@ bool FLFormParser::makeCellList(std::vector<FLNodePtr>& items, FLNodePtr& node)
     return true;
 }
 
-bool FLFormParser::appendSelectCase(SelectChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
+bool FLFormParser::appendIf(IfChain& chain, uint32_t start, FLNodePtr condition, FLNodePtr branch)
+{
+    const uint32_t end = branch->getEnd();
+    const uint32_t branchStart = branch->getStart();
+    FLNodePtr thenElse;
+    if (!makeInnerAt(NK_ThenElse, branchStart, end, std::move(branch), nullptr, thenElse))
+        return false;
+    FLParseTreeNode* newLink = thenElse.get();
+    FLNodePtr test;
+    if (!makeInnerAt(NK_If, start, end, std::move(condition), std::move(thenElse), test))
+        return false;
+    // The if hangs below every if before it, where the heights of the nodes
+    // above do not see it.
+    if (chain.nodes.size() + test->getHeight() > GetFormulaTreeLimits().maxDepth)
+        return setParseError(FormulaError::TooComplex);
+    chain.nodes.push_back(test.get());
+    chain.nodes.push_back(newLink);
+    if (chain.link)
+        chain.link->setSecond(std::move(test));
+    else
+        chain.chain = std::move(test);
+    chain.link = newLink;
+    return true;
+}
+
+bool FLFormParser::appendSelectCase(IfChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
                                     uint32_t caseStart, FLNodePtr values, FLNodePtr branch)
 {
     FLNodePtr tested;
@@ -458,35 +516,15 @@ bool FLFormParser::appendSelectCase(SelectChain& select, const FLParseTreeNode& 
     FLNodePtr condition;
     if (!makeBinary(NK_In, std::move(tested), std::move(array), condition))
         return false;
-    const uint32_t end = branch->getEnd();
-    const uint32_t branchStart = branch->getStart();
-    FLNodePtr thenElse;
-    if (!makeInnerAt(NK_ThenElse, branchStart, end, std::move(branch), nullptr, thenElse))
-        return false;
-    FLParseTreeNode* newLink = thenElse.get();
-    FLNodePtr test;
-    if (!makeInnerAt(NK_If, caseStart, end, std::move(condition), std::move(thenElse), test))
-        return false;
-    // The case hangs below every case before it, where the heights of the
-    // nodes above do not see it.
-    if (select.nodes.size() + test->getHeight() > GetFormulaTreeLimits().maxDepth)
-        return setParseError(FormulaError::TooComplex);
-    select.nodes.push_back(test.get());
-    select.nodes.push_back(newLink);
-    if (select.link)
-        select.link->setSecond(std::move(test));
-    else
-        select.chain = std::move(test);
-    select.link = newLink;
-    return true;
+    return appendIf(select, caseStart, std::move(condition), std::move(branch));
 }
 
-uint32_t FLFormParser::closeSelectChain(SelectChain& select, FLNodePtr otherwise)
+uint32_t FLFormParser::closeIfChain(IfChain& chain, FLNodePtr otherwise)
 {
     if (otherwise)
-        select.link->setSecond(std::move(otherwise));
-    const uint32_t end = select.link->getSecond() ? select.link->getSecond()->getEnd() : select.link->getEnd();
-    for (FLParseTreeNode* part : select.nodes)
+        chain.link->setSecond(std::move(otherwise));
+    const uint32_t end = chain.link->getSecond() ? chain.link->getSecond()->getEnd() : chain.link->getEnd();
+    for (FLParseTreeNode* part : chain.nodes)
         part->setEnd(end);
     return end;
 }

@@ -103,13 +103,17 @@ protected:
     // A variable of a redim and its size in `brackets`: a node of `kind`
     // from `start`.
     bool parseRedimItem(const FLIndexBrackets& brackets, uint32_t kind, uint32_t start, FLNodePtr& node);
+    // A for loop's "first to last [step size]" read at the additive level,
+    // `toWord` named when "to" is missing: `bounds` is the last value, or a
+    // list of it and the step size.
+    bool parseForBounds(const char16_t* toWord, FLNodePtr& first, FLNodePtr& bounds);
+    // The for node from `start` to `end` over its counter set to `first`,
+    // its bounds and its body.
+    bool makeFor(uint32_t start, uint32_t end, FLNodePtr variable, FLNodePtr first, FLNodePtr bounds, FLNodePtr body,
+                 FLNodePtr& node);
     // The hidden variable of a select statement, declared now; the parser
     // keeps it until the parse ends, the tree holds copies.
     bool declareSelectVariable(FLParseTreeNode*& variable);
-    // A select statement becomes a chain of if nodes, built front to back:
-    // each case tests the hidden variable against its values (the first case
-    // assigns the selector to it first); `link` is the then/else node whose
-    // else-child the next case or the default fills.
     // An optional parameter's "= value" (`assignCode` the assigning token,
     // `missingError` when it is absent): the parameter becomes the holder of
     // itself and its default value.
@@ -117,17 +121,27 @@ protected:
     // The items as a list of cells, each item the first child of its cell
     // and the rest of the list the second; none for no items.
     bool makeCellList(std::vector<FLNodePtr>& items, FLNodePtr& node);
-    struct SelectChain {
+    // A chain of if nodes, built front to back, each in the else-child of
+    // the one before: a block "If" with its "ElseIf"s, or a select
+    // statement. `link` is the then/else node whose else-child the next if
+    // or the last branch fills; `firstCase` is a select's, whose first case
+    // assigns the selector.
+    struct IfChain {
         FLNodePtr chain;
         std::vector<FLParseTreeNode*> nodes;
         FLParseTreeNode* link = nullptr;
         bool firstCase = true;
     };
-    bool appendSelectCase(SelectChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
+    // An if node from `start` testing `condition`, with `branch` its then.
+    bool appendIf(IfChain& chain, uint32_t start, FLNodePtr condition, FLNodePtr branch);
+    // A select statement becomes an if chain: each case tests the hidden
+    // variable against its values (the first case assigns the selector to it
+    // first).
+    bool appendSelectCase(IfChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
                           uint32_t caseStart, FLNodePtr values, FLNodePtr branch);
-    // Hangs `otherwise` (none allowed) on the last case and stretches every
+    // Hangs `otherwise` (none allowed) on the last if and stretches every
     // node of the chain to the end of what follows it; that end.
-    static uint32_t closeSelectChain(SelectChain& select, FLNodePtr otherwise);
+    static uint32_t closeIfChain(IfChain& chain, FLNodePtr otherwise);
     // Ends the parse and drops the hidden variables.
     void finishParse();
     // "option" "loop" limit, with `loopWord` the word named when "loop" is

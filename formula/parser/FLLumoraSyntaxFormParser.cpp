@@ -145,39 +145,17 @@ bool FLLumoraSyntaxFormParser::parseFor(FLNodePtr& node)
     if (!expectToken(FLToken::Assign, ParserError::AssignmentExpected))
         return false;
     FLNodePtr first;
-    if (!parseAdditive(first) || !requireOperand(first))
-        return false;
-    if (!expectToken(NK_RangeTo, ParserError::KeywordMissing, u"to"))
-        return false;
-    FLNodePtr last;
-    if (!parseAdditive(last) || !requireOperand(last))
-        return false;
     FLNodePtr bounds;
-    if (getTokenCode() == FLToken::Step) {
-        if (!advanceToken())
-            return false;
-        FLNodePtr step;
-        if (!parseAdditive(step) || !requireOperand(step))
-            return false;
-        if (!makeBinary(NK_List, std::move(last), std::move(step), bounds))
-            return false;
-    } else {
-        bounds = std::move(last);
-    }
+    if (!parseForBounds(u"to", first, bounds))
+        return false;
     if (!expectToken(FLToken::Do, ParserError::KeywordMissing, u"do"))
         return false;
     FLNodePtr body;
     if (!parseStatement(body) || !requireOperand(body))
         return false;
-    FLNodePtr init;
-    if (!makeBinary(NK_ForInit, std::move(variable), std::move(first), init))
-        return false;
-    FLNodePtr header;
-    if (!makeBinary(NK_List, std::move(init), std::move(bounds), header))
-        return false;
     const uint32_t start = keyword->getStart();
     const uint32_t end = body->getEnd();
-    return makeInnerAt(NK_For, start, end, std::move(header), std::move(body), node);
+    return makeFor(start, end, std::move(variable), std::move(first), std::move(bounds), std::move(body), node);
 }
 
 bool FLLumoraSyntaxFormParser::parseExit(FLNodePtr& node)
@@ -345,7 +323,7 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         return makeInnerAt(NK_Sequence, start, end, std::move(selector), std::move(otherwise), node);
     }
 
-    SelectChain select;
+    IfChain select;
     while (getTokenCode() == FLToken::Case) {
         const uint32_t caseStart = getToken().getStart();
         if (!advanceToken())
@@ -368,7 +346,7 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         if (!parseStatement(otherwise) || !requireOperand(otherwise))
             return false;
     }
-    const uint32_t end = closeSelectChain(select, std::move(otherwise));
+    const uint32_t end = closeIfChain(select, std::move(otherwise));
     select.chain->setSpan(start, end);
     node = std::move(select.chain);
     return true;
