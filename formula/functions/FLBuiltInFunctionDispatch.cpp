@@ -2,10 +2,10 @@
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLMathStringFunctions.h"
+#include "formula/functions/RndFunction.h"
 #include "formula/functions/conversion/FLConversionFunctions.h"
 #include "formula/functions/datetime/FLDateTimeFunctions.h"
 #include "formula/functions/financial/FinancialFunctions.h"
-#include "formula/interpreter/RndFunction.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
 
 #include <array>

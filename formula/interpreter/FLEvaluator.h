@@ -9,9 +9,9 @@
 // Every evaluation starts with an empty stack, span 0, no loop passes and
 // the loop limit 100000; it returns 0 or the id of the error it recorded
 // (the current formula error, with the values in play attached).
+#include "formula/functions/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLDecodedCode.h"
 #include "formula/interpreter/FLFusedInstruction.h"
-#include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
 #include "formula/errors/FormulaErrorIds.h"

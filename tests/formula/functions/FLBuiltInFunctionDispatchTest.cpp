@@ -7,10 +7,10 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLMathStringFunctions.h"
+#include "formula/functions/FLRandomNumberGenerator.h"
 #include "formula/functions/conversion/FLConversionFunctions.h"
 #include "formula/functions/datetime/FLDateTimeFunctions.h"
 #include "formula/functions/financial/FinancialFunctions.h"
-#include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>

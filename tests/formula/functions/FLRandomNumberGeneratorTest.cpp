@@ -1,6 +1,6 @@
 // The minimal standard generator and Rnd: the raw step, the seeding with
 // its shuffle table, and the three meanings of Rnd's argument.
-#include "formula/interpreter/FLRandomNumberGenerator.h"
+#include "formula/functions/FLRandomNumberGenerator.h"
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "foundation/calendar/EngineClock.h"

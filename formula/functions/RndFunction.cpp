@@ -1,6 +1,6 @@
-#include "formula/interpreter/RndFunction.h"
+#include "formula/functions/RndFunction.h"
 
-#include "formula/interpreter/FLRandomNumberGenerator.h"
+#include "formula/functions/FLRandomNumberGenerator.h"
 
 #include <cmath>
 #include <cstdint>

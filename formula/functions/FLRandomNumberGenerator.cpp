@@ -1,4 +1,4 @@
-#include "formula/interpreter/FLRandomNumberGenerator.h"
+#include "formula/functions/FLRandomNumberGenerator.h"
 
 #include "foundation/calendar/EngineClock.h"
 
