@@ -19,8 +19,8 @@
 #include "formula/compiler/FLCompileFlags.h"
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FormulaResultType.h"
-#include "formula/compiler/NodeSlot.h"
 #include "formula/tree/FLParseTreeNode.h"
+#include "formula/tree/NodeSlot.h"
 #include "formula/tree/ParseTreeWalkGuard.h"
 #include "formula/types/FLValueType.h"
 

@@ -3,7 +3,7 @@
 // folding of selects on a constant.
 #include "formula/simplifier/FLSimplifier.h"
 
-#include "formula/compiler/NodeSlot.h"
+#include "formula/tree/NodeSlot.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeCopy.h"
 #include "formula/tree/ParseTreeLists.h"

@@ -2,7 +2,6 @@
 
 #include "fields/formulas/RDFormulaFieldDefinitionBase.h"
 #include "formula/code/FLCodeBlock.h"
-#include "formula/compiler/NodeSlot.h"
 #include "formula/encoder/FLEncoder.h"
 #include "formula/encoder/SequenceRelinking.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
@@ -11,6 +10,7 @@
 #include "formula/interpreter/FLVariableStore.h"
 #include "formula/simplifier/ConstantFromValue.h"
 #include "formula/simplifier/FoldableFunctions.h"
+#include "formula/tree/NodeSlot.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
 #include "formula/values/DSDataValueList.h"

@@ -15,7 +15,7 @@
 // are typed by the type checker's rules.
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FLTypeChecker.h"
-#include "formula/compiler/NodeSlot.h"
+#include "formula/tree/NodeSlot.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "formula/compiler/NodeSlot.h"
+#include "formula/tree/NodeSlot.h"
 
 NodeSlot NodeSlot::root(FLNodePtr& root)
 {
