@@ -4,9 +4,9 @@
 // values in play when an evaluation failed. A custom function's failure is
 // a chain of two records, the caller's 29358 in front of the custom
 // function's own, so a caller's message reads both, its own first.
+#include "formula/errors/FLFormulaValue.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/strings/MessageFormatter.h"
-#include "formula/values/FLFormulaValue.h"
 
 #include <cstdint>
 #include <initializer_list>

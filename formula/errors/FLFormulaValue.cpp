@@ -1,4 +1,4 @@
-#include "formula/values/FLFormulaValue.h"
+#include "formula/errors/FLFormulaValue.h"
 
 #include <new>
 
