@@ -3,7 +3,7 @@
 // interface with the formula language's own engines (and so a variable
 // manager): the engines are made for real, the rest is left to the
 // built-in services.
-#include "formula/variables/FLFormulaEngines.h"
+#include "formula/services/FLFormulaEngines.h"
 #include "report/formulas/FormulaServices.h"
 
 #include <memory>

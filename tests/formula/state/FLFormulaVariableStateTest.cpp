@@ -1,7 +1,7 @@
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/services/FLFormulaEngines.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/values/FLEvalValuePool.h"
-#include "formula/variables/FLFormulaEngines.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/variables/FLFormulaVariableSet.h"

@@ -2,11 +2,11 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/functions/FLFunctionCall.h"
+#include "formula/services/FLFormulaEngines.h"
 #include "formula/state/FLUFLState.h"
 #include "formula/strings/UFStringSizeRequest.h"
 #include "formula/userfunctions/UserFunctionErrors.h"
 #include "formula/values/FLEvalValuePool.h"
-#include "formula/variables/FLFormulaEngines.h"
 #include "tests/formula/userfunctions/UserFunctionTestSupport.h"
 #include "tests/formula/variables/VariableTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "formula/variables/FLFormulaEngines.h"
+#include "formula/services/FLFormulaEngines.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/variables/FLFormulaVariableSet.h"

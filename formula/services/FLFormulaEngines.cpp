@@ -1,4 +1,4 @@
-#include "formula/variables/FLFormulaEngines.h"
+#include "formula/services/FLFormulaEngines.h"
 
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
