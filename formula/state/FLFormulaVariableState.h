@@ -16,7 +16,7 @@
 // size as a dword and the bytes; then the empty 56 (0x701). Older files
 // hold the same in the older archive form (loadLegacy), read only.
 #include "formula/state/FLFormulaVarValue.h"
-#include "formula/state/FLUFLState.h"
+#include "formula/userfunctions/FLUFLState.h"
 #include "report/formulas/FLFormulaState.h"
 
 #include <cstdint>

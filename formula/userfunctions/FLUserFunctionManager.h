@@ -8,8 +8,8 @@
 // Without the manager module (not found, or lacking an entry point) the
 // manager knows no function; its status says why, and everything else
 // answers as for a machine without libraries.
-#include "formula/state/FLUFLState.h"
 #include "formula/types/FLValueType.h"
+#include "formula/userfunctions/FLUFLState.h"
 #include "platform/mfc/CString.h"
 #include "report/formulas/UFUsedFunctionsInUFL.h"
 

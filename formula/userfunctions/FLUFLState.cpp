@@ -1,4 +1,4 @@
-#include "formula/state/FLUFLState.h"
+#include "formula/userfunctions/FLUFLState.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
