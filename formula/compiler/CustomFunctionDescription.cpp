@@ -4,8 +4,8 @@
 // constants): a call that leaves it out gets it without running any of the
 // caller's code.
 #include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/FLCustomFunctionBody.h"
 #include "formula/compiler/FLFormCompiler.h"
-#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeCopy.h"
 #include "formula/tree/ParseTreeLists.h"

@@ -2,7 +2,7 @@
 // variables; every formula that calls it sizes the call by running the
 // string-length deduction over that tree with the call's argument sizes.
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
-#include "formula/strings/FLCustomFunctionBody.h"
+#include "formula/compiler/FLCustomFunctionBody.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"

@@ -1,9 +1,9 @@
-#include "formula/strings/FLManagerStringSizeSources.h"
+#include "formula/compiler/FLManagerStringSizeSources.h"
 
 #include "engines/ufmanager/UFManagerApi.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "formula/compiler/FLCustomFunctionBody.h"
 #include "formula/compiler/calls/FLCallChecker.h"
-#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/strings/FLDateTimeFormatMeasure.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
