@@ -1,8 +1,9 @@
 #pragma once
-// The lexer of both formula syntaxes and the base of every formula parser.
-// It cuts a formula text into tokens, resolves names against the language's
-// tables, the variables declared so far, the report's fields and custom
-// functions, and keeps the first error of a parse.
+// The lexer of both formula syntaxes and the base of every formula parser:
+// it cuts a formula text into the tokens the syntax parsers read, resolves
+// names against the language's tables, the variables declared so far, the
+// report's fields and custom functions, and keeps the first error of a
+// parse. The class is called FLParser; FLLexer names it for what it does.
 //
 // A token has the shape of a parse-tree node, so a parser makes a node out
 // of a token by copying it; token codes and node kinds are one numbering.
@@ -181,3 +182,5 @@ private:
     uint32_t m_firstError = 0;
     uint32_t m_selectCount = 0;
 };
+
+using FLLexer = FLParser;
