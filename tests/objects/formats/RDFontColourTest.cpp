@@ -4,10 +4,12 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/objects/ExternalObjectModel.h"
 #include "tests/report/ExternalModelDouble.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -412,6 +414,60 @@ TEST_F(FontColourTest, TheFormatModelCarriesTheFontAndColour)
     EXPECT_EQ(keeping.getColour(), 5u);
     EXPECT_EQ(format.exportToFormatModel(nullptr), E_INVALIDARG);
     EXPECT_EQ(imported.importFromFormatModel(object, nullptr, 0, false), E_INVALIDARG);
+}
+
+class FontFormulaCollector : public RDFieldReferenceVisitor {
+public:
+    void visitField(RDFieldDefinitionInterface* field) override { seen.push_back(field); }
+    std::vector<RDFieldDefinitionInterface*> seen;
+};
+
+TEST_F(FontColourTest, TheTraversalPutsEachHighlightingFormulaAfterItsKind)
+{
+    RDFontColour format(font(u"Arial", 200), 0, false);
+    std::vector<FontHighlightingItem> items(1);
+    items[0].condition = above(1);
+    items[0].fontColour = 0x20;
+    items[0].fontStyleKind = 3;
+    format.buildHighlightFormulas(m_report.fields, items, nullptr);
+    RDFormulaFieldDefinition* name = conditionFormula(u"name", 85);
+    RDFormulaFieldDefinition* size = conditionFormula(u"size", 81);
+    RDFormulaFieldDefinition* colour = conditionFormula(u"colour", 69);
+    format.setConditionFormula(name, 85);
+    format.setConditionFormula(size, 81);
+    format.setConditionFormula(colour, 69);
+    FontFormulaCollector collector;
+    format.visitConditionFormulas(collector, false, false, true);
+    const std::vector<RDFieldDefinitionInterface*> expected = {
+        colour, format.getHighlightColourFormula(), size, name, format.getHighlightStyleFormula()};
+    EXPECT_EQ(collector.seen, expected);
+}
+
+TEST_F(FontColourTest, BindingGoesSizeToNameThenColourAndStopsAtTheFirstFailure)
+{
+    // The style formula fails first; the name formula would fail too.
+    m_services.failsToCompile(u"failing style", 701);
+    m_services.failsToCompile(u"failing name", 702);
+    RDFieldDefinition* field = conditionFormula(u"a field", 2);
+    using Bind = std::function<uint32_t(RDFontColour&)>;
+    const std::pair<const char*, Bind> bindings[] = {
+        {"to the owner", [](RDFontColour& format) { return format.bindConditionFormulasToOwner(nullptr); }},
+        {"to the field", [&](RDFontColour& format) { return format.setConditionFormulaCurrentField(field); }},
+    };
+    for (const auto& [name, bind] : bindings) {
+        SCOPED_TRACE(name);
+        RDFontColour format;
+        format.setConditionFormula(conditionFormula(u"colour", 69), 69);
+        format.setConditionFormula(conditionFormula(u"size", 81), 81);
+        format.setConditionFormula(conditionFormula(u"strike-out", 82), 82);
+        format.setConditionFormula(conditionFormula(u"underline", 83), 83);
+        format.setConditionFormula(conditionFormula(u"failing style", 84), 84);
+        format.setConditionFormula(conditionFormula(u"failing name", 85), 85);
+        EXPECT_EQ(bind(format), 701u);
+        const bool compiled[RDFontColour::FormulaCount] = {false, true, true, true, false, false};
+        for (int32_t slot = 0; slot < RDFontColour::FormulaCount; ++slot)
+            EXPECT_EQ(format.getSlotFormula(slot)->isCompiled(), compiled[slot]) << "slot " << slot;
+    }
 }
 
 } // namespace
