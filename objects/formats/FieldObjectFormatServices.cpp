@@ -200,9 +200,7 @@ void RDFontColour::buildHighlightFormulas(RDFieldManager* fields, const Highligh
 
 void RDFontColour::discardHighlightCode()
 {
-    for (RDConditionFormula* held : {&m_highlightColour, &m_highlightStyle})
-        if (held->formula && held->formula->isCompiled())
-            held->formula->invalidateCode();
+    invalidateHighlightCode();
 }
 
 RDFieldFontColourInterface* RDFontColour::cloneInstance() const

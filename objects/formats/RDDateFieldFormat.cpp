@@ -515,13 +515,7 @@ uint32_t RDDateFieldFormat::computeEffective(FormulaDataSource* context, RDDateF
 
 uint32_t RDDateFieldFormat::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = storeFormulaReferences(archive, DateRecordSlots, FormulaCount))
-        return status;
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 4, DateRecordSlots);
 }
 
 uint32_t RDDateFieldFormat::readRecord(CSRecordArchive& archive)

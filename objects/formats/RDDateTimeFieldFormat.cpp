@@ -189,13 +189,7 @@ uint32_t RDDateTimeFieldFormat::computeEffective(FormulaDataSource* context, RDD
 
 uint32_t RDDateTimeFieldFormat::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = storeFormulaReferences(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount))
-        return status;
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 2, RDDateTimeFormulaList::StorageOrder);
 }
 
 uint32_t RDDateTimeFieldFormat::readRecord(CSRecordArchive& archive)

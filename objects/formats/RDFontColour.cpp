@@ -25,19 +25,6 @@ IMPLEMENT_DYNCREATE(RDFontColour, RDFontColourInstance)
 
 namespace {
 
-using FontOuter = RDFontColour;
-
-struct FontFormulaRow {
-    uint32_t mask;
-    int32_t internalId;
-};
-
-// In storage order.
-constexpr FontFormulaRow FontFormulaRows[FontOuter::FormulaCount] = {
-    {0x200000, 69}, {0x10000, 81}, {0x20000, 82}, {0x40000, 83}, {0x80000, 84}, {0x100000, 85}};
-// The formula-mask list.
-constexpr uint32_t FontFormulaMasks[] = {0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000};
-
 constexpr int32_t HighlightColourId = 69;
 constexpr int32_t HighlightStyleId = 84;
 constexpr uint32_t HighlightColourValueKind = 1;
@@ -47,17 +34,6 @@ constexpr int32_t LargestHeight = 32760;
 constexpr uint32_t PageMaskMarker = 0x8000000;
 constexpr uint16_t LegacyVersionWithWeight = 0x501;
 constexpr uint32_t LegacyEffectBold = 0x1;
-
-int32_t fontSlotOfId(int32_t id)
-{
-    return FormulaSlotOfId(FontFormulaRows, FontOuter::FormulaCount, id);
-}
-
-// No row has a 0 mask, so the lookup's 0-mask answer (none) changes nothing.
-int32_t fontSlotOfMask(uint32_t mask)
-{
-    return FormulaSlotOfBit(FontFormulaRows, FontOuter::FormulaCount, mask);
-}
 
 // Binds a default holding `bytes` as they stand (a formula result's form).
 bool bindFontDefaultBytes(const RDFieldDefinition* formula, const std::vector<uint8_t>& bytes, RDFormatDefaultValue*& slot)
@@ -302,25 +278,19 @@ void BuildHighlightFormulaTexts(const std::vector<FontHighlightingItem>& items, 
 
 // ---- the outer format ----
 
-RDFontColour::RDFontColour()
-{
-    m_setMask |= FormulaBits;
-    setDeleteWhenUnused(false);
-}
+RDFontColour::RDFontColour() = default;
 
-RDFontColour::RDFontColour(LogicalFont* font, uint32_t colour, bool owned) : RDFontColourInstance(font, colour)
+RDFontColour::RDFontColour(LogicalFont* font, uint32_t colour, bool owned)
+    : RDFormulaListFormat(std::in_place, font, colour)
 {
-    m_setMask |= FormulaBits;
     setDeleteWhenUnused(owned);
 }
 
 RDFontColour::RDFontColour(const RDFontColour& other, bool owned)
-    : RDUseCountedFormat(), RDFontColourInstance(other)
+    : RDUseCountedFormat(), RDFormulaListFormat(other)
 {
     setDeleteWhenUnused(owned);
-    m_setMask = other.getSetMask();
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
+    attachDuplicatesOf(other);
 }
 
 void RDFontColour::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
@@ -333,20 +303,8 @@ void RDFontColour::setConditionFormula(RDFieldDefinitionInterface* formula, int3
 
 RDFontColour& RDFontColour::operator=(const RDFontColour& other)
 {
-    if (this == &other)
-        return *this;
-    RDFontColourInstance::operator=(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
+    RDFormulaListFormat::operator=(other);
     return *this;
-}
-
-RDFontColour::~RDFontColour()
-{
-    clearHighlightFormulas();
-    for (RDConditionFormula& formula : m_formulas)
-        HoldConditionFormula(formula, nullptr, this);
 }
 
 double RDFontColour::fontPoints() const
@@ -380,79 +338,10 @@ bool RDFontColour::bindDefault(int32_t slot)
     }
 }
 
-void RDFontColour::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
-}
-
 void RDFontColour::setColour(uint32_t colour)
 {
     RDFontColourInstance::setColour(colour);
     SetDefaultNumber(m_colour, m_formulas[ColourSlot].defaultValue);
-}
-
-int32_t RDFontColour::getConditionCategory() const
-{
-    return ConditionFormulaCategory::FontColour;
-}
-
-void RDFontColour::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::FontColour)
-        return;
-    if (const int32_t slot = fontSlotOfId(id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
-RDFormulaFieldDefinition* RDFontColour::getConditionFormula(int32_t id) const
-{
-    const int32_t slot = fontSlotOfId(id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDFontColour::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDFontColourInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = fontSlotOfMask(mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDFontColour::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = fontSlotOfMask(mask);
-    const auto* that = dynamic_cast<const RDFontColour*>(&other);
-    if (slot < 0 || !that)
-        return false;
-    return !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDFontColour::intersectWith(const RDFontColour& other)
-{
-    dropDifferentOptions(FontFormulaMasks, FormulaCount, other);
-}
-
-bool RDFontColour::wouldChange(const RDFontColour& other) const
-{
-    return wouldChangeAnyOption(FontFormulaMasks, FormulaCount, other);
-}
-
-void RDFontColour::mergeFrom(const RDFontColour& other)
-{
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        if (!other.carries(FontFormulaRows[slot].mask))
-            continue;
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-        m_setMask |= FontFormulaRows[slot].mask;
-    }
-}
-
-void RDFontColour::clearHighlightFormulas()
-{
-    HoldConditionFormula(m_highlightColour, nullptr, this);
-    HoldConditionFormula(m_highlightStyle, nullptr, this);
 }
 
 void RDFontColour::buildHighlightFormulas(RDFieldManager* fields, const std::vector<FontHighlightingItem>& items,
@@ -466,17 +355,19 @@ void RDFontColour::buildHighlightFormulas(RDFieldManager* fields, const std::vec
     if (colourText.GetLength() != 0
         && CreateConditionFormulaField(fields, colourText, HighlightColourValueKind, HighlightColourId, owner, formula)
             == 0) {
-        holdHighlightFormula(m_highlightColour, formula, this);
-        (void)AttachConditionFormula(m_highlightColour.formula, owner);
-        (void)BindDefaultNumber(m_highlightColour.formula, m_colour, m_highlightColour.defaultValue);
+        RDConditionFormula& held = m_highlights[HighlightColour];
+        holdHighlightFormula(held, formula, this);
+        (void)AttachConditionFormula(held.formula, owner);
+        (void)BindDefaultNumber(held.formula, m_colour, held.defaultValue);
     }
     formula = nullptr;
     if (styleText.GetLength() != 0
         && CreateConditionFormulaField(fields, styleText, HighlightStyleValueKind, HighlightStyleId, owner, formula)
             == 0) {
-        holdHighlightFormula(m_highlightStyle, formula, this);
-        (void)AttachConditionFormula(m_highlightStyle.formula, owner);
-        (void)BindDefaultNumber(m_highlightStyle.formula, getFontStyle(), m_highlightStyle.defaultValue);
+        RDConditionFormula& held = m_highlights[HighlightStyle];
+        holdHighlightFormula(held, formula, this);
+        (void)AttachConditionFormula(held.formula, owner);
+        (void)BindDefaultNumber(held.formula, getFontStyle(), held.defaultValue);
     }
 }
 
@@ -484,16 +375,15 @@ uint32_t RDFontColour::computeEffectiveFontColour(FormulaDataSource* context, RD
     uint32_t a, uint32_t b, const ReportFonts& fonts)
 {
     out = this;
+    RDConditionFormula& highlightColour = m_highlights[HighlightColour];
+    RDConditionFormula& highlightStyle = m_highlights[HighlightStyle];
     if (!context
-        || (!AnyConditionFormulaPresent(m_formulas, FormulaCount)
-            && IsNullOrEmptyFormula(m_highlightColour.formula) && IsNullOrEmptyFormula(m_highlightStyle.formula)))
+        || (!anyFormulaPresent() && IsNullOrEmptyFormula(highlightColour.formula)
+            && IsNullOrEmptyFormula(highlightStyle.formula)))
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDFontColourInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < FormulaCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
-    if (!bound) {
+    if (!instance || !bindPresentDefaults()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -529,13 +419,13 @@ uint32_t RDFontColour::computeEffectiveFontColour(FormulaDataSource* context, RD
     for (int32_t slot = 0; !status && slot < FormulaCount; ++slot)
         status = evaluate(slot);
     // The highlighting formulas start from the working values.
-    if (!status && !IsNullOrEmptyFormula(m_highlightColour.formula)) {
-        SetDefaultNumber(colour, m_highlightColour.defaultValue);
-        status = evaluateAsDword(*m_highlightColour.formula, context, colour, m_highlightColour.defaultValue, a, b);
+    if (!status && !IsNullOrEmptyFormula(highlightColour.formula)) {
+        SetDefaultNumber(colour, highlightColour.defaultValue);
+        status = evaluateAsDword(*highlightColour.formula, context, colour, highlightColour.defaultValue, a, b);
     }
-    if (!status && !IsNullOrEmptyFormula(m_highlightStyle.formula)) {
-        SetDefaultNumber(style, m_highlightStyle.defaultValue);
-        status = evaluateAsDword(*m_highlightStyle.formula, context, style, m_highlightStyle.defaultValue, a, b);
+    if (!status && !IsNullOrEmptyFormula(highlightStyle.formula)) {
+        SetDefaultNumber(style, highlightStyle.defaultValue);
+        status = evaluateAsDword(*highlightStyle.formula, context, style, highlightStyle.defaultValue, a, b);
     }
     if (status) {
         DropUnusedFormat(instance);
@@ -586,15 +476,7 @@ uint32_t RDFontColour::computeEffectiveFontColour(FormulaDataSource* context, RD
 
 uint32_t RDFontColour::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    for (const RDConditionFormula& held : m_formulas) {
-        if (uint32_t status = StoreFormulaReference(archive, held.formula))
-            return status;
-    }
-    if (uint32_t status = archive.endRecord())
+    if (uint32_t status = storeFormulaRecord(archive, RecordTag, 1, RDFontColourFormulaList::StorageOrder))
         return status;
     if (m_font) {
         if (uint32_t status = m_font->store(archive))
@@ -617,11 +499,8 @@ uint32_t RDFontColour::readFontColour(CSRecordArchive& archive)
         // An older record holds only the colour formula.
         if (slot > ColourSlot && archive.bytesLeftInRecord() == 0)
             break;
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+        if (uint32_t status = readFormulaReference(archive, slot))
             return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, FontFormulaRows[slot].internalId);
     }
     if (uint32_t status = archive.endRecordRead())
         return status;
@@ -651,7 +530,7 @@ uint32_t RDFontColour::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDFontColourInstance::writeOptionValues(archive))
         return status;
-    return WriteFormulaValues(archive, m_formulas, FormulaCount);
+    return writeFormulaValues(archive, RDFontColourFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDFontColour::readOptionValues(CSArchive& archive, RDFieldManager* fields)
@@ -659,8 +538,7 @@ uint32_t RDFontColour::readOptionValues(CSArchive& archive, RDFieldManager* fiel
     RDReportDefinition* definition = fields ? fields->getReportDefinition() : nullptr;
     if (uint32_t status = readLegacyValues(archive, true, definition ? definition->getFontManager() : nullptr))
         return status;
-    return ReadFormulaValues(archive, fields, FormulaCount,
-        [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
+    return readFormulaValues(archive, fields, RDFontColourFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDFontColour::loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields)
@@ -672,51 +550,8 @@ uint32_t RDFontColour::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDFontColourInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = ReadArchivedFormula(archive, formula))
-        return status;
-    attachFormula(ColourSlot, formula);
-    NameConditionFormula(formula, FontFormulaRows[ColourSlot].internalId);
-    return 0;
-}
-
-uint32_t RDFontColour::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    for (int32_t slot : {SizeSlot, StrikeOutSlot, UnderlineSlot, StyleSlot, NameSlot, ColourSlot}) {
-        if (uint32_t status = AttachConditionFormula(m_formulas[slot].formula, owner))
-            return status;
-    }
-    return 0;
-}
-
-uint32_t RDFontColour::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    for (int32_t slot : {SizeSlot, StrikeOutSlot, UnderlineSlot, StyleSlot, NameSlot, ColourSlot}) {
-        if (uint32_t status = AttachConditionFormulaToField(m_formulas[slot].formula, field))
-            return status;
-    }
-    return 0;
-}
-
-void RDFontColour::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-    bool includeFormatFormulas)
-{
-    VisitFormulas(&m_formulas[ColourSlot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-    VisitFormulas(&m_highlightColour, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-    VisitFormulas(&m_formulas[SizeSlot], NameSlot, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-    VisitFormulas(&m_highlightStyle, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-}
-
-void RDFontColour::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint) {
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-        ForgetDestroyedFormula(&m_highlightColour, 1, sender);
-        ForgetDestroyedFormula(&m_highlightStyle, 1, sender);
-    }
-    RDFontColourInstance::update(sender, hint, data);
+    constexpr int32_t legacySlots[] = {ColourSlot};
+    return readArchivedFormulas(archive, legacySlots, 1);
 }
 
 uint32_t loadFontColour(CSRecordArchive& archive, RDFontColour*& out)

@@ -14,6 +14,7 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "objects/formats/RDFormatOptionsBase.h"
+#include "objects/formats/RDFormulaListFormat.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 
@@ -114,15 +115,35 @@ const char16_t* GetHighlightFontStyleName(int32_t kind);
 void BuildHighlightFormulaTexts(const std::vector<FontHighlightingItem>& items, CString& colourText,
     CString& styleText);
 
+// The font format's formulas in storage order: colour (id 69, bit
+// 0x200000), then size, strike-out, underline, style and name (ids 81 to 85,
+// bits 0x10000 to 0x100000); bound with the colour last, the first failure
+// ending the binding. The highlighting colour formula is traversed after
+// the colour formula, the highlighting style formula last. A formula never
+// differs from a bare instance's.
+struct RDFontColourFormulaList {
+    static constexpr int32_t Count = 6;
+    static constexpr RDConditionFormulaRow Rows[Count] = {
+        {0x200000, 69}, {0x10000, 81}, {0x20000, 82}, {0x40000, 83}, {0x80000, 84}, {0x100000, 85}};
+    static constexpr int32_t Category = ConditionFormulaCategory::FontColour;
+    static constexpr int32_t StorageOrder[Count] = {0, 1, 2, 3, 4, 5};
+    static constexpr int32_t BindOrder[Count] = {1, 2, 3, 4, 5, 0};
+    static constexpr bool BindStopsAtFirstFailure = true;
+    static constexpr bool BareInstanceDiffers = false;
+    // The highlighting colour and style formulas.
+    static constexpr int32_t HighlightCount = 2;
+    static constexpr int32_t VisitOrder[Count + HighlightCount] = {0, Count, 1, 2, 3, 4, 5, Count + 1};
+};
+
 // The report structure reaches it as its RDFontColourInterface, a field
 // object as the RDFieldFontColourInterface built on that.
-class RDFontColour : public RDFontColourInstance, public RDFieldFontColourInterface {
+class RDFontColour : public RDFormulaListFormat<RDFontColourInstance, RDFontColourFormulaList>,
+                     public RDFieldFontColourInterface {
     DECLARE_DYNCREATE(RDFontColour)
 public:
     static constexpr uint16_t RecordTag = 257;
     static constexpr uint16_t ClosingRecordTag = 258;
-    static constexpr int32_t FormulaCount = 6;
-    // Storage order of the formulas; FormulaMasks gives each its bit.
+    // Storage order of the formulas.
     enum Slot : int32_t { ColourSlot, SizeSlot, StrikeOutSlot, UnderlineSlot, StyleSlot, NameSlot };
     static constexpr uint32_t FormulaBits = 0x3F0000;
     // What the name formula's default reads: the face stays.
@@ -135,7 +156,6 @@ public:
     // formulas; highlighting formulas are not copied.
     RDFontColour(const RDFontColour& other, bool owned);
     RDFontColour& operator=(const RDFontColour& other);
-    ~RDFontColour() override;
 
     // Also the colour formula's default.
     void setColour(uint32_t colour) override;
@@ -151,22 +171,22 @@ public:
     RDFormulaFieldDefinition* getSlotFormula(int32_t slot) const { return m_formulas[slot].formula; }
     // Holds the formula (none: detaches) and binds its default; the five
     // font formulas bind one only while there is a font.
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    RDFormulaFieldDefinition* getHighlightColourFormula() const { return m_highlightColour.formula; }
-    RDFormulaFieldDefinition* getHighlightStyleFormula() const { return m_highlightStyle.formula; }
+    using RDFormulaListFormat::attachFormula;
+    RDFormulaFieldDefinition* getHighlightColourFormula() const { return m_highlights[HighlightColour].formula; }
+    RDFormulaFieldDefinition* getHighlightStyleFormula() const { return m_highlights[HighlightStyle].formula; }
 
-    int32_t getConditionCategory() const override;
     // Ids 69 and 81 to 85; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
+    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override
+    {
+        RDFormulaListFormat::setConditionFormula(formula, id);
+    }
     // The report structure's access by id: the same ids; a field that is
     // not a formula is ignored.
     void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDFontColour& other);
-    bool wouldChange(const RDFontColour& other) const;
-    void mergeFrom(const RDFontColour& other);
+    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override
+    {
+        return RDFormulaListFormat::getConditionFormula(id);
+    }
 
     // Rebuilds the two highlighting formulas from the items (through
     // `fields`, for `owner`); a formula that cannot be made stays absent.
@@ -175,7 +195,6 @@ public:
     // The same from a field object's items.
     void buildHighlightFormulas(RDFieldManager* fields, const HighlightingItemList& items,
         RDReportObject* owner) override;
-    void clearHighlightFormulas();
     void discardHighlightCode() override;
 
     // What an evaluation asks of the report: its font manager (none: the
@@ -207,10 +226,19 @@ public:
     // The two bindings of the six formulas (size, strike-out, underline,
     // style, name, colour), stopping at the first failure; the traversal
     // of the formulas' fields (highlighting formulas included).
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner) override;
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field) override;
+    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner) override
+    {
+        return RDFormulaListFormat::bindConditionFormulasToOwner(owner);
+    }
+    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field) override
+    {
+        return RDFormulaListFormat::setConditionFormulaCurrentField(field);
+    }
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas) override;
+        bool includeFormatFormulas) override
+    {
+        RDFormulaListFormat::visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    }
 
     // The field object's view: a self-deleting copy, assignment, and the
     // clipboard form (the option values).
@@ -219,16 +247,12 @@ public:
     [[nodiscard]] uint32_t storeClipboardForm(CSArchive& archive) override;
     [[nodiscard]] uint32_t loadClipboardForm(CSArchive& archive, RDFieldManager* fields) override;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    [[nodiscard]] bool bindDefault(int32_t slot);
+    enum Highlight : int32_t { HighlightColour, HighlightStyle };
+
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
     // The font's size in points (twips / 20, fraction kept).
     double fontPoints() const;
-
-    RDConditionFormula m_formulas[FormulaCount];
-    RDConditionFormula m_highlightColour;
-    RDConditionFormula m_highlightStyle;
 };
 
 // A new design format read from record 257 and its companions; on failure

@@ -1,19 +1,28 @@
 #pragma once
 // The outer class of a format family whose instance has many conditional
-// options (the date, time, date-time and string field formats): a list of
-// condition formulas with their bound default values, and what the outer
-// class does with them: attaching by internal id, comparing, merging and
-// intersecting by formula bit, binding to the owner and field, the
-// references in the records, the legacy form and the option copies.
+// options (the numeric, date, time, date-time and string field formats and
+// the font and colour format): a list of condition formulas with their
+// bound default values, and what the outer class does with them: attaching
+// by internal id, comparing, merging and intersecting by formula bit,
+// binding to the owner and field, the references in the records, the
+// legacy form and the option copies.
 //
 // `List` describes the list: `Count` formulas; `Rows`, per slot, the
 // formula bit (0 for a formula without one, which comparing, merging and
 // intersecting pass over) and the internal id; `Category`, the category of
 // the ids; `StorageOrder`, the order of copying, destruction and the field
-// traversal; `BindOrder`, the order of binding to the owner and field. The
-// concrete class binds each slot's default value (bindDefault), attaches
-// the duplicates of other's formulas in its copy constructor, evaluates the
-// formulas and says which references its records hold in which order.
+// traversal; `BindOrder`, the order of binding to the owner and field.
+// Optionally: `HighlightCount` highlighting formulas built by the concrete
+// class, outside the slots; `VisitOrder`, the traversal's order when the
+// highlighting formulas sit between the slots (index Count + k for the
+// k-th; otherwise the slots in storage order, then the highlighting
+// formulas); `BindStopsAtFirstFailure`, a binding that ends at the first
+// failure instead of going on to report the last; `BareInstanceDiffers`
+// false for a list whose formulas never differ from a format that is no
+// list format (by default they all do). The concrete class binds each
+// slot's default value (bindDefault), attaches the duplicates of other's
+// formulas in its copy constructor, evaluates the formulas and says which
+// references its records hold in which order.
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/object/CSArchive.h"
@@ -23,6 +32,9 @@
 #include "objects/formats/RDFormulaTable.h"
 #include "platform/mfc/CString.h"
 #include "report/records/RecordFormat.h"
+
+#include <array>
+#include <utility>
 
 class RDFieldDefinition;
 class RDFieldReferenceVisitor;
@@ -55,6 +67,12 @@ template <typename Instance> constexpr RDFormulaOption<Instance> TextOption(int3
 template <typename Instance, typename List> class RDFormulaListFormat : public Instance {
 public:
     static constexpr int32_t FormulaCount = List::Count;
+    static constexpr int32_t HighlightCount = [] {
+        if constexpr (requires { List::HighlightCount; })
+            return int32_t{List::HighlightCount};
+        else
+            return int32_t{0};
+    }();
 
     static constexpr uint32_t formulaBits()
     {
@@ -64,8 +82,10 @@ public:
         return bits;
     }
 
+    // The highlighting formulas, then the slots.
     ~RDFormulaListFormat() override
     {
+        clearHighlightFormulas();
         for (int32_t slot : List::StorageOrder)
             HoldConditionFormula(m_formulas[slot], nullptr, this);
     }
@@ -100,21 +120,27 @@ public:
         if (slot < 0)
             return Instance::isOptionDifferent(mask, other);
         const auto* that = dynamic_cast<const RDFormulaListFormat*>(&other);
-        return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
+        if (!that)
+            return bareInstanceDiffers();
+        return !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
     }
-    // The options, then the formula bits.
+    // The options (of an instance that has any), then the formula bits in
+    // ascending order.
     void intersectWith(const RDFormulaListFormat& other)
     {
-        Instance::intersectWith(other);
-        for (const RDConditionFormulaRow& row : List::Rows) {
-            if (row.mask)
-                this->dropDifferentOptions(&row.mask, 1, other);
+        if constexpr (requires(Instance& self) { self.intersectWith(other); })
+            Instance::intersectWith(other);
+        for (int32_t slot : slotsByBit()) {
+            if (const uint32_t bit = List::Rows[slot].mask)
+                this->dropDifferentOptions(&bit, 1, other);
         }
     }
     bool wouldChange(const RDFormulaListFormat& other) const
     {
-        if (Instance::wouldChange(other))
-            return true;
+        if constexpr (requires(const Instance& self) { self.wouldChange(other); }) {
+            if (Instance::wouldChange(other))
+                return true;
+        }
         for (const RDConditionFormulaRow& row : List::Rows) {
             if (row.mask && this->wouldChangeAnyOption(&row.mask, 1, other))
                 return true;
@@ -125,7 +151,8 @@ public:
     // whose bit other carries.
     void mergeFrom(const RDFormulaListFormat& other)
     {
-        Instance::mergeFrom(other);
+        if constexpr (requires(Instance& self) { self.mergeFrom(other); })
+            Instance::mergeFrom(other);
         for (int32_t slot = 0; slot < FormulaCount; ++slot) {
             const uint32_t bit = List::Rows[slot].mask;
             if (!bit || !other.carries(bit))
@@ -135,43 +162,68 @@ public:
         }
     }
 
-    // In the bind order; the status of the last that failed.
+    // In the bind order; the status of the last that failed (or of the
+    // first, for a list whose binding stops there).
     [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field)
     {
-        uint32_t last = 0;
-        for (int32_t slot : List::BindOrder) {
-            if (uint32_t status = SetFormulasCurrentField(&m_formulas[slot], 1, field))
-                last = status;
-        }
-        return last;
+        return bindEach([&](RDConditionFormula& formula) { return SetFormulasCurrentField(&formula, 1, field); });
     }
     [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner)
     {
-        uint32_t last = 0;
-        for (int32_t slot : List::BindOrder) {
-            if (uint32_t status = BindFormulasToOwner(&m_formulas[slot], 1, owner))
-                last = status;
-        }
-        return last;
+        return bindEach([&](RDConditionFormula& formula) { return BindFormulasToOwner(&formula, 1, owner); });
     }
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas)
     {
-        for (int32_t slot : List::StorageOrder)
-            VisitFormulas(&m_formulas[slot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+        auto visit = [&](RDConditionFormula& formula) {
+            VisitFormulas(&formula, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+        };
+        if constexpr (requires { List::VisitOrder; }) {
+            for (int32_t index : List::VisitOrder)
+                visit(index < FormulaCount ? m_formulas[index] : m_highlights[index - FormulaCount]);
+        } else {
+            for (int32_t slot : List::StorageOrder)
+                visit(m_formulas[slot]);
+            for (RDConditionFormula& formula : m_highlights)
+                visit(formula);
+        }
     }
 
     // Hint 2 from a formula: it is forgotten.
     void update(CSObject* sender, int32_t hint, void* data) override
     {
-        if (hint == RDFormulaFieldDefinition::DestroyedHint)
+        if (hint == RDFormulaFieldDefinition::DestroyedHint) {
             ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
+            ForgetDestroyedFormula(m_highlights.data(), HighlightCount, sender);
+        }
         Instance::update(sender, hint, data);
+    }
+
+    void clearHighlightFormulas()
+    {
+        for (RDConditionFormula& formula : m_highlights)
+            HoldConditionFormula(formula, nullptr, this);
+    }
+    // The compiled code of the highlighting formulas goes; they compile
+    // again when next used.
+    void invalidateHighlightCode()
+    {
+        for (RDConditionFormula& formula : m_highlights) {
+            if (formula.formula && formula.formula->isCompiled())
+                formula.formula->invalidateCode();
+        }
     }
 
 protected:
     // The formula bits added to the instance's options; owned by its holder.
     RDFormulaListFormat()
+    {
+        this->m_setMask |= formulaBits();
+        this->setDeleteWhenUnused(false);
+    }
+    // The same over an instance made from `values`.
+    template <typename... Values>
+    explicit RDFormulaListFormat(std::in_place_t, Values&&... values) : Instance(std::forward<Values>(values)...)
     {
         this->m_setMask |= formulaBits();
         this->setDeleteWhenUnused(false);
@@ -222,6 +274,19 @@ protected:
                 return status;
         }
         return 0;
+    }
+    // Record `tag` (of length size `lengthSize`): the instance's record,
+    // then the references of the slots in that order.
+    [[nodiscard]] uint32_t storeFormulaRecord(CSRecordArchive& archive, uint16_t tag, uint16_t lengthSize,
+        const int32_t* slots) const
+    {
+        if (uint32_t status = archive.beginRecord(tag, RecordFormat::Version, lengthSize))
+            return status;
+        if (uint32_t status = this->storeInstanceRecord(archive))
+            return status;
+        if (uint32_t status = storeFormulaReferences(archive, slots, FormulaCount))
+            return status;
+        return archive.endRecord();
     }
     // Reads the reference of a slot; `accept` may refuse the formula read
     // (none leaves the slot without formula). The one attached is named
@@ -303,4 +368,40 @@ protected:
     }
 
     RDConditionFormula m_formulas[FormulaCount];
+    std::array<RDConditionFormula, HighlightCount> m_highlights;
+
+private:
+    static constexpr bool bareInstanceDiffers()
+    {
+        if constexpr (requires { List::BareInstanceDiffers; })
+            return List::BareInstanceDiffers;
+        else
+            return true;
+    }
+    // The slots ordered by formula bit.
+    static constexpr std::array<int32_t, FormulaCount> slotsByBit()
+    {
+        std::array<int32_t, FormulaCount> slots{};
+        for (int32_t slot = 0; slot < FormulaCount; ++slot)
+            slots[slot] = slot;
+        for (int32_t i = 1; i < FormulaCount; ++i) {
+            for (int32_t j = i; j > 0 && List::Rows[slots[j - 1]].mask > List::Rows[slots[j]].mask; --j)
+                std::swap(slots[j - 1], slots[j]);
+        }
+        return slots;
+    }
+    template <typename Bind> uint32_t bindEach(Bind&& bind)
+    {
+        uint32_t last = 0;
+        for (int32_t slot : List::BindOrder) {
+            if (uint32_t status = bind(m_formulas[slot])) {
+                if constexpr (requires { List::BindStopsAtFirstFailure; }) {
+                    if (List::BindStopsAtFirstFailure)
+                        return status;
+                }
+                last = status;
+            }
+        }
+        return last;
+    }
 };

@@ -640,13 +640,7 @@ uint32_t RDNumericFieldFormat::computeEffective(FormulaDataSource* context, RDNu
 
 uint32_t RDNumericFieldFormat::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = storeFormulaReferences(archive, NumericStoredSlots, FormulaCount))
-        return status;
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 2, NumericStoredSlots);
 }
 
 uint32_t RDNumericFieldFormat::readRecord(CSRecordArchive& archive)

@@ -346,13 +346,7 @@ uint32_t RDStringFieldFormat::computeEffective(FormulaDataSource* context, RDStr
 
 uint32_t RDStringFieldFormat::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = storeFormulaReferences(archive, RDStringFormulaList::StorageOrder, FormulaCount))
-        return status;
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 2, RDStringFormulaList::StorageOrder);
 }
 
 uint32_t RDStringFieldFormat::readRecord(CSRecordArchive& archive)

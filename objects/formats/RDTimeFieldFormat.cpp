@@ -390,13 +390,7 @@ uint32_t RDTimeFieldFormat::computeEffective(FormulaDataSource* context, RDTimeF
 
 uint32_t RDTimeFieldFormat::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = storeFormulaReferences(archive, RDTimeFormulaList::StorageOrder, FormulaCount))
-        return status;
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 2, RDTimeFormulaList::StorageOrder);
 }
 
 uint32_t RDTimeFieldFormat::readRecord(CSRecordArchive& archive)
