@@ -198,6 +198,51 @@ double storedNumber(const CString& text)
     return read.ec == std::errc() ? value * 100 : 0;
 }
 
+// A value of the older layout: the number as decimal text, read back as a
+// number, a currency or a whole number as the object's field (of
+// `valueType`) is.
+template <typename Io, typename Value> uint32_t walkOlderValue(Io& io, Value& value, int32_t valueType)
+{
+    CString text;
+    if constexpr (!Io::reads)
+        text = decimalText(value.number);
+    if (uint32_t status = io.field(text))
+        return status;
+    if constexpr (Io::reads) {
+        value = RDHighlightingValue{};
+        value.number = storedNumber(text);
+        if (valueType == RDFieldDefinitionInterface::CurrencyType) {
+            value.kind = RDHighlightingValue::CurrencyTag;
+        } else {
+            value.kind = RDHighlightingValue::NumberTag;
+            value.integerFlag = valueType == RDFieldDefinitionInterface::NumberType ? 0 : 1;
+        }
+    }
+    return 0;
+}
+
+// The older layout of an item with numeric values (record 191 alone): the
+// operator, the two values, border, colours and the font style, which
+// older data ends before.
+template <typename Io, typename Item> uint32_t walkOlderLayout(Io& io, Item& item, int32_t valueType)
+{
+    if (uint32_t status = walkItemNumber(io, item.operatorCode))
+        return status;
+    if (uint32_t status = walkOlderValue(io, item.firstValue, valueType))
+        return status;
+    if (uint32_t status = walkOlderValue(io, item.secondValue, valueType))
+        return status;
+    if (uint32_t status = walkItemNumber(io, item.borderKind))
+        return status;
+    if (uint32_t status = io.field(item.fontColour))
+        return status;
+    if (uint32_t status = io.field(item.backgroundColour))
+        return status;
+    if constexpr (Io::reads)
+        item.fontStyle = 0;
+    return io.more() ? walkItemNumber(io, item.fontStyle) : 0;
+}
+
 } // namespace
 
 RDHighlightingValue RDHighlightingValue::ofNumber(double value)
@@ -290,58 +335,17 @@ uint32_t RDHighlightingItem::storeOlderLayout(CSRecordArchive& archive) const
 {
     if (uint32_t status = archive.beginRecord(BodyRecordTag, RecordFormat::Version, ItemRecordLength))
         return status;
-    if (uint32_t status = archive.writePackedWord(operatorCode))
-        return status;
-    if (uint32_t status = archive.writeString(decimalText(firstValue.number)))
-        return status;
-    if (uint32_t status = archive.writeString(decimalText(secondValue.number)))
-        return status;
-    if (uint32_t status = archive.writePackedWord(borderKind))
-        return status;
-    if (uint32_t status = archive.writeDword(fontColour))
-        return status;
-    if (uint32_t status = archive.writeDword(backgroundColour))
-        return status;
-    if (uint32_t status = archive.writePackedWord(fontStyle))
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkOlderLayout(io, *this, RDFieldDefinitionInterface::NumberType))
         return status;
     return archive.endRecord();
 }
 
 uint32_t RDHighlightingItem::readOlderLayout(CSRecordArchive& archive, const RDFieldDefinitionInterface* objectField)
 {
-    uint16_t word = 0;
-    if (uint32_t status = archive.readPackedWord(word))
-        return status;
-    operatorCode = word;
-    const int32_t type = objectField ? objectField->getValueType() : RDFieldDefinitionInterface::NumberType;
-    for (RDHighlightingValue* value : {&firstValue, &secondValue}) {
-        CString text;
-        if (uint32_t status = archive.readString(text))
-            return status;
-        *value = RDHighlightingValue{};
-        value->number = storedNumber(text);
-        if (type == RDFieldDefinitionInterface::CurrencyType) {
-            value->kind = RDHighlightingValue::CurrencyTag;
-        } else {
-            value->kind = RDHighlightingValue::NumberTag;
-            value->integerFlag = type == RDFieldDefinitionInterface::NumberType ? 0 : 1;
-        }
-    }
-    if (uint32_t status = archive.readPackedWord(word))
-        return status;
-    borderKind = word;
-    if (uint32_t status = archive.readDword(fontColour))
-        return status;
-    if (uint32_t status = archive.readDword(backgroundColour))
-        return status;
-    // Older data ends before the font style.
-    fontStyle = 0;
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readPackedWord(word))
-            return status;
-        fontStyle = word;
-    }
-    return 0;
+    RecordFieldReader io{archive};
+    return walkOlderLayout(
+        io, *this, objectField ? objectField->getValueType() : RDFieldDefinitionInterface::NumberType);
 }
 
 uint32_t RDHighlightingItem::store(CSRecordArchive& archive)
