@@ -163,6 +163,41 @@ uint16_t takeParameterId()
 
 } // namespace
 
+template <typename Io, typename Self, typename Values, typename BrowseReference>
+uint32_t RDPromptingVarFieldDefinition::walkRecordHead(Io& io, Self& self, uint32_t& type, Values& values,
+    BrowseReference&& browseReference, bool longValueSizes)
+{
+    if (uint32_t status = io.field(self.m_number))
+        return status;
+    if constexpr (Io::reads)
+        raiseParameterIdCounter(self.m_number);
+    if (uint32_t status = io.field(self.m_promptText))
+        return status;
+    if (uint32_t status = io.field(self.m_linkCreated))
+        return status;
+    if (uint32_t status = browseReference())
+        return status;
+    if (uint32_t status = io.packedWord(type))
+        return status;
+    if constexpr (Io::reads)
+        self.RDFieldDefinition::setValueType(static_cast<uint16_t>(type));
+    uint16_t count = static_cast<uint16_t>(values.size());
+    if (uint32_t status = io.field(count))
+        return status;
+    if constexpr (Io::reads)
+        values.resize(count);
+    for (auto& value : values) {
+        uint32_t status = 0;
+        if constexpr (Io::reads)
+            status = readValue(io.archive, static_cast<int32_t>(type), longValueSizes, value);
+        else
+            status = writeValue(io.archive, static_cast<int32_t>(type), value);
+        if (status)
+            return status;
+    }
+    return 0;
+}
+
 template <typename Io, typename Self, typename WithLimits>
 uint32_t RDPromptingVarFieldDefinition::walkLimitOptions(Io& io, Self& self, WithLimits&& withLimits)
 {
@@ -655,24 +690,11 @@ uint32_t RDPromptingVarFieldDefinition::storeRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = RDFieldDefinition::store(archive))
         return status;
-    if (uint32_t status = archive.writeWord(m_number))
-        return status;
-    if (uint32_t status = archive.writeString(m_promptText))
-        return status;
-    if (uint32_t status = archive.writeShort(m_linkCreated))
-        return status;
-    if (uint32_t status = RDFieldManager::storeReference(storedBrowseField(), archive))
-        return status;
-    const int32_t type = getValueType();
-    if (uint32_t status = archive.writePackedWord(type))
-        return status;
-    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_defaultValues.size())))
-        return status;
-    for (const Value& value : m_defaultValues) {
-        if (uint32_t status = writeValue(archive, type, value))
-            return status;
-    }
     RecordFieldWriter io{archive};
+    uint32_t type = static_cast<uint32_t>(getValueType());
+    const auto browseReference = [&] { return RDFieldManager::storeReference(storedBrowseField(), archive); };
+    if (uint32_t status = walkRecordHead(io, *this, type, m_defaultValues, browseReference, false))
+        return status;
     if (uint32_t status = walkRecordOptions(io, *this, m_descriptions, m_defaultValues.size()))
         return status;
     return archive.endRecord();
@@ -690,29 +712,17 @@ uint32_t RDPromptingVarFieldDefinition::readRecord(CSRecordArchive& archive, uin
     if (uint32_t status = RDFieldDefinition::loadRecord(archive, inner))
         return status;
     m_creationName = getName();
-    if (uint32_t status = archive.readWord(m_number))
-        return status;
-    raiseParameterIdCounter(m_number);
-    if (uint32_t status = archive.readString(m_promptText))
-        return status;
-    if (uint32_t status = archive.readShort(m_linkCreated))
-        return status;
-    if (uint32_t status = RDFieldManager::loadFieldDefinitionReference(pending, archive, inner, this))
-        return status;
-    uint16_t type = 0;
-    if (uint32_t status = archive.readPackedWord(type))
-        return status;
-    RDFieldDefinition::setValueType(type);
-    uint16_t count = 0;
-    if (uint32_t status = archive.readWord(count))
-        return status;
-    std::vector<Value> values(count);
-    for (Value& value : values) {
-        if (uint32_t status = readValue(archive, type, version >= LongValueSizeVersion, value))
-            return status;
-    }
-    std::vector<CString> descriptions(count);
     RecordFieldReader io{archive};
+    uint32_t type = 0;
+    std::vector<Value> values;
+    const auto browseReference = [&] {
+        return RDFieldManager::loadFieldDefinitionReference(pending, archive, inner, this);
+    };
+    if (uint32_t status =
+            walkRecordHead(io, *this, type, values, browseReference, version >= LongValueSizeVersion))
+        return status;
+    const uint16_t count = static_cast<uint16_t>(values.size());
+    std::vector<CString> descriptions(count);
     if (uint32_t status = walkRecordOptions(io, *this, descriptions, count))
         return status;
     if (type == BooleanType) {

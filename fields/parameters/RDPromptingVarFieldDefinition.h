@@ -260,6 +260,15 @@ private:
     // the record, the legacy form and the identity, both ways.
     template <typename Io, typename Self, typename WithLimits>
     static uint32_t walkLimitOptions(Io& io, Self& self, WithLimits&& withLimits);
+    // Record 122 before the range limit switch: the number, prompt and
+    // link flag, the browse field's reference (`browseReference`, which
+    // stores or reads it), the value type as a packed word (a reader gives
+    // it to the field) and the default values, a word count and each value
+    // (`longValueSizes`: read with four-byte sizes); a reader fills
+    // `values`.
+    template <typename Io, typename Self, typename Values, typename BrowseReference>
+    static uint32_t walkRecordHead(Io& io, Self& self, uint32_t& type, Values& values,
+        BrowseReference&& browseReference, bool longValueSizes);
     // Record 122 from the range limit switch on, through the `count`
     // descriptions of the default values; a reader stops where an older
     // writer's record ends.
