@@ -354,6 +354,35 @@ TEST_F(ReportObjectFormatTest, CopiesKeepEveryFieldAndAssignmentAllButTheSpareVa
     EXPECT_FALSE(assigned.deletesWhenUnused());
 }
 
+TEST_F(ReportObjectFormatTest, CopiesAssignmentsAndComparisonsPassTheVerticalAlignmentSlotOver)
+{
+    Format format;
+    format.attachFormula(Format::VerticalAlignmentSlot, conditionFormula(u"vertical", 54));
+    format.attachFormula(Format::SuppressSlot, conditionFormula(u"suppress", 52));
+    Format copy(format, false);
+    EXPECT_EQ(copy.getSlotFormula(Format::VerticalAlignmentSlot), nullptr);
+    EXPECT_NE(copy.getSlotFormula(Format::SuppressSlot), nullptr);
+    Format assigned;
+    assigned.attachFormula(Format::VerticalAlignmentSlot, conditionFormula(u"kept", 54));
+    assigned = format;
+    ASSERT_NE(assigned.getSlotFormula(Format::VerticalAlignmentSlot), nullptr);
+    EXPECT_EQ(text(assigned.getSlotFormula(Format::VerticalAlignmentSlot)->getFormulaText()), u"kept");
+
+    // Its formula bit is neither compared, intersected nor merged.
+    Format other;
+    other.attachFormula(Format::VerticalAlignmentSlot, conditionFormula(u"another", 54));
+    other.attachFormula(Format::SuppressSlot, conditionFormula(u"suppress", 52));
+    other.setSetMask(0x40000 | 0x10000);
+    EXPECT_FALSE(format.wouldChange(other));
+    format.intersectWith(other);
+    EXPECT_TRUE(format.carries(0x40000));
+    EXPECT_NE(format.getSlotFormula(Format::VerticalAlignmentSlot), nullptr);
+    Format merged;
+    merged.mergeFrom(other);
+    EXPECT_EQ(merged.getSlotFormula(Format::VerticalAlignmentSlot), nullptr);
+    EXPECT_NE(merged.getSlotFormula(Format::SuppressSlot), nullptr);
+}
+
 TEST_F(ReportObjectFormatTest, TheUndefinedHyperlinkKindEmptiesTheTextAndDetachesItsFormula)
 {
     Format format;
