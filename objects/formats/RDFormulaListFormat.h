@@ -19,7 +19,11 @@
 // formulas); `BindStopsAtFirstFailure`, a binding that ends at the first
 // failure instead of going on to report the last; `BareInstanceDiffers`
 // false for a list whose formulas never differ from a format that is no
-// list format (by default they all do). The concrete class binds each
+// list format (by default they all do); `CopyOrder`, the slots a copy
+// duplicates (by default the storage order); `CompareOrder`, the slots
+// compared, intersected and merged by formula bit, in that order (by
+// default every slot with a bit, in ascending bit order, merged in slot
+// order). The concrete class binds each
 // slot's default value (bindDefault), attaches the duplicates of other's
 // formulas in its copy constructor, evaluates the formulas and says which
 // references its records hold in which order.
@@ -130,7 +134,7 @@ public:
     {
         if constexpr (requires(Instance& self) { self.intersectWith(other); })
             Instance::intersectWith(other);
-        for (int32_t slot : slotsByBit()) {
+        for (int32_t slot : compareOrder()) {
             if (const uint32_t bit = List::Rows[slot].mask)
                 this->dropDifferentOptions(&bit, 1, other);
         }
@@ -141,24 +145,26 @@ public:
             if (Instance::wouldChange(other))
                 return true;
         }
-        for (const RDConditionFormulaRow& row : List::Rows) {
-            if (row.mask && this->wouldChangeAnyOption(&row.mask, 1, other))
+        for (int32_t slot : compareOrder()) {
+            const uint32_t bit = List::Rows[slot].mask;
+            if (bit && this->wouldChangeAnyOption(&bit, 1, other))
                 return true;
         }
         return false;
     }
     // The options through their setters, then a duplicate of each formula
-    // whose bit other carries.
+    // whose bit other carries (followMergedFormula after each).
     void mergeFrom(const RDFormulaListFormat& other)
     {
         if constexpr (requires(Instance& self) { self.mergeFrom(other); })
             Instance::mergeFrom(other);
-        for (int32_t slot = 0; slot < FormulaCount; ++slot) {
+        for (int32_t slot : mergeOrder()) {
             const uint32_t bit = List::Rows[slot].mask;
             if (!bit || !other.carries(bit))
                 continue;
             this->m_setMask |= bit;
             attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
+            followMergedFormula(slot, other);
         }
     }
 
@@ -240,11 +246,11 @@ protected:
         return *this;
     }
 
-    // A duplicate of each of other's formulas, in storage order, and
-    // other's set mask.
+    // A duplicate of each of other's formulas, in copy order, and other's
+    // set mask.
     void attachDuplicatesOf(const RDFormulaListFormat& other)
     {
-        for (int32_t slot : List::StorageOrder)
+        for (int32_t slot : copyOrder())
             attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
         this->m_setMask = other.getSetMask();
     }
@@ -345,6 +351,8 @@ protected:
     // Binds the default value of a slot's formula to its option; false when
     // it cannot be made. Never called while constructing.
     [[nodiscard]] virtual bool bindDefault(int32_t slot) = 0;
+    // After merging other's formula of the slot: what else it brings.
+    virtual void followMergedFormula(int32_t, const RDFormulaListFormat&) {}
 
     using Option = RDFormulaOption<Instance>;
     // Binds the default value of the option's formula to its member; false
@@ -378,17 +386,39 @@ private:
         else
             return true;
     }
-    // The slots ordered by formula bit.
-    static constexpr std::array<int32_t, FormulaCount> slotsByBit()
+    static constexpr std::array<int32_t, FormulaCount> slotsInOrder()
     {
         std::array<int32_t, FormulaCount> slots{};
         for (int32_t slot = 0; slot < FormulaCount; ++slot)
             slots[slot] = slot;
-        for (int32_t i = 1; i < FormulaCount; ++i) {
-            for (int32_t j = i; j > 0 && List::Rows[slots[j - 1]].mask > List::Rows[slots[j]].mask; --j)
-                std::swap(slots[j - 1], slots[j]);
-        }
         return slots;
+    }
+    static constexpr auto compareOrder()
+    {
+        if constexpr (requires { List::CompareOrder; }) {
+            return std::to_array(List::CompareOrder);
+        } else {
+            std::array<int32_t, FormulaCount> slots = slotsInOrder();
+            for (int32_t i = 1; i < FormulaCount; ++i) {
+                for (int32_t j = i; j > 0 && List::Rows[slots[j - 1]].mask > List::Rows[slots[j]].mask; --j)
+                    std::swap(slots[j - 1], slots[j]);
+            }
+            return slots;
+        }
+    }
+    static constexpr auto mergeOrder()
+    {
+        if constexpr (requires { List::CompareOrder; })
+            return std::to_array(List::CompareOrder);
+        else
+            return slotsInOrder();
+    }
+    static constexpr auto copyOrder()
+    {
+        if constexpr (requires { List::CopyOrder; })
+            return std::to_array(List::CopyOrder);
+        else
+            return std::to_array(List::StorageOrder);
     }
     template <typename Bind> uint32_t bindEach(Bind&& bind)
     {

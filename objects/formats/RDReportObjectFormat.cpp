@@ -24,7 +24,6 @@ using ObjectInstance = RDReportObjectFormatInstance;
 using ObjectOuter = RDReportObjectFormat;
 
 constexpr uint16_t LegacyVersionWithToolTip = 0x501;
-constexpr uint32_t FormulaBitsOfOuter = 0x7FF0000;
 constexpr uint32_t HyperlinkMixed = 9;
 constexpr uint32_t HyperlinkUndefined = 6;
 
@@ -37,52 +36,30 @@ constexpr uint32_t ObjectOptionMasks[] = {ObjectInstance::VisibleBit, ObjectInst
 enum class SlotKind : uint8_t { Flag, Alignment, None, Text, Number };
 
 struct ObjectFormulaRow {
-    uint32_t mask;
-    // The id it is attached by (0: none); the name it is given.
-    int32_t attachId;
+    // The name a formula read for the slot is given.
     int32_t nameId;
     SlotKind kind;
 };
 
 // In storage order.
 constexpr ObjectFormulaRow ObjectFormulaRows[ObjectOuter::SlotCount] = {
-    {0x10000, 52, 52, SlotKind::Flag},
-    {0x20000, 53, 53, SlotKind::Alignment},
-    {0x40000, 0, 0, SlotKind::None},
-    {0x80000, 55, 55, SlotKind::Flag},
-    {0x100000, 56, 56, SlotKind::Flag},
-    {0x200000, 57, 57, SlotKind::Flag},
-    {0x400000, 58, 58, SlotKind::Text},
-    {0x1000000, 76, 76, SlotKind::Text},
-    {0x800000, 0, 80, SlotKind::Number},
-    {0x2000000, 87, 87, SlotKind::Text},
-    {0x4000000, 89, 89, SlotKind::Text},
+    {52, SlotKind::Flag},
+    {53, SlotKind::Alignment},
+    {0, SlotKind::None},
+    {55, SlotKind::Flag},
+    {56, SlotKind::Flag},
+    {57, SlotKind::Flag},
+    {58, SlotKind::Text},
+    {76, SlotKind::Text},
+    {80, SlotKind::Number},
+    {87, SlotKind::Text},
+    {89, SlotKind::Text},
 };
-
-constexpr uint32_t ObjectFormulaMasks[] = {0x10000, 0x20000, 0x80000, 0x100000, 0x200000, 0x1000000, 0x800000,
-    0x2000000, 0x400000, 0x4000000};
 
 // Horizontal alignment has 9 values a formula may answer.
 constexpr uint16_t AlignmentFormulaValues = 9;
 // The slots read only while record 253 holds more.
 constexpr int32_t FirstOptionalRecordSlot = ObjectOuter::HyperlinkSlot;
-
-// No row has a 0 mask, so the lookup's 0-mask answer (none) changes nothing.
-int32_t objectSlotOfMask(uint32_t mask)
-{
-    return FormulaSlotOfBit(ObjectFormulaRows, ObjectOuter::SlotCount, mask);
-}
-
-int32_t objectSlotOfAttachId(int32_t id)
-{
-    if (id == 0)
-        return -1;
-    for (int32_t slot = 0; slot < ObjectOuter::SlotCount; ++slot) {
-        if (ObjectFormulaRows[slot].attachId == id)
-            return slot;
-    }
-    return -1;
-}
 
 // A number of degrees cut to 16 bits; 0 for one no 32-bit whole number
 // can hold.
@@ -455,40 +432,19 @@ uint32_t RDReportObjectFormatInstance::readOptionValues(CSArchive& archive, RDFi
 
 // ---- the outer format ----
 
-RDReportObjectFormat::RDReportObjectFormat()
-{
-    m_setMask = OptionBits | FormulaBitsOfOuter;
-    setDeleteWhenUnused(false);
-}
+RDReportObjectFormat::RDReportObjectFormat() = default;
 
 RDReportObjectFormat::RDReportObjectFormat(const RDReportObjectFormat& other, bool deleteWhenUnused)
-    : RDUseCountedFormat(), RDReportObjectFormatInstance(other), RDReportObjectFormatInterface()
+    : RDUseCountedFormat(), RDFormulaListFormat(other), RDReportObjectFormatInterface()
 {
     setDeleteWhenUnused(deleteWhenUnused);
-    for (int32_t slot = 0; slot < SlotCount; ++slot) {
-        if (slot != VerticalAlignmentSlot)
-            attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-    m_setMask = other.getSetMask();
+    attachDuplicatesOf(other);
 }
 
 RDReportObjectFormat& RDReportObjectFormat::operator=(const RDReportObjectFormat& other)
 {
-    if (this == &other)
-        return *this;
-    RDReportObjectFormatInstance::operator=(other);
-    for (int32_t slot = 0; slot < SlotCount; ++slot) {
-        if (slot != VerticalAlignmentSlot)
-            attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-    m_setMask = other.getSetMask();
+    RDFormulaListFormat::operator=(other);
     return *this;
-}
-
-RDReportObjectFormat::~RDReportObjectFormat()
-{
-    for (RDConditionFormula& formula : m_formulas)
-        HoldConditionFormula(formula, nullptr, this);
 }
 
 bool RDReportObjectFormat::bindDefault(int32_t slot)
@@ -518,12 +474,6 @@ bool RDReportObjectFormat::bindDefault(int32_t slot)
     default:
         return true;
     }
-}
-
-void RDReportObjectFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
 }
 
 void RDReportObjectFormat::attachReadFormula(int32_t slot, RDFormulaFieldDefinition* formula)
@@ -562,19 +512,6 @@ void RDReportObjectFormat::setRotationAngle(double degrees)
     setRotation(truncateRotationDegrees(degrees));
 }
 
-int32_t RDReportObjectFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::ObjectFormat;
-}
-
-void RDReportObjectFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::ObjectFormat)
-        return;
-    if (const int32_t slot = objectSlotOfAttachId(id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
 void RDReportObjectFormat::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
 {
     auto* conditionFormula = dynamic_cast<RDFormulaFieldDefinition*>(formula);
@@ -583,56 +520,11 @@ void RDReportObjectFormat::setConditionFormula(RDFieldDefinitionInterface* formu
     setConditionFormula(conditionFormula, id);
 }
 
-RDFormulaFieldDefinition* RDReportObjectFormat::getConditionFormula(int32_t id) const
+void RDReportObjectFormat::followMergedFormula(int32_t slot, const RDFormulaListFormat& other)
 {
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::ObjectFormat)
-        return nullptr;
-    const int32_t slot = objectSlotOfAttachId(id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDReportObjectFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDReportObjectFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = objectSlotOfMask(mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDReportObjectFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = objectSlotOfMask(mask);
-    if (slot < 0)
-        return RDReportObjectFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDReportObjectFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDReportObjectFormat::intersectWith(const RDReportObjectFormat& other)
-{
-    RDReportObjectFormatInstance::intersectWith(other);
-    dropDifferentOptions(ObjectFormulaMasks, static_cast<int32_t>(std::size(ObjectFormulaMasks)), other);
-}
-
-bool RDReportObjectFormat::wouldChange(const RDReportObjectFormat& other) const
-{
-    return RDReportObjectFormatInstance::wouldChange(other)
-        || wouldChangeAnyOption(ObjectFormulaMasks, static_cast<int32_t>(std::size(ObjectFormulaMasks)), other);
-}
-
-void RDReportObjectFormat::mergeFrom(const RDReportObjectFormat& other)
-{
-    RDReportObjectFormatInstance::mergeFrom(other);
-    for (uint32_t mask : ObjectFormulaMasks) {
-        if (!other.carries(mask))
-            continue;
-        const int32_t slot = objectSlotOfMask(mask);
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-        if (slot == HyperlinkSlot && other.m_hyperlinkKind != HyperlinkMixed)
-            RDReportObjectFormatInstance::setHyperlinkKindValue(other.m_hyperlinkKind);
-        m_setMask |= mask;
-    }
+    const auto& format = static_cast<const RDReportObjectFormat&>(other);
+    if (slot == HyperlinkSlot && format.m_hyperlinkKind != HyperlinkMixed)
+        RDReportObjectFormatInstance::setHyperlinkKindValue(format.m_hyperlinkKind);
 }
 
 bool RDReportObjectFormat::hasAnyConditionFormula() const
@@ -644,24 +536,12 @@ bool RDReportObjectFormat::hasAnyConditionFormula() const
     return false;
 }
 
-uint32_t RDReportObjectFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(m_formulas, SlotCount, field);
-}
-
-uint32_t RDReportObjectFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(m_formulas, SlotCount, owner);
-}
-
 void RDReportObjectFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
     bool passOn, bool includeFormatFormulas) const
 {
-    // The traversal only reads the formulas; slot 3 is never visited.
-    auto* slots = const_cast<RDConditionFormula*>(m_formulas);
-    VisitFormulas(slots, VerticalAlignmentSlot, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-    VisitFormulas(slots + KeepTogetherSlot, SlotCount - KeepTogetherSlot, visitor, printTimeFormulasOnly, passOn,
-        includeFormatFormulas);
+    // The traversal only reads the formulas.
+    const_cast<RDReportObjectFormat*>(this)->RDFormulaListFormat::visitConditionFormulas(
+        visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
 }
 
 uint32_t RDReportObjectFormat::computeEffectiveFormat(FormulaDataSource* context, RDReportObjectFormatInstance*& out,
@@ -672,9 +552,7 @@ uint32_t RDReportObjectFormat::computeEffectiveFormat(FormulaDataSource* context
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDReportObjectFormatInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < SlotCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
+    bool bound = instance && bindPresentDefaults();
     // The suppress and split formulas answer the negation of their options:
     // their defaults read negated copies, so the design stays as it is.
     uint16_t suppress = m_objectVisible ? 0 : 1;
@@ -774,15 +652,7 @@ uint32_t RDReportObjectFormat::computeEffectiveFormat(FormulaDataSource* context
 
 uint32_t RDReportObjectFormat::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    for (const RDConditionFormula& held : m_formulas) {
-        if (uint32_t status = StoreFormulaReference(archive, held.formula))
-            return status;
-    }
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 4, RDReportObjectFormulaList::StorageOrder);
 }
 
 uint32_t RDReportObjectFormat::readRecord(CSRecordArchive& archive)
@@ -839,7 +709,7 @@ uint32_t RDReportObjectFormat::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDReportObjectFormatInstance::writeOptionValues(archive))
         return status;
-    return WriteFormulaValues(archive, m_formulas, SlotCount);
+    return writeFormulaValues(archive, RDReportObjectFormulaList::StorageOrder, SlotCount);
 }
 
 uint32_t RDReportObjectFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
@@ -847,15 +717,7 @@ uint32_t RDReportObjectFormat::readOptionValues(CSArchive& archive, RDFieldManag
     if (uint32_t status = RDReportObjectFormatInstance::readOptionValues(archive, fields))
         return status;
     // The one path by which the vertical-alignment slot holds a formula.
-    return ReadFormulaValues(archive, fields, SlotCount,
-        [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
-}
-
-void RDReportObjectFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(m_formulas, SlotCount, sender);
-    RDReportObjectFormatInstance::update(sender, hint, data);
+    return readFormulaValues(archive, fields, RDReportObjectFormulaList::StorageOrder, SlotCount);
 }
 
 RDReportObjectFormatInterface* RDReportObjectFormat::clone() const

@@ -11,6 +11,7 @@
 // formulas by name (4-byte length); page record 14.
 #include "objects/formats/RDConditionFormula.h"
 #include "objects/formats/RDFormatOptionsBase.h"
+#include "objects/formats/RDFormulaListFormat.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 
@@ -157,12 +158,33 @@ protected:
     uint16_t m_spareFlagC = 0;
 };
 
-class RDReportObjectFormat : public RDReportObjectFormatInstance, public RDReportObjectFormatInterface {
+// The object format's slots in storage order, at formula bits 0x10000 to
+// 0x4000000 (hyperlink and rotation swapped), attached by ids 52, 53, 55 to
+// 58, 76, 87 and 89; the vertical-alignment slot (bit 0x40000) and the
+// rotation slot have no id. Bound and destroyed in slot order; copies and
+// the traversal pass the vertical-alignment slot over, and so do
+// comparing, intersecting and merging, which go by bit with the tool tip
+// after the CSS class.
+struct RDReportObjectFormulaList {
+    static constexpr int32_t Count = 11;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0x10000, 52}, {0x20000, 53}, {0x40000, 0}, {0x80000, 55},
+        {0x100000, 56}, {0x200000, 57}, {0x400000, 58}, {0x1000000, 76}, {0x800000, 0}, {0x2000000, 87},
+        {0x4000000, 89}};
+    static constexpr int32_t Category = ConditionFormulaCategory::ObjectFormat;
+    static constexpr int32_t StorageOrder[Count] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static constexpr const int32_t (&BindOrder)[Count] = StorageOrder;
+    static constexpr int32_t CopyOrder[Count - 1] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
+    static constexpr const int32_t (&VisitOrder)[Count - 1] = CopyOrder;
+    static constexpr int32_t CompareOrder[Count - 1] = {0, 1, 3, 4, 5, 7, 8, 9, 6, 10};
+};
+
+class RDReportObjectFormat : public RDFormulaListFormat<RDReportObjectFormatInstance, RDReportObjectFormulaList>,
+                             public RDReportObjectFormatInterface {
     DECLARE_DYNCREATE(RDReportObjectFormat)
 public:
     static constexpr uint16_t RecordTag = 253;
-    static constexpr int32_t SlotCount = 11;
-    // Storage order of the slots; slot k at the bit of ObjectFormulaRows.
+    static constexpr int32_t SlotCount = FormulaCount;
+    // Storage order of the slots.
     enum Slot : int32_t {
         SuppressSlot,
         HorAlignmentSlot,
@@ -184,7 +206,6 @@ public:
     RDReportObjectFormat(const RDReportObjectFormat& other, bool deleteWhenUnused);
     RDReportObjectFormat(const RDReportObjectFormat& other) : RDReportObjectFormat(other, false) {}
     RDReportObjectFormat& operator=(const RDReportObjectFormat& other);
-    ~RDReportObjectFormat() override;
 
     void setHorAlignment(int32_t value) override;
     // Kind 6 (undefined) also empties the hyperlink text and detaches the
@@ -196,27 +217,25 @@ public:
 
     RDFormulaFieldDefinition* getSlotFormula(int32_t slot) const { return m_formulas[slot].formula; }
     // Holds the formula in the slot (none: detaches) and binds its default.
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
+    using RDFormulaListFormat::attachFormula;
 
-    int32_t getConditionCategory() const override;
     // Ids 52, 53, 55, 56, 57, 58, 76, 87 and 89; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
+    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override
+    {
+        RDFormulaListFormat::setConditionFormula(formula, id);
+    }
     // The report structure's access by id: the same slots; a field that is
     // not a formula is ignored.
     void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDReportObjectFormat& other);
-    bool wouldChange(const RDReportObjectFormat& other) const;
-    void mergeFrom(const RDReportObjectFormat& other);
+    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override
+    {
+        return RDFormulaListFormat::getConditionFormula(id);
+    }
 
     int16_t getRotationDegrees() const override { return getRotation(); }
     bool hasDisplayStringFormula() const override { return getSlotFormula(DisplayStringSlot) != nullptr; }
     // Any formula of slots 1, 2 and 4 to 11 present.
     bool hasAnyConditionFormula() const;
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const;
 
@@ -237,8 +256,6 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
-
-    void update(CSObject* sender, int32_t hint, void* data) override;
 
     // RDReportObjectFormatInterface.
     RDReportObjectFormatInterface* clone() const override;
@@ -273,10 +290,11 @@ public:
     }
 
 private:
-    [[nodiscard]] bool bindDefault(int32_t slot);
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
+    // A merged hyperlink formula brings other's hyperlink kind unless that
+    // is mixed.
+    void followMergedFormula(int32_t slot, const RDFormulaListFormat& other) override;
     void attachReadFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-
-    RDConditionFormula m_formulas[SlotCount];
 };
 
 // A new design format read from record 253; on failure none and the
