@@ -149,6 +149,16 @@ template <typename Io, typename Value> uint32_t walkValue(Io& io, Value& value)
         return walkLegacyValue(io, value);
 }
 
+// An item's border and its font and background colours.
+template <typename Io, typename Item> uint32_t walkItemLook(Io& io, Item& item)
+{
+    if (uint32_t status = walkItemNumber(io, item.borderKind))
+        return status;
+    if (uint32_t status = io.field(item.fontColour))
+        return status;
+    return io.field(item.backgroundColour);
+}
+
 // An item's content: the operator, border, colours and font style, with
 // the two values last in the records (record 191) and after the operator
 // in the legacy form.
@@ -162,11 +172,7 @@ template <typename Io, typename Item> uint32_t walkItemContent(Io& io, Item& ite
         if (uint32_t status = walkValue(io, item.secondValue))
             return status;
     }
-    if (uint32_t status = walkItemNumber(io, item.borderKind))
-        return status;
-    if (uint32_t status = io.field(item.fontColour))
-        return status;
-    if (uint32_t status = io.field(item.backgroundColour))
+    if (uint32_t status = walkItemLook(io, item))
         return status;
     if (uint32_t status = walkItemNumber(io, item.fontStyle))
         return status;
@@ -232,11 +238,7 @@ template <typename Io, typename Item> uint32_t walkOlderLayout(Io& io, Item& ite
         return status;
     if (uint32_t status = walkOlderValue(io, item.secondValue, valueType))
         return status;
-    if (uint32_t status = walkItemNumber(io, item.borderKind))
-        return status;
-    if (uint32_t status = io.field(item.fontColour))
-        return status;
-    if (uint32_t status = io.field(item.backgroundColour))
+    if (uint32_t status = walkItemLook(io, item))
         return status;
     if constexpr (Io::reads)
         item.fontStyle = 0;

@@ -40,6 +40,16 @@ protected:
         };
         return report;
     }
+    // The highlighting formulas of one item above 1 with the colour word
+    // and font style kind.
+    void highlight(RDFontColour& format, uint32_t colour, int32_t styleKind)
+    {
+        std::vector<FontHighlightingItem> items(1);
+        items[0].condition = above(1);
+        items[0].fontColour = colour;
+        items[0].fontStyleKind = styleKind;
+        format.buildHighlightFormulas(m_report.fields, items, nullptr);
+    }
     static HighlightingItem above(double value)
     {
         HighlightingItem item;
@@ -245,11 +255,7 @@ TEST_F(FontColourTest, HighlightingFormulasAreMadeFromTheItemsAndNeverCopied)
 TEST_F(FontColourTest, HighlightingFormulasStartFromTheWorkingValues)
 {
     RDFontColour format(font(u"Arial", 200), 0x10, false);
-    std::vector<FontHighlightingItem> items(1);
-    items[0].condition = above(1);
-    items[0].fontStyleKind = 3;
-    items[0].fontColour = 0x20;
-    format.buildHighlightFormulas(m_report.fields, items, nullptr);
+    highlight(format, 0x20, 3);
     ASSERT_NE(format.getHighlightColourFormula(), nullptr);
     ASSERT_NE(format.getHighlightStyleFormula(), nullptr);
     // The colour formula changes the colour first; the highlighting colour
@@ -425,11 +431,7 @@ public:
 TEST_F(FontColourTest, TheTraversalPutsEachHighlightingFormulaAfterItsKind)
 {
     RDFontColour format(font(u"Arial", 200), 0, false);
-    std::vector<FontHighlightingItem> items(1);
-    items[0].condition = above(1);
-    items[0].fontColour = 0x20;
-    items[0].fontStyleKind = 3;
-    format.buildHighlightFormulas(m_report.fields, items, nullptr);
+    highlight(format, 0x20, 3);
     RDFormulaFieldDefinition* name = conditionFormula(u"name", 85);
     RDFormulaFieldDefinition* size = conditionFormula(u"size", 81);
     RDFormulaFieldDefinition* colour = conditionFormula(u"colour", 69);
