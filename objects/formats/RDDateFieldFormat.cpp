@@ -520,11 +520,7 @@ uint32_t RDDateFieldFormat::store(CSRecordArchive& archive)
 
 uint32_t RDDateFieldFormat::readRecord(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    if (uint32_t status = readInstanceRecord(archive))
+    if (uint32_t status = openFormulaRecord(archive, RecordTag))
         return status;
     const auto conditionFormula = [](const RDFormulaFieldDefinition& formula) {
         return formula.getUseKind() == RDFieldDefinitionInterface::FormatFormula;

@@ -294,6 +294,15 @@ protected:
             return status;
         return archive.endRecord();
     }
+    // Finds record `tag` and reads the instance's record that opens it.
+    [[nodiscard]] uint32_t openFormulaRecord(CSRecordArchive& archive, uint16_t tag)
+    {
+        uint16_t version = RecordFormat::Version;
+        uint32_t length = 0;
+        if (uint32_t status = archive.findRecord(tag, version, RecordFormat::StopTag, length))
+            return status;
+        return this->readInstanceRecord(archive);
+    }
     // Reads the reference of a slot; `accept` may refuse the formula read
     // (none leaves the slot without formula). The one attached is named
     // after its id unless `keepName`.

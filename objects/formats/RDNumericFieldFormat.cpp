@@ -645,11 +645,7 @@ uint32_t RDNumericFieldFormat::store(CSRecordArchive& archive)
 
 uint32_t RDNumericFieldFormat::readRecord(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    if (uint32_t status = readInstanceRecord(archive))
+    if (uint32_t status = openFormulaRecord(archive, RecordTag))
         return status;
     for (int32_t slot : NumericStoredSlots) {
         // An older record ends before the reverse-sign formula.
