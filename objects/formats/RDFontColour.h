@@ -15,7 +15,6 @@
 #include "report/objects/RDFontColourInterface.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 #include "objects/formats/RDFormulaListFormat.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 
 #include <functional>
