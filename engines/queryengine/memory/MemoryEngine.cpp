@@ -2,6 +2,7 @@
 
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/memory/MemoryCollection.h"
 #include "engines/queryengine/memory/MemoryConnection.h"
 #include "engines/queryengine/memory/MemoryLink.h"
@@ -180,7 +181,7 @@ HRESULT MemoryEngine::newCondition(IQECondition** condition)
 {
     if (!condition)
         return E_POINTER;
-    *condition = MemoryCondition::create();
+    *condition = QECondition::create();
     return S_OK;
 }
 

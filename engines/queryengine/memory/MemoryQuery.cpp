@@ -76,58 +76,16 @@ LONG MemoryQueryOptions::processingOption(LONG option) const
     return found == m_processingOptions.end() ? 0 : found->second;
 }
 
-HRESULT MemoryCondition::setFirstField(IDispatch* field)
-{
-    m_fields[0] = ComPtr<IDispatch>(field);
-    return S_OK;
-}
-
-HRESULT MemoryCondition::setSecondField(IDispatch* field)
-{
-    m_fields[1] = ComPtr<IDispatch>(field);
-    return S_OK;
-}
-
-HRESULT MemoryCondition::setFirstFlag(LONG flag)
-{
-    m_flags[0] = flag;
-    return S_OK;
-}
-
-HRESULT MemoryCondition::setNumber(LONG number)
-{
-    m_number = number;
-    return S_OK;
-}
-
-HRESULT MemoryCondition::setSecondFlag(LONG flag)
-{
-    m_flags[1] = flag;
-    return S_OK;
-}
-
-HRESULT MemoryCondition::setThirdFlag(LONG flag)
-{
-    m_flags[2] = flag;
-    return S_OK;
-}
-
 MemoryBoundValue* MemoryBoundValue::create(void* buffer, LONG length, const std::u16string& name)
 {
     return new MemoryBoundValue(buffer, length, name);
-}
-
-MemoryBoundValue::MemoryBoundValue(void* buffer, LONG length, const std::u16string& name)
-    : m_buffer(buffer), m_length(length), m_name(name)
-{
 }
 
 HRESULT MemoryBoundValue::setValueType(LONG type)
 {
     if (type < 0 || (type > 15 && type != 255))
         return E_INVALIDARG;
-    m_type = type;
-    return S_OK;
+    return QEBoundValue::setValueType(type);
 }
 
 HRESULT MemoryRowset::cancel()

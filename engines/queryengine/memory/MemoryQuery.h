@@ -4,6 +4,7 @@
 // is the real engine's work.
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "platform/com/ComPtr.h"
 
@@ -64,45 +65,16 @@ private:
     std::map<LONG, LONG> m_processingOptions;
 };
 
-class MemoryCondition final : public QEObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
-public:
-    static MemoryCondition* create() { return new MemoryCondition; }
-    HRESULT setFirstField(IDispatch* field) override;
-    HRESULT setSecondField(IDispatch* field) override;
-    HRESULT setFirstFlag(LONG flag) override;
-    HRESULT setNumber(LONG number) override;
-    HRESULT setSecondFlag(LONG flag) override;
-    HRESULT setThirdFlag(LONG flag) override;
-
-    IDispatch* field(size_t index) const { return m_fields[index].get(); }
-    // The flags in order: first, second, third.
-    LONG flag(size_t index) const { return m_flags[index]; }
-    LONG number() const { return m_number; }
-
-private:
-    MemoryCondition() = default;
-    ~MemoryCondition() override = default;
-    ComPtr<IDispatch> m_fields[2];
-    LONG m_flags[3] = {0, 0, 0};
-    LONG m_number = 0;
-};
-
-class MemoryBoundValue final : public QEObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
+// The engines' bound value, refusing a type that is not one of the engine's
+// value types (0 to 15, or 255 for none).
+class MemoryBoundValue final : public QEBoundValue {
 public:
     static MemoryBoundValue* create(void* buffer, LONG length, const std::u16string& name);
     HRESULT setValueType(LONG type) override;
-    LONG valueType() const { return m_type; }
-    const std::u16string& name() const { return m_name; }
-    void* buffer() const { return m_buffer; }
-    LONG length() const { return m_length; }
 
 private:
-    MemoryBoundValue(void* buffer, LONG length, const std::u16string& name);
+    MemoryBoundValue(void* buffer, LONG length, const std::u16string& name) : QEBoundValue(buffer, length, name) {}
     ~MemoryBoundValue() override = default;
-    void* m_buffer;
-    LONG m_length;
-    std::u16string m_name;
-    LONG m_type = 255;
 };
 
 class MemoryRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>> {

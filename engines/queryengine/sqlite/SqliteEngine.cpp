@@ -1,6 +1,8 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 
 #include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/common/QEBoundValue.h"
+#include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
@@ -153,7 +155,7 @@ HRESULT SqliteEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, I
     *value = nullptr;
     if (!buffer || length < 0)
         return E_INVALIDARG;
-    *value = SqliteBoundValue::create(buffer, length, TextOf(name));
+    *value = QEBoundValue::create(buffer, length, TextOf(name));
     return S_OK;
 }
 
@@ -161,7 +163,7 @@ HRESULT SqliteEngine::newCondition(IQECondition** condition)
 {
     if (!condition)
         return E_POINTER;
-    *condition = SqliteCondition::create();
+    *condition = QECondition::create();
     return S_OK;
 }
 

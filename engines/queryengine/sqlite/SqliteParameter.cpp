@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteParameter.h"
 
+#include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
@@ -203,7 +204,7 @@ std::u16string DescribedCommand(const std::u16string& command)
         [](const SqliteParameterMarker& marker) { return marker.range ? u"NULL AND NULL" : u"NULL"; });
 }
 
-HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, ComPtr<SqliteBoundValue>& bound)
+HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, ComPtr<QEBoundValue>& bound)
 {
     std::vector<uint8_t> bytes;
     LONG type = qevalues::ValueType::String;
@@ -265,7 +266,7 @@ HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name
         return E_INVALIDARG;
     }
     VariantClear(&changed);
-    bound = ComPtr<SqliteBoundValue>::adopt(SqliteBoundValue::createHolding(std::move(bytes), type, name));
+    bound = ComPtr<QEBoundValue>::adopt(QEBoundValue::createHolding(std::move(bytes), type, name));
     return S_OK;
 }
 

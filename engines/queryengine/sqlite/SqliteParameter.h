@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class SqliteBoundValue;
+class QEBoundValue;
 class SqliteTable;
 
 struct SqliteParameterMarker {
@@ -47,7 +47,7 @@ std::u16string DescribedCommand(const std::u16string& command);
 
 // `value` (a text, number, currency, Boolean or date) as a bound value
 // holding its own copy; E_INVALIDARG for another kind.
-HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, ComPtr<SqliteBoundValue>& bound);
+HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, ComPtr<QEBoundValue>& bound);
 
 // A string parameter (SQLite declares no types; the column it is compared
 // with gives the value its affinity) that may be null, input only.

@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 
+#include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -26,67 +27,6 @@ SqliteQueryOptions::SqliteQueryOptions() : m_override(ComPtr<SqliteLogonOverride
 HRESULT SqliteQueryOptions::getLogonOverride(IQELogonOverride** override)
 {
     return HandOutObject<IQELogonOverride>(m_override.get(), override);
-}
-
-HRESULT SqliteCondition::setFirstField(IDispatch* field)
-{
-    m_fields[0] = ComPtr<IDispatch>(field);
-    return S_OK;
-}
-
-HRESULT SqliteCondition::setSecondField(IDispatch* field)
-{
-    m_fields[1] = ComPtr<IDispatch>(field);
-    return S_OK;
-}
-
-HRESULT SqliteCondition::setFirstFlag(LONG flag)
-{
-    m_flags[0] = flag;
-    return S_OK;
-}
-
-HRESULT SqliteCondition::setNumber(LONG number)
-{
-    m_number = number;
-    return S_OK;
-}
-
-HRESULT SqliteCondition::setSecondFlag(LONG flag)
-{
-    m_flags[1] = flag;
-    return S_OK;
-}
-
-HRESULT SqliteCondition::setThirdFlag(LONG flag)
-{
-    m_flags[2] = flag;
-    return S_OK;
-}
-
-SqliteBoundValue* SqliteBoundValue::create(void* buffer, LONG length, const std::u16string& name)
-{
-    return new SqliteBoundValue(buffer, length, name);
-}
-
-SqliteBoundValue::SqliteBoundValue(void* buffer, LONG length, const std::u16string& name)
-    : m_buffer(buffer), m_length(length), m_name(name)
-{
-}
-
-SqliteBoundValue* SqliteBoundValue::createHolding(std::vector<uint8_t> bytes, LONG type, const std::u16string& name)
-{
-    auto* value = new SqliteBoundValue(nullptr, static_cast<LONG>(bytes.size()), name);
-    value->m_held = std::move(bytes);
-    value->m_buffer = value->m_held.data();
-    value->m_type = type;
-    return value;
-}
-
-HRESULT SqliteBoundValue::setValueType(LONG type)
-{
-    m_type = type;
-    return S_OK;
 }
 
 SqliteQuery* SqliteQuery::create()
@@ -186,13 +126,13 @@ HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
     return HandOutText(built.sql, text);
 }
 
-HRESULT SqliteQuery::openBound(const std::vector<ComPtr<SqliteBoundValue>>& bound, IQERowset** rowset)
+HRESULT SqliteQuery::openBound(const std::vector<ComPtr<QEBoundValue>>& bound, IQERowset** rowset)
 {
     if (!rowset)
         return E_POINTER;
     *rowset = nullptr;
     SqliteQueryParts parts = this->parts();
-    for (const ComPtr<SqliteBoundValue>& value : bound)
+    for (const ComPtr<QEBoundValue>& value : bound)
         parts.boundValues.push_back(value.get());
     SqliteQueryText built;
     std::u16string failure;
@@ -220,13 +160,13 @@ HRESULT SqliteQuery::openWithValues(const VARIANT& values, LONG, IQERowset** row
     LONG upper = -1;
     SafeArrayGetLBound(values.parray, 1, &lower);
     SafeArrayGetUBound(values.parray, 1, &upper);
-    std::vector<ComPtr<SqliteBoundValue>> bound;
+    std::vector<ComPtr<QEBoundValue>> bound;
     for (LONG index = lower; index <= upper; ++index) {
         ComPtr<IUnknown> object;
         if (FAILED(SafeArrayGetElement(values.parray, &index, object.out())))
             return E_INVALIDARG;
         auto value = ComPtr<IQEValue>::query(object.get(), IID_IQEValue);
-        auto* ours = dynamic_cast<SqliteBoundValue*>(value.get());
+        auto* ours = dynamic_cast<QEBoundValue*>(value.get());
         if (!ours)
             return E_INVALIDARG;
         bound.emplace_back(ours);

@@ -1,7 +1,8 @@
 #pragma once
-// The SQLite engine's query, its options and logon override, its
-// conditions and bound values. The query keeps what its caller gives it;
-// getSqlText and open turn that into one SELECT (SqliteSqlBuilder.h).
+// The SQLite engine's query, its options and logon override; its
+// conditions and bound values are the engines' own (QECondition.h,
+// QEBoundValue.h). The query keeps what its caller gives it; getSqlText and
+// open turn that into one SELECT (SqliteSqlBuilder.h).
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QEBoundValue;
 class SqliteCollection;
 struct SqliteQueryParts;
 
@@ -54,58 +56,6 @@ private:
     ComPtr<SqliteLogonOverride> m_override;
 };
 
-// A term of the selection pushed down to SQLite: the first field compared
-// (the number: a QELink comparison operator) with the second, which is
-// another field or a bound value (a constant of the selection). A set first
-// flag negates the term; the second and third flags are kept for callers
-// and do not change the term.
-class SqliteCondition final : public QEObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
-public:
-    static SqliteCondition* create() { return new SqliteCondition; }
-    HRESULT setFirstField(IDispatch* field) override;
-    HRESULT setSecondField(IDispatch* field) override;
-    HRESULT setFirstFlag(LONG flag) override;
-    HRESULT setNumber(LONG number) override;
-    HRESULT setSecondFlag(LONG flag) override;
-    HRESULT setThirdFlag(LONG flag) override;
-
-    IDispatch* firstField() const { return m_fields[0].get(); }
-    IDispatch* secondField() const { return m_fields[1].get(); }
-    bool isNegated() const { return m_flags[0] != 0; }
-    LONG comparison() const { return m_number; }
-
-private:
-    SqliteCondition() = default;
-    ~SqliteCondition() override = default;
-    ComPtr<IDispatch> m_fields[2];
-    LONG m_flags[3] = {0, 0, 0};
-    LONG m_number = 0;
-};
-
-// A value bound to a caller's buffer, read when the query opens. Its name
-// is a field's formula name ("{alias.field}", braces optional).
-class SqliteBoundValue final : public QEObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
-public:
-    static SqliteBoundValue* create(void* buffer, LONG length, const std::u16string& name);
-    // A value of `type` that holds its own bytes (a command parameter's).
-    static SqliteBoundValue* createHolding(std::vector<uint8_t> bytes, LONG type, const std::u16string& name);
-    HRESULT setValueType(LONG type) override;
-
-    LONG valueType() const { return m_type; }
-    const std::u16string& name() const { return m_name; }
-    const void* buffer() const { return m_buffer; }
-    LONG length() const { return m_length; }
-
-private:
-    SqliteBoundValue(void* buffer, LONG length, const std::u16string& name);
-    ~SqliteBoundValue() override = default;
-    void* m_buffer;
-    LONG m_length;
-    std::u16string m_name;
-    LONG m_type = 255;
-    std::vector<uint8_t> m_held;
-};
-
 class SqliteQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
 public:
     static SqliteQuery* create();
@@ -140,7 +90,7 @@ private:
 
     enum Lists { ResultFields, SortFields, GroupFields, Links, Restrictions, Conditions, ListCount };
     HRESULT handOutList(Lists which, IQECollection** list);
-    HRESULT openBound(const std::vector<ComPtr<SqliteBoundValue>>& bound, IQERowset** rowset);
+    HRESULT openBound(const std::vector<ComPtr<QEBoundValue>>& bound, IQERowset** rowset);
     // What the query holds, for the builder.
     SqliteQueryParts parts() const;
 

@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteRowset.h"
 
+#include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
@@ -56,7 +57,7 @@ HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, s
     if (const HRESULT result = database->prepare(text.sql, made->m_statement, failure); FAILED(result))
         return result;
     for (size_t index = 0; index < text.bindings.size(); ++index) {
-        const SqliteBoundValue* value = text.bindings[index].get();
+        const QEBoundValue* value = text.bindings[index].get();
         const HRESULT result = made->m_statement->bind(static_cast<int>(index + 1), value->valueType(),
             value->buffer(), value->length());
         if (FAILED(result)) {

@@ -4,6 +4,8 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEBoundValue.h"
+#include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -59,12 +61,12 @@ private:
     // `name` quoted in the dialect of the query's connection.
     std::u16string quote(const std::u16string& name) const { return m_text.connection->quoteIdentifier(name); }
     std::u16string joinOnText(const Join& join) const;
-    std::u16string parameter(SqliteBoundValue* value);
+    std::u16string parameter(QEBoundValue* value);
     HRESULT addLinks(const std::vector<IDispatch*>& links);
     HRESULT fromClause(std::u16string& from, std::vector<std::u16string>& where);
     HRESULT conditionText(IDispatch* item, std::u16string& term);
     HRESULT enterConditionTables(const std::vector<IDispatch*>& conditions);
-    void boundValueTerms(const std::vector<SqliteBoundValue*>& values, std::vector<std::u16string>& where);
+    void boundValueTerms(const std::vector<QEBoundValue*>& values, std::vector<std::u16string>& where);
 
     SqliteQueryText& m_text;
     std::u16string& m_failure;
@@ -102,7 +104,7 @@ std::u16string Builder::columnText(const SqliteField* field) const
     return quote(field->table()->alias()) + u"." + quote(field->name());
 }
 
-std::u16string Builder::parameter(SqliteBoundValue* value)
+std::u16string Builder::parameter(QEBoundValue* value)
 {
     m_text.bindings.emplace_back(value);
     return m_text.connection->parameterMarker(m_text.bindings.size());
@@ -161,7 +163,7 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
     const auto tableText = [&](size_t table, std::u16string& text) {
         std::u16string source;
         const HRESULT result = m_tables[table].table->boundSourceText(
-            [&](SqliteBoundValue* value) { return parameter(value); }, m_givenParameters, source, m_failure);
+            [&](QEBoundValue* value) { return parameter(value); }, m_givenParameters, source, m_failure);
         text = source + u" AS " + quote(m_tables[table].alias);
         return result;
     };
@@ -220,7 +222,7 @@ HRESULT Builder::enterConditionTables(const std::vector<IDispatch*>& conditions)
 {
     for (IDispatch* item : conditions) {
         auto asked = ComPtr<IQECondition>::query(item, IID_IQECondition);
-        const auto* condition = dynamic_cast<SqliteCondition*>(asked.get());
+        const auto* condition = dynamic_cast<QECondition*>(asked.get());
         if (!condition)
             continue;
         for (IDispatch* side : {condition->firstField(), condition->secondField()}) {
@@ -237,7 +239,7 @@ HRESULT Builder::enterConditionTables(const std::vector<IDispatch*>& conditions)
 HRESULT Builder::conditionText(IDispatch* item, std::u16string& term)
 {
     auto asked = ComPtr<IQECondition>::query(item, IID_IQECondition);
-    const auto* condition = dynamic_cast<SqliteCondition*>(asked.get());
+    const auto* condition = dynamic_cast<QECondition*>(asked.get());
     if (!condition || !condition->firstField() || !condition->secondField())
         return refuse(u"A condition of the query is not complete.");
     const char16_t* comparison = SqlComparisonText(condition->comparison());
@@ -249,7 +251,7 @@ HRESULT Builder::conditionText(IDispatch* item, std::u16string& term)
         return result;
     std::u16string second;
     auto value = ComPtr<IQEValue>::query(condition->secondField(), IID_IQEValue);
-    if (auto* bound = dynamic_cast<SqliteBoundValue*>(value.get())) {
+    if (auto* bound = dynamic_cast<QEBoundValue*>(value.get())) {
         second = parameter(bound);
     } else {
         SqliteField* field = nullptr;
@@ -277,9 +279,9 @@ bool splitFormulaName(std::u16string name, std::u16string& alias, std::u16string
     return true;
 }
 
-void Builder::boundValueTerms(const std::vector<SqliteBoundValue*>& values, std::vector<std::u16string>& where)
+void Builder::boundValueTerms(const std::vector<QEBoundValue*>& values, std::vector<std::u16string>& where)
 {
-    for (SqliteBoundValue* value : values) {
+    for (QEBoundValue* value : values) {
         std::u16string alias;
         std::u16string fieldName;
         if (!splitFormulaName(value->name(), alias, fieldName))

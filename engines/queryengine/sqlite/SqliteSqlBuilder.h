@@ -16,7 +16,7 @@
 #include <vector>
 
 struct IDispatch;
-class SqliteBoundValue;
+class QEBoundValue;
 class SqliteConnection;
 class SqliteQueryParameters;
 class SqliteTable;
@@ -29,7 +29,7 @@ struct SqliteQueryParts {
     std::vector<bool> sortDescending;
     std::vector<IDispatch*> links;
     std::vector<IDispatch*> conditions;
-    std::vector<SqliteBoundValue*> boundValues;
+    std::vector<QEBoundValue*> boundValues;
     bool distinct = false;
     // Values given for command tables' parameters; none: the tables' own.
     const SqliteQueryParameters* parameters = nullptr;
@@ -38,7 +38,7 @@ struct SqliteQueryParts {
 struct SqliteQueryText {
     std::u16string sql;
     // The value of the n-th parameter marker is bindings[n - 1].
-    std::vector<ComPtr<SqliteBoundValue>> bindings;
+    std::vector<ComPtr<QEBoundValue>> bindings;
     // The value type of each result column.
     std::vector<int32_t> resultTypes;
     // Where the tables are; the one connection of every field.

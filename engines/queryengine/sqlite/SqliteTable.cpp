@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteTable.h"
 
 #include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/common/QEDriver.h"
@@ -366,7 +367,7 @@ HRESULT SqliteTable::checkedSourceText(std::u16string& text, std::u16string& fai
     return S_OK;
 }
 
-HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
+HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(QEBoundValue*)>& bind,
     const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const
 {
     if (m_kind != CommandTableKind) {
@@ -378,7 +379,7 @@ HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBo
     const SqliteCommandMarkers markers = FindCommandMarkers(m_commandText);
     HRESULT result = S_OK;
     const auto bindValue = [&](const VARIANT& value, const std::u16string& name) {
-        ComPtr<SqliteBoundValue> bound;
+        ComPtr<QEBoundValue> bound;
         if (const HRESULT made = MakeBoundParameterValue(value, name, bound); FAILED(made)) {
             failure = u"The value of parameter " + name + u" cannot be bound.";
             result = made;

@@ -15,7 +15,7 @@
 #include <vector>
 
 class QEDriverDatabase;
-class SqliteBoundValue;
+class QEBoundValue;
 class SqliteCollection;
 class SqliteConnection;
 class SqliteField;
@@ -112,7 +112,7 @@ public:
     // (when there is one), else the table's; E_INVALIDARG with `failure`
     // saying why for a parameter without a value. A restored command is
     // checked first, its failure answered.
-    HRESULT boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
+    HRESULT boundSourceText(const std::function<std::u16string(QEBoundValue*)>& bind,
         const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const;
     // The columns as they are known now, reading the schema first when
     // they are not.

@@ -1,6 +1,7 @@
 #include "engines/queryengine/memory/MemoryQuery.h"
 
 #include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,11 @@ TEST_F(MemoryQueryTest, BoundValuesAndConditionsKeepWhatTheyAreGiven)
     condition->setFirstField(value.get());
     condition->setNumber(3);
     condition->setThirdFlag(1);
-    auto* memory = static_cast<MemoryCondition*>(condition.get());
-    EXPECT_EQ(memory->field(0), static_cast<IDispatch*>(value.get()));
-    EXPECT_EQ(memory->field(1), nullptr);
-    EXPECT_EQ(memory->number(), 3);
-    EXPECT_EQ(memory->flag(2), 1);
+    auto* kept = static_cast<QECondition*>(condition.get());
+    EXPECT_EQ(kept->firstField(), static_cast<IDispatch*>(value.get()));
+    EXPECT_EQ(kept->secondField(), nullptr);
+    EXPECT_EQ(kept->comparison(), 3);
+    EXPECT_EQ(kept->flag(2), 1);
 }
 
 } // namespace
