@@ -99,10 +99,16 @@ function(lumora_add_sharded_test target shards)
 endfunction()
 
 # A test binary per folder of tests/, its tests in a CTest test per 16
-# sources, at most 8.
+# sources, at most 8. SOURCES names the tests of a folder that holds other
+# sources too (a support library with its tests beside it); by default
+# every source below the folder is a test.
 function(lumora_add_test target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})

@@ -12,12 +12,12 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
-#include "engines/queryengine/memory/MemoryConnection.h"
-#include "engines/queryengine/memory/MemoryEngine.h"
-#include "engines/queryengine/memory/MemoryTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/user/MessageBox.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryTable.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,6 @@
 #include "data/parameters/DSPromptingVarValue.h"
 
 #include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/memory/MemoryConnection.h"
-#include "engines/queryengine/memory/MemoryEngine.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryLink.h"
-#include "engines/queryengine/memory/MemoryTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -20,6 +15,11 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryLink.h"
+#include "tests/support/memoryengine/MemoryTable.h"
 
 #include <cstddef>
 #include <cstdint>

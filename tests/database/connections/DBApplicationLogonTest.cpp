@@ -9,9 +9,9 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "engines/queryengine/QueryEngineResults.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
 
 namespace {
 

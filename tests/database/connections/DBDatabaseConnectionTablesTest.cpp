@@ -5,10 +5,10 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQEQueryFile.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/SafeArray.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
 
 namespace {
 

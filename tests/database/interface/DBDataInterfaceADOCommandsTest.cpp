@@ -5,10 +5,10 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComObject.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
 
 #include <map>
 #include <memory>

@@ -6,11 +6,11 @@
 
 #include "database/parameters/DBPromptingVarInfo.h"
 #include "engines/queryengine/IQEParameter.h"
-#include "engines/queryengine/memory/MemoryField.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/SafeArray.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/database/NamedPromptingValue.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 #include <memory>
 

@@ -8,13 +8,13 @@
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/SafeArray.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/database/NamedPromptingValue.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
 
 #include <memory>
 #include <string>

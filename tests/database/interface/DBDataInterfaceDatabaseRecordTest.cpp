@@ -5,8 +5,6 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/engine/DatabaseStatusCodes.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryLink.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -14,6 +12,8 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryLink.h"
 
 #include <cstdint>
 #include <memory>

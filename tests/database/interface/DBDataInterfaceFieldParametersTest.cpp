@@ -4,7 +4,6 @@
 // procedure left the report goes.
 #include "database/interface/DBDataInterface.h"
 
-#include "engines/queryengine/memory/MemoryField.h"
 #include "fields/manager/RDFieldDatabase.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
@@ -12,6 +11,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 #include <memory>
 

@@ -5,10 +5,10 @@
 
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryLink.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryLink.h"
 
 #include <memory>
 #include <string>

@@ -11,12 +11,12 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
-#include "engines/queryengine/memory/MemoryField.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryReportFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/parameters/DBParameter.h"
 #include "engines/queryengine/IQECollection.h"
-#include "engines/queryengine/memory/MemoryField.h"
+#include "tests/support/memoryengine/MemoryField.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/StatusCodes.h"

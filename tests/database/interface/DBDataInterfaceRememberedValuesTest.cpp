@@ -8,14 +8,14 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryLink.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryLink.h"
 
 #include <memory>
 

@@ -8,13 +8,13 @@
 #include "database/fields/DBDatabaseField.h"
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryLink.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/database/MemoryReportFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryLink.h"
 
 #include <memory>
 

@@ -7,8 +7,6 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryLink.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -16,6 +14,8 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryLink.h"
 
 #include <memory>
 #include <vector>

@@ -11,9 +11,9 @@
 #include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
-#include "engines/queryengine/memory/MemoryField.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 #include <memory>
 #include <vector>

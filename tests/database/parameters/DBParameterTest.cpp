@@ -3,8 +3,8 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/memory/MemoryField.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 #include <cstring>
 

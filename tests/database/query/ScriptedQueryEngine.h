@@ -11,10 +11,10 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
-#include "engines/queryengine/memory/MemoryQuery.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "tests/support/memoryengine/MemoryQuery.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,12 +7,12 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBTableProperties.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryField.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 namespace {
 

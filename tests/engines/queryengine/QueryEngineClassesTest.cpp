@@ -3,8 +3,8 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/IQEQueryFile.h"
-#include "engines/queryengine/memory/MemoryEngine.h"
-#include "engines/queryengine/memory/MemoryQueryFile.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryQueryFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engines/queryengine/memory/MemoryLink.h"
+#include "tests/support/memoryengine/MemoryLink.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The values the in-memory engine's tables and connections take for their
 // parameters: each element checked against what its parameter allows.
-#include "engines/queryengine/memory/MemoryField.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 #include "engines/queryengine/IQEParameterObjects.h"
 #include "engines/queryengine/QueryEngineClasses.h"

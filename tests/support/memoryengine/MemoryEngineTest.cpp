@@ -1,9 +1,9 @@
-#include "engines/queryengine/memory/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryConnection.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
 
 #include <gtest/gtest.h>
 

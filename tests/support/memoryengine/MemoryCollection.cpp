@@ -1,4 +1,4 @@
-#include "engines/queryengine/memory/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
 
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEField.h"

@@ -1,4 +1,4 @@
-#include "engines/queryengine/memory/MemoryQueryFile.h"
+#include "tests/support/memoryengine/MemoryQueryFile.h"
 
 #include "engines/queryengine/QueryEngineClasses.h"
 

@@ -1,7 +1,7 @@
-#include "engines/queryengine/memory/MemorySession.h"
+#include "tests/support/memoryengine/MemorySession.h"
 
-#include "engines/queryengine/memory/MemoryEngine.h"
 #include "platform/storage/IStream.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
 
 #include <array>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "engines/queryengine/memory/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
 
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QECondition.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryConnection.h"
-#include "engines/queryengine/memory/MemoryLink.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
-#include "engines/queryengine/memory/MemoryQuery.h"
-#include "engines/queryengine/memory/MemorySession.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryLink.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
+#include "tests/support/memoryengine/MemoryQuery.h"
+#include "tests/support/memoryengine/MemorySession.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "engines/queryengine/memory/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
 
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QEConnectionText.h"
 #include "engines/queryengine/QueryEngineResults.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryEngine.h"
-#include "engines/queryengine/memory/MemoryProperty.h"
-#include "engines/queryengine/memory/MemoryField.h"
-#include "engines/queryengine/memory/MemoryTable.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryProperty.h"
+#include "tests/support/memoryengine/MemoryField.h"
+#include "tests/support/memoryengine/MemoryTable.h"
 
 namespace {
 

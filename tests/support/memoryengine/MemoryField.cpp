@@ -1,6 +1,6 @@
-#include "engines/queryengine/memory/MemoryField.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
-#include "engines/queryengine/memory/MemoryTable.h"
+#include "tests/support/memoryengine/MemoryTable.h"
 
 MemoryField* MemoryField::create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length)
 {

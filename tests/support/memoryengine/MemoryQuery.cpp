@@ -1,6 +1,6 @@
-#include "engines/queryengine/memory/MemoryQuery.h"
+#include "tests/support/memoryengine/MemoryQuery.h"
 
-#include "engines/queryengine/memory/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
 
 namespace {
 

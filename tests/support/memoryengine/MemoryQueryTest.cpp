@@ -1,8 +1,8 @@
-#include "engines/queryengine/memory/MemoryQuery.h"
+#include "tests/support/memoryengine/MemoryQuery.h"
 
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/common/QECondition.h"
-#include "engines/queryengine/memory/MemoryEngine.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
 
 #include <gtest/gtest.h>
 

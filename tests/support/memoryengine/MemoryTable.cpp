@@ -1,10 +1,10 @@
-#include "engines/queryengine/memory/MemoryTable.h"
+#include "tests/support/memoryengine/MemoryTable.h"
 
 #include "engines/queryengine/IQERecordSource.h"
-#include "engines/queryengine/memory/MemoryCollection.h"
-#include "engines/queryengine/memory/MemoryConnection.h"
-#include "engines/queryengine/memory/MemoryField.h"
 #include "platform/com/SafeArray.h"
+#include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryField.h"
 
 MemoryTable* AsMemoryTable(IUnknown* table)
 {

@@ -1,10 +1,10 @@
-#include "engines/queryengine/memory/MemorySession.h"
+#include "tests/support/memoryengine/MemorySession.h"
 
-#include "engines/queryengine/memory/MemoryConnection.h"
-#include "engines/queryengine/memory/MemoryEngine.h"
 #include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
 #include "tests/engines/queryengine/VectorStream.h"
+#include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryEngine.h"
 
 #include <gtest/gtest.h>
 
