@@ -48,7 +48,7 @@ SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16str
 
 SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
     LONG kind)
-    : m_connection(connection), m_name(name), m_alias(alias.empty() ? name : alias), m_kind(kind),
+    : QETable(name, alias, kind), m_connection(connection),
       m_fields(ComPtr<SqliteCollection>::adopt(SqliteCollection::create())),
       m_parameters(ComPtr<SqliteCollection>::adopt(SqliteCollection::create()))
 {
@@ -72,14 +72,9 @@ HRESULT SqliteTable::getConnection(IQEConnection** connection)
     return HandOutObject<IQEConnection>(m_connection.get(), connection);
 }
 
-HRESULT SqliteTable::getName(BSTR* name)
-{
-    return HandOutText(m_name, name);
-}
-
 HRESULT SqliteTable::getQualifiedName(BSTR* name)
 {
-    return HandOutText(m_name, name);
+    return HandOutText(this->name(), name);
 }
 
 HRESULT SqliteTable::getInfoCode(LONG* code)
@@ -97,25 +92,6 @@ HRESULT SqliteTable::getSecondName(BSTR* name)
     return HandOutText(std::u16string(), name);
 }
 
-HRESULT SqliteTable::getAlias(BSTR* alias)
-{
-    return HandOutText(m_alias, alias);
-}
-
-HRESULT SqliteTable::setAlias(LPCOLESTR alias)
-{
-    const std::u16string text = TextOf(alias);
-    if (text.empty())
-        return E_INVALIDARG;
-    m_alias = text;
-    return S_OK;
-}
-
-HRESULT SqliteTable::getKind(LONG* kind)
-{
-    return HandOutNumber(m_kind, kind);
-}
-
 HRESULT SqliteTable::loadFields()
 {
     if (m_fieldsKnown)
@@ -124,11 +100,11 @@ HRESULT SqliteTable::loadFields()
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
     std::vector<QEColumnSchema> columns;
-    if (m_kind == CommandTableKind) {
+    if (kind() == CommandTableKind) {
         std::u16string failure;
         if (const HRESULT result = describeCommand(*database, columns, failure); FAILED(result))
             return m_connection->fail(result, failure);
-    } else if (const HRESULT result = database->columns(m_name, columns); FAILED(result)) {
+    } else if (const HRESULT result = database->columns(name(), columns); FAILED(result)) {
         return m_connection->fail(result, database->lastError());
     }
     std::vector<SqliteFieldSpec> specs;
@@ -201,7 +177,7 @@ HRESULT SqliteTable::getFields(IQECollection** fields)
 
 void SqliteTable::refreshParameters()
 {
-    if (m_kind != CommandTableKind || m_parametersFor == m_commandText)
+    if (kind() != CommandTableKind || m_parametersFor == m_commandText)
         return;
     for (const ComPtr<IDispatch>& item : m_parameters->items())
         if (auto* parameter = dynamic_cast<SqliteParameter*>(item.get()))
@@ -276,7 +252,7 @@ HRESULT SqliteTable::copy(IQETable** copy)
 {
     if (!copy)
         return E_POINTER;
-    auto* table = SqliteTable::create(m_connection.get(), m_name, m_alias, m_kind);
+    auto* table = SqliteTable::create(m_connection.get(), name(), alias(), kind());
     table->m_commandText = m_commandText;
     table->m_commandChecked = m_commandChecked;
     table->refreshParameters();
@@ -312,7 +288,7 @@ HRESULT SqliteTable::getCommandText(BSTR* text)
 
 HRESULT SqliteTable::setCommandText(LPCOLESTR text)
 {
-    if (m_kind != CommandTableKind)
+    if (kind() != CommandTableKind)
         return E_NOTIMPL;
     const std::u16string command = TextOf(text);
     if (command.empty())
@@ -355,12 +331,12 @@ HRESULT SqliteTable::checkCommand(std::u16string& failure) const
 
 std::u16string SqliteTable::sourceText() const
 {
-    return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : m_connection->quoteIdentifier(m_name);
+    return kind() == CommandTableKind ? u"(" + m_commandText + u")" : m_connection->quoteIdentifier(name());
 }
 
 HRESULT SqliteTable::checkedSourceText(std::u16string& text, std::u16string& failure) const
 {
-    if (m_kind == CommandTableKind)
+    if (kind() == CommandTableKind)
         if (const HRESULT checked = checkCommand(failure); FAILED(checked))
             return checked;
     text = sourceText();
@@ -370,7 +346,7 @@ HRESULT SqliteTable::checkedSourceText(std::u16string& text, std::u16string& fai
 HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(QEBoundValue*)>& bind,
     const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const
 {
-    if (m_kind != CommandTableKind) {
+    if (kind() != CommandTableKind) {
         text = sourceText();
         return S_OK;
     }
@@ -451,7 +427,7 @@ HRESULT SqliteTable::getProcedureChanges(LONG* state, VARIANT_BOOL* changed)
 
 HRESULT SqliteTable::getTableText(BSTR* text)
 {
-    return HandOutText(m_name, text);
+    return HandOutText(name(), text);
 }
 
 HRESULT SqliteTable::setTableText(LPCOLESTR)
@@ -506,7 +482,7 @@ HRESULT SqliteTable::verify(const VARIANT& values, LONG option, LONG* tableChang
         return result;
     std::vector<QEColumnSchema> columns;
     HRESULT result = S_OK;
-    if (m_kind == CommandTableKind) {
+    if (kind() == CommandTableKind) {
         std::u16string failure;
         result = m_commandText.empty() ? DISP_E_BADINDEX : describeCommand(*database, columns, failure);
         // A command the engine refuses to run is not one whose tables went:
@@ -514,9 +490,9 @@ HRESULT SqliteTable::verify(const VARIANT& values, LONG option, LONG* tableChang
         if (result == E_ACCESSDENIED)
             return m_connection->fail(result, failure);
     } else {
-        result = database->columns(m_name, columns);
+        result = database->columns(name(), columns);
     }
-    if (result == DISP_E_BADINDEX || (m_kind == CommandTableKind && FAILED(result))) {
+    if (result == DISP_E_BADINDEX || (kind() == CommandTableKind && FAILED(result))) {
         if (tableChange)
             *tableChange = QETableMissing;
         return S_OK;
@@ -572,7 +548,7 @@ HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
         return E_OUTOFMEMORY;
     // A detail table sits directly under this one by name path and refers
     // to it; a table this one merely refers to is a table of its own.
-    const std::u16string prefix = m_name + u"/";
+    const std::u16string prefix = name() + u"/";
     for (const std::u16string& name : names) {
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0
             || name.find(u'/', prefix.size()) != std::u16string::npos)
@@ -581,7 +557,7 @@ HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
         if (const HRESULT result = database->foreignKeys(name, keys); FAILED(result))
             return m_connection->fail(result, database->lastError());
         if (std::none_of(keys.begin(), keys.end(),
-                [&](const QEForeignKey& key) { return SameNameIgnoringCase(key.toTable, m_name); }))
+                [&](const QEForeignKey& key) { return SameNameIgnoringCase(key.toTable, this->name()); }))
             continue;
         VARIANT key;
         VariantInit(&key);
@@ -615,10 +591,10 @@ HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<ComP
     if (const HRESULT result = from->m_connection->database(database); FAILED(result))
         return result;
     std::vector<QEForeignKey> keys;
-    if (const HRESULT result = database->foreignKeys(from->m_name, keys); FAILED(result))
+    if (const HRESULT result = database->foreignKeys(from->name(), keys); FAILED(result))
         return from->m_connection->fail(result, database->lastError());
     for (const QEForeignKey& key : keys) {
-        if (!SameNameIgnoringCase(key.toTable, to->m_name))
+        if (!SameNameIgnoringCase(key.toTable, to->name()))
             continue;
         SqliteField* fromField = from->findField(key.fromColumn);
         SqliteField* toField = to->findField(key.toColumn);

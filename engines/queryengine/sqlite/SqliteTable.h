@@ -7,6 +7,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "engines/queryengine/common/QETable.h"
 #include "platform/com/ComPtr.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ struct SqliteFieldSpec {
     LONG length;
 };
 
-class SqliteTable final : public QEObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+class SqliteTable final : public QETable {
 public:
     static constexpr LONG DatabaseTableKind = 1;
     // A SELECT of the report's own, given through setCommandText.
@@ -40,15 +41,10 @@ public:
         LONG kind = DatabaseTableKind);
 
     HRESULT getConnection(IQEConnection** connection) override;
-    HRESULT getName(BSTR* name) override;
     HRESULT getQualifiedName(BSTR* name) override;
     HRESULT getInfoCode(LONG* code) override;
     HRESULT getIndexedText(LONG index, BSTR* text) override;
     HRESULT getSecondName(BSTR* name) override;
-    HRESULT getAlias(BSTR* alias) override;
-    // Refuses an empty alias or one holding a terminator (E_INVALIDARG).
-    HRESULT setAlias(LPCOLESTR alias) override;
-    HRESULT getKind(LONG* kind) override;
     // The columns; the connection's failure when they cannot be read.
     HRESULT getFields(IQECollection** fields) override;
     // A command table's parameters (SqliteParameter.h); none for others.
@@ -96,9 +92,6 @@ public:
     HRESULT getOptionProperties(IQECollection** properties) override;
 
     SqliteConnection* connection() const { return m_connection.get(); }
-    const std::u16string& name() const { return m_name; }
-    const std::u16string& alias() const { return m_alias; }
-    LONG kind() const { return m_kind; }
     const std::u16string& commandText() const { return m_commandText; }
     // What the FROM of a query names: the quoted table or the command in
     // parentheses.
@@ -148,9 +141,6 @@ private:
     void refreshParameters();
 
     ComPtr<SqliteConnection> m_connection;
-    std::u16string m_name;
-    std::u16string m_alias;
-    LONG m_kind;
     std::u16string m_commandText;
     // Whether m_commandText passed the check; a restored one has not yet.
     mutable bool m_commandChecked = false;

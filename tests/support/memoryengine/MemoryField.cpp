@@ -8,34 +8,13 @@ MemoryField* MemoryField::create(MemoryTable* table, const std::u16string& name,
 }
 
 MemoryField::MemoryField(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length)
-    : m_table(table), m_name(name), m_valueType(valueType), m_length(length)
+    : QEColumn(table, name, valueType, length)
 {
-}
-
-HRESULT MemoryField::getName(BSTR* name)
-{
-    return HandOutText(m_name, name);
 }
 
 HRESULT MemoryField::getFlag(VARIANT_BOOL* flag)
 {
     return HandOutFlag(m_flag, flag);
-}
-
-HRESULT MemoryField::getValueType(LONG* type)
-{
-    if (!type)
-        return E_POINTER;
-    *type = m_valueType;
-    return S_OK;
-}
-
-HRESULT MemoryField::getLength(LONG* length)
-{
-    if (!length)
-        return E_POINTER;
-    *length = m_length;
-    return S_OK;
 }
 
 HRESULT MemoryField::getDescription(BSTR* text)
@@ -50,12 +29,12 @@ HRESULT MemoryField::getColumnFlag(VARIANT_BOOL* flag)
 
 HRESULT MemoryField::getTable(IQETable** table)
 {
-    if (!m_table) {
+    if (!this->table()) {
         if (table)
             *table = nullptr;
         return E_UNEXPECTED;
     }
-    return HandOutObject<IQETable>(m_table, table);
+    return HandOutObject<IQETable>(this->table(), table);
 }
 
 MemoryParameter* MemoryParameter::create(MemoryTable* table, const std::u16string& name, LONG valueType,

@@ -3,6 +3,7 @@
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQEParameter.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEColumn.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "platform/com/ComPtr.h"
@@ -12,20 +13,16 @@
 
 class MemoryTable;
 
-class MemoryField final
-    : public QEObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
+class MemoryField final : public QEColumn<MemoryTable> {
 public:
     static MemoryField* create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
 
-    HRESULT getName(BSTR* name) override;
     HRESULT getFlag(VARIANT_BOOL* flag) override;
-    HRESULT getValueType(LONG* type) override;
-    HRESULT getLength(LONG* length) override;
     HRESULT getDescription(BSTR* text) override;
     HRESULT getColumnFlag(VARIANT_BOOL* flag) override;
+    // E_UNEXPECTED once the table has gone.
     HRESULT getTable(IQETable** table) override;
 
-    void detachTable() { m_table = nullptr; }
     void setFlag(bool flag) { m_flag = flag; }
     void setColumnFlag(bool flag) { m_columnFlag = flag; }
     void setDescription(const std::u16string& text) { m_description = text; }
@@ -34,11 +31,7 @@ private:
     MemoryField(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
     ~MemoryField() override = default;
 
-    MemoryTable* m_table;
-    std::u16string m_name;
     std::u16string m_description;
-    LONG m_valueType;
-    LONG m_length;
     bool m_flag = false;
     bool m_columnFlag = false;
 };

@@ -14,14 +14,13 @@ MemoryTable* AsMemoryTable(IUnknown* table)
 
 MemoryTable* MemoryTable::create(MemoryConnection* connection, const std::u16string& name, LONG kind)
 {
-    return new MemoryTable(connection, name, kind);
+    return new MemoryTable(connection, name, name, kind);
 }
 
-MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& name, LONG kind)
-    : m_connection(connection),
-      m_name(name),
-      m_alias(name),
-      m_kind(kind),
+MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& name, const std::u16string& alias,
+    LONG kind)
+    : QETable(name, alias, kind),
+      m_connection(connection),
       m_fields(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
       m_parameters(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
       m_optionProperties(ComPtr<MemoryCollection>::adopt(MemoryCollection::create()))
@@ -48,14 +47,9 @@ HRESULT MemoryTable::getConnection(IQEConnection** connection)
     return HandOutObject<IQEConnection>(m_connection, connection);
 }
 
-HRESULT MemoryTable::getName(BSTR* name)
-{
-    return HandOutText(m_name, name);
-}
-
 HRESULT MemoryTable::getQualifiedName(BSTR* name)
 {
-    return HandOutText(m_subLocation.empty() ? m_name : m_subLocation + u"." + m_name, name);
+    return HandOutText(m_subLocation.empty() ? this->name() : m_subLocation + u"." + this->name(), name);
 }
 
 HRESULT MemoryTable::getInfoCode(LONG* code)
@@ -76,28 +70,6 @@ HRESULT MemoryTable::getIndexedText(LONG index, BSTR* text)
 HRESULT MemoryTable::getSecondName(BSTR* name)
 {
     return HandOutText(m_secondName, name);
-}
-
-HRESULT MemoryTable::getAlias(BSTR* alias)
-{
-    return HandOutText(m_alias, alias);
-}
-
-HRESULT MemoryTable::setAlias(LPCOLESTR alias)
-{
-    const std::u16string text = TextOf(alias);
-    if (text.empty())
-        return E_INVALIDARG;
-    m_alias = text;
-    return S_OK;
-}
-
-HRESULT MemoryTable::getKind(LONG* kind)
-{
-    if (!kind)
-        return E_POINTER;
-    *kind = m_kind;
-    return S_OK;
 }
 
 HRESULT MemoryTable::getFields(IQECollection** fields)
@@ -130,7 +102,7 @@ HRESULT MemoryTable::setParameterValues(const VARIANT& values, LONG* first, LONG
 
 HRESULT MemoryTable::getSourceText(BSTR* text)
 {
-    return HandOutText(m_kind == 7 ? m_commandText : m_name, text);
+    return HandOutText(kind() == 7 ? m_commandText : name(), text);
 }
 
 HRESULT MemoryTable::getCommandState(const VARIANT&, IQECommandState** state)
@@ -148,8 +120,7 @@ HRESULT MemoryTable::copy(IQETable** copy)
 {
     if (!copy)
         return E_POINTER;
-    MemoryTable* made = create(m_connection, m_name, m_kind);
-    made->m_alias = m_alias;
+    auto* made = new MemoryTable(m_connection, name(), alias(), kind());
     made->m_secondName = m_secondName;
     made->m_commandText = m_commandText;
     for (const ComPtr<IDispatch>& item : m_fields->items()) {

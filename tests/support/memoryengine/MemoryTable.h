@@ -6,6 +6,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "engines/queryengine/common/QETable.h"
 #include "platform/com/ComPtr.h"
 
 #include <string>
@@ -16,19 +17,15 @@ class MemoryConnection;
 class MemoryField;
 class MemoryParameter;
 
-class MemoryTable final : public QEObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+class MemoryTable final : public QETable {
 public:
     static MemoryTable* create(MemoryConnection* connection, const std::u16string& name, LONG kind);
 
     HRESULT getConnection(IQEConnection** connection) override;
-    HRESULT getName(BSTR* name) override;
     HRESULT getQualifiedName(BSTR* name) override;
     HRESULT getInfoCode(LONG* code) override;
     HRESULT getIndexedText(LONG index, BSTR* text) override;
     HRESULT getSecondName(BSTR* name) override;
-    HRESULT getAlias(BSTR* alias) override;
-    HRESULT setAlias(LPCOLESTR alias) override;
-    HRESULT getKind(LONG* kind) override;
     HRESULT getFields(IQECollection** fields) override;
     HRESULT getParameters(IQECollection** parameters) override;
     // Keeps the values after checking them against the parameters
@@ -60,9 +57,9 @@ public:
     // Set-up and inspection by tests.
     MemoryField* addField(const std::u16string& name, LONG valueType, LONG length);
     MemoryParameter* addParameter(const std::u16string& name, LONG valueType, LONG direction);
-    void setName(const std::u16string& name) { m_name = name; }
+    using QETable::setName;
     void setSecondName(const std::u16string& name) { m_secondName = name; }
-    void setKind(LONG kind) { m_kind = kind; }
+    using QETable::setKind;
     // Whether getCommandState gives a state object, and the state it tells.
     void setCommandState(bool available, bool state);
     // Makes getFields fail with `failure` (S_OK: answers again).
@@ -90,12 +87,10 @@ public:
     void setSubLocation(const std::u16string& text) { m_subLocation = text; }
 
 private:
-    MemoryTable(MemoryConnection* connection, const std::u16string& name, LONG kind);
+    MemoryTable(MemoryConnection* connection, const std::u16string& name, const std::u16string& alias, LONG kind);
     ~MemoryTable() override;
 
     MemoryConnection* m_connection;
-    std::u16string m_name;
-    std::u16string m_alias;
     std::u16string m_secondName;
     std::u16string m_subLocation;
     std::u16string m_commandText;
@@ -103,7 +98,6 @@ private:
     std::u16string m_tableProperty;
     std::vector<uint8_t> m_commandBytes;
     std::vector<std::u16string> m_indexTexts;
-    LONG m_kind;
     bool m_commandStateAvailable = true;
     bool m_commandState = true;
     HRESULT m_fieldsFailure = S_OK;
