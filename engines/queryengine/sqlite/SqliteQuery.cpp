@@ -38,28 +38,6 @@ SqliteQuery::SqliteQuery()
     : m_parameters(ComPtr<SqliteQueryParameters>::adopt(SqliteQueryParameters::create())),
       m_options(ComPtr<SqliteQueryOptions>::adopt(SqliteQueryOptions::create()))
 {
-    for (ComPtr<SqliteCollection>& list : m_lists)
-        list = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
-}
-
-HRESULT SqliteQuery::handOutList(Lists which, IQECollection** list)
-{
-    return HandOutObject<IQECollection>(m_lists[which].get(), list);
-}
-
-HRESULT SqliteQuery::getResultFields(IQECollection** fields)
-{
-    return handOutList(ResultFields, fields);
-}
-
-HRESULT SqliteQuery::getSortFields(IQECollection** fields)
-{
-    return handOutList(SortFields, fields);
-}
-
-HRESULT SqliteQuery::getGroupFields(IQECollection** fields)
-{
-    return handOutList(GroupFields, fields);
 }
 
 HRESULT SqliteQuery::getParameters(IQECollection** parameters)
@@ -72,43 +50,22 @@ HRESULT SqliteQuery::setOption(LONG, const VARIANT&)
     return S_OK;
 }
 
-HRESULT SqliteQuery::getLinks(IQECollection** links)
-{
-    return handOutList(Links, links);
-}
-
-HRESULT SqliteQuery::setDistinct(VARIANT_BOOL distinct)
-{
-    m_distinct = distinct != VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT SqliteQuery::getRestrictions(IQECollection** restrictions)
-{
-    return handOutList(Restrictions, restrictions);
-}
-
 HRESULT SqliteQuery::getOptions(IQEQueryOptions** options)
 {
     return HandOutObject<IQEQueryOptions>(m_options.get(), options);
 }
 
-HRESULT SqliteQuery::getConditions(IQECollection** conditions)
-{
-    return handOutList(Conditions, conditions);
-}
-
 SqliteQueryParts SqliteQuery::parts() const
 {
     SqliteQueryParts parts;
-    parts.resultFields = itemsOf(*m_lists[ResultFields]);
-    parts.groupFields = itemsOf(*m_lists[GroupFields]);
-    parts.sortFields = itemsOf(*m_lists[SortFields]);
+    parts.resultFields = itemsOf(list(ResultFields));
+    parts.groupFields = itemsOf(list(GroupFields));
+    parts.sortFields = itemsOf(list(SortFields));
     for (size_t index = 0; index < parts.sortFields.size(); ++index)
-        parts.sortDescending.push_back(m_lists[SortFields]->isDescending(index));
-    parts.links = itemsOf(*m_lists[Links]);
-    parts.conditions = itemsOf(*m_lists[Conditions]);
-    parts.distinct = m_distinct;
+        parts.sortDescending.push_back(list(SortFields).isDescending(index));
+    parts.links = itemsOf(list(Links));
+    parts.conditions = itemsOf(list(Conditions));
+    parts.distinct = isDistinct();
     parts.parameters = m_parameters.get();
     return parts;
 }

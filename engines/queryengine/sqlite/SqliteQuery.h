@@ -6,6 +6,7 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEQueryLists.h"
 #include "engines/queryengine/sqlite/SqliteQueryParameters.h"
 #include "platform/com/ComPtr.h"
 
@@ -56,46 +57,34 @@ private:
     ComPtr<SqliteLogonOverride> m_override;
 };
 
-class SqliteQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+// Group fields come first in the ORDER BY, ascending, then the sort fields.
+class SqliteQuery final : public QEQueryLists<SqliteCollection> {
 public:
     static SqliteQuery* create();
-    HRESULT getResultFields(IQECollection** fields) override;
-    // Sort fields sort descending when added with VARIANT_TRUE as add's
-    // second argument; group fields, first in the ORDER BY, ascending.
-    HRESULT getSortFields(IQECollection** fields) override;
-    HRESULT getGroupFields(IQECollection** fields) override;
     // Values given for the parameters of the query's command tables are
     // bound in place of the tables' own (SqliteQueryParameters.h).
     HRESULT getParameters(IQECollection** parameters) override;
     HRESULT setOption(LONG option, const VARIANT& value) override;
-    HRESULT getLinks(IQECollection** links) override;
-    HRESULT setDistinct(VARIANT_BOOL distinct) override;
     // Prepares the SELECT and binds its values; the rowset reads as it is
     // asked (IQERecordCursor). The builder's failure, with its text as the
     // error information, when the query cannot be made.
     HRESULT open(LONG options, IQERowset** rowset) override;
     // The SELECT as SQLite receives it, with ?1, ?2 … where values are bound.
     HRESULT getSqlText(LONG which, BSTR* text) override;
-    HRESULT getRestrictions(IQECollection** restrictions) override;
     HRESULT getOptions(IQEQueryOptions** options) override;
     // `values`: VT_ARRAY | VT_UNKNOWN (or VT_DISPATCH) of bound values of
     // this engine; each one naming a field of the query's tables keeps the
     // records whose field equals it.
     HRESULT openWithValues(const VARIANT& values, LONG options, IQERowset** rowset) override;
-    HRESULT getConditions(IQECollection** conditions) override;
 
 private:
     SqliteQuery();
     ~SqliteQuery() override = default;
 
-    enum Lists { ResultFields, SortFields, GroupFields, Links, Restrictions, Conditions, ListCount };
-    HRESULT handOutList(Lists which, IQECollection** list);
     HRESULT openBound(const std::vector<ComPtr<QEBoundValue>>& bound, IQERowset** rowset);
     // What the query holds, for the builder.
     SqliteQueryParts parts() const;
 
-    std::array<ComPtr<SqliteCollection>, ListCount> m_lists;
     ComPtr<SqliteQueryParameters> m_parameters;
     ComPtr<SqliteQueryOptions> m_options;
-    bool m_distinct = false;
 };

@@ -114,35 +114,15 @@ MemoryQuery* MemoryQuery::create()
     return new MemoryQuery;
 }
 
-MemoryQuery::MemoryQuery() : m_options(ComPtr<MemoryQueryOptions>::adopt(MemoryQueryOptions::create()))
+MemoryQuery::MemoryQuery()
+    : m_parameters(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_options(ComPtr<MemoryQueryOptions>::adopt(MemoryQueryOptions::create()))
 {
-    for (ComPtr<MemoryCollection>& list : m_lists)
-        list = ComPtr<MemoryCollection>::adopt(MemoryCollection::create());
-}
-
-HRESULT MemoryQuery::handOutList(Lists which, IQECollection** list)
-{
-    return HandOutObject<IQECollection>(m_lists[which].get(), list);
-}
-
-HRESULT MemoryQuery::getResultFields(IQECollection** fields)
-{
-    return handOutList(ResultFields, fields);
-}
-
-HRESULT MemoryQuery::getSortFields(IQECollection** fields)
-{
-    return handOutList(SortFields, fields);
-}
-
-HRESULT MemoryQuery::getGroupFields(IQECollection** fields)
-{
-    return handOutList(GroupFields, fields);
 }
 
 HRESULT MemoryQuery::getParameters(IQECollection** parameters)
 {
-    return handOutList(Parameters, parameters);
+    return HandOutObject<IQECollection>(m_parameters.get(), parameters);
 }
 
 HRESULT MemoryQuery::setOption(LONG option, const VARIANT& value)
@@ -155,17 +135,6 @@ LONG MemoryQuery::option(LONG option) const
 {
     const auto found = m_queryOptions.find(option);
     return found == m_queryOptions.end() ? 0 : found->second;
-}
-
-HRESULT MemoryQuery::getLinks(IQECollection** links)
-{
-    return handOutList(Links, links);
-}
-
-HRESULT MemoryQuery::setDistinct(VARIANT_BOOL distinct)
-{
-    m_distinct = distinct != VARIANT_FALSE;
-    return S_OK;
 }
 
 HRESULT MemoryQuery::open(LONG, IQERowset** rowset)
@@ -181,11 +150,6 @@ HRESULT MemoryQuery::getSqlText(LONG, BSTR* text)
     return HandOutText(std::u16string(), text);
 }
 
-HRESULT MemoryQuery::getRestrictions(IQECollection** restrictions)
-{
-    return handOutList(Restrictions, restrictions);
-}
-
 HRESULT MemoryQuery::getOptions(IQEQueryOptions** options)
 {
     return HandOutObject<IQEQueryOptions>(m_options.get(), options);
@@ -194,9 +158,4 @@ HRESULT MemoryQuery::getOptions(IQEQueryOptions** options)
 HRESULT MemoryQuery::openWithValues(const VARIANT&, LONG options, IQERowset** rowset)
 {
     return open(options, rowset);
-}
-
-HRESULT MemoryQuery::getConditions(IQECollection** conditions)
-{
-    return handOutList(Conditions, conditions);
 }

@@ -6,6 +6,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEQueryLists.h"
 #include "platform/com/ComPtr.h"
 
 #include <array>
@@ -92,24 +93,16 @@ private:
     bool m_cancelled = false;
 };
 
-class MemoryQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+class MemoryQuery final : public QEQueryLists<MemoryCollection> {
 public:
     static MemoryQuery* create();
-    HRESULT getResultFields(IQECollection** fields) override;
-    HRESULT getSortFields(IQECollection** fields) override;
-    HRESULT getGroupFields(IQECollection** fields) override;
     HRESULT getParameters(IQECollection** parameters) override;
     HRESULT setOption(LONG option, const VARIANT& value) override;
-    HRESULT getLinks(IQECollection** links) override;
-    HRESULT setDistinct(VARIANT_BOOL distinct) override;
     HRESULT open(LONG options, IQERowset** rowset) override;
     HRESULT getSqlText(LONG which, BSTR* text) override;
-    HRESULT getRestrictions(IQECollection** restrictions) override;
     HRESULT getOptions(IQEQueryOptions** options) override;
     HRESULT openWithValues(const VARIANT& values, LONG options, IQERowset** rowset) override;
-    HRESULT getConditions(IQECollection** conditions) override;
 
-    bool isDistinct() const { return m_distinct; }
     // The option's value as a 32-bit number; 0 when it was never set.
     LONG option(LONG option) const;
 
@@ -117,10 +110,7 @@ private:
     MemoryQuery();
     ~MemoryQuery() override = default;
 
-    enum Lists { ResultFields, SortFields, GroupFields, Parameters, Links, Restrictions, Conditions, ListCount };
-    HRESULT handOutList(Lists which, IQECollection** list);
-    std::array<ComPtr<MemoryCollection>, ListCount> m_lists;
+    ComPtr<MemoryCollection> m_parameters;
     ComPtr<MemoryQueryOptions> m_options;
     std::map<LONG, LONG> m_queryOptions;
-    bool m_distinct = false;
 };
