@@ -10,7 +10,6 @@
 #include "engines/queryengine/sqlite/SqliteQueryParameters.h"
 #include "platform/com/ComPtr.h"
 
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
