@@ -112,7 +112,8 @@ public:
     // Selects a logical font (null: the device's stock font) turned by 0, 90
     // or 270 degrees; asking for the current font and angle again does
     // nothing. 1 on success; on failure a stock font is selected and the
-    // port has no current font.
+    // port has no current font. Defined beside the fonts, in
+    // foundation/fonts/CSPortFonts.cpp.
     int16_t selectFont(LogicalFont* font, uint16_t angleDegrees);
 
     // Draws text at (x, y) in twips through the script string layer with
