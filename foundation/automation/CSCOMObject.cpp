@@ -1,6 +1,5 @@
 #include "foundation/automation/CSCOMObject.h"
 
-#include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 
 IMPLEMENT_DYNCREATE(CSCOMObject, CCmdTarget)
@@ -54,26 +53,6 @@ void CSCOMObject::OnFinalRelease()
     unlockDocument();
     if (isDeletable())
         CCmdTarget::OnFinalRelease();
-}
-
-void CSCOMObject::lockDocument()
-{
-    if (m_documentLocked)
-        return;
-    if (CSDoc* document = getDocument()) {
-        document->lock();
-        m_documentLocked = 1;
-    }
-}
-
-void CSCOMObject::unlockDocument()
-{
-    if (!m_documentLocked)
-        return;
-    if (CSDoc* document = getDocument()) {
-        m_documentLocked = 0;
-        document->unlock();
-    }
 }
 
 DWORD CSCOMObject::addRefAndLock()

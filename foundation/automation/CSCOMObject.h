@@ -36,6 +36,8 @@ public:
     void OnFinalRelease() override;
 
     // Locks the document unless this object already holds its one lock.
+    // Both are defined beside the document, in
+    // foundation/document/AutomationObjectDocument.cpp.
     void lockDocument();
     // Drops the lock this object holds, if any.
     void unlockDocument();

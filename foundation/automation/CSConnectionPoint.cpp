@@ -1,7 +1,6 @@
 #include "foundation/automation/CSConnectionPoint.h"
 
 #include "foundation/automation/CSCOMObject.h"
-#include "foundation/document/CSDoc.h"
 
 #include <new>
 
@@ -42,9 +41,7 @@ CSConnectionPoint::~CSConnectionPoint()
 
 IConnectionPointContainer* CSConnectionPoint::GetContainer()
 {
-    CCmdTarget* owner = m_ownerObject;
-    if (!owner)
-        owner = m_ownerDocument;
+    CCmdTarget* owner = ownerTarget();
     if (!owner)
         return nullptr;
     auto* container = static_cast<IConnectionPointContainer*>(owner->GetInterface(IID_IConnectionPointContainer));
@@ -189,14 +186,6 @@ HRESULT CSConnectionPoint::unadvise(DWORD cookie)
     return S_OK;
 }
 
-void CSConnectionPoint::addOwnerReference()
-{
-    if (m_ownerDocument)
-        m_ownerDocument->lock();
-    else if (m_ownerObject)
-        m_ownerObject->addRefAndLock();
-}
-
 void* CSConnectionPoint::GetInterfaceHook(REFIID iid)
 {
     if (iid == IID_IUnknown || iid == IID_IConnectionPoint)
@@ -230,10 +219,7 @@ ULONG CSConnectionPoint::XConnPt::Release()
     CSCOMObject* ownerObject = outer()->m_ownerObject;
     CSDoc* ownerDocument = outer()->m_ownerDocument;
     const ULONG count = outer()->ExternalRelease();
-    if (ownerDocument)
-        ownerDocument->unlock();
-    else if (ownerObject)
-        ownerObject->ExternalRelease();
+    releaseOwnerReference(ownerObject, ownerDocument);
     return count;
 }
 

@@ -73,7 +73,15 @@ private:
     bool addConnection(const Connection& connection);
     bool isCookieInUse(DWORD cookie) const;
     DWORD nextCookie();
+    // The owner's side of the point: the owner as a command target (null
+    // without one), and the reference a client's reference on the point
+    // holds on it. Defined beside the document, in
+    // foundation/document/AutomationObjectDocument.cpp.
+    CCmdTarget* ownerTarget() const;
     void addOwnerReference();
+    // Takes the owners as read before the point's own release, which may
+    // delete the point.
+    static void releaseOwnerReference(CSCOMObject* ownerObject, CSDoc* ownerDocument);
 
     Connection m_first;
     // Made when a second connection comes while the first slot is taken;

@@ -1,8 +1,8 @@
 #include "foundation/automation/CSNamedObjectWithProxy.h"
 
 #include "foundation/object/CSArchive.h"
-#include "foundation/document/CSDoc.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "platform/mfc/CDocument.h"
 
 IMPLEMENT_DYNAMIC(CSNamedObjectWithProxy, CSObjectWithProxy)
 
@@ -41,15 +41,9 @@ uint32_t CSNamedObjectWithProxy::serialize(CSArchive& archive)
     if (uint32_t status = archive.readLongSafe(number))
         return status;
     m_number = number;
-    auto* document = dynamic_cast<CSDoc*>(archive.m_pDocument);
-    takeLoadedName(name, document);
+    // The engine's documents are their own name managers.
+    takeLoadedName(name, dynamic_cast<CSObjectNameManager*>(archive.m_pDocument));
     return 0;
-}
-
-CSObjectNameManager* CSNamedObjectWithProxy::getNameRegistry()
-{
-    CSDoc* document = getDocument();
-    return document ? static_cast<CSObjectNameManager*>(document) : nullptr;
 }
 
 void CSNamedObjectWithProxy::takeLoadedName(const CString& name, CSObjectNameManager* registry)

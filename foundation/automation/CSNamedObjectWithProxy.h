@@ -19,7 +19,8 @@ public:
     // the archive's document.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
-    // The document's name manager; none without a document.
+    // The document's name manager; none without a document. Defined beside
+    // the document, in foundation/document/AutomationObjectDocument.cpp.
     CSObjectNameManager* getNameRegistry() override;
 
     int32_t getNumber() const { return m_number; }
