@@ -5,6 +5,7 @@
 #include "tests/objects/formats/FormatTestSupport.h"
 
 #include <map>
+#include <type_traits>
 
 using namespace objectstest;
 using reporttest::LegacyBytes;
@@ -161,6 +162,63 @@ TEST_F(AdornmentTypeTest, OnlyTheAttachableIdsReachAFormula)
         EXPECT_EQ(border.getFormula(slot), formula);
     }
     EXPECT_EQ(border.getConditionCategory(), ConditionFormulaCategory::Border);
+}
+
+TEST_F(AdornmentTypeTest, TheLineWidthAndFillFormulasAreNotReachedById)
+{
+    RDAdornmentType border;
+    RDFormulaFieldDefinition* width = conditionFormula(u"20", 50, 5);
+    RDFormulaFieldDefinition* fill = conditionFormula(u"2", 51, 5);
+    border.setLineWidthFormula(width);
+    border.setFillStyleFormula(fill);
+    EXPECT_EQ(border.getConditionFormula(50), nullptr);
+    EXPECT_EQ(border.getConditionFormula(51), nullptr);
+    border.setConditionFormula(static_cast<RDFormulaFieldDefinition*>(nullptr), 50);
+    border.setConditionFormula(static_cast<RDFormulaFieldDefinition*>(nullptr), 51);
+    EXPECT_EQ(border.getFormula(RDAdornmentType::LineWidthSlot), width);
+    EXPECT_EQ(border.getFormula(RDAdornmentType::FillStyleSlot), fill);
+}
+
+// The tight-vertical slot has no formula bit among the ten: it holds no
+// formula, and its bit is never compared, merged or intersected.
+TEST_F(AdornmentTypeTest, TheTightVerticalSlotHoldsNothingAndItsBitIsPassedOver)
+{
+    constexpr uint32_t tightVerticalBit = 0x200000;
+    RDAdornmentType border;
+    border.setFormula(RDAdornmentType::TightVerticalSlot, conditionFormula(u"true", 46, 22));
+    EXPECT_EQ(border.getFormula(RDAdornmentType::TightVerticalSlot), nullptr);
+
+    const RDAdornmentTypeInstance bare;
+    EXPECT_FALSE(border.isOptionDifferent(tightVerticalBit, bare));
+    EXPECT_TRUE(border.isOptionDifferent(0x10000, bare)) << "a formula bit differs from a bare instance";
+
+    RDAdornmentType target;
+    RDAdornmentType edited;
+    edited.setSetMask(tightVerticalBit);
+    target.setSetMask(0);
+    EXPECT_FALSE(target.wouldChange(edited));
+    target.mergeFrom(edited);
+    EXPECT_EQ(target.getSetMask(), 0u);
+
+    RDAdornmentType other;
+    other.setLeftLineStyleFormula(conditionFormula(u"1", 41, 5));
+    target.setSetMask(tightVerticalBit | 0x10000);
+    target.intersectWith(other);
+    EXPECT_EQ(target.getSetMask(), tightVerticalBit);
+}
+
+TEST_F(AdornmentTypeTest, TheInstanceCopyDuplicatesTheFormulasAndTheMask)
+{
+    static_assert(!std::is_copy_constructible_v<RDAdornmentType>);
+    RDAdornmentType border;
+    RDFormulaFieldDefinition* left = conditionFormula(u"1", 41, 5);
+    border.setLeftLineStyleFormula(left);
+    border.setSetMask(0x10000 | RDAdornmentTypeInstance::TopLineStyleBit);
+    const RDAdornmentType copy(border, false);
+    ASSERT_NE(copy.getFormula(RDAdornmentType::LeftSlot), nullptr);
+    EXPECT_NE(copy.getFormula(RDAdornmentType::LeftSlot), left);
+    EXPECT_EQ(copy.getFormula(RDAdornmentType::LeftSlot)->getFormulaText(), left->getFormulaText());
+    EXPECT_EQ(copy.getSetMask(), border.getSetMask());
 }
 
 TEST_F(AdornmentTypeTest, TheInstanceRecordRoundTripsAndReadsOlderTails)
