@@ -20,60 +20,6 @@ static const AFX_CLASSINIT classInitRDAdornmentType(RUNTIME_CLASS(RDAdornmentTyp
 
 namespace {
 
-enum class DefaultBinding : uint8_t { Number, Reference, Never };
-
-struct BorderFormulaRow {
-    uint32_t mask;
-    DefaultBinding binding;
-};
-
-// In member order; the internal id is 41 + slot.
-constexpr BorderFormulaRow BorderFormulaRows[RDAdornmentType::FormulaCount] = {
-    {0x10000, DefaultBinding::Number},
-    {0x20000, DefaultBinding::Number},
-    {0x80000, DefaultBinding::Number},
-    {0x40000, DefaultBinding::Number},
-    {0x100000, DefaultBinding::Reference},
-    {0x200000, DefaultBinding::Never},
-    {0x400000, DefaultBinding::Reference},
-    {0x800000, DefaultBinding::Number},
-    {0x1000000, DefaultBinding::Number},
-    {0x2000000, DefaultBinding::Number},
-    {0x4000000, DefaultBinding::Number},
-};
-
-constexpr uint32_t TightVerticalFormulaBit = 0x200000;
-
-// The slot of a formula bit; -1 for other masks and the tight-vertical bit.
-int32_t slotOfFormulaBit(uint32_t mask)
-{
-    for (int32_t slot = 0; slot < RDAdornmentType::FormulaCount; ++slot)
-        if (BorderFormulaRows[slot].mask == mask && mask != TightVerticalFormulaBit)
-            return slot;
-    return -1;
-}
-
-// The slot of an internal id that can be attached by id: 41 to 45, 47 to 49.
-int32_t slotOfAttachableId(int32_t id)
-{
-    if ((id >= 41 && id <= 45) || (id >= 47 && id <= 49))
-        return id - RDAdornmentType::FirstFormulaId;
-    return -1;
-}
-
-bool isActiveSlot(int32_t slot)
-{
-    return slot != RDAdornmentType::TightVerticalSlot;
-}
-
-void throwAway(RDFormulaFieldDefinition* formula)
-{
-    if (!formula)
-        return;
-    formula->addUse();
-    formula->releaseUse();
-}
-
 struct BorderFormatMakers {
     static RDAdornmentTypeInterface* make() { return new (std::nothrow) RDAdornmentType; }
     static uint32_t read(CSRecordArchive& archive, RDAdornmentTypeInterface*& format)
@@ -101,9 +47,6 @@ struct BorderFormatMakers {
 
 } // namespace
 
-const uint32_t RDAdornmentType::FormulaMasks[FormulaMaskCount] = {0x10000, 0x20000, 0x40000, 0x80000, 0x100000,
-    0x400000, 0x800000, 0x1000000, 0x2000000, 0x4000000};
-
 void RDAdornmentType::installMakers()
 {
     RDAdornmentTypeInterface::setMakers(&BorderFormatMakers::makers);
@@ -112,23 +55,19 @@ void RDAdornmentType::installMakers()
 RDAdornmentType::RDAdornmentType()
 {
     m_setMask = AllOptionBits | AllFormulaBits;
-    setDeleteWhenUnused(false);
 }
 
 RDAdornmentType::RDAdornmentType(const RDAdornmentType& other, bool deletesWhenUnused)
-    : RDUseCountedFormat(), RDAdornmentTypeInstance(other), RDAdornmentTypeInterface()
+    : RDUseCountedFormat(), RDFormulaListFormat(other), RDAdornmentTypeInterface()
 {
     setDeleteWhenUnused(deletesWhenUnused);
-    copyFormulasFrom(other);
-    m_setMask = other.getSetMask();
+    attachDuplicatesOf(other);
 }
 
+// The formulas go through the reset, then the highlighting formulas.
 RDAdornmentType::~RDAdornmentType()
 {
     resetToDefaults();
-    for (RDConditionFormula& slot : m_formulas)
-        ReleaseDefaultValue(slot.defaultValue);
-    clearHighlightFormulas();
 }
 
 void RDAdornmentType::assign(const RDAdornmentType& other)
@@ -136,15 +75,7 @@ void RDAdornmentType::assign(const RDAdornmentType& other)
     if (&other == this)
         return;
     assignValues(other);
-    copyFormulasFrom(other);
-    m_setMask = other.getSetMask();
-}
-
-void RDAdornmentType::copyFormulasFrom(const RDAdornmentType& other)
-{
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        if (isActiveSlot(slot))
-            setFormula(static_cast<Slot>(slot), DuplicateConditionFormula(other.m_formulas[slot].formula));
+    attachDuplicatesOf(other);
 }
 
 double RDAdornmentType::slotNumber(int32_t slot) const
@@ -176,34 +107,17 @@ void RDAdornmentType::refreshDefault(int32_t slot)
     SetDefaultNumber(slotNumber(slot), m_formulas[slot].defaultValue);
 }
 
-void RDAdornmentType::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, static_cast<RDFormatOptionsBase*>(this));
-}
-
 bool RDAdornmentType::bindDefault(int32_t slot)
 {
     RDConditionFormula& held = m_formulas[slot];
-    switch (BorderFormulaRows[slot].binding) {
-    case DefaultBinding::Number:
+    switch (slot) {
+    case TightHorizontalSlot:
+        return BindDefaultReference(held.formula, &m_tightHorizontal, held.defaultValue);
+    case DropShadowSlot:
+        return BindDefaultReference(held.formula, &m_hasDropShadow, held.defaultValue);
+    default:
         return BindDefaultNumber(held.formula, slotNumber(slot), held.defaultValue);
-    case DefaultBinding::Reference:
-        return BindDefaultReference(
-            held.formula, slot == TightHorizontalSlot ? &m_tightHorizontal : &m_hasDropShadow, held.defaultValue);
-    case DefaultBinding::Never:
-        return true;
     }
-    return true;
-}
-
-void RDAdornmentType::setFormula(Slot slot, RDFormulaFieldDefinition* formula)
-{
-    if (!isActiveSlot(slot)) {
-        throwAway(formula);
-        return;
-    }
-    attachFormula(slot, formula);
-    static_cast<void>(bindDefault(slot));
 }
 
 void RDAdornmentType::setLeftLineStyle(int32_t style)
@@ -258,21 +172,8 @@ void RDAdornmentType::resetToDefaults()
 {
     RDAdornmentTypeInstance::resetToDefaults();
     for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        if (isActiveSlot(slot))
-            attachFormula(slot, nullptr);
+        attachFormula(slot, nullptr);
     m_setMask |= AllFormulaBits;
-}
-
-int32_t RDAdornmentType::getConditionCategory() const
-{
-    return ConditionFormulaCategory::Border;
-}
-
-void RDAdornmentType::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    const int32_t slot = slotOfAttachableId(id);
-    if (slot >= 0)
-        setFormula(static_cast<Slot>(slot), formula);
 }
 
 void RDAdornmentType::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
@@ -283,83 +184,11 @@ void RDAdornmentType::setConditionFormula(RDFieldDefinitionInterface* formula, i
     setConditionFormula(conditionFormula, id);
 }
 
-RDFormulaFieldDefinition* RDAdornmentType::getConditionFormula(int32_t id) const
-{
-    const int32_t slot = slotOfAttachableId(id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDAdornmentType::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDAdornmentTypeInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    const int32_t slot = slotOfFormulaBit(mask);
-    if (slot >= 0)
-        setFormula(static_cast<Slot>(slot), nullptr);
-    return true;
-}
-
-bool RDAdornmentType::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    if (mask == TightVerticalFormulaBit)
-        return false;
-    const int32_t slot = slotOfFormulaBit(mask);
-    if (slot < 0)
-        return RDAdornmentTypeInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDAdornmentType*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDAdornmentType::intersectWith(const RDAdornmentType& other)
-{
-    RDAdornmentTypeInstance::intersectWith(other);
-    dropDifferentOptions(FormulaMasks, FormulaMaskCount, other);
-}
-
-bool RDAdornmentType::wouldChange(const RDAdornmentType& other) const
-{
-    return RDAdornmentTypeInstance::wouldChange(other) || wouldChangeAnyOption(FormulaMasks, FormulaMaskCount, other);
-}
-
-void RDAdornmentType::mergeFrom(const RDAdornmentType& other)
-{
-    RDAdornmentTypeInstance::mergeFrom(other);
-    for (uint32_t mask : FormulaMasks) {
-        if (!other.carries(mask))
-            continue;
-        const int32_t slot = slotOfFormulaBit(mask);
-        if (slot < 0)
-            continue;
-        m_setMask |= mask;
-        setFormula(static_cast<Slot>(slot), DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-}
-
-uint32_t RDAdornmentType::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(m_formulas, FormulaCount, owner);
-}
-
-uint32_t RDAdornmentType::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(m_formulas, FormulaCount, field);
-}
-
-void RDAdornmentType::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas) const
-{
-    auto* formulas = const_cast<RDConditionFormula*>(m_formulas);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        if (isActiveSlot(slot))
-            VisitFormulas(&formulas[slot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-    VisitFormulas(const_cast<RDConditionFormula*>(m_highlights), HighlightCount, visitor, printTimeFormulasOnly,
-        passOn, includeFormatFormulas);
-}
-
 void RDAdornmentType::collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
     bool includeFormatFormulas) const
 {
-    visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    const_cast<RDAdornmentType*>(this)->visitConditionFormulas(visitor, printTimeFormulasOnly, passOn,
+        includeFormatFormulas);
 }
 
 bool RDAdornmentType::hasGeometryConditionFormula() const
@@ -371,28 +200,6 @@ bool RDAdornmentType::hasGeometryConditionFormula() const
         if (!IsNullOrEmptyFormula(m_highlights[slot].formula))
             return true;
     return false;
-}
-
-void RDAdornmentType::discardHighlightCode()
-{
-    for (RDConditionFormula& held : m_highlights)
-        if (held.formula && held.formula->isCompiled())
-            held.formula->invalidateCode();
-}
-
-void RDAdornmentType::clearHighlightFormulas()
-{
-    for (RDConditionFormula& held : m_highlights)
-        HoldConditionFormula(held, nullptr, static_cast<RDFormatOptionsBase*>(this));
-}
-
-void RDAdornmentType::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint) {
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-        ForgetDestroyedFormula(m_highlights, HighlightCount, sender);
-    }
-    RDAdornmentTypeInstance::update(sender, hint, data);
 }
 
 uint32_t RDAdornmentType::getLineStyle(Side side) const

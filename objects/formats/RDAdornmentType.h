@@ -12,6 +12,8 @@
 #include "objects/formats/HighlightingConditions.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDConditionFormula.h"
+#include "objects/formats/RDFormulaListFormat.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 
@@ -36,12 +38,36 @@ struct BorderHighlightingItem {
 // right, 2 top, 3 bottom; null for the default kind and outside the table.
 const char16_t* GetHighlightLineStyleName(int32_t kind, int32_t side);
 
-class RDAdornmentType : public RDAdornmentTypeInstance, public RDAdornmentTypeInterface {
+// The border's formulas in member order, ids 41 to 51, each with the bit of
+// its option shifted 16 up, but the tight-vertical slot (id 46) has no bit
+// among the ten and takes no formula. Only ids 41 to 45 and 47 to 49 reach a
+// formula by id; merged in ascending bit order (bottom before top). The
+// option copies bind no default; the five highlighting formulas follow.
+struct RDAdornmentTypeFormulaList {
+    static constexpr int32_t Count = 11;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0x10000, 41}, {0x20000, 42}, {0x80000, 43},
+        {0x40000, 44}, {0x100000, 45}, {0, 46}, {0x400000, 47}, {0x800000, 48}, {0x1000000, 49}, {0x2000000, 50},
+        {0x4000000, 51}};
+    static constexpr int32_t Category = ConditionFormulaCategory::Border;
+    static constexpr int32_t StorageOrder[Count] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static constexpr int32_t BindOrder[Count] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static constexpr int32_t CopyOrder[Count - 1] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
+    static constexpr int32_t CompareOrder[Count - 1] = {0, 1, 3, 2, 4, 6, 7, 8, 9, 10};
+    static constexpr int32_t AttachableIds[8] = {41, 42, 43, 44, 45, 47, 48, 49};
+    static constexpr int32_t DiscardingSlot = 5;
+    static constexpr bool ValuesBindDefaults = false;
+    // Left, right, top, bottom, background colour.
+    static constexpr int32_t HighlightCount = 5;
+    static constexpr int32_t VisitOrder[Count - 1 + HighlightCount] = {
+        0, 1, 2, 3, 4, 6, 7, 8, 9, 10, Count, Count + 1, Count + 2, Count + 3, Count + 4};
+};
+
+class RDAdornmentType : public RDFormulaListFormat<RDAdornmentTypeInstance, RDAdornmentTypeFormulaList>,
+                        public RDAdornmentTypeInterface {
     DECLARE_DYNAMIC(RDAdornmentType)
 public:
     static CObject* CreateObject();
     static constexpr uint16_t RecordTag = 237;
-    static constexpr int32_t FormulaCount = 11;
     // Formula slots in member order.
     enum Slot {
         LeftSlot,
@@ -58,10 +84,6 @@ public:
     };
     static constexpr int32_t FirstFormulaId = 41;
     static constexpr uint32_t AllFormulaBits = 0x7FF0000;
-    static constexpr int32_t FormulaMaskCount = 10;
-    static const uint32_t FormulaMasks[FormulaMaskCount];
-    // Highlighting slots: left, right, top, bottom, background colour.
-    static constexpr int32_t HighlightCount = 5;
 
     // Installs this class as the report objects' border format.
     static void installMakers();
@@ -94,7 +116,7 @@ public:
     RDFormulaFieldDefinition* getFormula(Slot slot) const { return m_formulas[slot].formula; }
     // Holds `formula` in the slot (none: detaches) and binds its default
     // value from the current option; the tight-vertical slot stays empty.
-    void setFormula(Slot slot, RDFormulaFieldDefinition* formula);
+    void setFormula(Slot slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); }
     void setLeftLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(LeftSlot, formula); }
     void setRightLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(RightSlot, formula); }
     void setTopLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(TopSlot, formula); }
@@ -107,29 +129,23 @@ public:
     void setFillStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(FillStyleSlot, formula); }
     RDFormulaFieldDefinition* getHighlightFormula(int32_t slot) const { return m_highlights[slot].formula; }
 
-    int32_t getConditionCategory() const override;
     // Ids 41 to 45 and 47 to 49; any other id does nothing (null).
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
+    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override
+    {
+        RDFormulaListFormat::setConditionFormula(formula, id);
+    }
     // The report structure's access by id: the same slots; a field that is
     // not a formula is ignored.
     void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDAdornmentType& other);
-    bool wouldChange(const RDAdornmentType& other) const;
-    void mergeFrom(const RDAdornmentType& other);
-
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas) const;
+    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override
+    {
+        return RDFormulaListFormat::getConditionFormula(id);
+    }
     // Whether a formula can change the extent: top, bottom, shadow, width
     // and the highlighting line styles.
     bool hasGeometryConditionFormula() const override;
     // Compiled highlighting formulas compile again on next use.
-    void discardHighlightCode();
-    void clearHighlightFormulas();
+    void discardHighlightCode() { invalidateHighlightCode(); }
     // Rebuilds the highlighting formulas from `items`; a formula that
     // cannot be made stays absent.
     void buildHighlightFormulas(RDFieldManager* fields, const std::vector<BorderHighlightingItem>& items,
@@ -151,8 +167,6 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
-
-    void update(CSObject* sender, int32_t hint, void* data) override;
 
     // The report structure's view.
     RDAdornmentTypeInterface* clone() const override;
@@ -185,13 +199,8 @@ public:
         bool includeFormatFormulas) const override;
 
 private:
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    [[nodiscard]] bool bindDefault(int32_t slot);
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
     // The option value of a slot as the number its default keeps.
     double slotNumber(int32_t slot) const;
     void refreshDefault(int32_t slot);
-    void copyFormulasFrom(const RDAdornmentType& other);
-
-    RDConditionFormula m_formulas[FormulaCount];
-    RDConditionFormula m_highlights[HighlightCount];
 };

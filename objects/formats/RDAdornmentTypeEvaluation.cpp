@@ -75,7 +75,7 @@ uint32_t RDAdornmentType::computeEffective(FormulaDataSource* context, RDAdornme
     bool anyActive = false;
     for (int32_t slot = 0; slot < FormulaCount; ++slot)
         anyActive = anyActive || (slot != TightVerticalSlot && !IsNullOrEmptyFormula(m_formulas[slot].formula));
-    if (!context || (!anyActive && !AnyConditionFormulaPresent(m_highlights, HighlightCount)))
+    if (!context || (!anyActive && !AnyConditionFormulaPresent(m_highlights.data(), HighlightCount)))
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDAdornmentTypeInstance(*this);

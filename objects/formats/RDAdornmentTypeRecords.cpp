@@ -14,31 +14,16 @@
 
 uint32_t RDAdornmentType::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    for (const RDConditionFormula& held : m_formulas)
-        if (uint32_t status = StoreFormulaReference(archive, held.formula))
-            return status;
-    return archive.endRecord();
+    return storeFormulaRecord(archive, RecordTag, 2, RDAdornmentTypeFormulaList::StorageOrder);
 }
 
 uint32_t RDAdornmentType::readAdornmentType(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+    if (uint32_t status = openFormulaRecord(archive, RecordTag))
         return status;
-    if (uint32_t status = readInstanceRecord(archive))
-        return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+    for (int32_t slot : RDAdornmentTypeFormulaList::StorageOrder) {
+        if (uint32_t status = readFormulaReference(archive, slot))
             return status;
-        setFormula(static_cast<Slot>(slot), formula);
-        if (slot != TightVerticalSlot)
-            NameConditionFormula(formula, FirstFormulaId + slot);
     }
     return archive.endRecordRead();
 }
@@ -61,17 +46,7 @@ uint32_t RDAdornmentType::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDAdornmentTypeInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = ReadArchivedFormula(archive, formula))
-            return status;
-        setFormula(static_cast<Slot>(slot), formula);
-        if (slot != TightVerticalSlot)
-            NameConditionFormula(formula, FirstFormulaId + slot);
-    }
-    return 0;
+    return readArchivedFormulas(archive, RDAdornmentTypeFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDAdornmentType::storeLegacy(CSArchive& archive) const
@@ -92,16 +67,12 @@ uint32_t RDAdornmentType::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDAdornmentTypeInstance::writeOptionValues(archive))
         return status;
-    return WriteFormulaValues(archive, m_formulas, FormulaCount);
+    return writeFormulaValues(archive, RDAdornmentTypeFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDAdornmentType::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     if (uint32_t status = RDAdornmentTypeInstance::readOptionValues(archive, fields))
         return status;
-    // Defaults are bound when the formulas are evaluated.
-    return ReadFormulaValues(archive, fields, FormulaCount, [&](int32_t slot, RDFormulaFieldDefinition* formula) {
-        if (slot != TightVerticalSlot)
-            attachFormula(slot, formula);
-    });
+    return readFormulaValues(archive, fields, RDAdornmentTypeFormulaList::StorageOrder, FormulaCount);
 }

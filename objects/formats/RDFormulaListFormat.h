@@ -23,7 +23,12 @@
 // duplicates (by default the storage order); `CompareOrder`, the slots
 // compared, intersected and merged by formula bit, in that order (by
 // default every slot with a bit, in ascending bit order, merged in slot
-// order). The concrete class binds each
+// order); `AttachableIds`, the only ids by which a formula is attached or
+// read (by default every id of the category); `DiscardingSlot`, a slot
+// that holds no formula, one given to it being thrown away (and never
+// named); `ValuesBindDefaults` false for a list whose option copies
+// attach their formulas without binding a default (bound when evaluated).
+// The concrete class binds each
 // slot's default value (bindDefault), attaches the duplicates of other's
 // formulas in its copy constructor, evaluates the formulas and says which
 // references its records hold in which order.
@@ -98,16 +103,12 @@ public:
     // Ids of the list's category; others are ignored.
     void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override
     {
-        if (GetFormatFormulaCategory(id) != List::Category)
-            return;
-        if (const int32_t slot = FormulaSlotOfId(List::Rows, FormulaCount, id); slot >= 0)
+        if (const int32_t slot = attachableSlot(id); slot >= 0)
             attachFormula(slot, formula);
     }
     RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override
     {
-        if (GetFormatFormulaCategory(id) != List::Category)
-            return nullptr;
-        const int32_t slot = FormulaSlotOfId(List::Rows, FormulaCount, id);
+        const int32_t slot = attachableSlot(id);
         return slot >= 0 ? m_formulas[slot].formula : nullptr;
     }
     bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override
@@ -254,9 +255,17 @@ protected:
             attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
         this->m_setMask = other.getSetMask();
     }
-    // Holds the formula of a slot (none: detaches) and binds its default.
+    // Holds the formula of a slot (none: detaches) and binds its default;
+    // the discarding slot throws the formula away.
     void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
     {
+        if (isDiscardingSlot(slot)) {
+            if (formula) {
+                formula->addUse();
+                formula->releaseUse();
+            }
+            return;
+        }
         HoldConditionFormula(m_formulas[slot], formula, this);
         (void)bindDefault(slot);
     }
@@ -316,7 +325,7 @@ protected:
         if (formula && !accept(*formula))
             formula = nullptr;
         attachFormula(slot, formula);
-        if (!keepName)
+        if (!keepName && !isDiscardingSlot(slot))
             NameConditionFormula(formula, List::Rows[slot].internalId);
         return 0;
     }
@@ -335,7 +344,8 @@ protected:
             if (uint32_t status = ReadArchivedFormula(archive, formula))
                 return status;
             attachFormula(slots[i], formula);
-            NameConditionFormula(formula, List::Rows[slots[i]].internalId);
+            if (!isDiscardingSlot(slots[i]))
+                NameConditionFormula(formula, List::Rows[slots[i]].internalId);
         }
         return 0;
     }
@@ -353,7 +363,16 @@ protected:
     {
         return ReadFormulaValues(
             archive, fields, count, [&](int32_t index, RDFormulaFieldDefinition* formula) {
-                attachFormula(slots[index], formula);
+                const int32_t slot = slots[index];
+                if (isDiscardingSlot(slot))
+                    return;
+                if constexpr (requires { List::ValuesBindDefaults; }) {
+                    if (!List::ValuesBindDefaults) {
+                        HoldConditionFormula(m_formulas[slot], formula, this);
+                        return;
+                    }
+                }
+                attachFormula(slot, formula);
             });
     }
 
@@ -388,6 +407,27 @@ protected:
     std::array<RDConditionFormula, HighlightCount> m_highlights;
 
 private:
+    static constexpr bool isDiscardingSlot(int32_t slot)
+    {
+        if constexpr (requires { List::DiscardingSlot; })
+            return slot == List::DiscardingSlot;
+        else
+            return false;
+    }
+    static int32_t attachableSlot(int32_t id)
+    {
+        if constexpr (requires { List::AttachableIds; }) {
+            for (int32_t attachable : List::AttachableIds) {
+                if (attachable == id)
+                    return FormulaSlotOfId(List::Rows, FormulaCount, id);
+            }
+            return -1;
+        } else {
+            if (GetFormatFormulaCategory(id) != List::Category)
+                return -1;
+            return FormulaSlotOfId(List::Rows, FormulaCount, id);
+        }
+    }
     static constexpr bool bareInstanceDiffers()
     {
         if constexpr (requires { List::BareInstanceDiffers; })
