@@ -100,7 +100,7 @@ public:
     }
 
     int32_t getConditionCategory() const override { return List::Category; }
-    // Ids of the list's category; others are ignored.
+    // Ids of the list's category (or its AttachableIds); others are ignored.
     void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override
     {
         if (const int32_t slot = attachableSlot(id); slot >= 0)
