@@ -4,7 +4,6 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/DocfileStream.h"
 #include "platform/storage/FileTimes.h"
-#include "platform/storage/Guarded.h"
 #include "platform/storage/StatStg.h"
 #include "platform/storage/StatStgEnumerator.h"
 #include "platform/storage/StorageModes.h"
@@ -153,16 +152,6 @@ HRESULT DocfileStorage::addChild(const std::u16string& key, DWORD mode, bool sto
     added = m_element->adopt(std::move(element));
     noteChange(true);
     return S_OK;
-}
-
-template <typename Body>
-HRESULT DocfileStorage::guarded(Need need, Body body)
-{
-    std::lock_guard lock(m_file->mutex());
-    return Guarded([&] {
-        const HRESULT hr = usable(need);
-        return FAILED(hr) ? hr : body();
-    });
 }
 
 template <typename Interface>
@@ -459,44 +448,38 @@ HRESULT DocfileStorage::SetElementTimes(const OLECHAR* name, const FILETIME* cre
         if (FAILED(hr))
             return hr;
     }
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable(Need::Write);
-    if (FAILED(hr))
-        return hr;
-    Element* element = name ? m_element->child(key) : m_element;
-    if (!element)
-        return STG_E_FILENOTFOUND;
-    // Streams keep no times in a compound file.
-    if (element->isStorage) {
-        if (created)
-            element->created = FromFileTime(*created);
-        if (modified)
-            element->modified = FromFileTime(*modified);
-        m_file->markChanged();
-    }
-    return S_OK;
+    return guarded(Need::Write, [&]() -> HRESULT {
+        Element* element = name ? m_element->child(key) : m_element;
+        if (!element)
+            return STG_E_FILENOTFOUND;
+        // Streams keep no times in a compound file.
+        if (element->isStorage) {
+            if (created)
+                element->created = FromFileTime(*created);
+            if (modified)
+                element->modified = FromFileTime(*modified);
+            m_file->markChanged();
+        }
+        return S_OK;
+    });
 }
 
 HRESULT DocfileStorage::SetClass(REFCLSID clsid)
 {
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable(Need::Write);
-    if (FAILED(hr))
-        return hr;
-    m_element->clsid = clsid;
-    noteChange(false);
-    return S_OK;
+    return guarded(Need::Write, [&] {
+        m_element->clsid = clsid;
+        noteChange(false);
+        return S_OK;
+    });
 }
 
 HRESULT DocfileStorage::SetStateBits(DWORD stateBits, DWORD mask)
 {
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable(Need::Write);
-    if (FAILED(hr))
-        return hr;
-    m_element->stateBits = (m_element->stateBits & ~mask) | (stateBits & mask);
-    noteChange(false);
-    return S_OK;
+    return guarded(Need::Write, [&] {
+        m_element->stateBits = (m_element->stateBits & ~mask) | (stateBits & mask);
+        noteChange(false);
+        return S_OK;
+    });
 }
 
 HRESULT DocfileStorage::Stat(STATSTG* statstg, DWORD statFlag)

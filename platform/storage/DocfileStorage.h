@@ -61,10 +61,6 @@ private:
     // A new child `key` (a storage, or an empty stream), replacing one of
     // that name when `mode` asks for it. This storage is usable for writing.
     HRESULT addChild(const std::u16string& key, DWORD mode, bool storage, Element*& added);
-    // Runs `body` under the file's lock, as Guarded runs it, once this
-    // storage is usable for `need`.
-    template <typename Body>
-    HRESULT guarded(Need need, Body body);
     // Creates (or opens) the child stream or storage `name` into `out`: the
     // one path of the four child operations, `reservedUsed` when the caller
     // passed any argument that must be left empty.

@@ -37,83 +37,67 @@ HRESULT DocfileStream::Read(void* buffer, ULONG count, ULONG* read)
 {
     if (HRESULT hr = checkTransfer(buffer, count, read); FAILED(hr))
         return hr;
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable(Need::Read);
-    if (FAILED(hr))
-        return hr;
-    size_t got = 0;
-    hr = m_file->store().read(*m_element, m_position, buffer, count, got);
-    if (FAILED(hr))
-        return hr;
-    m_position += got;
-    if (read)
-        *read = static_cast<ULONG>(got);
-    return S_OK;
+    return guarded(Need::Read, [&] {
+        size_t got = 0;
+        const HRESULT hr = m_file->store().read(*m_element, m_position, buffer, count, got);
+        if (FAILED(hr))
+            return hr;
+        m_position += got;
+        if (read)
+            *read = static_cast<ULONG>(got);
+        return S_OK;
+    });
 }
 
 HRESULT DocfileStream::Write(const void* buffer, ULONG count, ULONG* written)
 {
     if (HRESULT hr = checkTransfer(buffer, count, written); FAILED(hr))
         return hr;
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable(Need::Write);
-    if (FAILED(hr))
-        return hr;
-    m_file->markChanged();
-    try {
-        hr = m_file->store().write(*m_element, m_position, buffer, count);
-    } catch (const std::bad_alloc&) {
-        return STG_E_INSUFFICIENTMEMORY;
-    }
-    if (FAILED(hr))
-        return hr;
-    m_position += count;
-    if (written)
-        *written = count;
-    return S_OK;
+    return guarded(Need::Write, [&] {
+        m_file->markChanged();
+        const HRESULT hr = m_file->store().write(*m_element, m_position, buffer, count);
+        if (FAILED(hr))
+            return hr;
+        m_position += count;
+        if (written)
+            *written = count;
+        return S_OK;
+    });
 }
 
 HRESULT DocfileStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition)
 {
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
-    if (FAILED(hr))
-        return hr;
-    int64_t base = 0;
-    switch (origin) {
-    case STREAM_SEEK_SET:
-        base = 0;
-        break;
-    case STREAM_SEEK_CUR:
-        base = static_cast<int64_t>(m_position);
-        break;
-    case STREAM_SEEK_END:
-        base = static_cast<int64_t>(m_element->size);
-        break;
-    default:
-        return STG_E_INVALIDFUNCTION;
-    }
-    int64_t target = 0;
-    if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0)
-        return STG_E_INVALIDFUNCTION;
-    m_position = static_cast<uint64_t>(target);
-    if (newPosition)
-        newPosition->QuadPart = m_position;
-    return S_OK;
+    return guarded(Need::Use, [&]() -> HRESULT {
+        int64_t base = 0;
+        switch (origin) {
+        case STREAM_SEEK_SET:
+            base = 0;
+            break;
+        case STREAM_SEEK_CUR:
+            base = static_cast<int64_t>(m_position);
+            break;
+        case STREAM_SEEK_END:
+            base = static_cast<int64_t>(m_element->size);
+            break;
+        default:
+            return STG_E_INVALIDFUNCTION;
+        }
+        int64_t target = 0;
+        if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0)
+            return STG_E_INVALIDFUNCTION;
+        m_position = static_cast<uint64_t>(target);
+        if (newPosition)
+            newPosition->QuadPart = m_position;
+        return S_OK;
+    });
 }
 
 HRESULT DocfileStream::SetSize(ULARGE_INTEGER newSize)
 {
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable(Need::Write);
-    if (FAILED(hr))
-        return hr;
-    m_file->markChanged();
-    try {
+    return guarded(Need::Write, [&] {
+        m_file->markChanged();
         return m_file->store().resize(*m_element, newSize.QuadPart);
-    } catch (const std::bad_alloc&) {
-        return STG_E_INSUFFICIENTMEMORY;
-    }
+    });
 }
 
 HRESULT DocfileStream::CopyTo(IStream* destination, ULARGE_INTEGER count, ULARGE_INTEGER* read,
@@ -161,14 +145,12 @@ HRESULT DocfileStream::CopyTo(IStream* destination, ULARGE_INTEGER count, ULARGE
 
 HRESULT DocfileStream::Commit(DWORD)
 {
-    std::lock_guard lock(m_file->mutex());
-    return usable();
+    return guarded(Need::Use, [] { return S_OK; });
 }
 
 HRESULT DocfileStream::Revert()
 {
-    std::lock_guard lock(m_file->mutex());
-    return usable();
+    return guarded(Need::Use, [] { return S_OK; });
 }
 
 HRESULT DocfileStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
@@ -185,11 +167,7 @@ HRESULT DocfileStream::Stat(STATSTG* statstg, DWORD statFlag)
 {
     if (!statstg)
         return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
-    if (FAILED(hr))
-        return hr;
-    return DescribeElement(*m_element, statFlag, m_mode, *statstg);
+    return guarded(Need::Use, [&] { return DescribeElement(*m_element, statFlag, m_mode, *statstg); });
 }
 
 HRESULT DocfileStream::Clone(IStream** clone)
@@ -197,16 +175,14 @@ HRESULT DocfileStream::Clone(IStream** clone)
     if (!clone)
         return STG_E_INVALIDPOINTER;
     *clone = nullptr;
-    std::lock_guard lock(m_file->mutex());
-    HRESULT hr = usable();
-    if (FAILED(hr))
-        return hr;
-    auto* copy = new (std::nothrow) DocfileStream(m_file, m_element, m_mode);
-    if (!copy)
-        return STG_E_INSUFFICIENTMEMORY;
-    copy->m_position = m_position;
-    *clone = copy;
-    return S_OK;
+    return guarded(Need::Use, [&] {
+        auto* copy = new (std::nothrow) DocfileStream(m_file, m_element, m_mode);
+        if (!copy)
+            return STG_E_INSUFFICIENTMEMORY;
+        copy->m_position = m_position;
+        *clone = copy;
+        return S_OK;
+    });
 }
 
 } // namespace cfb

@@ -3,6 +3,7 @@
 // are open on and the mode they were opened with. The file makes the object
 // unusable (STG_E_REVERTED) when the element goes away or is reverted.
 #include "platform/storage/CompoundFile.h"
+#include "platform/storage/Guarded.h"
 #include "platform/storage/StorageErrors.h"
 
 #include <memory>
@@ -27,6 +28,17 @@ protected:
     // S_OK when the object is still usable (STG_E_REVERTED otherwise) and
     // was opened for what `need` asks (STG_E_ACCESSDENIED otherwise).
     HRESULT usable(Need need = Need::Use) const;
+    // Runs `body` under the file's lock, as Guarded runs it, once the
+    // object is usable for `need`.
+    template <typename Body>
+    HRESULT guarded(Need need, Body body)
+    {
+        std::lock_guard lock(m_file->mutex());
+        return Guarded([&] {
+            const HRESULT hr = usable(need);
+            return FAILED(hr) ? hr : body();
+        });
+    }
     bool canRead() const;
     bool canWrite() const;
 
