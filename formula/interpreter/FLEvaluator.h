@@ -23,7 +23,7 @@
 #include <memory>
 #include <span>
 
-class DSDataValueList;
+class FLEvalValueList;
 class FLFormulaInterface;
 class FLUserFunctionManager;
 struct FLFormattingContext;
@@ -192,7 +192,7 @@ private:
     // A multi-valued or range parameter (IsListValuedField), read as the
     // list of the record `opcode` reads (none counts as empty).
     [[nodiscard]] uint32_t readFieldValueList(uint8_t opcode, RDFieldDefinition& definition,
-                                              const DSDataValueList*& list);
+                                              const FLEvalValueList*& list);
     // Its list pushed: each value, or each range built from its bounds as
     // opMakeRange builds one, made into one array of the field's type when
     // the field takes several values; one range (or one null) otherwise. A

@@ -7,7 +7,7 @@
 #include "formula/interpreter/FLEvaluatorFieldRead.inl"
 #include "formula/interpreter/FLFusedInstruction.h"
 #include "formula/types/FLValueType.h"
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -83,7 +83,7 @@ uint32_t FLEvaluator::pushFieldIsNull(uint8_t opcode, const void* ref)
 {
     RDFieldDefinition* definition = FieldDefinitionOf(ref);
     if (readsValueList(definition)) {
-        const DSDataValueList* list = nullptr;
+        const FLEvalValueList* list = nullptr;
         if (const uint32_t status = readFieldValueList(opcode, *definition, list))
             return status;
         return pushBoolean(!list || list->isEmpty());
@@ -94,7 +94,7 @@ uint32_t FLEvaluator::pushFieldIsNull(uint8_t opcode, const void* ref)
     return pushBoolean(value == nullptr);
 }
 
-uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& definition, const DSDataValueList*& list)
+uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& definition, const FLEvalValueList*& list)
 {
     list = nullptr;
     if (!m_context)
@@ -122,7 +122,7 @@ uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& defi
 
 uint32_t FLEvaluator::pushFieldValueList(uint8_t opcode, RDFieldDefinition& definition)
 {
-    const DSDataValueList* list = nullptr;
+    const FLEvalValueList* list = nullptr;
     if (const uint32_t status = readFieldValueList(opcode, definition, list))
         return status;
     const bool ranges = definition.allowsRangeValues();

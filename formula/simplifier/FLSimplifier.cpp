@@ -13,7 +13,7 @@
 #include "formula/tree/NodeSlot.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -283,7 +283,7 @@ bool FLSimplifier::isFieldFoldable(const FLParseTreeNode& node) const
         return false;
     // A parameter without a current value is left to be read when the
     // formula runs.
-    const DSDataValueList* values = nullptr;
+    const FLEvalValueList* values = nullptr;
     if (m_environment->getFieldValueList(field->asFieldDefinition(), values) != Status::Ok) {
         ClearCurrentError();
         return false;

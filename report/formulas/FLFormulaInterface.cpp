@@ -180,7 +180,7 @@ bool FLFormulaInterface::canFoldReadTimeFields(bool)
     return false;
 }
 
-uint32_t FLFormulaInterface::getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
+uint32_t FLFormulaInterface::getPreviousFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = nullptr;
     return notImplemented();
@@ -192,7 +192,7 @@ uint32_t FLFormulaInterface::getPreviousFieldValue(RDFieldDefinition*, FLEvalVal
     return notImplemented();
 }
 
-uint32_t FLFormulaInterface::getFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
+uint32_t FLFormulaInterface::getFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = nullptr;
     return notImplemented();
@@ -204,7 +204,7 @@ uint32_t FLFormulaInterface::getFieldValue(RDFieldDefinition*, FLEvalValue*& val
     return notImplemented();
 }
 
-uint32_t FLFormulaInterface::getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
+uint32_t FLFormulaInterface::getNextFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = nullptr;
     return notImplemented();

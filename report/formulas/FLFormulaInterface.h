@@ -23,7 +23,7 @@
 #include <memory>
 
 class CSDWordArray;
-class DSDataValueList;
+class FLEvalValueList;
 struct FLEvalValue;
 class FLFormulaState;
 class FLFormulaVariableManager;
@@ -115,16 +115,16 @@ public:
     virtual bool canFoldReadTimeFields(bool formulaFlag);
     // The value of `field` in the previous, current or next record (none
     // for a null value), or a parameter's values with the flags of its
-    // ranges (none or an empty list for no value; DSDataValueList.h): the
+    // ranges (none or an empty list for no value; FLEvalValueList.h): the
     // interpreter reads multi-valued and range parameters as lists. What is
     // handed out stays the interface's and valid until its next field read;
     // the caller copies what it keeps. A status.
     [[nodiscard]] virtual uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
-        const DSDataValueList*& values);
+        const FLEvalValueList*& values);
     [[nodiscard]] virtual uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value);
-    [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values);
+    [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values);
     [[nodiscard]] virtual uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value);
-    [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values);
+    [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values);
     [[nodiscard]] virtual uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value);
     virtual bool isInRepeatedGroupHeader();
     virtual bool isOnFirstRecord();

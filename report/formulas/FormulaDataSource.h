@@ -6,7 +6,7 @@
 // current one by counted reference.
 #include <cstdint>
 
-class DSDataValueList;
+class FLEvalValueList;
 struct FLEvalValue;
 class FLFormulaState;
 class RDFieldDefinition;
@@ -18,15 +18,15 @@ public:
 
     virtual FLFormulaState* getFormulaState() = 0;
     // The value list (a parameter's values with the flags of its ranges,
-    // DSDataValueList.h) or the value of `field` in the previous, current or
+    // FLEvalValueList.h) or the value of `field` in the previous, current or
     // next record, kept by the source until its next field read, as the
     // formula interface hands them on; a status.
     [[nodiscard]] virtual uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
-        const DSDataValueList*& values) = 0;
+        const FLEvalValueList*& values) = 0;
     [[nodiscard]] virtual uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) = 0;
-    [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) = 0;
+    [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) = 0;
     [[nodiscard]] virtual uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) = 0;
-    [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) = 0;
+    [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) = 0;
     [[nodiscard]] virtual uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) = 0;
     virtual bool isInRepeatedGroupHeader() = 0;
     virtual bool isOnFirstRecord() = 0;

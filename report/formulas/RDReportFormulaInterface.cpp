@@ -306,7 +306,7 @@ bool RDReportFormulaInterface::canFoldReadTimeFields(bool formulaFlag)
     return m_dataSource && formulaFlag;
 }
 
-uint32_t RDReportFormulaInterface::getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values)
+uint32_t RDReportFormulaInterface::getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
 {
     values = nullptr;
     return m_dataSource ? m_dataSource->getPreviousFieldValueList(field, values) : 0;
@@ -318,7 +318,7 @@ uint32_t RDReportFormulaInterface::getPreviousFieldValue(RDFieldDefinition* fiel
     return m_dataSource ? m_dataSource->getPreviousFieldValue(field, value) : 0;
 }
 
-uint32_t RDReportFormulaInterface::getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values)
+uint32_t RDReportFormulaInterface::getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
 {
     values = nullptr;
     return m_dataSource ? m_dataSource->getFieldValueList(field, values) : 0;
@@ -330,7 +330,7 @@ uint32_t RDReportFormulaInterface::getFieldValue(RDFieldDefinition* field, FLEva
     return m_dataSource ? m_dataSource->getFieldValue(field, value) : 0;
 }
 
-uint32_t RDReportFormulaInterface::getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values)
+uint32_t RDReportFormulaInterface::getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
 {
     values = nullptr;
     return m_dataSource ? m_dataSource->getNextFieldValueList(field, values) : 0;

@@ -112,11 +112,11 @@ public:
     bool canFoldReadTimeFields(bool formulaFlag) override;
     // Without a data source these answer 0 with empty values.
     [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
-        const DSDataValueList*& values) override;
+        const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
+    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
+    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
     bool isInRepeatedGroupHeader() override;
     bool isOnFirstRecord() override;

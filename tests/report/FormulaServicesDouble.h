@@ -188,14 +188,14 @@ public:
     void addRef() override {}
     void release() override {}
     FLFormulaState* getFormulaState() override { return nullptr; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*& values) override
+    uint32_t getPreviousFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values) override
     {
         return none(values);
     }
     uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    uint32_t getFieldValueList(RDFieldDefinition*, const DSDataValueList*& values) override { return none(values); }
+    uint32_t getFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values) override { return none(values); }
     uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    uint32_t getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*& values) override { return none(values); }
+    uint32_t getNextFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values) override { return none(values); }
     uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
     bool isInRepeatedGroupHeader() override { return false; }
     bool isOnFirstRecord() override { return true; }
@@ -208,7 +208,7 @@ public:
     uint32_t getJobId() override { return 1; }
 
 private:
-    static uint32_t none(const DSDataValueList*& values)
+    static uint32_t none(const FLEvalValueList*& values)
     {
         values = nullptr;
         return 14596;

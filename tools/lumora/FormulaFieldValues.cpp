@@ -77,7 +77,7 @@ uint32_t FormulaFieldValues::hold(const std::vector<RDFieldDefinitionInterface*>
     return Status::Ok;
 }
 
-uint32_t FormulaFieldValues::getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
+uint32_t FormulaFieldValues::getPreviousFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = &m_noValues;
     return Status::Ok;
@@ -89,7 +89,7 @@ uint32_t FormulaFieldValues::getPreviousFieldValue(RDFieldDefinition*, FLEvalVal
     return Status::Ok;
 }
 
-uint32_t FormulaFieldValues::getFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
+uint32_t FormulaFieldValues::getFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = &m_noValues;
     return Status::Ok;
@@ -142,7 +142,7 @@ uint32_t FormulaFieldValues::evaluate(const RDFormulaFieldDefinitionBase& formul
     return Status::Ok;
 }
 
-uint32_t FormulaFieldValues::getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
+uint32_t FormulaFieldValues::getNextFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = &m_noValues;
     return Status::Ok;

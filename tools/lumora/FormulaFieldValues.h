@@ -6,7 +6,7 @@
 // nested in the evaluation that reads it, so the formulas it refers to are
 // evaluated before it; its value is kept for later reads, as for one
 // record.
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 #include "report/formulas/FormulaDataSource.h"
 
 #include <cstdint>
@@ -43,14 +43,14 @@ public:
     // Lists belong to parameters, which have no values here: every list is
     // empty.
     [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
-        const DSDataValueList*& values) override;
+        const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
+    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
     // A formula field's value (none for a null result); a status when its
     // evaluation fails, 29226 for a formula that reads itself. None for
     // every other field.
     [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
+    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
     // One record: the first and the last.
     bool isInRepeatedGroupHeader() override { return false; }
@@ -70,5 +70,5 @@ private:
     std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
     std::set<const RDFieldDefinitionInterface*> m_evaluating;
     // What every list read hands out.
-    DSDataValueList m_noValues;
+    FLEvalValueList m_noValues;
 };

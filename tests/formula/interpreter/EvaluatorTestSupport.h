@@ -5,7 +5,7 @@
 #include "formula/code/FLCodeWriter.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/interpreter/FLEvaluator.h"
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 #include "report/formulas/FLFormulaInterface.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -141,35 +141,35 @@ public:
     {
         return getFieldValue(field, value);
     }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& list) override
     {
         return answerList(PreviousRecord, field, list);
     }
-    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& list) override
     {
         return answerList(CurrentRecord, field, list);
     }
-    uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& list) override
     {
         return answerList(NextRecord, field, list);
     }
 
     enum Record { PreviousRecord, CurrentRecord, NextRecord };
     // The list `field` hands out for `record`.
-    DSDataValueList& listOf(RDFieldDefinitionInterface* field, Record record = CurrentRecord)
+    FLEvalValueList& listOf(RDFieldDefinitionInterface* field, Record record = CurrentRecord)
     {
         return lists[record][field->asFieldDefinition()];
     }
 
     FLEvalValuePool pool;
     std::map<RDFieldDefinition*, FLEvalValue*> values;
-    std::map<RDFieldDefinition*, DSDataValueList> lists[3];
+    std::map<RDFieldDefinition*, FLEvalValueList> lists[3];
     uint32_t status = 0;
     int reads = 0;
     int listReads = 0;
 
 private:
-    uint32_t answerList(Record record, RDFieldDefinition* field, const DSDataValueList*& list)
+    uint32_t answerList(Record record, RDFieldDefinition* field, const FLEvalValueList*& list)
     {
         ++listReads;
         const auto found = lists[record].find(field);

@@ -8,7 +8,7 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
 #include <functional>
@@ -39,16 +39,16 @@ protected:
         made->setDiscreteOrRangeKind(ranges ? 0 : 1, ranges ? 1 : 0, 0);
         return made;
     }
-    DSDataValueList& listOf(RDFieldDefinitionInterface* field, FieldValues::Record record = FieldValues::CurrentRecord)
+    FLEvalValueList& listOf(RDFieldDefinitionInterface* field, FieldValues::Record record = FieldValues::CurrentRecord)
     {
         return m_fields.listOf(field, record);
     }
-    static void addNumbers(DSDataValueList& list, std::initializer_list<double> units)
+    static void addNumbers(FLEvalValueList& list, std::initializer_list<double> units)
     {
         for (double value : units)
             ASSERT_EQ(list.addValue(numberValue(value)), 0u);
     }
-    static void addNumberRange(DSDataValueList& list, double lower, double upper, uint8_t flags)
+    static void addNumberRange(FLEvalValueList& list, double lower, double upper, uint8_t flags)
     {
         ASSERT_EQ(list.addRange(numberValue(lower), numberValue(upper), flags), 0u);
     }
@@ -88,40 +88,40 @@ TEST_F(FLEvaluatorValueListTest, AListBecomesAnArrayOrARangeOfTheFieldsType)
     const struct {
         const char* name;
         RDFieldDefinitionInterface* field;
-        std::function<void(DSDataValueList&)> fill;
+        std::function<void(FLEvalValueList&)> fill;
         const char16_t* literal;
         uint32_t kind;
         // Of the array's elements, or of the range's bounds.
         uint32_t elementKind;
         uint32_t elementRangeKind;
     } cases[] = {
-        {"numbers", m_numbers, [](DSDataValueList& list) { addNumbers(list, {1, 2.5, 3}); }, u"[1, 2.5, 3]",
+        {"numbers", m_numbers, [](FLEvalValueList& list) { addNumbers(list, {1, 2.5, 3}); }, u"[1, 2.5, 3]",
          FLEvalKind::Array, FLEvalKind::Number, 0},
         {"strings", m_names,
-         [](DSDataValueList& list) {
+         [](FLEvalValueList& list) {
              ASSERT_EQ(list.addValue(stringValue(u"a")), 0u);
              ASSERT_EQ(list.addValue(stringValue(u"b c")), 0u);
          },
          u"[\"a\", \"b c\"]", FLEvalKind::Array, FLEvalKind::String, 0},
-        {"no values: an empty array", m_numbers, [](DSDataValueList&) {}, u"[]", FLEvalKind::Array,
+        {"no values: an empty array", m_numbers, [](FLEvalValueList&) {}, u"[]", FLEvalKind::Array,
          FLEvalKind::Number, 0},
-        {"a range with both bounds", m_span, [](DSDataValueList& list) { addNumberRange(list, 1, 5, Closed); },
+        {"a range with both bounds", m_span, [](FLEvalValueList& list) { addNumberRange(list, 1, 5, Closed); },
          u"1 to 5", FLEvalKind::Range, FLEvalKind::Number, 0},
         {"a range without its lower bound", m_span,
-         [](DSDataValueList& list) { addNumberRange(list, 1, 5, NoLowerBound | UpperIncluded); }, u"upto5",
+         [](FLEvalValueList& list) { addNumberRange(list, 1, 5, NoLowerBound | UpperIncluded); }, u"upto5",
          FLEvalKind::Range, FLEvalKind::Number, 0},
         {"a range without its upper bound", m_span,
-         [](DSDataValueList& list) { addNumberRange(list, 1, 5, NoUpperBound); }, u"upfrom_1", FLEvalKind::Range,
+         [](FLEvalValueList& list) { addNumberRange(list, 1, 5, NoUpperBound); }, u"upfrom_1", FLEvalKind::Range,
          FLEvalKind::Number, 0},
-        {"the included bits kept", m_span, [](DSDataValueList& list) { addNumberRange(list, 1, 5, UpperIncluded); },
+        {"the included bits kept", m_span, [](FLEvalValueList& list) { addNumberRange(list, 1, 5, UpperIncluded); },
          u"1 _to 5", FLEvalKind::Range, FLEvalKind::Number, 0},
         {"an absent bound is not read", m_span,
-         [](DSDataValueList& list) {
+         [](FLEvalValueList& list) {
              ASSERT_EQ(list.addRange(stringValue(u"never read"), numberValue(5), NoLowerBound | Closed), 0u);
          },
          u"upto5", FLEvalKind::Range, FLEvalKind::Number, 0},
         {"ranges: an array of ranges", m_spans,
-         [](DSDataValueList& list) {
+         [](FLEvalValueList& list) {
              addNumberRange(list, 1, 2, Closed);
              ASSERT_EQ(list.addRange(numberValue(7), nullptr, NoUpperBound | LowerIncluded), 0u);
          },
@@ -153,30 +153,30 @@ TEST_F(FLEvaluatorValueListTest, ListsThatTheFieldCannotHaveAndFailingReadsAreEr
     const struct {
         const char* name;
         RDFieldDefinitionInterface* field;
-        std::function<void(DSDataValueList&)> fill;
+        std::function<void(FLEvalValueList&)> fill;
         uint32_t status;
         uint32_t expected;
     } cases[] = {
         {"a range with neither bound", m_span,
-         [](DSDataValueList& list) { addNumberRange(list, 1, 5, NoLowerBound | NoUpperBound); }, 0,
+         [](FLEvalValueList& list) { addNumberRange(list, 1, 5, NoLowerBound | NoUpperBound); }, 0,
          FormulaError::BadFormulaCode},
         {"bounds of two kinds", m_span,
-         [](DSDataValueList& list) { ASSERT_EQ(list.addRange(numberValue(1), stringValue(u"z"), Closed), 0u); }, 0,
+         [](FLEvalValueList& list) { ASSERT_EQ(list.addRange(numberValue(1), stringValue(u"z"), Closed), 0u); }, 0,
          FormulaError::BadFormulaCode},
         {"two ranges for a single range", m_span,
-         [](DSDataValueList& list) {
+         [](FLEvalValueList& list) {
              addNumberRange(list, 1, 2, Closed);
              addNumberRange(list, 3, 4, Closed);
          },
          0, FormulaError::BadFormulaCode},
-        {"values for a range field", m_span, [](DSDataValueList& list) { addNumbers(list, {1, 2}); }, 0,
+        {"values for a range field", m_span, [](FLEvalValueList& list) { addNumbers(list, {1, 2}); }, 0,
          FormulaError::BadFormulaCode},
         {"ranges for a field of values", m_numbers,
-         [](DSDataValueList& list) { addNumberRange(list, 1, 2, Closed); }, 0, FormulaError::BadFormulaCode},
+         [](FLEvalValueList& list) { addNumberRange(list, 1, 2, Closed); }, 0, FormulaError::BadFormulaCode},
         {"a value of another kind than the field's", m_numbers,
-         [](DSDataValueList& list) { ASSERT_EQ(list.addValue(stringValue(u"x")), 0u); }, 0,
+         [](FLEvalValueList& list) { ASSERT_EQ(list.addValue(stringValue(u"x")), 0u); }, 0,
          FormulaError::BadFormulaCode},
-        {"the interface's status", m_numbers, [](DSDataValueList& list) { addNumbers(list, {1}); }, 31811, 31811},
+        {"the interface's status", m_numbers, [](FLEvalValueList& list) { addNumbers(list, {1}); }, 31811, 31811},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +309,7 @@ TEST_F(FLEvaluatorValueListTest, AListLongerThanTheStacksRoomIsTooComplex)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.values << " values above " << c.below);
-        DSDataValueList& list = listOf(m_numbers);
+        FLEvalValueList& list = listOf(m_numbers);
         list.removeAll();
         for (uint16_t i = 0; i < c.values; ++i)
             ASSERT_EQ(list.addValue(numberValue(i)), 0u);

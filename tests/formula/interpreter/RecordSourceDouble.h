@@ -12,19 +12,19 @@ public:
     void addRef() override {}
     void release() override {}
     FLFormulaState* getFormulaState() override { return state; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*&) override { return 14593; }
+    uint32_t getPreviousFieldValueList(RDFieldDefinition*, const FLEvalValueList*&) override { return 14593; }
     uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
     {
         value = nullptr;
         return 0;
     }
-    uint32_t getFieldValueList(RDFieldDefinition*, const DSDataValueList*&) override { return 14593; }
+    uint32_t getFieldValueList(RDFieldDefinition*, const FLEvalValueList*&) override { return 14593; }
     uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
     {
         value = present ? &amount : nullptr;
         return 0;
     }
-    uint32_t getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*&) override { return 14593; }
+    uint32_t getNextFieldValueList(RDFieldDefinition*, const FLEvalValueList*&) override { return 14593; }
     uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
     {
         value = nullptr;

@@ -5,7 +5,7 @@
 // of fields. Formulas compile through the whole pipeline, folding included.
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "formula/simplifier/FLSimplifier.h"
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 #include "formula/values/FLEvalValuePool.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
@@ -26,7 +26,7 @@ public:
     bool isCaseSensitive() override { return caseSensitive; }
     bool canFoldParameters(bool) override { return parametersFold; }
     bool canFoldReadTimeFields(bool) override { return readTimeFieldsFold; }
-    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
+    uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
     {
         // Only whether the list holds a value is asked: the value is read
         // as the field's single value.
@@ -55,12 +55,12 @@ public:
 
 private:
     FLEvalValuePool m_pool;
-    DSDataValueList m_noValue;
-    DSDataValueList m_oneValue = oneValue();
+    FLEvalValueList m_noValue;
+    FLEvalValueList m_oneValue = oneValue();
 
-    static DSDataValueList oneValue()
+    static FLEvalValueList oneValue()
     {
-        DSDataValueList list;
+        FLEvalValueList list;
         auto value = std::make_unique<FLEvalValue>();
         value->kind = FLEvalKind::Number;
         EXPECT_EQ(list.addValue(std::move(value)), Status::Ok);

@@ -21,7 +21,7 @@ namespace {
 
 // Marks handed out by the data source double; never reached through.
 FLEvalValue* const kValueMark = reinterpret_cast<FLEvalValue*>(uintptr_t{0x100});
-const DSDataValueList* const kListMark = reinterpret_cast<const DSDataValueList*>(uintptr_t{0x200});
+const FLEvalValueList* const kListMark = reinterpret_cast<const FLEvalValueList*>(uintptr_t{0x200});
 
 // Answers every question with a value of its own and counts references.
 class DataSourceDouble : public FormulaDataSource {
@@ -32,7 +32,7 @@ public:
     void addRef() override { ++references; }
     void release() override { --references; }
     FLFormulaState* getFormulaState() override { return state; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
+    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
     {
         return answerList(field, values, 1);
     }
@@ -40,12 +40,12 @@ public:
     {
         return answerValue(field, value, 2);
     }
-    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
+    uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
     {
         return answerList(field, values, 3);
     }
     uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override { return answerValue(field, value, 4); }
-    uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
+    uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
     {
         return answerList(field, values, 5);
     }
@@ -63,7 +63,7 @@ public:
     }
     uint32_t getJobId() override { return 17; }
 
-    uint32_t answerList(RDFieldDefinition* field, const DSDataValueList*& values, uint32_t which)
+    uint32_t answerList(RDFieldDefinition* field, const FLEvalValueList*& values, uint32_t which)
     {
         asked = field;
         values = kListMark;
@@ -251,9 +251,9 @@ TEST_F(FormulaInterfaceTest, ASubreportSharesTheMainReportsVariablesAndLibraries
 TEST_F(FormulaInterfaceTest, WithoutADataSourceEveryRecordQuestionAnswersNothing)
 {
     RDFieldDefinition* field = m_report.addFormula(u"f");
-    const DSDataValueList* values = kListMark;
+    const FLEvalValueList* values = kListMark;
     FLEvalValue* value = kValueMark;
-    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, const DSDataValueList*&);
+    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, const FLEvalValueList*&);
     using ValueQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, FLEvalValue*&);
     for (ListQuestion question : {&RDReportFormulaInterface::getPreviousFieldValueList,
              &RDReportFormulaInterface::getFieldValueList, &RDReportFormulaInterface::getNextFieldValueList}) {
@@ -284,12 +284,12 @@ TEST_F(FormulaInterfaceTest, RecordQuestionsGoToTheCurrentDataSource)
     m_interface->setCurrentDataSource(&source);
     EXPECT_EQ(source.references, 1);
     RDFieldDefinition* field = m_report.addFormula(u"f");
-    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, const DSDataValueList*&);
+    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, const FLEvalValueList*&);
     using ValueQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, FLEvalValue*&);
     const std::pair<ListQuestion, uint32_t> lists[] = {{&RDReportFormulaInterface::getPreviousFieldValueList, 1},
         {&RDReportFormulaInterface::getFieldValueList, 3}, {&RDReportFormulaInterface::getNextFieldValueList, 5}};
     for (const auto& [question, which] : lists) {
-        const DSDataValueList* values = nullptr;
+        const FLEvalValueList* values = nullptr;
         source.asked = nullptr;
         EXPECT_EQ((m_interface.get()->*question)(field, values), which);
         EXPECT_EQ(values, kListMark);

@@ -9,8 +9,8 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
 #include "formula/interpreter/FLVariableStore.h"
-#include "formula/values/DSDataValueList.h"
 #include "formula/values/FLEvalValue.h"
+#include "formula/values/FLEvalValueList.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
 using namespace evaltest;
@@ -24,15 +24,15 @@ public:
     {
         return record->getFieldValue(field, value);
     }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& list) override
     {
         return record->getPreviousFieldValueList(field, list);
     }
-    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& list) override
     {
         return record->getFieldValueList(field, list);
     }
-    uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& list) override
     {
         return record->getNextFieldValueList(field, list);
     }
@@ -123,10 +123,10 @@ TEST_F(FormulaFieldValuesTest, ParametersHaveEmptyLists)
     auto* numbers = new RDPromptingVarFieldDefinition(m_report.fields, u"Numbers", 1, RDFieldDefinition::NumberType);
     ASSERT_TRUE(m_report.fields->addField(numbers));
     numbers->setEnableMultipleValues(1);
-    using ListRead = uint32_t (FormulaFieldValues::*)(RDFieldDefinition*, const DSDataValueList*&);
+    using ListRead = uint32_t (FormulaFieldValues::*)(RDFieldDefinition*, const FLEvalValueList*&);
     for (ListRead read : {&FormulaFieldValues::getPreviousFieldValueList, &FormulaFieldValues::getFieldValueList,
                           &FormulaFieldValues::getNextFieldValueList}) {
-        const DSDataValueList* list = nullptr;
+        const FLEvalValueList* list = nullptr;
         ASSERT_EQ((m_record.*read)(numbers, list), 0u);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isEmpty());

@@ -1,4 +1,4 @@
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/FLEvalValue.h"
@@ -19,15 +19,15 @@ bool isSingleValue(const FLEvalValue* value)
 
 } // namespace
 
-DSDataValueList::DSDataValueList() = default;
+FLEvalValueList::FLEvalValueList() = default;
 
-DSDataValueList::~DSDataValueList() = default;
+FLEvalValueList::~FLEvalValueList() = default;
 
-DSDataValueList::DSDataValueList(DSDataValueList&&) noexcept = default;
+FLEvalValueList::FLEvalValueList(FLEvalValueList&&) noexcept = default;
 
-DSDataValueList& DSDataValueList::operator=(DSDataValueList&&) noexcept = default;
+FLEvalValueList& FLEvalValueList::operator=(FLEvalValueList&&) noexcept = default;
 
-uint32_t DSDataValueList::addValue(std::unique_ptr<FLEvalValue> value)
+uint32_t FLEvalValueList::addValue(std::unique_ptr<FLEvalValue> value)
 {
     if (holdsRanges() || !isSingleValue(value.get()))
         return ReportError(FormulaError::BadFormulaCode);
@@ -39,7 +39,7 @@ uint32_t DSDataValueList::addValue(std::unique_ptr<FLEvalValue> value)
     return Status::Ok;
 }
 
-uint32_t DSDataValueList::addRange(std::unique_ptr<FLEvalValue> lower, std::unique_ptr<FLEvalValue> upper,
+uint32_t FLEvalValueList::addRange(std::unique_ptr<FLEvalValue> lower, std::unique_ptr<FLEvalValue> upper,
                                    uint8_t flags)
 {
     if ((!isEmpty() && !holdsRanges()) || !isSingleValue(lower.get()) || !isSingleValue(upper.get()))
@@ -56,7 +56,7 @@ uint32_t DSDataValueList::addRange(std::unique_ptr<FLEvalValue> lower, std::uniq
     return Status::Ok;
 }
 
-void DSDataValueList::removeAll()
+void FLEvalValueList::removeAll()
 {
     m_values.clear();
     m_rangeFlags.clear();

@@ -16,14 +16,14 @@
 
 struct FLEvalValue;
 
-class DSDataValueList {
+class FLEvalValueList {
 public:
-    DSDataValueList();
-    ~DSDataValueList();
-    DSDataValueList(const DSDataValueList&) = delete;
-    DSDataValueList& operator=(const DSDataValueList&) = delete;
-    DSDataValueList(DSDataValueList&&) noexcept;
-    DSDataValueList& operator=(DSDataValueList&&) noexcept;
+    FLEvalValueList();
+    ~FLEvalValueList();
+    FLEvalValueList(const FLEvalValueList&) = delete;
+    FLEvalValueList& operator=(const FLEvalValueList&) = delete;
+    FLEvalValueList(FLEvalValueList&&) noexcept;
+    FLEvalValueList& operator=(FLEvalValueList&&) noexcept;
 
     // Appends a discrete value (none for a null one). 29331 for a value
     // that is no single value and in a list of ranges, 14594 "Memory

@@ -1,6 +1,6 @@
 // A parameter's value list: discrete values or ranges with their flags,
 // never both, and only single values, which it owns.
-#include "formula/values/DSDataValueList.h"
+#include "formula/values/FLEvalValueList.h"
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/FLEvalValue.h"
@@ -20,11 +20,11 @@ std::unique_ptr<FLEvalValue> valueOf(uint32_t kind, double amount = 0)
     return value;
 }
 
-class DSDataValueListTest : public reporttest::ReportTest {};
+class FLEvalValueListTest : public reporttest::ReportTest {};
 
-TEST_F(DSDataValueListTest, RangesKeepTheirBoundsInOrderWithTheirFlags)
+TEST_F(FLEvalValueListTest, RangesKeepTheirBoundsInOrderWithTheirFlags)
 {
-    DSDataValueList list;
+    FLEvalValueList list;
     EXPECT_TRUE(list.isEmpty());
     EXPECT_FALSE(list.holdsRanges());
     ASSERT_EQ(list.addRange(valueOf(FLEvalKind::Number, 100), valueOf(FLEvalKind::Number, 200), FLRangeFlag::Closed),
@@ -40,7 +40,7 @@ TEST_F(DSDataValueListTest, RangesKeepTheirBoundsInOrderWithTheirFlags)
     EXPECT_EQ(list.getRangeFlags(0), FLRangeFlag::Closed);
     EXPECT_EQ(list.getRangeFlags(1), FLRangeFlag::NoLowerBound);
 
-    DSDataValueList moved = std::move(list);
+    FLEvalValueList moved = std::move(list);
     EXPECT_EQ(moved.getRangeCount(), 2u);
     moved.removeAll();
     EXPECT_TRUE(moved.isEmpty());
@@ -48,9 +48,9 @@ TEST_F(DSDataValueListTest, RangesKeepTheirBoundsInOrderWithTheirFlags)
     EXPECT_EQ(moved.addValue(valueOf(FLEvalKind::String)), 0u) << "an emptied list takes either form";
 }
 
-TEST_F(DSDataValueListTest, ItRefusesMixedFormsAndValuesThatOwnOthers)
+TEST_F(FLEvalValueListTest, ItRefusesMixedFormsAndValuesThatOwnOthers)
 {
-    DSDataValueList values;
+    FLEvalValueList values;
     ASSERT_EQ(values.addValue(valueOf(FLEvalKind::Date)), 0u);
     ASSERT_EQ(values.addValue(nullptr), 0u);
     EXPECT_EQ(values.addRange(valueOf(FLEvalKind::Number), valueOf(FLEvalKind::Number), FLRangeFlag::Closed),
@@ -59,14 +59,14 @@ TEST_F(DSDataValueListTest, ItRefusesMixedFormsAndValuesThatOwnOthers)
     EXPECT_EQ(values.getCount(), 2u) << "left as it was";
     EXPECT_EQ(values.getRangeCount(), 0u);
 
-    DSDataValueList ranges;
+    FLEvalValueList ranges;
     ASSERT_EQ(ranges.addRange(valueOf(FLEvalKind::Time), valueOf(FLEvalKind::Time), FLRangeFlag::Closed), 0u);
     EXPECT_EQ(ranges.addValue(valueOf(FLEvalKind::Time)), FormulaError::BadFormulaCode);
     EXPECT_EQ(ranges.getCount(), 2u);
 
     for (uint32_t kind : {FLEvalKind::Free, FLEvalKind::Range, FLEvalKind::Array}) {
         SCOPED_TRACE(kind);
-        DSDataValueList list;
+        FLEvalValueList list;
         EXPECT_EQ(list.addValue(valueOf(kind)), FormulaError::BadFormulaCode);
         EXPECT_EQ(list.addRange(valueOf(kind), nullptr, FLRangeFlag::NoUpperBound), FormulaError::BadFormulaCode);
         EXPECT_TRUE(list.isEmpty());
