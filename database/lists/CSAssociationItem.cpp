@@ -5,6 +5,11 @@ IMPLEMENT_DYNAMIC(DBAssociationList, CSObjectArray)
 IMPLEMENT_DYNAMIC(DSPromptingVarInfo, DBAssociationList)
 IMPLEMENT_DYNAMIC(DBPromptingVarInfoList, DBAssociationList)
 
+bool CSAssociationItem::matches(const CSObject*) const
+{
+    return false;
+}
+
 DBAssociationList::DBAssociationList(const DBAssociationList& other) : m_ownsElements(false)
 {
     (void)copy(other);

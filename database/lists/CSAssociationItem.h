@@ -1,6 +1,7 @@
 #pragma once
 // Key/value items and the lists that find them by key: the parameter values
-// of prompting variables and their groups.
+// of prompting variables and their groups (keyed by text), and the data
+// engine's field items (keyed by the object they stand for).
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/mfc/CString.h"
@@ -10,6 +11,9 @@ class CSAssociationItem : public CSObjectWithDependencies {
 public:
     // Whether the item is the one `key` names.
     virtual bool matchesKey(const CString& key) const = 0;
+    // Whether the item stands for the object `key`; items keyed by text
+    // stand for none.
+    virtual bool matches(const CSObject* key) const;
 
 protected:
     CSAssociationItem() = default;
