@@ -48,6 +48,10 @@ public:
 
 private:
     void takeSettings(RDRunningTotalFieldDefinition* definition);
+    // Holds both fields (a field in both places once) and takes a
+    // reference on both conditions, registering with each.
+    void holdFields(RDFieldDefinition* summarizedField, RDFieldDefinition* secondField);
+    void referenceConditions(RDRTotalConditionRef* evaluate, RDRTotalConditionRef* reset);
     void releaseFields();
     void releaseCondition(RDRTotalConditionRef*& condition);
 

@@ -77,9 +77,12 @@ public:
 
 private:
     // Hold the field (the second one only when it differs from the
-    // summarized field) and build its running-total item.
-    void holdSummarizedField(RDFieldDefinition* field);
-    void holdSecondField(RDFieldDefinition* field);
+    // summarized field) and give it its running-total item: a copy of
+    // `model` when one is given, else one built from the field.
+    void holdSummarizedField(RDFieldDefinition* field, const DSRunningTotalFieldOffsetItem* model = nullptr);
+    void holdSecondField(RDFieldDefinition* field, const DSRunningTotalFieldOffsetItem* model = nullptr);
+    // The identifier byte written for the owner.
+    uint8_t ownerIdentifier() const;
     void releaseFields();
 
     int16_t m_groupIndex = -1;
