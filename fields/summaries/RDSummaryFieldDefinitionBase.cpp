@@ -41,8 +41,12 @@ RDSummaryFieldDefinitionBase::~RDSummaryFieldDefinitionBase()
 void RDSummaryFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* data)
 {
     if (hint == 2 && sender && (sender == m_summarizedField || sender == m_secondField)) {
-        // The dying field is only forgotten; the other one is released.
+        // The dying field is only forgotten; the other one is released. A
+        // field that merely announces it is gone (a summary whose own field
+        // went) lives on, so its dependants must not keep this summary.
+        RDFieldDefinition* gone = sender == m_summarizedField ? m_summarizedField : m_secondField;
         RDFieldDefinition* other = sender == m_summarizedField ? m_secondField : m_summarizedField;
+        gone->removeDependent(this);
         m_summarizedField = nullptr;
         m_secondField = nullptr;
         if (other && other != sender) {

@@ -2,6 +2,7 @@
 #include "fields/definitions/RDFieldDefinitionReference.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -561,3 +562,23 @@ TEST_F(RunningTotalTest, ValueTypeFollowsTheOperationAndTheField)
 }
 
 } // namespace
+
+TEST_F(RunningTotalTest, SummaryOfRunningTotalLetsGoWhenTheTotalsFieldGoes)
+{
+    auto* field = new RDDatabaseFieldDefinition(m_report.fields, u"Orders", u"Discount", RDFieldDefinition::NumberType);
+    RDRunningTotalFieldDefinition* running = nullptr;
+    ASSERT_EQ(m_report.fields->createRunningTotalField(field, 0, nullptr, 0, u"Balance", nullptr, nullptr, 0, running),
+        Status::Ok);
+    auto* ofRunning = new RDSummaryFieldDefinition(m_report.fields, u"r", running, group(0));
+    ASSERT_TRUE(m_report.fields->addField(ofRunning));
+    ofRunning->addUse();
+    // The running total only announces that it is gone and lives on.
+    delete field;
+    EXPECT_EQ(ofRunning->getSummarizedField(), nullptr);
+    ASSERT_EQ(m_report.fields->getNFields(RDFieldDefinition::RunningTotalKind), 1);
+    ASSERT_TRUE(m_report.fields->removeSummaryField(ofRunning));
+    delete ofRunning;
+    // Removing deletes it, which tells its dependants: the deleted summary
+    // must be none of them.
+    EXPECT_TRUE(m_report.fields->removeRunningTotalField(running));
+}
