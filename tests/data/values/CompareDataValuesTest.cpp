@@ -66,6 +66,8 @@ TEST(CompareDataValues, EveryTypeOrdersItsValuesAndNullsFirstAscendingLastDescen
         int32_t type;
         CompareTestValue low;
         CompareTestValue high;
+        // BLOBs hold no order: only their nulls compare.
+        int16_t lowVsHigh = -1;
     } rows[] = {
         {"signed 8-bit", DSValueType::Int8, compareTestOf<int8_t>(-56), compareTestOf<int8_t>(100)},
         {"unsigned 8-bit", DSValueType::UInt8, compareTestOf<uint8_t>(100), compareTestOf<uint8_t>(200)},
@@ -81,15 +83,16 @@ TEST(CompareDataValues, EveryTypeOrdersItsValuesAndNullsFirstAscendingLastDescen
         {"string", DSValueType::String, compareTestText(u"apple"), compareTestText(u"banana")},
         {"transient memo", DSValueType::TransientMemo, compareTestText(u"a"), compareTestText(u"b")},
         {"persistent memo", DSValueType::PersistentMemo, compareTestText(u"a"), compareTestText(u"b")},
+        {"BLOB", DSValueType::Blob, compareTestOf<int32_t>(1), compareTestOf<int32_t>(2), 0},
         {"date-time", DSValueType::DateTime, compareTestMoment(day, 86399), compareTestMoment(day + 1, 0)},
     };
     const CompareTestValue none;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(compareTestRun(row.low, row.high, row.type), -1);
-        EXPECT_EQ(compareTestRun(row.high, row.low, row.type), 1);
+        EXPECT_EQ(compareTestRun(row.low, row.high, row.type), row.lowVsHigh);
+        EXPECT_EQ(compareTestRun(row.high, row.low, row.type), -row.lowVsHigh);
         EXPECT_EQ(compareTestRun(row.low, row.low, row.type), 0);
-        EXPECT_EQ(compareTestRun(row.low, row.high, row.type, 0, 1), 1);
+        EXPECT_EQ(compareTestRun(row.low, row.high, row.type, 0, 1), -row.lowVsHigh);
         EXPECT_EQ(compareTestRun(none, none, row.type), 0);
         EXPECT_EQ(compareTestRun(none, row.low, row.type), -1);
         EXPECT_EQ(compareTestRun(row.low, none, row.type), 1);
@@ -97,7 +100,8 @@ TEST(CompareDataValues, EveryTypeOrdersItsValuesAndNullsFirstAscendingLastDescen
         EXPECT_EQ(compareTestRun(row.low, none, row.type, 0, 1), -1);
         EXPECT_EQ(compareTestRun(none, none, row.type, 0, 1), 0);
         // Only exactly 1 is descending.
-        EXPECT_EQ(compareTestRun(row.low, row.high, row.type, 0, 2), -1);
+        EXPECT_EQ(compareTestRun(row.low, row.high, row.type, 0, 2), row.lowVsHigh);
+        EXPECT_EQ(compareTestRun(none, row.low, row.type, 0, 2), -1);
     }
 }
 
@@ -306,7 +310,9 @@ TEST(CompareDataValues, ASortOfNumbersWithNotANumbersAndNullsIsOrderedBothWays)
         std::vector<const CompareTestValue*> sorted;
         for (const CompareTestValue& value : values)
             sorted.push_back(&value);
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const CompareTestValue* a, const CompareTestValue* b) {
+        // std::sort, which runs past the ends of its range under an order
+        // that is not strict weak, as the sanitizers would see.
+        std::sort(sorted.begin(), sorted.end(), [&](const CompareTestValue* a, const CompareTestValue* b) {
             return compareTestRun(*a, *b, DSValueType::Number, 0, descending) < 0;
         });
         // 0 null, 1 number, 2 not-a-number: the order of the groups.
@@ -330,6 +336,92 @@ TEST(CompareDataValues, ASortOfNumbersWithNotANumbersAndNullsIsOrderedBothWays)
         }
         EXPECT_EQ(group(sorted.front()), descending ? 1 : 0);
         EXPECT_EQ(group(sorted.back()), descending ? 3 : 2);
+    }
+}
+
+// Every comparison that orders (all but the boolean group-break tests) is
+// a strict weak order in both directions over values that include the
+// extremes of each type, nulls and not-a-numbers: it answers the reverse
+// for the reversed pair, and both "less" and "equal" are transitive.
+TEST(CompareDataValues, EveryOrderingConditionIsAStrictWeakOrderBothWays)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<CompareTestValue> numbers = {compareTestOf<double>(nan), compareTestOf<double>(-infinity),
+        compareTestOf<double>(-0.0), compareTestOf<double>(0.0), compareTestOf<double>(2.5),
+        compareTestOf<double>(infinity), compareTestOf<double>(-nan), CompareTestValue()};
+    std::vector<CompareTestValue> days;
+    std::vector<CompareTestValue> moments;
+    for (int32_t day : {-1, 0, DateToDayNumber(2004, 2, 15), DateToDayNumber(2004, 2, 16),
+             DateToDayNumber(2004, 2, 29), DateToDayNumber(2004, 7, 1), DateToDayNumber(2005, 1, 1),
+             std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        days.push_back(compareTestOf<int32_t>(day));
+        for (int32_t time : {0, 59, 43200, 86399})
+            moments.push_back(compareTestMoment(day, time));
+    }
+    days.push_back(CompareTestValue());
+    moments.push_back(CompareTestValue());
+    std::vector<CompareTestValue> times;
+    for (int32_t time : {0, 59, 60, 3599, 3600, 43199, 43200, 86399, -1})
+        times.push_back(compareTestOf<int32_t>(time));
+    times.push_back(CompareTestValue());
+    const std::vector<CompareTestValue> booleans = {compareTestOf<int16_t>(0), compareTestOf<int16_t>(1),
+        compareTestOf<int16_t>(-1), compareTestOf<int16_t>(32767), CompareTestValue()};
+    const std::vector<CompareTestValue> texts = {compareTestText(u"a"), compareTestText(u"B"),
+        compareTestText(u"b"), compareTestText(u"ab"), compareTestText(u"\u00e9"), CompareTestValue()};
+    const std::vector<CompareTestValue> integers = {compareTestOf<int32_t>(std::numeric_limits<int32_t>::min()),
+        compareTestOf<int32_t>(-1), compareTestOf<int32_t>(0), compareTestOf<int32_t>(1),
+        compareTestOf<int32_t>(std::numeric_limits<int32_t>::max()), CompareTestValue()};
+    const struct {
+        const char* what;
+        int32_t type;
+        const std::vector<CompareTestValue>& values;
+        std::vector<int32_t> conditions;
+    } rows[] = {
+        {"signed 8-bit", DSValueType::Int8, integers, {0}},
+        {"unsigned 8-bit", DSValueType::UInt8, integers, {0}},
+        {"signed 16-bit", DSValueType::Int16, integers, {0}},
+        {"unsigned 16-bit", DSValueType::UInt16, integers, {0}},
+        {"signed 32-bit", DSValueType::Int32, integers, {0}},
+        {"unsigned 32-bit", DSValueType::UInt32, integers, {0}},
+        {"number", DSValueType::Number, numbers, {0}},
+        {"currency", DSValueType::Currency, numbers, {0}},
+        {"boolean", DSValueType::Boolean, booleans, {0, 7}},
+        {"date", DSValueType::Date, days, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"time", DSValueType::Time, times, {0, 1, 2, 3}},
+        {"string", DSValueType::String, texts, {0}},
+        {"persistent memo", DSValueType::PersistentMemo, texts, {0}},
+        {"BLOB", DSValueType::Blob, integers, {0}},
+        {"date-time", DSValueType::DateTime, moments, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const auto& row : rows) {
+        for (int32_t condition : row.conditions) {
+            for (int32_t descending : {0, 1}) {
+                SCOPED_TRACE(std::string(row.what) + " condition " + std::to_string(condition)
+                    + (descending ? " descending" : " ascending"));
+                const size_t count = row.values.size();
+                std::vector<int16_t> results(count * count);
+                for (size_t a = 0; a < count; ++a)
+                    for (size_t b = 0; b < count; ++b)
+                        results[a * count + b] =
+                            compareTestRun(row.values[a], row.values[b], row.type, condition, descending);
+                const auto compare = [&](size_t a, size_t b) { return results[a * count + b]; };
+                for (size_t a = 0; a < count; ++a) {
+                    ASSERT_EQ(compare(a, a), 0) << a;
+                    for (size_t b = 0; b < count; ++b) {
+                        ASSERT_EQ(compare(a, b), -compare(b, a)) << a << " " << b;
+                        for (size_t c = 0; c < count; ++c) {
+                            if (compare(a, b) < 0 && compare(b, c) < 0) {
+                                ASSERT_LT(compare(a, c), 0) << a << " " << b << " " << c;
+                            }
+                            if (compare(a, b) == 0 && compare(b, c) == 0) {
+                                ASSERT_EQ(compare(a, c), 0) << a << " " << b << " " << c;
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
