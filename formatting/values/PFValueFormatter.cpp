@@ -1,6 +1,7 @@
 #include "formatting/values/PFValueFormatter.h"
 
 #include "formatting/dates/PFDateTimeFormatMeasure.h"
+#include "formatting/values/PFDataValueTexts.h"
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "formatting/values/PFFormulaExpertValueTexts.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -33,4 +34,5 @@ void InstallFormattingValueFormatter()
     SetFLValueFormatter(&formatter);
     InstallFormattingDateTimeFormatMeasure();
     InstallFormattingFormulaExpertValueTexts();
+    InstallFormattingDataValueTexts();
 }

@@ -18,7 +18,8 @@ private:
 };
 
 // Installs the process-wide formatter as ToText's, the measure of date
-// pictures for the string-size deducer (PFDateTimeFormatMeasure.h) and the
-// formula expert's value texts (PFFormulaExpertValueTexts.h); after the
+// pictures for the string-size deducer (PFDateTimeFormatMeasure.h), the
+// formula expert's value texts (PFFormulaExpertValueTexts.h) and the data
+// engine's value texts (PFDataValueTexts.h); after the
 // formula language, whose installation puts the plain formatter in place.
 void InstallFormattingValueFormatter();
