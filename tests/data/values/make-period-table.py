@@ -4,7 +4,7 @@ the days since the previous one and whether it lies in the same week (weeks
 starting on Sunday), half month, quarter and half year as the previous one,
 all computed by Python's datetime independently of the engine.
 
-Run:  python3 tests/data/values/make-period-table.py > tests/data/values/PeriodTable.inc
+Run:  tests/data/values/make-period-table.py > tests/data/values/PeriodTable.inc
 """
 import datetime
 import random
