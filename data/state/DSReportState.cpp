@@ -1,0 +1,120 @@
+#include "data/state/DSReportState.h"
+
+#include "data/state/DSReportStateSupport.h"
+#include "data/state/SavedDataCodePage.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDAreaPair.h"
+
+IMPLEMENT_DYNAMIC(DSReportState, CSObject)
+
+namespace ReportStateSupport {
+
+int32_t OriginalOrderGroupCount(const RDReportDefinition* definition)
+{
+    int32_t count = 0;
+    while (OriginalOrderGroupAt(definition, count))
+        ++count;
+    return count;
+}
+
+RDGroupAreaPair* OriginalOrderGroupAt(const RDReportDefinition* definition, int32_t slot)
+{
+    if (!definition || slot < 0)
+        return nullptr;
+    for (int32_t group = 0; group < definition->getNGroups(); ++group) {
+        RDGroupAreaPair* pair = definition->getGroupAreaPair(group);
+        if (pair && pair->getGroupOptions().getSortDirection() == RDGroupOptions::OriginalOrder && slot-- == 0)
+            return pair;
+    }
+    return nullptr;
+}
+
+bool IsListedFormula(const RDFieldDefinitionInterface* field)
+{
+    if (!field || !field->isFormulaField())
+        return false;
+    switch (field->getUseKind()) {
+    case RDFieldDefinitionInterface::ReportFormula:
+    case RDFieldDefinitionInterface::GroupOrder:
+    case RDFieldDefinitionInterface::RunningTotalCondition:
+    case RDFieldDefinitionInterface::GroupNameFormula:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsListedFormulaInUse(const RDFieldDefinitionInterface* field)
+{
+    return IsListedFormula(field) && field->getUseCount() > 0;
+}
+
+void* PlacementKey(const RDFieldDefinitionInterface* field)
+{
+    return field ? const_cast<RDFieldDefinition*>(field->asFieldDefinition()) : nullptr;
+}
+
+} // namespace ReportStateSupport
+
+DSReportState::DSReportState(RDReportDefinition* definition)
+    : m_definition(definition), m_savedDataCodePage(GetSavedDataCodePage())
+{
+}
+
+DSReportState::~DSReportState()
+{
+    // The section items watch the print-time items: they go first.
+    m_sectionFormulas.deleteItems();
+    (void)m_constantDatabaseItems.setSize(0);
+    (void)m_recurringDatabaseItems.setSize(0);
+    (void)m_groupAreaPairs.setSize(0);
+}
+
+uint32_t DSReportState::release()
+{
+    if (m_useCount == 0)
+        return 0;
+    if (--m_useCount == 0) {
+        delete this;
+        return 0;
+    }
+    return m_useCount;
+}
+
+DSFieldOffsetItem* DSReportState::findPlacedItem(const RDFieldDefinitionInterface* definition) const
+{
+    void* item = nullptr;
+    if (!definition || !m_placedItems.lookup(ReportStateSupport::PlacementKey(definition), item))
+        return nullptr;
+    return static_cast<DSFieldOffsetItem*>(item);
+}
+
+uint32_t DSReportState::buildFieldLists()
+{
+    uint32_t status = buildPrintTimeFormulaSet();
+    if (status == Status::Ok)
+        status = rebuildFormulaLists();
+    if (status == Status::Ok)
+        status = buildSectionFormulas();
+    if (status == Status::Ok)
+        status = fillRecordLayout();
+    return status;
+}
+
+void DSReportState::forgetPlacedItem(const DSFieldOffsetItem* item)
+{
+    // An item is placed under one key at most, which may be a definition
+    // that is gone: the value tells.
+    POSITION position = m_placedItems.getStartPosition();
+    while (position) {
+        void* key = nullptr;
+        void* value = nullptr;
+        m_placedItems.getNextAssoc(position, key, value);
+        if (value == item) {
+            m_placedItems.removeKey(key);
+            return;
+        }
+    }
+}

@@ -1,0 +1,346 @@
+#pragma once
+// What a data source's saved data was computed from: the typed lists of
+// field items (which fields are read or computed, at which evaluation time,
+// with which value index and offset), the platform the data came from, and
+// the record layout those lists give. Shared by counted reference
+// (addRef/release); the last release deletes it.
+//
+// This unit builds the formula lists from the report (evaluation times,
+// the formulas moved to print time, their order and each section's
+// print-time formulas), fills the record layout from the lists and
+// converts record buffers saved with 8-bit strings. Its records, the check
+// for changes and the group and analysis-object infos join it later, each
+// in a file of its own (DSReportState*.cpp).
+//
+// The report definition must outlive the state.
+#include "data/records/DSRecordLayout.h"
+#include "data/state/DSDataSourcePlatformInfo.h"
+#include "data/state/DSFieldOffsetLists.h"
+#include "data/state/DSSectionFormulasItem.h"
+#include "fields/definitions/RDFieldDefinitionList.h"
+#include "fields/formulas/RDFormulaFieldDefinitionSet.h"
+#include "foundation/containers/CSMapPtrToPtr.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RDAreaPair;
+class RDFieldDefinitionInterface;
+class RDFieldDefinitionSet;
+class RDFieldManagerInterface;
+class RDReportDefinition;
+
+// The reasons a check for changes records, in their order.
+struct DSReportStateChangeFlags {
+    uint16_t databaseFieldsChanged = 0;
+    uint16_t constantDatabaseFieldsChanged = 0;
+    uint16_t summaryFieldsChanged = 0;
+    uint16_t runningTotalFieldsChanged = 0;
+    uint16_t recordSelectionChanged = 0;
+    uint16_t groupSelectionChanged = 0;
+    uint16_t viewTimeRecordSelectionChanged = 0;
+    uint16_t groupingChanged = 0;
+    uint16_t groupingRequiresRefilter = 0;
+    uint16_t groupingRequiresRefresh = 0;
+    uint16_t crossTabGroupingChanged = 0;
+    uint16_t constantFormulasChanged = 0;
+    uint16_t recurringFormulasChanged = 0;
+    uint16_t printTimeFormulasChanged = 0;
+    uint16_t printTimeFormulaOrderChanged = 0;
+    uint16_t linkingChanged = 0;
+    uint16_t sortingChanged = 0;
+    uint16_t groupSortingChanged = 0;
+    uint16_t topNChanged = 0;
+    uint16_t rowRestrictionChanged = 0;
+    uint16_t groupNameFormulaChanged = 0;
+    uint16_t firstPassAnalysisObjectChanged = 0;
+};
+
+// One value of a buffer saved with 8-bit strings, as the conversion plan
+// describes it: its internal value type (11 string), its width in the new
+// buffer, its offset in the old and in the new buffer, and its bit in the
+// presence bitmap.
+struct DSSavedBufferField {
+    int32_t valueType = 0;
+    uint32_t width = 0;
+    uint32_t oldOffset = 0;
+    uint32_t newOffset = 0;
+    uint16_t nullIndex = 0;
+};
+
+// The values of one saved buffer and the number of bits of its presence
+// bitmap (the old list's count; for recurring formulas the old state's
+// bitmap count).
+struct DSSavedBufferLayout {
+    uint32_t bitmapCount = 0;
+    std::vector<DSSavedBufferField> fields;
+};
+
+class DSReportState : public CSObject {
+    DECLARE_DYNAMIC(DSReportState)
+public:
+    // Evaluation times.
+    static constexpr int32_t NoTime = -1;
+    static constexpr int32_t BeforeReading = 0;
+    static constexpr int32_t WhileReading = 1;
+    static constexpr int32_t WhilePrinting = 2;
+    // The kinds of saved buffer convertSavedBuffer takes.
+    static constexpr uint32_t DatabaseRowBuffer = 1;
+    static constexpr uint32_t RecurringFormulaBuffer = 2;
+    static constexpr uint32_t ConstantDatabaseBuffer = 4;
+    static constexpr uint32_t ConstantFormulaBuffer = 8;
+    // The print-time special variables every layout holds: "Record
+    // Number", "Page Number", "Group Number", "Total Page Count", "Page N
+    // of M".
+    static constexpr std::array<uint32_t, 5> PrintTimeSpecialVariables{6, 7, 8, 9, 17};
+    // Strings wider than this stand outside recurring and print-time
+    // buffers.
+    static constexpr uint32_t MaxBufferedStringWidth = 512;
+
+    // Empty lists and counters; the code page of older buffers is read
+    // from its setting (GetSavedDataCodePage).
+    explicit DSReportState(RDReportDefinition* definition);
+    // Deletes the items of every owned list and the record layout.
+    ~DSReportState() override;
+    DSReportState(const DSReportState&) = delete;
+    DSReportState& operator=(const DSReportState&) = delete;
+
+    // ---- sharing ----
+    // The count starts at 0.
+    uint32_t addRef() { return ++m_useCount; }
+    // Deletes the state when the count was 1; the count left.
+    uint32_t release();
+    uint32_t getUseCount() const { return m_useCount; }
+
+    RDReportDefinition* getDefinition() const { return m_definition; }
+
+    // ---- settings and change flags ----
+    // Three words kept for the state's records.
+    void setOptionWords(uint16_t a, uint16_t b, uint16_t c) { m_optionWords = {a, b, c}; }
+    uint16_t getOptionWord(int32_t index) const { return m_optionWords.at(static_cast<size_t>(index)); }
+    const DSReportStateChangeFlags& getChangeFlags() const { return m_changeFlags; }
+    DSReportStateChangeFlags& changeFlags() { return m_changeFlags; }
+    void clearChangeFlags() { m_changeFlags = DSReportStateChangeFlags(); }
+    // Hands the change flags to the data source.
+    void copyChangeFlags(DSReportStateChangeFlags& target) const { target = m_changeFlags; }
+    // The code page older buffers are converted from.
+    uint32_t getSavedDataCodePage() const { return m_savedDataCodePage; }
+    void setSavedDataCodePage(uint32_t codePage) { m_savedDataCodePage = codePage; }
+
+    // ---- lists, in member order ----
+    DSDatabaseFieldOffsets& getDatabaseFields() { return m_databaseFields; }
+    DSSQLExpressionFieldOffsets& getSQLExpressionFields() { return m_sqlExpressionFields; }
+    DSFieldOffsetItemList& getConstantDatabaseItems() { return m_constantDatabaseItems; }
+    DSFieldOffsetItemList& getRecurringDatabaseItems() { return m_recurringDatabaseItems; }
+    DSCustomFunctionFieldOffsets& getCustomFunctions() { return m_customFunctions; }
+    DSFormulaFieldOffsets& getConstantFormulas() { return m_constantFormulas; }
+    DSFormulaFieldOffsets& getRecurringFormulas() { return m_recurringFormulas; }
+    DSFormulaFieldOffsets& getPrintTimeFormulas() { return m_printTimeFormulas; }
+    DSSectionFormulasList& getSectionFormulas() { return m_sectionFormulas; }
+    DSSummaryFieldOffsets& getSummaryFields() { return m_summaryFields; }
+    DSRunningTotalFieldOffsets& getRunningTotals() { return m_runningTotals; }
+    DSSpecialVariableFieldOffsets& getSpecialVariables() { return m_specialVariables; }
+    DSFieldOffsets& getFieldOffsets() { return m_fieldOffsets; }
+    DSGroupingInfo& getGroupingInfo() { return m_groupingInfo; }
+    DSGroupAreaPairList& getGroupAreaPairs() { return m_groupAreaPairs; }
+    DSCrossTabGroupingInfo& getCrossTabGroupingInfo() { return m_crossTabGroupingInfo; }
+    DSAnalysisObjectInfo& getAnalysisObjectInfo() { return m_analysisObjectInfo; }
+    DSSortCriteriaList& getSortCriteria() { return m_sortCriteria; }
+    DSDataSourcePlatformInfo& getPlatformInfo() { return m_platformInfo; }
+    // The formulas of time 1 that are evaluated at print time instead.
+    const RDFormulaFieldDefinitionSet& getPrintTimeFormulaSet() const { return m_printTimeFormulaSet; }
+    RDFieldDefinitionList& getChangedFields() { return m_changedFields; }
+    // Element accessors: none outside the list.
+    DSDataFieldOffsetItem* getDatabaseFieldItem(int32_t index) const { return m_databaseFields.itemOrNone(index); }
+    DSSQLExpressionFieldOffsetItem* getSQLExpressionItem(int32_t index) const
+    {
+        return m_sqlExpressionFields.itemOrNone(index);
+    }
+    DSFormulaFieldOffsetItem* getConstantFormulaItem(int32_t index) const
+    {
+        return m_constantFormulas.itemOrNone(index);
+    }
+    DSFormulaFieldOffsetItem* getRecurringFormulaItem(int32_t index) const
+    {
+        return m_recurringFormulas.itemOrNone(index);
+    }
+    DSSpecialVarFieldOffsetItem* getSpecialVariableItem(int32_t index) const
+    {
+        return m_specialVariables.itemOrNone(index);
+    }
+
+    // ---- counters and running offsets ----
+    uint16_t getConstantFormulaCount() const { return m_constantFormulaCount; }
+    uint16_t getRecurringFormulaCount() const { return m_recurringFormulaCount; }
+    uint16_t getPrintTimeFormulaCount() const { return m_printTimeFormulaCount; }
+    // The next free offset of the constant, respectively recurring,
+    // formula record.
+    uint32_t getConstantOffset() const { return m_constantOffset; }
+    uint32_t getRecurringOffset() const { return m_recurringOffset; }
+    // G: the group slots of the recurring formula record, one 4-byte slot
+    // per group that keeps the original order.
+    uint16_t getGroupSlotCount() const { return m_groupSlotCount; }
+    // The layout of the last fill; none before the first.
+    DSRecordLayout* getRecordLayout() const { return m_layout.get(); }
+    // The item placed for `definition`; none when it is not placed.
+    DSFieldOffsetItem* findPlacedItem(const RDFieldDefinitionInterface* definition) const;
+
+    // ---- evaluation times (DSReportStateFormulas.cpp) ----
+    // -1 without a definition; else its own time, except that a formula of
+    // time 1 is of time 2 when it is forced to print time.
+    int32_t getEvaluationTime(const RDFieldDefinitionInterface* definition) const;
+    // True when the definition is evaluated while printing; false for a
+    // formula of a use kind other than 0 and 9; else whether the formula
+    // is one of those moved to print time.
+    bool isForcedToPrintTime(const RDFieldDefinitionInterface* definition) const;
+    // Adds to `set` (each once) the fields the reading pass needs: those
+    // the sections show and their own conditions, the group settings and
+    // area conditions of the area pairs, the fields of the summaries and
+    // running totals in use, the selection and search formulas, the record
+    // and group sort fields, and the while-reading formulas the pass
+    // evaluates itself (condition formulas of time 1, and report formulas
+    // of time 1 that use a formula variable that is not local or assign a
+    // shared or global one); with every field these refer to, through
+    // formulas. 14594 when the set cannot grow.
+    [[nodiscard]] uint32_t collectFieldsUsedWhileReading(RDFieldDefinitionSet& set) const;
+    // Makes the set of formulas moved to print time anew: every report or
+    // group name formula of time 1 that the reading pass does not need.
+    // 14594 when a set cannot grow (the set is then empty).
+    [[nodiscard]] uint32_t buildPrintTimeFormulaSet();
+
+    // ---- formula lists (DSReportStateFormulas.cpp) ----
+    // Deletes the items of `list` whose definition is gone, no longer in
+    // use or no longer of time `time`, forgets their placement and raises
+    // the formulas-changed flag of the time (for print time only when the
+    // definition is gone or carries a second-pass flag). 14596 for a time
+    // other than 0 to 2.
+    [[nodiscard]] uint32_t pruneFormulaList(int32_t time, DSFormulaFieldOffsets& list);
+    // Orders the list so that every formula follows the formulas of its own
+    // time it refers to, which keep their order otherwise. 14594 (the list
+    // as it was) when memory runs out.
+    [[nodiscard]] uint32_t orderFormulaList(DSFormulaFieldOffsets& list);
+    // Appends an item for a formula of use kind 0, 5, 8 or 9 (others, and
+    // formulas of no time, get none) to the list of its time, numbered and
+    // placed by that time's counter and running offset, which then grow
+    // (the offset by the value width; a string of time 1 by at most 512).
+    // 14594 under 29733 when the item cannot be made or disagrees with its
+    // formula.
+    [[nodiscard]] uint32_t addFormulaItem(RDFieldDefinitionInterface* definition);
+    // Appends an item for the custom function; 14594 under 31646 when it
+    // cannot be made or appended.
+    [[nodiscard]] uint32_t addCustomFunctionItem(RDFieldDefinitionInterface* definition);
+    // Sets the counters to the formulas in use of each time (the recurring
+    // one plus G), empties and restarts each list that is marked changed
+    // (constant at ceil(k / 8), recurring at ceil((G + R) / 8) + 4 G with
+    // numbers from G, print time at 0), gives every formula in use of a
+    // changed list its item in the field manager's order, then orders the
+    // constant and recurring lists. A G other than the last one marks the
+    // recurring list changed, and before the first layout fill every list
+    // counts as changed. 14596 under 29707 when the field manager or a
+    // formula it lists is missing.
+    [[nodiscard]] uint32_t rebuildFormulaLists();
+
+    // ---- sections (DSReportStateSections.cpp) ----
+    // One item per section, in section order, listing the print-time
+    // formulas with dependency flags that the section (and, where the area
+    // changes, its area) uses, each after the ones of its time it refers
+    // to; those listed are no longer early, every other print-time item is.
+    // 14594 under 29734 when memory runs out; the items made so far stay.
+    [[nodiscard]] uint32_t buildSectionFormulas();
+
+    // ---- record layout (DSReportStateLayout.cpp) ----
+    // Makes or resets the layout, forgets every placement and the items
+    // the last fill made, and places every item in the layout's order:
+    // database fields, SQL expressions, constant, recurring, early and
+    // other print-time formulas, special variables, the five print-time
+    // special variables, then per group level its group name and
+    // summaries. The first failure ends the fill.
+    [[nodiscard]] uint32_t fillRecordLayout();
+    // Gives the item its indices (and, at print time, its offset) from the
+    // layout's counters and enters it among the placed items. 14598 when
+    // its definition is placed already; 14596 without a layout, for an
+    // item without a definition or evaluation time, or when a count would
+    // pass its width; 14594 when the placement cannot be kept.
+    [[nodiscard]] uint32_t placeItem(DSFieldOffsetItem* item);
+    // The offset and slot of the group slot of `areaPair`: slot i of the
+    // i-th group keeping the original order, at ceil(n / 8) + 4 i, n the
+    // recurring formula counter; both 0 for a pair without a slot.
+    void getGroupSlotOffset(const RDAreaPair* areaPair, uint32_t& outOffset, uint16_t& outSlot) const;
+
+    // ---- all of it ----
+    // The print-time formula set, the formula lists, the section lists and
+    // the record layout, in that order; the first failure ends it.
+    [[nodiscard]] uint32_t buildFieldLists();
+
+    // ---- older buffers (DSReportStateConversion.cpp) ----
+    // Converts a record buffer saved with 8-bit strings (`kind` 1, 2, 4 or
+    // 8) into the current layout: `newBuffer` is cleared, the presence
+    // bitmap copied, and every present value moved from its old offset to
+    // its new one (strings converted from the saved data's code page to
+    // UTF-16); for a database row the row's last 4 bytes follow. The
+    // buffers may be the same. 14596 for another kind or code page; 14563,
+    // with the new buffer cleared, when a size, offset or bit does not fit
+    // the buffers.
+    [[nodiscard]] uint32_t convertSavedBuffer(uint32_t kind, const DSSavedBufferLayout& layout,
+        const uint8_t* oldBuffer, uint32_t oldSize, uint8_t* newBuffer, uint32_t newSize) const;
+
+private:
+    RDFieldManagerInterface* fieldManager() const;
+    // The list and changed flag of a formula time; none for another time.
+    DSFormulaFieldOffsets* formulaListOfTime(int32_t time);
+    uint16_t* formulaChangedFlagOfTime(int32_t time);
+    // The step orderFormulaList and the section lists share: every item of
+    // `items` not yet taken, in order, goes to `placed` after the items of
+    // `items` for the formulas of its time it refers to (through such
+    // formulas, each taken once). With `printTimeOnly` a formula forced to
+    // print time is placed only when it carries a dependency flag, and is
+    // then no longer early. `start` limits the walk to that item and what
+    // it draws in (none: all). Throws std::bad_alloc.
+    void placeFormulaItems(const std::vector<DSFormulaFieldOffsetItem*>& items, std::vector<bool>& taken,
+        DSFormulaFieldOffsetItem* start, bool printTimeOnly, std::vector<DSFormulaFieldOffsetItem*>& placed) const;
+    // Forgets every placement of `item`.
+    void forgetPlacedItem(const DSFieldOffsetItem* item);
+    // Deletes every item of a formula list and forgets their placements.
+    void deleteFormulaItems(DSFormulaFieldOffsets& list);
+    // Keeps a new item made for the layout in the field offsets list and
+    // places it; the item is deleted when it cannot be kept (14594).
+    [[nodiscard]] uint32_t placeNewItem(DSFieldOffsetItem* item);
+
+    RDReportDefinition* m_definition;
+    uint32_t m_useCount = 0;
+    DSReportStateChangeFlags m_changeFlags;
+    std::array<uint16_t, 3> m_optionWords{};
+    DSDatabaseFieldOffsets m_databaseFields;
+    DSSQLExpressionFieldOffsets m_sqlExpressionFields;
+    DSFieldOffsetItemList m_constantDatabaseItems;
+    DSFieldOffsetItemList m_recurringDatabaseItems;
+    DSCustomFunctionFieldOffsets m_customFunctions;
+    DSFormulaFieldOffsets m_constantFormulas;
+    DSFormulaFieldOffsets m_recurringFormulas;
+    DSFormulaFieldOffsets m_printTimeFormulas;
+    DSSectionFormulasList m_sectionFormulas;
+    DSSummaryFieldOffsets m_summaryFields;
+    DSRunningTotalFieldOffsets m_runningTotals;
+    DSSpecialVariableFieldOffsets m_specialVariables;
+    DSFieldOffsets m_fieldOffsets;
+    DSGroupingInfo m_groupingInfo;
+    DSGroupAreaPairList m_groupAreaPairs;
+    DSCrossTabGroupingInfo m_crossTabGroupingInfo;
+    DSAnalysisObjectInfo m_analysisObjectInfo;
+    DSSortCriteriaList m_sortCriteria;
+    DSDataSourcePlatformInfo m_platformInfo;
+    RDFormulaFieldDefinitionSet m_printTimeFormulaSet;
+    uint16_t m_constantFormulaCount = 0;
+    uint16_t m_recurringFormulaCount = 0;
+    uint16_t m_printTimeFormulaCount = 0;
+    uint32_t m_constantOffset = 0;
+    uint32_t m_recurringOffset = 0;
+    uint16_t m_groupSlotCount = 0;
+    RDFieldDefinitionList m_changedFields;
+    // Field definition to its placed item.
+    CSMapPtrToPtr m_placedItems{10};
+    std::unique_ptr<DSRecordLayout> m_layout;
+    uint32_t m_savedDataCodePage;
+};
