@@ -46,11 +46,16 @@ void DSSectionFormulasItem::update(CSObject* sender, int32_t hint, void*)
     m_changed = 1;
     if (hint != 2 || !sender)
         return;
+    // The sender may go on living (a notice sent by hand): the
+    // registration goes with the reference.
     if (sender == static_cast<CSObject*>(m_section)) {
+        m_section->removeDependent(this);
         m_section = nullptr;
         return;
     }
     const int32_t index = m_formulas.find(sender);
-    if (index >= 0)
+    if (index >= 0) {
+        m_formulas.item(index)->removeDependent(this);
         m_formulas.removeAt(index);
+    }
 }

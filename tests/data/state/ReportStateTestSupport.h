@@ -21,7 +21,8 @@ namespace statetest {
 using reporttest::Bytes;
 
 // A report object that shows a field, as a field object does, without the
-// formats a real one needs.
+// formats a real one needs; it may have a format formula, which the
+// formula walk meets and the field references do not.
 class ShownFieldObject : public RDReportObject {
 public:
     ShownFieldObject(RDSection* section, RDFieldDefinition* field) : RDReportObject(section), m_field(field) {}
@@ -32,11 +33,14 @@ public:
         bool includeFormatFormulas) const override
     {
         RDReportObject::collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+        VisitFieldDefinition(m_formatFormula, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
         VisitFieldDefinition(m_field, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     }
+    void setFormatFormula(RDFieldDefinition* formula) { m_formatFormula = formula; }
 
 private:
     RDFieldDefinition* m_field;
+    RDFieldDefinition* m_formatFormula = nullptr;
 };
 
 // A compiled program of the form a formula item copies: its first word is
