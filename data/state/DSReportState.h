@@ -119,7 +119,11 @@ public:
     // ---- settings and change flags ----
     // Three words kept for the state's records.
     void setOptionWords(uint16_t a, uint16_t b, uint16_t c) { m_optionWords = {a, b, c}; }
-    uint16_t getOptionWord(int32_t index) const { return m_optionWords.at(static_cast<size_t>(index)); }
+    // Word 0, 1 or 2; 0 for another index.
+    uint16_t getOptionWord(int32_t index) const
+    {
+        return index >= 0 && index < 3 ? m_optionWords[static_cast<size_t>(index)] : 0;
+    }
     const DSReportStateChangeFlags& getChangeFlags() const { return m_changeFlags; }
     DSReportStateChangeFlags& changeFlags() { return m_changeFlags; }
     void clearChangeFlags() { m_changeFlags = DSReportStateChangeFlags(); }
