@@ -199,6 +199,8 @@ public:
     // formula of a use kind other than 0 and 9; else whether the formula
     // is one of those moved to print time.
     bool isForcedToPrintTime(const RDFieldDefinitionInterface* definition) const;
+
+    // ---- formulas moved to print time (DSReportStateReadingFields.cpp) ----
     // Adds to `set` (each once) the fields the reading pass needs: those
     // the sections show and their own conditions, the group settings and
     // area conditions of the area pairs, the fields of the summaries and
