@@ -46,6 +46,13 @@ bool IsListedFormula(const RDFieldDefinitionInterface* field)
     }
 }
 
+bool IsReportOrGroupNameFormula(const RDFieldDefinitionInterface* field)
+{
+    const uint32_t useKind = field ? field->getUseKind() : RDFieldDefinitionInterface::UseKindCount;
+    return useKind == RDFieldDefinitionInterface::ReportFormula
+        || useKind == RDFieldDefinitionInterface::GroupNameFormula;
+}
+
 bool IsListedFormulaInUse(const RDFieldDefinitionInterface* field)
 {
     return IsListedFormula(field) && field->getUseCount() > 0;

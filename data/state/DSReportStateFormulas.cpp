@@ -21,13 +21,6 @@
 
 namespace {
 
-bool isReportOrGroupNameFormula(const RDFieldDefinitionInterface* definition)
-{
-    const uint32_t useKind = definition->getUseKind();
-    return useKind == RDFieldDefinitionInterface::ReportFormula
-        || useKind == RDFieldDefinitionInterface::GroupNameFormula;
-}
-
 // The bytes a value of `definition` takes in a record of `time`: its value
 // width, a recurring string at most the buffered width.
 uint32_t formulaValueWidth(const RDFieldDefinitionInterface* definition, int32_t time)
@@ -61,7 +54,7 @@ bool DSReportState::isForcedToPrintTime(const RDFieldDefinitionInterface* defini
         return false;
     if (definition->isWhilePrintingRecords())
         return true;
-    if (!definition->isFormulaField() || !isReportOrGroupNameFormula(definition))
+    if (!definition->isFormulaField() || !ReportStateSupport::IsReportOrGroupNameFormula(definition))
         return false;
     return m_printTimeFormulaSet.find(definition) >= 0;
 }

@@ -3,6 +3,7 @@
 // nothing computes and saves them for every record.
 #include "data/state/DSReportState.h"
 
+#include "data/state/DSReportStateSupport.h"
 #include "data/state/FormulaDependencyFlags.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -68,8 +69,7 @@ bool isEvaluatedWhileReading(const RDFieldDefinitionInterface* formula)
 {
     if (formula->getEvaluationTime() != DSReportState::WhileReading)
         return false;
-    const uint32_t useKind = formula->getUseKind();
-    if (useKind != RDFieldDefinitionInterface::ReportFormula && useKind != RDFieldDefinitionInterface::GroupNameFormula)
+    if (!ReportStateSupport::IsReportOrGroupNameFormula(formula))
         return true;
     return UsesNonLocalFormulaVariable(formula) || FormulaDependencyFlags::of(formula).readingPass();
 }
@@ -101,7 +101,8 @@ uint32_t DSReportState::collectFieldsUsedWhileReading(RDFieldDefinitionSet& set)
                 collector.visitField(sortField->getField());
         }
         if (RDFieldManagerInterface* manager = fieldManager()) {
-            for (int32_t kind : {RDFieldDefinitionInterface::SummaryKind, RDFieldDefinitionInterface::RunningTotalKind}) {
+            for (int32_t kind :
+                {RDFieldDefinitionInterface::SummaryKind, RDFieldDefinitionInterface::RunningTotalKind}) {
                 for (int32_t i = 0; i < manager->getNFields(kind); ++i) {
                     RDFieldDefinitionInterface* total = manager->getField(kind, i);
                     if (total && total->getUseCount() > 0)
@@ -139,8 +140,7 @@ uint32_t DSReportState::buildPrintTimeFormulaSet()
         RDFieldDefinitionInterface* field = manager->getFormulaField(i, false);
         if (!field || field->getEvaluationTime() != WhileReading || used.containsField(field))
             continue;
-        const uint32_t useKind = field->getUseKind();
-        if (useKind != RDFieldDefinitionInterface::ReportFormula && useKind != RDFieldDefinitionInterface::GroupNameFormula)
+        if (!ReportStateSupport::IsReportOrGroupNameFormula(field))
             continue;
         auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(field->asFieldDefinition());
         if (formula && !m_printTimeFormulaSet.addUnique(formula) && m_printTimeFormulaSet.find(formula) < 0) {

@@ -15,6 +15,9 @@ namespace ReportStateSupport {
 int32_t OriginalOrderGroupCount(const RDReportDefinition* definition);
 RDGroupAreaPair* OriginalOrderGroupAt(const RDReportDefinition* definition, int32_t slot);
 
+// A report formula (use kind 0) or group name formula (9): the formulas
+// that may be moved to print time.
+bool IsReportOrGroupNameFormula(const RDFieldDefinitionInterface* field);
 // A formula that gets an item of the formula lists: use kind 0 (report
 // formula), 5, 8 or 9.
 bool IsListedFormula(const RDFieldDefinitionInterface* field);

@@ -70,8 +70,9 @@ protected:
     // A formula in use of use kind `useKind`, evaluated at `time` (0 before
     // reading, 1 while reading, 2 while printing), with a value of
     // `valueType` that takes `width` bytes and a program of its own.
-    RDFormulaFieldDefinition* formula(const CString& name, int32_t time, int32_t valueType = RDFieldDefinition::NumberType,
-        uint32_t width = 8, uint32_t useKind = RDFieldDefinition::ReportFormula)
+    RDFormulaFieldDefinition* formula(const CString& name, int32_t time,
+        int32_t valueType = RDFieldDefinition::NumberType, uint32_t width = 8,
+        uint32_t useKind = RDFieldDefinition::ReportFormula)
     {
         RDFormulaFieldDefinition* made = nullptr;
         EXPECT_EQ(m_report.fields->createFormulaField(name, made, useKind), Status::Ok);
