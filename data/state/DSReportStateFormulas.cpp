@@ -212,9 +212,13 @@ uint32_t DSReportState::addFormulaItem(RDFieldDefinitionInterface* definition)
         counter ? *counter : 0, time);
     if (!item)
         return ReportError(ReportStateStatus::FormulaItemsFailed, ReportError(Status::MemoryFull));
-    // The program copy must agree with the formula; a copy that could not
-    // be made is the usual reason it does not.
-    if (item->checkSnapshot() != Status::Ok || !list->add(item)) {
+    // The program copy must agree with the formula; one that does not is
+    // a fault of the formula's format, reported as the check gives it.
+    if (const uint32_t status = item->checkSnapshot()) {
+        delete item;
+        return ReportError(ReportStateStatus::FormulaItemsFailed, status);
+    }
+    if (!list->add(item)) {
         delete item;
         return ReportError(ReportStateStatus::FormulaItemsFailed, ReportError(Status::MemoryFull));
     }
