@@ -159,7 +159,7 @@ TEST_F(FormulaListsTest, AListNotMarkedChangedKeepsItsItems)
     EXPECT_EQ(m_state->getRecurringFormulaItem(0)->getRecordOffset(), 1u + 4);
 }
 
-TEST_F(FormulaListsTest, AnItemThatDisagreesWithItsFormulaIsMemoryFull)
+TEST_F(FormulaListsTest, AnItemThatDisagreesWithItsFormulaIsAFormatFault)
 {
     formula(u"Good", 1);
     RDFormulaFieldDefinition* bad = formula(u"Bad", 1);
@@ -168,7 +168,7 @@ TEST_F(FormulaListsTest, AnItemThatDisagreesWithItsFormulaIsMemoryFull)
     ClearCurrentError();
     EXPECT_EQ(m_state->rebuildFormulaLists(), ReportStateStatus::FormulaItemsFailed);
     EXPECT_EQ(reporttest::currentErrorCode(), ReportStateStatus::FormulaItemsFailed);
-    EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::MemoryFull);
+    EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::InvalidTlvRecord);
     // What was built before stays.
     EXPECT_EQ(m_state->getRecurringFormulas().getSize(), 1);
 }
