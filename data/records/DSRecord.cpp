@@ -1,0 +1,503 @@
+#include "data/records/DSRecord.h"
+
+#include "data/items/DSFieldOffsetItem.h"
+#include "data/items/DSSummaryFieldOffsetItem.h"
+#include "data/records/DSRecordDataSource.h"
+#include "data/records/DSRecordLayout.h"
+#include "data/records/DSTextDataValue.h"
+#include "data/records/RecordSlots.h"
+#include "data/records/RecordStatus.h"
+#include "data/values/DSSpilledDataValue.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/kernel/GlobalMemory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+IMPLEMENT_DYNAMIC(DSRecord, CSObject)
+
+namespace {
+
+// `count` zeroed entries; false (and the vector empty) when memory is short.
+template <typename Entry>
+bool sizeRecordArray(std::vector<Entry>& entries, size_t count)
+{
+    try {
+        entries.assign(count, Entry{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return false;
+    }
+}
+
+bool isMemoOrBlobField(const RDFieldDefinition* field)
+{
+    return field->isMemoField() || field->isBlobField();
+}
+
+// Formulas live in the formula buffer, every other field in the row.
+bool livesInFormulaBuffer(const RDFieldDefinition* field)
+{
+    return field->isFormulaField();
+}
+
+// The value index of `item` among the record's values: a summary read with
+// the records takes its secondary index.
+uint16_t recordValueIndex(const RDFieldDefinition* field, const DSFieldOffsetItem& item)
+{
+    if (field->isSummaryField()) {
+        if (const auto* summary = dynamic_cast<const DSSummaryFieldOffsetItem*>(&item))
+            return summary->getSecondaryIndex();
+    }
+    return item.getValueIndex();
+}
+
+uint32_t recordMemoryFull()
+{
+    return ReportError(DSRecordStatus::FieldValueFailed, Status::MemoryFull);
+}
+
+// A new BLOB value holding a copy of `size` bytes in global memory of its
+// own; none when memory is short.
+DSFieldDataValue* copyBlobValue(RDFieldDefinition* field, const void* bytes, uint32_t size)
+{
+    HGLOBAL memory = GlobalAlloc(GHND, size_t{size} + 2);
+    void* locked = memory ? GlobalLock(memory) : nullptr;
+    if (!locked) {
+        if (memory)
+            GlobalFree(memory);
+        return nullptr;
+    }
+    std::memcpy(locked, bytes, size);
+    GlobalUnlock(memory);
+    auto* made = new (std::nothrow) DSSpilledDataValue(field, nullptr, size, 0);
+    if (!made) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    (void)made->setGlobalMemory(memory);
+    return made;
+}
+
+// A new field value over the loaded bytes of `memo`, or a spilled value
+// while they are still in their stream; none when the value has no bytes
+// (or its place lies outside its stream). It carries one use.
+uint32_t valueOverMemo(RDFieldDefinition* field, DSMemoValue& memo, DSFieldDataValue*& made)
+{
+    made = nullptr;
+    if (memo.isLoaded()) {
+        uint32_t size = 0;
+        void* bytes = memo.getLoadedBytes(size);
+        if (!bytes)
+            return Status::Ok;
+        // A text handed to the memo value may lack its terminator.
+        if (!field->isBlobField() && !TerminateTextWithin(bytes, size))
+            return Status::Ok;
+        made = new (std::nothrow) DSFieldDataValue(field, bytes);
+    } else if (memo.isInStream() && memo.liesWithinStream()) {
+        made = new (std::nothrow) DSSpilledDataValue(memo);
+    } else {
+        return Status::Ok;
+    }
+    if (!made)
+        return recordMemoryFull();
+    made->addRef();
+    return Status::Ok;
+}
+
+} // namespace
+
+DSRecord::DSRecord(DSRecordDataSource* dataSource, bool capStrings) : m_dataSource(dataSource), m_capStrings(capStrings)
+{
+}
+
+DSRecord::~DSRecord()
+{
+    DSRecord::releaseLongValues();
+    DSRecord::releaseValues();
+    releaseKeptMemoValues();
+}
+
+uint32_t DSRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy, bool,
+    DSFieldOffsetItem* item)
+{
+    value = nullptr;
+    if (!field)
+        return Status::Ok;
+    if (!item) {
+        if (const uint32_t status = findItem(field, item))
+            return status;
+        if (!item)
+            return Status::Ok;
+    }
+    if (const uint32_t status = prepareForField(field))
+        return status;
+    return bufferedFieldValue(field, *item, value, copy);
+}
+
+uint32_t DSRecord::findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) const
+{
+    item = nullptr;
+    if (!m_dataSource)
+        return ReportError(Status::NotSupported);
+    return m_dataSource->getFieldOffsetItem(field, item);
+}
+
+uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
+    DSFieldDataValue*& value, bool copy)
+{
+    value = nullptr;
+    if (isMemoOrBlobField(field))
+        return memoFieldValue(field, item, value, copy);
+    if (m_valueStates.empty()) {
+        if (const uint32_t status = allocateValues())
+            return ReportError(DSRecordStatus::FieldValueFailed, status);
+    }
+    const uint16_t index = recordValueIndex(field, item);
+    if (index >= m_valueCount)
+        return Status::Ok;
+    uint32_t& state = m_valueStates[index];
+    if (state == AskedNull)
+        return Status::Ok;
+    if (state == AskedPresent) {
+        DSFieldDataValue* kept = index < m_longValues.size() && m_longValues[index] ? m_longValues[index] : m_values[index];
+        if (kept)
+            return answerValue(kept, copy, value);
+    }
+
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    bool isNull = true;
+    if (const uint32_t status = getValueLocation(item, place, size, isNull))
+        return status;
+    if (isNull) {
+        state = AskedNull;
+        return Status::Ok;
+    }
+    DSFieldDataValue* kept = nullptr;
+    if (HoldsTextInSlot(field)) {
+        if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(slotWidth(field), place)) {
+            if (const uint32_t status = longBufferValue(field, item, index, kept))
+                return status;
+            if (!kept) {
+                state = AskedNull;
+                return Status::Ok;
+            }
+        } else if (!TerminateTextWithin(place, size)) {
+            state = AskedNull;
+            return Status::Ok;
+        }
+    }
+    if (!kept) {
+        if (const uint32_t status = keepValueOver(m_values[index], field, place))
+            return status;
+        kept = m_values[index];
+    }
+    state = AskedPresent;
+    return answerValue(kept, copy, value);
+}
+
+uint32_t DSRecord::longBufferValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
+    DSFieldDataValue*& kept)
+{
+    kept = nullptr;
+    DSMemoValCollection& list = livesInFormulaBuffer(field) ? m_formulaLongValues : m_rowLongValues;
+    DSMemoValue* memo = list.find(field);
+    if (!memo) {
+        memo = new (std::nothrow) DSMemoValue(field);
+        if (!memo)
+            return recordMemoryFull();
+        memo->setRecordOffset(item.getRecordOffset());
+        memo->setMemoIndex(item.getMemoIndex());
+        if (const uint32_t status = loadLongValue(*memo)) {
+            delete memo;
+            return status;
+        }
+        if (!list.add(memo)) {
+            delete memo;
+            return recordMemoryFull();
+        }
+    }
+    if (m_longValues.size() < m_valueCount) {
+        if (const uint32_t status = allocateLongValues())
+            return ReportError(DSRecordStatus::FieldValueFailed, status);
+    }
+    DSFieldDataValue* made = nullptr;
+    if (const uint32_t status = valueOverMemo(field, *memo, made))
+        return status;
+    if (!made)
+        return Status::Ok;
+    releaseSlot(m_longValues[index]);
+    m_longValues[index] = made;
+    kept = made;
+    return Status::Ok;
+}
+
+uint32_t DSRecord::memoFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, DSFieldDataValue*& value,
+    bool copy)
+{
+    value = nullptr;
+    if (m_memoValues.empty()) {
+        const DSRecordLayout* records = layout();
+        if (!records || records->memoCount == 0)
+            return Status::Ok;
+        if (!sizeRecordArray(m_memoValues, records->memoCount))
+            return recordMemoryFull();
+    }
+    const int16_t index = item.getMemoIndex();
+    if (index < 0 || static_cast<size_t>(index) >= m_memoValues.size())
+        return Status::Ok;
+    DSMemoValue* memo = m_memoList.find(field);
+    const uint32_t blobSize = memo ? memo->getValueSize() : 0;
+    DSFieldDataValue*& kept = m_memoValues[static_cast<size_t>(index)];
+    if (!kept) {
+        if (memo) {
+            if (const uint32_t status = valueOverMemo(field, *memo, kept))
+                return status;
+        }
+        uint32_t defaultSize = 0;
+        const void* defaultBytes = nullptr;
+        if (!kept && convertsNullToDefault(field))
+            defaultBytes = DefaultValueBytes(field->getValueType(), defaultSize);
+        if (defaultBytes) {
+            if (const uint32_t status = keepValueOver(kept, field, defaultBytes))
+                return status;
+        }
+        if (!kept)
+            return Status::Ok;
+    }
+    return answerValue(kept, copy, value, blobSize);
+}
+
+uint32_t DSRecord::answerValue(DSFieldDataValue* kept, bool copy, DSFieldDataValue*& value, uint32_t blobSize)
+{
+    value = nullptr;
+    if (!copy) {
+        value = kept;
+        return Status::Ok;
+    }
+    const void* bytes = nullptr;
+    if (const uint32_t status = kept->getValuePointer(bytes))
+        return status;
+    if (!bytes)
+        return Status::Ok;
+    RDFieldDefinition* field = kept->getFieldDefinition();
+    if (field && field->isBlobField()) {
+        const auto* spilled = dynamic_cast<const DSSpilledDataValue*>(kept);
+        value = copyBlobValue(field, bytes, spilled ? spilled->getOwnSize() : blobSize);
+        return value ? Status::Ok : recordMemoryFull();
+    }
+    if (kept->getStringForm()) {
+        DSTextDataValue* made = nullptr;
+        if (DSTextDataValue::make(field, bytes, made))
+            return recordMemoryFull();
+        value = made;
+        return Status::Ok;
+    }
+    DSCachedDataValue* made = nullptr;
+    if (DSCachedDataValue::make(field, bytes, made))
+        return recordMemoryFull();
+    value = made;
+    return Status::Ok;
+}
+
+uint32_t DSRecord::keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes)
+{
+    if (!kept) {
+        kept = new (std::nothrow) DSFieldDataValue(field, bytes);
+        if (!kept)
+            return recordMemoryFull();
+        kept->addRef();
+    }
+    kept->setFieldDefinition(field);
+    kept->setValuePointer(bytes);
+    kept->setStringForm(HoldsTextInSlot(field) && field->getValueType() != DSValueType::String ? 1 : 0);
+    return Status::Ok;
+}
+
+void DSRecord::releaseSlot(DSFieldDataValue*& slot)
+{
+    if (slot)
+        slot->release();
+    slot = nullptr;
+}
+
+uint32_t DSRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& pointer, uint32_t& size, bool& isNull)
+{
+    pointer = nullptr;
+    size = 0;
+    isNull = true;
+    RDFieldDefinition* field = item.getFieldDefinition();
+    if (!field)
+        return Status::Ok;
+    const bool formula = livesInFormulaBuffer(field);
+    uint8_t* buffer = formula ? m_formulaBuffer : m_rowBuffer;
+    const uint32_t bufferSize = formula ? m_formulaSize : m_rowSize;
+    const uint32_t offset = item.getRecordOffset();
+    const uint32_t width = slotWidth(field);
+    if (!buffer || width == 0 || offset >= bufferSize)
+        return Status::Ok;
+    const uint32_t readable = std::min(width, bufferSize - offset);
+    // A text may be cut at the buffer's end; any other value must be whole.
+    if (readable < (HoldsTextInSlot(field) ? 2u : width))
+        return Status::Ok;
+    const uint16_t bit = item.getFieldNumber();
+    if (!TestPresenceBit(buffer, bufferSize, bit)) {
+        if (!convertsNullToDefault(field))
+            return Status::Ok;
+        uint32_t defaultSize = 0;
+        const void* defaultBytes = DefaultValueBytes(field->getValueType(), defaultSize);
+        if (!defaultBytes || defaultSize > readable)
+            return Status::Ok;
+        std::memcpy(buffer + offset, defaultBytes, defaultSize);
+        (void)SetPresenceBit(buffer, bufferSize, bit, true);
+    }
+    pointer = buffer + offset;
+    size = readable;
+    isNull = false;
+    return Status::Ok;
+}
+
+void DSRecord::clear(uint16_t keepFlags)
+{
+    m_rowLoaded = keepFlags;
+    m_formulasLoaded = keepFlags;
+    m_memosLoaded = keepFlags;
+    if (keepFlags)
+        return;
+    forgetBufferValues();
+    releaseMemoValues();
+    if (m_formulaBuffer)
+        std::memset(m_formulaBuffer, 0, m_formulaSize);
+}
+
+void DSRecord::forgetBufferValues()
+{
+    std::fill(m_valueStates.begin(), m_valueStates.end(), NotAsked);
+    for (DSFieldDataValue*& value : m_longValues)
+        releaseSlot(value);
+    m_rowLongValues.removeAll();
+    m_formulaLongValues.removeAll();
+}
+
+void DSRecord::reset()
+{
+    m_rowLoaded = 0;
+    m_formulasLoaded = 0;
+    m_memosLoaded = 0;
+    releaseMemoValues();
+    releaseLongValues();
+    releaseValues();
+    m_rowLongValues.removeAll();
+    m_formulaLongValues.removeAll();
+}
+
+void DSRecord::releaseValues()
+{
+    for (DSFieldDataValue*& value : m_values)
+        releaseSlot(value);
+    m_values.clear();
+    m_valueStates.clear();
+    m_valueCount = 0;
+}
+
+uint32_t DSRecord::prepareForField(RDFieldDefinition*)
+{
+    return Status::Ok;
+}
+
+uint32_t DSRecord::loadLongValue(DSMemoValue&)
+{
+    return Status::Ok;
+}
+
+uint32_t DSRecord::allocateValues()
+{
+    releaseLongValues();
+    releaseValues();
+    const uint16_t count = getValueCount();
+    if (!sizeRecordArray(m_values, count) || !sizeRecordArray(m_valueStates, count)) {
+        m_values.clear();
+        return ReportError(Status::MemoryFull);
+    }
+    m_valueCount = count;
+    return Status::Ok;
+}
+
+uint32_t DSRecord::allocateLongValues()
+{
+    releaseLongValues();
+    return sizeRecordArray(m_longValues, m_valueCount) ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+void DSRecord::releaseLongValues()
+{
+    for (DSFieldDataValue*& value : m_longValues)
+        releaseSlot(value);
+    m_longValues.clear();
+}
+
+void DSRecord::setRowBuffer(uint8_t* buffer, uint32_t size)
+{
+    if (buffer != m_rowBuffer || size != m_rowSize)
+        forgetBufferValues();
+    m_rowBuffer = buffer;
+    m_rowSize = buffer ? size : 0;
+}
+
+void DSRecord::setFormulaBuffer(uint8_t* buffer, uint32_t size)
+{
+    if (buffer != m_formulaBuffer || size != m_formulaSize)
+        forgetBufferValues();
+    m_formulaBuffer = buffer;
+    m_formulaSize = buffer ? size : 0;
+}
+
+uint32_t DSRecord::getRowTag() const
+{
+    if (!m_rowBuffer || m_rowSize < 4)
+        return 0;
+    const uint8_t* tag = m_rowBuffer + m_rowSize - 4;
+    return uint32_t{tag[0]} | uint32_t{tag[1]} << 8 | uint32_t{tag[2]} << 16 | uint32_t{tag[3]} << 24;
+}
+
+void DSRecord::releaseMemoValues()
+{
+    releaseKeptMemoValues();
+    m_memoList.removeAll();
+}
+
+void DSRecord::releaseKeptMemoValues()
+{
+    for (DSFieldDataValue*& value : m_memoValues)
+        releaseSlot(value);
+    m_memoValues.clear();
+}
+
+uint32_t DSRecord::getValueState(uint16_t index) const
+{
+    return index < m_valueStates.size() ? m_valueStates[index] : NotAsked;
+}
+
+const DSRecordLayout* DSRecord::layout() const
+{
+    return m_dataSource ? m_dataSource->getRecordLayout() : nullptr;
+}
+
+bool DSRecord::convertsNullToDefault(const RDFieldDefinition* field) const
+{
+    if (!m_dataSource || !field)
+        return false;
+    return (!field->isFormulaField() && m_dataSource->getConvertNullFieldToDefault())
+        || (!field->isDatabaseField() && m_dataSource->getConvertOtherNullsToDefault());
+}
+
+uint32_t DSRecord::slotWidth(const RDFieldDefinition* field) const
+{
+    return RecordSlotWidth(field, m_capStrings);
+}

@@ -1,0 +1,532 @@
+#include "data/records/DSRecurringRecord.h"
+
+#include "data/items/DSFieldOffsetItem.h"
+#include "data/items/DSSummaryFieldOffsetItem.h"
+#include "data/records/DSConstantRecord.h"
+#include "data/records/DSPrintValueSnapshot.h"
+#include "data/records/DSRecordDataSource.h"
+#include "data/records/DSRecordLayout.h"
+#include "data/records/DSTextDataValue.h"
+#include "data/records/GroupNameText.h"
+#include "data/records/RecordSlots.h"
+#include "data/records/RecordStatus.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDAreaPair.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+IMPLEMENT_DYNAMIC(DSRecurringRecord, DSRecord)
+
+namespace {
+
+template <typename Entry>
+bool sizePrintArray(std::vector<Entry>& entries, size_t count)
+{
+    try {
+        entries.assign(count, Entry{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return false;
+    }
+}
+
+// The group level a summary totals: 0 the report, then the groups from the
+// outermost.
+int32_t summaryGroupLevel(const RDFieldDefinition* summary)
+{
+    return std::max(summary->getGroupNumberOfSummary(), -1) + 1;
+}
+
+uint32_t printMemoryFull()
+{
+    return ReportError(DSRecordStatus::FieldValueFailed, Status::MemoryFull);
+}
+
+} // namespace
+
+DSRecurringRecord::DSRecurringRecord(DSRecordDataSource* dataSource) : DSRecord(dataSource, true) {}
+
+DSRecurringRecord::~DSRecurringRecord()
+{
+    freePrintValues();
+}
+
+uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy,
+    bool secondary, DSFieldOffsetItem* item)
+{
+    value = nullptr;
+    if (!field)
+        return Status::Ok;
+    if (!item) {
+        if (const uint32_t status = findItem(field, item))
+            return status;
+        if (!item)
+            return Status::Ok;
+    }
+    if (field->isSummaryField()) {
+        if (m_valuesSuppressed)
+            return Status::Ok;
+        if (secondary && item->getSecondaryFlag())
+            return DSRecord::getFieldValue(field, value, copy, secondary, item);
+        return printTimeValue(field, *item, value, copy);
+    }
+    switch (item->getEvaluationTime()) {
+    case 0: {
+        DSConstantRecord* constant = getDataSource() ? getDataSource()->getConstantRecord() : nullptr;
+        return constant ? constant->getFieldValue(field, value, copy, secondary, item) : Status::Ok;
+    }
+    case 1:
+        return m_valuesSuppressed ? Status::Ok : DSRecord::getFieldValue(field, value, copy, secondary, item);
+    case 2:
+        return printTimeValue(field, *item, value, copy);
+    default:
+        return Status::Ok;
+    }
+}
+
+void DSRecurringRecord::clear(uint16_t keepFlags)
+{
+    DSRecord::clear(keepFlags);
+    if (!keepFlags)
+        std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
+}
+
+void DSRecurringRecord::reset()
+{
+    DSRecord::reset();
+    freePrintValues();
+    m_longPrintValues.removeAll();
+    m_longFormulaPrintValues.removeAll();
+    if (DSRecordDataSource* source = getDataSource()) {
+        if (uint8_t* row = getRowBuffer())
+            source->releaseRowBuffer(row);
+        if (uint8_t* formulas = getFormulaBuffer())
+            source->releaseFormulaBuffer(formulas);
+    }
+    setRowBuffer(nullptr, 0);
+    setFormulaBuffer(nullptr, 0);
+    std::fill(std::begin(m_contextWords), std::end(m_contextWords), 0);
+    m_valuesSuppressed = 0;
+    m_resetOnSecondLevel = 0;
+    m_resetOnFirstLevel = 0;
+    m_firstResetLevel = 0;
+    m_secondResetLevel = 0;
+    m_secondResetArmed = 0;
+}
+
+uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
+{
+    DSRecordDataSource* source = getDataSource();
+    if (!field || !source)
+        return Status::Ok;
+    if ((field->isMemoField() || field->isBlobField()) && !getMemosLoaded()) {
+        if (const uint32_t status = source->fillRecord(*this, false, false, true))
+            return status;
+        setMemosLoaded(1);
+    }
+    const bool formula = field->isFormulaField();
+    if ((formula || field->isDatabaseField() || field->isSQLExpressionField()) && !getRowLoaded()) {
+        if (const uint32_t status = source->fillRecord(*this, true, false, false))
+            return status;
+        setRowLoaded(1);
+    }
+    if (formula && !getFormulasLoaded()) {
+        if (const uint32_t status = source->fillRecord(*this, false, true, false))
+            return status;
+        setFormulasLoaded(1);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSRecurringRecord::ensureFormulasLoaded()
+{
+    DSRecordDataSource* source = getDataSource();
+    if (getFormulasLoaded() || !source)
+        return Status::Ok;
+    if (const uint32_t status = source->fillRecord(*this, false, true, false))
+        return status;
+    setFormulasLoaded(1);
+    return Status::Ok;
+}
+
+uint32_t DSRecurringRecord::loadLongValue(DSMemoValue& memoValue)
+{
+    DSRecordDataSource* source = getDataSource();
+    return source ? source->loadLongValue(*this, memoValue) : Status::Ok;
+}
+
+uint16_t DSRecurringRecord::getValueCount()
+{
+    const DSRecordLayout* records = layout();
+    return records ? records->recurringCount : 0;
+}
+
+uint32_t DSRecurringRecord::allocatePrintValues()
+{
+    if (!m_printStates.empty() || m_printBuffer)
+        return Status::Ok;
+    const DSRecordLayout* records = layout();
+    const uint16_t count = records ? records->printCount : 0;
+    const uint32_t bytes = records ? records->printByteSize : 0;
+    if (count == 0 && bytes == 0)
+        return Status::Ok;
+    uint8_t* buffer = AllocateRecordBuffer(bytes);
+    if (!buffer || !sizePrintArray(m_printValues, count) || !sizePrintArray(m_printStates, count)) {
+        FreeRecordBuffer(buffer);
+        m_printValues.clear();
+        m_printStates.clear();
+        return ReportError(Status::MemoryFull);
+    }
+    m_printBuffer = buffer;
+    m_printBufferSize = bytes;
+    m_printCount = count;
+    return Status::Ok;
+}
+
+void DSRecurringRecord::freePrintValues()
+{
+    for (DSFieldDataValue*& value : m_printValues)
+        releaseSlot(value);
+    m_printValues.clear();
+    m_printStates.clear();
+    m_printCount = 0;
+    FreeRecordBuffer(m_printBuffer);
+    m_printBuffer = nullptr;
+    m_printBufferSize = 0;
+}
+
+uint32_t DSRecurringRecord::getPrintState(uint16_t index) const
+{
+    return index < m_printStates.size() ? m_printStates[index] : NotAsked;
+}
+
+uint8_t* DSRecurringRecord::printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item,
+    uint32_t& width) const
+{
+    width = RecordSlotWidth(field, true);
+    uint32_t offset = item.getRecordOffset();
+    if (field->isSummaryField()) {
+        if (const auto* summary = dynamic_cast<const DSSummaryFieldOffsetItem*>(&item))
+            offset = summary->getPrintOffset();
+    }
+    if (!m_printBuffer || width == 0 || offset >= m_printBufferSize || width > m_printBufferSize - offset)
+        return nullptr;
+    return m_printBuffer + offset;
+}
+
+uint32_t DSRecurringRecord::printTimeValue(RDFieldDefinition* field, DSFieldOffsetItem& item,
+    DSFieldDataValue*& value, bool copy)
+{
+    value = nullptr;
+    if (allocatePrintValues())
+        return printMemoryFull();
+    const uint16_t index = item.getValueIndex();
+    uint32_t width = 0;
+    uint8_t* slot = printSlot(field, item, width);
+    if (index >= m_printCount || !slot)
+        return Status::Ok;
+    const bool text = HoldsTextInSlot(field);
+    // A marker without its long value (dropped on a move to the next record)
+    // has the value computed once more.
+    for (int32_t attempt = 0; attempt < 2; ++attempt) {
+        if (m_printStates[index] == NotAsked) {
+            if (const uint32_t status = computePrintValue(field, item, index))
+                return status;
+        }
+        if (m_printStates[index] == AskedNull) {
+            DSRecordDataSource* source = getDataSource();
+            uint32_t defaultSize = 0;
+            const void* defaultBytes = source && source->getConvertOtherNullsToDefault()
+                ? DefaultValueBytes(text ? DSValueType::String : field->getValueType(), defaultSize)
+                : nullptr;
+            if (!defaultBytes || defaultSize > width)
+                return Status::Ok;
+            // The default goes into the slot, where the kept value finds it.
+            removeLongPrintValue(field);
+            std::memset(slot, 0, width);
+            std::memcpy(slot, defaultBytes, defaultSize);
+            m_printStates[index] = AskedPresent;
+        }
+        if (text && SlotHoldsMarker(slot, width)) {
+            if (DSFieldDataValue* held = findLongPrintValue(field))
+                return answerValue(held, copy, value);
+            m_printStates[index] = attempt == 0 ? NotAsked : AskedNull;
+            continue;
+        }
+        if (text && !TerminateTextWithin(slot, width))
+            return Status::Ok;
+        if (const uint32_t status = keepValueOver(m_printValues[index], field, slot))
+            return status;
+        return answerValue(m_printValues[index], copy, value);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSRecurringRecord::computePrintValue(RDFieldDefinition* field, DSFieldOffsetItem& item, uint16_t index)
+{
+    DSRecordDataSource* source = getDataSource();
+    if (field->isSummaryField() && source) {
+        const auto level = static_cast<uint16_t>(summaryGroupLevel(field));
+        if (const uint32_t status = source->fillPrintTimeValues(*this, level))
+            return ReportError(DSRecordStatus::PrintTimeValuesFailed, status);
+        if (m_printStates[index] == NotAsked)
+            m_printStates[index] = AskedNull;
+        return Status::Ok;
+    }
+    if (field->isGroupNameField()) {
+        const RDGroupOptions* options = groupOptionsOfName(field);
+        CString text;
+        if (options) {
+            if (const uint32_t status = GroupNameText(*this, *options, nullptr, text))
+                return status;
+        }
+        if (text.IsEmpty()) {
+            m_printStates[index] = AskedNull;
+            return Status::Ok;
+        }
+        return storePrintValue(field, item, index, text.GetString());
+    }
+    if (field->isFormulaField() && source && source->isIndependentOfPrintState(field)) {
+        const void* result = nullptr;
+        if (const uint32_t status = source->evaluatePrintTimeFormula(field, *this, result))
+            return status;
+        return storePrintValue(field, item, index, result);
+    }
+    m_printStates[index] = AskedNull;
+    return Status::Ok;
+}
+
+uint32_t DSRecurringRecord::setPrintValue(RDFieldDefinition* field, const void* bytes, DSFieldOffsetItem* item)
+{
+    if (!field || field->getUseCount() == 0)
+        return Status::Ok;
+    if (!item) {
+        if (const uint32_t status = findItem(field, item))
+            return status;
+        if (!item)
+            return Status::Ok;
+    }
+    if (const uint32_t status = allocatePrintValues())
+        return status;
+    const uint16_t index = item->getValueIndex();
+    if (index >= m_printCount)
+        return Status::Ok;
+    return storePrintValue(field, *item, index, bytes);
+}
+
+uint32_t DSRecurringRecord::storePrintValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
+    const void* bytes)
+{
+    uint32_t width = 0;
+    uint8_t* slot = printSlot(field, item, width);
+    if (!slot || !bytes) {
+        removeLongPrintValue(field);
+        m_printStates[index] = AskedNull;
+        return Status::Ok;
+    }
+    if (!HoldsTextInSlot(field)) {
+        removeLongPrintValue(field);
+        const uint32_t fixed = FixedValueSize(field->getValueType());
+        std::memcpy(slot, bytes, fixed ? std::min(fixed, width) : width);
+        m_printStates[index] = AskedPresent;
+        return Status::Ok;
+    }
+    const size_t textBytes = (std::char_traits<char16_t>::length(static_cast<const char16_t*>(bytes)) + 1) * 2;
+    std::memset(slot, 0, width);
+    if (textBytes <= DSRecordSlots::MaxTextInSlot) {
+        removeLongPrintValue(field);
+        (void)CopyTextIntoSlot(slot, width, bytes, static_cast<uint32_t>(textBytes));
+        m_printStates[index] = AskedPresent;
+        return Status::Ok;
+    }
+    if (width < DSRecordSlots::MarkerSize) {
+        removeLongPrintValue(field);
+        m_printStates[index] = AskedNull;
+        return Status::Ok;
+    }
+    if (auto* held = dynamic_cast<DSCachedDataValue*>(findLongPrintValue(field))) {
+        if (held->setValue(bytes)) {
+            removeLongPrintValue(field);
+            m_printStates[index] = AskedNull;
+            return printMemoryFull();
+        }
+    } else {
+        removeLongPrintValue(field);
+        DSTextDataValue* made = nullptr;
+        if (DSTextDataValue::make(field, bytes, made)) {
+            m_printStates[index] = AskedNull;
+            return printMemoryFull();
+        }
+        if (!longListOf(field).add(made)) {
+            delete made;
+            m_printStates[index] = AskedNull;
+            return printMemoryFull();
+        }
+    }
+    WriteBlockMarker(slot);
+    m_printStates[index] = AskedPresent;
+    return Status::Ok;
+}
+
+DSFieldDataValueList& DSRecurringRecord::longListOf(RDFieldDefinition* field)
+{
+    DSRecordDataSource* source = getDataSource();
+    if (field->isFormulaField() && source && source->isIndependentOfPrintState(field))
+        return m_longFormulaPrintValues;
+    return m_longPrintValues;
+}
+
+DSFieldDataValue* DSRecurringRecord::findLongPrintValue(const RDFieldDefinition* field) const
+{
+    for (const DSFieldDataValueList* list : {&m_longPrintValues, &m_longFormulaPrintValues}) {
+        for (int32_t index = 0; index < list->getSize(); ++index) {
+            DSFieldDataValue* value = list->getAt(index);
+            if (value && value->getFieldDefinition() == field)
+                return value;
+        }
+    }
+    return nullptr;
+}
+
+void DSRecurringRecord::removeLongPrintValue(const RDFieldDefinition* field)
+{
+    for (DSFieldDataValueList* list : {&m_longPrintValues, &m_longFormulaPrintValues}) {
+        for (int32_t index = list->getSize() - 1; index >= 0; --index) {
+            const DSFieldDataValue* value = list->getAt(index);
+            if (value && value->getFieldDefinition() == field)
+                list->removeAt(index);
+        }
+    }
+}
+
+void DSRecurringRecord::resetPrintValuesFromLevel(uint16_t level)
+{
+    const DSRecordLayout* records = layout();
+    if (records && level < records->getLevelCount()) {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        records->getLevel(level, first, count);
+        uint32_t lastFirst = 0;
+        uint32_t lastCount = 0;
+        records->getLevel(records->getLevelCount() - 1, lastFirst, lastCount);
+        const uint64_t end = std::min<uint64_t>(uint64_t{lastFirst} + lastCount, m_printStates.size());
+        for (uint64_t index = first; index < end; ++index)
+            m_printStates[static_cast<size_t>(index)] = NotAsked;
+    }
+    for (int32_t index = m_longPrintValues.getSize() - 1; index >= 0; --index) {
+        const DSFieldDataValue* value = m_longPrintValues.getAt(index);
+        const RDFieldDefinition* field = value ? value->getFieldDefinition() : nullptr;
+        if (!field)
+            continue;
+        if ((field->isGroupNameField() && field->getGroupNumberOfName() >= int32_t{level} - 1)
+            || (field->isSummaryField() && summaryGroupLevel(field) >= int32_t{level}))
+            m_longPrintValues.removeAt(index);
+    }
+}
+
+void DSRecurringRecord::resetEarlyPrintStates()
+{
+    const DSRecordLayout* records = layout();
+    const size_t early = std::min<size_t>(records ? records->earlyPrintCount : 0, m_printStates.size());
+    std::fill(m_printStates.begin(), m_printStates.begin() + static_cast<std::ptrdiff_t>(early), NotAsked);
+}
+
+void DSRecurringRecord::setFirstResetLevel(uint16_t level)
+{
+    m_firstResetLevel = level;
+    if (m_resetOnFirstLevel)
+        resetPrintValuesFromLevel(level);
+}
+
+void DSRecurringRecord::setSecondResetLevel(uint16_t level)
+{
+    m_secondResetLevel = level;
+    if (m_resetOnSecondLevel && m_secondResetArmed)
+        resetPrintValuesFromLevel(level);
+}
+
+uint32_t DSRecurringRecord::copyPrintValues(DSRecurringRecord& from, bool keepLongValues)
+{
+    if (&from == this)
+        return Status::Ok;
+    if (const uint32_t status = allocatePrintValues())
+        return status;
+    std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
+    if (m_printBuffer && from.m_printBuffer)
+        std::memcpy(m_printBuffer, from.m_printBuffer, std::min(m_printBufferSize, from.m_printBufferSize));
+    m_longPrintValues.removeAll();
+    m_longFormulaPrintValues.removeAll();
+    const DSRecordLayout* records = layout();
+    size_t first = records ? (keepLongValues ? records->earlyPrintCount : records->printFormulaCount) : 0;
+    uint32_t status = Status::Ok;
+    if (keepLongValues) {
+        for (int32_t index = 0; index < from.m_longPrintValues.getSize() && !status; ++index) {
+            if (!m_longPrintValues.add(from.m_longPrintValues.getAt(index)))
+                status = ReportError(Status::MemoryFull);
+        }
+    }
+    const size_t count = std::min(m_printStates.size(), from.m_printStates.size());
+    for (size_t index = first; index < count; ++index)
+        m_printStates[index] = from.m_printStates[index];
+    if (m_resetOnFirstLevel)
+        resetPrintValuesFromLevel(m_firstResetLevel);
+    else if (m_resetOnSecondLevel && m_secondResetArmed)
+        resetPrintValuesFromLevel(m_secondResetLevel);
+    return status;
+}
+
+uint32_t DSRecurringRecord::makePrintSnapshot(std::unique_ptr<DSPrintValueSnapshot>& snapshot)
+{
+    snapshot.reset();
+    if (m_printStates.empty() && !m_printBuffer)
+        return Status::Ok;
+    std::unique_ptr<DSPrintValueSnapshot> made(new (std::nothrow) DSPrintValueSnapshot);
+    if (!made || !made->take(m_printBuffer, m_printBufferSize, m_printStates, m_longPrintValues,
+                     m_longFormulaPrintValues))
+        return ReportError(Status::MemoryFull);
+    snapshot = std::move(made);
+    return Status::Ok;
+}
+
+uint32_t DSRecurringRecord::restorePrintSnapshot(const DSPrintValueSnapshot& snapshot)
+{
+    if (const uint32_t status = allocatePrintValues())
+        return status;
+    const std::vector<uint32_t>& states = snapshot.getStates();
+    std::copy_n(states.begin(), std::min(states.size(), m_printStates.size()), m_printStates.begin());
+    const std::vector<uint8_t>& buffer = snapshot.getBuffer();
+    if (m_printBuffer && !buffer.empty())
+        std::memcpy(m_printBuffer, buffer.data(), std::min<size_t>(buffer.size(), m_printBufferSize));
+    const std::pair<const DSFieldDataValueList*, DSFieldDataValueList*> lists[] = {
+        {&snapshot.getLongPrintValues(), &m_longPrintValues},
+        {&snapshot.getLongFormulaPrintValues(), &m_longFormulaPrintValues}};
+    for (const auto& [kept, target] : lists) {
+        for (int32_t index = 0; index < kept->getSize(); ++index) {
+            DSFieldDataValue* value = kept->getAt(index);
+            if (!value)
+                continue;
+            removeLongPrintValue(value->getFieldDefinition());
+            if (!target->add(value))
+                return ReportError(Status::MemoryFull);
+        }
+    }
+    return Status::Ok;
+}
+
+const RDGroupOptions* DSRecurringRecord::groupOptionsOfName(const RDFieldDefinition* field)
+{
+    const auto* name = dynamic_cast<const RDGroupNameFieldDefinition*>(field);
+    if (!name || !name->isReportGroupName())
+        return nullptr;
+    const RDReportDefinition* definition = name->getReportDefinition();
+    const RDGroupAreaPair* pair = definition ? definition->getGroupAreaPair(name->getGroupNumber()) : nullptr;
+    return pair ? &pair->getGroupOptions() : nullptr;
+}

@@ -1,0 +1,146 @@
+#include "data/records/RecordSlots.h"
+
+#include "data/values/DataValueTypes.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The defaults, as wide as the widest type that takes them.
+constexpr uint8_t kZeroDefault[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+constexpr uint8_t kAllBitsDefault[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Memo and BLOB slots hold no text: the value lives in a memo value.
+constexpr uint32_t kMemoSlotWidth = 4;
+
+// A 16-bit zero, then the 32-bit value 0xFFFFFFFF.
+constexpr uint8_t kMarker[DSRecordSlots::MarkerSize] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+
+} // namespace
+
+bool TestPresenceBit(const uint8_t* buffer, uint32_t size, uint32_t bit)
+{
+    if (!buffer || bit / 8 >= size)
+        return false;
+    return (buffer[bit / 8] & (1u << (bit % 8))) != 0;
+}
+
+bool SetPresenceBit(uint8_t* buffer, uint32_t size, uint32_t bit, bool present)
+{
+    if (!buffer || bit / 8 >= size)
+        return false;
+    const auto mask = static_cast<uint8_t>(1u << (bit % 8));
+    if (present)
+        buffer[bit / 8] = static_cast<uint8_t>(buffer[bit / 8] | mask);
+    else
+        buffer[bit / 8] = static_cast<uint8_t>(buffer[bit / 8] & ~mask);
+    return true;
+}
+
+bool IsBlockMarker(uint32_t size, const void* place)
+{
+    return size >= DSRecordSlots::LongValueSlotSize && SlotHoldsMarker(place, size);
+}
+
+void WriteBlockMarker(void* place)
+{
+    std::memcpy(place, kMarker, sizeof kMarker);
+}
+
+bool SlotHoldsMarker(const void* place, uint32_t width)
+{
+    return place && width >= DSRecordSlots::MarkerSize && std::memcmp(place, kMarker, sizeof kMarker) == 0;
+}
+
+uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capStrings)
+{
+    if (!field)
+        return 0;
+    if (field->isMemoField() || field->isBlobField())
+        return kMemoSlotWidth;
+    if (HoldsTextInSlot(field)) {
+        const uint32_t width = field->getValueLength();
+        return capStrings ? std::min(width, DSRecordSlots::LongValueSlotSize) : width;
+    }
+    if (const uint32_t fixed = FixedValueSize(field->getValueType()))
+        return fixed;
+    return field->getValueLength();
+}
+
+bool HoldsTextInSlot(const RDFieldDefinitionInterface* field)
+{
+    return field && (field->getValueType() == DSValueType::String || field->isGroupNameField());
+}
+
+const void* DefaultValueBytes(int32_t type, uint32_t& size)
+{
+    switch (type) {
+    case DSValueType::Date:
+    case DSValueType::Time:
+    case DSValueType::DateTime:
+        size = FixedValueSize(type);
+        return kAllBitsDefault;
+    case DSValueType::String:
+    case DSValueType::TransientMemo:
+    case DSValueType::PersistentMemo:
+        size = 2;
+        return kZeroDefault;
+    default:
+        size = type >= DSValueType::Int8 && type <= DSValueType::Boolean ? FixedValueSize(type) : 0;
+        return size ? kZeroDefault : nullptr;
+    }
+}
+
+uint32_t BoundedTextSize(const void* text, uint32_t maxBytes)
+{
+    if (!text)
+        return 0;
+    const uint32_t units = maxBytes / 2;
+    const auto* bytes = static_cast<const uint8_t*>(text);
+    for (uint32_t unit = 0; unit < units; ++unit) {
+        // Read byte by byte: a slot need not be aligned for 16-bit units.
+        if (bytes[unit * 2] == 0 && bytes[unit * 2 + 1] == 0)
+            return (unit + 1) * 2;
+    }
+    return units * 2;
+}
+
+bool TerminateTextWithin(void* text, uint32_t maxBytes)
+{
+    if (!text || maxBytes < 2)
+        return false;
+    const uint32_t size = BoundedTextSize(text, maxBytes);
+    auto* last = static_cast<uint8_t*>(text) + size - 2;
+    last[0] = 0;
+    last[1] = 0;
+    return true;
+}
+
+bool CopyTextIntoSlot(void* slot, uint32_t slotBytes, const void* text, uint32_t textBytes)
+{
+    if (!slot || slotBytes < 2)
+        return false;
+    const uint32_t copied = std::min(textBytes, slotBytes) & ~1u;
+    if (copied && text)
+        std::memmove(slot, text, copied);
+    auto* end = static_cast<uint8_t*>(slot) + (copied ? copied - 2 : 0);
+    end[0] = 0;
+    end[1] = 0;
+    return true;
+}
+
+uint8_t* AllocateRecordBuffer(uint32_t size)
+{
+    auto* buffer = new (std::nothrow) uint8_t[size ? size : 1];
+    if (buffer)
+        std::memset(buffer, 0, size ? size : 1);
+    return buffer;
+}
+
+void FreeRecordBuffer(uint8_t* buffer)
+{
+    delete[] buffer;
+}
