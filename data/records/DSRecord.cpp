@@ -292,7 +292,9 @@ uint32_t DSRecord::answerValue(DSFieldDataValue* kept, bool copy, DSFieldDataVal
         value = copyBlobValue(field, bytes, spilled ? spilled->getOwnSize() : blobSize);
         return value ? Status::Ok : recordMemoryFull();
     }
-    if (kept->getStringForm()) {
+    // Texts are copied by their own length, read byte by byte: a slot need
+    // not be aligned.
+    if (kept->getStringForm() || (field && HoldsTextInSlot(field))) {
         DSTextDataValue* made = nullptr;
         if (DSTextDataValue::make(field, bytes, made))
             return recordMemoryFull();

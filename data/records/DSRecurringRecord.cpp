@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 
 IMPLEMENT_DYNAMIC(DSRecurringRecord, DSRecord)
 
@@ -339,11 +338,11 @@ uint32_t DSRecurringRecord::storePrintValue(RDFieldDefinition* field, const DSFi
         m_printStates[index] = AskedPresent;
         return Status::Ok;
     }
-    const size_t textBytes = (std::char_traits<char16_t>::length(static_cast<const char16_t*>(bytes)) + 1) * 2;
+    const uint32_t textBytes = BoundedTextSize(bytes, 0x7FFFFFFE);
     std::memset(slot, 0, width);
     if (textBytes <= DSRecordSlots::MaxTextInSlot) {
         removeLongPrintValue(field);
-        (void)CopyTextIntoSlot(slot, width, bytes, static_cast<uint32_t>(textBytes));
+        (void)CopyTextIntoSlot(slot, width, bytes, textBytes);
         m_printStates[index] = AskedPresent;
         return Status::Ok;
     }

@@ -1,12 +1,12 @@
 #include "data/records/DSTextDataValue.h"
 
+#include "data/records/RecordSlots.h"
 #include "data/values/DataValueTypes.h"
 #include "data/values/ValueBuffers.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>
-#include <string>
 
 IMPLEMENT_DYNAMIC(DSTextDataValue, DSCachedDataValue)
 
@@ -35,14 +35,16 @@ uint32_t DSTextDataValue::setValue(const void* bytes)
     void* copy = nullptr;
     uint32_t size = 0;
     if (bytes) {
-        const size_t units = std::char_traits<char16_t>::length(static_cast<const char16_t*>(bytes)) + 1;
-        if (units > 0x7FFFFFFF / 2 || !AllocateValueBuffer(copy, static_cast<uint32_t>(units * 2), bytes)) {
+        // Read byte by byte: a text in a record slot need not be aligned.
+        const uint32_t textSize = BoundedTextSize(bytes, 0x7FFFFFFE);
+        if (!AllocateValueBuffer(copy, textSize, bytes)) {
             FreeValueBuffer(m_ownValue);
             m_ownValue = nullptr;
             m_ownSize = 0;
             return ReportError(DSDataValueStatus::CachedCopyFailed, Status::MemoryFull);
         }
-        size = static_cast<uint32_t>(units * 2);
+        size = textSize;
+        (void)TerminateTextWithin(copy, size);
     }
     FreeValueBuffer(m_ownValue);
     m_ownValue = copy;

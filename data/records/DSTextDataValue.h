@@ -2,7 +2,8 @@
 // A cached copy of a text that a record keeps for a field, whatever the
 // field's own value type: a group name's value is its text although the
 // field takes the type of the field it groups on. The copy is sized by the
-// text and the value compares as a string.
+// text, read byte by byte (a text in a record slot need not be aligned),
+// and the value compares as a string.
 #include "data/values/DSDataValue.h"
 
 class DSTextDataValue : public DSCachedDataValue {

@@ -2,6 +2,7 @@
 
 #include "data/records/DSRecord.h"
 #include "data/records/DSTextDataValue.h"
+#include "data/records/RecordSlots.h"
 #include "data/records/RecordStatus.h"
 #include "data/values/CompareDataValues.h"
 #include "data/values/DSValueTextServices.h"
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,16 @@ uint32_t readGroupValue(DSRecord& record, RDFieldDefinitionInterface* field, DSF
     if (!status && value)
         status = value->getValuePointer(bytes);
     return status ? ReportError(DSRecordStatus::GroupNameTextFailed, status) : Status::Ok;
+}
+
+// The terminated text at `bytes`, read byte by byte: a text in a record
+// slot need not be aligned.
+CString groupTextOf(const void* bytes)
+{
+    const uint32_t size = BoundedTextSize(bytes, 0x7FFFFFFE);
+    std::u16string text(size ? size / 2 - 1 : 0, u'\0');
+    std::memcpy(text.data(), bytes, text.size() * 2);
+    return CString(std::move(text));
 }
 
 } // namespace
@@ -89,7 +102,7 @@ uint32_t FormatGroupValueText(CString& text, const double* kindNumber, DSDataVal
     if (!bytes)
         return Status::Ok;
     if (groupValueType(value) == DSValueType::String) {
-        text = static_cast<const char16_t*>(bytes);
+        text = groupTextOf(bytes);
         return Status::Ok;
     }
     if (const uint32_t status = FormatGroupValueText(*value, group.getCondition(), format, text)) {
@@ -108,7 +121,7 @@ uint32_t GroupNameText(DSRecord& record, const RDGroupOptions& group, const RDFi
         return status;
     const int32_t groupingKind = group.getGroupingKind();
     if (groupingKind == 0 && bytes && groupValueType(value) == DSValueType::String) {
-        text = static_cast<const char16_t*>(bytes);
+        text = groupTextOf(bytes);
         return Status::Ok;
     }
     double number = 0;
@@ -132,7 +145,7 @@ uint32_t GroupNameText(DSRecord& record, const RDGroupOptions& group, const RDFi
         if (const uint32_t status = readGroupValue(record, group.getCustomNameFormula(), name, nameBytes))
             return status;
         if (nameBytes && IsStringValueType(groupValueType(name))) {
-            custom = static_cast<const char16_t*>(nameBytes);
+            custom = groupTextOf(nameBytes);
             altText = &custom;
         }
     }
