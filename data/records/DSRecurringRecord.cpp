@@ -37,11 +37,11 @@ bool sizePrintArray(std::vector<Entry>& entries, size_t count)
     }
 }
 
-// The group level a summary totals: 0 the report, then the groups from the
-// outermost.
+// The group level a summary totals: 0 the report (and a summary of no
+// group), then the groups from the outermost.
 int32_t summaryGroupLevel(const RDFieldDefinition* summary)
 {
-    return std::max(summary->getGroupNumberOfSummary(), -1) + 1;
+    return std::max(summary->getGroupNumberOfSummary(), 0);
 }
 
 uint32_t printMemoryFull()
@@ -73,8 +73,12 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
     if (field->isSummaryField()) {
         if (m_valuesSuppressed)
             return Status::Ok;
-        if (secondary && item->getSecondaryFlag())
+        if (secondary && item->getSecondaryFlag()) {
+            // Read with the records, the summary lies in the row.
+            if (const uint32_t status = ensureRowLoaded())
+                return status;
             return DSRecord::getFieldValue(field, value, copy, secondary, item);
+        }
         return printTimeValue(field, *item, value, copy);
     }
     switch (item->getEvaluationTime()) {
@@ -132,16 +136,26 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
         setMemosLoaded(1);
     }
     const bool formula = field->isFormulaField();
-    if ((formula || field->isDatabaseField() || field->isSQLExpressionField()) && !getRowLoaded()) {
-        if (const uint32_t status = source->fillRecord(*this, true, false, false))
+    if (formula || field->isDatabaseField() || field->isSQLExpressionField()) {
+        if (const uint32_t status = ensureRowLoaded())
             return status;
-        setRowLoaded(1);
     }
     if (formula && !getFormulasLoaded()) {
         if (const uint32_t status = source->fillRecord(*this, false, true, false))
             return status;
         setFormulasLoaded(1);
     }
+    return Status::Ok;
+}
+
+uint32_t DSRecurringRecord::ensureRowLoaded()
+{
+    DSRecordDataSource* source = getDataSource();
+    if (getRowLoaded() || !source)
+        return Status::Ok;
+    if (const uint32_t status = source->fillRecord(*this, true, false, false))
+        return status;
+    setRowLoaded(1);
     return Status::Ok;
 }
 

@@ -113,6 +113,7 @@ public:
     void setContextWord(int32_t index, uint32_t word) { m_contextWords[index] = word; }
 
 private:
+    [[nodiscard]] uint32_t ensureRowLoaded();
     [[nodiscard]] uint32_t printTimeValue(RDFieldDefinition* field, DSFieldOffsetItem& item, DSFieldDataValue*& value,
         bool copy);
     // Computes a print-time value that was not asked yet: a summary's

@@ -279,6 +279,8 @@ protected:
         RDAreaPair* pair = group < 0 ? m_report.definition->getAreaPair(0)
                                      : static_cast<RDAreaPair*>(m_report.definition->getGroupAreaPair(group));
         auto* made = new RDSummaryFieldDefinition(m_report.fields, u"s", field, pair);
+        made->setKey(0, nullptr, 0, -1, 0);
+        EXPECT_EQ(made->refreshValueType(), Status::Ok);
         EXPECT_TRUE(m_report.fields->addField(made));
         made->addUse();
         return made;
