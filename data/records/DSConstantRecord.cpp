@@ -212,6 +212,12 @@ uint32_t DSConstantRecord::buildOffsets(bool formulas, std::vector<uint32_t>* si
     Part& part = partOf(formulas);
     if (sizes)
         sizes->clear();
+    // Stored offsets may name more field numbers than the items do: every
+    // array of the part covers them all.
+    const size_t covered = std::max({part.offsets.size(), part.widths.size(), part.texts.size(), part.values.size(),
+        part.valueSizes.size()});
+    if (!growTo(part, covered))
+        return ReportError(Status::MemoryFull);
     const int32_t count = itemCount(formulas);
     for (int32_t index = 0; index < count; ++index) {
         DSFieldOffsetItem* item = itemAt(formulas, index);

@@ -258,6 +258,7 @@ TEST_F(ConstantRecordTest, DamagedBuffersUnpackToWhatLiesInside)
         {"offsets past the end", -1, {beyond, beyond, beyond}},
         {"offsets into the bitmap", -1, {0, 0, 1}},
         {"a text cut by the buffer's end", -1, {m_formulaSize - 6, none, none}},
+        {"more stored offsets than items", -1, {1, 41, 49, 3, 9, none, 60, 2}},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
