@@ -161,22 +161,25 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
     const uint16_t index = recordValueIndex(field, item);
     if (index >= m_valueCount)
         return Status::Ok;
-    uint32_t& state = m_valueStates[index];
-    if (state == AskedNull)
+    if (m_valueStates[index] == AskedNull)
         return Status::Ok;
-    if (state == AskedPresent) {
+    if (m_valueStates[index] == AskedPresent) {
         DSFieldDataValue* kept = index < m_longValues.size() && m_longValues[index] ? m_longValues[index] : m_values[index];
         if (kept)
             return answerValue(kept, copy, value);
     }
 
+    // The states are looked up again after each call that may reach the
+    // data source.
     uint8_t* place = nullptr;
     uint32_t size = 0;
     bool isNull = true;
     if (const uint32_t status = getValueLocation(item, place, size, isNull))
         return status;
+    if (index >= m_valueStates.size())
+        return Status::Ok;
     if (isNull) {
-        state = AskedNull;
+        m_valueStates[index] = AskedNull;
         return Status::Ok;
     }
     DSFieldDataValue* kept = nullptr;
@@ -184,12 +187,14 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
         if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(slotWidth(field), place)) {
             if (const uint32_t status = longBufferValue(field, item, index, kept))
                 return status;
+            if (index >= m_valueStates.size())
+                return Status::Ok;
             if (!kept) {
-                state = AskedNull;
+                m_valueStates[index] = AskedNull;
                 return Status::Ok;
             }
         } else if (!TerminateTextWithin(place, size)) {
-            state = AskedNull;
+            m_valueStates[index] = AskedNull;
             return Status::Ok;
         }
     }
@@ -198,7 +203,7 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
             return status;
         kept = m_values[index];
     }
-    state = AskedPresent;
+    m_valueStates[index] = AskedPresent;
     return answerValue(kept, copy, value);
 }
 
@@ -223,6 +228,8 @@ uint32_t DSRecord::longBufferValue(RDFieldDefinition* field, const DSFieldOffset
             return recordMemoryFull();
         }
     }
+    if (index >= m_valueCount)
+        return Status::Ok;
     if (m_longValues.size() < m_valueCount) {
         if (const uint32_t status = allocateLongValues())
             return ReportError(DSRecordStatus::FieldValueFailed, status);

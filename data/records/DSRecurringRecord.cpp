@@ -221,6 +221,12 @@ uint32_t DSRecurringRecord::getPrintState(uint16_t index) const
     return index < m_printStates.size() ? m_printStates[index] : NotAsked;
 }
 
+void DSRecurringRecord::setPrintState(uint16_t index, uint32_t state)
+{
+    if (index < m_printStates.size())
+        m_printStates[index] = state;
+}
+
 uint8_t* DSRecurringRecord::printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item,
     uint32_t& width) const
 {
@@ -253,6 +259,11 @@ uint32_t DSRecurringRecord::printTimeValue(RDFieldDefinition* field, DSFieldOffs
         if (m_printStates[index] == NotAsked) {
             if (const uint32_t status = computePrintValue(field, item, index))
                 return status;
+            // Computing reaches the data source: the print-time values are
+            // looked up again.
+            slot = printSlot(field, item, width);
+            if (index >= m_printCount || !slot)
+                return Status::Ok;
         }
         if (m_printStates[index] == AskedNull) {
             DSRecordDataSource* source = getDataSource();
@@ -290,8 +301,8 @@ uint32_t DSRecurringRecord::computePrintValue(RDFieldDefinition* field, DSFieldO
         const auto level = static_cast<uint16_t>(summaryGroupLevel(field));
         if (const uint32_t status = source->fillPrintTimeValues(*this, level))
             return ReportError(DSRecordStatus::PrintTimeValuesFailed, status);
-        if (m_printStates[index] == NotAsked)
-            m_printStates[index] = AskedNull;
+        if (getPrintState(index) == NotAsked)
+            setPrintState(index, AskedNull);
         return Status::Ok;
     }
     if (field->isGroupNameField()) {
@@ -302,7 +313,7 @@ uint32_t DSRecurringRecord::computePrintValue(RDFieldDefinition* field, DSFieldO
                 return status;
         }
         if (text.IsEmpty()) {
-            m_printStates[index] = AskedNull;
+            setPrintState(index, AskedNull);
             return Status::Ok;
         }
         return storePrintValue(field, item, index, text.GetString());
@@ -313,7 +324,7 @@ uint32_t DSRecurringRecord::computePrintValue(RDFieldDefinition* field, DSFieldO
             return status;
         return storePrintValue(field, item, index, result);
     }
-    m_printStates[index] = AskedNull;
+    setPrintState(index, AskedNull);
     return Status::Ok;
 }
 
@@ -342,14 +353,14 @@ uint32_t DSRecurringRecord::storePrintValue(RDFieldDefinition* field, const DSFi
     uint8_t* slot = printSlot(field, item, width);
     if (!slot || !bytes) {
         removeLongPrintValue(field);
-        m_printStates[index] = AskedNull;
+        setPrintState(index, AskedNull);
         return Status::Ok;
     }
     if (!HoldsTextInSlot(field)) {
         removeLongPrintValue(field);
         const uint32_t fixed = FixedValueSize(field->getValueType());
         std::memcpy(slot, bytes, fixed ? std::min(fixed, width) : width);
-        m_printStates[index] = AskedPresent;
+        setPrintState(index, AskedPresent);
         return Status::Ok;
     }
     const uint32_t textBytes = BoundedTextSize(bytes, 0x7FFFFFFE);
@@ -357,35 +368,35 @@ uint32_t DSRecurringRecord::storePrintValue(RDFieldDefinition* field, const DSFi
     if (textBytes <= DSRecordSlots::MaxTextInSlot) {
         removeLongPrintValue(field);
         (void)CopyTextIntoSlot(slot, width, bytes, textBytes);
-        m_printStates[index] = AskedPresent;
+        setPrintState(index, AskedPresent);
         return Status::Ok;
     }
     if (width < DSRecordSlots::MarkerSize) {
         removeLongPrintValue(field);
-        m_printStates[index] = AskedNull;
+        setPrintState(index, AskedNull);
         return Status::Ok;
     }
     if (auto* held = dynamic_cast<DSCachedDataValue*>(findLongPrintValue(field))) {
         if (held->setValue(bytes)) {
             removeLongPrintValue(field);
-            m_printStates[index] = AskedNull;
+            setPrintState(index, AskedNull);
             return printMemoryFull();
         }
     } else {
         removeLongPrintValue(field);
         DSTextDataValue* made = nullptr;
         if (DSTextDataValue::make(field, bytes, made)) {
-            m_printStates[index] = AskedNull;
+            setPrintState(index, AskedNull);
             return printMemoryFull();
         }
         if (!longListOf(field).add(made)) {
             delete made;
-            m_printStates[index] = AskedNull;
+            setPrintState(index, AskedNull);
             return printMemoryFull();
         }
     }
     WriteBlockMarker(slot);
-    m_printStates[index] = AskedPresent;
+    setPrintState(index, AskedPresent);
     return Status::Ok;
 }
 

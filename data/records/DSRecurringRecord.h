@@ -120,6 +120,9 @@ private:
     // through the data source, a group name's text, a print-time formula
     // that does not depend on the print state; the others become null.
     [[nodiscard]] uint32_t computePrintValue(RDFieldDefinition* field, DSFieldOffsetItem& item, uint16_t index);
+    // Sets a state; nothing past the end (the arrays may have gone while
+    // the data source computed a value).
+    void setPrintState(uint16_t index, uint32_t state);
     // The slot of `item`'s print-time value and its width; none outside the
     // buffer.
     uint8_t* printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item, uint32_t& width) const;
