@@ -149,7 +149,7 @@ uint8_t* loadedFuzzBuffer(const FuzzBytes& bytes)
     return buffer;
 }
 
-class FuzzRecordSource : public DSRecordDataSource {
+class FuzzRecordSource final : public DSRecordDataSource {
 public:
     explicit FuzzRecordSource(RDReportDefinition& definition) : layout(definition), constant(this) {}
     ~FuzzRecordSource() { constant.reset(); }

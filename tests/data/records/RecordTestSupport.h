@@ -110,7 +110,7 @@ struct PartLayout {
     }
 };
 
-class FakeRecordDataSource : public DSRecordDataSource {
+class FakeRecordDataSource final : public DSRecordDataSource {
 public:
     explicit FakeRecordDataSource(RDReportDefinition& definition) : layout(definition), constant(this) {}
     ~FakeRecordDataSource() { constant.reset(); }
