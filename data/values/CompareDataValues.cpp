@@ -1,11 +1,13 @@
 #include "data/values/CompareDataValues.h"
 
 #include "data/values/DataValueTypes.h"
+#include "data/values/ValueBuffers.h"
 #include "foundation/calendar/DatePeriods.h"
 #include "foundation/strings/TextComparison.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -121,8 +123,10 @@ int16_t CompareDataValues(const void* a, const void* b, int32_t type, int32_t co
     case DSValueType::String:
     case DSValueType::TransientMemo:
     case DSValueType::PersistentMemo: {
-        const auto* left = static_cast<const char16_t*>(a);
-        const auto* right = static_cast<const char16_t*>(b);
+        std::u16string leftCopy;
+        std::u16string rightCopy;
+        const char16_t* left = AlignedStringValue(a, leftCopy);
+        const char16_t* right = AlignedStringValue(b, rightCopy);
         const DSStringCompareRoutine routine = stringCompare ? stringCompare : CompareStringValues;
         return valuesSign(routine(left, right, stringContext));
     }

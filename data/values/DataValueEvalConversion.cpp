@@ -4,6 +4,7 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DSDataValueList.h"
 #include "data/values/DataValueTypes.h"
+#include "data/values/ValueBuffers.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formula/values/FLEvalValue.h"
 #include "formula/values/FLEvalValueList.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -79,10 +81,12 @@ bool FillEvalValue(int32_t type, const void* bytes, FLEvalValue& value)
         return true;
     case DSValueType::String:
     case DSValueType::TransientMemo:
-    case DSValueType::PersistentMemo:
+    case DSValueType::PersistentMemo: {
         value.kind = FLEvalKind::String;
-        value.text = CString(static_cast<const char16_t*>(bytes));
+        std::u16string copy;
+        value.text = CString(AlignedStringValue(bytes, copy));
         return true;
+    }
     default:
         return false;
     }

@@ -29,6 +29,24 @@ void FreeValueBuffer(void* buffer)
     std::free(buffer);
 }
 
+size_t StringValueLength(const void* text)
+{
+    const auto* bytes = static_cast<const unsigned char*>(text);
+    size_t units = 0;
+    while (bytes[units * 2] != 0 || bytes[units * 2 + 1] != 0)
+        ++units;
+    return units;
+}
+
+const char16_t* AlignedStringValue(const void* text, std::u16string& copy)
+{
+    if (reinterpret_cast<uintptr_t>(text) % alignof(char16_t) == 0)
+        return static_cast<const char16_t*>(text);
+    copy.resize(StringValueLength(text));
+    std::memcpy(copy.data(), text, copy.size() * sizeof(char16_t));
+    return copy.c_str();
+}
+
 uint32_t FieldValueBufferSize(const RDFieldDefinition* field, const void* bytes)
 {
     if (!field)
@@ -37,8 +55,7 @@ uint32_t FieldValueBufferSize(const RDFieldDefinition* field, const void* bytes)
     // Texts (memos too) by their own length: the field's width may be
     // more than the text holds.
     if (IsStringValueType(type)) {
-        const auto* text = static_cast<const char16_t*>(bytes);
-        const size_t units = text ? std::char_traits<char16_t>::length(text) + 1 : 1;
+        const size_t units = bytes ? StringValueLength(bytes) + 1 : 1;
         return units > 0x7FFFFFFF ? 0 : static_cast<uint32_t>(units * 2);
     }
     if (const uint32_t fixed = FixedValueSize(type))

@@ -30,7 +30,7 @@ template <typename T> T formsLoad(const void* bytes)
 uint64_t formsStoredSize(int32_t type, const void* value)
 {
     if (type == DSValueType::String)
-        return uint64_t{std::char_traits<char16_t>::length(static_cast<const char16_t*>(value))} + 1;
+        return uint64_t{StringValueLength(value)} + 1;
     return FixedValueSize(type);
 }
 
@@ -239,8 +239,9 @@ uint32_t WriteValueLegacy(int32_t type, const void* value, CSArchive& archive)
         return status;
     if (size == 0)
         return Status::Ok;
+    std::u16string copy;
     if (type == DSValueType::String)
-        return archive.writeStringSafe(CString(static_cast<const char16_t*>(value)));
+        return archive.writeStringSafe(CString(AlignedStringValue(value, copy)));
     FormsLegacyIo io{archive};
     return formsWriteFixed(type, value, io);
 }
@@ -292,8 +293,9 @@ uint32_t WriteValueToRecord(int32_t type, const void* value, CSRecordArchive& ar
         return status;
     if (size == 0)
         return Status::Ok;
+    std::u16string copy;
     if (type == DSValueType::String)
-        return archive.writeString(static_cast<const char16_t*>(value));
+        return archive.writeString(AlignedStringValue(value, copy));
     uint32_t unused = 0;
     FormsRecordIo io{archive, unused};
     return formsWriteFixed(type, value, io);

@@ -116,7 +116,9 @@ TEST_F(FieldItemHoldsTest, ClonesAreOfTheSameKindAndTakeTheirOwnHolds)
         {
             std::unique_ptr<DSFieldOffsetItem> copy(item->clone());
             ASSERT_NE(copy, nullptr);
-            EXPECT_EQ(typeid(*copy), typeid(*item));
+            const DSFieldOffsetItem& made = *copy;
+            const DSFieldOffsetItem& original = *item;
+            EXPECT_EQ(typeid(made), typeid(original));
             EXPECT_EQ(copy->getFieldDefinition(), item->getFieldDefinition());
             EXPECT_EQ(copy->getValueIndex(), 6);
             EXPECT_EQ(copy->getRecordOffset(), item->getRecordOffset());

@@ -5,6 +5,7 @@
 #include "data/values/CompareDataValues.h"
 
 #include "data/values/DataValueTypes.h"
+#include "data/values/ValueBuffers.h"
 #include "foundation/calendar/DayNumbers.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,27 @@ TEST(CompareDataValues, StringsGoThroughTheGivenRoutineWithItsContext)
     EXPECT_EQ(CompareStringValues(u"abc", u"ABC", 0) != 0, true);
     EXPECT_EQ(CompareStringValuesNoCase(u"abc", u"ABC", 0), 0);
     EXPECT_EQ(CompareStringValues(nullptr, u"", 0), 0);
+}
+
+TEST(CompareDataValues, TextsAtOddAddressesCompareAsTheirAlignedCopies)
+{
+    // A record's presence bitmap may take an odd number of bytes, so a text
+    // slot can start at an odd address; the sanitizers catch a read of it
+    // through a char16_t pointer.
+    alignas(8) unsigned char row[32] = {};
+    const std::u16string first = u"Bern";
+    const std::u16string second = u"Basel";
+    std::memcpy(row + 1, first.c_str(), (first.size() + 1) * 2);
+    std::memcpy(row + 13, second.c_str(), (second.size() + 1) * 2);
+    const CompareTestValue aligned = compareTestText(u"Bern");
+    EXPECT_EQ(CompareDataValues(row + 1, row + 13, DSValueType::String, 0, 0, nullptr, 0), 1);
+    EXPECT_EQ(CompareDataValues(row + 13, row + 1, DSValueType::String, 0, 1, nullptr, 0), 1);
+    EXPECT_EQ(CompareDataValues(row + 1, aligned.pointer(), DSValueType::String, 0, 0, nullptr, 0), 0);
+    EXPECT_EQ(StringValueLength(row + 13), second.size());
+    std::u16string copy;
+    EXPECT_EQ(std::u16string(AlignedStringValue(row + 1, copy)), first);
+    // An aligned text is used in place.
+    EXPECT_EQ(AlignedStringValue(aligned.pointer(), copy), aligned.pointer());
 }
 
 TEST(CompareDataValues, NotANumberIsEqualToItselfAndAfterEveryNumberBothWays)
