@@ -22,19 +22,6 @@ IMPLEMENT_DYNAMIC(DSRecord, CSObject)
 
 namespace {
 
-// `count` zeroed entries; false (and the vector empty) when memory is short.
-template <typename Entry>
-bool sizeRecordArray(std::vector<Entry>& entries, size_t count)
-{
-    try {
-        entries.assign(count, Entry{});
-        return true;
-    } catch (const std::bad_alloc&) {
-        entries.clear();
-        return false;
-    }
-}
-
 bool isMemoOrBlobField(const RDFieldDefinition* field)
 {
     return field->isMemoField() || field->isBlobField();
@@ -253,7 +240,7 @@ uint32_t DSRecord::memoFieldValue(RDFieldDefinition* field, const DSFieldOffsetI
         const DSRecordLayout* records = layout();
         if (!records || records->memoCount == 0)
             return Status::Ok;
-        if (!sizeRecordArray(m_memoValues, records->memoCount))
+        if (!SizeRecordArray(m_memoValues, records->memoCount))
             return recordMemoryFull();
     }
     const int16_t index = item.getMemoIndex();
@@ -430,7 +417,7 @@ uint32_t DSRecord::allocateValues()
     releaseLongValues();
     releaseValues();
     const uint16_t count = getValueCount();
-    if (!sizeRecordArray(m_values, count) || !sizeRecordArray(m_valueStates, count)) {
+    if (!SizeRecordArray(m_values, count) || !SizeRecordArray(m_valueStates, count)) {
         m_values.clear();
         return ReportError(Status::MemoryFull);
     }
@@ -441,7 +428,7 @@ uint32_t DSRecord::allocateValues()
 uint32_t DSRecord::allocateLongValues()
 {
     releaseLongValues();
-    return sizeRecordArray(m_longValues, m_valueCount) ? Status::Ok : ReportError(Status::MemoryFull);
+    return SizeRecordArray(m_longValues, m_valueCount) ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
 void DSRecord::releaseLongValues()

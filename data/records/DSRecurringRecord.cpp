@@ -25,18 +25,6 @@ IMPLEMENT_DYNAMIC(DSRecurringRecord, DSRecord)
 
 namespace {
 
-template <typename Entry>
-bool sizePrintArray(std::vector<Entry>& entries, size_t count)
-{
-    try {
-        entries.assign(count, Entry{});
-        return true;
-    } catch (const std::bad_alloc&) {
-        entries.clear();
-        return false;
-    }
-}
-
 // The group level a summary totals: 0 the report (and a summary of no
 // group), then the groups from the outermost.
 int32_t summaryGroupLevel(const RDFieldDefinition* summary)
@@ -140,12 +128,7 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
         if (const uint32_t status = ensureRowLoaded())
             return status;
     }
-    if (formula && !getFormulasLoaded()) {
-        if (const uint32_t status = source->fillRecord(*this, false, true, false))
-            return status;
-        setFormulasLoaded(1);
-    }
-    return Status::Ok;
+    return formula ? ensureFormulasLoaded() : Status::Ok;
 }
 
 uint32_t DSRecurringRecord::ensureRowLoaded()
@@ -192,7 +175,7 @@ uint32_t DSRecurringRecord::allocatePrintValues()
     if (count == 0 && bytes == 0)
         return Status::Ok;
     uint8_t* buffer = AllocateRecordBuffer(bytes);
-    if (!buffer || !sizePrintArray(m_printValues, count) || !sizePrintArray(m_printStates, count)) {
+    if (!buffer || !SizeRecordArray(m_printValues, count) || !SizeRecordArray(m_printStates, count)) {
         FreeRecordBuffer(buffer);
         m_printValues.clear();
         m_printStates.clear();

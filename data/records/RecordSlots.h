@@ -10,6 +10,8 @@
 // outside it reads as absent, and a text without a terminator inside its
 // slot is cut at the slot's end.
 #include <cstdint>
+#include <new>
+#include <vector>
 
 class RDFieldDefinitionInterface;
 
@@ -93,3 +95,15 @@ bool CopyTextIntoSlot(void* slot, uint32_t slotBytes, const void* text, uint32_t
 // short; every record buffer is made and freed by this pair.
 uint8_t* AllocateRecordBuffer(uint32_t size);
 void FreeRecordBuffer(uint8_t* buffer);
+
+// `count` zeroed entries; false (and the vector empty) when memory is short.
+template <typename Entry> bool SizeRecordArray(std::vector<Entry>& entries, size_t count)
+{
+    try {
+        entries.assign(count, Entry{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return false;
+    }
+}

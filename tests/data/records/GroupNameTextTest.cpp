@@ -23,25 +23,8 @@ using recordtest::textBytes;
 using recordtest::textOf;
 
 // Every value becomes "value"; the formatter may be told to fail.
-class FixedTextServices : public DSValueTextServices {
+class FixedTextServices : public recordtest::GroupTextOnlyServices {
 public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::Ok;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::Ok;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::Ok;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
     uint32_t formatGroupValueText(DSDataValue&, int32_t condition, const RDFieldFormat*, CString& text) override
     {
         lastCondition = condition;

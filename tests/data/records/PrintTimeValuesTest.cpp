@@ -21,25 +21,8 @@ using recordtest::pointerOf;
 using recordtest::textOf;
 
 // Formats a group value as "n=" and its number, or fails with `failure`.
-class GroupTextServices : public DSValueTextServices {
+class GroupTextServices : public recordtest::GroupTextOnlyServices {
 public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::Ok;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::Ok;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::Ok;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
     uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
     {
         if (failure)

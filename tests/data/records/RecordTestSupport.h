@@ -13,6 +13,7 @@
 #include "data/records/DSRecurringRecord.h"
 #include "data/records/RecordSlots.h"
 #include "data/values/DSDataValue.h"
+#include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
 #include "data/values/ValueBuffers.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
@@ -308,6 +309,29 @@ protected:
     PartLayout m_print{true, true, true, {}};
     uint32_t m_rowSize = 0;
     uint32_t m_formulaSize = 0;
+};
+
+// Value-text services of which a test only makes group texts: every other
+// text is none, nothing is parsed and no date is grouped.
+class GroupTextOnlyServices : public DSValueTextServices {
+public:
+    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
+    {
+        text.Empty();
+        made = false;
+        return Status::Ok;
+    }
+    uint32_t parseValueText(int32_t, const CString&, void*& value) override
+    {
+        value = nullptr;
+        return Status::Ok;
+    }
+    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
+    {
+        parsed = false;
+        return Status::Ok;
+    }
+    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
 };
 
 } // namespace recordtest
