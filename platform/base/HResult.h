@@ -17,6 +17,7 @@ constexpr HRESULT E_INVALIDARG = MakeHResult(0x80070057u);
 constexpr HRESULT STG_E_INSUFFICIENTMEMORY = MakeHResult(0x80030008u);
 constexpr HRESULT TYPE_E_CANTLOADLIBRARY = MakeHResult(0x80029C4Au);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHResult(0x80040111u);
+constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154u);
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
