@@ -15,20 +15,29 @@ struct IQEValue;
 
 struct IQEField;
 
+// The methods keep the positions that callers name them by
+// (QEMethodPositions.h).
 struct IQEEngine : IDispatch {
     // Every connection the engine has made.
     virtual HRESULT getConnections(IQECollection** connections) = 0;
-    virtual HRESULT getGlobalProperties(IQECollection** properties) = 0;
     // The connection to use in place of `connection`: another one of the
     // engine that reaches the same server and database as the same user with
     // the same credential when `match` is 1; `connection` itself otherwise.
     virtual HRESULT findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared) = 0;
+    // The user's language as its abbreviated name ("ENU", "DEU"), for the
+    // engine's own texts; the engine keeps it as its global property
+    // "Locale".
+    virtual HRESULT setLocale(LPCOLESTR locale) = 0;
     virtual HRESULT newConnection(IQEConnection** connection) = 0;
-    virtual HRESULT newProperty(IQEProperty** property) = 0;
+    // The engine's named settings ("Runtime Location", "ThreadSafe Mode",
+    // "Locale" ...).
+    virtual HRESULT getGlobalProperties(IQECollection** properties) = 0;
     virtual HRESULT newQuery(IQEQuery** query) = 0;
     virtual HRESULT newLink(IQELink** link) = 0;
     virtual HRESULT newSessionWriter(IQESessionWriter** writer) = 0;
     virtual HRESULT newSessionReader(IQESessionReader** reader) = 0;
+    // A new property without a name, in no collection.
+    virtual HRESULT newProperty(IQEProperty** property) = 0;
     // Looks at the drivers that are there again.
     virtual HRESULT refreshDrivers() = 0;
     // A value bound to the caller's buffer, which must outlive it.

@@ -44,9 +44,16 @@ void RegisterQueryEngineClass(REFCLSID clsid, IClassFactory* factory)
 
 HRESULT CreateQueryEngineObject(REFCLSID clsid, REFIID iid, void** object)
 {
+    return CreateQueryEngineInstance(clsid, CLSCTX_INPROC_SERVER, iid, object);
+}
+
+HRESULT CreateQueryEngineInstance(REFCLSID clsid, DWORD context, REFIID iid, void** object)
+{
     if (!object)
         return E_POINTER;
     *object = nullptr;
+    if ((context & CLSCTX_INPROC_SERVER) == 0)
+        return QE_E_CLASS_NOT_REGISTERED;
     ComPtr<IClassFactory> factory;
     {
         ClassTable& table = classTable();

@@ -16,7 +16,7 @@ constexpr HRESULT QE_E_DATA_OBJECT_UNAVAILABLE = MakeHResult(0x80049204u);
 // let the engine open (QENamedFileRule.h).
 constexpr HRESULT QE_E_FILE_NOT_ALLOWED = MakeHResult(0x80049026u);
 // The class is not registered with the engine's class objects.
-constexpr HRESULT QE_E_CLASS_NOT_REGISTERED = MakeHResult(0x80040154u);
+constexpr HRESULT QE_E_CLASS_NOT_REGISTERED = REGDB_E_CLASSNOTREG;
 
 // Connection states (getState).
 constexpr LONG QEConnectionConnected = 0;

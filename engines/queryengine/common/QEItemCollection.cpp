@@ -1,5 +1,7 @@
 #include "engines/queryengine/common/QEItemCollection.h"
 
+#include "engines/queryengine/common/QEPropertyValue.h"
+
 HRESULT QEItemCollection::getItem(const VARIANT& key, IDispatch** item)
 {
     if (!item)
@@ -35,6 +37,9 @@ HRESULT QEItemCollection::add(IDispatch* item, VARIANT_BOOL descending)
 {
     if (!item)
         return E_INVALIDARG;
+    if (m_settings)
+        if (auto* property = dynamic_cast<QEPropertyValue*>(item))
+            property->setConnectionKeyed(false);
     m_items.emplace_back(item);
     m_descending.push_back(descending != VARIANT_FALSE);
     return S_OK;

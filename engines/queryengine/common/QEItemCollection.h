@@ -27,6 +27,9 @@ public:
     void addOnce(IDispatch* item);
     // Makes getItem fail with `failure` (S_OK: answers again).
     void failLookups(HRESULT failure) { m_lookupFailure = failure; }
+    // The properties added from now on are the engine's own settings, no
+    // logon properties: their values are no connection's secrets.
+    void holdSettings() { m_settings = true; }
 
 protected:
     QEItemCollection() = default;
@@ -38,4 +41,5 @@ private:
     std::vector<ComPtr<IDispatch>> m_items;
     std::vector<bool> m_descending;
     HRESULT m_lookupFailure = S_OK;
+    bool m_settings = false;
 };

@@ -131,3 +131,41 @@ bool ReadPropertyText(IQECollection* properties, const std::u16string& name, std
     VariantClear(&converted);
     return found;
 }
+
+HRESULT SetNamedPropertyValue(IQECollection* properties, const std::u16string& name, const VARIANT& value,
+    IQEProperty* made)
+{
+    auto property = ComPtr<IQEProperty>::adopt(made);
+    if (!properties || !property)
+        return E_POINTER;
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_BSTR;
+    key.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    if (!key.bstrVal)
+        return E_OUTOFMEMORY;
+    ComPtr<IDispatch> item;
+    const HRESULT lookup = properties->getItem(key, item.out());
+    VariantClear(&key);
+    if (auto known = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty); SUCCEEDED(lookup) && known)
+        return known->setValue(value);
+    if (const HRESULT result = property->setName(name.c_str()); FAILED(result))
+        return result;
+    if (const HRESULT result = property->setValue(value); FAILED(result))
+        return result;
+    return properties->add(property.get());
+}
+
+HRESULT KeepLocaleProperty(IQECollection* globalProperties, LPCOLESTR locale, IQEProperty* made)
+{
+    auto property = ComPtr<IQEProperty>::adopt(made);
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(locale ? locale : u"");
+    if (!text.bstrVal)
+        return E_OUTOFMEMORY;
+    const HRESULT result = SetNamedPropertyValue(globalProperties, u"Locale", text, property.handOut());
+    VariantClear(&text);
+    return result;
+}

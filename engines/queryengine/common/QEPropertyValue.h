@@ -57,3 +57,12 @@ private:
 // The text of the property of `properties` named `name` (ignoring case);
 // false when there is none or its value is unreadable or not text-like.
 bool ReadPropertyText(IQECollection* properties, const std::u16string& name, std::u16string& text);
+// Gives the property of `properties` named `name` (ignoring case) a copy of
+// `value`. When the collection has none, `made` (a new, unnamed property of
+// the engine, which the call takes over) is named, given the value and
+// added; it is released unused otherwise.
+HRESULT SetNamedPropertyValue(IQECollection* properties, const std::u16string& name, const VARIANT& value,
+    IQEProperty* made);
+// The engines keep the locale they are told as the global property
+// "Locale" (VT_BSTR), `made` as for SetNamedPropertyValue.
+HRESULT KeepLocaleProperty(IQECollection* globalProperties, LPCOLESTR locale, IQEProperty* made);

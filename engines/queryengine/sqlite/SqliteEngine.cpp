@@ -52,6 +52,7 @@ SqliteEngine::SqliteEngine()
     : m_connections(ComPtr<SqliteCollection>::adopt(SqliteCollection::create())),
       m_globalProperties(ComPtr<SqliteCollection>::adopt(SqliteCollection::create()))
 {
+    m_globalProperties->holdSettings();
 }
 
 SqliteEngine::~SqliteEngine()
@@ -96,6 +97,11 @@ HRESULT SqliteEngine::findMatchingConnection(IQEConnection* connection, LONG mat
         }
     }
     return HandOutObject<IQEConnection>(asked, shared);
+}
+
+HRESULT SqliteEngine::setLocale(LPCOLESTR locale)
+{
+    return KeepLocaleProperty(m_globalProperties.get(), locale, SqliteProperty::create());
 }
 
 HRESULT SqliteEngine::newConnection(IQEConnection** connection)

@@ -24,6 +24,9 @@ public:
     // With `match` 1, an earlier connection of the engine to the same file
     // opened the same way; `connection` itself otherwise.
     HRESULT findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared) override;
+    // The engine's texts are its drivers' and SQLite's: the locale is only
+    // kept, as the global property "Locale".
+    HRESULT setLocale(LPCOLESTR locale) override;
     HRESULT newConnection(IQEConnection** connection) override;
     HRESULT newProperty(IQEProperty** property) override;
     HRESULT newQuery(IQEQuery** query) override;

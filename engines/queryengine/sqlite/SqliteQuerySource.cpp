@@ -51,13 +51,15 @@ std::u16string folderOf(const std::u16string& path)
 }
 
 // QE_E_FILE_NOT_ALLOWED, with the rule's reason, for a file the
-// application's rule keeps the engine from opening.
+// application's rule keeps the engine from opening. The rule is the
+// application's, not the driver's: the text has no source, so that the
+// report's message names the file alone.
 HRESULT checkNamedFile(const SqliteConnection& connection, const std::u16string& path)
 {
     std::u16string failure;
     if (QENamedFileAllowed(connection.reportLocation(), path, failure))
         return S_OK;
-    return connection.fail(QE_E_FILE_NOT_ALLOWED, failure.empty() ? path : failure);
+    return FailWithSourceText(QE_E_FILE_NOT_ALLOWED, nullptr, failure.empty() ? path : failure);
 }
 
 std::u16string sourceFile(const SqliteConnection& connection)

@@ -189,6 +189,7 @@ public:
     {
         return m_inner->findMatchingConnection(connection, match, shared);
     }
+    HRESULT setLocale(LPCOLESTR locale) override { return m_inner->setLocale(locale); }
     HRESULT newConnection(IQEConnection** connection) override { return m_inner->newConnection(connection); }
     HRESULT newProperty(IQEProperty** property) override { return m_inner->newProperty(property); }
     HRESULT newQuery(IQEQuery** query) override

@@ -32,6 +32,33 @@ TEST(QueryEngineClassesTest, TheEngineIsMadeThroughItsRegisteredClassObject)
         QE_E_CLASS_NOT_REGISTERED);
 }
 
+TEST(QueryEngineClassesTest, TheClassObjectsServeInProcessOnly)
+{
+    auto memory = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
+    InstallMemoryQueryEngine(memory.get());
+    struct Case {
+        DWORD context;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {CLSCTX_ALL, S_OK},
+        {CLSCTX_SERVER, S_OK},
+        {CLSCTX_INPROC_SERVER, S_OK},
+        {CLSCTX_INPROC_HANDLER, QE_E_CLASS_NOT_REGISTERED},
+        {CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER, QE_E_CLASS_NOT_REGISTERED},
+        {0, QE_E_CLASS_NOT_REGISTERED},
+    };
+    for (const Case& c : cases) {
+        ComPtr<IUnknown> made;
+        EXPECT_EQ(CreateQueryEngineInstance(CLSID_QEEngine, c.context, IID_IUnknown, reinterpret_cast<void**>(made.out())),
+            c.expected)
+            << c.context;
+        EXPECT_EQ(made.get() != nullptr, c.expected == S_OK) << c.context;
+    }
+    EXPECT_EQ(CreateQueryEngineInstance(CLSID_QEEngine, CLSCTX_ALL, IID_IUnknown, nullptr), E_POINTER);
+    InstallMemoryQueryEngine(nullptr);
+}
+
 TEST(QueryEngineClassesTest, QueryFilesAndDefinitionsAreNewObjectsOfTheirClasses)
 {
     InstallMemoryQueryObjects(true);

@@ -50,6 +50,7 @@ MemoryEngine::MemoryEngine(std::vector<std::u16string> allowedDrivers)
       m_connections(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
       m_globalProperties(ComPtr<MemoryCollection>::adopt(MemoryCollection::create()))
 {
+    m_globalProperties->holdSettings();
 }
 
 MemoryEngine::~MemoryEngine()
@@ -96,6 +97,11 @@ HRESULT MemoryEngine::findMatchingConnection(IQEConnection* connection, LONG mat
         }
     }
     return HandOutObject<IQEConnection>(found ? found : connection, shared);
+}
+
+HRESULT MemoryEngine::setLocale(LPCOLESTR locale)
+{
+    return KeepLocaleProperty(m_globalProperties.get(), locale, MemoryProperty::create());
 }
 
 HRESULT MemoryEngine::newConnection(IQEConnection** connection)

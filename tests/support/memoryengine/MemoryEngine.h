@@ -25,6 +25,8 @@ public:
     HRESULT getConnections(IQECollection** connections) override;
     HRESULT getGlobalProperties(IQECollection** properties) override;
     HRESULT findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared) override;
+    // Kept as the global property "Locale".
+    HRESULT setLocale(LPCOLESTR locale) override;
     HRESULT newConnection(IQEConnection** connection) override;
     HRESULT newProperty(IQEProperty** property) override;
     HRESULT newQuery(IQEQuery** query) override;
