@@ -29,7 +29,7 @@ uint32_t newConnectionOnDriver(const CString& driver, const CString& serverType,
     if (const uint32_t status = GetEngineComponent(engine))
         return status;
     ComPtr<IQEConnection> made;
-    if (const uint32_t status = ReportQEFailure(engine->newConnection(made.out())))
+    if (const uint32_t status = GetErrorInfoText(engine->newConnection(made.out())))
         return status;
     CString library = MapLegacyDriverName(driver);
     if (library.IsEmpty())

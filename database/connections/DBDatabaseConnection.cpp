@@ -121,8 +121,8 @@ CString DBDatabaseConnection::getDescriptionText() const
 uint32_t DBDatabaseConnection::putStringValue(const CString& text)
 {
     if (!m_connection)
-        return ReportQEFailure(E_POINTER);
-    return ReportQEFailure(m_connection->putConnectionText(text));
+        return GetErrorInfoText(E_POINTER);
+    return GetErrorInfoText(m_connection->putConnectionText(text));
 }
 
 void DBDatabaseConnection::convertDriver(const CString& dllName)
@@ -141,8 +141,8 @@ uint32_t DBDatabaseConnection::setReportLocation(DBDataInterface* owner)
 uint32_t DBDatabaseConnection::getLogonProperties(ComPtr<IQECollection>& properties) const
 {
     if (!m_connection)
-        return ReportQEFailure(E_POINTER);
-    return ReportQEFailure(m_connection->getLogonProperties(properties.out()));
+        return GetErrorInfoText(E_POINTER);
+    return GetErrorInfoText(m_connection->getLogonProperties(properties.out()));
 }
 
 uint32_t DBDatabaseConnection::getVisiblePropertyCount(int32_t& count) const
@@ -152,13 +152,13 @@ uint32_t DBDatabaseConnection::getVisiblePropertyCount(int32_t& count) const
         return status;
     LONG total = 0;
     if (const HRESULT result = properties->getCount(&total); FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     int32_t visible = 0;
     for (LONG index = 0; index < total; ++index) {
         HRESULT result = S_OK;
         ComPtr<IQEProperty> property = propertyAt(*properties, IndexKey(index), result);
         if (FAILED(result))
-            return ReportQEFailure(result);
+            return GetErrorInfoText(result);
         LONG attributes = 0;
         if (FAILED(property->getAttributes(&attributes)) || !(attributes & QEPropertyHidden))
             ++visible;
@@ -175,13 +175,13 @@ uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name
         return status;
     LONG total = 0;
     if (const HRESULT result = properties->getCount(&total); FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     int32_t visibleSeen = -1;
     for (LONG index = 0; index < total; ++index) {
         HRESULT result = S_OK;
         ComPtr<IQEProperty> property = propertyAt(*properties, IndexKey(index), result);
         if (FAILED(result))
-            return ReportQEFailure(result);
+            return GetErrorInfoText(result);
         LONG propertyAttributes = 0;
         if (SUCCEEDED(property->getAttributes(&propertyAttributes)) && (propertyAttributes & QEPropertyHidden))
             continue;
@@ -199,9 +199,9 @@ uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name
             if (propertyAttributes & QEPropertySecret)
                 return Status::Ok;
         }
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     }
-    return ReportQEFailure(DISP_E_BADINDEX);
+    return GetErrorInfoText(DISP_E_BADINDEX);
 }
 
 uint32_t DBDatabaseConnection::getPropertyValue(const CString& name, VARIANT& value) const
@@ -216,9 +216,9 @@ uint32_t DBDatabaseConnection::getPropertyValue(const CString& name, VARIANT& va
     ComPtr<IQEProperty> property = propertyAt(*properties, key, result);
     VariantClear(&key);
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     VariantClear(&value);
-    return ReportQEFailure(property->getValue(&value));
+    return GetErrorInfoText(property->getValue(&value));
 }
 
 bool DBDatabaseConnection::getStringProperty(const CString& name, CString& text) const
@@ -273,7 +273,7 @@ uint32_t DBDatabaseConnection::setProperty(const CString& name, const VARIANT& v
             result = properties->add(property.get());
     }
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     // An object is no text a connection could save or show.
     const bool object = value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN;
     if (!object && IsSecretConnectionProperty(name.str(), textOf(value)))
@@ -283,7 +283,7 @@ uint32_t DBDatabaseConnection::setProperty(const CString& name, const VARIANT& v
         result = property->setValue(value);
     if (SUCCEEDED(result))
         result = property->setAttributes(attributes);
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDatabaseConnection::setStringProperty(const CString& name, const CString& text, int32_t attributes)
@@ -311,19 +311,19 @@ uint32_t DBDatabaseConnection::getCapability(const CString& name, VARIANT& value
         result = m_connection->getCapabilities(capabilities.out());
     }
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     VARIANT key = NameKey(name);
     if (!key.bstrVal)
         return ReportError(Status::MemoryFull);
     ComPtr<IQEProperty> property = propertyAt(*capabilities, key, result);
     VariantClear(&key);
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     VariantClear(&value);
     result = property->getValue(&value);
     if (SUCCEEDED(result) && value.vt != wanted)
         result = VariantChangeType(&value, &value, 0, wanted);
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 CString DBDatabaseConnection::getQuotePrefix() const
@@ -456,7 +456,7 @@ uint32_t DBDatabaseConnection::findMatchingConnection(DBDatabaseConnection& matc
     if (SUCCEEDED(result))
         result = engine->findMatchingConnection(m_connection.get(), matchLogOnInfo, shared.out());
     if (FAILED(result) || !shared)
-        return ReportError(Status::MatchingConnectionNotFound, ReportQEFailure(FAILED(result) ? result : E_FAIL));
+        return ReportError(Status::MatchingConnectionNotFound, GetErrorInfoText(FAILED(result) ? result : E_FAIL));
     match.assign(shared.get(), m_owner);
     return Status::Ok;
 }
@@ -464,8 +464,8 @@ uint32_t DBDatabaseConnection::findMatchingConnection(DBDatabaseConnection& matc
 uint32_t DBDatabaseConnection::getSubConnections(ComPtr<IQECollection>& connections) const
 {
     if (!m_connection)
-        return ReportQEFailure(E_POINTER);
-    return ReportQEFailure(m_connection->getSubConnections(connections.out()));
+        return GetErrorInfoText(E_POINTER);
+    return GetErrorInfoText(m_connection->getSubConnections(connections.out()));
 }
 
 uint32_t DBDatabaseConnection::getSubConnectionCount(int16_t& count) const
@@ -475,7 +475,7 @@ uint32_t DBDatabaseConnection::getSubConnectionCount(int16_t& count) const
         return status;
     LONG total = 0;
     if (const HRESULT result = connections->getCount(&total); FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     count = static_cast<int16_t>(total);
     return Status::Ok;
 }

@@ -63,7 +63,7 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
     if (!force && isConnected(partialEnough))
         return Status::Ok;
     if (!m_connection)
-        return ReportQEFailure(E_POINTER);
+        return GetErrorInfoText(E_POINTER);
 
     const CString driver = getDLLName();
     if (driver.CompareNoCase(DBDriverNames::QueryFile) == 0) {
@@ -82,7 +82,7 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
 
     ComPtr<IQEEngine> engine;
     if (const HRESULT result = m_connection->getEngine(engine.out()); FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     ComPtr<IQEConnection> match;
     if (SUCCEEDED(engine->findMatchingConnection(m_connection.get(), DBDatabaseOptions::getMatchLogOnInfo(),
             match.out()))
@@ -100,7 +100,7 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
         if (SUCCEEDED(failure))
             return Status::Ok;
         if (failure == QE_E_DRIVER_MISSING)
-            return ReportQEFailure(failure);
+            return GetErrorInfoText(failure);
         if (failure == QE_E_LOGON_REQUIRED && tolerateLogonRequired
             && (driverStartsWith(driver, DBDriverNames::DictionaryPrefix)
                 || driverStartsWith(driver, DBDriverNames::QueryPrefix)))
@@ -112,13 +112,13 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
                 return Status::Ok;
         }
         if (logonMode == 0)
-            return ReportQEFailure(failure);
+            return GetErrorInfoText(failure);
         if (failure != QE_E_LOGON_REQUIRED && failure != QE_E_DATA_OBJECT_UNAVAILABLE)
-            return ReportQEFailure(failure);
+            return GetErrorInfoText(failure);
     }
     bool previousWasDataObject = failure == QE_E_DATA_OBJECT_UNAVAILABLE;
     if (driverStartsWith(driver, DBDriverNames::QdsPrefix) || driverStartsWith(driver, DBDriverNames::Q2sPrefix))
-        return ReportQEFailure(alwaysAsk ? QE_E_LOGON_REQUIRED : failure);
+        return GetErrorInfoText(alwaysAsk ? QE_E_LOGON_REQUIRED : failure);
 
     ComPtr<IQECollection> subConnections;
     if (const uint32_t status = getSubConnections(subConnections))
@@ -134,7 +134,7 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
         if (answer == DBLogonThirdAnswer)
             return ReportError(Status::NotImplemented);
         if (answer != DBLogonOk)
-            return QEResultToStatus(static_cast<HRESULT>(answer));
+            return StatusFromHResult(static_cast<HRESULT>(answer));
         prompted = 1;
         if (!chosenFile.IsEmpty())
             DBDatabaseOptions::rememberDatabaseFolderOf(chosenFile);
@@ -142,13 +142,13 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
         if (SUCCEEDED(result))
             return Status::Ok;
         if (result == QE_E_DRIVER_MISSING)
-            return ReportError(Status::FailedToLoadDatabaseInformation, ReportQEFailure(result));
+            return ReportError(Status::FailedToLoadDatabaseInformation, GetErrorInfoText(result));
         if (tolerateLogonRequired && result != QE_E_DATA_OBJECT_UNAVAILABLE)
             return Status::Ok;
         if (!previousWasDataObject) {
             DBDatabaseConnection stillFirst(m_owner);
             if (firstUnconnected(partialEnough, stillFirst) && stillFirst.isSame(unconnected))
-                ShowError(ReportQEFailure(result));
+                ShowError(GetErrorInfoText(result));
         }
         previousWasDataObject = result == QE_E_DATA_OBJECT_UNAVAILABLE;
         more = firstUnconnected(partialEnough, unconnected);
@@ -187,10 +187,10 @@ uint32_t DBDatabaseConnection::testConnectivity(DBDataInterface* owner, bool log
 uint32_t DBDatabaseConnection::logOff(bool all)
 {
     if (!m_connection)
-        return ReportQEFailure(E_POINTER);
+        return GetErrorInfoText(E_POINTER);
     if (!isDisconnected())
         if (const HRESULT result = m_connection->disconnect(); FAILED(result))
-            return ReportQEFailure(result);
+            return GetErrorInfoText(result);
     if (!all)
         return Status::Ok;
     ComPtr<IQECollection> subConnections;
@@ -198,7 +198,7 @@ uint32_t DBDatabaseConnection::logOff(bool all)
         return status;
     LONG count = 0;
     if (const HRESULT result = subConnections->getCount(&count); FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
         if (FAILED(subConnections->getItem(IndexKey(index), item.out())))

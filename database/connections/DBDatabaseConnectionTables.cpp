@@ -47,7 +47,7 @@ uint32_t DBDatabaseConnection::getTable(const CString& name, DBDatabaseTable& ta
     if (SUCCEEDED(result) && !found)
         result = E_NOINTERFACE;
     if (FAILED(result)) {
-        const uint32_t status = ReportQEFailure(result);
+        const uint32_t status = GetErrorInfoText(result);
         if (status == Status::UnknownQueryEngineError || status == Status::QueryEnginePropertyNotFound)
             return ReportError(Status::TableNotFound, 0, name);
         return status;
@@ -64,11 +64,11 @@ uint32_t DBDatabaseConnection::getServerFunctionCategories(DBServerFunctionCateg
     if (SUCCEEDED(result))
         result = categories->getCount(&count);
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
         if (const HRESULT lookup = categories->getItem(IndexKey(index), item.out()); FAILED(lookup))
-            return ReportQEFailure(lookup);
+            return GetErrorInfoText(lookup);
         auto* category = new (std::nothrow) DBServerFunctionCategory(item.get());
         if (!category || !list.add(category)) {
             delete category;
@@ -99,7 +99,7 @@ uint32_t DBDatabaseConnection::addDataObjectTable(const DBTableProperties& sourc
     if (SUCCEEDED(result))
         result = dataObjectTable->getTable(made.out());
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     if (!table)
         return ReportError(Status::NotSupported);
     *table = made;
@@ -130,7 +130,7 @@ uint32_t DBDatabaseConnection::addCommandTable(const DBTableProperties& command,
     if (SUCCEEDED(result))
         result = made->setCommandText(command.commandText);
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     table = made;
     return Status::Ok;
 }
@@ -163,7 +163,7 @@ uint32_t DBDatabaseConnection::getQueryObject(ComPtr<IQEQueryFile>& queryObject)
     ScopedVariant stored;
     const HRESULT result = m_connection ? m_connection->getQueryObject(stored.ptr()) : E_POINTER;
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     BSTR text = nullptr;
     const VARIANT& value = stored.get();
     if (value.vt == (VT_ARRAY | VT_UI1) && value.parray && SafeArrayGetDim(value.parray) == 1) {

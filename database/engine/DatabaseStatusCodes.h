@@ -22,9 +22,23 @@ constexpr uint32_t FailedToCreateQueryEngine = 31832;
 constexpr uint32_t DataObjectUnavailable = 31833;
 constexpr uint32_t FieldsMissingFromResultSet = 31836;
 constexpr uint32_t FailedToOpenConnection = 31837;
+constexpr uint32_t LensViewSdkError = 31838;
 constexpr uint32_t QueryEnginePropertyNotFound = 31840;
+// The nine errors of a Lens View object, 31842 to 31850 in the order of
+// their engine results.
+constexpr uint32_t LensViewObjectNotLoaded = 31842;
 constexpr uint32_t LensViewInvalidEnterpriseSession = 31843;
+constexpr uint32_t LensViewFilterError = 31851;
+constexpr uint32_t LensViewTableLinkError = 31852;
 constexpr uint32_t InvalidArgument = 31853;
+constexpr uint32_t QueriesUndetermined = 31854;
+constexpr uint32_t DataConnectionRightNotGranted = 31855;
+constexpr uint32_t LensViewDisconnected = 31857;
+constexpr uint32_t LensViewNoViewRight = 31858;
+constexpr uint32_t LensViewLoadFailed = 31859;
+constexpr uint32_t LensViewProcessFailed = 31860;
+// Single sign-on errors, 31862 to 31866.
+constexpr uint32_t SingleSignOnError = 31862;
 // A change asked for while the report's data interface waits for the
 // engine, which still uses what the change would free.
 constexpr uint32_t DatabaseBusy = 31868;

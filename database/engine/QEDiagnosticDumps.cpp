@@ -69,7 +69,7 @@ void DumpQueryInfoToXml(IQEEngine* engine, IQEQuery* query)
         if (SUCCEEDED(result))
             result = writer->close();
         if (FAILED(result))
-            status = ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result));
+            status = ReportError(Status::FailedToSaveDatabaseInformation, GetErrorInfoText(result));
     }
     LogDiagnosticDump(QueryInfoEvent, status == Status::Ok ? path : CString());
 }
@@ -86,7 +86,7 @@ void DumpRowsetToXml(IQERowset* rowset)
         if (SUCCEEDED(result))
             result = rowset->rewind();
         if (FAILED(result))
-            status = ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result));
+            status = ReportError(Status::FailedToSaveDatabaseInformation, GetErrorInfoText(result));
     }
     LogDiagnosticDump(RowsetEvent, status == Status::Ok ? path : CString());
 }

@@ -105,8 +105,8 @@ ComPtr<IQEFieldBase> DBDatabaseField::getFieldInterface() const
 uint32_t DBDatabaseField::getTable(ComPtr<IQETable>& table) const
 {
     if (!m_field)
-        return ReportQEFailure(E_POINTER);
-    return ReportQEFailure(m_field->getTable(table.out()));
+        return GetErrorInfoText(E_POINTER);
+    return GetErrorInfoText(m_field->getTable(table.out()));
 }
 
 CString DBDatabaseField::getTableAlias() const

@@ -44,7 +44,7 @@ uint32_t DBDataInterface::addADOCommandTable(IUnknown* connectionObject, IUnknow
         return status;
     };
     ComPtr<IQEConnection> engineConnection;
-    if (const uint32_t status = ReportQEFailure(m_engine->newConnection(engineConnection.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newConnection(engineConnection.out())))
         return shown(status);
     DBDatabaseConnection connection(this, engineConnection.get());
     const CString text = IsDataShapeCommand(commandText) ? DataShapeConnectionText(connectionText) : connectionText;

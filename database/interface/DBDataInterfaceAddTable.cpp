@@ -67,7 +67,7 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
     ComPtr<IQETable> adding(table);
     if (options.copyTable) {
         adding.reset();
-        if (const uint32_t status = ReportQEFailure(table->copy(adding.out())))
+        if (const uint32_t status = GetErrorInfoText(table->copy(adding.out())))
             return status;
     }
     DBDatabaseTable added(this, adding.get());
@@ -89,7 +89,7 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
     if (const uint32_t status = addExtraTables(added, extraTables))
         return status;
     ComPtr<IQEConnection> connection;
-    if (const uint32_t status = ReportQEFailure(adding->getConnection(connection.out())))
+    if (const uint32_t status = GetErrorInfoText(adding->getConnection(connection.out())))
         return status;
     if (const uint32_t status = buildConnectionParameterFields(connection.get()))
         return status;
@@ -105,14 +105,14 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
     VariantInit(&setting);
     setting.vt = VT_I2;
     setting.iVal = static_cast<SHORT>(m_reportDefinition ? m_reportDefinition->getCompatibilityFlag() : 0);
-    if (const uint32_t status = ReportQEFailure(adding->setReportSetting(setting)))
+    if (const uint32_t status = GetErrorInfoText(adding->setReportSetting(setting)))
         return status;
     if (collected) {
         LONG answers[4] = {0, 0, 0, 0};
         const HRESULT result = adding->setParameterValues(values.get(), &answers[0], &answers[1], &answers[2],
             &answers[3]);
         if (FAILED(result)) {
-            const uint32_t status = ReportQEFailure(result);
+            const uint32_t status = GetErrorInfoText(result);
             removeAddedTable(alias);
             return status;
         }
@@ -207,7 +207,7 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
         return Status::Ok;
     }
     LONG count = 0;
-    if (const uint32_t status = ReportQEFailure(extraTables->getCount(&count)))
+    if (const uint32_t status = GetErrorInfoText(extraTables->getCount(&count)))
         return status;
     if (count <= 0)
         return Status::Ok;
@@ -217,7 +217,7 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
         const VARIANT key = indexKey(index);
-        if (const uint32_t status = ReportQEFailure(extraTables->getItem(key, item.out())))
+        if (const uint32_t status = GetErrorInfoText(extraTables->getItem(key, item.out())))
             return status;
         auto extra = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!extra)
@@ -242,7 +242,7 @@ uint32_t DBDataInterface::addLinkBetweenFields(const DBDatabaseField& from, cons
     ComPtr<IQELink> link;
     if (!m_engine)
         return ReportError(Status::NotSupported);
-    if (const uint32_t status = ReportQEFailure(m_engine->newLink(link.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newLink(link.out())))
         return status;
     HRESULT result = link->setFromField(from.get());
     if (SUCCEEDED(result))
@@ -251,7 +251,7 @@ uint32_t DBDataInterface::addLinkBetweenFields(const DBDatabaseField& from, cons
         result = link->setOperator(comparison);
     if (SUCCEEDED(result))
         result = link->setLinkType(linkType);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     return addLink(link.get());
 }

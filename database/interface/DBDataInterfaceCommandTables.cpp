@@ -103,7 +103,7 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
         }
     }
     const auto setting = static_cast<SHORT>(m_reportDefinition ? m_reportDefinition->getCompatibilityFlag() : 0);
-    if (const uint32_t status = ReportQEFailure(verifyCommand(table, engineValues.get(), setting))) {
+    if (const uint32_t status = GetErrorInfoText(verifyCommand(table, engineValues.get(), setting))) {
         ShowError(status);
         clearPromptingVarFields(true);
         // An empty name would drop every group, not this table's.

@@ -135,7 +135,7 @@ uint32_t DBDataInterface::refreshChangedParameters(bool check, uint16_t& changed
         return status;
     for (int32_t index = 0; index < connections.getSize(); ++index) {
         ComPtr<IDispatch> changes;
-        if (const uint32_t status = ReportQEFailure(connections.getConnection(index)->get()->getChangedParameters(changes.out())))
+        if (const uint32_t status = GetErrorInfoText(connections.getConnection(index)->get()->getChangedParameters(changes.out())))
             return status;
         if (!changes)
             continue;
@@ -166,7 +166,7 @@ uint32_t DBDataInterface::refreshChangedProcedures(bool check, uint16_t& changed
         VARIANT_BOOL procedureChanged = VARIANT_FALSE;
         const HRESULT result = table->get()->getProcedureChanges(&state, &procedureChanged);
         if (FAILED(result))
-            return ReportQEFailure(result);
+            return GetErrorInfoText(result);
         if (state == 2)
             return ReportError(Status::QueryEngineError);
         if (procedureChanged)

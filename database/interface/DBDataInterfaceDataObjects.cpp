@@ -77,7 +77,7 @@ uint32_t DBDataInterface::setTableDataSource(int32_t tableIndex, int32_t dataKin
     if (!m_engine)
         return ReportError(Status::NotSupported);
     ComPtr<IQEConnection> engineConnection;
-    if (const uint32_t status = ReportQEFailure(m_engine->newConnection(engineConnection.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newConnection(engineConnection.out())))
         return status;
     DBDatabaseConnection connection(this, engineConnection.get());
     DBTableProperties source;
@@ -93,7 +93,7 @@ uint32_t DBDataInterface::setTableDataSource(int32_t tableIndex, int32_t dataKin
     HRESULT result = readFieldNames(replaced->get(), oldNames);
     if (SUCCEEDED(result))
         result = readFieldNames(made.get(), newNames);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     bool anyByName = false;
     for (const CString& name : oldNames)

@@ -55,7 +55,7 @@ uint32_t DBDataInterface::dumpSessionToXml(CString& path) const
     ComPtr<IQESessionWriter> writer;
     if (!m_engine)
         return ReportError(Status::FailedToSaveDatabaseInformation);
-    if (const uint32_t status = ReportQEFailure(m_engine->newSessionWriter(writer.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newSessionWriter(writer.out())))
         return ReportError(Status::FailedToSaveDatabaseInformation, status);
     CString file;
     CString problem;
@@ -71,7 +71,7 @@ uint32_t DBDataInterface::dumpSessionToXml(CString& path) const
         result = writer->close();
     VariantClear(&objects);
     if (FAILED(result))
-        return ReportError(Status::FailedToSaveQESession, ReportQEFailure(result));
+        return ReportError(Status::FailedToSaveQESession, GetErrorInfoText(result));
     path = file;
     LogDiagnosticDump(DumpEvent, file);
     return Status::Ok;

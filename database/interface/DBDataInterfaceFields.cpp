@@ -312,7 +312,7 @@ uint32_t DBDataInterface::compileSQLExpression(const CString& text, const std::v
     for (const DBDatabaseTable* table : tables)
         engineTables.push_back(table->get());
     ComPtr<IQEField> described;
-    if (const uint32_t status = ReportQEFailure(expressions->describeExpression(text,
+    if (const uint32_t status = GetErrorInfoText(expressions->describeExpression(text,
             static_cast<LONG>(engineTables.size()), engineTables.data(), described.out()))) {
         errorText = takeErrorText();
         return status;

@@ -109,7 +109,7 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             uint32_t status = Status::Ok;
             if (list == &hidden) {
                 ComPtr<IQETable> copied;
-                status = ReportQEFailure(found.get()->copy(copied.out()));
+                status = GetErrorInfoText(found.get()->copy(copied.out()));
                 DBDatabaseTable* held = m_hiddenTables.getTable(index);
                 if (!status)
                     status = DBDatabaseTable(this, copied.get()).setAlias(held->getAlias());

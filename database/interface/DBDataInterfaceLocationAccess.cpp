@@ -63,7 +63,7 @@ uint32_t DBDataInterface::setTableDriverLocation(int32_t index, const CString& l
 {
     if (index < 0 || index >= m_tables.getSize())
         return ReportError(Status::NotSupported);
-    return ReportQEFailure(m_tables.getTable(index)->get()->setTableText(location.GetString()));
+    return GetErrorInfoText(m_tables.getTable(index)->get()->setTableText(location.GetString()));
 }
 
 uint32_t DBDataInterface::updateTableConnection(int32_t index, const CString& connectBuffer, const CString& location)
@@ -95,10 +95,10 @@ uint32_t DBDataInterface::repointTable(const CString& alias, const CString& subL
     if (!m_engine)
         return ReportError(Status::NotSupported);
     ComPtr<IQEConnection> made;
-    if (const uint32_t status = ReportQEFailure(m_engine->newConnection(made.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newConnection(made.out())))
         return status;
     DBDatabaseConnection moved(this, made.get());
-    if (const uint32_t status = ReportQEFailure(made->setDriverName(old.getDLLName().GetString())))
+    if (const uint32_t status = GetErrorInfoText(made->setDriverName(old.getDLLName().GetString())))
         return status;
     int32_t count = 0;
     if (const uint32_t status = old.getVisiblePropertyCount(count))

@@ -100,17 +100,17 @@ uint32_t DBDataInterface::convertProcedureParameters(const DBDatabaseTable& tabl
     if (name.IsEmpty())
         return Status::Ok;
     ComPtr<IQECollection> procedures;
-    if (const uint32_t status = ReportQEFailure(connection.get()->getTables(procedures.out())))
+    if (const uint32_t status = GetErrorInfoText(connection.get()->getTables(procedures.out())))
         return status;
     LONG count = 0;
-    if (const uint32_t status = ReportQEFailure(procedures->getCount(&count)))
+    if (const uint32_t status = GetErrorInfoText(procedures->getCount(&count)))
         return status;
     // An exact fit wins; else the first procedure whose parameters cover
     // the report's.
     DBDatabaseTable covering(this);
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
-        if (const uint32_t status = ReportQEFailure(procedures->getItem(procedureItemKey(index), item.out())))
+        if (const uint32_t status = GetErrorInfoText(procedures->getItem(procedureItemKey(index), item.out())))
             return status;
         auto engineTable = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!engineTable)

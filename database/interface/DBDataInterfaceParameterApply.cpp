@@ -35,7 +35,7 @@ uint32_t DBDataInterface::applyConnectionParameters(IQEConnection* connection)
     // A connection's values belong to no table's group.
     if (const uint32_t status = buildParameterValues(parameters, CString(), true, nullptr, *values.ptr()))
         return status;
-    if (const uint32_t status = ReportQEFailure(connection->setParameterValues(values.get()))) {
+    if (const uint32_t status = GetErrorInfoText(connection->setParameterValues(values.get()))) {
         clearPromptingVarFields(true);
         return status;
     }
@@ -57,7 +57,7 @@ uint32_t DBDataInterface::applyAllConnectionParameters(const DSPromptingVarInfo&
         ScopedVariant engineValues;
         if (const uint32_t status = buildParameterVariant(values, parameters, *engineValues.ptr()))
             return status;
-        if (const uint32_t status = ReportQEFailure(connection->setParameterValues(engineValues.get())))
+        if (const uint32_t status = GetErrorInfoText(connection->setParameterValues(engineValues.get())))
             return status;
     }
     return Status::Ok;

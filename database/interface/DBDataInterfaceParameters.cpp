@@ -175,14 +175,14 @@ uint32_t DBDataInterface::collectParametersOf(IQEConnection* connection, DBParam
     bool inputsOnly) const
 {
     ComPtr<IQECollection> collection;
-    if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
+    if (const uint32_t status = GetErrorInfoText(connection->getParameters(collection.out())))
         return status;
     LONG count = 0;
-    if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
+    if (const uint32_t status = GetErrorInfoText(collection->getCount(&count)))
         return status;
     for (LONG item = 0; item < count; ++item) {
         ComPtr<IDispatch> engineParameter;
-        if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
+        if (const uint32_t status = GetErrorInfoText(collection->getItem(IndexKey(item), engineParameter.out())))
             return status;
         auto parameter = std::unique_ptr<DBParameter>(
             new (std::nothrow) DBParameter(engineParameter.get(), const_cast<DBDataInterface*>(this)));
@@ -200,21 +200,21 @@ uint32_t DBDataInterface::collectParametersOf(IQEConnection* connection, DBParam
 uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connection)
 {
     ComPtr<IQECollection> collection;
-    if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
+    if (const uint32_t status = GetErrorInfoText(connection->getParameters(collection.out())))
         return status;
     LONG count = 0;
-    if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
+    if (const uint32_t status = GetErrorInfoText(collection->getCount(&count)))
         return status;
     RDFieldManager* manager =
         m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
     for (LONG item = 0; item < count; ++item) {
         ComPtr<IDispatch> engineParameter;
-        if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
+        if (const uint32_t status = GetErrorInfoText(collection->getItem(IndexKey(item), engineParameter.out())))
             return status;
         const DBParameter parameter(engineParameter.get(), this);
         IQEParameter* engine = parameter.get();
         if (!engine)
-            return ReportQEFailure(E_NOINTERFACE);
+            return GetErrorInfoText(E_NOINTERFACE);
         auto field = std::unique_ptr<RDPromptingVarFieldDefinition>(
             new (std::nothrow) RDPromptingVarFieldDefinition(manager));
         if (!field)
@@ -233,7 +233,7 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
             result = engine->allowsRange(&range);
         if (SUCCEEDED(result))
             result = engine->allowsNull(&nullable);
-        if (const uint32_t status = ReportQEFailure(result))
+        if (const uint32_t status = GetErrorInfoText(result))
             return status;
         field->setEnableMultipleValues(multiple == VARIANT_TRUE ? 1 : 0);
         const bool both = discrete == VARIANT_TRUE && range == VARIANT_TRUE;
@@ -244,7 +244,7 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
         // The direction is read as the engine's last answer about the
         // parameter; the field keeps no direction of its own.
         LONG direction = 0;
-        if (const uint32_t status = ReportQEFailure(engine->getDirection(&direction)))
+        if (const uint32_t status = GetErrorInfoText(engine->getDirection(&direction)))
             return status;
         // A connection parameter's field carries its own value.
         field->setParameterType(RDPromptingVarFieldDefinition::ConnectionParameter);
@@ -268,7 +268,7 @@ uint32_t DBDataInterface::copyParameterValuesAndMask(const DBParameter& paramete
     const int32_t type = field.getValueType();
     IQEParameter* engine = parameter.get();
     if (!engine)
-        return ReportQEFailure(E_POINTER);
+        return GetErrorInfoText(E_POINTER);
     // A text default may be as long as a field can be.
     std::vector<uint8_t> buffer(static_cast<size_t>(DBMaximumFieldLength) + sizeof(char16_t));
     bool noValue = true;
@@ -279,9 +279,9 @@ uint32_t DBDataInterface::copyParameterValuesAndMask(const DBParameter& paramete
     }
     ScopedVariant minimum;
     ScopedVariant maximum;
-    if (const uint32_t status = ReportQEFailure(engine->getMinimumValue(minimum.ptr())))
+    if (const uint32_t status = GetErrorInfoText(engine->getMinimumValue(minimum.ptr())))
         return status;
-    if (const uint32_t status = ReportQEFailure(engine->getMaximumValue(maximum.ptr())))
+    if (const uint32_t status = GetErrorInfoText(engine->getMaximumValue(maximum.ptr())))
         return status;
     double low = 0;
     double high = 0;
@@ -307,7 +307,7 @@ uint32_t DBDataInterface::copyParameterValuesAndMask(const DBParameter& paramete
     }
     field.setRangeLimit(hasLow && hasHigh ? 1 : 0, dated || !hasLow ? 0 : low, dated || !hasHigh ? 0 : high);
     BSTR mask = nullptr;
-    if (const uint32_t status = ReportQEFailure(engine->getEditMask(&mask)))
+    if (const uint32_t status = GetErrorInfoText(engine->getEditMask(&mask)))
         return status;
     const CString editMask(mask ? mask : u"");
     SysFreeString(mask);

@@ -123,7 +123,7 @@ uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& 
         if (engineText(&IQETable::getName, found.get()) == name)
             table = found;
     }
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     if (!table)
         table = first;
@@ -138,7 +138,7 @@ uint32_t newEngineConnection(IQEEngine* engine, const char16_t* driver, DBDataba
     HRESULT result = engine->newConnection(made.out());
     if (SUCCEEDED(result) && driver)
         result = made->setDriverName(driver);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     connection.assign(made.get(), connection.getOwner());
     return Status::Ok;
@@ -207,7 +207,7 @@ uint32_t DBDataInterface::setQueryProperties(const CString& path, bool useSavedP
     VariantClear(&bytes);
     if (result == E_INVALIDARG)
         return ReportComError(Status::NotSupported, 0, path);
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDataInterface::addConnectionTables(DBDatabaseConnection& connection)
@@ -229,7 +229,7 @@ uint32_t DBDataInterface::addConnectionTables(DBDatabaseConnection& connection)
     HRESULT result = connection.get()->getTables(tables.out());
     if (SUCCEEDED(result))
         result = tables->getCount(&count);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     // A table already on this connection is the one the first new table is
     // linked to.
@@ -243,7 +243,7 @@ uint32_t DBDataInterface::addConnectionTables(DBDatabaseConnection& connection)
     for (LONG index = 0; index < count; ++index) {
         const VARIANT key = positionKey(index);
         ComPtr<IDispatch> item;
-        if (const uint32_t status = ReportQEFailure(tables->getItem(key, item.out())))
+        if (const uint32_t status = GetErrorInfoText(tables->getItem(key, item.out())))
             return status;
         auto engineTable = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!engineTable)
@@ -290,7 +290,7 @@ uint32_t DBDataInterface::setTableLocation(const CString& alias, const CString&,
     if (const uint32_t status = moved.putStringValue(connectBuffer))
         return status;
     const CString driver = driverName.IsEmpty() ? old.getDLLName() : driverName;
-    if (const uint32_t status = ReportQEFailure(moved.get()->setDriverName(driver)))
+    if (const uint32_t status = GetErrorInfoText(moved.get()->setDriverName(driver)))
         return status;
     if (usesDriver(moved, DBDriverNames::QueryFile)) {
         CString file;
@@ -431,7 +431,7 @@ uint32_t DBDataInterface::takeQueryCommands(DBDatabaseConnection& connection)
             return status;
         const CString command = engineText(&IQETable::getCommandText, current.get());
         if (command != engineText(&IQETable::getCommandText, table.get()))
-            if (const uint32_t status = ReportQEFailure(table.get()->setCommandText(command)))
+            if (const uint32_t status = GetErrorInfoText(table.get()->setCommandText(command)))
                 return status;
     }
     return Status::Ok;
@@ -449,7 +449,7 @@ uint32_t DBDataInterface::getProcedureDefinition(const DBDatabaseTable* table, C
     if (kind != DBCommandTableKind && !queryTable)
         return ReportError(Status::InvalidArgument);
     BSTR command = nullptr;
-    if (const uint32_t status = ReportQEFailure(table->get()->getCommandText(&command)))
+    if (const uint32_t status = GetErrorInfoText(table->get()->getCommandText(&command)))
         return status;
     text = CString(command ? command : u"");
     SysFreeString(command);
@@ -499,7 +499,7 @@ uint32_t DBDataInterface::replaceCommandText(DBDatabaseTable& table, ComPtr<IQET
         table.getAlias(), DBCommandTableKind, 0, made.out());
     if (SUCCEEDED(result))
         result = made->setCommandText(commandText);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     if (const uint32_t status = replaceByConnectedTable(table, made.get()))
         return status;
@@ -528,7 +528,7 @@ uint32_t DBDataInterface::detachFromRepository(DBDatabaseTable& table)
     if (SUCCEEDED(result))
         result = local.get()->setQueryObject(query);
     VariantClear(&query);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     (void)local.setReportLocation(this);
     if (const uint32_t status = local.openNoPromptFlag(false, this, 0, true, false))

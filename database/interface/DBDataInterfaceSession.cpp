@@ -50,7 +50,7 @@ uint32_t DBDataInterface::storeDatabase(CSRecordArchive& archive, IStorage* stor
 {
     if (m_sessionWriter || !m_engine)
         return ReportError(Status::FailedToSaveDatabaseInformation);
-    if (const uint32_t status = ReportQEFailure(m_engine->newSessionWriter(m_sessionWriter.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newSessionWriter(m_sessionWriter.out())))
         return ReportError(Status::FailedToSaveDatabaseInformation, status);
     uint32_t status = writeSessionStream(storage);
     if (status == Status::Ok)
@@ -78,7 +78,7 @@ uint32_t DBDataInterface::writeSessionStream(IStorage* storage)
         result = m_sessionWriter->writeObjects(list, SessionObjectsKind, 1);
     VariantClear(&list);
     if (FAILED(result))
-        return ReportError(Status::FailedToSaveQESession, ReportQEFailure(result));
+        return ReportError(Status::FailedToSaveQESession, GetErrorInfoText(result));
     return Status::Ok;
 }
 
@@ -89,7 +89,7 @@ uint32_t DBDataInterface::getSessionObjectId(IUnknown* object, uint32_t& id) con
     if (!m_sessionWriter || !asked)
         return ReportError(Status::FailedToSaveDatabaseInformation);
     LONG given = 0;
-    if (const uint32_t status = ReportQEFailure(m_sessionWriter->getObjectId(asked.get(), &given)))
+    if (const uint32_t status = GetErrorInfoText(m_sessionWriter->getObjectId(asked.get(), &given)))
         return ReportError(Status::FailedToSaveDatabaseInformation, status);
     id = static_cast<uint32_t>(given);
     return Status::Ok;
@@ -139,7 +139,7 @@ uint32_t DBDataInterface::releaseSessionWriter()
     const HRESULT result = m_sessionWriter->close();
     m_sessionWriter.reset();
     if (FAILED(result))
-        return ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result));
+        return ReportError(Status::FailedToSaveDatabaseInformation, GetErrorInfoText(result));
     dumpSessionIfAsked();
     return Status::Ok;
 }
@@ -170,7 +170,7 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
         m_sessionReader.reset();
         // The engine's own words say why it refused the session (a key its
         // connections may not hold): they are the failure's detail.
-        return ReportComError(Status::FailedToLoadDatabaseInformation, QEResultToStatus(result));
+        return ReportComError(Status::FailedToLoadDatabaseInformation, StatusFromHResult(result));
     }
     uint32_t status = readDatabaseRecord(archive);
     m_sessionReader.reset();
@@ -186,7 +186,7 @@ uint32_t DBDataInterface::findSessionObject(uint32_t id, ComPtr<IDispatch>& obje
 {
     if (!m_sessionReader)
         return ReportError(Status::FailedToLoadDatabaseInformation);
-    if (const uint32_t status = ReportQEFailure(m_sessionReader->getObject(static_cast<LONG>(id), object.out())))
+    if (const uint32_t status = GetErrorInfoText(m_sessionReader->getObject(static_cast<LONG>(id), object.out())))
         return ReportError(Status::FailedToLoadDatabaseInformation, status);
     return object ? Status::Ok : ReportError(Status::FailedToLoadDatabaseInformation);
 }

@@ -53,11 +53,11 @@ uint32_t DBDataInterface::addTableFromProperties(DBDatabaseConnection& connectio
         if (SUCCEEDED(result))
             result = tables->getCount(&count);
         if (FAILED(result))
-            return ReportQEFailure(result);
+            return GetErrorInfoText(result);
         for (LONG index = 0; index < count; ++index) {
             ComPtr<IDispatch> item;
             if (const HRESULT lookup = tables->getItem(IndexKey(index), item.out()); FAILED(lookup))
-                return ReportQEFailure(lookup);
+                return GetErrorInfoText(lookup);
             auto table = ComPtr<IQETable>::query(item.get(), IID_IQETable);
             if (!table)
                 return ReportError(Status::NotSupported);
@@ -84,7 +84,7 @@ uint32_t DBDataInterface::addTableFromDriver(const CString& dllName, const CStri
     if (const uint32_t status = GetEngineComponent(engine))
         return status;
     ComPtr<IQEConnection> engineConnection;
-    if (const uint32_t status = ReportQEFailure(engine->newConnection(engineConnection.out())))
+    if (const uint32_t status = GetErrorInfoText(engine->newConnection(engineConnection.out())))
         return status;
     DBDatabaseConnection connection(this, engineConnection.get());
     if (!connectionText.IsEmpty())

@@ -197,7 +197,7 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             }
         }
         ComPtr<IQETable> copied;
-        if (const uint32_t status = ReportQEFailure(table->get()->copy(copied.out())))
+        if (const uint32_t status = GetErrorInfoText(table->get()->copy(copied.out())))
             return status;
         const DBDatabaseTable before(this, copied.get());
         BSTR text = nullptr;
@@ -226,7 +226,7 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
         VariantClear(&fifth);
         if (FAILED(verified)) {
             resultFlags |= VerifyTableGoneOrFailed;
-            return ReportQEFailure(verified);
+            return GetErrorInfoText(verified);
         }
         if (tableChange == 0 && (fieldChange == 0 || parameterChange == 0)) {
             if (const uint32_t status = computeTableChanges(before, *table, fieldChange, parameterChange))
@@ -322,13 +322,13 @@ uint32_t DBDataInterface::repointLinks(const DBDatabaseField& oldField, const DB
         if (sameColumn(from, oldField)) {
             if (!newField)
                 orphan = true;
-            else if (const uint32_t status = ReportQEFailure(link.get()->setFromField(newField->get())))
+            else if (const uint32_t status = GetErrorInfoText(link.get()->setFromField(newField->get())))
                 return status;
         }
         if (sameColumn(to, oldField)) {
             if (!newField)
                 orphan = true;
-            else if (const uint32_t status = ReportQEFailure(link.get()->setToField(newField->get())))
+            else if (const uint32_t status = GetErrorInfoText(link.get()->setToField(newField->get())))
                 return status;
         }
         if (orphan)
@@ -561,7 +561,7 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
     ComPtr<IQETable> replacing(newTable);
     if (options.copyNewTable) {
         replacing.reset();
-        if (const uint32_t status = ReportQEFailure(newTable->copy(replacing.out())))
+        if (const uint32_t status = GetErrorInfoText(newTable->copy(replacing.out())))
             return fail(status);
     }
     DBDatabaseTable replacement(this, replacing.get());

@@ -50,16 +50,16 @@ uint32_t DBDataInterface::readRelatedTables(const DBDatabaseTable& table, std::v
 {
     related.clear();
     ComPtr<IQECollection> answer;
-    if (const uint32_t status = ReportQEFailure(table.get()->getRelatedTables(answer.out())))
+    if (const uint32_t status = GetErrorInfoText(table.get()->getRelatedTables(answer.out())))
         return status;
     LONG count = 0;
     if (answer) {
-        if (const uint32_t status = ReportQEFailure(answer->getCount(&count)))
+        if (const uint32_t status = GetErrorInfoText(answer->getCount(&count)))
             return status;
     }
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
-        if (const uint32_t status = ReportQEFailure(answer->getItem(relatedItemKey(index), item.out())))
+        if (const uint32_t status = GetErrorInfoText(answer->getItem(relatedItemKey(index), item.out())))
             return status;
         auto relatedTable = ComPtr<IQETable>::query(item.get(), IID_IQETable);
         if (!relatedTable)
@@ -87,7 +87,7 @@ uint32_t DBDataInterface::addRelatedTable(const DBDatabaseTable& parent, IQETabl
     ComPtr<IQETable> copied(related);
     if (alias.IsEmpty()) {
         copied.reset();
-        if (const uint32_t status = ReportQEFailure(related->copy(copied.out())))
+        if (const uint32_t status = GetErrorInfoText(related->copy(copied.out())))
             return status;
     }
     DBDatabaseTable added(this, copied.get());
@@ -168,7 +168,7 @@ uint32_t DBDataInterface::carryOverRelatedTables(const DBDatabaseTable& oldTable
             // The related table takes the child's place under its alias, its
             // fields mapped from the child's.
             ComPtr<IQETable> copied;
-            if (const uint32_t status = ReportQEFailure(match->table->copy(copied.out())))
+            if (const uint32_t status = GetErrorInfoText(match->table->copy(copied.out())))
                 return status;
             DBDatabaseTable successor(this, copied.get());
             if (const uint32_t status = successor.setAlias(child.getAlias()))

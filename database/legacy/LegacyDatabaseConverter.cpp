@@ -121,7 +121,7 @@ uint32_t LegacyDatabaseConverter::convertServer(const LegacyServerPlan& plan, Co
 {
     if (plan.driver == LegacyDriverKind::None)
         return ReportError(Status::LegacyDriverUnavailable, 0, plan.libraryName);
-    if (const uint32_t status = ReportQEFailure(m_engine->newConnection(connection.out())))
+    if (const uint32_t status = GetErrorInfoText(m_engine->newConnection(connection.out())))
         return status;
     if (!connection)
         return ReportError(Status::NotSupported);
@@ -225,7 +225,7 @@ uint32_t LegacyDatabaseConverter::applyConnectionText(const LegacyLogon& logon, 
     // The embedded driver takes its file from the table's location alone.
     if (plan.driver != LegacyDriverKind::Odbc || rest.IsEmpty())
         return Status::Ok;
-    return ReportQEFailure(connection->putConnectionText(rest));
+    return GetErrorInfoText(connection->putConnectionText(rest));
 }
 
 uint32_t LegacyDatabaseConverter::convertTable(size_t index, const LegacyServerPlan& plan, IQEConnection* connection)
@@ -254,16 +254,16 @@ uint32_t LegacyDatabaseConverter::convertTable(size_t index, const LegacyServerP
     // Drivers that read their tables from the database need it open.
     if (result == QE_E_LOGON_REQUIRED) {
         ClearCurrentError();
-        if (const uint32_t status = ReportQEFailure(connection->connect(QEConnectNormal)))
+        if (const uint32_t status = GetErrorInfoText(connection->connect(QEConnectNormal)))
             return status;
         result = add();
     }
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     if (!engineTable)
         return ReportError(Status::NotSupported);
     if (shape.kind == 7)
-        if (const uint32_t status = ReportQEFailure(engineTable->setCommandText(shape.commandText)))
+        if (const uint32_t status = GetErrorInfoText(engineTable->setCommandText(shape.commandText)))
             return status;
     if (const uint32_t status = addMissingColumns(table, engineTable.get()))
         return status;
@@ -277,7 +277,7 @@ uint32_t LegacyDatabaseConverter::convertTable(size_t index, const LegacyServerP
 uint32_t LegacyDatabaseConverter::addMissingColumns(const LegacyTable& table, IQETable* engineTable)
 {
     ComPtr<IQECollection> columns;
-    if (const uint32_t status = ReportQEFailure(engineTable->getFields(columns.out())))
+    if (const uint32_t status = GetErrorInfoText(engineTable->getFields(columns.out())))
         return status;
     for (const LegacyField& field : table.fields) {
         VARIANT key;
@@ -299,7 +299,7 @@ uint32_t LegacyDatabaseConverter::addMissingColumns(const LegacyTable& table, IQ
             ClearCurrentError();
             continue;
         }
-        if (const uint32_t status = ReportQEFailure(result))
+        if (const uint32_t status = GetErrorInfoText(result))
             return status;
     }
     return Status::Ok;
@@ -395,7 +395,7 @@ uint32_t LegacyDatabaseConverter::setFurtherJoinType(const LegacyLink& link, con
             return status;
         if (from.getAlias() != fromAlias || to.getAlias() != toAlias)
             continue;
-        if (const uint32_t status = ReportQEFailure(existing->get()->setLinkType(further)))
+        if (const uint32_t status = GetErrorInfoText(existing->get()->setLinkType(further)))
             return status;
         joinedBefore = true;
     }
@@ -422,7 +422,7 @@ uint32_t LegacyDatabaseConverter::applyLinkIndex(const LegacyLink& link)
             ClearCurrentError();
             return Status::Ok;
         }
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     }
     return Status::Ok;
 }

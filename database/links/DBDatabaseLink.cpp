@@ -80,7 +80,7 @@ uint32_t DBDatabaseLink::getFromField(DBDatabaseField& field) const
     ComPtr<IDispatch> column;
     const HRESULT result = m_link ? m_link->getFromField(column.out()) : E_POINTER;
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     field.assign(column.get(), m_owner);
     return Status::Ok;
 }
@@ -90,7 +90,7 @@ uint32_t DBDatabaseLink::getToField(DBDatabaseField& field) const
     ComPtr<IDispatch> column;
     const HRESULT result = m_link ? m_link->getToField(column.out()) : E_POINTER;
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     field.assign(column.get(), m_owner);
     return Status::Ok;
 }

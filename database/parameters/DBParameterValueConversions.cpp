@@ -211,7 +211,7 @@ uint32_t RangeToVariant(const Value* lower, const Value* upper, uint8_t flags, i
         result = range->setUpperIncluded((flags & DBPromptingVarValueItem::IncludeUpperBound) ? VARIANT_TRUE
                                                                                              : VARIANT_FALSE);
     clear();
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     out.vt = VT_DISPATCH;
     out.pdispVal = range.handOut();

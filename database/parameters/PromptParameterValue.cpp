@@ -98,6 +98,6 @@ uint32_t ApplyPromptParameterValues(IQETable* table, const PromptParameterValueL
             return status;
     }
     LONG answers[4] = {0, 0, 0, 0};
-    return ReportQEFailure(
+    return GetErrorInfoText(
         table->setParameterValues(engineValues.get(), &answers[0], &answers[1], &answers[2], &answers[3]));
 }

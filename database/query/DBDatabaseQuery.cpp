@@ -84,7 +84,7 @@ uint32_t DBDatabaseQuery::prepare(bool noLogonDialog)
     if (!engine)
         return ReportError(Status::NotSupported);
     m_query.reset();
-    if (const uint32_t status = ReportQEFailure(engine->newQuery(m_query.out())))
+    if (const uint32_t status = GetErrorInfoText(engine->newQuery(m_query.out())))
         return status;
     if (const uint32_t status = copyOptions()) {
         m_query.reset();
@@ -137,7 +137,7 @@ uint32_t DBDatabaseQuery::copyOptions()
         value.lVal = controller ? controller->getOption2() : reportOptions.getEnableAsyncQuery();
         result = options->setProcessingOption(ProcessingOptionId, value);
     }
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDatabaseQuery::appendField(FieldList list, IDispatch* field, bool descending)
@@ -161,7 +161,7 @@ uint32_t DBDatabaseQuery::appendField(FieldList list, IDispatch* field, bool des
         result = E_UNEXPECTED;
     if (SUCCEEDED(result))
         result = fields->add(field, asVariantBool(descending));
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDatabaseQuery::appendDefinition(FieldList list, const RDFieldDefinition& field, bool descending)
@@ -206,21 +206,21 @@ uint32_t DBDatabaseQuery::addLink(const DBDatabaseLink& link)
         result = E_UNEXPECTED;
     if (SUCCEEDED(result))
         result = links->add(link.get());
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDatabaseQuery::setOption(LONG option, const VARIANT& value)
 {
     if (!m_query)
         return ReportError(Status::NotSupported);
-    return ReportQEFailure(m_query->setOption(option, value));
+    return GetErrorInfoText(m_query->setOption(option, value));
 }
 
 uint32_t DBDatabaseQuery::setDistinct(bool distinct)
 {
     if (!m_query)
         return ReportError(Status::NotSupported);
-    return ReportQEFailure(m_query->setDistinct(asVariantBool(distinct)));
+    return GetErrorInfoText(m_query->setDistinct(asVariantBool(distinct)));
 }
 
 uint32_t DBDatabaseQuery::addRestriction(IDispatch* restriction)
@@ -233,7 +233,7 @@ uint32_t DBDatabaseQuery::addRestriction(IDispatch* restriction)
         result = E_UNEXPECTED;
     if (SUCCEEDED(result))
         result = restrictions->add(restriction);
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDatabaseQuery::addLinkedCondition(const LinkedCondition& condition)
@@ -275,7 +275,7 @@ uint32_t DBDatabaseQuery::addLinkedCondition(const LinkedCondition& condition)
         result = E_UNEXPECTED;
     if (SUCCEEDED(result))
         result = conditions->add(made.get());
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 uint32_t DBDatabaseQuery::setParameterValues(const CString& parameterName, const VARIANT& values)
@@ -286,14 +286,14 @@ uint32_t DBDatabaseQuery::setParameterValues(const CString& parameterName, const
     HRESULT result = m_query->getParameters(parameters.out());
     if (SUCCEEDED(result) && !parameters)
         result = E_UNEXPECTED;
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     DBParameterList tableParameters;
     if (const uint32_t status = m_owner->collectTableParameters(parameterName, tableParameters))
         return status;
     for (int32_t index = 0; index < tableParameters.getSize(); ++index) {
         if (const uint32_t status =
-                ReportQEFailure(parameters->setItemValue(tableParameters.getParameter(index)->get(), values)))
+                GetErrorInfoText(parameters->setItemValue(tableParameters.getParameter(index)->get(), values)))
             return status;
     }
     return Status::Ok;
@@ -315,7 +315,7 @@ uint32_t DBDatabaseQuery::getSqlTexts(CStringArray& texts) const
     if (!m_query)
         return ReportError(Status::NotSupported);
     BSTR text = nullptr;
-    if (const uint32_t status = ReportQEFailure(m_query->getSqlText(-1, &text)))
+    if (const uint32_t status = GetErrorInfoText(m_query->getSqlText(-1, &text)))
         return status;
     texts.Add(CString(text ? text : u""));
     SysFreeString(text);
@@ -373,11 +373,11 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
         result = openOnce(options, rowset);
     }
     if (result == QE_E_FIELDS_MISSING)
-        return ReportError(Status::FieldsMissingFromResultSet, ReportQEFailure(result));
+        return ReportError(Status::FieldsMissingFromResultSet, GetErrorInfoText(result));
     if (result == E_OUTOFMEMORY)
         return ReportError(Status::MemoryFull);
     if (FAILED(result))
-        return openFailure(ReportQEFailure(result));
+        return openFailure(GetErrorInfoText(result));
     if (const uint32_t waited = waitUntilReady(rowset.get(), useController))
         return waited;
     if (const uint32_t held = holder.hold(rowset.get(), m_owner->getProcessingDone()))
@@ -398,7 +398,7 @@ uint32_t DBDatabaseQuery::waitUntilReady(IQERowset* rowset, bool useController)
     uint32_t status = Status::Ok;
     for (;;) {
         VARIANT_BOOL ready = VARIANT_FALSE;
-        if (const uint32_t failed = ReportQEFailure(rowset->isReady(&ready))) {
+        if (const uint32_t failed = GetErrorInfoText(rowset->isReady(&ready))) {
             status = openFailure(failed);
             break;
         }
@@ -465,7 +465,7 @@ uint32_t DBDatabaseQuery::executeWithRecord(const std::vector<RecordItem>& items
         if (SUCCEEDED(result))
             result = value->setValueType(FieldTypeToQEType(item.field->getValueType()));
         if (FAILED(result))
-            return openFailure(ReportQEFailure(result));
+            return openFailure(GetErrorInfoText(result));
         bound.push_back(std::move(value));
     }
     m_boundValues = std::move(bound);

@@ -15,7 +15,7 @@ uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> don
     if (!cursor)
         return ReportError(Status::NotSupported);
     LONG count = 0;
-    if (const uint32_t status = ReportQEFailure(cursor->getValueCount(&count)))
+    if (const uint32_t status = GetErrorInfoText(cursor->getValueCount(&count)))
         return status;
     if (count < 0)
         return ReportError(Status::NotSupported);
@@ -44,7 +44,7 @@ uint32_t DBRowset::moveNext(bool& atEnd)
     const HRESULT result = m_cursor->moveNext(&end);
     if (result == E_ABORT)
         return ReportError(Status::UserCancelled);
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     atEnd = end != VARIANT_FALSE;
     return Status::Ok;
@@ -55,14 +55,14 @@ uint32_t DBRowset::getValue(int32_t index, VARIANT& value) const
     VariantInit(&value);
     if (!m_cursor)
         return ReportError(Status::NotSupported);
-    return ReportQEFailure(m_cursor->getValue(index, &value));
+    return GetErrorInfoText(m_cursor->getValue(index, &value));
 }
 
 uint32_t DBRowset::cancel()
 {
     if (!m_rowset)
         return Status::Ok;
-    return ReportQEFailure(m_rowset->cancel());
+    return GetErrorInfoText(m_rowset->cancel());
 }
 
 uint32_t DBRowset::rewind()
@@ -70,5 +70,5 @@ uint32_t DBRowset::rewind()
     if (!m_rowset)
         return ReportError(Status::NotSupported);
     const DBProcessingCancelScope cancelScope(m_done.get());
-    return ReportQEFailure(m_rowset->rewind());
+    return GetErrorInfoText(m_rowset->rewind());
 }

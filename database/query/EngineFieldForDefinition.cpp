@@ -49,7 +49,7 @@ uint32_t makeExpressionField(const DBDataInterface& data, const RDSQLExpressionF
         made.out());
     if (result == E_NOTIMPL)
         return ReportError(Status::NotSupported, 0, expression.getFormulaName());
-    if (const uint32_t status = ReportQEFailure(result))
+    if (const uint32_t status = GetErrorInfoText(result))
         return status;
     field = DBDatabaseField(owner, made.get());
     return Status::Ok;

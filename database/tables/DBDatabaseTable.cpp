@@ -106,15 +106,15 @@ int32_t DBDatabaseTable::getTableInfoCode() const
 uint32_t DBDatabaseTable::setAlias(const CString& alias)
 {
     if (!m_table)
-        return ReportQEFailure(E_POINTER);
-    return ReportQEFailure(m_table->setAlias(alias));
+        return GetErrorInfoText(E_POINTER);
+    return GetErrorInfoText(m_table->setAlias(alias));
 }
 
 uint32_t DBDatabaseTable::setTableProperty(const CString& text)
 {
     if (!m_table)
-        return ReportQEFailure(E_POINTER);
-    return ReportQEFailure(m_table->setTableProperty(text));
+        return GetErrorInfoText(E_POINTER);
+    return GetErrorInfoText(m_table->setTableProperty(text));
 }
 
 void DBDatabaseTable::getDisplayName(CString& text) const
@@ -140,7 +140,7 @@ uint32_t DBDatabaseTable::getConnection(DBDatabaseConnection& connection) const
     ComPtr<IQEConnection> engineConnection;
     const HRESULT result = m_table ? m_table->getConnection(engineConnection.out()) : E_POINTER;
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     connection.assign(engineConnection.get(), m_owner);
     return Status::Ok;
 }

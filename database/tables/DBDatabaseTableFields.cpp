@@ -46,7 +46,7 @@ int32_t DBDatabaseTable::getFieldCount() const
     if (SUCCEEDED(result))
         result = fields->getCount(&count);
     if (FAILED(result)) {
-        ShowError(ReportQEFailure(result));
+        ShowError(GetErrorInfoText(result));
         return 0;
     }
     return count;
@@ -60,12 +60,12 @@ uint32_t DBDatabaseTable::getFields(DBDatabaseFieldList& list) const
     if (SUCCEEDED(result))
         result = fields->getCount(&count);
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     const bool sorted = DBDatabaseOptions::getSortFieldNames();
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
         if (const HRESULT lookup = fields->getItem(IndexKey(index), item.out()); FAILED(lookup))
-            return ReportQEFailure(lookup);
+            return GetErrorInfoText(lookup);
         auto* field = new (std::nothrow) DBDatabaseField(m_owner, item.get());
         if (!field)
             return ReportError(Status::MemoryFull);
@@ -91,7 +91,7 @@ uint32_t DBDatabaseTable::getField(const CString& name, DBDatabaseField& field) 
     if (SUCCEEDED(result) && !ComPtr<IQEField>::query(item.get(), IID_IQEField))
         result = E_NOINTERFACE;
     if (FAILED(result))
-        return ReportError(Status::FieldNotFound, ReportQEFailure(result), name);
+        return ReportError(Status::FieldNotFound, GetErrorInfoText(result), name);
     field.assign(item.get(), m_owner);
     return Status::Ok;
 }
@@ -104,7 +104,7 @@ uint32_t DBDatabaseTable::getFieldAt(int32_t index, DBDatabaseField& field) cons
     if (SUCCEEDED(result))
         result = fields->getItem(IndexKey(index), item.out());
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     field.assign(item.get(), m_owner);
     return Status::Ok;
 }
@@ -146,11 +146,11 @@ uint32_t DBDatabaseTable::getParameters(DBParameterList& list, bool inputsOnly) 
     if (SUCCEEDED(result))
         result = parameters->getCount(&count);
     if (FAILED(result))
-        return ReportQEFailure(result);
+        return GetErrorInfoText(result);
     for (LONG index = 0; index < count; ++index) {
         ComPtr<IDispatch> item;
         if (const HRESULT lookup = parameters->getItem(IndexKey(index), item.out()); FAILED(lookup))
-            return ReportQEFailure(lookup);
+            return GetErrorInfoText(lookup);
         auto* parameter = new (std::nothrow) DBParameter(item.get(), m_owner);
         if (!parameter)
             return ReportError(Status::MemoryFull);
@@ -177,7 +177,7 @@ uint32_t DBDatabaseTable::getParameter(const CString& name, DBParameter& paramet
         VariantClear(&key);
     }
     if (FAILED(result))
-        return ReportError(Status::ParameterNotFound, ReportQEFailure(result), name);
+        return ReportError(Status::ParameterNotFound, GetErrorInfoText(result), name);
     parameter.assign(item.get(), m_owner);
     return Status::Ok;
 }

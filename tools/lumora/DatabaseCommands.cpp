@@ -144,7 +144,7 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, ComPt
     // up, the last failure is reported with the driver's reason.
     CString chosenFile;
     while (result == QE_E_LOGON_REQUIRED) {
-        const uint32_t status = ReportQEFailure(result);
+        const uint32_t status = GetErrorInfoText(result);
         const CSErrorInfoRef reason = GetCurrentError();
         DBDatabaseConnection asked(nullptr, connection.get());
         if (GetLogonHost().runLogonDialog(asked, CString(), chosenFile) != DBLogonOk) {
@@ -153,7 +153,7 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, ComPt
         }
         result = connection->connect(0);
     }
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 // A table on the SQLite driver names the path of its file as its
@@ -208,7 +208,7 @@ uint32_t linkToEarlierTables(DBDataInterface& data, int32_t index)
         if (!other || other->connection() != added->connection())
             continue;
         std::vector<ComPtr<SqliteLink>> links;
-        if (const uint32_t status = ReportQEFailure(added->foreignKeyLinks(other, links)))
+        if (const uint32_t status = GetErrorInfoText(added->foreignKeyLinks(other, links)))
             return status;
         for (const ComPtr<SqliteLink>& link : links) {
             if (const uint32_t status = data.addLink(link.get()))
@@ -243,7 +243,7 @@ int addTables(const std::string& file, const std::string& database, const std::v
         ComPtr<IQETable> table;
         const std::u16string wanted = FromUtf8(name);
         const HRESULT found = connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out());
-        uint32_t status = ReportQEFailure(found);
+        uint32_t status = GetErrorInfoText(found);
         if (found == DISP_E_BADINDEX) {
             ReportFailureText(TerminalSafe(file) + ": no table " + TerminalSafe(name) + " in " + TerminalSafe(label),
                 status, NothingSaved);
