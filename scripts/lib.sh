@@ -10,8 +10,9 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # are the private server of the ODBC tests (scripts/private-postgres), clang
 # and its runtime libraries (libFuzzer among them) the clang and fuzz builds,
 # mold the linker of the test programs (a build without it uses the
-# compiler's own).
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold)
+# compiler's own), mingw-w64-common the Windows headers whose numbers
+# tests/scripts/platform-numbers reads as text.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, valgrind for the
 # instruction counts).
