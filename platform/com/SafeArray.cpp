@@ -54,6 +54,8 @@ ULONG elementSize(VARTYPE type)
         return sizeof(IUnknown*);
     case VT_VARIANT:
         return sizeof(VARIANT);
+    case VT_DECIMAL:
+        return sizeof(DECIMAL);
     default:
         return 0;
     }

@@ -29,10 +29,30 @@ bool IsScalarVariantType(VARTYPE type)
     case VT_ERROR:
     case VT_DISPATCH:
     case VT_UNKNOWN:
+    case VT_DECIMAL:
         return true;
     default:
         return false;
     }
+}
+
+DECIMAL VariantDecimal(const VARIANT& variant)
+{
+    DECIMAL value;
+    std::memcpy(&value, &variant, sizeof value);
+    value.wReserved = 0;
+    return value;
+}
+
+void SetVariantDecimal(VARIANT& variant, const DECIMAL& value)
+{
+    std::memcpy(&variant, &value, sizeof variant);
+    variant.vt = VT_DECIMAL;
+}
+
+bool IsValidDecimal(const DECIMAL& value)
+{
+    return value.scale <= DECIMAL_MAX_SCALE && (value.sign == 0 || value.sign == DECIMAL_NEG);
 }
 
 bool IsArrayElementType(VARTYPE type)
@@ -158,6 +178,10 @@ HRESULT dereference(const VARIANT* source, VARIANT& value)
     case VT_DISPATCH:
     case VT_UNKNOWN:
         value.punkVal = *source->ppunkVal;
+        break;
+    case VT_DECIMAL:
+        // The referenced decimal fills the whole value but for its type.
+        SetVariantDecimal(value, *source->pdecVal);
         break;
     default:
         std::memcpy(&value.llVal, source->byref, 8);

@@ -23,6 +23,20 @@ struct CY {
     int64_t int64;
 };
 
+// A decimal number: a 96-bit magnitude (Hi32, then Lo64) divided by ten to
+// the power `scale` (0 to 28), negative when `sign` is DECIMAL_NEG. A
+// VT_DECIMAL variant is this record laid over the whole variant, its first
+// word being the variant's type (see VariantDecimal).
+struct DECIMAL {
+    USHORT wReserved;
+    BYTE scale;
+    BYTE sign;
+    ULONG Hi32;
+    uint64_t Lo64;
+};
+constexpr BYTE DECIMAL_NEG = 0x80;
+constexpr BYTE DECIMAL_MAX_SCALE = 28;
+
 enum VARENUM : VARTYPE {
     VT_EMPTY = 0,
     VT_NULL = 1,
@@ -38,6 +52,7 @@ enum VARENUM : VARTYPE {
     VT_BOOL = 11,
     VT_VARIANT = 12,
     VT_UNKNOWN = 13,
+    VT_DECIMAL = 14,
     VT_I1 = 16,
     VT_UI1 = 17,
     VT_UI2 = 18,
@@ -48,8 +63,10 @@ enum VARENUM : VARTYPE {
     VT_UINT = 23,
     VT_VOID = 24,
     VT_HRESULT = 25,
+    VT_PTR = 26,
     VT_SAFEARRAY = 27,
     VT_USERDEFINED = 29,
+    VT_BLOB = 65,
     VT_ARRAY = 0x2000,
     VT_BYREF = 0x4000,
     VT_TYPEMASK = 0x0FFF,
@@ -96,6 +113,7 @@ struct VARIANT {
         IDispatch** ppdispVal;
         SAFEARRAY** pparray;
         VARIANT* pvarVal;
+        DECIMAL* pdecVal;
         void* byref;
         char* pcVal;
         USHORT* puiVal;
@@ -105,6 +123,15 @@ struct VARIANT {
     };
 };
 using VARIANTARG = VARIANT;
+static_assert(sizeof(VARIANT) == 16 && sizeof(DECIMAL) == 16, "a decimal overlays the whole variant");
+
+// The decimal of a VT_DECIMAL variant (its wReserved is the variant's type).
+DECIMAL VariantDecimal(const VARIANT& variant);
+// Makes `variant` (holding nothing to free) the VT_DECIMAL of `value`.
+void SetVariantDecimal(VARIANT& variant, const DECIMAL& value);
+// Whether a decimal is one: a scale of at most 28 and a sign of 0 or
+// DECIMAL_NEG.
+bool IsValidDecimal(const DECIMAL& value);
 
 constexpr HRESULT DISP_E_BADVARTYPE = MakeHResult(0x80020008u);
 constexpr HRESULT DISP_E_TYPEMISMATCH = MakeHResult(0x80020005u);

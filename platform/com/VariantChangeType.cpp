@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -146,12 +147,112 @@ Integer roundCurrency(int64_t amount)
     return value;
 }
 
+// A 96-bit decimal magnitude, held in 128 bits for the carries.
+__extension__ using Magnitude = unsigned __int128;
+constexpr Magnitude DecimalMagnitudeLimit = Magnitude{1} << 96;
+
+// The exact decimal number a decimal holds (its digits without leading or
+// trailing zeros).
+DecimalText decimalToText(const DECIMAL& value)
+{
+    DecimalText number;
+    number.negative = value.sign == DECIMAL_NEG;
+    Magnitude magnitude = (Magnitude{value.Hi32} << 64) | value.Lo64;
+    int64_t exponent = -static_cast<int64_t>(value.scale);
+    while (magnitude != 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        ++exponent;
+    }
+    while (magnitude != 0) {
+        number.digits.insert(number.digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    }
+    number.exponent = number.digits.empty() ? 0 : exponent;
+    if (number.digits.empty())
+        number.negative = false;
+    return number;
+}
+
+// digits (a run of decimal digits) with its last `dropped` digits rounded
+// off half to even, as a magnitude; false beyond 128 bits.
+bool roundDigits(const std::string& digits, size_t dropped, Magnitude& magnitude)
+{
+    const size_t kept = digits.size() > dropped ? digits.size() - dropped : 0;
+    magnitude = 0;
+    for (size_t index = 0; index < kept; ++index) {
+        if (magnitude > (~Magnitude{0} - 9) / 10)
+            return false;
+        magnitude = magnitude * 10 + static_cast<unsigned>(digits[index] - '0');
+    }
+    if (dropped == 0 || dropped > digits.size())
+        return true;
+    const char first = digits[kept];
+    const bool restZero = digits.find_first_not_of('0', kept + 1) == std::string::npos;
+    if (first > '5' || (first == '5' && (!restZero || (magnitude & 1))))
+        ++magnitude;
+    return true;
+}
+
+// The decimal of a number: at most 28 decimals and a 96-bit magnitude,
+// decimals rounded off (half to even) until it fits; DISP_E_OVERFLOW when
+// even the whole number does not.
+HRESULT textToDecimal(const DecimalText& number, DECIMAL& value)
+{
+    value = DECIMAL{};
+    if (number.digits.empty())
+        return S_OK;
+    std::string digits = number.digits;
+    int64_t scale = -number.exponent;
+    if (scale < 0) {
+        // Whole numbers write their trailing zeros out; 29 digits are the most
+        // a decimal holds.
+        if (static_cast<int64_t>(digits.size()) - scale > 29)
+            return DISP_E_OVERFLOW;
+        digits.append(static_cast<size_t>(-scale), '0');
+        scale = 0;
+    }
+    const int64_t fewest = scale > DECIMAL_MAX_SCALE ? scale - DECIMAL_MAX_SCALE : 0;
+    for (int64_t dropped = fewest; dropped <= scale; ++dropped) {
+        Magnitude magnitude = 0;
+        if (!roundDigits(digits, static_cast<size_t>(dropped), magnitude) || magnitude >= DecimalMagnitudeLimit)
+            continue;
+        value.scale = static_cast<BYTE>(scale - dropped);
+        value.sign = number.negative && magnitude != 0 ? DECIMAL_NEG : 0;
+        value.Hi32 = static_cast<ULONG>(magnitude >> 64);
+        value.Lo64 = static_cast<uint64_t>(magnitude);
+        return S_OK;
+    }
+    return DISP_E_OVERFLOW;
+}
+
+// The decimal's text: "-12.34", "0.5", "100".
+std::u16string formatDecimalText(const DecimalText& number)
+{
+    if (number.digits.empty())
+        return u"0";
+    std::string text;
+    if (number.exponent >= 0) {
+        text = number.digits + std::string(static_cast<size_t>(number.exponent), '0');
+    } else {
+        const auto decimals = static_cast<size_t>(-number.exponent);
+        if (decimals >= number.digits.size())
+            text = "0." + std::string(decimals - number.digits.size(), '0') + number.digits;
+        else
+            text = number.digits.substr(0, number.digits.size() - decimals) + "."
+                + number.digits.substr(number.digits.size() - decimals);
+    }
+    if (number.negative)
+        text.insert(text.begin(), '-');
+    return std::u16string(text.begin(), text.end());
+}
+
 // What a source is read as.
 struct Reading {
-    enum Kind { Empty, Null, Whole, Real, Currency, Text, Object, Error, Array } kind = Empty;
+    enum Kind { Empty, Null, Whole, Real, Currency, Decimal, BadDecimal, Text, Object, Error, Array } kind = Empty;
     Integer integer;
     double real = 0;
     int64_t currency = 0;
+    DecimalText decimal;
     BSTR text = nullptr;
     IUnknown* object = nullptr;
     VARTYPE sourceType = VT_EMPTY;
@@ -227,6 +328,13 @@ Reading read(const VARIANT& value)
         reading.kind = Reading::Currency;
         reading.currency = value.cyVal.int64;
         break;
+    case VT_DECIMAL: {
+        const DECIMAL decimal = VariantDecimal(value);
+        reading.kind = IsValidDecimal(decimal) ? Reading::Decimal : Reading::BadDecimal;
+        if (reading.kind == Reading::Decimal)
+            reading.decimal = decimalToText(decimal);
+        break;
+    }
     case VT_BSTR:
         reading.kind = Reading::Text;
         reading.text = value.bstrVal;
@@ -277,6 +385,12 @@ HRESULT toInteger(const Reading& source, VARTYPE type, VARIANT& result)
     case Reading::Currency:
         value = roundCurrency(source.currency);
         break;
+    case Reading::Decimal:
+        if (!RoundDecimalText(source.decimal, 0, value.negative, value.magnitude))
+            return DISP_E_OVERFLOW;
+        break;
+    case Reading::BadDecimal:
+        return E_INVALIDARG;
     case Reading::Text: {
         DecimalText number;
         if (!ParseDecimalText(textOf(source.text), number))
@@ -306,6 +420,10 @@ HRESULT toDouble(const Reading& source, double& value)
     case Reading::Currency:
         value = static_cast<double>(source.currency) / 10000.0;
         return S_OK;
+    case Reading::Decimal:
+        return DecimalTextToDouble(source.decimal, value);
+    case Reading::BadDecimal:
+        return E_INVALIDARG;
     case Reading::Text: {
         DecimalText number;
         if (!ParseDecimalText(textOf(source.text), number))
@@ -324,6 +442,12 @@ HRESULT toCurrency(const Reading& source, int64_t& amount)
     case Reading::Currency:
         amount = source.currency;
         return S_OK;
+    case Reading::Decimal:
+        if (!RoundDecimalText(source.decimal, 4, scaled.negative, scaled.magnitude))
+            return DISP_E_OVERFLOW;
+        break;
+    case Reading::BadDecimal:
+        return E_INVALIDARG;
     case Reading::Text: {
         DecimalText number;
         if (!ParseDecimalText(textOf(source.text), number))
@@ -371,6 +495,11 @@ HRESULT toBoolean(const Reading& source, VARIANT_BOOL& value)
     case Reading::Currency:
         truth = source.currency != 0;
         break;
+    case Reading::Decimal:
+        truth = !source.decimal.digits.empty();
+        break;
+    case Reading::BadDecimal:
+        return E_INVALIDARG;
     case Reading::Text: {
         if (ParseBooleanText(textOf(source.text), truth))
             break;
@@ -407,9 +536,52 @@ HRESULT toText(const Reading& source, std::u16string& text)
     case Reading::Currency:
         text = FormatCurrencyText(CY{source.currency});
         return S_OK;
+    case Reading::Decimal:
+        text = formatDecimalText(source.decimal);
+        return S_OK;
+    case Reading::BadDecimal:
+        return E_INVALIDARG;
     default:
         return DISP_E_TYPEMISMATCH;
     }
+}
+
+// Reals become decimals of their 15 significant digits (7 for singles),
+// as their texts show them.
+HRESULT toDecimal(const Reading& source, DECIMAL& value)
+{
+    DecimalText number;
+    switch (source.kind) {
+    case Reading::Empty:
+        break;
+    case Reading::Whole:
+        if (source.integer.fromBoolean)
+            number = {source.integer.negative, source.integer.negative ? "1" : "", 0};
+        else
+            (void)ParseDecimalText(FormatIntegerText(source.integer.negative, source.integer.magnitude), number);
+        break;
+    case Reading::Real:
+        if (!std::isfinite(source.real))
+            return DISP_E_OVERFLOW;
+        if (!ParseDecimalText(FormatRealText(source.real, source.sourceType == VT_R4 ? 7 : 15), number))
+            return DISP_E_OVERFLOW;
+        break;
+    case Reading::Currency:
+        (void)ParseDecimalText(FormatCurrencyText(CY{source.currency}), number);
+        break;
+    case Reading::Decimal:
+        number = source.decimal;
+        break;
+    case Reading::BadDecimal:
+        return E_INVALIDARG;
+    case Reading::Text:
+        if (!ParseDecimalText(textOf(source.text), number))
+            return DISP_E_TYPEMISMATCH;
+        break;
+    default:
+        return DISP_E_TYPEMISMATCH;
+    }
+    return textToDecimal(number, value);
 }
 
 HRESULT toDate(const Reading& source, DATE& date)
@@ -528,6 +700,13 @@ HRESULT convert(const VARIANT& value, LCID locale, USHORT flags, VARTYPE type, V
     case VT_UNKNOWN:
         status = toInterface(source, type, result);
         break;
+    case VT_DECIMAL: {
+        DECIMAL decimal;
+        status = toDecimal(source, decimal);
+        if (SUCCEEDED(status))
+            SetVariantDecimal(result, decimal);
+        break;
+    }
     default:
         status = toInteger(source, type, result);
         break;

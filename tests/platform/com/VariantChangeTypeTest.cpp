@@ -184,6 +184,50 @@ const Conversion conversions[] = {
     {"minute 60", [] { return text(u"10:60"); }, VT_DATE, DISP_E_TYPEMISMATCH, none},
     {"year 10000", [] { return text(u"1/1/10000"); }, VT_DATE, DISP_E_TYPEMISMATCH, none},
     {"words to date", [] { return text(u"tomorrow"); }, VT_DATE, DISP_E_TYPEMISMATCH, none},
+    // Decimals: exact to their scale, checked for range and scale.
+    {"decimal 12.34 to R8", [] { return dec(1234, 2); }, VT_R8, S_OK, [] { return r8(12.34); }},
+    {"decimal -2.5 to I4", [] { return dec(25, 1, true); }, VT_I4, S_OK, [] { return i4(-2); }},
+    {"decimal 3.5 to I4", [] { return dec(35, 1); }, VT_I4, S_OK, [] { return i4(4); }},
+    {"decimal 300 to UI1", [] { return dec(300, 0); }, VT_UI1, DISP_E_OVERFLOW, none},
+    {"decimal 2^96-1 to I8", [] { return dec(~uint64_t{0}, 0, false, 0xFFFFFFFFu); }, VT_I8, DISP_E_OVERFLOW, none},
+    {"decimal 1.23456 to CY", [] { return dec(123456, 5); }, VT_CY, S_OK, [] { return cy(12346); }},
+    {"decimal 1.23445 to CY", [] { return dec(123445, 5); }, VT_CY, S_OK, [] { return cy(12344); }},
+    {"decimal beyond CY", [] { return dec(~uint64_t{0}, 0, false, 1); }, VT_CY, DISP_E_OVERFLOW, none},
+    {"decimal scale 29", [] { return dec(1, 29); }, VT_R8, E_INVALIDARG, none},
+    {"decimal bad sign", [] {
+         VARIANT v = dec(1, 0);
+         reinterpret_cast<BYTE*>(&v)[3] = 1;
+         return v;
+     },
+        VT_I4, E_INVALIDARG, none},
+    {"decimal -12.34 to text", [] { return dec(1234, 2, true); }, VT_BSTR, S_OK, [] { return text(u"-12.34"); }},
+    {"decimal 0.05 to text", [] { return dec(5, 2); }, VT_BSTR, S_OK, [] { return text(u"0.05"); }},
+    {"decimal 100.00 to text", [] { return dec(10000, 2); }, VT_BSTR, S_OK, [] { return text(u"100"); }},
+    {"decimal 0 to BOOL", [] { return dec(0, 3); }, VT_BOOL, S_OK, [] { return boolean(false); }},
+    {"decimal 0.001 to BOOL", [] { return dec(1, 3); }, VT_BOOL, S_OK, [] { return boolean(true); }},
+    {"decimal to decimal", [] { return dec(7, 1, true, 3); }, VT_DECIMAL, S_OK, [] { return dec(7, 1, true, 3); }},
+    {"decimal by reference", [] {
+         static DECIMAL held{0, 2, 0, 0, 1550};
+         VARIANT v = make(VT_BYREF | VT_DECIMAL);
+         v.pdecVal = &held;
+         return v;
+     },
+        VT_R8, S_OK, [] { return r8(15.5); }},
+    {"R8 12.34 to decimal", [] { return r8(12.34); }, VT_DECIMAL, S_OK, [] { return dec(1234, 2); }},
+    {"I4 -7 to decimal", [] { return i4(-7); }, VT_DECIMAL, S_OK, [] { return dec(7, 0, true); }},
+    {"CY 1.5 to decimal", [] { return cy(15000); }, VT_DECIMAL, S_OK, [] { return dec(15, 1); }},
+    {"NaN to decimal", [] { return r8(std::nan("")); }, VT_DECIMAL, DISP_E_OVERFLOW, none},
+    {"largest decimal", [] { return text(u"79228162514264337593543950335"); }, VT_DECIMAL, S_OK,
+        [] { return dec(~uint64_t{0}, 0, false, 0xFFFFFFFFu); }},
+    {"one past the largest decimal", [] { return text(u"79228162514264337593543950336"); }, VT_DECIMAL,
+        DISP_E_OVERFLOW, none},
+    {"1e29 to decimal", [] { return text(u"1e29"); }, VT_DECIMAL, DISP_E_OVERFLOW, none},
+    {"31 decimals round to 28", [] { return text(u"0.1234567890123456789012345678901"); }, VT_DECIMAL, S_OK,
+        [] { return dec(7888470988696384335u, 28, false, 66926059u); }},
+    {"a decimal that rounds past 96 bits keeps one decimal less",
+        [] { return text(u"7.92281625142643375935439503355"); }, VT_DECIMAL, S_OK,
+        [] { return dec(11068046444225730970u, 27, false, 429496729u); }},
+    {"1e-40 to decimal", [] { return text(u"1e-40"); }, VT_DECIMAL, S_OK, [] { return dec(0, 28); }},
     // Types that are not known.
     {"unknown source type", [] { return make(99); }, VT_I4, DISP_E_BADVARTYPE, none},
     {"unknown target type", [] { return i4(1); }, 0x0FFF, DISP_E_BADVARTYPE, none},

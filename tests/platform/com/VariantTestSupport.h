@@ -33,6 +33,19 @@ inline VARIANT cy(int64_t scaled) { VARIANT v = make(VT_CY); v.cyVal.int64 = sca
 inline VARIANT date(DATE value) { VARIANT v = make(VT_DATE); v.date = value; return v; }
 inline VARIANT boolean(bool value) { VARIANT v = make(VT_BOOL); v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; return v; }
 inline VARIANT error(SCODE code) { VARIANT v = make(VT_ERROR); v.scode = code; return v; }
+// A decimal of magnitude hi:lo divided by ten to the power `scale`.
+inline VARIANT dec(uint64_t lo, BYTE scale, bool negative = false, ULONG hi = 0)
+{
+    DECIMAL value{};
+    value.Lo64 = lo;
+    value.Hi32 = hi;
+    value.scale = scale;
+    value.sign = negative ? DECIMAL_NEG : 0;
+    VARIANT v;
+    VariantInit(&v);
+    SetVariantDecimal(v, value);
+    return v;
+}
 // Owns a new string: clear it.
 inline VARIANT text(const char16_t* value) { VARIANT v = make(VT_BSTR); v.bstrVal = SysAllocString(value); return v; }
 
@@ -70,6 +83,11 @@ inline std::string describe(const VARIANT& v)
     case VT_BOOL: return type + std::to_string(v.boolVal);
     case VT_ERROR: return type + std::to_string(v.scode);
     case VT_BSTR: return type + "\"" + narrow(textOf(v.bstrVal)) + "\"";
+    case VT_DECIMAL: {
+        const DECIMAL d = VariantDecimal(v);
+        return type + (d.sign ? "-" : "") + std::to_string(d.Hi32) + ":" + std::to_string(d.Lo64) + "e-"
+            + std::to_string(d.scale);
+    }
     default: return type;
     }
 }
@@ -111,6 +129,11 @@ inline bool sameValue(const VARIANT& a, const VARIANT& b)
     case VT_DISPATCH:
     case VT_UNKNOWN:
         return a.punkVal == b.punkVal;
+    case VT_DECIMAL: {
+        const DECIMAL x = VariantDecimal(a);
+        const DECIMAL y = VariantDecimal(b);
+        return x.scale == y.scale && x.sign == y.sign && x.Hi32 == y.Hi32 && x.Lo64 == y.Lo64;
+    }
     default:
         return a.ullVal == b.ullVal;
     }
