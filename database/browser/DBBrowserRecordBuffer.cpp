@@ -2,6 +2,7 @@
 
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEValueTypes.h"
+#include "database/engine/VariantValues.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -23,7 +24,8 @@ uint32_t valueSize(int32_t valueType, int32_t length)
         return 2 * declared + 1;
     if (DBBrowserRecordBuffer::isReferenceType(valueType))
         return sizeof(uint64_t);
-    const uint32_t least = FieldValueSize(valueType);
+    const int32_t size = ValueTypeByteSize(valueType);
+    const uint32_t least = size > 0 ? static_cast<uint32_t>(size) : 0;
     return declared > least ? declared : least;
 }
 
@@ -126,8 +128,10 @@ uint32_t DBBrowserRecordBuffer::store(size_t index, const VARIANT& value)
         const uint32_t room = item.valueType == 11 ? item.slotSize : item.slotSize - 1;
         bool noValue = false;
         std::memset(m_scratch.data(), 0, item.slotSize);
-        if (!VariantToFieldValue(value, m_scratch.data(), item.valueType, room, noValue))
+        if (VariantCopyToValue(value, m_scratch.data(), item.valueType, room, noValue) != Status::Ok) {
+            ClearCurrentError();
             return ReportError(Status::InvalidArgument);
+        }
         std::memcpy(slot, m_scratch.data(), item.slotSize);
     }
     m_bytes[index / 8] &= static_cast<uint8_t>(~(1u << (index % 8)));

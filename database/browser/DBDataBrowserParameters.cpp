@@ -55,7 +55,7 @@ uint32_t DBDataBrowser::handParameterValues(DBDatabaseQuery& query) const
             continue;
         VARIANT engineValues;
         VariantInit(&engineValues);
-        uint32_t status = ParameterValueToVariant(*values, field->getValueType(), engineValues);
+        uint32_t status = ParameterValueToVariant(m_owner, *values, field->getValueType(), engineValues);
         if (status == Status::Ok)
             status = query.setParameterValues(field->getName(), engineValues);
         VariantClear(&engineValues);

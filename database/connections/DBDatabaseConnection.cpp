@@ -278,7 +278,7 @@ uint32_t DBDatabaseConnection::setProperty(const CString& name, const VARIANT& v
     const bool object = value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN;
     if (!object && IsSecretConnectionProperty(name.str(), textOf(value)))
         attributes |= QEPropertySecret;
-    result = property->setType(VarTypeToQEType(value.vt));
+    result = property->setType(VariantTypeToEngineType(value.vt));
     if (SUCCEEDED(result))
         result = property->setValue(value);
     if (SUCCEEDED(result))

@@ -54,7 +54,11 @@ VARTYPE variantTypeOf(int32_t type)
 // takes, and for texts a length of their own.
 int32_t naturalLength(int32_t type)
 {
-    return isTextType(type) ? DefaultTextLength : static_cast<int32_t>(FieldValueSize(type));
+    if (isTextType(type))
+        return DefaultTextLength;
+    // A blob has no size of its own.
+    const int32_t size = ValueTypeByteSize(type);
+    return size > 0 ? size : 0;
 }
 
 } // namespace

@@ -5,11 +5,25 @@
 
 namespace {
 
-// Opens baseKey\subKey under the user's hive, then the machine's, and
-// gives each opened key to `read` until it answers true.
-template <typename Read> bool readUserThenMachine(const char16_t* baseKey, const char16_t* subKey, Read read)
+// The key path of a base key and a sub-key, one separator between them.
+CString joinKeyPath(const CString& baseKey, const CString& subKey)
 {
-    const CString path = CString(baseKey) + u"\\" + subKey;
+    if (subKey.IsEmpty())
+        return baseKey;
+    if (subKey[0] == u'\\' || baseKey[baseKey.GetLength() - 1] == u'\\')
+        return baseKey + subKey;
+    return baseKey + u"\\" + subKey;
+}
+
+// Opens baseKey\subKey under the user's hive, then the machine's, and
+// gives each opened key to `read` until it answers true. False at once
+// for a missing argument or an empty base key.
+template <typename Read>
+bool readUserThenMachine(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, Read read)
+{
+    if (!baseKey || !*baseKey || !subKey || !valueName)
+        return false;
+    const CString path = joinKeyPath(baseKey, subKey);
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         HKEY key = nullptr;
         if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
@@ -27,7 +41,9 @@ template <typename Read> bool readUserThenMachine(const char16_t* baseKey, const
 bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, CString& text,
     int maximumLength)
 {
-    return readUserThenMachine(baseKey, subKey, [&](HKEY key) {
+    if (maximumLength <= 0)
+        return false;
+    return readUserThenMachine(baseKey, subKey, valueName, [&](HKEY key) {
         DWORD type = 0;
         CString value;
         if (QueryRegistryText(key, valueName, type, value) != ERROR_SUCCESS
@@ -40,7 +56,7 @@ bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const c
 
 bool ReadRegistryDword(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, uint32_t& value)
 {
-    return readUserThenMachine(baseKey, subKey, [&](HKEY key) {
+    return readUserThenMachine(baseKey, subKey, valueName, [&](HKEY key) {
         DWORD type = 0;
         DWORD data = 0;
         DWORD size = sizeof data;

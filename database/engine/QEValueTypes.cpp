@@ -1,152 +1,194 @@
 #include "database/engine/QEValueTypes.h"
 
-#include "foundation/calendar/DateTimeArithmetic.h"
-#include "platform/com/SafeArray.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
+#include "engines/queryengine/IQELink.h"
 
 namespace {
 
-// Day number of 30 December 1899, day 0 of automation dates.
-constexpr int32_t AutomationDateOrigin = 2415018;
+struct EngineVariantTypeEntry {
+    VARTYPE variantType;
+    int32_t engineType;
+};
 
-template <typename Integer> bool writeInteger(const VARIANT& value, void* buffer, uint32_t length)
-{
-    VARIANT number;
-    VariantInit(&number);
-    if (FAILED(VariantChangeType(&number, &value, 0, VT_I8)))
-        return false;
-    const int64_t whole = number.llVal;
-    if (whole < static_cast<int64_t>(std::numeric_limits<Integer>::min())
-        || whole > static_cast<int64_t>(std::numeric_limits<Integer>::max()) || length < sizeof(Integer))
-        return false;
-    const auto narrowed = static_cast<Integer>(whole);
-    std::memcpy(buffer, &narrowed, sizeof narrowed);
-    return true;
-}
+constexpr EngineVariantTypeEntry EngineVariantTypes[] = {
+    {VT_I1, 0},
+    {VT_UI1, 1},
+    {VT_I2, 2},
+    {VT_UI2, 3},
+    {VT_I4, 4},
+    {VT_UI4, 5},
+    {VT_R8, 6},
+    {VT_CY, 7},
+    {VT_BOOL, 8},
+    {VT_BSTR, 11},
+    {VT_BLOB, 14},
+    {VT_DATE, 15},
+    {VT_DECIMAL, QEValueType::Decimal},
+    {VT_I8, QEValueType::Integer64},
+    {VT_UI8, QEValueType::Unsigned64},
+    {VT_PTR, QEValueType::Pointer},
+    {VT_DISPATCH, QEValueType::Object},
+    {VT_UNKNOWN, QEValueType::Object},
+};
 
-bool writeNumber(const VARIANT& value, void* buffer, uint32_t length)
-{
-    VARIANT number;
-    VariantInit(&number);
-    if (length < sizeof(double) || FAILED(VariantChangeType(&number, &value, 0, VT_R8)))
-        return false;
-    const double hundredths = number.dblVal * 100.0;
-    std::memcpy(buffer, &hundredths, sizeof hundredths);
-    return true;
-}
+// A summary operation and the engine's aggregate for it. The engine has no
+// aggregate 1 of its own for reading back: its 1 is a sum, as is every code
+// it does not know.
+struct EngineAggregateEntry {
+    LMSummaryType summaryType;
+    int32_t aggregate;
+};
 
-bool writeDateTime(const VARIANT& value, void* buffer, uint32_t length, int32_t fieldType)
-{
-    VARIANT date;
-    VariantInit(&date);
-    if (FAILED(VariantChangeType(&date, &value, 0, VT_DATE)) || !std::isfinite(date.date))
-        return false;
-    int32_t days = 0;
-    int32_t seconds = 0;
-    DaysToDateTime(date.date, days, seconds);
-    DateTimePair pair{days + AutomationDateOrigin, seconds};
-    NormalizeDateTime(pair);
-    const int32_t parts[2] = {fieldType == 10 ? pair.time : pair.date, pair.time};
-    const uint32_t size = fieldType == 15 ? 2 * sizeof(int32_t) : sizeof(int32_t);
-    if (length < size)
-        return false;
-    std::memcpy(buffer, parts, size);
-    return true;
-}
+constexpr EngineAggregateEntry EngineAggregates[] = {
+    {lmSTSum, 1},
+    {lmSTAverage, 2},
+    {lmSTMaximum, 3},
+    {lmSTMinimum, 4},
+    {lmSTCount, 5},
+    {lmSTDistinctCount, 6},
+    {lmSTSampleStandardDeviation, 7},
+    {lmSTPopStandardDeviation, 8},
+    {lmSTSampleVariance, 9},
+    {lmSTPopVariance, 10},
+};
 
-bool writeText(const VARIANT& value, void* buffer, uint32_t length)
-{
-    VARIANT text;
-    VariantInit(&text);
-    if (length < sizeof(char16_t) || FAILED(VariantChangeType(&text, &value, 0, VT_BSTR)))
-        return false;
-    const size_t room = length / sizeof(char16_t) - 1;
-    const size_t units = std::min<size_t>(SysStringLen(text.bstrVal), room);
-    auto* out = static_cast<char16_t*>(buffer);
-    if (units)
-        std::memcpy(out, text.bstrVal, units * sizeof(char16_t));
-    out[units] = 0;
-    VariantClear(&text);
-    return true;
-}
+struct EngineJoinTypeEntry {
+    int32_t comparison;
+    int32_t join;
+    LMLinkJoinType joinType;
+};
 
-bool writeBytes(const VARIANT& value, void* buffer, uint32_t length)
-{
-    if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray || SafeArrayGetDim(value.parray) != 1)
-        return false;
-    LONG lower = 0;
-    LONG upper = -1;
-    SafeArrayGetLBound(value.parray, 1, &lower);
-    SafeArrayGetUBound(value.parray, 1, &upper);
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(value.parray, &data)))
-        return false;
-    const size_t count = std::min<size_t>(static_cast<size_t>(upper - lower + 1), length);
-    if (count)
-        std::memcpy(buffer, data, count);
-    SafeArrayUnaccessData(value.parray);
-    return true;
-}
+constexpr EngineJoinTypeEntry EngineJoinTypes[] = {
+    {QELinkEqual, QELinkInner, lmJTEqual},
+    {QELinkNotEqual, QELinkInner, lmJTNotEqual},
+    {QELinkLessThan, QELinkInner, lmJTLessThan},
+    {QELinkLessOrEqual, QELinkInner, lmJTLessOrEqual},
+    {QELinkGreaterThan, QELinkInner, lmJTGreaterThan},
+    {QELinkGreaterOrEqual, QELinkInner, lmJTGreaterOrEqual},
+    {QELinkEqual, QELinkLeftOuter, lmJTLeftOuter},
+    {QELinkEqual, QELinkRightOuter, lmJTRightOutter},
+    {QELinkEqual, QELinkFullOuter, lmJROuter},
+};
+
+// The kinds of field ranges that share one engine code. The kinds of a
+// range come in pairs from 17 on (a value and its negation, or the two
+// forms of one list operator), which the engine does not tell apart.
+struct EngineRangeKindEntry {
+    int32_t rangeKind;
+    int32_t engineCode;
+};
+
+constexpr EngineRangeKindEntry EngineRangeKinds[] = {
+    {2, 2},
+    {8, 2},
+    {10, 2},
+    {12, 2},
+    {3, 3},
+    {4, 5},
+    {5, 6},
+    {6, 4},
+    {17, 7},
+    {19, 7},
+    {18, 8},
+    {20, 8},
+    {21, 9},
+    {23, 9},
+    {22, 10},
+    {24, 10},
+    {26, 11},
+    {27, 12},
+};
+
+constexpr int32_t UnmappedRangeKindCode = 1;
 
 } // namespace
 
-int32_t VarTypeToQEType(VARTYPE type)
+int32_t VariantTypeToEngineType(VARTYPE type)
 {
     if (type & VT_ARRAY)
-        return (type & VT_TYPEMASK) == VT_UI1 ? 14 : QEOtherValueType;
-    switch (type & VT_TYPEMASK) {
-    case VT_I1:
-        return 0;
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-        return 2;
-    case VT_UI2:
-        return 3;
-    case VT_I4:
-    case VT_INT:
-        return 4;
-    case VT_UI4:
-    case VT_UINT:
-        return 5;
-    case VT_R4:
-    case VT_R8:
-    case VT_I8:
-    case VT_UI8:
+        return QEValueType::Unknown;
+    const auto base = static_cast<VARTYPE>(type & ~VT_BYREF);
+    for (const EngineVariantTypeEntry& entry : EngineVariantTypes)
+        if (entry.variantType == base)
+            return entry.engineType;
+    return QEValueType::Unknown;
+}
+
+int32_t EngineTypeToValueType(int32_t engineType)
+{
+    if (engineType >= 0 && engineType <= 15)
+        return engineType;
+    switch (engineType) {
+    case QEValueType::Decimal:
+    case QEValueType::Integer64:
+    case QEValueType::Unsigned64:
         return 6;
-    case VT_CY:
-        return 7;
-    case VT_BOOL:
-        return 8;
-    case VT_BSTR:
-        return 11;
-    case VT_DATE:
-        return 15;
+    case QEValueType::PassedThrough:
+        return QEValueType::PassedThrough;
     default:
-        return QEOtherValueType;
+        return QEValueType::Unknown;
     }
 }
 
-int32_t FieldTypeToQEType(int32_t fieldType)
+int32_t ValueTypeToEngineType(int32_t valueType)
 {
-    if (fieldType < 0 || fieldType > 15 || fieldType == 12)
-        return QEOtherValueType;
-    return fieldType;
+    if (valueType < 0 || valueType > 15 || valueType == 12)
+        return QEValueType::Unknown;
+    return valueType;
 }
 
-uint32_t FieldValueSize(int32_t fieldType)
+int32_t SummaryTypeToEngineAggregate(int32_t summaryType)
 {
-    switch (fieldType) {
+    for (const EngineAggregateEntry& entry : EngineAggregates)
+        if (entry.summaryType == summaryType)
+            return entry.aggregate;
+    return 0;
+}
+
+LMSummaryType EngineAggregateToSummaryType(int32_t aggregate)
+{
+    for (const EngineAggregateEntry& entry : EngineAggregates)
+        if (entry.aggregate == aggregate)
+            return entry.summaryType;
+    return lmSTSum;
+}
+
+void JoinTypeToEngineLink(int32_t joinType, int32_t& comparison, int32_t& join)
+{
+    for (const EngineJoinTypeEntry& entry : EngineJoinTypes)
+        if (entry.joinType == joinType) {
+            comparison = entry.comparison;
+            join = entry.join;
+            return;
+        }
+    comparison = QELinkEqual;
+    join = QELinkInner;
+}
+
+LMLinkJoinType EngineLinkToJoinType(int32_t comparison, int32_t join)
+{
+    for (const EngineJoinTypeEntry& entry : EngineJoinTypes)
+        if (entry.comparison == comparison && entry.join == join)
+            return entry.joinType;
+    return lmJTAdvance;
+}
+
+int32_t RangeKindToEngineCode(int32_t rangeKind)
+{
+    for (const EngineRangeKindEntry& entry : EngineRangeKinds)
+        if (entry.rangeKind == rangeKind)
+            return entry.engineCode;
+    return UnmappedRangeKindCode;
+}
+
+int32_t ValueTypeByteSize(int32_t valueType)
+{
+    switch (valueType) {
     case 0:
     case 1:
-    case 8:
         return 1;
     case 2:
     case 3:
+    case 8:
         return 2;
     case 4:
     case 5:
@@ -157,51 +199,11 @@ uint32_t FieldValueSize(int32_t fieldType)
     case 7:
     case 15:
         return 8;
+    case 13:
+        return 0x1FFFE;
+    case 14:
+        return -1;
     default:
         return 0;
-    }
-}
-
-bool VariantToFieldValue(const VARIANT& value, void* buffer, int32_t fieldType, uint32_t length, bool& noValue)
-{
-    noValue = value.vt == VT_EMPTY || value.vt == VT_NULL;
-    if (noValue || !buffer)
-        return noValue;
-    switch (fieldType) {
-    case 0:
-        return writeInteger<int8_t>(value, buffer, length);
-    case 1:
-        return writeInteger<uint8_t>(value, buffer, length);
-    case 2:
-        return writeInteger<int16_t>(value, buffer, length);
-    case 3:
-        return writeInteger<uint16_t>(value, buffer, length);
-    case 4:
-        return writeInteger<int32_t>(value, buffer, length);
-    case 5:
-        return writeInteger<uint32_t>(value, buffer, length);
-    case 6:
-    case 7:
-        return writeNumber(value, buffer, length);
-    case 8: {
-        VARIANT flag;
-        VariantInit(&flag);
-        if (length < 1 || FAILED(VariantChangeType(&flag, &value, 0, VT_BOOL)))
-            return false;
-        *static_cast<uint8_t*>(buffer) = flag.boolVal ? 1 : 0;
-        return true;
-    }
-    case 9:
-    case 10:
-    case 15:
-        return writeDateTime(value, buffer, length, fieldType);
-    case 11:
-    case 12:
-    case 13:
-        return writeText(value, buffer, length);
-    case 14:
-        return writeBytes(value, buffer, length);
-    default:
-        return false;
     }
 }

@@ -1,33 +1,92 @@
 #pragma once
-// The engine's value-type codes and the conversions of values between the
-// engine's VARIANTs and the report's value representation.
+// The numberings the query engine and the report keep apart, and the maps
+// between them: value types, summary operations and aggregates, link joins
+// and comparisons, and the kinds of field ranges. Each map is one table in
+// QEValueTypes.cpp; a map that goes both ways reads the same table.
 #include "platform/com/Variant.h"
 
 #include <cstdint>
 
+// The engine's value types: the report's field value types 0 to 15 (8-bit
+// signed ... 15 date-time) and its own beyond them.
+namespace QEValueType {
+constexpr int32_t Decimal = 16;
+constexpr int32_t Integer64 = 17;
+constexpr int32_t Unsigned64 = 18;
+constexpr int32_t Pointer = 100;
+constexpr int32_t Object = 101;
+// Handed on unchanged by EngineTypeToValueType.
+constexpr int32_t PassedThrough = 250;
+constexpr int32_t Unknown = 255;
+} // namespace QEValueType
+
 // The engine's code for "none of the report's field value types".
-constexpr int32_t QEOtherValueType = 255;
+constexpr int32_t QEOtherValueType = QEValueType::Unknown;
 
-// The engine's value-type code of a VARIANT type (the VT_BYREF bit
-// ignored); QEOtherValueType for a type without one.
-int32_t VarTypeToQEType(VARTYPE type);
-// The engine's code of an internal field value type: the same number for 0
-// to 15 except 12 (transient memo); QEOtherValueType for 12 and from 16 on.
-int32_t FieldTypeToQEType(int32_t fieldType);
+// The summary operations of the automation model (spelt as its type
+// library has them).
+enum LMSummaryType : int32_t {
+    lmSTSum = 0,
+    lmSTAverage = 1,
+    lmSTSampleVariance = 2,
+    lmSTSampleStandardDeviation = 3,
+    lmSTMaximum = 4,
+    lmSTMinimum = 5,
+    lmSTCount = 6,
+    lmSTPopVariance = 7,
+    lmSTPopStandardDeviation = 8,
+    lmSTDistinctCount = 9,
+};
 
-// The bytes the report's representation of a value of `fieldType` takes
-// (see below); 0 for texts and blobs, whose length is their field's.
-uint32_t FieldValueSize(int32_t fieldType);
+// The join types of the automation model (spelt as its type library has
+// them).
+enum LMLinkJoinType : int32_t {
+    lmJTEqual = 4,
+    lmJTLeftOuter = 5,
+    lmJTRightOutter = 6,
+    lmJROuter = 7,
+    lmJTGreaterThan = 8,
+    lmJTLessThan = 9,
+    lmJTGreaterOrEqual = 10,
+    lmJTLessOrEqual = 11,
+    lmJTNotEqual = 12,
+    lmJTAdvance = 13,
+};
 
-// `value` as the report holds a value of `fieldType` (0 to 15), written to
-// at most `length` bytes of `buffer`:
-// - 0 to 5: the integer of that width and signedness;
-// - 6 and 7: a double holding the amount in hundredths;
-// - 8: one byte, 1 for true;
-// - 9: the day number (i32); 10: seconds since midnight (i32); 15: both;
-// - 11 to 13: UTF-16 text, cut to the buffer and terminated;
-// - 14: the bytes of a byte array, cut to the buffer.
-// `noValue` tells an empty or null VARIANT (the buffer is then untouched);
-// other field types and values that do not convert leave the buffer as it
-// was. False when the value does not convert.
-bool VariantToFieldValue(const VARIANT& value, void* buffer, int32_t fieldType, uint32_t length, bool& noValue);
+// The engine's value type of a VARIANT type (the VT_BYREF bit ignored);
+// QEValueType::Unknown for a type without one (VT_R4, VT_INT and VT_UINT
+// among them, and every array).
+int32_t VariantTypeToEngineType(VARTYPE type);
+// The field value type of an engine value type: 0 to 15 unchanged, the
+// decimal and 64-bit integers as numbers (6), PassedThrough unchanged, any
+// other QEValueType::Unknown.
+int32_t EngineTypeToValueType(int32_t engineType);
+// The engine's value type of a field value type: the same number for 0 to
+// 15 except 12 (transient memo); Unknown for 12, negative types and from 16
+// on.
+int32_t ValueTypeToEngineType(int32_t valueType);
+
+// The engine's aggregate code of a summary operation (LMSummaryType); 0
+// for an operation it has none for.
+int32_t SummaryTypeToEngineAggregate(int32_t summaryType);
+// The summary operation of an engine aggregate code; lmSTSum for 1 and for
+// every code it does not know.
+LMSummaryType EngineAggregateToSummaryType(int32_t aggregate);
+
+// The engine's comparison (QELinkEqual ...) and join (QELinkInner ...) of a
+// join type; an unknown join type is an equal inner join.
+void JoinTypeToEngineLink(int32_t joinType, int32_t& comparison, int32_t& join);
+// The join type of an engine comparison and join: inner links by their
+// comparison, outer links with "=" only; every other pair lmJTAdvance.
+LMLinkJoinType EngineLinkToJoinType(int32_t comparison, int32_t join);
+
+// The engine's code of the kind of a field range (2 to 27: the operators
+// of a selection condition on one field); 1 for a kind it has none for.
+int32_t RangeKindToEngineCode(int32_t rangeKind);
+
+// The bytes a value of a field value type takes in the report's raw form:
+// 1 for the 8-bit integers, 2 for the 16-bit ones and booleans, 4 for the
+// 32-bit ones, dates and times, 8 for numbers, currency and date-times,
+// 0x1FFFE for a persistent memo, -1 for a blob (no fixed size), 0 for
+// texts, transient memos and unknown types.
+int32_t ValueTypeByteSize(int32_t valueType);

@@ -188,7 +188,7 @@ uint32_t DBDataInterface::buildParameterVariant(const DSPromptingVarInfo& values
         VariantInit(&element);
         uint32_t status = Status::Ok;
         if (const DBPromptingVarValueItem* value = findByName(values, name))
-            status = ParameterValueToVariant(*value, parameter.getValueType(), element);
+            status = ParameterValueToVariant(this, *value, parameter.getValueType(), element);
         if (status == Status::Ok && (element.vt == VT_EMPTY || element.vt == VT_NULL)) {
             if (parameter.allowsNullValue())
                 element.vt = VT_NULL;

@@ -48,7 +48,7 @@ bool defaultOf(const PromptParameterValue& description, RDPromptingVarFieldDefin
     text.bstrVal = SysAllocStringLen(description.defaultText.GetString(),
         static_cast<UINT>(description.defaultText.GetLength()));
     const bool converted = text.bstrVal
-        && VariantToValue(text, description.valueType, description.name, value) == Status::Ok && !value.isNull;
+        && VariantToPromptValue(text, description.valueType, description.name, value) == Status::Ok && !value.isNull;
     VariantClear(&text);
     if (!converted)
         ClearCurrentError();

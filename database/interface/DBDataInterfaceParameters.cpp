@@ -6,7 +6,7 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
-#include "database/engine/QEValueTypes.h"
+#include "database/engine/VariantValues.h"
 #include "database/fields/DBFieldBase.h"
 #include "database/parameters/DBParameter.h"
 #include "database/parameters/DBParameterValueConversions.h"
@@ -38,7 +38,11 @@ bool limitOf(const VARIANT& limit, int32_t type, double& number, int32_t (&parts
 {
     alignas(double) uint8_t buffer[2 * sizeof(double)] = {};
     bool noValue = true;
-    if (!VariantToFieldValue(limit, buffer, type, sizeof buffer, noValue) || noValue)
+    if (VariantCopyToValue(limit, buffer, type, sizeof buffer, noValue) != Status::Ok) {
+        ClearCurrentError();
+        return false;
+    }
+    if (noValue)
         return false;
     const RDPromptingVarFieldDefinition::Value value = FieldValueFromBuffer(buffer, type);
     // Both number kinds arrive in hundredths; a currency limit is kept in

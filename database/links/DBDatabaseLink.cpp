@@ -18,24 +18,6 @@ constexpr int32_t UnansweredOperator = 0x1000;
 constexpr int32_t UnansweredLinkType = 0;
 constexpr int32_t UnansweredLinkOption = 1;
 
-struct JoinTypeEntry {
-    int32_t comparison;
-    int32_t linkType;
-    LMLinkJoinType joinType;
-};
-
-constexpr JoinTypeEntry JoinTypes[] = {
-    {QELinkEqual, QELinkInner, lmJTEqual},
-    {QELinkNotEqual, QELinkInner, lmJTNotEqual},
-    {QELinkLessThan, QELinkInner, lmJTLessThan},
-    {QELinkLessOrEqual, QELinkInner, lmJTLessOrEqual},
-    {QELinkGreaterThan, QELinkInner, lmJTGreaterThan},
-    {QELinkGreaterOrEqual, QELinkInner, lmJTGreaterOrEqual},
-    {QELinkEqual, QELinkLeftOuter, lmJTLeftOuter},
-    {QELinkEqual, QELinkRightOuter, lmJTRightOutter},
-    {QELinkEqual, QELinkFullOuter, lmJROuter},
-};
-
 int32_t numberOf(IQELink* link, HRESULT (IQELink::*read)(LONG*), int32_t unanswered)
 {
     LONG number = 0;
@@ -45,14 +27,6 @@ int32_t numberOf(IQELink* link, HRESULT (IQELink::*read)(LONG*), int32_t unanswe
 }
 
 } // namespace
-
-LMLinkJoinType LinkKindToJoinType(int32_t comparison, int32_t linkType)
-{
-    for (const JoinTypeEntry& entry : JoinTypes)
-        if (entry.comparison == comparison && entry.linkType == linkType)
-            return entry.joinType;
-    return lmJTAdvance;
-}
 
 DBDatabaseLink::DBDatabaseLink(DBDataInterface* owner, IQELink* link) : m_link(link), m_owner(owner) {}
 
@@ -175,12 +149,12 @@ uint32_t DBDatabaseJoin::addLink(const DBDatabaseLink& link)
 LMLinkJoinType DBDatabaseJoin::getJoinType() const
 {
     if (m_links.isEmpty())
-        return LinkKindToJoinType(QELinkEqual, QELinkInner);
+        return EngineLinkToJoinType(QELinkEqual, QELinkInner);
     const int32_t comparison = m_links.getLink(0)->getOperator();
     for (int32_t index = 1; index < m_links.getSize(); ++index)
         if (m_links.getLink(index)->getOperator() != comparison)
             return lmJTAdvance;
-    return LinkKindToJoinType(comparison, m_links.getLink(0)->getLinkType());
+    return EngineLinkToJoinType(comparison, m_links.getLink(0)->getLinkType());
 }
 
 uint32_t DBDatabaseJoin::getFromTable(DBDatabaseTable& table) const

@@ -2,6 +2,7 @@
 // A link from a field of one table to a field of another, held around the
 // engine link, and the join that gathers the links between one pair of
 // tables.
+#include "database/engine/QEValueTypes.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "engines/queryengine/IQELink.h"
 #include "foundation/object/CSObject.h"
@@ -41,26 +42,6 @@ private:
     ComPtr<IQELink> m_link;
     DBDataInterface* m_owner;
 };
-
-// The join types of the automation model (spelt as its type library has
-// them).
-enum LMLinkJoinType : int32_t {
-    lmJTEqual = 4,
-    lmJTLeftOuter = 5,
-    lmJTRightOutter = 6,
-    lmJROuter = 7,
-    lmJTGreaterThan = 8,
-    lmJTLessThan = 9,
-    lmJTGreaterOrEqual = 10,
-    lmJTLessOrEqual = 11,
-    lmJTNotEqual = 12,
-    lmJTAdvance = 13,
-};
-
-// The join type of a comparison operator and link type: inner links by
-// their operator, outer links with "=" only; every other pair is
-// lmJTAdvance.
-LMLinkJoinType LinkKindToJoinType(int32_t comparison, int32_t linkType);
 
 class DBDatabaseJoin : public CSObject {
     DECLARE_DYNAMIC(DBDatabaseJoin)

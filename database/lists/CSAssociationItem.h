@@ -33,6 +33,10 @@ public:
     virtual CSAssociationItem* findWithIndex(const CString& key, int32_t& index) const;
     virtual CSAssociationItem* find(const CString& key) const;
 
+protected:
+    // A list that owns its elements or, with false, only points at them.
+    explicit DBAssociationList(bool ownsElements) : m_ownsElements(ownsElements) {}
+
 private:
     bool m_ownsElements = true;
 };

@@ -87,3 +87,77 @@ bool LessThanText(const CString& a, const CString& b)
 {
     return a.str() < b.str();
 }
+
+LONG SafeArrayElementCount(SAFEARRAY* array)
+{
+    if (!array || SafeArrayGetDim(array) != 1)
+        return -1;
+    LONG lower = 0;
+    LONG upper = 0;
+    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+        return -1;
+    return upper - lower + 1;
+}
+
+bool VariantsEqual(const VARIANT& a, const VARIANT& b)
+{
+    if (a.vt != b.vt)
+        return false;
+    switch (a.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return true;
+    case VT_I1:
+    case VT_UI1:
+        return a.bVal == b.bVal;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        return a.uiVal == b.uiVal;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+        return a.ulVal == b.ulVal;
+    case VT_I8:
+    case VT_UI8:
+    case VT_CY:
+        return a.ullVal == b.ullVal;
+    case VT_R4:
+        return a.fltVal == b.fltVal;
+    case VT_R8:
+        return a.dblVal == b.dblVal;
+    case VT_DATE:
+        return a.date == b.date;
+    case VT_BSTR: {
+        const UINT length = SysStringLen(a.bstrVal);
+        return length == SysStringLen(b.bstrVal)
+            && (length == 0 || std::memcmp(a.bstrVal, b.bstrVal, length * sizeof(char16_t)) == 0);
+    }
+    case VT_DECIMAL: {
+        const DECIMAL x = VariantDecimal(a);
+        const DECIMAL y = VariantDecimal(b);
+        return x.scale == y.scale && x.sign == y.sign && x.Hi32 == y.Hi32 && x.Lo64 == y.Lo64;
+    }
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        return a.punkVal == b.punkVal;
+    default:
+        return false;
+    }
+}
+
+bool SplitQualifiedName(const CString& text, CString& left, CString& right)
+{
+    if (text.IsEmpty())
+        return false;
+    int separator = text.Find(u'.');
+    if (separator < 0)
+        separator = text.Find(u':');
+    if (separator < 0)
+        return false;
+    left = text.Left(separator);
+    right = text.Mid(separator + 1);
+    return true;
+}

@@ -29,3 +29,18 @@ int16_t DBVariantToShort(const VARIANT& value);
 bool LookupPointer(const CSMapStringToPtr& map, const CString& key, void*& pointer);
 // Ordinal comparison, the order of the maps keyed by text.
 bool LessThanText(const CString& a, const CString& b);
+
+// The number of elements of a one-dimensional array (upper bound - lower
+// bound + 1); -1 for no array, another number of dimensions or a bound
+// that cannot be read.
+LONG SafeArrayElementCount(SAFEARRAY* array);
+// Whether two VARIANTs hold the same value: false when their types differ;
+// numbers, dates, currency amounts and booleans by value, texts by their
+// units, decimals by their parts, objects by identity, errors by code,
+// empty and null always equal. Arrays, references and other types are
+// never equal.
+bool VariantsEqual(const VARIANT& a, const VARIANT& b);
+// Splits `text` at its first "." or, when it has none, at its first ":"
+// into the parts before and after; false (the parts untouched) for an
+// empty text or one without either.
+bool SplitQualifiedName(const CString& text, CString& left, CString& right);

@@ -2,9 +2,11 @@
 
 #include "database/engine/QEObjectIdentity.h"
 #include "database/engine/QETexts.h"
-#include "database/engine/QEValueTypes.h"
+#include "database/engine/VariantValues.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 
 IMPLEMENT_DYNAMIC(DBParameter, DBFieldBase)
 
@@ -154,5 +156,10 @@ bool DBParameter::getDefaultValue(void* buffer, uint32_t room, bool& noValue, VA
     const uint32_t limit = static_cast<uint32_t>(getValueType() >= 11 && getValueType() <= 13
             ? DBMaximumFieldLength
             : std::max(getLength(), 0));
-    return VariantToFieldValue(value.get(), buffer, getValueType(), std::min(room, limit ? limit : room), noValue);
+    if (VariantCopyToValue(value.get(), buffer, getValueType(), std::min(room, limit ? limit : room), noValue)
+        != Status::Ok) {
+        ClearCurrentError();
+        return false;
+    }
+    return true;
 }

@@ -3,38 +3,49 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QEValueTypes.h"
+#include "database/engine/VariantValues.h"
 #include "database/fields/DBFieldBase.h"
+#include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/IQEParameterObjects.h"
-#include "engines/queryengine/QueryEngineClasses.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "foundation/calendar/DateTimeArithmetic.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace {
 
 using Value = DBPromptingVarValueItem::Value;
 
-// Day number of 30 December 1899, day 0 of automation dates.
-constexpr int32_t AutomationDateOrigin = 2415018;
-
-uint32_t wrongType(const CString& parameter)
+uint32_t parameterValueWrongType(const CString& parameter)
 {
+    ClearCurrentError();
     return ReportError(Status::ParameterValueWrongType, 0, parameter);
 }
 
-double automationDate(int32_t day, int32_t seconds)
+// A parameter of a memo type takes its values as texts.
+int32_t parameterRawTypeOf(int32_t type)
 {
-    return DateTimeToDays(day < 0 ? 0 : day - AutomationDateOrigin, seconds < 0 ? 0 : seconds);
+    return type == 12 || type == 13 ? RDFieldDefinition::StringType : type;
+}
+
+// The types whose values have a VARIANT form.
+bool parameterHasVariantForm(int32_t rawType)
+{
+    return (rawType >= 0 && rawType <= 11) || rawType == RDFieldDefinition::DateTimeType;
+}
+
+template <typename Raw> void writeParameterRaw(std::vector<uint8_t>& raw, size_t offset, Raw value)
+{
+    std::memcpy(raw.data() + offset, &value, sizeof value);
 }
 
 // `value` of type `from` as a value of type `to`.
-uint32_t convertValue(const Value& value, int32_t from, int32_t to, const CString& parameter, Value& converted)
+uint32_t convertParameterValue(const Value& value, int32_t from, int32_t to, const CString& parameter, Value& converted)
 {
     if (from == to || value.isNull) {
         converted = value;
@@ -42,77 +53,18 @@ uint32_t convertValue(const Value& value, int32_t from, int32_t to, const CStrin
     }
     VARIANT between;
     VariantInit(&between);
-    uint32_t status = ValueToVariant(value, from, parameter, between);
+    uint32_t status = PromptValueToVariant(value, from, parameter, between);
     if (status == Status::Ok)
-        status = VariantToValue(between, to, parameter, converted);
+        status = VariantToPromptValue(between, to, parameter, converted);
     VariantClear(&between);
     return status;
 }
 
 } // namespace
 
-uint32_t ValueToVariant(const Value& value, int32_t type, const CString& parameter, VARIANT& out)
-{
-    VariantClear(&out);
-    if (value.isNull) {
-        out.vt = VT_NULL;
-        return Status::Ok;
-    }
-    switch (type) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        out.vt = VT_I4;
-        out.lVal = value.integer;
-        return Status::Ok;
-    case RDFieldDefinition::NumberType:
-        out.vt = VT_R8;
-        out.dblVal = value.number / 100.0;
-        return Status::Ok;
-    case RDFieldDefinition::CurrencyType: {
-        VARIANT number;
-        VariantInit(&number);
-        number.vt = VT_R8;
-        number.dblVal = value.number / 100.0;
-        return SUCCEEDED(VariantChangeType(&out, &number, 0, VT_CY)) ? Status::Ok : wrongType(parameter);
-    }
-    case RDFieldDefinition::BooleanType:
-        out.vt = VT_BOOL;
-        out.boolVal = value.integer ? VARIANT_TRUE : VARIANT_FALSE;
-        return Status::Ok;
-    case RDFieldDefinition::DateType:
-        out.vt = VT_DATE;
-        out.date = automationDate(value.integer, 0);
-        return Status::Ok;
-    case RDFieldDefinition::TimeType:
-        out.vt = VT_DATE;
-        out.date = value.integer < 0 ? 0.0 : value.integer / 86400.0;
-        return Status::Ok;
-    case RDFieldDefinition::DateTimeType:
-        out.vt = VT_DATE;
-        out.date = automationDate(value.integer, value.timePart);
-        return Status::Ok;
-    case RDFieldDefinition::StringType:
-    case 12:
-    case 13:
-        out.vt = VT_BSTR;
-        out.bstrVal = SysAllocStringLen(value.text.GetString(), static_cast<UINT>(value.text.GetLength()));
-        if (!out.bstrVal) {
-            out.vt = VT_EMPTY;
-            return ReportError(Status::MemoryFull);
-        }
-        return Status::Ok;
-    default:
-        return wrongType(parameter);
-    }
-}
-
 DBPromptingVarValueItem::Value FieldValueFromBuffer(const uint8_t* buffer, int32_t type)
 {
-    DBPromptingVarValueItem::Value value;
+    Value value;
     value.isNull = false;
     const auto read = [&](auto narrow) {
         std::memcpy(&narrow, buffer, sizeof narrow);
@@ -136,13 +88,21 @@ DBPromptingVarValueItem::Value FieldValueFromBuffer(const uint8_t* buffer, int32
         value.number = read(double());
         break;
     case RDFieldDefinition::BooleanType:
-        value.integer = read(uint8_t());
+        value.integer = read(int16_t()) ? 1 : 0;
         break;
     case RDFieldDefinition::StringType:
     case 12:
-    case 13:
-        value.text = reinterpret_cast<const char16_t*>(buffer);
+    case 13: {
+        // The buffer need not be aligned for 16-bit units.
+        for (const uint8_t* at = buffer;; at += sizeof(char16_t)) {
+            char16_t unit = 0;
+            std::memcpy(&unit, at, sizeof unit);
+            if (!unit)
+                break;
+            value.text += unit;
+        }
         break;
+    }
     case RDFieldDefinition::DateTimeType:
         value.integer = read(int32_t());
         std::memcpy(&value.timePart, buffer + sizeof(int32_t), sizeof(int32_t));
@@ -154,29 +114,93 @@ DBPromptingVarValueItem::Value FieldValueFromBuffer(const uint8_t* buffer, int32
     return value;
 }
 
-uint32_t VariantToValue(const VARIANT& in, int32_t type, const CString& parameter, Value& value)
+uint32_t FieldValueToBuffer(const Value& value, int32_t type, std::vector<uint8_t>& raw)
+{
+    const int32_t rawType = parameterRawTypeOf(type);
+    try {
+        if (rawType == RDFieldDefinition::StringType) {
+            const auto units = static_cast<size_t>(value.text.GetLength());
+            raw.assign((units + 1) * sizeof(char16_t), 0);
+            std::memcpy(raw.data(), value.text.GetString(), units * sizeof(char16_t));
+            return Status::Ok;
+        }
+        raw.assign(2 * sizeof(double), 0);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    switch (rawType) {
+    case 0:
+    case 1:
+        writeParameterRaw(raw, 0, static_cast<uint8_t>(value.integer));
+        break;
+    case 2:
+    case 3:
+        writeParameterRaw(raw, 0, static_cast<uint16_t>(value.integer));
+        break;
+    case RDFieldDefinition::NumberType:
+    case RDFieldDefinition::CurrencyType:
+        writeParameterRaw(raw, 0, value.number);
+        break;
+    case RDFieldDefinition::BooleanType:
+        writeParameterRaw(raw, 0, static_cast<int16_t>(value.integer ? 1 : 0));
+        break;
+    case RDFieldDefinition::DateTimeType:
+        writeParameterRaw(raw, 0, value.integer);
+        writeParameterRaw(raw, sizeof(int32_t), value.timePart);
+        break;
+    default:
+        writeParameterRaw(raw, 0, value.integer);
+        break;
+    }
+    return Status::Ok;
+}
+
+uint32_t PromptValueToVariant(const Value& value, int32_t type, const CString& parameter, VARIANT& out)
+{
+    VariantClear(&out);
+    if (value.isNull) {
+        out.vt = VT_NULL;
+        return Status::Ok;
+    }
+    const int32_t rawType = parameterRawTypeOf(type);
+    if (!parameterHasVariantForm(rawType))
+        return parameterValueWrongType(parameter);
+    std::vector<uint8_t> raw;
+    if (const uint32_t status = FieldValueToBuffer(value, rawType, raw))
+        return status;
+    if (const uint32_t status = ValueToVariant(raw.data(), rawType, out))
+        return status == Status::MemoryFull ? status : parameterValueWrongType(parameter);
+    return Status::Ok;
+}
+
+uint32_t VariantToPromptValue(const VARIANT& in, int32_t type, const CString& parameter, Value& value)
 {
     value = Value();
     if (in.vt == VT_EMPTY || in.vt == VT_NULL)
         return Status::Ok;
-    const bool text = type == RDFieldDefinition::StringType || type == 12 || type == 13;
+    const int32_t rawType = parameterRawTypeOf(type);
+    if (!parameterHasVariantForm(rawType))
+        return parameterValueWrongType(parameter);
     std::vector<uint8_t> buffer;
     try {
-        buffer.assign(text ? static_cast<size_t>(DBMaximumFieldLength) + sizeof(char16_t) : 2 * sizeof(double), 0);
+        buffer.assign(rawType == RDFieldDefinition::StringType
+                ? static_cast<size_t>(DBMaximumFieldLength) + sizeof(char16_t)
+                : 2 * sizeof(double),
+            0);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    bool noValue = true;
-    if (!VariantToFieldValue(in, buffer.data(), type, static_cast<uint32_t>(buffer.size()), noValue))
-        return wrongType(parameter);
-    if (noValue)
-        return Status::Ok;
-    value = FieldValueFromBuffer(buffer.data(), type);
+    bool isNull = true;
+    if (const uint32_t status =
+            VariantCopyToValue(in, buffer.data(), rawType, static_cast<uint32_t>(buffer.size()), isNull))
+        return status == Status::MemoryFull ? status : parameterValueWrongType(parameter);
+    if (!isNull)
+        value = FieldValueFromBuffer(buffer.data(), rawType);
     return Status::Ok;
 }
 
-uint32_t RangeToVariant(const Value* lower, const Value* upper, uint8_t flags, int32_t type, const CString& parameter,
-    VARIANT& out)
+uint32_t RangeToVariant(const DBDataInterface* data, const void* lower, const void* upper, uint8_t flags,
+    int32_t type, VARIANT& out)
 {
     VariantClear(&out);
     VARIANT ends[2];
@@ -186,30 +210,29 @@ uint32_t RangeToVariant(const Value* lower, const Value* upper, uint8_t flags, i
         VariantClear(&ends[0]);
         VariantClear(&ends[1]);
     };
-    const bool open[2] = {(flags & DBPromptingVarValueItem::NoLowerBound) || !lower || lower->isNull,
-        (flags & DBPromptingVarValueItem::NoUpperBound) || !upper || upper->isNull};
-    const Value* bounds[2] = {lower, upper};
+    const void* bounds[2] = {(flags & DBPromptingVarValueItem::NoLowerBound) ? nullptr : lower,
+        (flags & DBPromptingVarValueItem::NoUpperBound) ? nullptr : upper};
     for (int end = 0; end < 2; ++end) {
-        if (open[end])
-            continue;
-        if (const uint32_t status = ValueToVariant(*bounds[end], type, parameter, ends[end])) {
+        if (const uint32_t status = ValueToVariant(bounds[end], type, ends[end])) {
             clear();
             return status;
         }
     }
+    ComPtr<IQEEngine> engine;
+    if (data)
+        data->getEngineSession(engine);
     ComPtr<IQEParameterRange> range;
-    HRESULT result =
-        CreateQueryEngineObject(CLSID_QEParameterRange, IID_IQEParameterRange, reinterpret_cast<void**>(range.out()));
+    HRESULT result = engine ? engine->newRange(range.out()) : E_POINTER;
     if (SUCCEEDED(result))
         result = range->setLowerBound(ends[0]);
     if (SUCCEEDED(result))
-        result = range->setLowerIncluded((flags & DBPromptingVarValueItem::IncludeLowerBound) ? VARIANT_TRUE
-                                                                                             : VARIANT_FALSE);
+        result = range->setLowerIncluded(
+            (flags & DBPromptingVarValueItem::IncludeLowerBound) ? VARIANT_TRUE : VARIANT_FALSE);
     if (SUCCEEDED(result))
         result = range->setUpperBound(ends[1]);
     if (SUCCEEDED(result))
-        result = range->setUpperIncluded((flags & DBPromptingVarValueItem::IncludeUpperBound) ? VARIANT_TRUE
-                                                                                             : VARIANT_FALSE);
+        result = range->setUpperIncluded(
+            (flags & DBPromptingVarValueItem::IncludeUpperBound) ? VARIANT_TRUE : VARIANT_FALSE);
     clear();
     if (const uint32_t status = GetErrorInfoText(result))
         return status;
@@ -218,7 +241,8 @@ uint32_t RangeToVariant(const Value* lower, const Value* upper, uint8_t flags, i
     return Status::Ok;
 }
 
-uint32_t ParameterValueToVariant(const DBPromptingVarValueItem& values, int32_t type, VARIANT& out)
+uint32_t ParameterValueToVariant(const DBDataInterface* data, const DBPromptingVarValueItem& values, int32_t type,
+    VARIANT& out)
 {
     VariantClear(&out);
     const CString parameter = values.getParameterFieldName();
@@ -235,22 +259,30 @@ uint32_t ParameterValueToVariant(const DBPromptingVarValueItem& values, int32_t 
             const Value* discrete = values.getNthDiscreteValue(index);
             Value converted;
             if (discrete)
-                if (const uint32_t status = convertValue(*discrete, held, type, parameter, converted))
+                if (const uint32_t status = convertParameterValue(*discrete, held, type, parameter, converted))
                     return status;
-            return ValueToVariant(converted, type, parameter, value);
+            return PromptValueToVariant(converted, type, parameter, value);
         }
+        if (!parameterHasVariantForm(parameterRawTypeOf(type)))
+            return parameterValueWrongType(parameter);
         const Value* start = nullptr;
         const Value* end = nullptr;
         uint8_t flags = 0;
         (void)values.getNthRange(index, start, end, flags);
-        Value ends[2];
-        if (start)
-            if (const uint32_t status = convertValue(*start, held, type, parameter, ends[0]))
+        const Value* given[2] = {start, end};
+        std::vector<uint8_t> raw[2];
+        const void* bounds[2] = {nullptr, nullptr};
+        for (int at = 0; at < 2; ++at) {
+            if (!given[at] || given[at]->isNull)
+                continue;
+            Value converted;
+            if (const uint32_t status = convertParameterValue(*given[at], held, type, parameter, converted))
                 return status;
-        if (end)
-            if (const uint32_t status = convertValue(*end, held, type, parameter, ends[1]))
+            if (const uint32_t status = FieldValueToBuffer(converted, type, raw[at]))
                 return status;
-        return RangeToVariant(start ? &ends[0] : nullptr, end ? &ends[1] : nullptr, flags, type, parameter, value);
+            bounds[at] = raw[at].data();
+        }
+        return RangeToVariant(data, bounds[0], bounds[1], flags, parameterRawTypeOf(type), value);
     };
     if (count == 0)
         return Status::Ok;

@@ -88,10 +88,10 @@ uint32_t ApplyPromptParameterValues(IQETable* table, const PromptParameterValueL
         // engine takes it.
         DBPromptingVarValueItem::Value typed;
         ScopedVariant element;
-        uint32_t status = text.get().bstrVal ? VariantToValue(text.get(), value.valueType, value.name, typed)
+        uint32_t status = text.get().bstrVal ? VariantToPromptValue(text.get(), value.valueType, value.name, typed)
                                              : ReportError(Status::MemoryFull);
         if (status == Status::Ok)
-            status = ValueToVariant(typed, value.valueType, value.name, element.get());
+            status = PromptValueToVariant(typed, value.valueType, value.name, element.get());
         if (status == Status::Ok && FAILED(SafeArrayPutElement(array, &index, element.ptr())))
             status = ReportError(Status::MemoryFull);
         if (status)

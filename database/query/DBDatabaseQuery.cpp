@@ -463,7 +463,7 @@ uint32_t DBDatabaseQuery::executeWithRecord(const std::vector<RecordItem>& items
         if (SUCCEEDED(result) && !value)
             result = E_UNEXPECTED;
         if (SUCCEEDED(result))
-            result = value->setValueType(FieldTypeToQEType(item.field->getValueType()));
+            result = value->setValueType(ValueTypeToEngineType(item.field->getValueType()));
         if (FAILED(result))
             return openFailure(GetErrorInfoText(result));
         bound.push_back(std::move(value));

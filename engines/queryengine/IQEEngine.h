@@ -7,6 +7,7 @@ struct IQECollection;
 struct IQECondition;
 struct IQEConnection;
 struct IQELink;
+struct IQEParameterRange;
 struct IQEProperty;
 struct IQEQuery;
 struct IQESessionReader;
@@ -38,6 +39,9 @@ struct IQEEngine : IDispatch {
     virtual HRESULT newSessionReader(IQESessionReader** reader) = 0;
     // A new property without a name, in no collection.
     virtual HRESULT newProperty(IQEProperty** property) = 0;
+    // A new range for a parameter's value, open at both ends, both ends
+    // included.
+    virtual HRESULT newRange(IQEParameterRange** range) = 0;
     // Looks at the drivers that are there again.
     virtual HRESULT refreshDrivers() = 0;
     // A value bound to the caller's buffer, which must outlive it.

@@ -24,6 +24,11 @@ constexpr CLSID CLSID_QEParameterRange = {
 constexpr IID IID_IQEParameterRange = {
     0x7D4B19E6, 0x2C8F, 0x4A53, {0xB1, 0x0E, 0x95, 0x6F, 0x2D, 0x87, 0xC3, 0x41}};
 
+constexpr CLSID CLSID_QECommandParameterValue = {
+    0x3A6F0D52, 0xB1C4, 0x47E8, {0x9D, 0x15, 0x6E, 0x2B, 0xC8, 0x40, 0x7F, 0xA3}};
+constexpr IID IID_IQECommandParameterValue = {
+    0x8E21C7B4, 0x5D09, 0x4B6A, {0xA7, 0x3C, 0x14, 0xF6, 0x9B, 0x2E, 0x58, 0xD1}};
+
 // A range handed to a parameter as its value: a lower and an upper bound,
 // each either a value or open (VT_EMPTY), each included in the range or
 // not. A new range is open at both ends, both ends included.
@@ -39,6 +44,26 @@ struct IQEParameterRange : IDispatch {
 
 protected:
     ~IQEParameterRange() = default;
+};
+
+// One value the engine knows for a parameter of a stored procedure or
+// command (a default, the value last used, an allowed value or range): the
+// value, or a range's lower bound; a range's end value; whether it is a
+// range; and the range's flags (1 the upper bound included, 2 the lower
+// bound included, 4 no upper bound, 8 no lower bound). A new value is
+// empty, no range, flags 0.
+struct IQECommandParameterValue : IDispatch {
+    virtual HRESULT getValue(VARIANT* value) = 0;
+    virtual HRESULT setValue(const VARIANT& value) = 0;
+    virtual HRESULT getEndValue(VARIANT* value) = 0;
+    virtual HRESULT setEndValue(const VARIANT& value) = 0;
+    virtual HRESULT isRange(VARIANT_BOOL* range) = 0;
+    virtual HRESULT setRange(VARIANT_BOOL range) = 0;
+    virtual HRESULT getRangeFlags(BYTE* flags) = 0;
+    virtual HRESULT setRangeFlags(BYTE flags) = 0;
+
+protected:
+    ~IQECommandParameterValue() = default;
 };
 
 struct IQEParameterValue : IDispatch {

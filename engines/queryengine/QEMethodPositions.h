@@ -2,11 +2,15 @@
 // The engine methods that the report's callers name by their position in the
 // interface's method table (QueryInterface counted as 0), and the method at
 // each position. The interfaces declare their methods so that each named
-// method sits at its position; the table is checked against the compiled
-// method tables (tests/engines/queryengine/QEMethodPositionsTest.cpp).
+// method sits at its position, and the table is checked against the compiled
+// method tables (tests/engines/queryengine/QEMethodPositionsTest.cpp),
+// except the range's: the system calls none of its slots 7 and 8, so ours
+// begins its methods there and the entry only names the method that stands
+// in for the position.
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEErrorCollection.h"
+#include "engines/queryengine/IQEParameterObjects.h"
 
 #include <cstddef>
 #include <cstring>
@@ -30,17 +34,21 @@ struct QEMethodPosition {
     const char* interfaceName;
     int position;
     const char* methodName;
-    // The method's slot in the compiled method table.
+    // The method's slot in the compiled method table; null where the
+    // layout does not mirror the engine's.
     int (*slot)();
 };
 
 #define QE_METHOD_POSITION(Interface, position, method) \
     QEMethodPosition { #Interface, position, #method, &VirtualMethodSlot<&Interface::method> }
+#define QE_METHOD_STANDING_IN(Interface, position, method) \
+    QEMethodPosition { #Interface, position, #method, nullptr }
 
 inline const QEMethodPosition QEMethodPositions[] = {
     QE_METHOD_POSITION(IQEEngine, 9, setLocale),
     QE_METHOD_POSITION(IQEEngine, 11, getGlobalProperties),
     QE_METHOD_POSITION(IQEEngine, 16, newProperty),
+    QE_METHOD_POSITION(IQEEngine, 17, newRange),
     QE_METHOD_POSITION(IQECollection, 9, getItem),
     QE_METHOD_POSITION(IQECollection, 11, add),
     QE_METHOD_POSITION(IQEProperty, 9, setName),
@@ -49,6 +57,15 @@ inline const QEMethodPosition QEMethodPositions[] = {
     QE_METHOD_POSITION(IQEErrorCollection, 10, getCount),
     QE_METHOD_POSITION(IQEErrorRecord, 8, getResult),
     QE_METHOD_POSITION(IQEErrorRecord, 9, getDescription),
+    QE_METHOD_STANDING_IN(IQEParameterRange, 9, setLowerBound),
+    QE_METHOD_STANDING_IN(IQEParameterRange, 11, setLowerIncluded),
+    QE_METHOD_STANDING_IN(IQEParameterRange, 13, setUpperBound),
+    QE_METHOD_STANDING_IN(IQEParameterRange, 15, setUpperIncluded),
+    QE_METHOD_POSITION(IQECommandParameterValue, 7, getValue),
+    QE_METHOD_POSITION(IQECommandParameterValue, 9, getEndValue),
+    QE_METHOD_POSITION(IQECommandParameterValue, 11, isRange),
+    QE_METHOD_POSITION(IQECommandParameterValue, 13, getRangeFlags),
 };
 
 #undef QE_METHOD_POSITION
+#undef QE_METHOD_STANDING_IN

@@ -101,5 +101,7 @@ double DateTimeToSerialDate(int32_t dayNumber, int32_t seconds)
 
 double SecondsToDayFraction(int32_t seconds)
 {
+    if (seconds == -1)
+        return 0.0;
     return seconds / static_cast<double>(secondsPerDay);
 }

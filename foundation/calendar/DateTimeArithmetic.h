@@ -45,5 +45,5 @@ int32_t DayNumberToSerialDate(int32_t dayNumber);
 // convention before 30 December 1899).
 double DateTimeToSerialDate(int32_t dayNumber, int32_t seconds);
 
-// seconds / 86400.
+// seconds / 86400; 0.0 for -1 (no time).
 double SecondsToDayFraction(int32_t seconds);

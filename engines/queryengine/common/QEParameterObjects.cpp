@@ -228,6 +228,61 @@ private:
     VARIANT_BOOL m_upperIncluded = VARIANT_TRUE;
 };
 
+class CommandParameterValue final
+    : public QEObject<ComInterface<IQECommandParameterValue, IID_IQECommandParameterValue, IID_IDispatch>> {
+public:
+    CommandParameterValue()
+    {
+        VariantInit(&m_value);
+        VariantInit(&m_endValue);
+    }
+    HRESULT getValue(VARIANT* value) override { return copyOut(m_value, value); }
+    HRESULT setValue(const VARIANT& value) override { return copyIn(m_value, value); }
+    HRESULT getEndValue(VARIANT* value) override { return copyOut(m_endValue, value); }
+    HRESULT setEndValue(const VARIANT& value) override { return copyIn(m_endValue, value); }
+    HRESULT isRange(VARIANT_BOOL* range) override { return handOutValue(m_range, range); }
+    HRESULT setRange(VARIANT_BOOL range) override
+    {
+        m_range = range ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT getRangeFlags(BYTE* flags) override { return handOutValue(m_flags, flags); }
+    HRESULT setRangeFlags(BYTE flags) override
+    {
+        m_flags = flags;
+        return S_OK;
+    }
+
+private:
+    ~CommandParameterValue() override
+    {
+        VariantClear(&m_value);
+        VariantClear(&m_endValue);
+    }
+    static HRESULT copyOut(const VARIANT& held, VARIANT* value)
+    {
+        if (!value)
+            return E_POINTER;
+        VariantInit(value);
+        return VariantCopy(value, &held);
+    }
+    static HRESULT copyIn(VARIANT& slot, const VARIANT& value)
+    {
+        VARIANT copy;
+        VariantInit(&copy);
+        if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
+            return result;
+        VariantClear(&slot);
+        slot = copy;
+        return S_OK;
+    }
+
+    VARIANT m_value;
+    VARIANT m_endValue;
+    VARIANT_BOOL m_range = VARIANT_FALSE;
+    BYTE m_flags = 0;
+};
+
 template <class Object>
 class ParameterObjectFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {
 public:
@@ -266,6 +321,23 @@ void RegisterQEParameterClasses()
     registerClass<ParameterValues>(CLSID_QEParameterValues);
     registerClass<ParameterValue>(CLSID_QEParameterValue);
     registerClass<ParameterRange>(CLSID_QEParameterRange);
+    registerClass<CommandParameterValue>(CLSID_QECommandParameterValue);
+}
+
+HRESULT CreateQEParameterRange(IQEParameterRange** range)
+{
+    if (!range)
+        return E_POINTER;
+    *range = new (std::nothrow) ParameterRange;
+    return *range ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CreateQECommandParameterValue(IQECommandParameterValue** value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = new (std::nothrow) CommandParameterValue;
+    return *value ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT ReadQERange(const VARIANT& value, QERangeEnds& ends)

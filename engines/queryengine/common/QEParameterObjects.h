@@ -8,10 +8,16 @@
 #include <vector>
 
 // Registers the class objects of the value list, the values collection, the
-// value and the range with the engine's classes.
+// value, the range and the command parameter value with the engine's
+// classes.
 void RegisterQEParameterClasses();
 // A new, empty parameter description; E_OUTOFMEMORY when it cannot be made.
 HRESULT CreateQEParameterDescription(IQEParameterDescription** description);
+// A new range, open at both ends; E_OUTOFMEMORY when it cannot be made.
+HRESULT CreateQEParameterRange(IQEParameterRange** range);
+// A new, empty value of a command parameter; E_OUTOFMEMORY when it cannot
+// be made.
+HRESULT CreateQECommandParameterValue(IQECommandParameterValue** value);
 
 // The two ends of a range value as an engine binds them.
 struct QERangeEnds {

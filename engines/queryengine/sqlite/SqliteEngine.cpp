@@ -165,6 +165,11 @@ HRESULT SqliteEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, I
     return S_OK;
 }
 
+HRESULT SqliteEngine::newRange(IQEParameterRange** range)
+{
+    return CreateQEParameterRange(range);
+}
+
 HRESULT SqliteEngine::newCondition(IQECondition** condition)
 {
     if (!condition)

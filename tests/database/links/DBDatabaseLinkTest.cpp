@@ -9,25 +9,6 @@
 
 namespace {
 
-struct JoinTypeCase {
-    int32_t comparison;
-    int32_t linkType;
-    LMLinkJoinType joinType;
-};
-
-TEST(LinkKindToJoinTypeTest, InnerLinksByOperatorAndOuterLinksWithEqualsOnly)
-{
-    const JoinTypeCase cases[] = {
-        {4, 1, lmJTEqual}, {8, 1, lmJTNotEqual}, {16, 1, lmJTLessThan}, {32, 1, lmJTLessOrEqual},
-        {64, 1, lmJTGreaterThan}, {128, 1, lmJTGreaterOrEqual}, {4, 2, lmJTLeftOuter}, {4, 4, lmJTRightOutter},
-        {4, 8, lmJROuter}, {16, 2, lmJTAdvance}, {8, 8, lmJTAdvance}, {4, 64, lmJTAdvance}, {4, 0, lmJTAdvance},
-        {0x1000, 0, lmJTAdvance},
-    };
-    for (const JoinTypeCase& join : cases)
-        EXPECT_EQ(LinkKindToJoinType(join.comparison, join.linkType), join.joinType)
-            << join.comparison << " " << join.linkType;
-}
-
 class DBDatabaseLinkTest : public MemoryEngineFixture {
 protected:
     void SetUp() override

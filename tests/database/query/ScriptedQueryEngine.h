@@ -210,6 +210,7 @@ public:
         return m_inner->newBoundValue(buffer, length, name, value);
     }
     HRESULT newCondition(IQECondition** condition) override { return m_inner->newCondition(condition); }
+    HRESULT newRange(IQEParameterRange** range) override { return m_inner->newRange(range); }
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override
     {

@@ -10,8 +10,10 @@ namespace {
 
 TEST(QEMethodPositionsTest, EachNamedMethodSitsAtItsPositionInTheCompiledTable)
 {
-    for (const QEMethodPosition& entry : QEMethodPositions)
-        EXPECT_EQ(entry.slot(), entry.position) << entry.interfaceName << "::" << entry.methodName;
+    for (const QEMethodPosition& entry : QEMethodPositions) {
+        if (entry.slot)
+            EXPECT_EQ(entry.slot(), entry.position) << entry.interfaceName << "::" << entry.methodName;
+    }
 }
 
 TEST(QEMethodPositionsTest, NoPositionOfAnInterfaceIsNamedTwice)

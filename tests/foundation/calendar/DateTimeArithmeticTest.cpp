@@ -174,6 +174,7 @@ TEST(DateTimeArithmeticTest, SecondsToDayFraction)
     EXPECT_DOUBLE_EQ(SecondsToDayFraction(43200), 0.5);
     EXPECT_DOUBLE_EQ(SecondsToDayFraction(86400), 1.0);
     EXPECT_DOUBLE_EQ(SecondsToDayFraction(-21600), -0.25);
+    EXPECT_EQ(SecondsToDayFraction(-1), 0.0) << "no time is midnight";
 }
 
 } // namespace

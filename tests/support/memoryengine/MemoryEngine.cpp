@@ -3,6 +3,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QECondition.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 #include "tests/support/memoryengine/MemoryCollection.h"
 #include "tests/support/memoryengine/MemoryConnection.h"
 #include "tests/support/memoryengine/MemoryLink.h"
@@ -181,6 +182,11 @@ HRESULT MemoryEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, I
         return E_INVALIDARG;
     *value = MemoryBoundValue::create(buffer, length, TextOf(name));
     return S_OK;
+}
+
+HRESULT MemoryEngine::newRange(IQEParameterRange** range)
+{
+    return CreateQEParameterRange(range);
 }
 
 HRESULT MemoryEngine::newCondition(IQECondition** condition)

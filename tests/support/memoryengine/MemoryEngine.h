@@ -40,6 +40,7 @@ public:
     // E_NOTIMPL: the memory engine computes no SQL.
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override;
+    HRESULT newRange(IQEParameterRange** range) override;
 
     // Makes the driver present, as if it were installed.
     void installDriver(const std::u16string& name);
