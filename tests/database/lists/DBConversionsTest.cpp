@@ -119,4 +119,126 @@ TEST(DBConversionsTest, AssociationListsFindTheFirstMatchingItem)
     EXPECT_EQ(list.find(u"region"), region) << "a copy shares the items and leaves them to the original";
 }
 
+TEST(DBConversionsTest, AnArraysElementsAreCountedInItsOneDimension)
+{
+    SAFEARRAY* vector = SafeArrayCreateVector(VT_VARIANT, 3, 4);
+    EXPECT_EQ(SafeArrayElementCount(vector), 4);
+    SafeArrayDestroy(vector);
+    SAFEARRAY* none = SafeArrayCreateVector(VT_I4, 0, 0);
+    EXPECT_EQ(SafeArrayElementCount(none), 0);
+    SafeArrayDestroy(none);
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {3, 0}};
+    SAFEARRAY* grid = SafeArrayCreate(VT_I4, 2, bounds);
+    EXPECT_EQ(SafeArrayElementCount(grid), -1) << "two dimensions";
+    SafeArrayDestroy(grid);
+    EXPECT_EQ(SafeArrayElementCount(nullptr), -1);
+}
+
+TEST(DBConversionsTest, VariantsAreEqualOfTheSameTypeAndValue)
+{
+    const auto make = [](VARTYPE type, uint64_t bits) {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = type;
+        value.ullVal = bits;
+        return value;
+    };
+    struct Case {
+        const char* what;
+        VARIANT a;
+        VARIANT b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"I1 by its byte", make(VT_I1, 0x7F), make(VT_I1, 0xFF7F), true},
+        {"UI2 by 16 bits", make(VT_UI2, 0x1FFFF), make(VT_UI2, 0xFFFF), true},
+        {"UI4 by 32 bits", make(VT_UI4, 0x100000005), make(VT_UI4, 5), true},
+        {"INT", make(VT_INT, 9), make(VT_INT, 8), false},
+        {"UINT", make(VT_UINT, 9), make(VT_UINT, 9), true},
+        {"I4 and I2 of one number", make(VT_I4, 1), make(VT_I2, 1), false},
+        {"I8", make(VT_I8, uint64_t{1} << 40), make(VT_I8, uint64_t{1} << 40), true},
+        {"CY", make(VT_CY, 15000), make(VT_CY, 15001), false},
+        {"BOOL", make(VT_BOOL, 0xFFFF), make(VT_BOOL, 0xFFFF), true},
+        {"empty", make(VT_EMPTY, 0), make(VT_EMPTY, 0), true},
+        {"null", make(VT_NULL, 0), make(VT_NULL, 0), true},
+        {"empty and null", make(VT_EMPTY, 0), make(VT_NULL, 0), false},
+        {"ERROR", make(VT_ERROR, 0x80020004), make(VT_ERROR, 0x80020004), true},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(VariantsEqual(test.a, test.b), test.equal) << test.what;
+        EXPECT_EQ(VariantsEqual(test.b, test.a), test.equal) << test.what;
+    }
+    VARIANT half = make(VT_R8, 0);
+    half.dblVal = 0.5;
+    VARIANT alsoHalf = half;
+    EXPECT_TRUE(VariantsEqual(half, alsoHalf));
+    alsoHalf.dblVal = 0.25;
+    EXPECT_FALSE(VariantsEqual(half, alsoHalf));
+    VARIANT day = make(VT_DATE, 0);
+    day.date = 1.5;
+    half.vt = VT_DATE;
+    half.date = 1.5;
+    EXPECT_TRUE(VariantsEqual(day, half));
+
+    VARIANT text = make(VT_BSTR, 0);
+    text.bstrVal = SysAllocString(u"West");
+    VARIANT same = make(VT_BSTR, 0);
+    same.bstrVal = SysAllocString(u"West");
+    VARIANT other = make(VT_BSTR, 0);
+    other.bstrVal = SysAllocString(u"west");
+    VARIANT none = make(VT_BSTR, 0);
+    VARIANT empty = make(VT_BSTR, 0);
+    empty.bstrVal = SysAllocString(u"");
+    EXPECT_TRUE(VariantsEqual(text, same)) << "texts by their units";
+    EXPECT_FALSE(VariantsEqual(text, other)) << "and their case";
+    EXPECT_TRUE(VariantsEqual(none, empty)) << "a null text is empty";
+    for (VARIANT* owned : {&text, &same, &other, &empty})
+        VariantClear(owned);
+
+    DECIMAL value{};
+    value.Lo64 = 1234;
+    value.scale = 2;
+    VARIANT first;
+    VARIANT second;
+    SetVariantDecimal(first, value);
+    SetVariantDecimal(second, value);
+    EXPECT_TRUE(VariantsEqual(first, second));
+    value.scale = 3;
+    SetVariantDecimal(second, value);
+    EXPECT_FALSE(VariantsEqual(first, second)) << "12.34 and 1.234";
+
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, 1);
+    VARIANT list = make(VT_ARRAY | VT_I4, 0);
+    list.parray = array;
+    EXPECT_FALSE(VariantsEqual(list, list)) << "arrays are not compared";
+    SafeArrayDestroy(array);
+}
+
+TEST(DBConversionsTest, AQualifiedNameIsSplitAtItsFirstDotOrElseItsFirstColon)
+{
+    struct Case {
+        const char16_t* text;
+        bool split;
+        const char16_t* left;
+        const char16_t* right;
+    };
+    const Case cases[] = {
+        {u"Orders.Amount", true, u"Orders", u"Amount"},
+        {u"dbo.Orders.Amount", true, u"dbo", u"Orders.Amount"},
+        {u"Server:Orders", true, u"Server", u"Orders"},
+        {u"a:b.c", true, u"a:b", u"c"},
+        {u".Amount", true, u"", u"Amount"},
+        {u"Orders.", true, u"Orders", u""},
+        {u"Orders", false, u"kept", u"kept"},
+        {u"", false, u"kept", u"kept"},
+    };
+    for (const Case& test : cases) {
+        CString left = u"kept";
+        CString right = u"kept";
+        EXPECT_EQ(SplitQualifiedName(test.text, left, right), test.split);
+        EXPECT_EQ(left, CString(test.left));
+        EXPECT_EQ(right, CString(test.right));
+    }
+}
+
 } // namespace
