@@ -148,7 +148,7 @@ Integer roundCurrency(int64_t amount)
 }
 
 // A 96-bit decimal magnitude, held in 128 bits for the carries.
-__extension__ using Magnitude = unsigned __int128;
+__extension__ typedef unsigned __int128 Magnitude;
 constexpr Magnitude DecimalMagnitudeLimit = Magnitude{1} << 96;
 
 // The exact decimal number a decimal holds (its digits without leading or
