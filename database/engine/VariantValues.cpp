@@ -42,7 +42,7 @@ void copyRawValueOut(void* buffer, uint32_t bufferSize, const void* raw, size_t 
 uint32_t valueConversionFailure(HRESULT result, bool& isNull)
 {
     isNull = true;
-    return ReportQEFailure(result);
+    return GetErrorInfoText(result);
 }
 
 VARTYPE rawIntegerVariantType(int32_t valueType)
@@ -170,7 +170,7 @@ uint32_t ValueToVariant(const void* value, int32_t valueType, VARIANT& out)
         amount.vt = VT_R8;
         amount.dblVal = readRawValue<double>(value) / 100.0;
         const HRESULT changed = VariantChangeType(&out, &amount, 0, VT_CY);
-        return FAILED(changed) ? ReportQEFailure(changed) : Status::Ok;
+        return FAILED(changed) ? GetErrorInfoText(changed) : Status::Ok;
     }
     case 8:
         out.vt = VT_BOOL;

@@ -137,16 +137,22 @@ TEST_F(FormulaListsTest, AListNotMarkedChangedKeepsItsItems)
 {
     formula(u"C", 0);
     formula(u"R", 1);
-    ASSERT_EQ(m_state->buildFieldLists(), Status::Ok);
-    const DSFormulaFieldOffsetItem* constantItem = m_state->getConstantFormulaItem(0);
-    const DSFormulaFieldOffsetItem* recurringItem = m_state->getRecurringFormulaItem(0);
+    // Built and laid out once, as the first pass does.
+    ASSERT_EQ(m_state->rebuildFormulaLists(), Status::Ok);
+    ASSERT_EQ(m_state->fillRecordLayout(), Status::Ok);
+    ASSERT_NE(m_state->getConstantFormulaItem(0), nullptr);
+    ASSERT_NE(m_state->getRecurringFormulaItem(0), nullptr);
+    // Marked, since a new item may take the freed one's address.
+    m_state->getConstantFormulaItem(0)->setValueIndex(7);
+    m_state->getRecurringFormulaItem(0)->setValueIndex(8);
     const uint32_t recurringOffset = m_state->getRecurringOffset();
 
     m_state->clearChangeFlags();
     m_state->changeFlags().constantFormulasChanged = 1;
     ASSERT_EQ(m_state->rebuildFormulaLists(), Status::Ok);
-    EXPECT_NE(m_state->getConstantFormulaItem(0), constantItem);
-    EXPECT_EQ(m_state->getRecurringFormulaItem(0), recurringItem);
+    ASSERT_NE(m_state->getConstantFormulaItem(0), nullptr);
+    EXPECT_NE(m_state->getConstantFormulaItem(0)->getValueIndex(), 7);
+    EXPECT_EQ(m_state->getRecurringFormulaItem(0)->getValueIndex(), 8);
     EXPECT_EQ(m_state->getRecurringOffset(), recurringOffset);
 
     // A new group slot moves every recurring formula.

@@ -203,6 +203,7 @@ public:
     {
         return m_inner->newExpressionField(text, valueType, length, fieldCount, fields, field);
     }
+    HRESULT newRange(IQEParameterRange** range) override { return m_inner->newRange(range); }
 
 private:
     ~TestComponent() override = default;

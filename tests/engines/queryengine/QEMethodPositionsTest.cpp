@@ -11,8 +11,9 @@ namespace {
 TEST(QEMethodPositionsTest, EachNamedMethodSitsAtItsPositionInTheCompiledTable)
 {
     for (const QEMethodPosition& entry : QEMethodPositions) {
-        if (entry.slot)
+        if (entry.slot) {
             EXPECT_EQ(entry.slot(), entry.position) << entry.interfaceName << "::" << entry.methodName;
+        }
     }
 }
 
