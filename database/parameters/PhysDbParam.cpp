@@ -1,5 +1,6 @@
 #include "database/parameters/PhysDbParam.h"
 
+#include "database/engine/OdbcSqlTypes.h"
 #include "foundation/strings/TextCopies.h"
 
 #include <cstring>
@@ -102,33 +103,33 @@ void PhysDbParam::setNull(int32_t makeNullable)
 
 void PhysDbParam::setValueTypeFromSqlType()
 {
-    switch (static_cast<int16_t>(m_sqlDataType)) {
-    case -7:
+    switch (static_cast<OdbcSqlType>(static_cast<int16_t>(m_sqlDataType))) {
+    case OdbcSqlType::Bit:
         m_valueType = 8;
         break;
-    case -6:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
+    case OdbcSqlType::TinyInt:
+    case OdbcSqlType::Numeric:
+    case OdbcSqlType::Decimal:
+    case OdbcSqlType::Integer:
+    case OdbcSqlType::SmallInt:
+    case OdbcSqlType::Float:
+    case OdbcSqlType::Real:
+    case OdbcSqlType::Double:
         m_valueType = 6;
         break;
-    case -5:
-    case -1:
-    case 1:
-    case 12:
+    case OdbcSqlType::BigInt:
+    case OdbcSqlType::LongVarChar:
+    case OdbcSqlType::Char:
+    case OdbcSqlType::VarChar:
         m_valueType = 11;
         break;
-    case 9:
+    case OdbcSqlType::Date:
         m_valueType = 9;
         break;
-    case 10:
+    case OdbcSqlType::Time:
         m_valueType = 10;
         break;
-    case 11:
+    case OdbcSqlType::Timestamp:
         m_valueType = 15;
         break;
     default:
