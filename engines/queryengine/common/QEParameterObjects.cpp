@@ -24,6 +24,26 @@ template <class Value> HRESULT handOutValue(Value value, Value* out)
     return S_OK;
 }
 
+HRESULT copyVariantOut(const VARIANT& held, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return VariantCopy(value, &held);
+}
+
+// The held value is replaced only once the copy is made.
+HRESULT copyVariantIn(VARIANT& slot, const VARIANT& value)
+{
+    VARIANT copy;
+    VariantInit(&copy);
+    if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
+        return result;
+    VariantClear(&slot);
+    slot = copy;
+    return S_OK;
+}
+
 template <class Interface> void keep(ComPtr<Interface>& slot, Interface* object)
 {
     if (object)
@@ -41,23 +61,8 @@ public:
         m_description = TextOf(text);
         return S_OK;
     }
-    HRESULT getValue(VARIANT* value) override
-    {
-        if (!value)
-            return E_POINTER;
-        VariantInit(value);
-        return VariantCopy(value, &m_value);
-    }
-    HRESULT setValue(const VARIANT& value) override
-    {
-        VARIANT copy;
-        VariantInit(&copy);
-        if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
-            return result;
-        VariantClear(&m_value);
-        m_value = copy;
-        return S_OK;
-    }
+    HRESULT getValue(VARIANT* value) override { return copyVariantOut(m_value, value); }
+    HRESULT setValue(const VARIANT& value) override { return copyVariantIn(m_value, value); }
 
 private:
     ~ParameterValue() override { VariantClear(&m_value); }
@@ -178,16 +183,16 @@ public:
         VariantInit(&m_lower);
         VariantInit(&m_upper);
     }
-    HRESULT getLowerBound(VARIANT* value) override { return copyOut(m_lower, value); }
-    HRESULT setLowerBound(const VARIANT& value) override { return copyIn(m_lower, value); }
+    HRESULT getLowerBound(VARIANT* value) override { return copyVariantOut(m_lower, value); }
+    HRESULT setLowerBound(const VARIANT& value) override { return copyBoundIn(m_lower, value); }
     HRESULT getLowerIncluded(VARIANT_BOOL* included) override { return handOutValue(m_lowerIncluded, included); }
     HRESULT setLowerIncluded(VARIANT_BOOL included) override
     {
         m_lowerIncluded = included ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
-    HRESULT getUpperBound(VARIANT* value) override { return copyOut(m_upper, value); }
-    HRESULT setUpperBound(const VARIANT& value) override { return copyIn(m_upper, value); }
+    HRESULT getUpperBound(VARIANT* value) override { return copyVariantOut(m_upper, value); }
+    HRESULT setUpperBound(const VARIANT& value) override { return copyBoundIn(m_upper, value); }
     HRESULT getUpperIncluded(VARIANT_BOOL* included) override { return handOutValue(m_upperIncluded, included); }
     HRESULT setUpperIncluded(VARIANT_BOOL included) override
     {
@@ -201,25 +206,12 @@ private:
         VariantClear(&m_lower);
         VariantClear(&m_upper);
     }
-    static HRESULT copyOut(const VARIANT& held, VARIANT* value)
-    {
-        if (!value)
-            return E_POINTER;
-        VariantInit(value);
-        return VariantCopy(value, &held);
-    }
     // A bound is a single value: an array or an object cannot be one.
-    static HRESULT copyIn(VARIANT& slot, const VARIANT& value)
+    static HRESULT copyBoundIn(VARIANT& slot, const VARIANT& value)
     {
         if ((value.vt & VT_ARRAY) || value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
             return E_INVALIDARG;
-        VARIANT copy;
-        VariantInit(&copy);
-        if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
-            return result;
-        VariantClear(&slot);
-        slot = copy;
-        return S_OK;
+        return copyVariantIn(slot, value);
     }
 
     VARIANT m_lower;
@@ -236,10 +228,10 @@ public:
         VariantInit(&m_value);
         VariantInit(&m_endValue);
     }
-    HRESULT getValue(VARIANT* value) override { return copyOut(m_value, value); }
-    HRESULT setValue(const VARIANT& value) override { return copyIn(m_value, value); }
-    HRESULT getEndValue(VARIANT* value) override { return copyOut(m_endValue, value); }
-    HRESULT setEndValue(const VARIANT& value) override { return copyIn(m_endValue, value); }
+    HRESULT getValue(VARIANT* value) override { return copyVariantOut(m_value, value); }
+    HRESULT setValue(const VARIANT& value) override { return copyVariantIn(m_value, value); }
+    HRESULT getEndValue(VARIANT* value) override { return copyVariantOut(m_endValue, value); }
+    HRESULT setEndValue(const VARIANT& value) override { return copyVariantIn(m_endValue, value); }
     HRESULT isRange(VARIANT_BOOL* range) override { return handOutValue(m_range, range); }
     HRESULT setRange(VARIANT_BOOL range) override
     {
@@ -258,23 +250,6 @@ private:
     {
         VariantClear(&m_value);
         VariantClear(&m_endValue);
-    }
-    static HRESULT copyOut(const VARIANT& held, VARIANT* value)
-    {
-        if (!value)
-            return E_POINTER;
-        VariantInit(value);
-        return VariantCopy(value, &held);
-    }
-    static HRESULT copyIn(VARIANT& slot, const VARIANT& value)
-    {
-        VARIANT copy;
-        VariantInit(&copy);
-        if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
-            return result;
-        VariantClear(&slot);
-        slot = copy;
-        return S_OK;
     }
 
     VARIANT m_value;
