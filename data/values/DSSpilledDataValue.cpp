@@ -66,8 +66,10 @@ uint32_t DSSpilledDataValue::getValuePointer(const void*& value)
         return Status::Ok;
     }
     // Room past the stored bytes keeps a text terminated and a fixed-width
-    // value whole, whatever size the stream gave.
-    const size_t room = size_t{std::max(m_ownSize, FixedValueSize(static_cast<int32_t>(m_valueType)))} + 2;
+    // value whole, whatever size the stream gave: the zeroed terminator
+    // starts at an even offset even when the size is odd.
+    const size_t stored = size_t{std::max(m_ownSize, FixedValueSize(static_cast<int32_t>(m_valueType)))};
+    const size_t room = (stored + 1) / 2 * 2 + 2;
     HGLOBAL memory = GlobalAlloc(GHND, room);
     void* locked = memory ? GlobalLock(memory) : nullptr;
     if (!locked) {
