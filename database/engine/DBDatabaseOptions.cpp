@@ -9,6 +9,7 @@ struct Settings {
     bool sortTablesByAlias = false;
     bool updateRepositoryObjects = false;
     int32_t tableDisplayMode = 0;
+    int32_t displayDBFieldBy = 0;
     CString databaseFolder;
     bool mapFieldsByOrdinalForAttachedRecordset = false;
     bool dontVerifyAttachedRecordset = false;
@@ -63,6 +64,30 @@ bool getUpdateRepositoryObjects()
 void setUpdateRepositoryObjects(bool update)
 {
     settings().updateRepositoryObjects = update;
+}
+
+int32_t DisplayDBFieldByOfText(const CString& text)
+{
+    if (text == CString(u"Description"))
+        return 1;
+    if (text == CString(u"NameAndDescription"))
+        return 2;
+    return 0;
+}
+
+int32_t getDisplayDBFieldBy()
+{
+    return settings().displayDBFieldBy;
+}
+
+void setDisplayDBFieldByText(const CString& text)
+{
+    settings().displayDBFieldBy = DisplayDBFieldByOfText(text);
+}
+
+void clearDisplayDBFieldBy()
+{
+    settings().displayDBFieldBy = 0;
 }
 
 int32_t getTableDisplayMode()

@@ -25,6 +25,19 @@ void setUpdateRepositoryObjects(bool update);
 // second name, 2 alias [second name].
 int32_t getTableDisplayMode();
 void setTableDisplayMode(int32_t mode);
+// How field lists show a database field that has a description, from the
+// designer option "DisplayDBFieldBy" of its option group "DatabaseOptions":
+// 0 its name, 1 its description, 2 name [description]. 0 while the group
+// is not there.
+int32_t getDisplayDBFieldBy();
+// The designer installs the option's stored text when its option group is
+// loaded: "Name", "Description" and "NameAndDescription" (compared
+// exactly) give 0, 1 and 2, any other text 0.
+void setDisplayDBFieldByText(const CString& text);
+// The option group has gone: back to 0.
+void clearDisplayDBFieldBy();
+// The mode of a stored text of "DisplayDBFieldBy".
+int32_t DisplayDBFieldByOfText(const CString& text);
 // The folder the logon dialog starts in: the last folder a database file
 // was chosen from.
 CString getRememberedDatabaseFolder();

@@ -11,6 +11,9 @@ constexpr uint32_t FieldNotFound = 31811;
 constexpr uint32_t TableNotFound = 31812;
 constexpr uint32_t ParameterNotFound = 31813;
 constexpr uint32_t TableAliasInUse = 31814;
+// An SQL expression field in a report whose first table's connection
+// computes none.
+constexpr uint32_t SqlExpressionsNotSupported = 31815;
 constexpr uint32_t LogonFailed = 31816;
 constexpr uint32_t FailedToSaveDatabaseInformation = 31818;
 constexpr uint32_t FailedToSaveQESession = 31819;

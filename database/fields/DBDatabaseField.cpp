@@ -12,14 +12,6 @@
 
 IMPLEMENT_DYNAMIC(DBDatabaseField, DBFieldBase)
 
-namespace {
-
-constexpr int32_t DateTimeType = 15;
-constexpr int32_t ConvertToString = 0;
-constexpr int32_t ConvertToDate = 1;
-
-} // namespace
-
 DBDatabaseField::DBDatabaseField(DBDataInterface* owner) : DBFieldBase(owner) {}
 
 DBDatabaseField::DBDatabaseField(DBDataInterface* owner, IUnknown* column)
@@ -57,32 +49,18 @@ bool DBDatabaseField::isSameField(IUnknown* column) const
 
 int32_t DBDatabaseField::getValueType() const
 {
-    const int32_t type = DBFieldBase::getValueType();
-    if (type != DateTimeType || !m_owner)
-        return type;
-    switch (m_owner->getDateTimeConversion()) {
-    case ConvertToString:
-        return 11;
-    case ConvertToDate:
-        return 9;
-    default:
-        return type;
-    }
+    int32_t type = DBFieldBase::getValueType();
+    int32_t length = 0;
+    convertDateTime(type, type, length);
+    return type;
 }
 
 int32_t DBDatabaseField::getLength() const
 {
-    const int32_t length = DBFieldBase::getLength();
-    if (!m_owner || DBFieldBase::getValueType() != DateTimeType)
-        return length;
-    switch (m_owner->getDateTimeConversion()) {
-    case ConvertToString:
-        return 46;
-    case ConvertToDate:
-        return 4;
-    default:
-        return length;
-    }
+    int32_t type = 0;
+    int32_t length = DBFieldBase::getLength();
+    convertDateTime(DBFieldBase::getValueType(), type, length);
+    return length;
 }
 
 bool DBDatabaseField::getFlag() const

@@ -1,8 +1,9 @@
 #pragma once
 // The common base of every database-side field the report talks to:
-// columns of tables and parameters of procedures and commands. Each gives
-// its value type, length and flag in the report's own terms, read from the
-// engine's base field interface.
+// columns of tables, parameters of procedures and commands, SQL expression
+// fields and server summaries. Each gives its value type, length, flag,
+// names and description in the report's own terms, read from the engine's
+// base field interface.
 #include "engines/queryengine/IQEField.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
@@ -18,20 +19,31 @@ class DBFieldBase : public CSObject {
 public:
     DBDataInterface* getOwner() const { return m_owner; }
 
-    // The report's internal field value type (0 to 21) of the engine's
-    // type; 21 (other) for a type without one, and when there is no engine
-    // field.
+    // The field value type (EngineTypeToValueType) of the engine's type;
+    // that of 255 when there is no engine field or it cannot tell.
     virtual int32_t getValueType() const;
-    // The engine's length, limited to DBMaximumFieldLength; 0 without one.
+    // The byte size of the value type where it has one (-1 for a blob);
+    // else the engine's length, limited to DBMaximumFieldLength, 0 without
+    // one.
     virtual int32_t getLength() const;
+    // The engine field's flag, handed on; false when it cannot tell.
     virtual bool getFlag() const;
-    // The engine's base field interface; empty when there is none.
-    virtual ComPtr<IQEFieldBase> getFieldInterface() const = 0;
+    // The engine's base field interface with a reference; empty when the
+    // field holds none.
+    virtual ComPtr<IQEFieldBase> getFieldInterface() const;
 
-    // The name of the base field interface; empty when it cannot be read.
+    // The engine field's texts; empty when it gives none.
     CString getName() const;
-    // Its description (a parameter's prompt text); empty when none.
-    CString getPromptText() const;
+    // Its description (a parameter's prompt text).
+    CString getDescription() const;
+    CString getAlternateName() const;
+    CString getMatchText() const;
+    // The text field lists show: the alternate name with
+    // `useAlternateName`, else the name; for a field with a description,
+    // mode 1 shows the description and mode 2 "name [description]". The
+    // mode is 2 with `fixedMode`, else the designer's option
+    // (DBDatabaseOptions::getDisplayDBFieldBy).
+    CString getDisplayName(bool useAlternateName, bool fixedMode) const;
 
 protected:
     explicit DBFieldBase(DBDataInterface* owner) : m_owner(owner) {}
@@ -42,9 +54,10 @@ protected:
         return *this;
     }
 
+    // The report's date-time conversion applied to `type` and `length` of
+    // a field whose own type is `ownType`: with an owner, a date-time is a
+    // string of 46 bytes, a date of 4 or kept, as the report's option says.
+    void convertDateTime(int32_t ownType, int32_t& type, int32_t& length) const;
+
     DBDataInterface* m_owner;
 };
-
-// The internal field value type of an engine value-type code: 0 to 15 as
-// they are, 16 to 21 kept, anything else 21 (other).
-int32_t QETypeToFieldType(int32_t engineType);

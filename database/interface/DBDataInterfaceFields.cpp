@@ -37,7 +37,7 @@ RDDatabaseColumn describeColumn(const DBDatabaseField& field)
     RDDatabaseColumn column;
     column.tableAlias = field.getTableAlias();
     column.name = field.getName();
-    column.description = field.getPromptText();
+    column.description = field.getDescription();
     column.valueType = field.getValueType();
     column.length = static_cast<uint32_t>(field.getLength());
     column.knownBeforeReading = field.getFlag() ? 1 : 0;
@@ -48,7 +48,7 @@ RDDatabaseParameter describeParameter(const DBDataInterface& data, const DBParam
 {
     RDDatabaseParameter described;
     described.name = parameter.getName();
-    described.promptText = parameter.getPromptText();
+    described.promptText = parameter.getDescription();
     described.valueType = parameter.getValueType();
     described.length = static_cast<uint32_t>(parameter.getLength());
     described.nullValueEnabled = parameter.allowsNullValue() ? 1 : 0;

@@ -153,7 +153,7 @@ uint32_t DBDataInterface::buildParameterValues(const DBParameterList& parameters
             return status;
         DBParameterPromptEntry entry;
         entry.name = name;
-        entry.promptText = field->getPromptText();
+        entry.promptText = field->getDescription();
         entry.valueType = field->getValueType();
         entry.allowsNull = parameter.allowsNullValue();
         entry.allowsMultipleValues = field->getEnableMultipleValues() != 0;

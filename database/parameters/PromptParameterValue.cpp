@@ -22,7 +22,7 @@ constexpr uint32_t StringValueRoom = 0x1FFFE;
 bool describe(const DBParameter& parameter, PromptParameterValue& value)
 {
     value.name = parameter.getName();
-    value.promptText = parameter.getPromptText();
+    value.promptText = parameter.getDescription();
     value.valueType = parameter.getValueType();
     value.allowsNull = parameter.allowsNullValue();
     const bool isText = value.valueType >= 11 && value.valueType <= 13;

@@ -5,9 +5,12 @@
 
 struct IQECollection;
 struct IQEDataObjectTable;
+struct IQEExpressionField;
 struct IQEEngine;
 struct IQETable;
 
+// The methods keep the positions that callers name them by
+// (QEMethodPositions.h).
 struct IQEConnection : IDispatch {
     virtual HRESULT getEngine(IQEEngine** engine) = 0;
     // The driver's module name, such as "lmdb_odbc.dll".
@@ -32,6 +35,14 @@ struct IQEConnection : IDispatch {
     virtual HRESULT getTables(IQECollection** tables) = 0;
     virtual HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) = 0;
     virtual HRESULT getCapabilities(IQECollection** capabilities) = 0;
+    // A field of the value the SQL expression `text` computes, named `name`
+    // (null: the text names it), of the engine's value type `valueType`
+    // and `length` (255 and 0: the database's, learnt by validate). Its
+    // tables are added to it afterwards. `first` and `second` are 0.
+    // E_NOTIMPL for a connection that computes no SQL; E_INVALIDARG for an
+    // empty text.
+    virtual HRESULT createExpressionField(LPCOLESTR text, LPCOLESTR name, LONG valueType, LONG length, LONG first,
+        LONG second, IQEExpressionField** field) = 0;
     // A table over `object` (VT_UNKNOWN); `kind` and `options` are passed
     // through.
     virtual HRESULT addDataObjectTable(const VARIANT& object, LONG kind, const VARIANT& options,

@@ -12,6 +12,7 @@ struct IQEProperty;
 struct IQEQuery;
 struct IQESessionReader;
 struct IQESessionWriter;
+struct IQESummaryField;
 struct IQEValue;
 
 struct IQEField;
@@ -42,6 +43,8 @@ struct IQEEngine : IDispatch {
     // A new range for a parameter's value, open at both ends, both ends
     // included.
     virtual HRESULT newRange(IQEParameterRange** range) = 0;
+    // A new summary field with no aggregate (0) and no summarized field.
+    virtual HRESULT newSummaryField(IQESummaryField** field) = 0;
     // Looks at the drivers that are there again.
     virtual HRESULT refreshDrivers() = 0;
     // A value bound to the caller's buffer, which must outlive it.

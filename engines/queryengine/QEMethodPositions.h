@@ -8,8 +8,10 @@
 // begins its methods there and the entry only names the method that stands
 // in for the position.
 #include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEErrorCollection.h"
+#include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQEParameterObjects.h"
 
 #include <cstddef>
@@ -49,6 +51,22 @@ inline const QEMethodPosition QEMethodPositions[] = {
     QE_METHOD_POSITION(IQEEngine, 11, getGlobalProperties),
     QE_METHOD_POSITION(IQEEngine, 16, newProperty),
     QE_METHOD_POSITION(IQEEngine, 17, newRange),
+    QE_METHOD_POSITION(IQEEngine, 18, newSummaryField),
+    QE_METHOD_POSITION(IQEConnection, 22, createExpressionField),
+    QE_METHOD_POSITION(IQEFieldBase, 8, getName),
+    QE_METHOD_POSITION(IQEFieldBase, 9, getDescription),
+    QE_METHOD_POSITION(IQEFieldBase, 10, getFlag),
+    QE_METHOD_POSITION(IQEFieldBase, 11, getValueType),
+    QE_METHOD_POSITION(IQEFieldBase, 12, getLength),
+    QE_METHOD_POSITION(IQEFieldBase, 14, getAlternateName),
+    QE_METHOD_POSITION(IQEFieldBase, 17, getMatchText),
+    QE_METHOD_POSITION(IQEFieldBase, 25, getTable),
+    QE_METHOD_POSITION(IQEExpressionField, 26, getTables),
+    QE_METHOD_POSITION(IQEExpressionField, 29, validate),
+    QE_METHOD_POSITION(IQEExpressionTables, 9, add),
+    QE_METHOD_POSITION(IQEExpressionTables, 11, addTable),
+    QE_METHOD_POSITION(IQESummaryField, 26, setAggregate),
+    QE_METHOD_POSITION(IQESummaryField, 28, setSummarizedField),
     QE_METHOD_POSITION(IQECollection, 9, getItem),
     QE_METHOD_POSITION(IQECollection, 11, add),
     QE_METHOD_POSITION(IQEProperty, 9, setName),

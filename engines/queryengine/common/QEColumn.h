@@ -15,6 +15,9 @@ public:
     HRESULT getName(BSTR* name) override { return HandOutText(m_name, name); }
     HRESULT getValueType(LONG* type) override { return HandOutNumber(m_valueType, type); }
     HRESULT getLength(LONG* length) override { return HandOutNumber(m_length, length); }
+    // A column goes by its one name.
+    HRESULT getAlternateName(BSTR* name) override { return HandOutText(m_name, name); }
+    HRESULT getMatchText(BSTR* text) override { return HandOutText(m_name, text); }
 
     const std::u16string& name() const { return m_name; }
     LONG valueType() const { return m_valueType; }

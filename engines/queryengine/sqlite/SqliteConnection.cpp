@@ -1,5 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 
+#include "engines/queryengine/sqlite/SqliteExpressionField.h"
+
 #include "engines/queryengine/IQERecordSource.h"
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QEConnectionText.h"
@@ -368,6 +370,18 @@ HRESULT SqliteConnection::getServerFunctionCategories(LONG, LONG, IQECollection*
     return S_OK;
 }
 
+HRESULT SqliteConnection::createExpressionField(LPCOLESTR text, LPCOLESTR name, LONG valueType, LONG length,
+    LONG, LONG, IQEExpressionField** field)
+{
+    if (!field)
+        return E_POINTER;
+    *field = nullptr;
+    if (!text || !*text)
+        return E_INVALIDARG;
+    *field = SqliteExpressionField::create(this, TextOf(text), TextOf(name), valueType, length);
+    return S_OK;
+}
+
 HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
 {
     if (!capabilities)
@@ -379,7 +393,7 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
     VARIANT yes = flagValue(true);
     VARIANT no = flagValue(false);
     const std::pair<const char16_t*, const VARIANT*> answers[] = {{u"Quote Prefix", &quote},
-        {u"Can Show Sql Query", &yes}, {u"Expressions Supported", &no}, {u"Can Handle Parameterized Command", &yes},
+        {u"Can Show Sql Query", &yes}, {u"Expressions Supported", &yes}, {u"Can Handle Parameterized Command", &yes},
         {u"Apply Inner Joins First", &no}, {u"Sort Links By Join Type", &no}, {u"Sort Links By Level", &no}};
     HRESULT result = quote.bstrVal ? S_OK : E_OUTOFMEMORY;
     for (const auto& [name, value] : answers) {

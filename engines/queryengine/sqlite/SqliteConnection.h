@@ -77,6 +77,10 @@ public:
     // "Quote Prefix" (the driver's identifier quote), "Can Show Sql Query"
     // and the link-ordering answers.
     HRESULT getCapabilities(IQECollection** capabilities) override;
+    // An SqliteExpressionField of the connection; E_INVALIDARG for an
+    // empty text.
+    HRESULT createExpressionField(LPCOLESTR text, LPCOLESTR name, LONG valueType, LONG length, LONG first,
+        LONG second, IQEExpressionField** field) override;
     // A table over a caller's data object that is a record source (VT_UNKNOWN
     // or VT_DISPATCH); QE_E_DATA_OBJECT_UNAVAILABLE for any other object.
     // The connection then reads the object's rows, copied into memory.

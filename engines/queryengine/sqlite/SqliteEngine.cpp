@@ -6,6 +6,7 @@
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "engines/queryengine/common/QESummaryField.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteExpressionField.h"
@@ -168,6 +169,14 @@ HRESULT SqliteEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, I
 HRESULT SqliteEngine::newRange(IQEParameterRange** range)
 {
     return CreateQEParameterRange(range);
+}
+
+HRESULT SqliteEngine::newSummaryField(IQESummaryField** field)
+{
+    if (!field)
+        return E_POINTER;
+    *field = QESummaryField::create();
+    return S_OK;
 }
 
 HRESULT SqliteEngine::newCondition(IQECondition** condition)

@@ -43,6 +43,7 @@ public:
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override;
     HRESULT newRange(IQEParameterRange** range) override;
+    HRESULT newSummaryField(IQESummaryField** field) override;
 
     HRESULT getSqlDialect(IQEConnection* connection, BSTR* name) override;
     // The statement is BuildSqliteExpressionDescription's, described by the

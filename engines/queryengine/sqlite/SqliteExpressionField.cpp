@@ -1,24 +1,96 @@
 #include "engines/queryengine/sqlite/SqliteExpressionField.h"
 
+#include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
 
+#include <memory>
 #include <utility>
+
+SqliteExpressionTables* SqliteExpressionTables::create(SqliteConnection* connection)
+{
+    return new SqliteExpressionTables(connection);
+}
+
+HRESULT SqliteExpressionTables::getCount(LONG* count)
+{
+    return HandOutNumber(static_cast<LONG>(m_tables.size()), count);
+}
+
+HRESULT SqliteExpressionTables::getItem(LONG index, IQETable** table)
+{
+    if (!table)
+        return E_POINTER;
+    *table = nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_tables.size())
+        return DISP_E_BADINDEX;
+    return HandOutObject<IQETable>(m_tables[static_cast<size_t>(index)].get(), table);
+}
+
+HRESULT SqliteExpressionTables::enter(IDispatch* object)
+{
+    auto asked = ComPtr<IQETable>::query(object, IID_IQETable);
+    auto* table = dynamic_cast<SqliteTable*>(asked.get());
+    if (!table || !m_connection || table->connection() != m_connection)
+        return E_INVALIDARG;
+    for (const ComPtr<SqliteTable>& held : m_tables)
+        if (held.get() == table)
+            return S_OK;
+    m_tables.emplace_back(table);
+    return S_OK;
+}
+
+HRESULT SqliteExpressionTables::add(const VARIANT& item, IDispatch** added)
+{
+    if (added)
+        *added = nullptr;
+    if (item.vt != VT_DISPATCH || !item.pdispVal)
+        return E_INVALIDARG;
+    if (const HRESULT result = enter(item.pdispVal); FAILED(result))
+        return result;
+    if (added) {
+        item.pdispVal->AddRef();
+        *added = item.pdispVal;
+    }
+    return S_OK;
+}
+
+HRESULT SqliteExpressionTables::clear()
+{
+    m_tables.clear();
+    return S_OK;
+}
+
+HRESULT SqliteExpressionTables::addTable(IDispatch* table)
+{
+    return table ? enter(table) : E_POINTER;
+}
 
 SqliteExpressionField* SqliteExpressionField::create(const std::u16string& text, LONG valueType, LONG length,
     std::vector<ComPtr<SqliteField>> fields)
 {
-    return new SqliteExpressionField(text, valueType, length, std::move(fields));
+    return new SqliteExpressionField(nullptr, text, u"", valueType, length, std::move(fields));
 }
 
-SqliteExpressionField::SqliteExpressionField(const std::u16string& text, LONG valueType, LONG length,
-    std::vector<ComPtr<SqliteField>> fields)
-    : m_text(text), m_valueType(valueType), m_length(length), m_fields(std::move(fields))
+SqliteExpressionField* SqliteExpressionField::create(SqliteConnection* connection, const std::u16string& text,
+    const std::u16string& name, LONG valueType, LONG length)
+{
+    return new SqliteExpressionField(connection, text, name, valueType, length, {});
+}
+
+SqliteExpressionField::SqliteExpressionField(SqliteConnection* connection, const std::u16string& text,
+    const std::u16string& name, LONG valueType, LONG length, std::vector<ComPtr<SqliteField>> fields)
+    : m_connection(connection), m_text(text), m_name(name), m_valueType(valueType), m_length(length),
+      m_fields(std::move(fields)),
+      m_tables(ComPtr<SqliteExpressionTables>::adopt(SqliteExpressionTables::create(connection)))
 {
 }
 
 HRESULT SqliteExpressionField::getName(BSTR* name)
 {
-    return HandOutText(m_text, name);
+    return HandOutText(m_name.empty() ? m_text : m_name, name);
 }
 
 HRESULT SqliteExpressionField::getFlag(VARIANT_BOOL* flag)
@@ -41,6 +113,16 @@ HRESULT SqliteExpressionField::getDescription(BSTR* text)
     return HandOutText(m_text, text);
 }
 
+HRESULT SqliteExpressionField::getAlternateName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT SqliteExpressionField::getMatchText(BSTR* text)
+{
+    return HandOutText(m_text, text);
+}
+
 HRESULT SqliteExpressionField::getColumnFlag(VARIANT_BOOL* flag)
 {
     return HandOutFlag(false, flag);
@@ -51,5 +133,48 @@ HRESULT SqliteExpressionField::getTable(IQETable** table)
     if (!table)
         return E_POINTER;
     *table = nullptr;
-    return m_fields.empty() ? E_FAIL : m_fields.front()->getTable(table);
+    if (!m_fields.empty())
+        return m_fields.front()->getTable(table);
+    if (!tables().empty())
+        return HandOutObject<IQETable>(tables().front().get(), table);
+    return E_FAIL;
+}
+
+HRESULT SqliteExpressionField::getTables(IQEExpressionTables** tables)
+{
+    return HandOutObject<IQEExpressionTables>(m_tables.get(), tables);
+}
+
+HRESULT SqliteExpressionField::getText(BSTR* text)
+{
+    return HandOutText(m_text, text);
+}
+
+HRESULT SqliteExpressionField::validate()
+{
+    if (!m_connection)
+        return E_UNEXPECTED;
+    std::vector<SqliteTable*> sources;
+    for (const ComPtr<SqliteTable>& table : tables())
+        sources.push_back(table.get());
+    for (const ComPtr<SqliteField>& column : m_fields)
+        if (column->table())
+            sources.push_back(column->table());
+    SqliteQueryText built;
+    std::u16string failure;
+    if (const HRESULT result = BuildSqliteExpressionDescription(m_text, sources, built, failure); FAILED(result))
+        return m_connection->fail(result, failure);
+    std::shared_ptr<QEDriverDatabase> database;
+    if (const HRESULT result = built.connection->database(database); FAILED(result))
+        return result;
+    std::vector<QEColumnSchema> columns;
+    if (const HRESULT result = database->commandColumns(built.sql, columns, failure); FAILED(result))
+        return built.connection->fail(result, failure);
+    if (columns.empty())
+        return built.connection->fail(E_FAIL, u"The database describes no value of the expression.");
+    if (m_valueType == 255) {
+        m_valueType = columns.front().valueType;
+        m_length = columns.front().length;
+    }
+    return S_OK;
 }

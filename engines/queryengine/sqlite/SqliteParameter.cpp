@@ -300,6 +300,16 @@ HRESULT SqliteParameter::getLength(LONG* length)
     return HandOutNumber(qevalues::MaxTextLength, length);
 }
 
+HRESULT SqliteParameter::getAlternateName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT SqliteParameter::getMatchText(BSTR* text)
+{
+    return HandOutText(m_name, text);
+}
+
 HRESULT SqliteParameter::getDescription(BSTR* text)
 {
     return HandOutText(m_name, text);

@@ -62,6 +62,8 @@ public:
     HRESULT getValueType(LONG* type) override;
     HRESULT getLength(LONG* length) override;
     HRESULT getDescription(BSTR* text) override;
+    HRESULT getAlternateName(BSTR* name) override;
+    HRESULT getMatchText(BSTR* text) override;
     // IQEParameter
     HRESULT getParameterText(BSTR* text) override;
     // E_FAIL once the table has gone.

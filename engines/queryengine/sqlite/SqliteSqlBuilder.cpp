@@ -57,6 +57,8 @@ private:
     }
     // The field behind `item`, its table entered in the query's tables.
     HRESULT fieldOf(IDispatch* item, SqliteField*& field, size_t& table);
+    // Enters `owner` in the query's tables.
+    HRESULT tableOf(const SqliteTable* owner, size_t& table);
     std::u16string columnText(const SqliteField* field) const;
     // `name` quoted in the dialect of the query's connection.
     std::u16string quote(const std::u16string& name) const { return m_text.connection->quoteIdentifier(name); }
@@ -84,6 +86,11 @@ HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
     const SqliteTable* owner = field->table();
     if (!owner)
         return refuse(u"The table of field " + field->name() + u" is gone.");
+    return tableOf(owner, table);
+}
+
+HRESULT Builder::tableOf(const SqliteTable* owner, size_t& table)
+{
     if (!m_text.connection)
         m_text.connection = ComPtr<SqliteConnection>(owner->connection());
     else if (m_text.connection.get() != owner->connection())
@@ -309,6 +316,9 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
         if (const auto* expression = dynamic_cast<SqliteExpressionField*>(asked.get())) {
             for (const ComPtr<SqliteField>& column : expression->fields())
                 if (const HRESULT result = fieldOf(column.get(), field, table); FAILED(result))
+                    return result;
+            for (const ComPtr<SqliteTable>& source : expression->tables())
+                if (const HRESULT result = tableOf(source.get(), table); FAILED(result))
                     return result;
             expressions.push_back(expression);
             columns += (columns.empty() ? u"(" : u", (") + expression->text() + u")";

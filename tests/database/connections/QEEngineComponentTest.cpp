@@ -204,6 +204,7 @@ public:
         return m_inner->newExpressionField(text, valueType, length, fieldCount, fields, field);
     }
     HRESULT newRange(IQEParameterRange** range) override { return m_inner->newRange(range); }
+    HRESULT newSummaryField(IQESummaryField** field) override { return m_inner->newSummaryField(field); }
 
 private:
     ~TestComponent() override = default;

@@ -77,7 +77,7 @@ TEST_F(DBParameterTest, OptionsAndTextsComeFromTheEngine)
     EXPECT_EQ(parameter.getGroupNumber(), 3) << "the low 16 bits";
     EXPECT_EQ(parameter.getName(), u"@From");
     EXPECT_EQ(parameter.getParameterText(), u"from date");
-    EXPECT_EQ(parameter.getPromptText(), u"Sales from");
+    EXPECT_EQ(parameter.getDescription(), u"Sales from");
     EXPECT_EQ(parameter.getTableAlias(), u"S");
 }
 

@@ -211,6 +211,7 @@ public:
     }
     HRESULT newCondition(IQECondition** condition) override { return m_inner->newCondition(condition); }
     HRESULT newRange(IQEParameterRange** range) override { return m_inner->newRange(range); }
+    HRESULT newSummaryField(IQESummaryField** field) override { return m_inner->newSummaryField(field); }
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override
     {

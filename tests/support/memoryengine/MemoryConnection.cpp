@@ -1,5 +1,7 @@
 #include "tests/support/memoryengine/MemoryConnection.h"
 
+#include "tests/support/memoryengine/MemoryComputedFields.h"
+
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QEConnectionText.h"
@@ -213,6 +215,22 @@ HRESULT MemoryConnection::getServerFunctionCategories(LONG, LONG, IQECollection*
         return E_POINTER;
     *categories = MemoryCollection::create();
     return S_OK;
+}
+
+HRESULT MemoryConnection::createExpressionField(LPCOLESTR text, LPCOLESTR name, LONG valueType, LONG length,
+    LONG first, LONG second, IQEExpressionField** field)
+{
+    if (!field)
+        return E_POINTER;
+    *field = nullptr;
+    ++m_expressionCalls;
+    if (FAILED(m_expressionFailure))
+        return m_expressionFailure;
+    if (!text || !*text || first != 0 || second != 0)
+        return E_INVALIDARG;
+    m_lastExpression = ComPtr<MemoryExpressionField>::adopt(
+        MemoryExpressionField::create(this, TextOf(text), TextOf(name), valueType, length));
+    return HandOutObject<IQEExpressionField>(m_lastExpression.get(), field);
 }
 
 HRESULT MemoryConnection::getCapabilities(IQECollection** capabilities)

@@ -17,6 +17,7 @@
 
 class MemoryCollection;
 class MemoryEngine;
+class MemoryExpressionField;
 class MemoryTable;
 
 // Who a connection reaches: the parts that must all match for two
@@ -50,6 +51,10 @@ public:
     HRESULT getTables(IQECollection** tables) override;
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
     HRESULT getCapabilities(IQECollection** capabilities) override;
+    // A MemoryExpressionField of what it is given; E_INVALIDARG for an
+    // empty text.
+    HRESULT createExpressionField(LPCOLESTR text, LPCOLESTR name, LONG valueType, LONG length, LONG first,
+        LONG second, IQEExpressionField** field) override;
     HRESULT addDataObjectTable(const VARIANT& object, LONG kind, const VARIANT& options,
         IQEDataObjectTable** table) override;
     HRESULT rebuildTables(LONG* first, LONG* second) override;
@@ -65,6 +70,12 @@ public:
     // parameters (CheckMemoryParameterValues).
     HRESULT setParameterValues(const VARIANT& values) override;
     HRESULT getSubConnections(IQECollection** connections) override;
+
+    // The expression field made last, null before the first.
+    MemoryExpressionField* lastExpressionField() const { return m_lastExpression.get(); }
+    // Makes createExpressionField fail with `failure` (S_OK: makes again).
+    void failExpressionFields(HRESULT failure) { m_expressionFailure = failure; }
+    int expressionFieldCalls() const { return m_expressionCalls; }
 
     // The engine forgets the connection's engine when it goes first.
     void detachEngine() { m_engine = nullptr; }
@@ -126,6 +137,9 @@ private:
     VARIANT m_queryObject;
     ComPtr<MemoryCollection> m_logonProperties;
     ComPtr<MemoryCollection> m_capabilities;
+    ComPtr<MemoryExpressionField> m_lastExpression;
+    HRESULT m_expressionFailure = S_OK;
+    int m_expressionCalls = 0;
     ComPtr<MemoryCollection> m_tables;
     ComPtr<MemoryCollection> m_parameters;
     ComPtr<MemoryCollection> m_subConnections;

@@ -4,7 +4,9 @@
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "engines/queryengine/common/QESummaryField.h"
 #include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryComputedFields.h"
 #include "tests/support/memoryengine/MemoryConnection.h"
 #include "tests/support/memoryengine/MemoryLink.h"
 #include "tests/support/memoryengine/MemoryProperty.h"
@@ -187,6 +189,17 @@ HRESULT MemoryEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, I
 HRESULT MemoryEngine::newRange(IQEParameterRange** range)
 {
     return CreateQEParameterRange(range);
+}
+
+HRESULT MemoryEngine::newSummaryField(IQESummaryField** field)
+{
+    if (!field)
+        return E_POINTER;
+    *field = nullptr;
+    if (FAILED(m_summaryFailure))
+        return m_summaryFailure;
+    m_lastSummary = ComPtr<QESummaryField>::adopt(QESummaryField::create());
+    return HandOutObject<IQESummaryField>(m_lastSummary.get(), field);
 }
 
 HRESULT MemoryEngine::newCondition(IQECondition** condition)

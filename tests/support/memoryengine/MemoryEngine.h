@@ -15,6 +15,7 @@
 
 class MemoryCollection;
 class MemoryConnection;
+class QESummaryField;
 
 class MemoryEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
 public:
@@ -41,6 +42,12 @@ public:
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override;
     HRESULT newRange(IQEParameterRange** range) override;
+    // A summary field of the engines' common kind, also kept as lastSummaryField.
+    HRESULT newSummaryField(IQESummaryField** field) override;
+
+    QESummaryField* lastSummaryField() const { return m_lastSummary.get(); }
+    // Makes newSummaryField fail with `failure` (S_OK: makes again).
+    void failSummaryFields(HRESULT failure) { m_summaryFailure = failure; }
 
     // Makes the driver present, as if it were installed.
     void installDriver(const std::u16string& name);
@@ -69,6 +76,8 @@ private:
     int m_refreshCount = 0;
     int m_matchingCalls = 0;
     HRESULT m_matchingFailure = S_OK;
+    ComPtr<QESummaryField> m_lastSummary;
+    HRESULT m_summaryFailure = S_OK;
 };
 
 // Registers `engine` as the engine component of the process (class

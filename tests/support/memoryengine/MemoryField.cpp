@@ -17,6 +17,25 @@ HRESULT MemoryField::getFlag(VARIANT_BOOL* flag)
     return HandOutFlag(m_flag, flag);
 }
 
+HRESULT MemoryField::getAlternateName(BSTR* name)
+{
+    return HandOutText(m_alternateName.empty() ? this->name() : m_alternateName, name);
+}
+
+HRESULT MemoryField::getValueType(LONG* type)
+{
+    if (m_typeAndLengthFail)
+        return E_FAIL;
+    return QEColumn<MemoryTable>::getValueType(type);
+}
+
+HRESULT MemoryField::getLength(LONG* length)
+{
+    if (m_typeAndLengthFail)
+        return E_FAIL;
+    return QEColumn<MemoryTable>::getLength(length);
+}
+
 HRESULT MemoryField::getDescription(BSTR* text)
 {
     return HandOutText(m_description, text);
@@ -82,6 +101,16 @@ HRESULT MemoryParameter::getLength(LONG* length)
         return E_POINTER;
     *length = m_options.length;
     return S_OK;
+}
+
+HRESULT MemoryParameter::getAlternateName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT MemoryParameter::getMatchText(BSTR* text)
+{
+    return HandOutText(m_name, text);
 }
 
 HRESULT MemoryParameter::getDescription(BSTR* text)

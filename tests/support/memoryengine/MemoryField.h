@@ -19,6 +19,8 @@ public:
 
     HRESULT getFlag(VARIANT_BOOL* flag) override;
     HRESULT getDescription(BSTR* text) override;
+    // Its name unless a test gave it another.
+    HRESULT getAlternateName(BSTR* name) override;
     HRESULT getColumnFlag(VARIANT_BOOL* flag) override;
     // E_UNEXPECTED once the table has gone.
     HRESULT getTable(IQETable** table) override;
@@ -26,12 +28,20 @@ public:
     void setFlag(bool flag) { m_flag = flag; }
     void setColumnFlag(bool flag) { m_columnFlag = flag; }
     void setDescription(const std::u16string& text) { m_description = text; }
+    void setAlternateName(const std::u16string& name) { m_alternateName = name; }
+    // Makes the calls for its type and length fail, as an engine that
+    // cannot tell.
+    void failTypeAndLength() { m_typeAndLengthFail = true; }
+    HRESULT getValueType(LONG* type) override;
+    HRESULT getLength(LONG* length) override;
 
 private:
     MemoryField(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
     ~MemoryField() override = default;
 
     std::u16string m_description;
+    std::u16string m_alternateName;
+    bool m_typeAndLengthFail = false;
     bool m_flag = false;
     bool m_columnFlag = false;
 };
@@ -48,6 +58,8 @@ public:
     HRESULT getValueType(LONG* type) override;
     HRESULT getLength(LONG* length) override;
     HRESULT getDescription(BSTR* text) override;
+    HRESULT getAlternateName(BSTR* name) override;
+    HRESULT getMatchText(BSTR* text) override;
     // IQEParameter
     HRESULT getParameterText(BSTR* text) override;
     HRESULT getTable(IQETable** table) override;
