@@ -24,8 +24,9 @@ TEST_F(DBDatabaseFieldTest, ADateTimeColumnFollowsTheReportsConversion)
     const DateTimeCase cases[] = {
         {true, 0, 11, 46},
         {true, 1, 9, 4},
-        {true, 2, 15, 16},
-        {false, 0, 15, 16},
+        // A kept date-time has the byte size of its raw form.
+        {true, 2, 15, 8},
+        {false, 0, 15, 8},
     };
     for (const DateTimeCase& dateTime : cases) {
         DBDataInterface report;
@@ -40,11 +41,11 @@ TEST_F(DBDatabaseFieldTest, ADateTimeColumnFollowsTheReportsConversion)
     EXPECT_EQ(DBDatabaseField(&report, table->addField(u"Count", 4, 4)).getLength(), 4);
 }
 
-TEST_F(DBDatabaseFieldTest, LengthsAreLimitedAndUnknownTypesAreOther)
+TEST_F(DBDatabaseFieldTest, LengthsAreLimitedAndUnknownTypesStayUnknown)
 {
     MemoryTable* table = makeConnection()->addTableNamed(u"Orders");
     EXPECT_EQ(DBDatabaseField(nullptr, table->addField(u"Memo", 13, 0x7FFFFFFF)).getLength(), 0x1FFFE);
-    EXPECT_EQ(DBDatabaseField(nullptr, table->addField(u"Odd", 255, 8)).getValueType(), 21);
+    EXPECT_EQ(DBDatabaseField(nullptr, table->addField(u"Odd", 255, 8)).getValueType(), 255);
 }
 
 TEST_F(DBDatabaseFieldTest, AnObjectThatIsNotAColumnGivesAnEmptyField)

@@ -230,6 +230,7 @@ HRESULT MemoryConnection::createExpressionField(LPCOLESTR text, LPCOLESTR name, 
         return E_INVALIDARG;
     m_lastExpression = ComPtr<MemoryExpressionField>::adopt(
         MemoryExpressionField::create(this, TextOf(text), TextOf(name), valueType, length));
+    m_lastExpression->tables().failAdd(m_expressionTableAddFailure);
     return HandOutObject<IQEExpressionField>(m_lastExpression.get(), field);
 }
 

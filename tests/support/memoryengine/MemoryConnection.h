@@ -76,6 +76,9 @@ public:
     // Makes createExpressionField fail with `failure` (S_OK: makes again).
     void failExpressionFields(HRESULT failure) { m_expressionFailure = failure; }
     int expressionFieldCalls() const { return m_expressionCalls; }
+    // The table collections of the expressions made from now on fail
+    // their VARIANT add with `failure`.
+    void failTableAddsOfNewExpressions(HRESULT failure) { m_expressionTableAddFailure = failure; }
 
     // The engine forgets the connection's engine when it goes first.
     void detachEngine() { m_engine = nullptr; }
@@ -140,6 +143,7 @@ private:
     ComPtr<MemoryExpressionField> m_lastExpression;
     HRESULT m_expressionFailure = S_OK;
     int m_expressionCalls = 0;
+    HRESULT m_expressionTableAddFailure = S_OK;
     ComPtr<MemoryCollection> m_tables;
     ComPtr<MemoryCollection> m_parameters;
     ComPtr<MemoryCollection> m_subConnections;
