@@ -93,9 +93,12 @@ uint32_t DBDataBrowser::openRows()
         if (const uint32_t status = query.addResultField(*item.definition))
             return status;
     if (needsLinks()) {
-        const DBDatabaseLinkList& links = m_owner->getLinks();
-        for (int32_t index = 0; index < links.getSize(); ++index)
-            if (const uint32_t status = query.addLink(*links.getLink(index)))
+        // In the order the engine is to join them.
+        std::vector<ComPtr<IQELink>> links;
+        if (const uint32_t status = m_owner->getOrderedLinks(links))
+            return status;
+        for (const ComPtr<IQELink>& link : links)
+            if (const uint32_t status = query.addLink(DBDatabaseLink(m_owner, link.get())))
                 return status;
     }
     if (const uint32_t status = handParameterValues(query))

@@ -269,6 +269,30 @@ public:
     [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
     [[nodiscard]] uint32_t removeTopLevelLinks();
 
+    // ---- link groups and link order (DBDataInterfaceLinkOrder.cpp) ----
+    struct LinkOrderingOptions {
+        uint16_t applyInnerJoinsFirst = 0;
+        uint16_t sortByJoinType = 0;
+        uint16_t sortByLevel = 0;
+    };
+    // The link options of the first connection, in report order, that has
+    // any of them set; all 0 when none has. An option a driver does not
+    // offer counts as clear; a connection whose driver is missing fails
+    // with 31820 naming the driver.
+    [[nodiscard]] uint32_t readLinkOrderingOptions(LinkOrderingOptions& options) const;
+    // The report's links up to the first without an engine link, in the
+    // order the engine is to join them (DBLinkOrdering.h) under the options
+    // of readLinkOrderingOptions.
+    [[nodiscard]] uint32_t getOrderedLinks(std::vector<ComPtr<IQELink>>& ordered) const;
+    // The same under `options`.
+    [[nodiscard]] uint32_t getOrderedLinks(const LinkOrderingOptions& options,
+        std::vector<ComPtr<IQELink>>& ordered) const;
+    // Into how many groups the report's links join its tables
+    // (DBLinkGroups.h).
+    [[nodiscard]] uint32_t getLinkGroupCount(uint32_t& groupCount) const;
+    // Whether the report's tables fall into more than one link group.
+    [[nodiscard]] uint32_t areTablesNotLinked(bool& notLinked) const;
+
     // ---- link paths (DBDataInterfaceLinkPaths.cpp) ----
     // The walk of hasSeveralLinkPaths gives up after this many steps.
     static constexpr uint32_t MaxLinkPathSteps = 100000;
@@ -351,10 +375,6 @@ public:
     // Whether a table whose fields the report uses, taken in report order,
     // has a connection that can show its SQL query.
     bool canShowSqlQuery() const;
-    // The link-ordering capabilities of the first distinct connection that
-    // has any of them; all 0 when none has.
-    [[nodiscard]] uint32_t getLinkOrderingFlags(uint16_t& innerJoinsFirst, uint16_t& sortByJoinType,
-        uint16_t& sortByLevel) const;
     // Whether the report uses fields of the table of `alias`.
     bool tableHasUsedFields(const CString& alias) const;
     // Between these, one failed logon answers every later capability with

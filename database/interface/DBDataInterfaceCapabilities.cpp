@@ -3,7 +3,6 @@
 // about the shape of its data.
 #include "database/interface/DBDataInterface.h"
 
-#include "database/connections/DBConnectionPropertyNames.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
@@ -193,22 +192,4 @@ bool DBDataInterface::canShowSqlQuery() const
             return true;
     }
     return false;
-}
-
-uint32_t DBDataInterface::getLinkOrderingFlags(uint16_t& innerJoinsFirst, uint16_t& sortByJoinType,
-    uint16_t& sortByLevel) const
-{
-    innerJoinsFirst = sortByJoinType = sortByLevel = 0;
-    DBDatabaseConnectionList connections;
-    if (const uint32_t status = collectConnections(connections))
-        return status;
-    for (int32_t index = 0; index < connections.getSize(); ++index) {
-        const DBDatabaseConnection& connection = *connections.getConnection(index);
-        innerJoinsFirst = connection.hasBooleanCapability(DBConnectionPropertyNames::ApplyInnerJoinsFirst) ? 1 : 0;
-        sortByJoinType = connection.hasBooleanCapability(DBConnectionPropertyNames::SortLinksByJoinType) ? 1 : 0;
-        sortByLevel = connection.hasBooleanCapability(DBConnectionPropertyNames::SortLinksByLevel) ? 1 : 0;
-        if (innerJoinsFirst || sortByJoinType || sortByLevel)
-            break;
-    }
-    return Status::Ok;
 }

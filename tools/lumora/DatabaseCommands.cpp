@@ -318,19 +318,46 @@ int listTables(const std::string& file)
         }
         fields.deleteAll();
     }
+    const auto printLink = [&](const DBDatabaseLink& link) {
+        DBDatabaseField from;
+        DBDatabaseField to;
+        uint32_t status = link.getFromField(from);
+        if (!status)
+            status = link.getToField(to);
+        if (status) {
+            ReportHostFailure(file, status);
+            return false;
+        }
+        std::printf("  %s -> %s\n", fieldName(from).c_str(), fieldName(to).c_str());
+        return true;
+    };
     std::printf("links:\n");
     const DBDatabaseLinkList& links = report.data->getLinks();
     for (int32_t index = 0; index < links.getSize(); ++index) {
-        DBDatabaseField from;
-        DBDatabaseField to;
-        uint32_t status = links.getLink(index)->getFromField(from);
-        if (!status)
-            status = links.getLink(index)->getToField(to);
-        if (status) {
-            ReportHostFailure(file, status);
+        if (!printLink(*links.getLink(index)))
             return 1;
-        }
-        std::printf("  %s -> %s\n", fieldName(from).c_str(), fieldName(to).c_str());
+    }
+    uint32_t groups = 0;
+    if (const uint32_t status = report.data->getLinkGroupCount(groups)) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    std::printf("link groups: %u\n", groups);
+    // As the engine gets them, under the options of the tables' drivers.
+    DBDataInterface::LinkOrderingOptions options;
+    std::vector<ComPtr<IQELink>> ordered;
+    uint32_t status = report.data->readLinkOrderingOptions(options);
+    if (!status)
+        status = report.data->getOrderedLinks(options, ordered);
+    if (status) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    std::printf("join order:%s%s%s\n", options.applyInnerJoinsFirst ? " (inner joins first)" : "",
+        options.sortByJoinType ? " (by join type)" : "", options.sortByLevel ? " (by level)" : "");
+    for (const ComPtr<IQELink>& link : ordered) {
+        if (!printLink(DBDatabaseLink(report.data, link.get())))
+            return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -355,8 +382,12 @@ uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query, st
         if (status)
             return status;
     }
-    for (int32_t index = 0; index < data.getLinks().getSize(); ++index) {
-        if (const uint32_t status = query.addLink(*data.getLinks().getLink(index)))
+    // In the order the engine is to join them.
+    std::vector<ComPtr<IQELink>> links;
+    if (const uint32_t status = data.getOrderedLinks(links))
+        return status;
+    for (const ComPtr<IQELink>& link : links) {
+        if (const uint32_t status = query.addLink(DBDatabaseLink(const_cast<DBDataInterface*>(&data), link.get())))
             return status;
     }
     return Status::Ok;
@@ -473,7 +504,7 @@ const std::vector<HostCommand>& DatabaseCommands()
                 return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
             }},
         {"tables", "REPORT", {LogonOption},
-            "Print the report's connections, tables with their fields, and links." LUMORA_LOGON_HELP,
+            "Print the report's connections, tables with their fields, links, link groups, and the links in the order they go to the engine." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {
                 const CommandLogon logon(arguments);
                 return logon.failure() ? logon.failure() : listTables(arguments.operand(0));

@@ -174,10 +174,24 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
         text = source + u" AS " + quote(m_tables[table].alias);
         return result;
     };
+    // The joins follow the order of the query's links, which is the order
+    // the caller wants the tables joined in: the FROM starts at the first
+    // link's from-table, each JOIN is the earliest link that reaches one
+    // more table, and a link that reaches no joined table starts a new run.
+    const auto firstUnjoined = [&](const std::vector<bool>& joined) {
+        for (size_t j = 0; j < m_joins.size(); ++j)
+            if (!joined[m_joins[j].from] && !joined[m_joins[j].to])
+                return m_joins[j].from;
+        for (size_t table = 0; table < m_tables.size(); ++table)
+            if (!joined[table])
+                return table;
+        return m_tables.size();
+    };
     std::vector<bool> joined(m_tables.size(), false);
     std::vector<bool> used(m_joins.size(), false);
-    joined[0] = true;
-    if (const HRESULT result = tableText(0, from); FAILED(result))
+    const size_t start = firstUnjoined(joined);
+    joined[start] = true;
+    if (const HRESULT result = tableText(start, from); FAILED(result))
         return result;
     for (;;) {
         // A link from the joined tables to one more table joins it, with
@@ -192,9 +206,7 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
             keyword = joinKeyword(m_joins[j].link->linkType(), fromJoined);
         }
         if (next == m_tables.size()) {
-            for (size_t table = 0; table < m_tables.size() && next == m_tables.size(); ++table)
-                if (!joined[table])
-                    next = table;
+            next = firstUnjoined(joined);
             if (next == m_tables.size())
                 break;
             std::u16string text;

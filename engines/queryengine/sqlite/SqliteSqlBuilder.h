@@ -1,7 +1,8 @@
 #pragma once
 // Turns what a query holds into one SELECT in the dialect of its
 // connection's driver: the result fields as its columns, the tables they
-// and the links name joined by the links, the conditions and bound values
+// and the links name joined by the links in the order the query holds them
+// (from the first link's from-table on), the conditions and bound values
 // as its WHERE, group fields and then sort fields as its ORDER BY. Every
 // identifier is quoted with the driver's quote and every value is a
 // parameter marker of the driver ("?n" for SQLite, "?" for ODBC), never

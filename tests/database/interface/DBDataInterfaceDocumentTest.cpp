@@ -201,9 +201,9 @@ TEST_F(ReportCapabilities, LinkOrderingComesFromTheFirstConnectionThatHasAny)
     ASSERT_TRUE(document->OnNewDocument());
     DBDataInterface* dataInterface = dataInterfaceOf(*document);
     ASSERT_TRUE(dataInterface);
-    uint16_t innerFirst = 7, byJoinType = 7, byLevel = 7;
-    ASSERT_EQ(dataInterface->getLinkOrderingFlags(innerFirst, byJoinType, byLevel), Status::Ok);
-    EXPECT_EQ(innerFirst + byJoinType + byLevel, 0);
+    DBDataInterface::LinkOrderingOptions options{7, 7, 7};
+    ASSERT_EQ(dataInterface->readLinkOrderingOptions(options), Status::Ok);
+    EXPECT_EQ(options.applyInnerJoinsFirst + options.sortByJoinType + options.sortByLevel, 0);
 
     MemoryConnection* none = connectionCapableOf(u"one", {});
     MemoryConnection* byLevelOnly = connectionCapableOf(u"two", {u"Sort Links By Level"});
@@ -212,10 +212,10 @@ TEST_F(ReportCapabilities, LinkOrderingComesFromTheFirstConnectionThatHasAny)
     ASSERT_EQ(dataInterface->addTable(none->addTableNamed(u"A")), Status::Ok);
     ASSERT_EQ(dataInterface->addTable(byLevelOnly->addTableNamed(u"B")), Status::Ok);
     ASSERT_EQ(dataInterface->addTable(everything->addTableNamed(u"C")), Status::Ok);
-    ASSERT_EQ(dataInterface->getLinkOrderingFlags(innerFirst, byJoinType, byLevel), Status::Ok);
-    EXPECT_EQ(innerFirst, 0);
-    EXPECT_EQ(byJoinType, 0);
-    EXPECT_EQ(byLevel, 1);
+    ASSERT_EQ(dataInterface->readLinkOrderingOptions(options), Status::Ok);
+    EXPECT_EQ(options.applyInnerJoinsFirst, 0);
+    EXPECT_EQ(options.sortByJoinType, 0);
+    EXPECT_EQ(options.sortByLevel, 1);
 }
 
 } // namespace

@@ -236,6 +236,14 @@ HRESULT MemoryConnection::createExpressionField(LPCOLESTR text, LPCOLESTR name, 
 
 HRESULT MemoryConnection::getCapabilities(IQECollection** capabilities)
 {
+    ++m_capabilitiesCalls;
+    if (!m_capabilitiesResults.empty()) {
+        const HRESULT result = m_capabilitiesResults.front();
+        m_capabilitiesResults.pop_front();
+        if (capabilities)
+            *capabilities = nullptr;
+        return result;
+    }
     return HandOutObject<IQECollection>(m_capabilities.get(), capabilities);
 }
 

@@ -99,6 +99,10 @@ public:
     LONG lastConnectMode() const { return m_lastConnectMode; }
     void setSqlQueryInfo(LONG first, LONG second);
     void setCapability(const std::u16string& name, const VARIANT& value);
+    // The next requests for the capabilities fail with these results in
+    // turn; every request is counted.
+    void scriptCapabilitiesResults(std::deque<HRESULT> results) { m_capabilitiesResults = std::move(results); }
+    int capabilitiesCalls() const { return m_capabilitiesCalls; }
     // A logon property as the engine itself makes it, secret exactly when
     // `attributes` say so: the test stands for an engine whose own answers
     // (a vendor's name, a dictionary's load) are no keys of the list. A
@@ -131,6 +135,8 @@ private:
     std::u16string m_requiredUser;
     std::u16string m_requiredPassword;
     std::deque<HRESULT> m_scriptedResults;
+    std::deque<HRESULT> m_capabilitiesResults;
+    int m_capabilitiesCalls = 0;
     LONG m_state = 1;
     LONG m_lastConnectMode = -1;
     int m_connectCalls = 0;
