@@ -11,8 +11,10 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # and its runtime libraries (libFuzzer among them) the clang and fuzz builds,
 # mold the linker of the test programs (a build without it uses the
 # compiler's own), mingw-w64-common the Windows headers whose numbers
-# tests/scripts/platform-numbers reads as text.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common)
+# tests/scripts/platform-numbers reads as text, python3-networkx the
+# reference that made the link-group table of tests/database/links, sqlite3
+# the command-line program the tests run the engine's printed SQL through.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, valgrind for the
 # instruction counts).
