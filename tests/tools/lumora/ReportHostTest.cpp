@@ -259,7 +259,7 @@ TEST_F(ReportHostTest, AddTableWithOneMissingTableAddsNoneAndSavesNothing)
     EXPECT_EQ(contentsOf(m_report).value_or(""), before);
     const SplitProgramRun tables = runLumora(expand("tables {REPORT}"));
     ASSERT_EQ(tables.status, 0) << tables.errors;
-    EXPECT_EQ(tables.output, "connections:\ntables:\nlinks:\n");
+    EXPECT_EQ(tables.output, "connections:\ntables:\nlinks:\nlink groups: 0\njoin order:\n");
 }
 
 // The disk fails a write or a flush (through the tracer's fault injection)

@@ -116,8 +116,10 @@ TEST_F(SqliteQueryTest, LinkedTablesAreJoinedSelectedAndSorted)
     int32_t limit = 100;
     condition(m_orders.get(), u"order_id", QELinkLessOrEqual, &limit, 4, 4);
     const std::u16string text = sql();
+    // The joins start at the link's from-table, whatever table the first
+    // result field has.
     EXPECT_EQ(text, u"SELECT \"Buyer\".\"company\", \"orders\".\"order_id\", \"orders\".\"shipped_date\" FROM "
-                    u"\"customers\" AS \"Buyer\" INNER JOIN \"orders\" AS \"orders\" ON \"orders\".\"customer_id\" = "
+                    u"\"orders\" AS \"orders\" INNER JOIN \"customers\" AS \"Buyer\" ON \"orders\".\"customer_id\" = "
                     u"\"Buyer\".\"customer_id\" WHERE \"orders\".\"order_id\" <= ?1 ORDER BY \"Buyer\".\"country\", "
                     u"\"orders\".\"order_id\"");
     const Rows rows = run();
