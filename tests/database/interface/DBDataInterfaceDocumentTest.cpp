@@ -13,9 +13,11 @@
 #include "tests/support/memoryengine/MemoryField.h"
 #include "tests/support/memoryengine/MemoryLink.h"
 #include "database/links/DBDatabaseLink.h"
+#include "platform/base/Utf.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -216,6 +218,56 @@ TEST_F(ReportCapabilities, LinkOrderingComesFromTheFirstConnectionThatHasAny)
     EXPECT_EQ(options.applyInnerJoinsFirst, 0);
     EXPECT_EQ(options.sortByJoinType, 0);
     EXPECT_EQ(options.sortByLevel, 1);
+}
+
+TEST_F(ReportCapabilities, TheLinksGoToTheEngineInTheOrderTheConnectionsOptionsGive)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* dataInterface = dataInterfaceOf(*document);
+    ASSERT_TRUE(dataInterface);
+    MemoryConnection* byLevel = connectionCapableOf(u"one", {u"Sort Links By Level"});
+    std::map<std::u16string, MemoryTable*> tables;
+    for (const char16_t* name : {u"T1", u"T2", u"T3", u"T4", u"T5", u"T6"}) {
+        tables[name] = byLevel->addTableNamed(name);
+        ASSERT_EQ(dataInterface->addTable(tables[name]), Status::Ok);
+    }
+    std::map<IQELink*, std::string> labels;
+    for (const auto& [from, to] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+             {u"T1", u"T2"}, {u"T2", u"T3"}, {u"T1", u"T4"}, {u"T4", u"T5"}}) {
+        ComPtr<IQELink> link;
+        ASSERT_EQ(engine().newLink(link.out()), S_OK);
+        link->setFromField(static_cast<IQEField*>(tables[from]->addField(u"Id", 4, 4)));
+        link->setToField(static_cast<IQEField*>(tables[to]->addField(u"Id", 4, 4)));
+        labels[link.get()] = ToUtf8(std::u16string(from) + u"-" + to);
+        ASSERT_EQ(dataInterface->addLink(link.get()), Status::Ok);
+    }
+    const auto orderOf = [&](const std::vector<ComPtr<IQELink>>& links) {
+        std::vector<std::string> order;
+        for (const ComPtr<IQELink>& link : links)
+            order.push_back(labels[link.get()]);
+        return order;
+    };
+    std::vector<ComPtr<IQELink>> ordered;
+    ASSERT_EQ(dataInterface->getOrderedLinks(ordered), Status::Ok);
+    EXPECT_EQ(orderOf(ordered), (std::vector<std::string>{"T1-T2", "T1-T4", "T2-T3", "T4-T5"}));
+    ASSERT_EQ(dataInterface->getOrderedLinks(DBDataInterface::LinkOrderingOptions(), ordered), Status::Ok);
+    EXPECT_EQ(orderOf(ordered), (std::vector<std::string>{"T1-T2", "T1-T4", "T4-T5", "T2-T3"}));
+
+    // T6 has no link: a group of its own.
+    uint32_t groups = 0;
+    bool notLinked = false;
+    ASSERT_EQ(dataInterface->getLinkGroupCount(groups), Status::Ok);
+    EXPECT_EQ(groups, 2u);
+    ASSERT_EQ(dataInterface->areTablesNotLinked(notLinked), Status::Ok);
+    EXPECT_TRUE(notLinked);
+
+    // A connection whose driver has gone fails the reading of its options,
+    // and nothing goes to the engine.
+    byLevel->scriptCapabilitiesResults({QE_E_DRIVER_MISSING});
+    EXPECT_EQ(dataInterface->getOrderedLinks(ordered), Status::FailedToLoadDatabaseInformation);
+    EXPECT_TRUE(ordered.empty());
+    ClearCurrentError();
 }
 
 } // namespace
