@@ -15,7 +15,7 @@ namespace {
 
 // One link of a case: a label to find it by, its tables' aliases, its join
 // type and comparison.
-struct OrderedLinkSpec {
+struct OrderedLinkShape {
     const char* label;
     const char16_t* from;
     const char16_t* to;
@@ -25,7 +25,7 @@ struct OrderedLinkSpec {
 
 struct OrderingCase {
     const char* name;
-    std::vector<OrderedLinkSpec> links;
+    std::vector<OrderedLinkShape> links;
     uint16_t innerFirst;
     uint16_t byJoinType;
     uint16_t byLevel;
@@ -47,14 +47,14 @@ protected:
             known = m_connection->addTableNamed(alias);
         return known;
     }
-    ComPtr<IQELink> link(const OrderedLinkSpec& spec)
+    ComPtr<IQELink> link(const OrderedLinkShape& shape)
     {
         ComPtr<IQELink> made;
         EXPECT_EQ(engine().newLink(made.out()), S_OK);
-        made->setFromField(static_cast<IQEField*>(tableOf(spec.from)->addField(u"Id", 4, 4)));
-        made->setToField(static_cast<IQEField*>(tableOf(spec.to)->addField(u"Id", 4, 4)));
-        made->setLinkType(spec.type);
-        made->setOperator(spec.comparison);
+        made->setFromField(static_cast<IQEField*>(tableOf(shape.from)->addField(u"Id", 4, 4)));
+        made->setToField(static_cast<IQEField*>(tableOf(shape.to)->addField(u"Id", 4, 4)));
+        made->setLinkType(shape.type);
+        made->setOperator(shape.comparison);
         return made;
     }
 
@@ -109,9 +109,9 @@ TEST_F(DBLinkOrderingTest, EachCaseGivesItsOrder)
     for (const OrderingCase& item : cases) {
         std::vector<ComPtr<IQELink>> links;
         std::map<IQELink*, std::string> labels;
-        for (const OrderedLinkSpec& spec : item.links) {
-            links.push_back(link(spec));
-            labels[links.back().get()] = spec.label;
+        for (const OrderedLinkShape& shape : item.links) {
+            links.push_back(link(shape));
+            labels[links.back().get()] = shape.label;
         }
         std::vector<ComPtr<IQELink>> ordered;
         ASSERT_EQ(orderLinks(links, ordered, item.innerFirst, item.byJoinType, item.byLevel), item.status)
