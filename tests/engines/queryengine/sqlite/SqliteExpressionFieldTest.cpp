@@ -337,6 +337,18 @@ TEST_F(SqliteExpressionFieldTest, ValidateFailsWithTheReasonForWhatTheDatabaseCa
     EXPECT_TRUE(FAILED(checked->validate()));
 }
 
+TEST_F(SqliteExpressionFieldTest, ValidateOnAClosedDatabaseAsksForALogonAndLearnsNothing)
+{
+    ComPtr<IQEExpressionField> field = expression(u"items.price * 2", {m_items.get()});
+    ASSERT_EQ(m_connection->disconnect(), S_OK);
+    EXPECT_EQ(field->validate(), QE_E_LOGON_REQUIRED);
+    EXPECT_FALSE(errorInfoText().empty());
+    EXPECT_EQ(expressionType(field.get()), valuetype::Other);
+    ASSERT_EQ(m_connection->connect(QEConnectNormal), S_OK);
+    ASSERT_EQ(field->validate(), S_OK) << ToUtf8(errorInfoText());
+    EXPECT_EQ(expressionType(field.get()), valuetype::Number);
+}
+
 TEST_F(SqliteExpressionFieldTest, AnExpressionAloneIsSelectedOverItsOwnTable)
 {
     ComPtr<IQEExpressionField> field = expression(u"upper(notes.body) || '/' || notes.item_id", {m_notes.get()});
