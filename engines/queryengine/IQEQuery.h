@@ -56,6 +56,9 @@ struct IQERowset : IDispatch {
     virtual HRESULT isReady(VARIANT_BOOL* ready) = 0;
     virtual HRESULT rewind() = 0;
     virtual HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) = 0;
+    // The rowset's columns, one for each result field in the query's
+    // order (IQERowsetColumns.h), with a reference.
+    virtual HRESULT getColumns(IQECollection** columns) = 0;
 
 protected:
     ~IQERowset() = default;

@@ -4,15 +4,18 @@
 // each position. The interfaces declare their methods so that each named
 // method sits at its position, and the table is checked against the compiled
 // method tables (tests/engines/queryengine/QEMethodPositionsTest.cpp),
-// except the range's: the system calls none of its slots 7 and 8, so ours
-// begins its methods there and the entry only names the method that stands
-// in for the position.
+// except where the system calls none of the slots before a named one: the
+// range's slots 7 and 8 and the rowset's 11 to 17. Ours begin their
+// methods there, and the entry only names the method that stands in for
+// the position.
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEErrorCollection.h"
 #include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQEParameterObjects.h"
+#include "engines/queryengine/IQERowsetColumns.h"
 
 #include <cstddef>
 #include <cstring>
@@ -66,7 +69,9 @@ inline const QEMethodPosition QEMethodPositions[] = {
     QE_METHOD_POSITION(IQEExpressionTables, 9, add),
     QE_METHOD_POSITION(IQEExpressionTables, 11, addTable),
     QE_METHOD_POSITION(IQESummaryField, 26, setAggregate),
+    QE_METHOD_POSITION(IQESummaryField, 27, getAggregate),
     QE_METHOD_POSITION(IQESummaryField, 28, setSummarizedField),
+    QE_METHOD_POSITION(IQESummaryField, 29, getSummarizedField),
     QE_METHOD_POSITION(IQECollection, 9, getItem),
     QE_METHOD_POSITION(IQECollection, 11, add),
     QE_METHOD_POSITION(IQEProperty, 9, setName),
@@ -83,6 +88,9 @@ inline const QEMethodPosition QEMethodPositions[] = {
     QE_METHOD_POSITION(IQECommandParameterValue, 9, getEndValue),
     QE_METHOD_POSITION(IQECommandParameterValue, 11, isRange),
     QE_METHOD_POSITION(IQECommandParameterValue, 13, getRangeFlags),
+    QE_METHOD_STANDING_IN(IQERowset, 18, getColumns),
+    QE_METHOD_POSITION(IQERowsetColumn, 9, getField),
+    QE_METHOD_POSITION(IQERowsetColumn, 11, isNullable),
 };
 
 #undef QE_METHOD_POSITION

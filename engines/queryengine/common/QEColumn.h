@@ -15,8 +15,12 @@ public:
     HRESULT getName(BSTR* name) override { return HandOutText(m_name, name); }
     HRESULT getValueType(LONG* type) override { return HandOutNumber(m_valueType, type); }
     HRESULT getLength(LONG* length) override { return HandOutNumber(m_length, length); }
-    // A column goes by its one name.
-    HRESULT getAlternateName(BSTR* name) override { return HandOutText(m_name, name); }
+    // The table's alias, a period and the name; the name alone once the
+    // table has gone.
+    HRESULT getAlternateName(BSTR* name) override
+    {
+        return HandOutText(m_table ? m_table->alias() + u"." + m_name : m_name, name);
+    }
     HRESULT getMatchText(BSTR* text) override { return HandOutText(m_name, text); }
 
     const std::u16string& name() const { return m_name; }

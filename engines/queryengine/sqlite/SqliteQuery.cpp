@@ -96,7 +96,7 @@ HRESULT SqliteQuery::openBound(const std::vector<ComPtr<QEBoundValue>>& bound, I
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
         return FailWithSourceText(result, SqliteDriverBaseName, failure);
     SqliteRowset* opened = nullptr;
-    if (const HRESULT result = SqliteRowset::open(built, opened, failure); FAILED(result))
+    if (const HRESULT result = SqliteRowset::open(built, parts.resultFields, opened, failure); FAILED(result))
         return FailWithSourceText(result, SqliteDriverBaseName, failure);
     *rowset = opened;
     return S_OK;

@@ -11,6 +11,7 @@
 #include "platform/com/SafeArray.h"
 
 #include <cmath>
+#include <new>
 #include <string>
 
 using namespace sqlitequeryengine;
@@ -45,7 +46,8 @@ std::string valueMarkup(const VARIANT& value)
 
 } // namespace
 
-HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure)
+HRESULT SqliteRowset::open(const SqliteQueryText& text, const std::vector<IDispatch*>& resultFields,
+    SqliteRowset*& rowset, std::u16string& failure)
 {
     rowset = nullptr;
     if (!text.connection)
@@ -65,11 +67,26 @@ HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, s
             return result;
         }
     }
+    try {
+        std::vector<QERowsetColumnCollection::Entry> entries;
+        for (IDispatch* field : resultFields)
+            entries.push_back({field, true});
+        made->m_columns = ComPtr<QERowsetColumnCollection>::adopt(QERowsetColumnCollection::create(entries));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (!made->m_columns)
+        return E_OUTOFMEMORY;
     made->m_connection = text.connection;
     made->m_database = std::move(database);
     made->m_types = text.resultTypes;
     rowset = made.handOut();
     return S_OK;
+}
+
+HRESULT SqliteRowset::getColumns(IQECollection** columns)
+{
+    return HandOutObject<IQECollection>(m_columns.get(), columns);
 }
 
 HRESULT SqliteRowset::cancel()

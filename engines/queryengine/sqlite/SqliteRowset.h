@@ -8,6 +8,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/common/QERowsetColumns.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,9 @@ public:
     // Prepares `text` on its connection's database and binds its values
     // (read from their buffers now, whole). The driver's text in `failure`
     // when it refuses the statement.
-    static HRESULT open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure);
+    // The columns carry `resultFields`, the query's, in order.
+    static HRESULT open(const SqliteQueryText& text, const std::vector<IDispatch*>& resultFields,
+        SqliteRowset*& rowset, std::u16string& failure);
 
     // IQERowset
     // Ends the reading: the next moveNext answers E_ABORT.
@@ -36,6 +39,8 @@ public:
     // as XML to a new file at `path` (mode 0600, not through a symbolic
     // link), and leaves the rowset rewound.
     HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
+    // Every column can hold nulls: the driver does not say which cannot.
+    HRESULT getColumns(IQECollection** columns) override;
 
     // IQERecordCursor
     HRESULT moveNext(VARIANT_BOOL* atEnd) override;
@@ -50,6 +55,7 @@ private:
     // Kept so that the statement's database outlives a disconnect.
     std::shared_ptr<QEDriverDatabase> m_database;
     std::unique_ptr<QEDriverStatement> m_statement;
+    ComPtr<QERowsetColumnCollection> m_columns;
     std::vector<int32_t> m_types;
     bool m_onRecord = false;
     bool m_cancelled = false;

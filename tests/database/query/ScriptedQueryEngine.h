@@ -11,6 +11,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QERowsetColumns.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
@@ -52,7 +53,33 @@ struct QueryScript {
 class ScriptedRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
                                  ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
 public:
-    explicit ScriptedRowset(QueryScript& script) : m_script(script), m_unready(script.unreadyAnswers) {}
+    // The columns carry the fields of `resultFields`, the inner query's.
+    ScriptedRowset(QueryScript& script, IQECollection* resultFields)
+        : m_script(script), m_unready(script.unreadyAnswers)
+    {
+        std::vector<ComPtr<IDispatch>> held;
+        LONG count = 0;
+        if (resultFields && SUCCEEDED(resultFields->getCount(&count)))
+            for (LONG index = 0; index < count; ++index) {
+                VARIANT key;
+                VariantInit(&key);
+                key.vt = VT_I4;
+                key.lVal = index;
+                ComPtr<IDispatch> field;
+                if (SUCCEEDED(resultFields->getItem(key, field.out())))
+                    held.push_back(field);
+            }
+        std::vector<QERowsetColumnCollection::Entry> entries;
+        for (const ComPtr<IDispatch>& field : held)
+            entries.push_back({field.get(), true});
+        m_columns = ComPtr<QERowsetColumnCollection>::adopt(QERowsetColumnCollection::create(entries));
+    }
+    HRESULT getColumns(IQECollection** columns) override
+    {
+        if (!m_columns)
+            return E_OUTOFMEMORY;
+        return HandOutObject<IQECollection>(m_columns.get(), columns);
+    }
     HRESULT cancel() override
     {
         ++m_script.cancelCalls;
@@ -85,6 +112,7 @@ private:
     QueryScript& m_script;
     int m_unready;
     bool m_cancelled = false;
+    ComPtr<QERowsetColumnCollection> m_columns;
 };
 
 class RecordingParameters final
@@ -170,7 +198,9 @@ private:
                 return result;
             }
         }
-        *rowset = new ScriptedRowset(m_script);
+        ComPtr<IQECollection> resultFields;
+        m_inner->getResultFields(resultFields.out());
+        *rowset = new ScriptedRowset(m_script, resultFields.get());
         return S_OK;
     }
     ComPtr<IQEQuery> m_inner;

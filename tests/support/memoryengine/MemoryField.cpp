@@ -19,7 +19,9 @@ HRESULT MemoryField::getFlag(VARIANT_BOOL* flag)
 
 HRESULT MemoryField::getAlternateName(BSTR* name)
 {
-    return HandOutText(m_alternateName.empty() ? this->name() : m_alternateName, name);
+    if (m_alternateName.empty())
+        return QEColumn<MemoryTable>::getAlternateName(name);
+    return HandOutText(m_alternateName, name);
 }
 
 HRESULT MemoryField::getValueType(LONG* type)

@@ -19,7 +19,7 @@ public:
 
     HRESULT getFlag(VARIANT_BOOL* flag) override;
     HRESULT getDescription(BSTR* text) override;
-    // Its name unless a test gave it another.
+    // The column's qualified name unless a test gave it another.
     HRESULT getAlternateName(BSTR* name) override;
     HRESULT getColumnFlag(VARIANT_BOOL* flag) override;
     // E_UNEXPECTED once the table has gone.
@@ -34,6 +34,9 @@ public:
     void failTypeAndLength() { m_typeAndLengthFail = true; }
     HRESULT getValueType(LONG* type) override;
     HRESULT getLength(LONG* length) override;
+    // Whether a rowset's column of the field can hold nulls; true at first.
+    void setNullable(bool nullable) { m_nullable = nullable; }
+    bool isNullable() const { return m_nullable; }
 
 private:
     MemoryField(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
@@ -44,6 +47,7 @@ private:
     bool m_typeAndLengthFail = false;
     bool m_flag = false;
     bool m_columnFlag = false;
+    bool m_nullable = true;
 };
 
 // Direction 0 makes getDirection fail, as an engine that cannot tell.

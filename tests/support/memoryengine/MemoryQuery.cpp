@@ -1,6 +1,9 @@
 #include "tests/support/memoryengine/MemoryQuery.h"
 
 #include "tests/support/memoryengine/MemoryCollection.h"
+#include "tests/support/memoryengine/MemoryField.h"
+
+#include <new>
 
 namespace {
 
@@ -88,6 +91,29 @@ HRESULT MemoryBoundValue::setValueType(LONG type)
     return QEBoundValue::setValueType(type);
 }
 
+MemoryRowset* MemoryRowset::create(const std::vector<ComPtr<IDispatch>>& resultFields)
+{
+    auto made = ComPtr<MemoryRowset>::adopt(new (std::nothrow) MemoryRowset);
+    if (!made)
+        return nullptr;
+    try {
+        std::vector<QERowsetColumnCollection::Entry> entries;
+        for (const ComPtr<IDispatch>& field : resultFields) {
+            const auto* column = dynamic_cast<const MemoryField*>(field.get());
+            entries.push_back({field.get(), !column || column->isNullable()});
+        }
+        made->m_columns = ComPtr<QERowsetColumnCollection>::adopt(QERowsetColumnCollection::create(entries));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return made->m_columns ? made.handOut() : nullptr;
+}
+
+HRESULT MemoryRowset::getColumns(IQECollection** columns)
+{
+    return HandOutObject<IQECollection>(m_columns.get(), columns);
+}
+
 HRESULT MemoryRowset::cancel()
 {
     m_cancelled = true;
@@ -141,8 +167,8 @@ HRESULT MemoryQuery::open(LONG, IQERowset** rowset)
 {
     if (!rowset)
         return E_POINTER;
-    *rowset = MemoryRowset::create();
-    return S_OK;
+    *rowset = MemoryRowset::create(list(ResultFields).items());
+    return *rowset ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT MemoryQuery::getSqlText(LONG, BSTR* text)

@@ -7,11 +7,13 @@
 #include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEQueryLists.h"
+#include "engines/queryengine/common/QERowsetColumns.h"
 #include "platform/com/ComPtr.h"
 
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 class MemoryCollection;
 
@@ -78,19 +80,26 @@ private:
     ~MemoryBoundValue() override = default;
 };
 
+// Its columns carry the query's result fields; a MemoryField's column is
+// nullable as the field says, any other field's is nullable.
 class MemoryRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>> {
 public:
-    static MemoryRowset* create() { return new MemoryRowset; }
+    // Null when memory runs out.
+    static MemoryRowset* create(const std::vector<ComPtr<IDispatch>>& resultFields = {});
     HRESULT cancel() override;
     HRESULT isReady(VARIANT_BOOL* ready) override;
     HRESULT rewind() override;
     // Nothing to write: E_NOTIMPL.
     HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
+    HRESULT getColumns(IQECollection** columns) override;
+
+    QERowsetColumnCollection& columns() { return *m_columns; }
 
 private:
     MemoryRowset() = default;
     ~MemoryRowset() override = default;
     bool m_cancelled = false;
+    ComPtr<QERowsetColumnCollection> m_columns;
 };
 
 class MemoryQuery final : public QEQueryLists<MemoryCollection> {
