@@ -30,7 +30,7 @@ DSFieldOffsetItem::DSFieldOffsetItem(RDFieldDefinition* definition, uint32_t rec
 }
 
 DSFieldOffsetItem::DSFieldOffsetItem(const DSFieldOffsetItem& other)
-    : DSFieldItem(other), m_fieldNumber(other.m_fieldNumber), m_recordOffset(other.m_recordOffset),
+    : DSFieldItem(other), DBColumnBinding(other), m_fieldNumber(other.m_fieldNumber), m_recordOffset(other.m_recordOffset),
       m_secondaryFlag(other.m_secondaryFlag), m_memoIndex(other.m_memoIndex)
 {
     setAttachedInterface(other.m_attachedInterface);

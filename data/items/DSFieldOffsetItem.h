@@ -4,12 +4,14 @@
 // record buffer of its evaluation time, the secondary flag (a print-time
 // value that also takes a recurring index), the memo index of recurring
 // memo and blob values, and an optional counted interface that copies
-// share.
+// share. Bound to a rowset, it holds the column that carries its field and
+// that column's nullable flag (DBRowset::bindColumns).
 //
 // Record 65 (version 0x0701, 0x0702 once the offset passes 65535): record
 // 64, the field number, the offset (16 bits in 0x0701, 32 in 0x0702) and
 // the secondary flag. Every kind's record nests it first.
 #include "data/items/DSFieldItem.h"
+#include "database/query/DBColumnBinding.h"
 
 #include <cstdint>
 
@@ -21,7 +23,7 @@ class RDFieldDefinitionInterface;
 // definition).
 int32_t GetFieldEvaluationTime(const RDFieldDefinitionInterface* definition);
 
-class DSFieldOffsetItem : public DSFieldItem {
+class DSFieldOffsetItem : public DSFieldItem, public DBColumnBinding {
     DECLARE_DYNAMIC(DSFieldOffsetItem)
 public:
     static constexpr uint16_t RecordTag = 65;
@@ -48,6 +50,8 @@ public:
     IUnknown* getAttachedInterface() const { return m_attachedInterface; }
     // Takes a reference on `attached` and releases the previous one.
     void setAttachedInterface(IUnknown* attached);
+
+    RDFieldDefinition* getBindingDefinition() const override { return getFieldDefinition(); }
 
     // A new item of the same kind and contents, taking its own holds and
     // references; none when memory runs out.

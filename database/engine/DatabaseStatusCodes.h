@@ -19,6 +19,7 @@ constexpr uint32_t FailedToSaveDatabaseInformation = 31818;
 constexpr uint32_t FailedToSaveQESession = 31819;
 constexpr uint32_t FailedToLoadDatabaseInformation = 31820;
 constexpr uint32_t FailedToLoadQESession = 31821;
+constexpr uint32_t RowsetColumnNotFound = 31825;
 constexpr uint32_t FailedToOpenRowset = 31826;
 constexpr uint32_t MatchingConnectionNotFound = 31827;
 constexpr uint32_t FailedToCreateQueryEngine = 31832;

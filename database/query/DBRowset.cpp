@@ -1,12 +1,78 @@
 #include "database/query/DBRowset.h"
 
+#include "database/connections/DBConnectionsBusy.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
+#include "database/engine/QETexts.h"
+#include "database/engine/QEValueTypes.h"
+#include "database/fields/DBDatabaseField.h"
+#include "database/fields/DBExpressionField.h"
 #include "database/processing/DBProcessingDone.h"
+#include "database/query/EngineFieldForDefinition.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/Variant.h"
+
+#include <new>
 
 IMPLEMENT_DYNAMIC(DBRowset, CSObject)
+
+namespace {
+
+// A key VARIANT that owns nothing: the caller keeps the object alive while
+// it is used.
+VARIANT columnKeyOfObject(IDispatch* object)
+{
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_DISPATCH;
+    key.pdispVal = object;
+    return key;
+}
+
+// The column the collection gives for `key`; E_NOINTERFACE for an item
+// that is no column.
+HRESULT lookUpRowsetColumn(IQECollection& columns, const VARIANT& key, ComPtr<IQERowsetColumn>& column)
+{
+    column.reset();
+    ComPtr<IDispatch> item;
+    if (const HRESULT result = columns.getItem(key, item.out()); FAILED(result))
+        return result;
+    column = ComPtr<IQERowsetColumn>::query(item.get(), IID_IQERowsetColumn);
+    return column ? S_OK : E_NOINTERFACE;
+}
+
+// The column the collection gives for the text `name`.
+HRESULT lookUpRowsetColumnByName(IQECollection& columns, const CString& name, ComPtr<IQERowsetColumn>& column)
+{
+    ScopedVariant key;
+    key.get() = NameKey(name);
+    if (!key.get().bstrVal) {
+        column.reset();
+        return E_OUTOFMEMORY;
+    }
+    return lookUpRowsetColumn(columns, key.get(), column);
+}
+
+} // namespace
+
+DBRowset::DBRowset(DBDataInterface* owner) : m_owner(owner)
+{
+    if (owner)
+        m_busy.reset(new (std::nothrow) DBConnectionsBusy(owner));
+}
+
+DBRowset::~DBRowset()
+{
+    m_busy.reset();
+    release();
+}
 
 uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> done)
 {
@@ -71,4 +137,136 @@ uint32_t DBRowset::rewind()
         return ReportError(Status::NotSupported);
     const DBProcessingCancelScope cancelScope(m_done.get());
     return GetErrorInfoText(m_rowset->rewind());
+}
+
+uint32_t DBRowset::getColumns(ComPtr<IQECollection>& columns) const
+{
+    columns.reset();
+    if (!m_rowset)
+        return ReportError(Status::NotSupported);
+    return GetErrorInfoText(m_rowset->getColumns(columns.out()));
+}
+
+uint32_t DBRowset::findColumn(const RDFieldDefinition* definition, ComPtr<IQERowsetColumn>& column) const
+{
+    if (!definition)
+        return Status::NotSupported;
+    column.reset();
+    // An SQL expression is asked first: it reads database fields, but is
+    // none.
+    if (const auto* expression = dynamic_cast<const RDSQLExpressionFieldDefinition*>(definition))
+        return findExpressionColumn(*expression, column);
+    if (dynamic_cast<const RDDatabaseFieldDefinition*>(definition))
+        return findDatabaseColumn(*definition, column);
+    if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(definition))
+        return findSummaryColumn(*summary, column);
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DBRowset::findDatabaseColumn(const RDFieldDefinition& definition, ComPtr<IQERowsetColumn>& column) const
+{
+    if (!m_owner)
+        return ReportError(Status::NotSupported);
+    DBDatabaseField field(m_owner);
+    if (const uint32_t status = MakeEngineFieldForDefinition(*m_owner, definition, field))
+        return status;
+    ComPtr<IQECollection> columns;
+    if (const uint32_t status = getColumns(columns))
+        return status;
+    if (SUCCEEDED(lookUpRowsetColumn(*columns, columnKeyOfObject(field.get()), column)))
+        return Status::Ok;
+    if (SUCCEEDED(lookUpRowsetColumnByName(*columns, field.getAlternateName(), column)))
+        return Status::Ok;
+    return GetErrorInfoText(lookUpRowsetColumnByName(*columns, field.getName(), column));
+}
+
+uint32_t DBRowset::findExpressionColumn(const RDSQLExpressionFieldDefinition& definition,
+    ComPtr<IQERowsetColumn>& column) const
+{
+    if (!m_owner)
+        return ReportError(Status::NotSupported);
+    DBDatabaseField field(m_owner);
+    if (const uint32_t status = MakeEngineFieldForDefinition(*m_owner, definition, field))
+        return status;
+    ComPtr<IQECollection> columns;
+    if (const uint32_t status = getColumns(columns))
+        return status;
+    if (SUCCEEDED(lookUpRowsetColumn(*columns, columnKeyOfObject(field.get()), column)))
+        return Status::Ok;
+    // The engine's expression object answers for its name; a field that is
+    // none answers as the column it stands for.
+    CString alternateName;
+    if (const auto expression = ComPtr<IQEExpressionField>::query(field.get(), IID_IQEExpressionField))
+        alternateName = DBExpressionField(m_owner, expression.get()).getAlternateName();
+    else
+        alternateName = field.getAlternateName();
+    return GetErrorInfoText(lookUpRowsetColumnByName(*columns, alternateName, column));
+}
+
+uint32_t DBRowset::findSummaryColumn(const RDSummaryFieldDefinition& definition, ComPtr<IQERowsetColumn>& column) const
+{
+    const RDFieldDefinition* summarized = definition.getSummarizedField();
+    CString wantedName;
+    if (summarized)
+        wantedName = dynamic_cast<const RDSQLExpressionFieldDefinition*>(summarized) ? summarized->getName()
+                                                                                    : summarized->getFormulaName();
+    const int32_t wantedOperation = definition.getOperation();
+    ComPtr<IQECollection> columns;
+    if (const uint32_t status = getColumns(columns))
+        return status;
+    LONG count = 0;
+    if (FAILED(columns->getCount(&count)))
+        count = 0;
+    for (LONG index = 0; summarized && index < count; ++index) {
+        ComPtr<IQERowsetColumn> candidate;
+        if (const HRESULT result = lookUpRowsetColumn(*columns, IndexKey(index), candidate); FAILED(result))
+            return GetErrorInfoText(result);
+        ComPtr<IDispatch> field;
+        if (FAILED(candidate->getField(field.out())))
+            continue;
+        const auto summary = ComPtr<IQESummaryField>::query(field.get(), IID_IQESummaryField);
+        if (!summary)
+            continue;
+        LONG aggregate = 0;
+        if (FAILED(summary->getAggregate(&aggregate)))
+            continue;
+        ComPtr<IQEFieldBase> summarizedField;
+        if (const HRESULT result = summary->getSummarizedField(summarizedField.out()); FAILED(result))
+            return GetErrorInfoText(result);
+        if (!summarizedField)
+            continue;
+        const CString summarizedName
+            = ReadEngineText([&](BSTR* text) { return summarizedField->getAlternateName(text); });
+        if (EngineAggregateToSummaryType(aggregate) == wantedOperation && summarizedName == wantedName) {
+            column = std::move(candidate);
+            return Status::Ok;
+        }
+    }
+    return ReportError(Status::RowsetColumnNotFound);
+}
+
+uint32_t DBRowset::bindColumns(const std::vector<DBColumnBinding*>& items) const
+{
+    for (DBColumnBinding* item : items) {
+        const RDFieldDefinition* definition = item ? item->getBindingDefinition() : nullptr;
+        if (!definition)
+            continue;
+        ComPtr<IQERowsetColumn> column;
+        if (const uint32_t status = findColumn(definition, column)) {
+            unbindColumns(items);
+            return ReportError(Status::FieldNotFound, status, definition->getFormulaName());
+        }
+        item->setColumn(column.get());
+        VARIANT_BOOL nullable = VARIANT_FALSE;
+        if (SUCCEEDED(column->isNullable(&nullable)))
+            item->setNullable(nullable != VARIANT_FALSE ? 1 : 0);
+    }
+    return Status::Ok;
+}
+
+void DBRowset::unbindColumns(const std::vector<DBColumnBinding*>& items)
+{
+    for (DBColumnBinding* item : items)
+        if (item)
+            item->setColumn(nullptr);
 }

@@ -2,22 +2,41 @@
 // The rowset a report's query opened, and the reading of its records one at
 // a time in the query's order. The holder keeps the engine's rowset for as
 // long as the records are read; nothing but the current record is held.
+// Made on a data interface, it keeps that interface's connections marked
+// busy for as long as it lives, and binds the data engine's field items to
+// the rowset's columns.
+#include "database/query/DBColumnBinding.h"
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
+#include "engines/queryengine/IQERowsetColumns.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class DBConnectionsBusy;
+class DBDataInterface;
 class DBProcessingDone;
+class RDFieldDefinition;
+class RDSQLExpressionFieldDefinition;
+class RDSummaryFieldDefinition;
+struct IQECollection;
 
 class DBRowset : public CSObject {
     DECLARE_DYNAMIC(DBRowset)
 public:
-    DBRowset() = default;
+    // Without an owner nothing is marked busy, and only the columns of
+    // server summaries can be found.
+    explicit DBRowset(DBDataInterface* owner = nullptr);
     DBRowset(const DBRowset&) = delete;
     DBRowset& operator=(const DBRowset&) = delete;
+    // The connections are freed first, then the engine's rowset released.
+    ~DBRowset() override;
+
+    DBDataInterface* getOwner() const { return m_owner; }
+    bool holdsConnectionsBusy() const { return static_cast<bool>(m_busy); }
 
     // Takes a reference to `rowset`; 14596 when it cannot be read record by
     // record (the holder stays empty then). With `done`, the data
@@ -43,9 +62,36 @@ public:
     // Back to before the first record.
     [[nodiscard]] uint32_t rewind();
 
+    // The column that carries `definition`'s values, with a reference:
+    // a database field's by its engine field, then its alternate name,
+    // then its name; an SQL expression's by its engine field, then its
+    // alternate name (the expression's name); a server summary's by its aggregate and the alternate name of
+    // the field it summarizes (31825 when no column matches). 14596 with
+    // nothing reported for no definition, reported for another kind.
+    [[nodiscard]] uint32_t findColumn(const RDFieldDefinition* definition, ComPtr<IQERowsetColumn>& column) const;
+    // Binds each item with a definition to its column, in order, replacing
+    // the column it held, with the column's nullable flag. An item whose
+    // column cannot be found fails the whole binding: every item is
+    // unbound again and the status is 31811 naming the field (its formula
+    // name), with findColumn's failure as the cause, so that no pass reads
+    // a field that silently has no values.
+    [[nodiscard]] uint32_t bindColumns(const std::vector<DBColumnBinding*>& items) const;
+    // Leaves every item without a column; each keeps its nullable flag.
+    static void unbindColumns(const std::vector<DBColumnBinding*>& items);
+
 private:
+    [[nodiscard]] uint32_t getColumns(ComPtr<IQECollection>& columns) const;
+    [[nodiscard]] uint32_t findDatabaseColumn(const RDFieldDefinition& definition,
+        ComPtr<IQERowsetColumn>& column) const;
+    [[nodiscard]] uint32_t findExpressionColumn(const RDSQLExpressionFieldDefinition& definition,
+        ComPtr<IQERowsetColumn>& column) const;
+    [[nodiscard]] uint32_t findSummaryColumn(const RDSummaryFieldDefinition& definition,
+        ComPtr<IQERowsetColumn>& column) const;
+
+    DBDataInterface* m_owner = nullptr;
     ComPtr<IQERowset> m_rowset;
     ComPtr<IQERecordCursor> m_cursor;
     std::shared_ptr<DBProcessingDone> m_done;
     int32_t m_valueCount = 0;
+    std::unique_ptr<DBConnectionsBusy> m_busy;
 };

@@ -114,6 +114,26 @@ HRESULT MemoryRowset::getColumns(IQECollection** columns)
     return HandOutObject<IQECollection>(m_columns.get(), columns);
 }
 
+HRESULT MemoryRowset::moveNext(VARIANT_BOOL* atEnd)
+{
+    if (!atEnd)
+        return E_POINTER;
+    *atEnd = VARIANT_TRUE;
+    return m_cancelled ? E_ABORT : S_OK;
+}
+
+HRESULT MemoryRowset::getValueCount(LONG* count)
+{
+    return HandOutNumber(static_cast<LONG>(m_columns->columns().size()), count);
+}
+
+HRESULT MemoryRowset::getValue(LONG, VARIANT* value)
+{
+    if (value)
+        VariantInit(value);
+    return E_UNEXPECTED;
+}
+
 HRESULT MemoryRowset::cancel()
 {
     m_cancelled = true;

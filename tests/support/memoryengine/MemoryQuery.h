@@ -3,6 +3,7 @@
 // conditions, options) and opens a rowset that holds no rows; reading rows
 // is the real engine's work.
 #include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QEObject.h"
@@ -81,8 +82,10 @@ private:
 };
 
 // Its columns carry the query's result fields; a MemoryField's column is
-// nullable as the field says, any other field's is nullable.
-class MemoryRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>> {
+// nullable as the field says, any other field's is nullable. It has no
+// records.
+class MemoryRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
+                               ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
 public:
     // Null when memory runs out.
     static MemoryRowset* create(const std::vector<ComPtr<IDispatch>>& resultFields = {});
@@ -92,6 +95,12 @@ public:
     // Nothing to write: E_NOTIMPL.
     HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
     HRESULT getColumns(IQECollection** columns) override;
+    // At the end at once; E_ABORT once cancelled.
+    HRESULT moveNext(VARIANT_BOOL* atEnd) override;
+    // One value for each column.
+    HRESULT getValueCount(LONG* count) override;
+    // No record: E_UNEXPECTED.
+    HRESULT getValue(LONG index, VARIANT* value) override;
 
     QERowsetColumnCollection& columns() { return *m_columns; }
 
