@@ -14,58 +14,11 @@ SqliteExpressionTables* SqliteExpressionTables::create(SqliteConnection* connect
     return new SqliteExpressionTables(connection);
 }
 
-HRESULT SqliteExpressionTables::getCount(LONG* count)
-{
-    return HandOutNumber(static_cast<LONG>(m_tables.size()), count);
-}
-
-HRESULT SqliteExpressionTables::getItem(LONG index, IQETable** table)
-{
-    if (!table)
-        return E_POINTER;
-    *table = nullptr;
-    if (index < 0 || static_cast<size_t>(index) >= m_tables.size())
-        return DISP_E_BADINDEX;
-    return HandOutObject<IQETable>(m_tables[static_cast<size_t>(index)].get(), table);
-}
-
-HRESULT SqliteExpressionTables::enter(IDispatch* object)
+SqliteTable* SqliteExpressionTables::tableToEnter(IDispatch* object)
 {
     auto asked = ComPtr<IQETable>::query(object, IID_IQETable);
     auto* table = dynamic_cast<SqliteTable*>(asked.get());
-    if (!table || !m_connection || table->connection() != m_connection)
-        return E_INVALIDARG;
-    for (const ComPtr<SqliteTable>& held : m_tables)
-        if (held.get() == table)
-            return S_OK;
-    m_tables.emplace_back(table);
-    return S_OK;
-}
-
-HRESULT SqliteExpressionTables::add(const VARIANT& item, IDispatch** added)
-{
-    if (added)
-        *added = nullptr;
-    if (item.vt != VT_DISPATCH || !item.pdispVal)
-        return E_INVALIDARG;
-    if (const HRESULT result = enter(item.pdispVal); FAILED(result))
-        return result;
-    if (added) {
-        item.pdispVal->AddRef();
-        *added = item.pdispVal;
-    }
-    return S_OK;
-}
-
-HRESULT SqliteExpressionTables::clear()
-{
-    m_tables.clear();
-    return S_OK;
-}
-
-HRESULT SqliteExpressionTables::addTable(IDispatch* table)
-{
-    return table ? enter(table) : E_POINTER;
+    return table && m_connection && table->connection() == m_connection ? table : nullptr;
 }
 
 SqliteExpressionField* SqliteExpressionField::create(const std::u16string& text, LONG valueType, LONG length,

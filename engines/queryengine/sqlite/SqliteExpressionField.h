@@ -5,7 +5,9 @@
 // and the tables it is given join the FROM.
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEExpressionTables.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/com/ComPtr.h"
 
 #include <string>
@@ -13,30 +15,19 @@
 
 class SqliteConnection;
 class SqliteField;
-class SqliteTable;
 
 // The tables of one expression: tables of its connection, each once.
-class SqliteExpressionTables final
-    : public QEObject<ComInterface<IQEExpressionTables, IID_IQEExpressionTables, IID_IDispatch>> {
+class SqliteExpressionTables final : public QEExpressionTables<SqliteTable> {
 public:
     static SqliteExpressionTables* create(SqliteConnection* connection);
-
-    HRESULT getCount(LONG* count) override;
-    HRESULT getItem(LONG index, IQETable** table) override;
-    HRESULT add(const VARIANT& item, IDispatch** added) override;
-    HRESULT clear() override;
-    HRESULT addTable(IDispatch* table) override;
-
-    const std::vector<ComPtr<SqliteTable>>& tables() const { return m_tables; }
 
 private:
     explicit SqliteExpressionTables(SqliteConnection* connection) : m_connection(connection) {}
     ~SqliteExpressionTables() override = default;
-    HRESULT enter(IDispatch* object);
+    SqliteTable* tableToEnter(IDispatch* object) override;
 
     // Null for an expression of the engine, which takes columns only.
     SqliteConnection* m_connection;
-    std::vector<ComPtr<SqliteTable>> m_tables;
 };
 
 class SqliteExpressionField final

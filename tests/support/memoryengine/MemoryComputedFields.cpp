@@ -10,65 +10,31 @@ MemoryExpressionTables* MemoryExpressionTables::create(MemoryConnection* connect
     return new MemoryExpressionTables(connection);
 }
 
-HRESULT MemoryExpressionTables::getCount(LONG* count)
-{
-    return HandOutNumber(static_cast<LONG>(m_tables.size()), count);
-}
-
-HRESULT MemoryExpressionTables::getItem(LONG index, IQETable** table)
-{
-    if (!table)
-        return E_POINTER;
-    *table = nullptr;
-    if (index < 0 || static_cast<size_t>(index) >= m_tables.size())
-        return DISP_E_BADINDEX;
-    return HandOutObject<IQETable>(m_tables[static_cast<size_t>(index)].get(), table);
-}
-
-HRESULT MemoryExpressionTables::enter(IDispatch* object)
-{
-    auto table = ComPtr<IQETable>::query(object, IID_IQETable);
-    auto* memoryTable = dynamic_cast<MemoryTable*>(table.get());
-    if (!memoryTable)
-        return E_INVALIDARG;
-    ComPtr<IQEConnection> connection;
-    if (FAILED(memoryTable->getConnection(connection.out())) || connection.get() != m_connection)
-        return E_INVALIDARG;
-    for (const ComPtr<IQETable>& held : m_tables)
-        if (held.get() == table.get())
-            return S_OK;
-    m_tables.push_back(table);
-    return S_OK;
-}
-
 HRESULT MemoryExpressionTables::add(const VARIANT& item, IDispatch** added)
 {
-    if (added)
-        *added = nullptr;
     ++m_addCalls;
-    if (FAILED(m_addFailure))
+    if (FAILED(m_addFailure)) {
+        if (added)
+            *added = nullptr;
         return m_addFailure;
-    if (item.vt != VT_DISPATCH || !item.pdispVal)
-        return E_INVALIDARG;
-    if (const HRESULT result = enter(item.pdispVal); FAILED(result))
-        return result;
-    if (added) {
-        item.pdispVal->AddRef();
-        *added = item.pdispVal;
     }
-    return S_OK;
-}
-
-HRESULT MemoryExpressionTables::clear()
-{
-    m_tables.clear();
-    return S_OK;
+    return QEExpressionTables::add(item, added);
 }
 
 HRESULT MemoryExpressionTables::addTable(IDispatch* table)
 {
     ++m_addTableCalls;
-    return table ? enter(table) : E_POINTER;
+    return QEExpressionTables::addTable(table);
+}
+
+IQETable* MemoryExpressionTables::tableToEnter(IDispatch* object)
+{
+    auto table = ComPtr<IQETable>::query(object, IID_IQETable);
+    auto* memoryTable = dynamic_cast<MemoryTable*>(table.get());
+    ComPtr<IQEConnection> connection;
+    if (!memoryTable || FAILED(memoryTable->getConnection(connection.out())) || connection.get() != m_connection)
+        return nullptr;
+    return table.get();
 }
 
 MemoryExpressionField* MemoryExpressionField::create(MemoryConnection* connection, const std::u16string& text,

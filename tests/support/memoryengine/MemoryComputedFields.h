@@ -5,6 +5,7 @@
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEExpressionTables.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "platform/com/ComPtr.h"
 
@@ -13,18 +14,13 @@
 
 class MemoryConnection;
 
-class MemoryExpressionTables final
-    : public QEObject<ComInterface<IQEExpressionTables, IID_IQEExpressionTables, IID_IDispatch>> {
+class MemoryExpressionTables final : public QEExpressionTables<IQETable> {
 public:
     static MemoryExpressionTables* create(MemoryConnection* connection);
 
-    HRESULT getCount(LONG* count) override;
-    HRESULT getItem(LONG index, IQETable** table) override;
     HRESULT add(const VARIANT& item, IDispatch** added) override;
-    HRESULT clear() override;
     HRESULT addTable(IDispatch* table) override;
 
-    const std::vector<ComPtr<IQETable>>& tables() const { return m_tables; }
     // Makes add fail with `failure` (S_OK: adds again).
     void failAdd(HRESULT failure) { m_addFailure = failure; }
     int addCalls() const { return m_addCalls; }
@@ -33,10 +29,9 @@ public:
 private:
     explicit MemoryExpressionTables(MemoryConnection* connection) : m_connection(connection) {}
     ~MemoryExpressionTables() override = default;
-    HRESULT enter(IDispatch* object);
+    IQETable* tableToEnter(IDispatch* object) override;
 
     MemoryConnection* m_connection;
-    std::vector<ComPtr<IQETable>> m_tables;
     HRESULT m_addFailure = S_OK;
     int m_addCalls = 0;
     int m_addTableCalls = 0;
