@@ -6,6 +6,7 @@
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QETable.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ public:
     // table has gone.
     HRESULT getAlternateName(BSTR* name) override
     {
-        return HandOutText(m_table ? m_table->alias() + u"." + m_name : m_name, name);
+        return HandOutText(m_owner ? m_owner->alias() + u"." + m_name : m_name, name);
     }
     HRESULT getMatchText(BSTR* text) override { return HandOutText(m_name, text); }
 
@@ -28,17 +29,24 @@ public:
     LONG length() const { return m_length; }
     // Null once the table has gone.
     Table* table() const { return m_table; }
-    void detachTable() { m_table = nullptr; }
+    void detachTable()
+    {
+        m_table = nullptr;
+        m_owner = nullptr;
+    }
 
 protected:
+    // Made where `Table` is complete, which the members above need not be.
     QEColumn(Table* table, const std::u16string& name, LONG valueType, LONG length)
-        : m_table(table), m_name(name), m_valueType(valueType), m_length(length)
+        : m_table(table), m_owner(table), m_name(name), m_valueType(valueType), m_length(length)
     {
     }
     ~QEColumn() override = default;
 
 private:
     Table* m_table;
+    // The same table as the common kind, for its alias.
+    const QETable* m_owner;
     std::u16string m_name;
     LONG m_valueType;
     LONG m_length;
