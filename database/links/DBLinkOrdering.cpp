@@ -39,6 +39,8 @@ private:
     uint32_t ends(uint32_t link, const LinkFacts*& facts);
     uint32_t joinType(uint32_t link, LONG& type);
     uint32_t comparison(uint32_t link, LONG& code);
+    // A number of the link read from the engine once and then kept.
+    uint32_t readOnce(uint32_t link, bool& have, LONG& kept, HRESULT (IQELink::*read)(LONG*), LONG& value);
     // Where the first of the four placement rules that places `link` puts
     // it in `placed`; none when no rule does.
     uint32_t placement(uint32_t link, const Positions& placed, std::optional<size_t>& where);
@@ -65,24 +67,23 @@ uint32_t LinkOrdering::ends(uint32_t link, const LinkFacts*& facts)
 uint32_t LinkOrdering::joinType(uint32_t link, LONG& type)
 {
     LinkFacts& known = m_facts[link];
-    if (!known.haveJoinType) {
-        if (const HRESULT result = m_links[link]->getLinkType(&known.joinType); FAILED(result))
-            return GetErrorInfoText(result);
-        known.haveJoinType = true;
-    }
-    type = known.joinType;
-    return Status::Ok;
+    return readOnce(link, known.haveJoinType, known.joinType, &IQELink::getLinkType, type);
 }
 
 uint32_t LinkOrdering::comparison(uint32_t link, LONG& code)
 {
     LinkFacts& known = m_facts[link];
-    if (!known.haveComparison) {
-        if (const HRESULT result = m_links[link]->getOperator(&known.comparison); FAILED(result))
+    return readOnce(link, known.haveComparison, known.comparison, &IQELink::getOperator, code);
+}
+
+uint32_t LinkOrdering::readOnce(uint32_t link, bool& have, LONG& kept, HRESULT (IQELink::*read)(LONG*), LONG& value)
+{
+    if (!have) {
+        if (const HRESULT result = (m_links[link].get()->*read)(&kept); FAILED(result))
             return GetErrorInfoText(result);
-        known.haveComparison = true;
+        have = true;
     }
-    code = known.comparison;
+    value = kept;
     return Status::Ok;
 }
 
