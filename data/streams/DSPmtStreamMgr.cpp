@@ -68,6 +68,8 @@ DSPmtStreamMgr::Holder* DSPmtStreamMgr::findOrCreateHolder(uint32_t number, cons
 CSFileBase* DSPmtStreamMgr::openPermStream(uint32_t number, const CString& name, uint16_t mode, CSDoc* document,
     IStorage* storage)
 {
+    if (!document)
+        document = m_document;
     if (!storage && document)
         storage = document->getRootStorage();
     Holder* holder = findHolder(number, name, storage);
@@ -102,6 +104,8 @@ uint32_t DSPmtStreamMgr::addRef(uint32_t number, const CString& name, IStorage* 
 uint32_t DSPmtStreamMgr::getObjectNumber(uint32_t number, const CString& name, IStorage* storage, CSDoc* document,
     bool fresh)
 {
+    if (!document)
+        document = m_document;
     if (fresh)
         number = 0;
     Holder* holder = findHolder(number, name, storage);
@@ -117,6 +121,8 @@ uint32_t DSPmtStreamMgr::getObjectNumber(uint32_t number, const CString& name, I
 uint32_t DSPmtStreamMgr::releasePermStream(uint32_t number, const CString& name, IStorage* storage,
     CSDoc* document, bool destroy)
 {
+    if (!document)
+        document = m_document;
     Holder* holder = findHolder(number, name, storage);
     if (!holder)
         return ReportError(Status::NotSupported);

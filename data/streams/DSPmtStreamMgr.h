@@ -35,7 +35,8 @@ public:
         uint32_t openCount = 0;
     };
 
-    // For `document` (not owned, may be null).
+    // For `document` (not owned, may be null), which the operations below
+    // use when they are given no document.
     explicit DSPmtStreamMgr(CSDoc* document);
     // Deletes the holders; closeAll is expected before.
     ~DSPmtStreamMgr() override;

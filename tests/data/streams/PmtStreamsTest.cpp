@@ -151,7 +151,10 @@ TEST_F(PermanentStreams, ObjectNumbersComeFromTheDocumentOnceAndFreshOnesUnderZe
     EXPECT_EQ(m_streams.getObjectNumber(77, u"DataViewSortIndex", nullptr, m_document.get(), true), fresh)
         << "fresh always looks under the number 0";
     EXPECT_EQ(m_document->getObjectCounter(), counter + 2);
-    EXPECT_EQ(m_streams.getObjectNumber(4, u"X", nullptr, nullptr, false), 0u) << "no document to number it";
+    EXPECT_EQ(m_streams.getObjectNumber(4, u"X", nullptr, nullptr, false), counter + 2)
+        << "without a document given, the manager's numbers it";
+    DSPmtStreamMgr alone(nullptr);
+    EXPECT_EQ(alone.getObjectNumber(4, u"X", nullptr, nullptr, false), 0u) << "no document to number it";
 }
 
 } // namespace
