@@ -96,9 +96,11 @@ CSFileBase* RDTempStreamMgr::getStream(bool inCompoundFile, bool buffered)
     if (buffered) {
         // Without the window the plain file still serves, only slower.
         auto* buffer = new (std::nothrow) CSFileBuffer(file, BufferSize);
-        if (buffer) {
+        if (buffer && buffer->hasBuffer()) {
             handedOut = buffer;
             isBuffered = true;
+        } else {
+            delete buffer;
         }
     }
 

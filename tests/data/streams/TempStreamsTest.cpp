@@ -12,6 +12,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "platform/kernel/TempFolders.h"
 #include "platform/storage/IStorage.h"
+#include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,18 @@ TEST_F(TempStreams, AFileNotHandedOutIsNotReleased)
     EXPECT_EQ(alone.getTempStream(5, length, 1), nullptr);
     EXPECT_FALSE(alone.isDocumentClosing());
     EXPECT_FALSE(documentStreams.isDocumentClosing());
+}
+
+TEST_F(TempStreams, BothManagersSeeTheDocumentClosing)
+{
+    RDReportDocument document;
+    RDTempStreamMgr documentStreams(&document);
+    DSTempStreamMgr shared(&documentStreams);
+    EXPECT_FALSE(documentStreams.isDocumentClosing());
+    EXPECT_FALSE(shared.isDocumentClosing());
+    document.setClosing();
+    EXPECT_TRUE(documentStreams.isDocumentClosing());
+    EXPECT_TRUE(shared.isDocumentClosing());
 }
 
 } // namespace
