@@ -396,9 +396,10 @@ void RDReportDocument::SetPathName(LPCWSTR path, BOOL addToMRU)
 
 void RDReportDocument::OnCloseDocument()
 {
-    // Messages dispatched while the query engine's work is waited for must
-    // not free what the wait still uses.
-    if (databaseBusy(*this)) {
+    // Messages dispatched while the query engine's work is waited for, or
+    // while a status report yields to the host, must not free what the
+    // waiting operation still uses.
+    if (databaseBusy(*this) || isYieldingToHost()) {
         reportError(ReportError(RDDataInterfaceBase::BusyStatus));
         return;
     }

@@ -368,6 +368,14 @@ public:
     // ---- message pumping ----
     void pumpMessages();
     bool hasPendingMessages();
+    // Lets the host handle its pending window messages once (one message, or
+    // idle work when none waits) while this document and its parents allow
+    // background work; true when a message waits afterwards, and true when
+    // nothing was handled. While it runs, closing the document or refreshing
+    // its data answers busy, since the reporting operation still uses both.
+    bool yieldToHost();
+    // Whether this document or one of its subdocuments is in yieldToHost.
+    bool isYieldingToHost() const;
 
     // ---- operations of the designer and the automation ----
     // Executes the command, asking first when it cannot be undone; false
@@ -538,6 +546,8 @@ private:
     uint16_t m_closing = 0;
     uint16_t m_preSaveDone = 0;
     uint16_t m_backgroundWork = 1;
+    // The depth of yieldToHost calls running on this document.
+    uint32_t m_hostYields = 0;
     uint16_t m_hiddenObjectData = 1;
     std::unique_ptr<DSOlapGridManager> m_olapGridManager;
     uint16_t m_modifiedOnce = 0;

@@ -374,6 +374,12 @@ uint32_t RDReportDocument::prepareDefinitions()
 void RDReportDocument::refreshAllData()
 {
     RDReportDocument* top = getTopLevelReportDocument();
+    // A message handled while a report yields must not drop the data the
+    // reporting operation is reading.
+    if (top->isYieldingToHost()) {
+        reportError(ReportError(RDDataInterfaceBase::BusyStatus));
+        return;
+    }
     top->fireChange(nullptr, HintAllDataRefreshed, nullptr);
     top->fireChangeToSubDocuments(nullptr, HintAllDataRefreshed, nullptr);
     // Definitions hold no data of their own to reset yet.
@@ -480,6 +486,32 @@ bool RDReportDocument::hasPendingMessages()
     if (!module || !isBackgroundWorkAllowed(this))
         return false;
     return module->pumpOrIdle() != FALSE;
+}
+
+bool RDReportDocument::yieldToHost()
+{
+    CSModule* module = CSModule::getModule();
+    if (!module || !isBackgroundWorkAllowed(this))
+        return true;
+    struct YieldDepth {
+        uint32_t& depth;
+        explicit YieldDepth(uint32_t& counter) : depth(counter) { ++depth; }
+        ~YieldDepth() { --depth; }
+        YieldDepth(const YieldDepth&) = delete;
+        YieldDepth& operator=(const YieldDepth&) = delete;
+    } guard(m_hostYields);
+    return module->pumpOrIdle() != FALSE;
+}
+
+bool RDReportDocument::isYieldingToHost() const
+{
+    if (m_hostYields != 0)
+        return true;
+    for (int32_t i = 0; i < getSubDocumentCount(); ++i) {
+        if (const RDReportDocument* sub = getSubDocument(i); sub && sub->isYieldingToHost())
+            return true;
+    }
+    return false;
 }
 
 // ---- operations of the designer and the automation ----
