@@ -19,6 +19,7 @@
 #include "platform/base/Utf.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -76,9 +77,11 @@ protected:
         DBDataInterface* made = nullptr;
         ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
         m_report.reset(made);
-        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "legacy-conversion";
-        std::filesystem::create_directories(folder);
-        m_otherFile = (folder / "copy.sqlite").string();
+        // A folder of its own: test programs of other builds run this
+        // fixture at the same time, and a copy overwritten while another
+        // process opens it fails that conversion.
+        ASSERT_FALSE(m_folder.path().empty());
+        m_otherFile = (m_folder.path() / "copy.sqlite").string();
         std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, m_otherFile,
             std::filesystem::copy_options::overwrite_existing);
     }
@@ -141,6 +144,7 @@ protected:
     }
 
     std::unique_ptr<DBDataInterface> m_report;
+    TemporaryFolder m_folder;
     std::string m_otherFile;
 };
 
