@@ -26,9 +26,13 @@ inline constexpr int32_t PersistentMemo = 13;
 inline constexpr int32_t Blob = 14;
 // The date's day number, then the time in seconds (4 bytes each).
 inline constexpr int32_t DateTime = 15;
-// Bitmap, icon, picture, OLE, chart and unknown: never held as data values.
-inline constexpr int32_t Bitmap = 16;
-inline constexpr int32_t Unknown = 21;
+// 16 to 19 are not assigned. Bitmap, icon, picture, OLE object and chart
+// (the field definitions' numbers) are never held as data values.
+inline constexpr int32_t Bitmap = 20;
+inline constexpr int32_t Icon = 21;
+inline constexpr int32_t Picture = 22;
+inline constexpr int32_t OleObject = 23;
+inline constexpr int32_t Chart = 24;
 } // namespace DSValueType
 
 namespace DSDataValueStatus {

@@ -172,7 +172,7 @@ TEST_F(DataValueTextsTest, ValueTextsAreReadAsValuesOfTheirType)
         {"as typed ", DSValueType::String, textsTestText(u"as typed ")},
         {"", DSValueType::PersistentMemo, textsTestText(u"")},
         {"bytes", DSValueType::Blob, {}},
-        {"bytes", DSValueType::Unknown, {}},
+        {"bytes", DSValueType::Chart, {}},
     };
     int stale = 0;
     for (const auto& row : rows) {

@@ -110,7 +110,7 @@ TEST(CompareDataValues, BlobsAndTheTypesThatAreNoDataValuesAreAlwaysEqual)
 {
     const CompareTestValue a = compareTestOf<int32_t>(1);
     const CompareTestValue b = compareTestOf<int32_t>(2);
-    for (int32_t type = DSValueType::Blob; type <= DSValueType::Unknown; ++type) {
+    for (int32_t type = DSValueType::Blob; type <= DSValueType::Chart; ++type) {
         if (type == DSValueType::DateTime)
             continue;
         SCOPED_TRACE(type);
@@ -118,7 +118,7 @@ TEST(CompareDataValues, BlobsAndTheTypesThatAreNoDataValuesAreAlwaysEqual)
         EXPECT_EQ(compareTestRun(b, a, type, 0, 1), 0);
     }
     EXPECT_EQ(compareTestRun(a, b, -1), 0);
-    EXPECT_EQ(compareTestRun(a, b, 22), 0);
+    EXPECT_EQ(compareTestRun(a, b, 255), 0);
 }
 
 TEST(CompareDataValues, BooleansCompareByTheirGroupCondition)
