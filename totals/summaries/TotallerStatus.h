@@ -1,0 +1,12 @@
+#pragma once
+// The totaller's own status codes. They have no message texts of their
+// own; string 30336 heads them.
+#include <cstdint>
+
+namespace DSTotallerStatus {
+constexpr uint32_t Group = 30336;
+// A group summary over a field whose value is known only while pages are
+// printed (a running total, or a formula evaluated while printing): such a
+// summary would see one record's value, not the group's.
+constexpr uint32_t SummaryOfPrintTimeField = 30337;
+} // namespace DSTotallerStatus
