@@ -127,6 +127,11 @@ public:
     [[nodiscard]] uint32_t compare(const DSSummaryUnion& other, const RDFieldDefinition* summary,
         int32_t& result) const;
 
+    // The current result of summary `index` as a number in hundredths (a
+    // count's and a distinct count's as counts times 100), in either state;
+    // `has` false for none.
+    [[nodiscard]] uint32_t resultNumber(uint16_t index, double& number, bool& has) const;
+
 protected:
     struct Slot {
         // The number, counter, accumulator, result bytes or zero marker.
@@ -141,9 +146,6 @@ protected:
     Slot* slotAt(uint16_t index);
     const Slot* slotAt(uint16_t index) const;
     DSSummaryInfo* infoAt(uint16_t index) const;
-    // The current result of summary `index` as a number (a count's and a
-    // distinct count's as counts times 100); `has` false for none.
-    [[nodiscard]] uint32_t resultNumber(uint16_t index, double& number, bool& has) const;
 
 private:
     void freeSlot(uint16_t index);
