@@ -71,6 +71,19 @@ uint32_t DSSummaryInfo::create(RDSummaryFieldDefinitionBase* summary, DSStringCo
     return made ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
+uint32_t DSSummaryInfo::createNotComputed(RDSummaryFieldDefinitionBase* summary, DSStringCompareRoutine routine,
+    uintptr_t context, DSSummaryInfo*& made)
+{
+    made = nullptr;
+    if (!summary)
+        return ReportError(Status::NotSupported);
+    made = new (std::nothrow) DSSummaryInfo(summary, routine, context);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    made->m_derivationKind = NotComputed;
+    return Status::Ok;
+}
+
 uint32_t DSSummaryInfo::createCopy(DSSummaryInfo*& made) const
 {
     made = nullptr;

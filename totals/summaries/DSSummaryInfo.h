@@ -37,6 +37,11 @@ public:
     // one record, not the group. 14594 when memory is short.
     [[nodiscard]] static uint32_t create(RDSummaryFieldDefinitionBase* summary, DSStringCompareRoutine routine,
         uintptr_t context, DSSummaryInfo*& made);
+    // A new info over `summary` that is never computed (derivation kind
+    // 2): a summary that create refuses keeps its place in a level this
+    // way. 14594.
+    [[nodiscard]] static uint32_t createNotComputed(RDSummaryFieldDefinitionBase* summary,
+        DSStringCompareRoutine routine, uintptr_t context, DSSummaryInfo*& made);
     // A new info over the same summary with the same comparison, and
     // nothing else of this one's feeding.
     [[nodiscard]] uint32_t createCopy(DSSummaryInfo*& made) const;

@@ -1,0 +1,51 @@
+#include "totals/tree/DSTotallerInfoSource.h"
+
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
+#include "report/sections/RDAreaPair.h"
+
+#include <algorithm>
+
+uint16_t DSReportDefinitionTotallerSource::getGroupCount() const
+{
+    return static_cast<uint16_t>(std::clamp(m_definition.getNGroups(), 0, 25));
+}
+
+std::vector<RDSummaryFieldDefinition*> DSReportDefinitionTotallerSource::getSummaries(uint16_t level) const
+{
+    std::vector<RDSummaryFieldDefinition*> summaries;
+    const RDFieldManagerInterface* manager = m_definition.getFieldManager();
+    if (!manager)
+        return summaries;
+    const int32_t kind = RDFieldDefinitionInterface::SummaryKind;
+    for (int32_t i = 0; i < manager->getNFields(kind); ++i) {
+        auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(manager->getField(kind, i));
+        if (summary && summary->getGroupNumber() == level)
+            summaries.push_back(summary);
+    }
+    return summaries;
+}
+
+RDAreaPair* DSReportDefinitionTotallerSource::getAreaPair(uint16_t level) const
+{
+    if (level == 0)
+        return m_definition.getReportAreaPair();
+    return level <= getGroupCount() ? m_definition.getGroupAreaPair(level - 1) : nullptr;
+}
+
+int32_t DSReportDefinitionTotallerSource::getRecordSortFieldCount() const
+{
+    return m_definition.getNRecordSortFields();
+}
+
+RDSortField* DSReportDefinitionTotallerSource::getRecordSortField(int32_t index) const
+{
+    return m_definition.getRecordSortField(index);
+}
+
+DSStringCompareRoutine DSReportDefinitionTotallerSource::getStringCompare(uintptr_t& context) const
+{
+    return m_definition.getStringCompareRoutine(context);
+}

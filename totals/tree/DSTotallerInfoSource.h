@@ -1,0 +1,57 @@
+#pragma once
+// What the totaller-info builder reads of a report: its number of groups,
+// the summaries of each level (0 the report, L the L-th group), the area
+// pair of each level, the record sort fields, the number of levels a
+// written totaller keeps, and the report's string comparison. The data
+// engine's view of the report definition answers these; so does a plain
+// report definition (DSReportDefinitionTotallerSource).
+#include "data/values/CompareDataValues.h"
+
+#include <cstdint>
+#include <vector>
+
+class RDAreaPair;
+class RDSortField;
+class RDSummaryFieldDefinition;
+
+class DSTotallerInfoSource {
+public:
+    virtual ~DSTotallerInfoSource() = default;
+
+    virtual uint16_t getGroupCount() const = 0;
+    // The summaries taken at `level`, in the report's order.
+    virtual std::vector<RDSummaryFieldDefinition*> getSummaries(uint16_t level) const = 0;
+    // The report pair for 0, the group pair of a group level; none past
+    // the groups.
+    virtual RDAreaPair* getAreaPair(uint16_t level) const = 0;
+    virtual int32_t getRecordSortFieldCount() const = 0;
+    virtual RDSortField* getRecordSortField(int32_t index) const = 0;
+    virtual uint16_t getSpillLevelCount() const = 0;
+    virtual DSStringCompareRoutine getStringCompare(uintptr_t& context) const = 0;
+};
+
+class RDReportDefinition;
+
+// The source over a report definition: summaries from its field manager,
+// by the level of the area pair each is taken at.
+class DSReportDefinitionTotallerSource final : public DSTotallerInfoSource {
+public:
+    // `spillLevelCount`: what the report's data view would answer; the
+    // definition itself has no such count.
+    explicit DSReportDefinitionTotallerSource(const RDReportDefinition& definition, uint16_t spillLevelCount = 0)
+        : m_definition(definition), m_spillLevelCount(spillLevelCount)
+    {
+    }
+
+    uint16_t getGroupCount() const override;
+    std::vector<RDSummaryFieldDefinition*> getSummaries(uint16_t level) const override;
+    RDAreaPair* getAreaPair(uint16_t level) const override;
+    int32_t getRecordSortFieldCount() const override;
+    RDSortField* getRecordSortField(int32_t index) const override;
+    uint16_t getSpillLevelCount() const override { return m_spillLevelCount; }
+    DSStringCompareRoutine getStringCompare(uintptr_t& context) const override;
+
+private:
+    const RDReportDefinition& m_definition;
+    uint16_t m_spillLevelCount;
+};
