@@ -5,6 +5,7 @@
 #include "data/records/DSRecord.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/summaries/DSSummaryInfo.h"
@@ -133,6 +134,17 @@ private:
     std::map<RDFieldDefinition*, std::optional<Bytes>> m_bytes;
     std::map<RDFieldDefinition*, DSFieldDataValue*> m_values;
     RDFieldDefinition* m_failing = nullptr;
+};
+
+// A formula whose value is known only while pages are printed, as a
+// compiled formula that reads print-time data is.
+class PrintTimeFormula : public RDFormulaFieldDefinition {
+public:
+    PrintTimeFormula(RDFieldManager* manager, const CString& name)
+        : RDFormulaFieldDefinition(manager, name, ReportFormula)
+    {
+        setUsesPrintTimeData(1);
+    }
 };
 
 // A summary of `field` that the test owns, at no area pair, with its

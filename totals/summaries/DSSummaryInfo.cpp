@@ -103,11 +103,14 @@ void DSSummaryInfo::update(CSObject* sender, int32_t hint, void*)
 {
     if (hint != 2 || !sender)
         return;
-    // A definition that is going away is forgotten, neither released nor
-    // told anything.
+    // A definition that goes away (or no longer stands for anything) is
+    // forgotten and no longer watched, but not released: it may be in its
+    // destructor.
     if (sender == m_summaryField) {
+        m_summaryField->removeDependent(this);
         m_summaryField = nullptr;
     } else if (sender == m_summarizedField || sender == m_secondField) {
+        static_cast<RDFieldDefinition*>(sender)->removeDependent(this);
         if (m_summarizedField == sender)
             m_summarizedField = nullptr;
         if (m_secondField == sender)

@@ -375,3 +375,62 @@ TEST_F(RunningTotallerTest, ACopiedTotallerGoesOnFromWhereItWas)
 }
 
 } // namespace
+
+namespace {
+
+// A walk whose formula evaluations are counted, and fail from a given
+// record on.
+class EvaluatingContext : public TenRecordContext {
+public:
+    EvaluatingContext(Records& records, int position, int failFrom, int& evaluations)
+        : TenRecordContext(records, position), m_failFrom(failFrom), m_evaluations(evaluations)
+    {
+    }
+    uint32_t evaluateFormula(RDFieldDefinition*) override
+    {
+        ++m_evaluations;
+        return position() >= m_failFrom ? 1u : Status::Ok;
+    }
+
+private:
+    int m_failFrom;
+    int& m_evaluations;
+};
+
+TEST_F(RunningTotallerTest, APrintTimeFormulaIsEvaluatedAndFailingMeansFalse)
+{
+    auto* late = new PrintTimeFormula(m_report.fields, u"LateFlag");
+    ASSERT_TRUE(m_report.fields->addField(late));
+    late->setValueType(DSValueType::Boolean);
+    for (auto& record : m_records.records)
+        record->set(late, int16Bytes(1));
+    m_totals.push_back(std::make_unique<RDRunningTotalFieldDefinition>(m_report.fields, m_amount, 6, nullptr, 0,
+        u"Late", new RDRTotalConditionRef(RDRTotalConditionRef::OnFormula, nullptr, nullptr, late),
+        condition(Kind::everyRecord), 0));
+    m_totals.back()->getEvaluateCondition()->activate();
+    m_totals.back()->refreshValueType();
+    RDRunningTotalFieldDefinition* counted = m_totals.back().get();
+    DSSummaryInfoList* list = makeInfoList({counted});
+    DSRunningTotaller totaller;
+    ASSERT_EQ(totaller.initialize(list), Status::Ok);
+    int evaluations = 0;
+    // Evaluations fail from the seventh record on: those are not counted.
+    EvaluatingContext context(m_records, 0, 6, evaluations);
+    for (int i = 0; i < kRecords; ++i) {
+        ASSERT_EQ(totaller.accumulateRecord(context), Status::Ok);
+        if (i + 1 < kRecords) {
+            ASSERT_EQ(context.readNextRecord(), Status::Ok);
+        }
+    }
+    EXPECT_EQ(evaluations, kRecords);
+    DSCachedDataValue* value = nullptr;
+    ASSERT_EQ(totaller.getResultValue(counted, value), Status::Ok);
+    ASSERT_NE(value, nullptr);
+    const void* bytes = nullptr;
+    ASSERT_EQ(value->getValuePointer(bytes), Status::Ok);
+    EXPECT_EQ(readU32(bytes), 6u);
+    value->release();
+    list->release();
+}
+
+} // namespace

@@ -318,3 +318,54 @@ TEST_F(SummaryOperationsTest, ASummaryOfAPrintTimeValueIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SummaryOperationsTest, DistinctCountsShareAListUntilOneChangesIt)
+{
+    RDFieldDefinition* numbers = field(DSValueType::Number, "n");
+    auto summary = makeSummary(m_report, numbers, 9);
+    DSSummaryInfoList* list = makeInfoList({summary.get()});
+    const DSSummaryInfo& info = *list->getAt(0);
+    DSSummary* made = nullptr;
+    ASSERT_EQ(createSummary(info, made), Status::Ok);
+    std::unique_ptr<DSDistinctCountSummary> filled(static_cast<DSDistinctCountSummary*>(made));
+    ASSERT_EQ(createSummary(info, made), Status::Ok);
+    std::unique_ptr<DSDistinctCountSummary> empty(static_cast<DSDistinctCountSummary*>(made));
+    for (double value : {100.0, 200.0, 100.0}) {
+        const Bytes bytes = numberBytes(value);
+        ASSERT_EQ(filled->addValue(info, bytes.data(), nullptr, false), Status::Ok);
+    }
+    // Empty until a result is read.
+    EXPECT_TRUE(filled->isEmpty());
+    // An empty summary takes the other's list itself.
+    ASSERT_EQ(empty->merge(*filled, info), Status::Ok);
+    ASSERT_EQ(empty->getList(), filled->getList());
+    EXPECT_EQ(filled->getList()->getUseCount(), 2u);
+    // A change takes a private copy first: the other keeps its two values.
+    const Bytes third = numberBytes(300.0);
+    ASSERT_EQ(empty->addValue(info, third.data(), nullptr, false), Status::Ok);
+    EXPECT_NE(empty->getList(), filled->getList());
+    EXPECT_EQ(filled->getList()->getUseCount(), 1u);
+    EXPECT_EQ(empty->getCount(), 3u);
+    EXPECT_EQ(filled->getCount(), 2u);
+    // Merging a filled list adds what it lacks once.
+    ASSERT_EQ(filled->merge(*empty, info), Status::Ok);
+    EXPECT_EQ(filled->getCount(), 3u);
+    EXPECT_EQ(filled->compare(*empty, info), 0);
+    bool isZero = true;
+    void* bytes = nullptr;
+    ASSERT_EQ(filled->getResult(info, bytes, isZero), Status::Ok);
+    EXPECT_FALSE(isZero);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(readU32(bytes), 3u);
+    FreeValueBuffer(bytes);
+    EXPECT_FALSE(filled->isEmpty());
+    filled->reset();
+    EXPECT_TRUE(filled->isEmpty());
+    EXPECT_EQ(filled->getCount(), 0u);
+    EXPECT_EQ(filled->compare(*empty, info), -1);
+    list->release();
+}
+
+} // namespace

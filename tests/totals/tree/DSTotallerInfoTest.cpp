@@ -320,4 +320,24 @@ TEST_F(TotallerInfoTest, PercentagesCompleteAtTheLevelOfTheirLowestBase)
     }
 }
 
+TEST_F(TotallerInfoTest, ASummaryNothingUsesIsReported)
+{
+    addGroups(1);
+    summary(1, m_amount, 0);
+    DSTotallerInfo* info = build(false, true, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->hasUnusedSummary());
+    info->release();
+    // A summary the field manager lists but nothing uses; the info's hold
+    // keeps it while the info lives.
+    RDSummaryFieldDefinition* unused = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(pairOf(1), m_amount, 1, nullptr, 0, unused, 0, -1, 0), Status::Ok);
+    unused->addHold();
+    info = build(false, true, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->hasUnusedSummary());
+    info->release();
+    unused->releaseHold();
+}
+
 } // namespace
