@@ -126,13 +126,14 @@ DSSummaryUnion& DSSummaryUnion::operator=(const DSSummaryUnion& other)
             clear();
         return *this;
     }
+    // Finished from here, so that a failure frees the copies as results.
+    m_state = other.m_state;
     for (uint16_t i = 0; i < getSummaryCount(); ++i) {
         if (copyFinishedSlot(i, *other.slotAt(i)) != Status::Ok) {
             clear();
             return *this;
         }
     }
-    m_state = other.m_state;
     return *this;
 }
 
@@ -458,11 +459,14 @@ uint32_t DSSummaryUnion::resetSummary(const RDFieldDefinition* summary, bool kee
     const DSSummaryInfo& info = *infoAt(index);
     switch (info.getOperation()) {
     case Op::Sum:
-        if (isZeroMarker(slot.content))
+        if (isZeroMarker(slot.content) || !slot.content)
             return Status::Ok;
-        // The storage a caller keeps is its own to reuse.
-        if (!keepSumStorage)
-            FreeValueBuffer(slot.content);
+        // Kept storage is reused: the sum starts again from 0 in place.
+        if (keepSumStorage && isAccumulating()) {
+            *static_cast<double*>(slot.content) = 0.0;
+            return Status::Ok;
+        }
+        FreeValueBuffer(slot.content);
         slot.content = nullptr;
         return Status::Ok;
     case Op::Count:
@@ -580,15 +584,17 @@ uint32_t DSSummaryUnion::setResultValue(uint16_t index, const void* bytes, uint3
     }
     if (bytes && !isZero && !made.content && !made.holdsCount)
         return ReportError(Status::MemoryFull);
-    // What the slot held goes by the rules of its state.
-    if (isAccumulating() && operation != Op::Sum && operation != Op::Count) {
-        if (slot->content && !isZeroMarker(slot->content))
-            delete static_cast<DSSummary*>(slot->content);
-    } else if (slot->content && !isZeroMarker(slot->content)) {
-        FreeValueBuffer(slot->content);
+    // The other summaries become results too, so that every slot holds
+    // what a finished union holds.
+    if (isAccumulating()) {
+        if (const uint32_t status = finish()) {
+            FreeValueBuffer(made.content);
+            return status;
+        }
     }
+    if (slot->content && !isZeroMarker(slot->content))
+        FreeValueBuffer(slot->content);
     *slot = made;
-    m_state = m_slots ? Finished : FinishedSingle;
     return Status::Ok;
 }
 
@@ -654,6 +660,8 @@ uint32_t DSSummaryUnion::computePercentage(const RDFieldDefinition* summary, con
     uint16_t index = 0;
     if (const uint32_t status = findIndex(summary, index))
         return status;
+    if (!isFinished())
+        return ReportError(Status::NotSupported);
     const DSSummaryInfo& info = *infoAt(index);
     const int32_t operation = info.getOperation();
     if (!baseBytes)

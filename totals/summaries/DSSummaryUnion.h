@@ -92,8 +92,9 @@ public:
     [[nodiscard]] uint32_t finish();
 
     // Restarts a summary: a sum's zero marker stays, its number is freed
-    // unless `keepSumStorage` (the slot becomes null either way); a count's
-    // counter is freed; any other accumulator is reset and stays.
+    // (the sum reads no value) or, with `keepSumStorage`, kept and set to
+    // 0; a count's counter is freed; any other accumulator is reset and
+    // stays.
     [[nodiscard]] virtual uint32_t resetSummary(const RDFieldDefinition* summary, bool keepSumStorage);
     // A new value of the summary's current result, with one use the caller
     // releases; none when there is no result (a count, and a distinct
@@ -113,13 +114,13 @@ public:
     [[nodiscard]] uint32_t getResultPointer(const RDFieldDefinition* summary, const void*& pointer) const;
     // Stores a finished result: null `bytes` a null slot, `isZero` the zero
     // marker, a distinct count its u32 count, a number or currency summary
-    // an f64 copy, any other `size` bytes. The union becomes finished.
-    // 14594 when the copy cannot be had.
+    // an f64 copy, any other `size` bytes. An accumulating union is
+    // finished first. 14594 when the copy cannot be had.
     [[nodiscard]] uint32_t setResultValue(uint16_t index, const void* bytes, uint32_t size, bool isZero);
     // Turns a finished summary into its percentage of `baseBytes` (read by
     // the summary's type, a count's as a 32-bit integer): v / b x 10000, in
     // hundredths. A zero or missing base, or no own result, changes
-    // nothing.
+    // nothing; 14596 before the union is finished.
     [[nodiscard]] uint32_t computePercentage(const RDFieldDefinition* summary, const void* baseBytes);
     // Three-way comparison of the same summary of two accumulating unions:
     // a null slot is below a filled one; sums by number, counts by count,

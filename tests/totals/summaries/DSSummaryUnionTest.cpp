@@ -351,6 +351,17 @@ TEST_F(SummaryUnionTest, ResettingRestartsEachKindOfSummary)
     ASSERT_EQ(unionOf.getResultValue(average, value), Status::Ok);
     EXPECT_EQ(value, nullptr);
     feed(unionOf, {600});
+    // A sum whose storage is kept starts again from 0 in place.
+    const void* before = nullptr;
+    ASSERT_EQ(unionOf.getResultPointerAt(0, before), Status::Ok);
+    ASSERT_EQ(unionOf.resetSummary(sum, true), Status::Ok);
+    const void* after = nullptr;
+    ASSERT_EQ(unionOf.getResultPointerAt(0, after), Status::Ok);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(readDouble(after), 0.0);
+    TestRecord record;
+    record.set(m_amount, numberBytes(600));
+    ASSERT_EQ(unionOf.accumulate(0, record, false), Status::Ok);
     ASSERT_EQ(unionOf.finish(), Status::Ok);
     EXPECT_EQ(finishedResult(unionOf, 0, 0), 600.0);
     EXPECT_EQ(finishedResult(unionOf, 1, 6), 1.0);
@@ -481,6 +492,27 @@ TEST_F(SummaryUnionTest, StoredResultsTakeTheSummarysForm)
     EXPECT_TRUE(isZero);
     ASSERT_EQ(unionOf.getResultPointerAt(2, pointer), Status::Ok);
     EXPECT_EQ(pointer, nullptr);
+    list->release();
+}
+
+TEST_F(SummaryUnionTest, StoringAResultFinishesTheOtherSummaries)
+{
+    RDSummaryFieldDefinition* sum = summary(m_amount, 0);
+    RDSummaryFieldDefinition* average = summary(m_amount, 1);
+    DSSummaryInfoList* list = makeInfoList({sum, average});
+    DSSummaryUnion unionOf;
+    ASSERT_EQ(unionOf.initialize(list), Status::Ok);
+    feed(unionOf, {100, 300});
+    // A percentage needs a finished union.
+    const Bytes base = numberBytes(1000.0);
+    EXPECT_EQ(unionOf.computePercentage(sum, base.data()), Status::NotSupported);
+    const Bytes stored = numberBytes(4200.0);
+    ASSERT_EQ(unionOf.setResultValue(0, stored.data(), 8, false), Status::Ok);
+    EXPECT_TRUE(unionOf.isFinished());
+    EXPECT_EQ(finishedResult(unionOf, 0, 0), 4200.0);
+    EXPECT_EQ(finishedResult(unionOf, 1, 1), 200.0);
+    ASSERT_EQ(unionOf.computePercentage(sum, base.data()), Status::Ok);
+    EXPECT_EQ(finishedResult(unionOf, 0, 0), 42000.0);
     list->release();
 }
 
