@@ -340,4 +340,46 @@ TEST_F(TotallerInfoTest, ASummaryNothingUsesIsReported)
     unused->releaseHold();
 }
 
+TEST_F(TotallerInfoTest, SortFieldsOfAGroupsSummariesGoToThatGroup)
+{
+    addGroups(2);
+    RDSummaryFieldDefinition* regionTotal = summary(1, m_amount, 0);
+    m_report.definition->insertRecordSortField(0, new RDSortField(m_customer, 0));
+    m_report.definition->insertRecordSortField(1, new RDSortField(regionTotal, 1));
+    DSTotallerInfo* info = build(false, true, 0);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getRecordSortFields().size(), 2u);
+    EXPECT_EQ(info->getRecordSortFields()[1]->getField(), regionTotal);
+    EXPECT_EQ(info->getRecordSortFields()[1]->getDirection(), 1);
+    const DSGroupSubtotalInfo& first = *info->getGroupSubtotalInfo(1);
+    ASSERT_EQ(first.getGroupSortFields().size(), 1u);
+    EXPECT_EQ(first.getGroupSortFields()[0], info->getRecordSortFields()[1].get());
+    EXPECT_FALSE(first.hasNoSortFields());
+    EXPECT_TRUE(info->getGroupSubtotalInfo(2)->hasNoSortFields());
+    EXPECT_TRUE(info->needsGroupSort());
+    info->release();
+}
+
+TEST_F(TotallerInfoTest, RecordsMeetOnlyTheLastGroupInGroupOrderOrOriginalOrder)
+{
+    addGroups(2);
+    RDGroupAreaPair* second = m_report.definition->getGroupAreaPair(1);
+    second->setGroupOptions(RDGroupOptions(m_customer, 0, RDGroupOptions::OriginalOrder));
+    DSTotallerInfo* info = build(false, true, 0);
+    ASSERT_NE(info, nullptr);
+    const DSSubtotalInfo& report = *info->getSubtotalInfo(0);
+    const DSSubtotalInfo& ascending = *info->getSubtotalInfo(1);
+    const DSSubtotalInfo& original = *info->getSubtotalInfo(2);
+    for (bool inGroupOrder : {false, true}) {
+        EXPECT_TRUE(report.matchesLastGroupOnly(inGroupOrder));
+        EXPECT_EQ(ascending.matchesLastGroupOnly(inGroupOrder), inGroupOrder);
+        EXPECT_TRUE(original.matchesLastGroupOnly(inGroupOrder));
+    }
+    EXPECT_TRUE(report.isReportTreeLevel());
+    EXPECT_EQ(report.getGroupLevel(), 0u);
+    EXPECT_EQ(original.getGroupLevel(), 2u);
+    EXPECT_FALSE(info->canSpill());
+    info->release();
+}
+
 } // namespace
