@@ -196,6 +196,11 @@ uint32_t DSRunningTotaller::accumulateRecord(DSDataContext& context)
         // the first record for every percentage (the whole pass for one
         // that never resets).
         if (hasBase && (resets || first)) {
+            // A base left from an earlier pass is not added to.
+            if (!resets) {
+                if (const uint32_t status = base.resetSummary(runningTotal, false))
+                    return status;
+            }
             if (const uint32_t status = readAhead(*runningTotal, baseIndex, context))
                 return status;
         }

@@ -305,6 +305,18 @@ TEST_F(RunningTotallerTest, PercentagesDivideByTheSpanAhead)
     // A never-reset percentage reads the whole pass once, on the first
     // record; each reset reads its span again.
     EXPECT_GT(m_records.opened, 2);
+    // Walked again, the never-reset base is read afresh, not added to: it
+    // holds the pass's total once.
+    (void)walk(totaller, totals);
+    double pass = 0.0;
+    for (int i = 0; i < kRecords; ++i)
+        pass += amount(i);
+    const DSSummaryUnion& bases = totaller.getUnion().getBaseUnion();
+    double base = 0.0;
+    bool has = false;
+    ASSERT_EQ(bases.resultNumber(0, base, has), Status::Ok);
+    ASSERT_TRUE(has);
+    EXPECT_EQ(base, pass);
     list->release();
 }
 
