@@ -91,8 +91,13 @@ public:
     void set(RDFieldDefinition* field, std::optional<Bytes> bytes)
     {
         forget(field);
+        // A value in a record's buffer need not be aligned: with
+        // `misaligned` each stands at an odd address.
+        if (bytes && m_misaligned)
+            bytes->insert(bytes->begin(), uint8_t{0xEE});
         m_bytes[field] = std::move(bytes);
     }
+    void setMisaligned(bool misaligned) { m_misaligned = misaligned; }
     void forget(RDFieldDefinition* field)
     {
         m_bytes.erase(field);
@@ -122,7 +127,8 @@ public:
             return Status::Ok;
         auto kept = m_values.find(field);
         if (kept == m_values.end()) {
-            auto* made = new DSFieldDataValue(field, found->second ? found->second->data() : nullptr);
+            const uint8_t* bytes = found->second ? found->second->data() + (m_misaligned ? 1 : 0) : nullptr;
+            auto* made = new DSFieldDataValue(field, bytes);
             made->addRef();
             kept = m_values.emplace(field, made).first;
         }
@@ -134,6 +140,7 @@ private:
     std::map<RDFieldDefinition*, std::optional<Bytes>> m_bytes;
     std::map<RDFieldDefinition*, DSFieldDataValue*> m_values;
     RDFieldDefinition* m_failing = nullptr;
+    bool m_misaligned = false;
 };
 
 // A formula whose value is known only while pages are printed, as a

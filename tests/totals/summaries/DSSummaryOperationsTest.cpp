@@ -368,4 +368,55 @@ TEST_F(SummaryOperationsTest, DistinctCountsShareAListUntilOneChangesIt)
     list->release();
 }
 
+TEST_F(SummaryOperationsTest, ValuesAtOddAddressesAreReadWhole)
+{
+    RDFieldDefinition* numbers = field(DSValueType::Number, "n");
+    RDFieldDefinition* texts = field(DSValueType::String, "s");
+    RDFieldDefinition* moments = field(DSValueType::DateTime, "m");
+    struct Case {
+        RDFieldDefinition* field;
+        int32_t operation;
+    };
+    const Case cases[] = {{numbers, 0}, {numbers, 3}, {numbers, 9}, {numbers, 13}, {numbers, 17}, {texts, 4},
+        {texts, 9}, {texts, 17}, {texts, 15}, {moments, 5}, {moments, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        auto summary = makeSummary(m_report, c.field, c.operation, nullptr, 1);
+        DSSummaryInfoList* list = makeInfoList({summary.get()});
+        Bytes held[2];
+        for (int misaligned = 0; misaligned < 2; ++misaligned) {
+            DSSummaryUnion unionOf;
+            ASSERT_EQ(unionOf.initialize(list), Status::Ok);
+            TestRecord record;
+            record.setMisaligned(misaligned != 0);
+            for (int i = 0; i < 4; ++i) {
+                Bytes value;
+                if (c.field == numbers) {
+                    value = numberBytes(100.0 * (i % 3));
+                } else if (c.field == texts) {
+                    value = textBytes(std::u16string(1, static_cast<char16_t>(u'w' - i % 3)) + u"ord");
+                } else {
+                    // A day and a time of day.
+                    value = int32Bytes(730000 - i % 3);
+                    const Bytes time = int32Bytes(3600 * i);
+                    value.insert(value.end(), time.begin(), time.end());
+                }
+                record.set(c.field, value);
+                ASSERT_EQ(unionOf.accumulate(0, record, false), Status::Ok);
+            }
+            DSCachedDataValue* value = nullptr;
+            ASSERT_EQ(unionOf.getResultValue(summary.get(), value), Status::Ok);
+            ASSERT_NE(value, nullptr);
+            const void* bytes = nullptr;
+            ASSERT_EQ(value->getValuePointer(bytes), Status::Ok);
+            ASSERT_NE(bytes, nullptr);
+            const auto* begin = static_cast<const uint8_t*>(bytes);
+            held[misaligned].assign(begin, begin + value->getOwnSize());
+            value->release();
+        }
+        EXPECT_EQ(held[0], held[1]);
+        list->release();
+    }
+}
+
 } // namespace
