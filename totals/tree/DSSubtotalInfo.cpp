@@ -5,6 +5,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDValueRange.h"
 #include "totals/summaries/DSSummaryInfo.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <algorithm>

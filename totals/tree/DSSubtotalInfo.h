@@ -89,7 +89,11 @@ class DSCrossTabSubtotalInfo final : public DSSubtotalInfo {
 public:
     explicit DSCrossTabSubtotalInfo(DSTotallerInfo* owner) : DSSubtotalInfo(owner) {}
     bool isReportTreeLevel() const override { return false; }
+    // A cross-tab computes its cells whatever the report's first
+    // summarised level.
+    bool isSummarised() const override { return true; }
     CSDWordArray& getDiscardingLevels() { return m_discardingLevels; }
+    const CSDWordArray& getDiscardingLevels() const { return m_discardingLevels; }
 
 private:
     CSDWordArray m_discardingLevels;
@@ -172,6 +176,7 @@ class DSCrossTabGroupSubtotalInfo final : public DSGroupSubtotalInfo {
 public:
     using DSGroupSubtotalInfo::DSGroupSubtotalInfo;
     bool isReportTreeLevel() const override { return false; }
+    bool isSummarised() const override { return true; }
     // Only a grouping kept in original order.
     bool matchesLastGroupOnly(bool recordsInGroupOrder) const override;
 };

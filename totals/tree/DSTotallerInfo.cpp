@@ -9,6 +9,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 
@@ -206,8 +207,8 @@ uint32_t DSTotallerInfo::buildLevel(DSSubtotalInfo& level, uint16_t levelNumber)
                 return copyStatus;
         }
     }
-    // Cross-tabs and detail-data grids of the level's sections are listed
-    // once the analysis objects define them.
+    // The cross-tabs and detail-data grids of the level's sections are
+    // listed (addCrossTab) by the analysis objects that define them.
     for (uint16_t i = 0; i < infos.getSize(); ++i) {
         DSSummaryInfo* info = infos.getAt(i);
         if (info->isPercentageSummary() && !level.getPercentageSummaryInfos()->add(info))
@@ -335,6 +336,15 @@ bool DSTotallerInfo::hasUnusedSummary() const
     return false;
 }
 
+uint32_t DSTotallerInfo::addCrossTab(uint16_t level, std::unique_ptr<DSCrossTabTotallerInfo> crossTab)
+{
+    DSSubtotalInfo* info = getSubtotalInfo(level);
+    if (!info || !crossTab)
+        return ReportError(Status::NotSupported);
+    info->m_crossTabs.push_back(std::move(crossTab));
+    return Status::Ok;
+}
+
 DSSummaryInfoList* DSTotallerInfo::getCrossTabSummaryInfos(const RDReportObject* object) const
 {
     for (uint16_t level = 0; level <= m_groups.size(); ++level) {
@@ -414,10 +424,3 @@ std::string DSTotallerInfo::describe() const
     text << '\n';
     return text.str();
 }
-
-DSCrossTabTotallerInfo::DSCrossTabTotallerInfo(DSTotallerInfo* owner, RDReportObject* object)
-    : m_owner(owner), m_object(object)
-{
-}
-
-DSCrossTabTotallerInfo::~DSCrossTabTotallerInfo() = default;

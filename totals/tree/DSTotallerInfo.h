@@ -83,6 +83,9 @@ public:
     bool hasUnusedSummary() const;
     // The summary infos of the cross-tab `object`'s grand total; none.
     DSSummaryInfoList* getCrossTabSummaryInfos(const RDReportObject* object) const;
+    // Places a cross-tab's totaller at `level`, after those placed before;
+    // 14596 past the levels.
+    [[nodiscard]] uint32_t addCrossTab(uint16_t level, std::unique_ptr<class DSCrossTabTotallerInfo> crossTab);
 
     // A text of every level, its infos' derivation kinds and overrides, the
     // index lists and the percentage completion table, for tests and
@@ -117,21 +120,4 @@ private:
     uint16_t m_spillLevelCount = 0;
     uint32_t m_useCount = 0;
     std::vector<uint16_t> m_percentageCompletion;
-};
-
-// The totaller of a cross-tab: its object, its grand total and its row
-// and column groupings. Cross-tab objects are made by the analysis
-// objects; until they exist no level lists one.
-class DSCrossTabTotallerInfo : public CSObject {
-public:
-    DSCrossTabTotallerInfo(DSTotallerInfo* owner, RDReportObject* object);
-    ~DSCrossTabTotallerInfo() override;
-    DSTotallerInfo* getOwner() const { return m_owner; }
-    RDReportObject* getCrossTabObject() const { return m_object; }
-    DSSubtotalInfo* getGrandTotalInfo() const { return m_grandTotal.get(); }
-
-private:
-    DSTotallerInfo* m_owner;
-    RDReportObject* m_object;
-    std::unique_ptr<DSSubtotalInfo> m_grandTotal;
 };

@@ -14,6 +14,8 @@
 #include "report/sections/RDGroupOptions.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "report/objects/RDReportObject.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/report/ReportTestSupport.h"
@@ -379,6 +381,62 @@ TEST_F(TotallerInfoTest, RecordsMeetOnlyTheLastGroupInGroupOrderOrOriginalOrder)
     EXPECT_EQ(report.getGroupLevel(), 0u);
     EXPECT_EQ(original.getGroupLevel(), 2u);
     EXPECT_FALSE(info->canSpill());
+    info->release();
+}
+
+TEST_F(TotallerInfoTest, ACrossTabsTotallerHasItsGrandTotalAndItsGroupings)
+{
+    addGroups(2);
+    DSTotallerInfo* info = build(false, true, 3);
+    ASSERT_NE(info, nullptr);
+    RDReportObject crossTab;
+    // Summaries inside a cross-tab belong to no group.
+    auto sum = std::make_unique<RDSummaryFieldDefinition>(m_report.fields, CString(), m_amount, nullptr);
+    sum->setLocationKind(RDSummaryFieldDefinition::CrossTabLocation);
+    auto share = std::make_unique<RDSummaryFieldDefinition>(m_report.fields, CString(), m_amount, nullptr);
+    share->setKey(0, nullptr, 0, 0, 1);
+    RDGroupOptions byRegion(m_region, 0, 0);
+    RDGroupOptions inOrder(m_customer, 0, RDGroupOptions::OriginalOrder);
+    RDGroupOptions chosen(m_customer, 0, RDGroupOptions::SpecifiedOrder);
+    RDValueRangeList ranges;
+    ranges.othersOption = 1;
+    ASSERT_TRUE(ranges.addRange(u"North", u"{Orders.Customer} = \"N\""));
+    chosen.setValueRangeList(&ranges);
+    DSCrossTabTotallerInfo::Description description;
+    description.object = &crossTab;
+    description.flag = 1;
+    description.summaries = {sum.get(), share.get()};
+    description.rows = {&byRegion, &inOrder};
+    description.columns = {&chosen};
+    std::unique_ptr<DSCrossTabTotallerInfo> made;
+    ASSERT_EQ(DSCrossTabTotallerInfo::create(info, description, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getRowCount(), 2u);
+    EXPECT_EQ(made->getGroupingCount(), 3u);
+    EXPECT_EQ(made->getFlag(), 1u);
+    const DSCrossTabSubtotalInfo& total = *made->getGrandTotalInfo();
+    EXPECT_FALSE(total.isReportTreeLevel());
+    // Computed although the report's summaries start at level 3.
+    EXPECT_TRUE(total.isSummarised());
+    ASSERT_EQ(total.getSummaryInfos()->getSize(), 2u);
+    EXPECT_EQ(total.getAccumulatedIndices().getSize(), 2);
+    EXPECT_EQ(total.getPercentageSummaryInfos()->getSize(), 1u);
+    ASSERT_EQ(total.getDiscardingLevels().getSize(), 1);
+    EXPECT_EQ(total.getDiscardingLevels().getAt(0), 3u);
+    EXPECT_EQ(made->getGroupingInfo(1)->getFirstGroupValueField(), m_region);
+    EXPECT_FALSE(made->getGroupingInfo(1)->matchesLastGroupOnly(true));
+    EXPECT_TRUE(made->getGroupingInfo(2)->matchesLastGroupOnly(false));
+    EXPECT_TRUE(made->getGroupingInfo(3)->discardsOthers());
+    EXPECT_EQ(made->getGroupingInfo(4), nullptr);
+    EXPECT_EQ(made->getGroupingInfo(0), nullptr);
+
+    EXPECT_EQ(info->getCrossTabSummaryInfos(&crossTab), nullptr);
+    EXPECT_EQ(info->addCrossTab(3, nullptr), Status::NotSupported);
+    ASSERT_EQ(info->addCrossTab(2, std::move(made)), Status::Ok);
+    EXPECT_TRUE(info->hasCrossTabs());
+    EXPECT_EQ(info->getCrossTabCount(), 1u);
+    EXPECT_EQ(info->getSubtotalInfo(2)->getCrossTabInfos().size(), 1u);
+    EXPECT_EQ(info->getCrossTabSummaryInfos(&crossTab), total.getSummaryInfos());
     info->release();
 }
 
