@@ -6,7 +6,7 @@
 #include "foundation/strings/CSString.h"
 #include "platform/user/MessageBox.h"
 #include "report/fields/RDSortField.h"
-#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
@@ -96,10 +96,9 @@ uint32_t DSTotallerInfo::build(const DSTotallerInfoSource& source)
         DSGroupSubtotalInfo& info = *m_groups.back();
         if (const uint32_t status = buildLevel(info, level))
             return status;
-        if (const auto* pair = dynamic_cast<const RDGroupAreaPair*>(source.getAreaPair(level))) {
-            info.setSectionOption(static_cast<uint16_t>(pair->getHeaderAreaWord()));
-            info.takeGroupOptions(pair->getGroupOptions());
-        }
+        info.setSectionOption(source.getSectionOption(level));
+        if (const RDGroupOptions* options = source.getGroupOptions(level))
+            info.takeGroupOptions(*options);
     }
     // Once every level (and every percentage's base copy) is filed: the
     // outermost level that derives from each group level.
@@ -234,9 +233,13 @@ uint32_t DSTotallerInfo::addPercentageBaseCopy(const DSSummaryInfo& info, uint16
     const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(info.getSummaryField());
     uint16_t sourceLevel = 0;
     uint16_t sourceIndex = 0;
-    // The base is the same summary's total over the outer group, derived
-    // from the first deeper level that computes it.
-    if (summary && findEquivalent(*summary, static_cast<uint16_t>(baseLevel + 1), ownLevel, sourceLevel, sourceIndex)) {
+    // The base is the same summary's total over the outer group: over an
+    // analysis object's records it is folded from them; in a report it is
+    // derived from the first deeper level that computes it.
+    if (isDetailTotallerInfo()) {
+        if (!base->getAccumulatedIndices().add(index))
+            return ReportError(Status::MemoryFull);
+    } else if (summary && findEquivalent(*summary, static_cast<uint16_t>(baseLevel + 1), ownLevel, sourceLevel, sourceIndex)) {
         copy->setDerivationKind(DSSummaryInfo::FromDeeperLevel);
         copy->setOverride(m_summariesByLevel[sourceLevel][sourceIndex], sourceLevel, sourceIndex);
         if (!base->derivedIndices(sourceLevel)->add(index))

@@ -95,9 +95,9 @@ public:
 protected:
     DSTotallerInfo(bool strict, bool deriveFromDeeper, uint16_t firstSummarisedLevel);
     ~DSTotallerInfo() override;
+    [[nodiscard]] uint32_t build(const DSTotallerInfoSource& source);
 
 private:
-    [[nodiscard]] uint32_t build(const DSTotallerInfoSource& source);
     [[nodiscard]] uint32_t buildLevel(DSSubtotalInfo& level, uint16_t levelNumber);
     [[nodiscard]] uint32_t addPercentageBaseCopy(const class DSSummaryInfo& info, uint16_t baseLevel,
         uint16_t ownLevel);

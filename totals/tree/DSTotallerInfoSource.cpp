@@ -28,11 +28,16 @@ std::vector<RDSummaryFieldDefinition*> DSReportDefinitionTotallerSource::getSumm
     return summaries;
 }
 
-RDAreaPair* DSReportDefinitionTotallerSource::getAreaPair(uint16_t level) const
+const RDGroupOptions* DSReportDefinitionTotallerSource::getGroupOptions(uint16_t level) const
 {
-    if (level == 0)
-        return m_definition.getReportAreaPair();
-    return level <= getGroupCount() ? m_definition.getGroupAreaPair(level - 1) : nullptr;
+    const RDGroupAreaPair* pair = level >= 1 && level <= getGroupCount() ? m_definition.getGroupAreaPair(level - 1) : nullptr;
+    return pair ? &pair->getGroupOptions() : nullptr;
+}
+
+uint16_t DSReportDefinitionTotallerSource::getSectionOption(uint16_t level) const
+{
+    const RDGroupAreaPair* pair = level >= 1 && level <= getGroupCount() ? m_definition.getGroupAreaPair(level - 1) : nullptr;
+    return pair ? static_cast<uint16_t>(pair->getHeaderAreaWord()) : 0;
 }
 
 int32_t DSReportDefinitionTotallerSource::getRecordSortFieldCount() const

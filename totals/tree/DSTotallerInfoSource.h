@@ -1,7 +1,7 @@
 #pragma once
 // What the totaller-info builder reads of a report: its number of groups,
-// the summaries of each level (0 the report, L the L-th group), the area
-// pair of each level, the record sort fields, the number of levels a
+// the summaries of each level (0 the report, L the L-th group), the group
+// options of each group, the record sort fields, the number of levels a
 // written totaller keeps, and the report's string comparison. The data
 // engine's view of the report definition answers these; so does a plain
 // report definition (DSReportDefinitionTotallerSource).
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-class RDAreaPair;
+class RDGroupOptions;
 class RDSortField;
 class RDSummaryFieldDefinition;
 
@@ -21,9 +21,10 @@ public:
     virtual uint16_t getGroupCount() const = 0;
     // The summaries taken at `level`, in the report's order.
     virtual std::vector<RDSummaryFieldDefinition*> getSummaries(uint16_t level) const = 0;
-    // The report pair for 0, the group pair of a group level; none past
-    // the groups.
-    virtual RDAreaPair* getAreaPair(uint16_t level) const = 0;
+    // The group options of group level 1 to n; none for others.
+    virtual const RDGroupOptions* getGroupOptions(uint16_t level) const = 0;
+    // A 16-bit option of the group level's area pair (0 without one).
+    virtual uint16_t getSectionOption(uint16_t level) const = 0;
     virtual int32_t getRecordSortFieldCount() const = 0;
     virtual RDSortField* getRecordSortField(int32_t index) const = 0;
     virtual uint16_t getSpillLevelCount() const = 0;
@@ -45,7 +46,8 @@ public:
 
     uint16_t getGroupCount() const override;
     std::vector<RDSummaryFieldDefinition*> getSummaries(uint16_t level) const override;
-    RDAreaPair* getAreaPair(uint16_t level) const override;
+    const RDGroupOptions* getGroupOptions(uint16_t level) const override;
+    uint16_t getSectionOption(uint16_t level) const override;
     int32_t getRecordSortFieldCount() const override;
     RDSortField* getRecordSortField(int32_t index) const override;
     uint16_t getSpillLevelCount() const override { return m_spillLevelCount; }
