@@ -348,6 +348,16 @@ uint32_t DSTotallerInfo::addCrossTab(uint16_t level, std::unique_ptr<DSCrossTabT
     return Status::Ok;
 }
 
+uint32_t DSTotallerInfo::addDetail(uint16_t level, DSTotallerInfo* detail)
+{
+    DSSubtotalInfo* info = getSubtotalInfo(level);
+    if (!info || !detail || !detail->isDetailTotallerInfo())
+        return ReportError(Status::NotSupported);
+    info->m_details.push_back(detail);
+    detail->addRef();
+    return Status::Ok;
+}
+
 DSSummaryInfoList* DSTotallerInfo::getCrossTabSummaryInfos(const RDReportObject* object) const
 {
     for (uint16_t level = 0; level <= m_groups.size(); ++level) {

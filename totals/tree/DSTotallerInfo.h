@@ -86,6 +86,9 @@ public:
     // Places a cross-tab's totaller at `level`, after those placed before;
     // 14596 past the levels.
     [[nodiscard]] uint32_t addCrossTab(uint16_t level, std::unique_ptr<class DSCrossTabTotallerInfo> crossTab);
+    // Places a detail-data grid's totaller at `level` with a use of it;
+    // 14596 past the levels or for an info that is not a detail one.
+    [[nodiscard]] uint32_t addDetail(uint16_t level, DSTotallerInfo* detail);
 
     // A text of every level, its infos' derivation kinds and overrides, the
     // index lists and the percentage completion table, for tests and

@@ -9,6 +9,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,28 @@ TEST_F(DetailTotallerInfoTest, TheInfoStopsWatchingWhenItGoes)
     description.groupings.assign(26, nullptr);
     EXPECT_EQ(DSDetailTotallerInfo::create(description, info), Status::NotSupported);
     EXPECT_EQ(info, nullptr);
+}
+
+TEST_F(DetailTotallerInfoTest, AReportLevelHoldsAUseOfEachDetailGridPlacedInIt)
+{
+    ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+    DSReportDefinitionTotallerSource source(*m_report.definition);
+    DSTotallerInfo* report = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(report, source, false, true, 0), Status::Ok);
+    auto sum = summaryOf(0);
+    DSDetailTotallerInfo::Description description;
+    description.summaries = {sum.get()};
+    DSDetailTotallerInfo* detail = nullptr;
+    ASSERT_EQ(DSDetailTotallerInfo::create(description, detail), Status::Ok);
+    EXPECT_EQ(report->addDetail(1, detail), Status::NotSupported);
+    EXPECT_EQ(report->addDetail(0, report), Status::NotSupported);
+    ASSERT_EQ(report->addDetail(0, detail), Status::Ok);
+    EXPECT_EQ(detail->getUseCount(), 2u);
+    ASSERT_EQ(report->getSubtotalInfo(0)->getDetailInfos().size(), 1u);
+    EXPECT_EQ(report->getSubtotalInfo(0)->getDetailInfos()[0], detail);
+    report->release();
+    EXPECT_EQ(detail->getUseCount(), 1u);
+    detail->release();
 }
 
 } // namespace
