@@ -251,7 +251,9 @@ public:
     // cause 14594.
     //
     // The summary at `areaPair` (none: not placed) equal to the request
-    // (findSummaryField); 28966.
+    // (findSummaryField); 28966; 30337, naming the summary, for one over a
+    // running total or a print-time formula, which would see one record's
+    // value.
     [[nodiscard]] uint32_t createSummaryField(RDAreaPair* areaPair, RDFieldDefinition* field, int32_t operation,
         RDFieldDefinition* secondField, int32_t parameter, RDSummaryFieldDefinition*& result,
         uint32_t hierarchicalType, int32_t percentageGroup, int16_t percentageFlag);

@@ -78,6 +78,11 @@ uint32_t RDFieldManager::createSummaryField(RDAreaPair* areaPair, RDFieldDefinit
     made->setKey(operation, secondField, parameter, percentageGroup, percentageFlag);
     made->setHierarchicalSummaryType(hierarchicalType);
     made->refreshValueType();
+    if (made->summarizesPrintTimeValue()) {
+        const CString name = made->getLongName(false);
+        delete made;
+        return ReportError(ReportStatus::SummaryOfPrintTimeValue, 0, name);
+    }
     if (!addField(made)) {
         delete made;
         return ReportError(ReportStatus::SummaryFieldFailed, ReportError(Status::MemoryFull));

@@ -38,6 +38,16 @@ RDSummaryFieldDefinitionBase::~RDSummaryFieldDefinitionBase()
     RDSummaryFieldDefinitionBase::setSummarizedField(nullptr);
 }
 
+bool RDSummaryFieldDefinitionBase::IsPrintTimeValue(const RDFieldDefinition* field)
+{
+    return field && (field->isRunningTotalField() || (field->isFormulaBasedField() && field->isWhilePrintingRecords()));
+}
+
+bool RDSummaryFieldDefinitionBase::summarizesPrintTimeValue() const
+{
+    return !isRunningTotalField() && (IsPrintTimeValue(m_summarizedField) || IsPrintTimeValue(m_secondField));
+}
+
 void RDSummaryFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* data)
 {
     if (hint == 2 && sender && (sender == m_summarizedField || sender == m_secondField)) {

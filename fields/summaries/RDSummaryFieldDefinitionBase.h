@@ -41,6 +41,11 @@ public:
 
     RDFieldDefinition* getSummarizedField() const { return m_summarizedField; }
     RDFieldDefinition* getSecondField() const { return m_secondField; }
+    // A group summary of either field would see one record's value, not the
+    // group's: a running total, or a formula evaluated while pages are
+    // printed. A running total over one runs while printing itself.
+    static bool IsPrintTimeValue(const RDFieldDefinition* field);
+    bool summarizesPrintTimeValue() const;
     // Each field is used once per slot; the definition depends once on a
     // field that fills both slots.
     virtual void setSummarizedField(RDFieldDefinition* field);

@@ -16,6 +16,9 @@ constexpr uint32_t FormulaFieldFailed = 28963;
 constexpr uint32_t SpecialVarFieldFailed = 28965;
 // A summary field could not be made.
 constexpr uint32_t SummaryFieldFailed = 28966;
+// "The summary %1s cannot be computed: it summarizes a value known only
+// while pages are printed." (a running total or a print-time formula).
+constexpr uint32_t SummaryOfPrintTimeValue = 30337;
 // The group name field of a group could not be made.
 constexpr uint32_t GroupNameFieldFailed = 28967;
 // A field reference of the legacy form could not be written or resolved.

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isPrintTimeField(const RDFieldDefinition* field)
-{
-    return field && (field->isRunningTotalField() || (field->isFormulaBasedField() && field->isWhilePrintingRecords()));
-}
-
 void holdAndWatch(RDFieldDefinition* field, CSObject* watcher)
 {
     field->addHold();
@@ -53,10 +48,7 @@ DSSummaryInfo::~DSSummaryInfo()
 
 bool DSSummaryInfo::canSummarize(const RDSummaryFieldDefinitionBase& summary)
 {
-    // A running total runs while pages are printed itself.
-    if (summary.isRunningTotalField())
-        return true;
-    return !isPrintTimeField(summary.getSummarizedField()) && !isPrintTimeField(summary.getSecondField());
+    return !summary.summarizesPrintTimeValue();
 }
 
 uint32_t DSSummaryInfo::create(RDSummaryFieldDefinitionBase* summary, DSStringCompareRoutine routine,

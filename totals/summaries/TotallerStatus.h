@@ -1,6 +1,8 @@
 #pragma once
 // The totaller's own status codes. They have no message texts of their
 // own; string 30336 heads them.
+#include "report/document/ReportStatus.h"
+
 #include <cstdint>
 
 namespace DSTotallerStatus {
@@ -8,5 +10,5 @@ constexpr uint32_t Group = 30336;
 // A group summary over a field whose value is known only while pages are
 // printed (a running total, or a formula evaluated while printing): such a
 // summary would see one record's value, not the group's.
-constexpr uint32_t SummaryOfPrintTimeField = 30337;
+constexpr uint32_t SummaryOfPrintTimeField = ReportStatus::SummaryOfPrintTimeValue;
 } // namespace DSTotallerStatus

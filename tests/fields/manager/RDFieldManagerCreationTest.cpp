@@ -10,6 +10,8 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 using namespace reporttest;
@@ -95,6 +97,49 @@ TEST_F(FieldManagerCreationTest, ANewSummaryIsPlacedKeyedTypedAndAppended)
     // A percentile of a currency field stays currency.
     EXPECT_EQ(summary->getValueType(), RDFieldDefinition::CurrencyType);
     EXPECT_EQ(m_amount->getUseCount(), usesBefore + 1);
+}
+
+TEST_F(FieldManagerCreationTest, ASummaryOfAValueKnownOnlyWhilePrintingIsRefusedNamingIt)
+{
+    auto* running = new RDRunningTotalFieldDefinition(&fields(), m_amount, 0, nullptr, 0, u"Balance", nullptr, nullptr, 0);
+    ASSERT_TRUE(fields().addField(running));
+    RDFormulaFieldDefinition* printTime = nullptr;
+    ASSERT_EQ(fields().createFormulaField(u"PageShare", printTime, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    printTime->setUsesPrintTimeData(1);
+    RDFormulaFieldDefinition* readTime = nullptr;
+    ASSERT_EQ(fields().createFormulaField(u"Margin", readTime, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+
+    const struct {
+        const char* name;
+        RDFieldDefinition* field;
+        RDFieldDefinition* second;
+        uint32_t expected;
+    } cases[] = {
+        {"a running total", running, nullptr, ReportStatus::SummaryOfPrintTimeValue},
+        {"a print-time formula", printTime, nullptr, ReportStatus::SummaryOfPrintTimeValue},
+        {"a print-time second field", m_amount, printTime, ReportStatus::SummaryOfPrintTimeValue},
+        {"a formula read with the records", readTime, nullptr, Status::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = count(RDFieldDefinition::SummaryKind);
+        const uint16_t usesBefore = c.field->getUseCount();
+        RDSummaryFieldDefinition* summary = nullptr;
+        EXPECT_EQ(fields().createSummaryField(m_group, c.field, c.second ? 10 : 0, c.second, 0, summary, 0, 0, 0),
+            c.expected);
+        if (c.expected == Status::Ok) {
+            EXPECT_NE(summary, nullptr);
+            continue;
+        }
+        EXPECT_EQ(summary, nullptr);
+        EXPECT_EQ(count(RDFieldDefinition::SummaryKind), before);
+        EXPECT_EQ(c.field->getUseCount(), usesBefore);
+        CString text;
+        EXPECT_EQ(GetErrorMessage(GetCurrentError(), text), c.expected);
+        EXPECT_NE(std::u16string(text.GetString()).find(std::u16string(c.field->getLongName().GetString())),
+            std::u16string::npos);
+        ClearCurrentError();
+    }
 }
 
 TEST_F(FieldManagerCreationTest, AnEqualRequestReusesAndEveryKeyMemberTellsSummariesApart)

@@ -186,7 +186,13 @@ TEST_F(TotallerInfoTest, ASummaryOfAPrintTimeValueIsNotComputedAndTheHostIsTold)
     auto* running = new RDRunningTotalFieldDefinition(m_report.fields, m_amount, 0, nullptr, 0, u"Balance", nullptr,
         nullptr, 0);
     ASSERT_TRUE(m_report.fields->addField(running));
-    RDSummaryFieldDefinition* ofRunning = summary(1, running, 4);
+    // The field manager refuses to make such a summary; a stored report
+    // may still hold one, as made here.
+    auto* ofRunning = new RDSummaryFieldDefinition(m_report.fields, CString(), running, pairOf(1));
+    ofRunning->setKey(4, nullptr, 0, -1, 0);
+    ofRunning->refreshValueType();
+    ASSERT_TRUE(m_report.fields->addField(ofRunning));
+    ofRunning->addUse();
     summary(1, m_amount, 0);
     DSTotallerInfo* info = build(false, true, 0);
     ASSERT_NE(info, nullptr);
