@@ -1,4 +1,5 @@
 #include "fields/manager/RDFieldManager.h"
+#include "fields/manager/FieldListFilters.h"
 
 #include "foundation/object/CSFileBase.h"
 #include "report/sections/RDAreaPair.h"
@@ -25,40 +26,6 @@ bool isDefinitionUseKind(uint32_t useKind)
         || useKind == RDFormulaFieldDefinition::ViewTimeSelection;
 }
 
-bool passesFormulaFilter(const RDFormulaFieldDefinition* formula, bool withGroupNameFormulas)
-{
-    const uint32_t useKind = formula->getUseKind();
-    return useKind == RDFormulaFieldDefinition::ReportFormula
-        || (withGroupNameFormulas && useKind == RDFormulaFieldDefinition::GroupNameFormula);
-}
-
-// Parameters that the database supplies: stored-procedure parameters and
-// the kind after them.
-bool isDatabaseParameter(const RDPromptingVarFieldDefinition* parameter)
-{
-    const uint32_t type = parameter->getParameterType();
-    return type == RDPromptingVarFieldDefinition::StoredProcedureParameter
-        || type == RDPromptingVarFieldDefinition::StoredProcedureParameter + 1;
-}
-
-bool passesParameterFilter(const RDPromptingVarFieldDefinition* parameter, bool withDatabaseParameters)
-{
-    return parameter->getUseCount() > 0 || (withDatabaseParameters && isDatabaseParameter(parameter));
-}
-
-const RDSummaryFieldDefinition* asSummary(const RDFieldDefinition* field)
-{
-    return field && field->IsKindOf(RUNTIME_CLASS(RDSummaryFieldDefinition))
-        ? static_cast<const RDSummaryFieldDefinition*>(field)
-        : nullptr;
-}
-
-bool isOutsideCrossTab(const RDFieldDefinition* field)
-{
-    const RDSummaryFieldDefinition* summary = asSummary(field);
-    return summary && summary->getLocationKind() != RDSummaryFieldDefinition::CrossTabLocation;
-}
-
 } // namespace
 
 RDFieldDefinition* RDFieldManager::getDatabaseField(int32_t index) const
@@ -76,12 +43,10 @@ int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly, bool withGrou
     const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     if (!reportFormulasOnly)
         return list.getSize();
-    int32_t count = 0;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        if (passesFormulaFilter(static_cast<RDFormulaFieldDefinition*>(list.getAt(i)), withGroupNameFormulas))
-            ++count;
-    }
-    return count;
+    return FieldListFilters::countPassing<RDFormulaFieldDefinition>(list,
+        [withGroupNameFormulas](const RDFormulaFieldDefinition* formula) {
+            return FieldListFilters::isReportFormula(formula, withGroupNameFormulas);
+        });
 }
 
 RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool reportFormulasOnly,
@@ -101,49 +66,28 @@ RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool re
         }
         return static_cast<RDFormulaFieldDefinition*>(getField(RDFieldDefinition::FormulaKind, index));
     }
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
-        if (passesFormulaFilter(formula, withGroupNameFormulas) && index-- == 0)
-            return formula;
-    }
-    return nullptr;
+    return FieldListFilters::nthPassing<RDFormulaFieldDefinition>(list, index,
+        [withGroupNameFormulas](const RDFormulaFieldDefinition* formula) {
+            return FieldListFilters::isReportFormula(formula, withGroupNameFormulas);
+        });
 }
 
 int32_t RDFieldManager::getNNonCrossTabSummaryFields() const
 {
-    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
-    int32_t count = 0;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        if (isOutsideCrossTab(static_cast<RDFieldDefinition*>(list.getAt(i))))
-            ++count;
-    }
-    return count;
+    return FieldListFilters::countPassing<RDFieldDefinition>(kindList(RDFieldDefinition::SummaryKind),
+        FieldListFilters::isOutsideCrossTab);
 }
 
 RDFieldDefinition* RDFieldManager::getNonCrossTabSummaryField(int32_t index) const
 {
-    if (index < 0)
-        return nullptr;
-    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* field = static_cast<RDFieldDefinition*>(list.getAt(i));
-        if (isOutsideCrossTab(field) && index-- == 0)
-            return field;
-    }
-    return nullptr;
+    return FieldListFilters::nthPassing<RDFieldDefinition>(kindList(RDFieldDefinition::SummaryKind), index,
+        FieldListFilters::isOutsideCrossTab);
 }
 
 int32_t RDFieldManager::countGroupSummariesInUse() const
 {
-    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
-    int32_t count = 0;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        const RDSummaryFieldDefinition* summary = asSummary(static_cast<RDFieldDefinition*>(list.getAt(i)));
-        if (summary && summary->getUseCount() > 0 && summary->getAreaPair()
-            && summary->getAreaPair()->getKind() == RDAreaPairCode::GroupKind)
-            ++count;
-    }
-    return count;
+    return FieldListFilters::countPassing<RDFieldDefinition>(kindList(RDFieldDefinition::SummaryKind),
+        FieldListFilters::isGroupSummaryInUse);
 }
 
 RDSpecialVarFieldDefinition* RDFieldManager::getSpecialField(int32_t index) const
@@ -193,12 +137,10 @@ int32_t RDFieldManager::getNPromptingVarFields(bool inUseOnly, bool withDatabase
     const CSObjectArray& list = kindList(RDFieldDefinition::ParameterKind);
     if (!inUseOnly)
         return list.getSize();
-    int32_t count = 0;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        if (passesParameterFilter(static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i)), withDatabaseParameters))
-            ++count;
-    }
-    return count;
+    return FieldListFilters::countPassing<RDPromptingVarFieldDefinition>(list,
+        [withDatabaseParameters](const RDPromptingVarFieldDefinition* parameter) {
+            return FieldListFilters::isParameterInUse(parameter, withDatabaseParameters);
+        });
 }
 
 RDPromptingVarFieldDefinition* RDFieldManager::getPromptingVarField(int32_t index, bool inUseOnly,
@@ -209,12 +151,10 @@ RDPromptingVarFieldDefinition* RDFieldManager::getPromptingVarField(int32_t inde
         return nullptr;
     if (!inUseOnly)
         return static_cast<RDPromptingVarFieldDefinition*>(list.getAt(index));
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* parameter = static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i));
-        if (passesParameterFilter(parameter, withDatabaseParameters) && index-- == 0)
-            return parameter;
-    }
-    return nullptr;
+    return FieldListFilters::nthPassing<RDPromptingVarFieldDefinition>(list, index,
+        [withDatabaseParameters](const RDPromptingVarFieldDefinition* parameter) {
+            return FieldListFilters::isParameterInUse(parameter, withDatabaseParameters);
+        });
 }
 
 RDPromptingVarFieldDefinition* RDFieldManager::findPromptingVarFieldById(uint16_t id) const

@@ -16,7 +16,7 @@ CString asciiText(const char* first, const char* last)
     return CString(std::move(text));
 }
 
-CString decimalText(int64_t number)
+CString integerDecimalText(int64_t number)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
@@ -70,9 +70,9 @@ CString RDParameterPicklist::valueText(int32_t valueType, const Value& value)
         return asciiText(buffer, result.ptr);
     }
     case RDFieldDefinition::DateTimeType:
-        return decimalText(value.integer) + u" " + decimalText(value.timePart);
+        return integerDecimalText(value.integer) + u" " + integerDecimalText(value.timePart);
     default:
-        return decimalText(value.integer);
+        return integerDecimalText(value.integer);
     }
 }
 

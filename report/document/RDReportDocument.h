@@ -222,6 +222,16 @@ public:
     RDReportDocument* getTopLevelReportDocument();
     const RDReportDocument* getTopLevelReportDocument() const;
     RDReportDocument* getParentReportDocument() const;
+    // A word of the top-level document, read and set from any of its
+    // documents: the data engine sets it to 1 while it gives back the
+    // summaries it added for its own needs.
+    uint16_t getStateWord() const { return getTopLevelReportDocument()->m_stateWord; }
+    void setStateWord(uint16_t word) { getTopLevelReportDocument()->m_stateWord = word; }
+    // The document's temporary-stream manager, which the data engine makes
+    // on first need and the document owns from then on (the report does not
+    // know its class); none until then.
+    CSObject* getTempStreamManager() const { return m_tempStreamManager.get(); }
+    void setTempStreamManager(std::unique_ptr<CSObject> manager) { m_tempStreamManager = std::move(manager); }
 
     CString getSubreportName() const { return m_subreportName; }
     void setSubreportName(const CString& name) { m_subreportName = name; }
@@ -544,6 +554,8 @@ private:
     CString m_temporaryFilePaths[3];
     std::unique_ptr<RDReportReimportInfo> m_reimportInfo;
     uint16_t m_closing = 0;
+    uint16_t m_stateWord = 0;
+    std::unique_ptr<CSObject> m_tempStreamManager;
     uint16_t m_preSaveDone = 0;
     uint16_t m_backgroundWork = 1;
     // The depth of yieldToHost calls running on this document.
