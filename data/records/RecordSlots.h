@@ -9,6 +9,7 @@
 // Everything here is bounded by the buffer it is given: a bit or slot
 // outside it reads as absent, and a text without a terminator inside its
 // slot is cut at the slot's end.
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <vector>

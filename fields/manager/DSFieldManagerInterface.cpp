@@ -80,17 +80,11 @@ private:
     RDFormulaFieldDefinitionSet& m_formulas;
 };
 
-// The section-option formula ids: the condition formulas a section carries.
-constexpr int32_t SectionFormulaIds[] = {RDSectionOptions::PrintedFormula,
-    RDSectionOptions::DrillDownVisibleFormula, RDSectionOptions::NewPageBeforeFormula,
-    RDSectionOptions::NewPageAfterFormula, RDSectionOptions::KeepTogetherFormula,
-    RDSectionOptions::SuppressBlankFormula, RDSectionOptions::ResetPageNumberFormula,
-    RDSectionOptions::PrintAtBottomFormula, RDSectionOptions::UnderlayFormula, RDSectionOptions::BackColourFormula,
-    RDSectionOptions::CssClassFormula};
-
 void addSectionFormulas(const RDSection& section, RDFormulaFieldDefinitionSet& formulas)
 {
-    for (int32_t id : SectionFormulaIds) {
+    // The condition formulas of the options the section answers with, as
+    // its own walk hands them.
+    for (int32_t id = RDSectionOptions::PrintedFormula; id <= RDSectionOptions::BackColourFormula; ++id) {
         RDFieldDefinitionInterface* formula = section.getConditionFormula(id);
         if (formula && formula->isFormulaField())
             formulas.addUnique(static_cast<RDFormulaFieldDefinition*>(formula->asFieldDefinition()));
