@@ -8,13 +8,13 @@
 // What numbers, finds or makes fields goes to the report's manager, so
 // that a field reference means the same through either; the counts and
 // n-th items answer from the working set's own lists.
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
 #include "fields/definitions/RDFieldDefinitionMap.h"
 #include "fields/formulas/RDSortedFormulaFieldDefinitionList.h"
 #include "report/fields/RDFieldManagerInterface.h"
 
 class RDCustomFunctionFieldDefinition;
-class RDFieldDefinition;
 class RDFieldManager;
 class RDFormulaFieldDefinition;
 class RDPromptingVarFieldDefinition;

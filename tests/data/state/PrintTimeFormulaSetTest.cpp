@@ -1,6 +1,7 @@
 // The while-reading report formulas that nothing evaluated while reading
 // needs: they are moved to print time, where the state sees them as of
 // time 2.
+#include "report/definition/RDFieldDefinitionSet.h"
 #include "report/fields/RDSortField.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 
