@@ -508,8 +508,8 @@ RDFieldDefinition* DSFieldManagerInterface::getPromptingVarField(int32_t index, 
 
 RDFieldDefinition* DSFieldManagerInterface::findPromptingVarFieldById(uint16_t id) const
 {
-    return static_cast<RDFieldDefinition*>(
-        getParameterField(id) ? getParameterField(id)->asFieldDefinition() : nullptr);
+    RDFieldDefinitionInterface* parameter = getParameterField(id);
+    return parameter ? parameter->asFieldDefinition() : nullptr;
 }
 
 bool DSFieldManagerInterface::containsDatabaseField(const RDFieldDefinition* field) const
