@@ -5,6 +5,8 @@
 #include "data/streams/RDTempStreamMgr.h"
 #include "fields/manager/DSFieldManagerInterface.h"
 #include "report/definition/RDReportOptions.h"
+#include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDSectionOptions.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 
 #include <vector>
@@ -313,6 +315,28 @@ TEST_F(DefinitionViewTest, TheFieldsOfTheScopeAreInTheWorkingSetInTheReportsOrde
     top->releaseUse();
 }
 
+TEST_F(DefinitionViewTest, TheLookAheadConditionsAreThoseOfTheSectionsInScope)
+{
+    const auto condition = [this] {
+        return formula(u"", 1, RDFieldDefinition::BooleanType, 2, RDFieldDefinition::FormatFormula);
+    };
+    RDFormulaFieldDefinition* near = condition();
+    RDFormulaFieldDefinition* far = condition();
+    headerOf(m_groups[0])->setConditionFormula(near, RDSectionOptions::NewPageBeforeFormula);
+    footerOf(m_groups[0])->setConditionFormula(near, RDSectionOptions::KeepTogetherFormula);
+    headerOf(m_groups[2])->setConditionFormula(far, RDSectionOptions::PrintedFormula);
+    DSReportDefinitionInterface* top = view(0, 1);
+    CSObjectArray conditions;
+    ASSERT_TRUE(top->collectLookAheadConditions(conditions));
+    EXPECT_EQ(entries(conditions), std::vector<const CSObject*>{near});
+    top->releaseUse();
+    DSReportDefinitionInterface* all = view(0, 4);
+    conditions.setSize(0);
+    ASSERT_TRUE(all->collectLookAheadConditions(conditions));
+    EXPECT_EQ(entries(conditions), (std::vector<const CSObject*>{near, far}));
+    all->releaseUse();
+}
+
 TEST_F(DefinitionViewTest, ThePageCountFieldCountsOnlyWhileInUse)
 {
     DSReportDefinitionInterface* top = view(0, 1);
@@ -323,6 +347,31 @@ TEST_F(DefinitionViewTest, ThePageCountFieldCountsOnlyWhileInUse)
     pageCount->releaseUse();
     EXPECT_FALSE(top->usesPageCountField());
     top->releaseUse();
+}
+
+TEST_F(DefinitionViewTest, ASubreportInScopeThatCountsPagesCountsForTheView)
+{
+    auto* child = new RDReportDocument(m_report.document, 0);
+    auto* childDefinition = new RDReportDefinition(child);
+    child->setReportDefinition(childDefinition);
+    auto* childFields = new RDFieldManager(childDefinition);
+    childDefinition->setFieldManager(childFields);
+    RDFieldDefinitionInterface* pageCount = nullptr;
+    ASSERT_EQ(childFields->getSpecialField(RDFieldDefinition::TotalPageCountSpecialKind, pageCount), Status::Ok);
+    pageCount->addUse();
+    auto* subreport = new RDSubreportObject(headerOf(m_groups[2]), child->getNumber());
+    headerOf(m_groups[2])->addObject(subreport);
+
+    DSReportDefinitionInterface* top = view(0, 1);
+    EXPECT_EQ(top->getSubreportObjects().getSize(), 0);
+    EXPECT_FALSE(top->usesPageCountField());
+    top->releaseUse();
+    DSReportDefinitionInterface* deep = view(3, 3);
+    EXPECT_EQ(entries(deep->getSubreportObjects()), std::vector<const CSObject*>{subreport});
+    EXPECT_TRUE(deep->usesPageCountField());
+    pageCount->releaseUse();
+    EXPECT_FALSE(deep->usesPageCountField());
+    deep->releaseUse();
 }
 
 TEST_F(DefinitionViewTest, StreamManagersAreMadeOnceOverTheDocument)
