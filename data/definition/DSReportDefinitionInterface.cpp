@@ -21,6 +21,7 @@
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -397,9 +398,16 @@ RDAreaPair* DSReportDefinitionInterface::getAreaPairForLevel(uint16_t level) con
 {
     if (level == 0)
         return m_reportPair;
-    if (level > m_groupPairs.getSize())
-        return m_detailPair;
-    return m_groupPairs.pair(level - 1);
+    // By the groups' own levels, so that a scope that begins below the
+    // first group finds its groups too.
+    int32_t deepest = 0;
+    for (int32_t i = 0; i < m_groupPairs.getSize(); ++i) {
+        RDAreaPair* group = m_groupPairs.pair(i);
+        if (group->getLevel() == level)
+            return group;
+        deepest = std::max(deepest, group->getLevel());
+    }
+    return level > deepest ? m_detailPair : nullptr;
 }
 
 RDSection* DSReportDefinitionInterface::getScopedSection(uint32_t kind, int32_t sectionIndex, int32_t groupIndex,

@@ -103,8 +103,9 @@ public:
     RDAreaPair* getReportAreaPair() const { return m_reportPair; }
     RDAreaPair* getDetailAreaPair() const { return m_detailPair; }
     RDFieldDefinitionInterface* getRecordSelectionFormula() const { return m_recordSelection; }
-    // Level 0 the report pair; past the group pairs in scope the detail
-    // pair; otherwise the group pair at that position in scope.
+    // Level 0 the report pair; a group level in scope its group pair; a
+    // level past the groups in scope the detail pair; none for a group
+    // above the scope.
     RDAreaPair* getAreaPairForLevel(uint16_t level) const;
     // The section `sectionIndex` of the header (or footer) area of the page
     // (1), report (2), scoped group `groupIndex` (3) or detail (4) pair;

@@ -343,8 +343,6 @@ void DSFieldManagerInterface::clearWorkingSet()
         if (CSObjectArray* list = listOf(kind))
             list->setSize(0);
     }
-    // The index's entries are its own; the formulas are not.
-    m_sortedFormulaFields.deleteAll();
 }
 
 // ---- queries ----

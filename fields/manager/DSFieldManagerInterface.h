@@ -11,7 +11,6 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
 #include "fields/definitions/RDFieldDefinitionMap.h"
-#include "fields/formulas/RDSortedFormulaFieldDefinitionList.h"
 #include "report/fields/RDFieldManagerInterface.h"
 
 class RDCustomFunctionFieldDefinition;
@@ -180,7 +179,4 @@ private:
     // The OLAP kinds are only counted in the map; their lists stay empty.
     RDOlapDimensionFieldDefinitionList m_olapDimensionFields;
     RDOlapGenerationFieldDefinitionList m_olapGenerationFields;
-    // The name index of the working set's formulas (its entries are its
-    // own; the formulas are not).
-    RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
 };

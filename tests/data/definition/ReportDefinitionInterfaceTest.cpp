@@ -214,6 +214,23 @@ TEST_F(DefinitionViewTest, ASetReachingTheDetailsHasTheDetailPairAsItsLastLevelH
     }
 }
 
+TEST_F(DefinitionViewTest, AScopeBelowTheFirstGroupFindsItsGroupsByTheirLevels)
+{
+    RDSummaryFieldDefinition* deep = addSummary(m_weight, m_groups[2]);
+    show(deep, footerOf(m_groups[1]));
+    DSReportDefinitionInterface* middle = view(2, 2);
+    EXPECT_EQ(middle->getAreaPairForLevel(2), m_groups[1]);
+    EXPECT_EQ(middle->getAreaPairForLevel(1), nullptr);
+    EXPECT_EQ(middle->getAreaPairForLevel(3), detailPair());
+    ASSERT_EQ(middle->addLastLevelSummaries(), Status::Ok);
+    ASSERT_EQ(middle->getFieldManager()->getExtraSummaryFields().getSize(), 1);
+    const auto* copy =
+        static_cast<const RDSummaryFieldDefinition*>(middle->getFieldManager()->getExtraSummaryFields().getAt(0));
+    EXPECT_EQ(copy->getAreaPair(), m_groups[1]);
+    EXPECT_EQ(copy->getSummarizedField(), m_weight);
+    middle->releaseUse();
+}
+
 TEST_F(DefinitionViewTest, ScopedSectionsByKind)
 {
     DSReportDefinitionInterface* all = view(0, 4);
