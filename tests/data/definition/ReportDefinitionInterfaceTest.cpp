@@ -4,6 +4,7 @@
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "fields/manager/DSFieldManagerInterface.h"
+#include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportOptions.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSectionOptions.h"
@@ -352,6 +353,32 @@ TEST_F(DefinitionViewTest, TheLookAheadConditionsAreThoseOfTheSectionsInScope)
     ASSERT_TRUE(all->collectLookAheadConditions(conditions));
     EXPECT_EQ(entries(conditions), (std::vector<const CSObject*>{near, far}));
     all->releaseUse();
+}
+
+TEST_F(DefinitionViewTest, AnEnabledAlertBringsInWhatItsFormulasReadButNotTheFormulas)
+{
+    m_region->addUse();
+    m_weight->addUse();
+    const auto addAlert = [this](const char16_t* name, RDFieldDefinition* read, bool enabled) {
+        auto* alert = new RDReportAlert(m_report.definition);
+        alert->setName(name);
+        RDFormulaFieldDefinition* condition =
+            formula(u"", 1, RDFieldDefinition::BooleanType, 2, RDFieldDefinition::AlertCondition);
+        refer(condition, {read});
+        alert->setConditionFormula(condition);
+        alert->setEnabled(enabled ? 1 : 0);
+        EXPECT_GE(m_report.definition->addAlert(alert), 0);
+        return condition;
+    };
+    RDFormulaFieldDefinition* onCondition = addAlert(u"on", m_region, true);
+    addAlert(u"off", m_weight, false);
+    DSReportDefinitionInterface* top = view(0, 1);
+    const DSFieldManagerInterface& fields = *top->getFieldManager();
+    EXPECT_TRUE(fields.containsField(m_region));
+    EXPECT_FALSE(fields.containsField(m_weight));
+    EXPECT_FALSE(fields.containsField(onCondition));
+    EXPECT_EQ(top->getNReportAlerts(false), 2);
+    top->releaseUse();
 }
 
 TEST_F(DefinitionViewTest, ThePageCountFieldCountsOnlyWhileInUse)
