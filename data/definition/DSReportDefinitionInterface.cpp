@@ -89,6 +89,7 @@ DSReportDefinitionInterface::DSReportDefinitionInterface(RDReportDefinition* def
 DSReportDefinitionInterface::~DSReportDefinitionInterface()
 {
     m_fields.reset();
+    m_lastLevelCopies.clear();
     m_tempStreams.reset();
     if (m_pmtStreams) {
         // A stream that cannot be closed cleanly is still forgotten: there
@@ -367,9 +368,10 @@ uint32_t DSReportDefinitionInterface::addLastLevelSummaries()
         if (matched)
             continue;
         RDSummaryFieldDefinition* copy = nullptr;
-        if (uint32_t status = manager->moveSummaryField(summary, lastPair, copy))
+        if (uint32_t status = summary->createCopyAt(lastPair, copy))
             return status;
-        if (!m_fields->addExtraSummaryField(copy) || !collected.add(copy))
+        std::unique_ptr<RDSummaryFieldDefinition> owned(copy);
+        if (!addLastLevelCopy(std::move(owned)) || !m_fields->addExtraSummaryField(copy) || !collected.add(copy))
             return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
@@ -379,7 +381,18 @@ uint32_t DSReportDefinitionInterface::removeLastLevelSummaries()
 {
     if (m_fields)
         m_fields->releaseExtraSummaryFields();
+    m_lastLevelCopies.clear();
     return Status::Ok;
+}
+
+bool DSReportDefinitionInterface::addLastLevelCopy(std::unique_ptr<RDSummaryFieldDefinition> copy)
+{
+    try {
+        m_lastLevelCopies.push_back(std::move(copy));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // ---- scope ----

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct DEVMODEW;
 class DSFieldManagerInterface;
@@ -34,6 +35,7 @@ class RDFieldDefinitionInterface;
 class RDReportAlert;
 class RDReportDocument;
 class RDSection;
+class RDSummaryFieldDefinition;
 class RDReportOptions;
 
 class DSReportDefinitionInterface : public CSObject {
@@ -167,6 +169,9 @@ private:
     // Appends `pair` and what it holds (see build); false when memory is
     // short.
     bool addAreaPair(RDAreaPair* pair);
+    // Keeps a copy made for the last level; false when memory is short
+    // (the copy is deleted).
+    bool addLastLevelCopy(std::unique_ptr<RDSummaryFieldDefinition> copy);
     void addField(RDFieldDefinitionInterface* field, bool passOn);
     void clearLists();
     // The objects of the sections in scope, in the definition's order.
@@ -180,6 +185,10 @@ private:
     std::unique_ptr<DSTempStreamMgr> m_tempStreams;
     std::unique_ptr<DSPmtStreamMgr> m_pmtStreams;
     std::unique_ptr<DSFieldManagerInterface> m_fields;
+    // The summaries addLastLevelSummaries made: the report's field manager
+    // does not list them (they are no part of the report), so the view
+    // deletes them once the working set has let go of them.
+    std::vector<std::unique_ptr<RDSummaryFieldDefinition>> m_lastLevelCopies;
     RDReportDefinition* m_definition;
     RDAreaPairList m_areaPairs;
     RDSectionList m_sections{false};

@@ -56,6 +56,19 @@ RDSummaryFieldDefinition::~RDSummaryFieldDefinition()
     setAreaPair(nullptr);
 }
 
+uint32_t RDSummaryFieldDefinition::createCopyAt(RDAreaPair* areaPair, RDSummaryFieldDefinition*& copy) const
+{
+    copy = new (std::nothrow) RDSummaryFieldDefinition(getFieldManager(), CString(), getSummarizedField(), areaPair);
+    if (!copy)
+        return ReportError(Status::MemoryFull);
+    copy->setKey(getOperation(), getSecondField(), getOperationParameter(), getPercentageGroupNumber(),
+        getPercentageFlag());
+    copy->setHierarchicalSummaryType(getHierarchicalSummaryType());
+    copy->setCrossTabPercentageDirection(getCrossTabPercentageDirection());
+    copy->refreshValueType();
+    return Status::Ok;
+}
+
 void RDSummaryFieldDefinition::update(CSObject* sender, int32_t hint, void* data)
 {
     if (sender && sender == m_areaPair) {

@@ -119,6 +119,11 @@ public:
     void setKey(int32_t operation, RDFieldDefinition* secondField, int32_t operationParameter,
         int32_t percentageGroupNumber, int16_t percentageFlag);
     RDSummaryKey getKey() const;
+    // A new summary like this one (fields, operation, parameter, percentage
+    // and hierarchy options) taken at `areaPair`, typed, with this one's
+    // field manager but not listed by it: the caller owns it. 14594 when it
+    // cannot be made.
+    [[nodiscard]] uint32_t createCopyAt(RDAreaPair* areaPair, RDSummaryFieldDefinition*& copy) const;
 
     uint16_t getLocationKind() const { return m_locationKind; }
     void setLocationKind(uint16_t kind) { m_locationKind = kind; }

@@ -159,7 +159,9 @@ TEST_F(DefinitionViewTest, TheLastLevelGetsCopiesOfTheDeeperSummariesItDoesNotHa
     EXPECT_EQ(copy->getAreaPair(), group1);
     EXPECT_EQ(copy->getSummarizedField(), m_region);
     EXPECT_EQ(copy->getUseCount(), 1);
-    EXPECT_EQ(m_report.fields->getNSummaryFields(), summariesBefore + 1);
+    // The copy is the data engine's, no part of the report that is saved.
+    EXPECT_EQ(m_report.fields->getNSummaryFields(), summariesBefore);
+    EXPECT_EQ(m_report.fields->getFieldIndex(copy), RDFieldManagerInterface::NoIndex);
     CSObjectArray lastLevel;
     ASSERT_TRUE(top->getLastLevelSummaries(1, lastLevel, true));
     EXPECT_EQ(entries(lastLevel), (std::vector<const CSObject*>{amountAtGroup1, copy}));
@@ -187,8 +189,12 @@ TEST_F(DefinitionViewTest, RemovingTheLastLevelSummariesGivesTheCopiesBack)
     DSReportDefinitionInterface* top = view(0, 1);
     ASSERT_EQ(top->addLastLevelSummaries(), Status::Ok);
     ASSERT_EQ(top->getFieldManager()->getExtraSummaryFields().getSize(), 1);
-    EXPECT_EQ(m_report.fields->getNSummaryFields(), 2);
+    EXPECT_EQ(m_report.fields->getNSummaryFields(), 1);
+    auto* copy = static_cast<RDSummaryFieldDefinition*>(top->getFieldManager()->getExtraSummaryFields().getAt(0));
+    SummaryGoneProbe probe(copy);
+    copy->addDependent(&probe);
     EXPECT_EQ(top->removeLastLevelSummaries(), Status::Ok);
+    EXPECT_TRUE(probe.gone);
     EXPECT_EQ(top->getFieldManager()->getExtraSummaryFields().getSize(), 0);
     EXPECT_EQ(m_report.fields->getNSummaryFields(), 1);
     top->releaseUse();
