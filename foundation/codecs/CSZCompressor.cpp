@@ -138,7 +138,9 @@ uint32_t CSZCompressor::compress(CSFileBase* source, uint32_t sourceOffset, uint
     m_done = 0;
     if (!hasDestination() || (encipher && (!key || !initialVector)))
         return ReportError(Status::NotSupported);
-    if (hasSource()) {
+    // A subclass may have a source of its own (hasSource) that is no file:
+    // only a file is positioned.
+    if (m_source) {
         uint32_t position = 0;
         if (const uint32_t status = m_source->seek(static_cast<int32_t>(sourceOffset), CSFileBase::begin, position))
             return status;

@@ -8,6 +8,8 @@ constexpr const char16_t* kKeyPath = u"Software\\Orvanta\\10.5\\Lumora Reports";
 constexpr const char16_t* kValueName = u"DocumentKey";
 constexpr const char16_t* kPictureKeyName = u"PictureKey";
 constexpr const char16_t* kPictureRegisterName = u"PictureInitialRegister";
+constexpr const char16_t* kSavedDataKeyName = u"SavedDataKey";
+constexpr const char16_t* kSavedDataVectorName = u"SavedDataInitialVector";
 
 // Replaces `value` with the 16-byte binary value `name` of the open key
 // when it is there with exactly that size.
@@ -57,6 +59,27 @@ PictureCipherSettings GetPictureCipherSettings()
         return settings;
     readSixteenBytes(handle, kPictureKeyName, settings.key);
     readSixteenBytes(handle, kPictureRegisterName, settings.initialRegister);
+    RegCloseKey(handle);
+    return settings;
+}
+
+const SavedDataCipherSettings& DefaultSavedDataCipherSettings()
+{
+    // Chosen once; data written with them can only be read with them.
+    static const SavedDataCipherSettings settings{
+        {0x53, 0x61, 0x76, 0x65, 0x64, 0x4C, 0x75, 0x6D, 0xA4, 0x1F, 0x6B, 0xD3, 0x08, 0x9C, 0x57, 0xE1},
+        {0x2B, 0xC6, 0x91, 0x0E, 0x75, 0xDA, 0x43, 0xB8, 0x6F, 0x14, 0xE9, 0x30, 0x8D, 0x52, 0xA7, 0x1C}};
+    return settings;
+}
+
+SavedDataCipherSettings GetSavedDataCipherSettings()
+{
+    SavedDataCipherSettings settings = DefaultSavedDataCipherSettings();
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return settings;
+    readSixteenBytes(handle, kSavedDataKeyName, settings.key);
+    readSixteenBytes(handle, kSavedDataVectorName, settings.initialVector);
     RegCloseKey(handle);
     return settings;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's cipher settings, kept together: the key with which the
-// compressed bodies of record archives are enciphered, and the key and
-// initial register of the saved pictures' "zlibBLOB" streams. Each is the
+// compressed bodies of record archives are enciphered, the key and
+// initial register of the saved pictures' "zlibBLOB" streams, and the key
+// and initialisation vector of saved data compressed from a buffer. Each is the
 // same for every document, so a file can only be read with the settings it
 // was written with.
 #include <array>
@@ -28,3 +29,20 @@ struct PictureCipherSettings {
 PictureCipherSettings GetPictureCipherSettings();
 // The built-in pair alone.
 const PictureCipherSettings& DefaultPictureCipherSettings();
+
+// The key and initialisation vector with which saved data compressed from a
+// caller's buffer (spilled field values and the like) is enciphered. This
+// cipher is obfuscation kept so that files stay readable in their format:
+// the values are built in and the same everywhere, and it protects no
+// secret.
+struct SavedDataCipherSettings {
+    DocumentKeyBytes key{};
+    DocumentKeyBytes initialVector{};
+};
+
+// The binary values "SavedDataKey" and "SavedDataInitialVector" under the
+// document key's registry key, each where it is there with exactly 16
+// bytes; otherwise the engine's built-in value.
+SavedDataCipherSettings GetSavedDataCipherSettings();
+// The built-in pair alone.
+const SavedDataCipherSettings& DefaultSavedDataCipherSettings();

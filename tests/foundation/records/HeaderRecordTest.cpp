@@ -169,6 +169,27 @@ TEST_F(RecordArchiveTest, PictureCipherSettingsComeFromTheRegistryEachOnItsOwn)
     EXPECT_EQ(Bytes(both.initialRegister.begin(), both.initialRegister.end()), initialRegister);
 }
 
+TEST_F(RecordArchiveTest, SavedDataCipherSettingsComeFromTheRegistryEachOnItsOwn)
+{
+    const SavedDataCipherSettings defaults = DefaultSavedDataCipherSettings();
+    EXPECT_EQ(GetSavedDataCipherSettings().key, defaults.key);
+    EXPECT_EQ(GetSavedDataCipherSettings().initialVector, defaults.initialVector);
+    EXPECT_NE(defaults.key, DefaultDocumentKey()) << "saved data has a key of its own";
+    EXPECT_NE(defaults.key, DefaultPictureCipherSettings().key);
+    EXPECT_NE(defaults.key, defaults.initialVector);
+    const Bytes key(16, 0x52);
+    setBinaryValue(u"SavedDataKey", key);
+    setBinaryValue(u"SavedDataInitialVector", Bytes(17, 0x53));
+    const SavedDataCipherSettings read = GetSavedDataCipherSettings();
+    EXPECT_EQ(Bytes(read.key.begin(), read.key.end()), key);
+    EXPECT_EQ(read.initialVector, defaults.initialVector) << "a value of another size is not taken";
+    EXPECT_EQ(GetPictureCipherSettings().key, DefaultPictureCipherSettings().key);
+    const Bytes vector(16, 0x54);
+    setBinaryValue(u"SavedDataInitialVector", vector);
+    const SavedDataCipherSettings both = GetSavedDataCipherSettings();
+    EXPECT_EQ(Bytes(both.initialVector.begin(), both.initialVector.end()), vector);
+}
+
 TEST_F(RecordArchiveTest, BodyNeedsTheKeyItWasWrittenWith)
 {
     Bytes key(16, 0x5C);

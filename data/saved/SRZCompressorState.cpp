@@ -1,0 +1,3 @@
+#include "data/saved/SRZCompressorState.h"
+
+IMPLEMENT_DYNAMIC(SRZCompressorState, CSObject)

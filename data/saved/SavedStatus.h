@@ -1,0 +1,41 @@
+#pragma once
+// The codes under which the saved-record batches, their managers and their
+// companions report a failure, with the failing code as the cause. They
+// belong to the batch error group, whose caption is the group's only text.
+#include <cstdint>
+
+namespace SRStatus {
+constexpr uint32_t BatchErrorGroup = 29568;
+// Reading an item of a batch failed.
+constexpr uint32_t GetItemFailed = 29572;
+// Paging a batch out, or releasing its items, failed.
+constexpr uint32_t PageOutFailed = 29574;
+// An item address was asked of a batch whose items are not in memory.
+constexpr uint32_t NoItemAddress = 29577;
+// Paging out a record batch failed.
+constexpr uint32_t RecordPageOutFailed = 29579;
+// An item address was asked of a pointer batch without items in memory.
+constexpr uint32_t NoPointerItemAddress = 29581;
+// The manager's item read failed (plain and pointer managers).
+constexpr uint32_t ManagerGetItemFailed = 29582;
+constexpr uint32_t ManagerAppendFailed = 29584;
+constexpr uint32_t FlushBeforePagingFailed = 29585;
+constexpr uint32_t NoStream = 29587;
+constexpr uint32_t FlushFailed = 29588;
+constexpr uint32_t PagingFailed = 29589;
+constexpr uint32_t FillBufferFailed = 29590;
+constexpr uint32_t PointerGetItemFailed = 29591;
+constexpr uint32_t PointerAppendFailed = 29592;
+constexpr uint32_t PointerFillBufferFailed = 29594;
+// A batch or item number out of range.
+constexpr uint32_t OutOfRange = 29611;
+// A read buffer could not give the item.
+constexpr uint32_t ReadBufferFailed = 29613;
+// The items are not in memory, or there is no fill buffer.
+constexpr uint32_t NoItemsInMemory = 29614;
+constexpr uint32_t NullItem = 29615;
+// The batch file manager gave no stream.
+constexpr uint32_t NoStreamGiven = 29616;
+// The manager has no batch file manager.
+constexpr uint32_t NoFileManager = 29617;
+} // namespace SRStatus
