@@ -133,6 +133,9 @@ uint32_t SRBatch::getItem(uint8_t* target, SRBatchReadBufferManager* readBuffers
         return ReportError(SRStatus::GetItemFailed, ReportError(Status::NotSupported));
     if (item >= m_count)
         return ReportError(SRStatus::GetItemFailed, ReportError(SRStatus::OutOfRange));
+    // The worker may be paging this batch out to the stream meanwhile: the
+    // items and the image are looked at under the stream's lock.
+    SRStreamLock lock(guardStream());
     if (!m_items && !m_imageReady) {
         if (const uint32_t status = loadImageHeader())
             return ReportError(SRStatus::GetItemFailed, status);
@@ -170,6 +173,12 @@ uint32_t SRBatch::readStoredItem(uint8_t* target, SRBatchReadBufferManager* read
     }
     unsqueezeItem(target);
     return Status::Ok;
+}
+
+CSFileBase* SRBatch::guardStream() const
+{
+    CSFileBase* managerStream = m_manager ? m_manager->getStream() : nullptr;
+    return managerStream ? managerStream : m_stream;
 }
 
 SRBatchReadBufferManager* SRBatch::resolveReadBuffers(SRBatchReadBufferManager* readBuffers)

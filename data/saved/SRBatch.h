@@ -166,6 +166,9 @@ protected:
     virtual uint8_t* physicalAddress(uint32_t physical) const;
     // Seeks the stream and reads exactly `count` bytes, or writes them.
     [[nodiscard]] uint32_t readAt(uint32_t offset, void* target, uint32_t count);
+    // The stream whose lock guards the batch: its manager's, where its
+    // images go, else its own.
+    CSFileBase* guardStream() const;
     // The read buffer manager of the manager when the caller gives none.
     SRBatchReadBufferManager* resolveReadBuffers(SRBatchReadBufferManager* readBuffers);
     // Paged out: reads physical item `physical` into `target` (full size).

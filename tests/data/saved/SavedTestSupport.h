@@ -54,6 +54,19 @@ public:
     CSRecordArchiveDocument document;
 };
 
+// A pointer manager whose batches are record batches, as the record
+// managers make them.
+class TestRecordManager : public TestPointerManager {
+public:
+    using TestPointerManager::TestPointerManager;
+
+protected:
+    SRBatch* createFillBatch(const SRBatch::Creation& creation) override
+    {
+        return SRRecordBatch::create(creation, m_fillBuffer, nullptr);
+    }
+};
+
 // Item `number` of `size` bytes: every byte from the number and its place,
 // so that no two items and no two places agree.
 inline Bytes itemBytes(uint32_t number, uint32_t size)
