@@ -277,7 +277,11 @@ uint32_t SRBatchManager::loadFromStream()
         return status;
     uint32_t start = 0;
     uint32_t length = 0;
-    m_fileManager->getRegion(m_kind, start, length);
+    // A manager given its stream alone takes all of it as its region.
+    if (m_fileManager)
+        m_fileManager->getRegion(m_kind, start, length);
+    else
+        length = m_stream->getLength();
     if (length == 0)
         return Status::Ok;
     const uint64_t end = std::min<uint64_t>(uint64_t{start} + length, m_stream->getLength());

@@ -54,7 +54,8 @@ public:
     virtual uint32_t getItemSize() const;
     [[nodiscard]] virtual uint32_t spillAll();
     // Rebuilds the batch list from the region of the kind's stream that
-    // older saved data filled with the images of several managers.
+    // older saved data filled with the images of several managers (all of
+    // the stream for a manager given its stream without a file manager).
     [[nodiscard]] virtual uint32_t loadFromStream();
     virtual bool isFillBufferFull() const;
     [[nodiscard]] virtual uint32_t flushFillBuffer();
