@@ -340,6 +340,7 @@ uint32_t SRBatch::readImage(uint8_t* target, uint32_t length, uint32_t& position
 
 uint32_t SRBatch::readImageBytes(uint8_t* target, uint32_t length, bool squeezed, SRZCompressorState& cursor)
 {
+    SRStreamLock lock(guardStream());
     if (!m_items && !m_imageReady) {
         if (loadImageHeader() != Status::Ok)
             return 0;
@@ -389,6 +390,7 @@ uint32_t SRBatch::readImageBytes(uint8_t* target, uint32_t length, bool squeezed
 
 uint32_t SRBatch::readAllItems(uint8_t* target)
 {
+    SRStreamLock lock(guardStream());
     if (m_items) {
         for (uint32_t item = 0; item < m_count; ++item)
             std::memcpy(target + uint64_t{item} * m_itemSize, physicalAddress(item), m_itemSize);

@@ -38,8 +38,9 @@ public:
 
     // Item `item` of batch `batchNumber` (the batch count: the fill buffer).
     // With a null `buffer`, or one smaller than the item, the scratch item is
-    // used; a null `buffer` receives the scratch item, which becomes the
-    // caller's (std::free), and `size` the item size.
+    // used: a null `buffer` receives it to keep (std::free), a buffer too
+    // small is replaced by it, lent until the next call; `size` then
+    // receives the item size.
     [[nodiscard]] virtual uint32_t getItemAt(uint32_t batchNumber, uint32_t item, uint8_t*& buffer, uint32_t& size,
         SRBatchReadBufferManager* readBuffers);
     [[nodiscard]] virtual uint32_t getItemByNumber(uint32_t number, uint8_t*& buffer, uint32_t& size,

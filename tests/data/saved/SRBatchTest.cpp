@@ -4,6 +4,8 @@
 // memory and paged out; the record flags of record batches.
 #include "data/saved/SRBatch.h"
 
+#include "data/saved/SRBatchHeader.h"
+#include "data/saved/SRZCompressor.h"
 #include "data/saved/SavedStatus.h"
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
@@ -266,6 +268,92 @@ TEST_F(SRBatchTest, ARecordBatchMovesEachRecordsFlagIntoItsBitmap)
         EXPECT_EQ(readItem(manager, number), expected) << number;
     }
     EXPECT_FALSE(batch->isRecordFlagged(11));
+}
+
+TEST_F(SRBatchTest, APagedOutBatchLoadsItsItemsAndWritesThemBack)
+{
+    TestBatchManager manager(3, 8, 12);
+    std::vector<Bytes> items;
+    for (uint32_t number = 0; number < 5; ++number)
+        items.push_back(itemBytes(number, 12));
+    SRBatch* batch = batchOf(manager, items);
+    auto stream = memoryFile();
+    ASSERT_EQ(batch->writeToStream(stream.get(), false), Status::Ok);
+    ASSERT_FALSE(batch->hasItemsInMemory());
+    ASSERT_EQ(batch->loadItemsFromStream(), Status::Ok);
+    ASSERT_TRUE(batch->hasItemsInMemory());
+    uint8_t* address = nullptr;
+    ASSERT_EQ(batch->readItemAddress(address, 3), Status::Ok);
+    EXPECT_EQ(Bytes(address, address + 12), items[3]);
+    // As memo maintenance changes an entry and writes the items back.
+    address[0] = 0xF0;
+    items[3][0] = 0xF0;
+    ASSERT_EQ(batch->rewriteItemsInStream(), Status::Ok);
+    ASSERT_EQ(batch->releaseItems(), Status::Ok);
+    ASSERT_FALSE(batch->hasItemsInMemory());
+    for (uint32_t number = 0; number < 5; ++number) {
+        Bytes back(12);
+        ASSERT_EQ(batch->getItem(back.data(), nullptr, number, false), Status::Ok);
+        EXPECT_EQ(back, items[number]) << number;
+    }
+}
+
+TEST_F(SRBatchTest, ARecordBatchInflatesItsSpilledValuesOnce)
+{
+    TestRecordManager manager(2, 4, 8);
+    manager.document.hasDocumentKey = true;
+    manager.document.documentKey.fill(0x6B);
+    SRBatch::Creation creation;
+    creation.manager = &manager;
+    creation.capacity = 4;
+    creation.itemSize = 8;
+    creation.count = 3;
+    creation.batchNumber = 2;
+    creation.kind = 2;
+    creation.imageReady = 0;
+    auto stream = memoryFile();
+    creation.stream = stream.get();
+
+    // The spilled values compressed under the document's key and the
+    // batch's vector.
+    Bytes spilled(5000);
+    for (size_t at = 0; at < spilled.size(); ++at)
+        spilled[at] = static_cast<uint8_t>(at % 251);
+    auto plain = memoryFile(spilled);
+    auto saved = memoryFile(Bytes(9, 0));
+    uint32_t savedEnd = 0;
+    ASSERT_EQ(saved->seekToEnd(savedEnd), Status::Ok);
+    SRRecordBatch::SpillLocation spill;
+    auto spillStream = memoryFile(Bytes(4, 0x21));
+    spill.stream = spillStream.get();
+    spill.compressedStream = saved.get();
+    spill.compressedOffset = 9;
+    spill.present = 1;
+    std::unique_ptr<SRRecordBatch> batch(SRRecordBatch::createFromHeader(creation, nullptr, spill));
+    ASSERT_NE(batch, nullptr);
+    uint8_t vector[16];
+    SRZCompressor::batchInitialVector(*batch, vector);
+    SRZCompressor compressor;
+    uint32_t length = 0;
+    ASSERT_EQ(compressor.compressStream(plain.get(), 0, static_cast<uint32_t>(spilled.size()), saved.get(), length,
+                  manager.document.documentKey.data(), vector, true),
+        Status::Ok);
+    SRBatchHeader header;
+    header.compressedStream = saved.get();
+    header.compressedSpillStream = saved.get();
+    header.spillOffset = 9;
+    header.spillLength = length;
+    header.spillPresent = 1;
+    batch->setCompressedLocation(header);
+
+    ASSERT_EQ(batch->inflateSpilledFields(), Status::Ok);
+    EXPECT_TRUE(batch->isSpillInflated());
+    EXPECT_EQ(batch->getSpillPosition(), 4u);
+    EXPECT_EQ(batch->getSpillLength(), spilled.size());
+    const Bytes held = contentOf(*spillStream);
+    EXPECT_EQ(Bytes(held.begin() + 4, held.end()), spilled);
+    ASSERT_EQ(batch->inflateSpilledFields(), Status::Ok);
+    EXPECT_EQ(spillStream->getLength(), 4u + spilled.size()) << "inflated once";
 }
 
 } // namespace
