@@ -25,6 +25,7 @@ namespace {
 // The most items a batch of saved data may claim, and the most bytes of
 // items, before its header is taken for damage.
 constexpr uint32_t MostBatchItems = 0xFFFF;
+constexpr uint32_t MostItemSize = 0xFFFF;
 constexpr uint64_t MostBatchBytes = 0x10000000;
 
 uint32_t dwordAt(const uint8_t* at)
@@ -311,7 +312,8 @@ uint32_t SRBatchManager::loadFromStream()
         if (step > end - position)
             return ReportError(SRStatus::NoStream, ReportError(Status::InvalidTlvRecord));
         if (kind == static_cast<uint16_t>(m_kind)) {
-            if (count > MostBatchItems || uint64_t{count} * itemSize > MostBatchBytes
+            if (count > MostBatchItems || itemSize > MostItemSize || (itemSize == 0 && count != 0)
+                || uint64_t{count} * itemSize > MostBatchBytes
                 || (indexCount != 0 && indexCount != count) || (m_itemSize != 0 && itemSize != m_itemSize))
                 return ReportError(SRStatus::NoStream, ReportError(Status::InvalidTlvRecord));
             std::vector<uint16_t> table;

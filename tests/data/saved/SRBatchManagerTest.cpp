@@ -324,6 +324,32 @@ TEST_F(SRBatchManagerTest, OlderSavedDataSkipsTheBatchesOfOtherKinds)
     EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::InvalidTlvRecord);
 }
 
+TEST_F(SRBatchManagerTest, AnOlderImageOfAnImpossibleSizeIsRefused)
+{
+    struct Case {
+        const char* name;
+        uint32_t count;
+        uint32_t itemSize;
+    };
+    const Case cases[] = {
+        {"an item size past 16 bits, even without items", 0, 0x10000},
+        {"items of no bytes", 2, 0},
+        {"more items than a batch holds", 0x10000, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Bytes image = handImage(2, test.count, test.itemSize, 1000, {}, {});
+        image.resize(image.size() + size_t{test.count} * test.itemSize);
+        auto stream = memoryFile(image);
+        TestBatchManager manager(2, 1000, 0);
+        manager.setStream(stream.get());
+        EXPECT_EQ(manager.loadFromStream(), SRStatus::NoStream);
+        EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::InvalidTlvRecord);
+        EXPECT_EQ(manager.getBatchCount(), 0);
+        EXPECT_EQ(manager.getItemSize(), 0u);
+    }
+}
+
 TEST_F(SRBatchManagerTest, HeadersWithAnImpossibleLayoutAreRefused)
 {
     TestBatchManager manager(1, 100, 24);
