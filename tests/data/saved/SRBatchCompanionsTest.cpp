@@ -39,7 +39,8 @@ Bytes archivedRecords(const std::function<void(CSRecordArchive&)>& write)
     return Bytes(file->data(), file->data() + file->getLength());
 }
 
-uint32_t loadHeader(const Bytes& bytes, SRBatchHeader& header, uint16_t* version = nullptr)
+uint32_t loadHeader(const Bytes& bytes, SRBatchHeader& header, uint16_t* version = nullptr,
+    uint32_t* recordLength = nullptr)
 {
     auto archiveOver = [&bytes]() {
         auto* file = new CSMemFile(1 << 10);
@@ -53,6 +54,8 @@ uint32_t loadHeader(const Bytes& bytes, SRBatchHeader& header, uint16_t* version
         uint32_t length = 0;
         EXPECT_EQ(peek->readRecordHeader(tag, *version, length), Status::Ok);
         EXPECT_EQ(tag, SRBatchHeader::RecordTag);
+        if (recordLength)
+            *recordLength = length;
     }
     auto archive = archiveOver();
     return header.load(*archive);
@@ -97,8 +100,12 @@ TEST_F(SRBatchCompanionsTest, ABatchHeaderRoundTripsInTheVersionItsSpillAsks)
         const Bytes bytes = archivedRecords([&](CSRecordArchive& archive) { ASSERT_EQ(written.store(archive), Status::Ok); });
         SRBatchHeader read;
         uint16_t version = 0;
-        ASSERT_EQ(loadHeader(bytes, read, &version), Status::Ok);
+        uint32_t length = 0;
+        ASSERT_EQ(loadHeader(bytes, read, &version, &length), Status::Ok);
         EXPECT_EQ(version, spill ? 0x801 : 0x800);
+        // Both versions carry the spill fields: four counts and offsets, the
+        // list's length and six values, spill offset, length and flag.
+        EXPECT_EQ(length, 4u * 4 + 2 + 6 * 4 + 4 + 4 + 2);
         expectSameHeader(read, written);
     }
 }
