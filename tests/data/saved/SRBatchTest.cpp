@@ -7,6 +7,7 @@
 #include "data/saved/SRBatchHeader.h"
 #include "data/saved/SRZCompressor.h"
 #include "data/saved/SavedStatus.h"
+#include "foundation/strings/CSString.h"
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -354,6 +355,22 @@ TEST_F(SRBatchTest, ARecordBatchInflatesItsSpilledValuesOnce)
     EXPECT_EQ(Bytes(held.begin() + 4, held.end()), spilled);
     ASSERT_EQ(batch->inflateSpilledFields(), Status::Ok);
     EXPECT_EQ(spillStream->getLength(), 4u + spilled.size()) << "inflated once";
+}
+
+TEST_F(SRBatchTest, TheSavedDataCodesHaveOnlyTheirGroupsCaptions)
+{
+    for (uint32_t id = SRStatus::BatchErrorGroup; id < SRStatus::BatchErrorGroup + 128; ++id) {
+        SCOPED_TRACE(id);
+        CSString text;
+        const bool found = text.loadStringSafe(id);
+        if (id == SRStatus::BatchErrorGroup) {
+            EXPECT_EQ(text, CString(u"Lumora Reports: Batch Error"));
+        } else if (id == SRStatus::BatchErrorGroup + 64) {
+            EXPECT_EQ(text, CString(u"Lumora Reports: Saved Data Error"));
+        } else {
+            EXPECT_FALSE(found) << text.ToUtf8();
+        }
+    }
 }
 
 } // namespace
