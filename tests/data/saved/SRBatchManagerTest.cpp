@@ -5,6 +5,7 @@
 #include "data/saved/SRBatchManager.h"
 
 #include "data/saved/SRBatchFileManager.h"
+#include "data/saved/SRBatchHeader.h"
 #include "data/saved/SRZCompressor.h"
 #include "data/saved/SavedStatus.h"
 #include "data/streams/DSTempStreamMgr.h"
@@ -416,6 +417,72 @@ TEST_F(SRBatchManagerTest, AWorkerPagesOutWhileTheEngineReads)
     uint32_t length = 0;
     m_files.getRegion(1, start, length);
     EXPECT_EQ(length, manager.getTotalImageSize(true));
+}
+
+TEST_F(SRBatchManagerTest, TheWorkersPageOutIsCountedWhenTheEngineMarksIt)
+{
+    // A manager that keeps its batches in memory once paged out, as the
+    // record managers do until the worker's page-out is marked.
+    TestPointerManager manager(5, 10, 8, true);
+    manager.setBatchFileManager(&m_files);
+    for (uint32_t number = 0; number < 25; ++number)
+        appendPointer(manager, itemBytes(number, 8));
+    ASSERT_EQ(manager.getBatchCount(), 2);
+    const uint32_t inMemory = manager.memoryInUse();
+    ASSERT_EQ(manager.pageOutBatch(1, 1), Status::Ok);
+    EXPECT_NE(manager.getBatch(1)->getStream(), nullptr);
+    EXPECT_TRUE(manager.getBatch(1)->hasItemsInMemory());
+    EXPECT_EQ(manager.memoryInUse(), inMemory);
+    EXPECT_EQ(manager.getBatchesInStream(), 0);
+    uint32_t start = 0;
+    uint32_t length = 0;
+    m_files.getRegion(5, start, length);
+    EXPECT_EQ(length, manager.getBatchImageSize(1, true));
+    EXPECT_EQ(length, 18u + 10 * (2 + 8));
+
+    ASSERT_EQ(manager.markBatchPaged(1), Status::Ok);
+    EXPECT_EQ(manager.getBatchesInStream(), 1);
+    EXPECT_FALSE(manager.getBatch(1)->hasItemsInMemory());
+    EXPECT_EQ(manager.memoryInUse(), inMemory - 10 * (8 + sizeof(uint8_t*)));
+    for (uint32_t number = 0; number < 25; ++number)
+        ASSERT_EQ(readItem(manager, number), itemBytes(number, 8)) << number;
+    EXPECT_EQ(manager.markBatchPaged(2), SRStatus::OutOfRange);
+    EXPECT_EQ(manager.pageOutBatch(2, 0), SRStatus::PagingFailed);
+}
+
+TEST_F(SRBatchManagerTest, CompressedLocationsGivenAfterTheHeadersAreUsed)
+{
+    TestBatchManager writer(1, 20, 4);
+    writer.document.hasDocumentKey = true;
+    writer.document.documentKey = managerKey();
+    for (uint32_t number = 0; number < 30; ++number)
+        appendBytes(writer, itemBytes(number, 4));
+    ASSERT_EQ(writer.flushFillBuffer(), Status::Ok);
+    auto saved = memoryFile();
+    SRBatchHeaderCollection located;
+    SRBatchHeaderCollection bare;
+    SRZCompressor compressor;
+    for (uint32_t batch = 0; batch < writer.getBatchCount(); ++batch) {
+        auto header = std::make_unique<SRBatchHeader>();
+        header->count = writer.getBatch(batch)->getCount();
+        header->compressedOffset = saved->getLength();
+        ASSERT_EQ(compressor.compressBatch(writer.getBatch(batch), saved.get(), header->compressedLength,
+                      writer.document.documentKey.data()),
+            Status::Ok);
+        header->compressedStream = saved.get();
+        auto without = std::make_unique<SRBatchHeader>();
+        without->count = header->count;
+        bare.push_back(std::move(without));
+        located.push_back(std::move(header));
+    }
+    TestBatchManager reader(1, 20, 4);
+    reader.document = writer.document;
+    reader.setBatchFileManager(&m_files);
+    ASSERT_EQ(reader.loadFromHeaders(bare), Status::Ok);
+    EXPECT_TRUE(readItem(reader, 25).empty()) << "no compressed image known yet";
+    reader.setCompressedLocations(located);
+    for (uint32_t number = 0; number < 30; ++number)
+        ASSERT_EQ(readItem(reader, number), itemBytes(number, 4)) << number;
 }
 
 TEST_F(SRBatchManagerTest, TheManagersImagesReadOneAfterAnother)
