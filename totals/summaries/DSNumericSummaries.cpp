@@ -21,6 +21,24 @@ double secondNumber(const DSSummaryInfo& info, const void* value)
 
 } // namespace
 
+// ---- one number ----
+
+uint32_t DSSingleNumberSummary::getResult(const DSSummaryInfo&, void*& result, bool& isZero)
+{
+    return numericResult(isEmpty(), this->result(), result, isZero);
+}
+
+int32_t DSSingleNumberSummary::compare(const DSSummary& other, const DSSummaryInfo&) const
+{
+    const auto& number = static_cast<const DSSingleNumberSummary&>(other);
+    return compareNumbers(isEmpty(), result(), number.isEmpty(), number.result());
+}
+
+uint32_t DSSingleNumberSummary::createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value)
+{
+    return numericResultValue(info, isEmpty(), result(), value);
+}
+
 // ---- average ----
 
 uint32_t DSAverageSummary::addValue(const DSSummaryInfo& info, const void* value, const void*, bool)
@@ -45,26 +63,10 @@ double DSAverageSummary::result() const
     return m_count ? m_sum / m_count : 0.0;
 }
 
-uint32_t DSAverageSummary::getResult(const DSSummaryInfo&, void*& result, bool& isZero)
-{
-    return numericResult(isEmpty(), this->result(), result, isZero);
-}
-
-int32_t DSAverageSummary::compare(const DSSummary& other, const DSSummaryInfo&) const
-{
-    const auto& average = static_cast<const DSAverageSummary&>(other);
-    return compareNumbers(isEmpty(), result(), average.isEmpty(), average.result());
-}
-
 void DSAverageSummary::reset()
 {
     m_count = 0;
     m_sum = 0.0;
-}
-
-uint32_t DSAverageSummary::createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value)
-{
-    return numericResultValue(info, isEmpty(), result(), value);
 }
 
 // ---- variance and standard deviation ----
@@ -222,26 +224,10 @@ double DSCorrelationSummary::result() const
     return sxx == 0.0 && syy == 0.0 ? 100.0 : 0.0;
 }
 
-uint32_t DSCorrelationSummary::getResult(const DSSummaryInfo&, void*& result, bool& isZero)
-{
-    return numericResult(isEmpty(), this->result(), result, isZero);
-}
-
-int32_t DSCorrelationSummary::compare(const DSSummary& other, const DSSummaryInfo&) const
-{
-    const auto& correlation = static_cast<const DSCorrelationSummary&>(other);
-    return compareNumbers(isEmpty(), result(), correlation.isEmpty(), correlation.result());
-}
-
 void DSCorrelationSummary::reset()
 {
     m_count = 0;
     m_sumX = m_sumXX = m_sumY = m_sumYY = m_sumXY = 0.0;
-}
-
-uint32_t DSCorrelationSummary::createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value)
-{
-    return numericResultValue(info, isEmpty(), result(), value);
 }
 
 // ---- covariance ----
@@ -277,26 +263,10 @@ double DSCovarianceSummary::result() const
     return (m_sumXY - m_sumY * m_sumX / n) / n / 100.0;
 }
 
-uint32_t DSCovarianceSummary::getResult(const DSSummaryInfo&, void*& result, bool& isZero)
-{
-    return numericResult(isEmpty(), this->result(), result, isZero);
-}
-
-int32_t DSCovarianceSummary::compare(const DSSummary& other, const DSSummaryInfo&) const
-{
-    const auto& covariance = static_cast<const DSCovarianceSummary&>(other);
-    return compareNumbers(isEmpty(), result(), covariance.isEmpty(), covariance.result());
-}
-
 void DSCovarianceSummary::reset()
 {
     m_count = 0;
     m_sumX = m_sumY = m_sumXY = 0.0;
-}
-
-uint32_t DSCovarianceSummary::createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value)
-{
-    return numericResultValue(info, isEmpty(), result(), value);
 }
 
 // ---- weighted average ----
@@ -325,24 +295,8 @@ double DSWeightedAvgSummary::result() const
     return m_sumOfWeights != 0.0 ? m_sumOfWeightedValues / m_sumOfWeights : 0.0;
 }
 
-uint32_t DSWeightedAvgSummary::getResult(const DSSummaryInfo&, void*& result, bool& isZero)
-{
-    return numericResult(isEmpty(), this->result(), result, isZero);
-}
-
-int32_t DSWeightedAvgSummary::compare(const DSSummary& other, const DSSummaryInfo&) const
-{
-    const auto& weighted = static_cast<const DSWeightedAvgSummary&>(other);
-    return compareNumbers(isEmpty(), result(), weighted.isEmpty(), weighted.result());
-}
-
 void DSWeightedAvgSummary::reset()
 {
     m_sumOfWeights = 0.0;
     m_sumOfWeightedValues = 0.0;
-}
-
-uint32_t DSWeightedAvgSummary::createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value)
-{
-    return numericResultValue(info, isEmpty(), result(), value);
 }

@@ -4,17 +4,25 @@
 // covariance and weighted average.
 #include "totals/summaries/DSSummary.h"
 
-class DSAverageSummary : public DSSummary {
+// A summary whose result is one number that does not depend on the
+// summary info: its result, ordering and result value all come from
+// result() and isEmpty().
+class DSSingleNumberSummary : public DSSummary {
+public:
+    uint32_t getResult(const DSSummaryInfo& info, void*& result, bool& isZero) final;
+    int32_t compare(const DSSummary& other, const DSSummaryInfo& info) const final;
+    uint32_t createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value) final;
+    virtual double result() const = 0;
+};
+
+class DSAverageSummary : public DSSingleNumberSummary {
 public:
     uint32_t addValue(const DSSummaryInfo& info, const void* value, const void* secondValue, bool fromOverride) override;
     uint32_t merge(const DSSummary& other, const DSSummaryInfo& info) override;
     // sum / count.
-    uint32_t getResult(const DSSummaryInfo& info, void*& result, bool& isZero) override;
     bool isEmpty() const override { return m_count == 0; }
-    int32_t compare(const DSSummary& other, const DSSummaryInfo& info) const override;
     void reset() override;
-    uint32_t createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value) override;
-    double result() const;
+    double result() const override;
 
 private:
     uint32_t m_count = 0;
@@ -74,16 +82,13 @@ private:
 // Pearson's correlation of two fields, times 100: with Sxx and Syy the
 // centred sums of squares, s = sqrt(|Sxx Syy|), 100 (Sxy - Sx Sy / n) / s;
 // when s is 0, 100 for two constant series and 0 when only one is.
-class DSCorrelationSummary final : public DSSummary {
+class DSCorrelationSummary final : public DSSingleNumberSummary {
 public:
     uint32_t addValue(const DSSummaryInfo& info, const void* value, const void* secondValue, bool fromOverride) override;
     uint32_t merge(const DSSummary& other, const DSSummaryInfo& info) override;
-    uint32_t getResult(const DSSummaryInfo& info, void*& result, bool& isZero) override;
     bool isEmpty() const override { return m_count == 0; }
-    int32_t compare(const DSSummary& other, const DSSummaryInfo& info) const override;
     void reset() override;
-    uint32_t createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value) override;
-    double result() const;
+    double result() const override;
 
 private:
     uint32_t m_count = 0;
@@ -95,16 +100,13 @@ private:
 };
 
 // The population covariance in hundredths: (Sxy - Sy Sx / n) / n / 100.
-class DSCovarianceSummary final : public DSSummary {
+class DSCovarianceSummary final : public DSSingleNumberSummary {
 public:
     uint32_t addValue(const DSSummaryInfo& info, const void* value, const void* secondValue, bool fromOverride) override;
     uint32_t merge(const DSSummary& other, const DSSummaryInfo& info) override;
-    uint32_t getResult(const DSSummaryInfo& info, void*& result, bool& isZero) override;
     bool isEmpty() const override { return m_count == 0; }
-    int32_t compare(const DSSummary& other, const DSSummaryInfo& info) const override;
     void reset() override;
-    uint32_t createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value) override;
-    double result() const;
+    double result() const override;
 
 private:
     uint32_t m_count = 0;
@@ -115,16 +117,13 @@ private:
 
 // Sum of weight times value over the sum of weights (the second field is
 // the weight).
-class DSWeightedAvgSummary final : public DSSummary {
+class DSWeightedAvgSummary final : public DSSingleNumberSummary {
 public:
     uint32_t addValue(const DSSummaryInfo& info, const void* value, const void* secondValue, bool fromOverride) override;
     uint32_t merge(const DSSummary& other, const DSSummaryInfo& info) override;
-    uint32_t getResult(const DSSummaryInfo& info, void*& result, bool& isZero) override;
     bool isEmpty() const override { return m_sumOfWeights == 0.0; }
-    int32_t compare(const DSSummary& other, const DSSummaryInfo& info) const override;
     void reset() override;
-    uint32_t createResultValue(const DSSummaryInfo& info, DSCachedDataValue*& value) override;
-    double result() const;
+    double result() const override;
 
 private:
     double m_sumOfWeights = 0.0;
