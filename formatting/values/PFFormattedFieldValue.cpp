@@ -1,14 +1,33 @@
 #include "formatting/values/PFFormattedFieldValue.h"
 
+#include "data/values/ValueBuffers.h"
 #include "formatting/dates/DateText.h"
+#include "formatting/values/FormattingStatusCodes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 
+#include <cstring>
 #include <string>
+
+namespace {
+
+// Characters beyond these of an unbroken text are not shown.
+constexpr size_t LongestUnbrokenText = 32766;
+
+template <typename T> T readRaw(const void* data)
+{
+    T value{};
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+} // namespace
 
 PFFormattedFieldValue::PFFormattedFieldValue()
     : m_system(ProcessDateTextSystem())
@@ -18,6 +37,108 @@ PFFormattedFieldValue::PFFormattedFieldValue()
 PFFormattedFieldValue::PFFormattedFieldValue(const DateTextSystem& system)
     : m_system(system)
 {
+}
+
+PFFormattedFieldValue::PFFormattedFieldValue(const PFFormattedFieldValue& other)
+    : m_system(other.m_system), m_canGrow(other.m_canGrow), m_alignment(other.m_alignment),
+      m_showCurrencySymbol(other.m_showCurrencySymbol), m_allowFieldClipping(other.m_allowFieldClipping),
+      m_hasValue(other.m_hasValue), m_textRotation(other.m_textRotation)
+{
+    m_parts.fixedLeadingOutsideSign = other.m_parts.fixedLeadingOutsideSign;
+    m_parts.fixedTrailingOutsideSign = other.m_parts.fixedTrailingOutsideSign;
+}
+
+uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
+                                       const RDFieldFormat& format, uint16_t showCurrencySymbol)
+{
+    m_showCurrencySymbol = showCurrencySymbol;
+    if (!data)
+        return ReportError(FormattingStatus::ValueNotFormatted);
+    m_alignment = alignment != 0 ? alignment : valueType >= 0 && valueType <= 7 ? 3u : 1u;
+    m_canGrow = canGrow;
+    if (!format.isComplete())
+        return ReportError(FormattingStatus::ValueNotFormatted, Status::MemoryFull);
+    if (const uint32_t status = formatByType(valueType, data, format))
+        return ReportError(FormattingStatus::ValueNotFormatted, status);
+    return Status::Ok;
+}
+
+uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format)
+{
+    return this->format(valueType, 0, m_canGrow, data, format, 1);
+}
+
+uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data, const RDFieldFormat& format)
+{
+    switch (valueType) {
+    case 0:
+        return FormatIntegerParts(readRaw<int8_t>(data), true, format.getNumericFormat(), m_showCurrencySymbol,
+                                  m_alignment, m_parts);
+    case 1:
+        return FormatIntegerParts(readRaw<uint8_t>(data), false, format.getNumericFormat(), m_showCurrencySymbol,
+                                  m_alignment, m_parts);
+    case 2:
+        return FormatIntegerParts(readRaw<int16_t>(data), true, format.getNumericFormat(), m_showCurrencySymbol,
+                                  m_alignment, m_parts);
+    case 3:
+        return FormatIntegerParts(readRaw<uint16_t>(data), false, format.getNumericFormat(), m_showCurrencySymbol,
+                                  m_alignment, m_parts);
+    case 4:
+        return FormatIntegerParts(readRaw<int32_t>(data), true, format.getNumericFormat(), m_showCurrencySymbol,
+                                  m_alignment, m_parts);
+    case 5:
+        return FormatIntegerParts(readRaw<uint32_t>(data), false, format.getNumericFormat(), m_showCurrencySymbol,
+                                  m_alignment, m_parts);
+    case 6:
+    case 7: {
+        const RDNumericFieldFormatInstance& numeric =
+            valueType == 6 ? format.getNumericFormat() : format.getCurrencyFormat();
+        m_allowFieldClipping = numeric.getAllowFieldClipping();
+        return FormatNumberParts(readRaw<double>(data), numeric, m_showCurrencySymbol, m_alignment, m_parts);
+    }
+    case 8: {
+        m_parts = NumberTextParts();
+        CString text;
+        const uint32_t status =
+            FormatBooleanText(readRaw<int16_t>(data) != 0, format.getBooleanFormat().getOutputType(), text);
+        m_parts.mainText = std::u16string(text.view());
+        return status;
+    }
+    case 9: {
+        std::u16string text;
+        const uint32_t status = FormatDateText(readRaw<uint32_t>(data), format.getDateFormat(), m_system, text);
+        m_parts = NumberTextParts();
+        m_parts.mainText = text;
+        return status;
+    }
+    case 10:
+        m_parts = NumberTextParts();
+        m_parts.mainText = FormatTimeText(readRaw<uint32_t>(data), format.getTimeFormat());
+        return Status::Ok;
+    case 15: {
+        const auto* words = static_cast<const uint8_t*>(data);
+        std::u16string text;
+        const uint32_t status =
+            FormatDateTimeText(readRaw<uint32_t>(words), readRaw<uint32_t>(words + 4), format.getDateFormat(),
+                               format.getTimeFormat(), format.getDateTimeFormat(), m_system, text);
+        m_parts = NumberTextParts();
+        m_parts.mainText = text;
+        return status;
+    }
+    case 11:
+    case 13: {
+        std::u16string copy;
+        const char16_t* text = AlignedStringValue(data, copy);
+        std::u16string whole(text);
+        if (whole.size() > LongestUnbrokenText)
+            whole.resize(LongestUnbrokenText);
+        m_parts = NumberTextParts();
+        m_parts.mainText = whole;
+        return Status::Ok;
+    }
+    default:
+        return FormattingStatus::ValueNotFormatted;
+    }
 }
 
 uint32_t PFFormattedFieldValue::formatDate(uint32_t dayNumber, const RDFieldFormat& format)
@@ -48,11 +169,32 @@ uint32_t PFFormattedFieldValue::formatDateTime(uint32_t dayNumber, uint32_t seco
 
 void PFFormattedFieldValue::clearTexts()
 {
-    m_mainText = CString();
+    const uint16_t leading = m_parts.fixedLeadingOutsideSign;
+    const uint16_t trailing = m_parts.fixedTrailingOutsideSign;
+    m_parts = NumberTextParts();
+    m_parts.fixedLeadingOutsideSign = leading;
+    m_parts.fixedTrailingOutsideSign = trailing;
+}
+
+void PFFormattedFieldValue::reset()
+{
+    m_parts = NumberTextParts();
+    m_canGrow = 1;
+    m_alignment = 0;
+    m_showCurrencySymbol = 1;
+    m_allowFieldClipping = 1;
+    m_hasValue = 1;
+    m_textRotation = 0;
+}
+
+CString PFFormattedFieldValue::getText() const
+{
+    return CString(m_parts.joined());
 }
 
 uint32_t PFFormattedFieldValue::finish(uint32_t status, const std::u16string& text)
 {
-    m_mainText = CString(text);
+    m_parts = NumberTextParts();
+    m_parts.mainText = text;
     return status == Status::Ok ? Status::Ok : ReportError(status);
 }

@@ -1,10 +1,20 @@
 #pragma once
-// One value formatted as the text of a field. This is the value's least
-// form: the main text that dates, times and date-times are written into,
-// whether there is anything to print, and the first-line text; the other
-// eight texts of numbers and currency amounts, the broken lines of long
-// strings, fonts and drawing are not here yet.
+// One value formatted as the text of a field: the text in nine parts (the
+// fixed and floating leading and trailing parts, each as reserve and as
+// shown text, and the main text), so that a sign or a currency symbol can
+// stand at the edge of the field while the digits stay aligned. Dates,
+// times, date-times, booleans and strings use only the main text.
+//
+// Values are given as a value type and a pointer to the raw data: 0 to 5
+// integers (signed 8, unsigned 8, signed 16, unsigned 16, signed 32,
+// unsigned 32 bits), 6 number and 7 currency (doubles holding the value
+// times 100), 8 boolean (16-bit, non-zero true), 9 date (day number), 10
+// time (seconds), 11 and 13 string (null-terminated 16-bit text), 15
+// date-time (day number, then seconds); all bits set is the null date and
+// the null time. 12 (transient memo), 14 (BLOB) and any other type have no
+// text.
 #include "formatting/dates/DateTextSystem.h"
+#include "formatting/values/NumberText.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -18,6 +28,19 @@ public:
     PFFormattedFieldValue();
     // The same from `system`.
     explicit PFFormattedFieldValue(const DateTextSystem& system);
+    // Copies the options and flags, not the texts: a copy is formatted
+    // afresh.
+    PFFormattedFieldValue(const PFFormattedFieldValue& other);
+    PFFormattedFieldValue& operator=(const PFFormattedFieldValue&) = delete;
+
+    // Formats the value of `valueType` at `data` by `format`. `alignment` 0
+    // takes 3 (right) for types 0 to 7 and 1 (left) for the others.
+    // 30017 (reported, with the cause) when there is no data, the type has
+    // no text or its formatting failed.
+    [[nodiscard]] uint32_t format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
+                                  const RDFieldFormat& format, uint16_t showCurrencySymbol);
+    // A value outside any page: no alignment, the currency symbol shown.
+    [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format);
 
     // The date of `dayNumber` by the format's date sub-format into the main
     // text; the null date leaves it empty. 30018 (reported) when a part of
@@ -30,23 +53,39 @@ public:
     // parts by the date and time sub-formats; the date's status.
     [[nodiscard]] uint32_t formatDateTime(uint32_t dayNumber, uint32_t seconds, const RDFieldFormat& format);
 
-    // Empties the texts.
+    // Empties the nine texts.
     void clearTexts();
-    // The whole text as shown.
-    const CString& getText() const { return m_mainText; }
+    // clearTexts, then every option and flag back to its initial value.
+    void reset();
+    // The whole text as shown: the five shown parts joined.
+    CString getText() const;
     // The text of the first line, which for a value without lines is its
     // main text.
-    const CString& getFirstLineText() const { return m_mainText; }
-    const CString& getMainText() const { return m_mainText; }
+    CString getFirstLineText() const { return CString(m_parts.mainText); }
+    CString getMainText() const { return CString(m_parts.mainText); }
+    void setMainText(const CString& text) { m_parts.mainText = std::u16string(text.view()); }
+    const NumberTextParts& getParts() const { return m_parts; }
 
     // 0 when there is nothing to print.
     uint16_t getHasValue() const { return m_hasValue; }
     void setHasValue(uint16_t hasValue) { m_hasValue = hasValue; }
+    uint32_t getAlignment() const { return m_alignment; }
+    uint16_t getCanGrow() const { return m_canGrow; }
+    uint16_t getShowCurrencySymbol() const { return m_showCurrencySymbol; }
+    uint16_t getAllowFieldClipping() const { return m_allowFieldClipping; }
+    uint16_t getTextRotation() const { return m_textRotation; }
+    void setTextRotation(uint16_t rotation) { m_textRotation = rotation; }
 
 private:
+    [[nodiscard]] uint32_t formatByType(int32_t valueType, const void* data, const RDFieldFormat& format);
     [[nodiscard]] uint32_t finish(uint32_t status, const std::u16string& text);
 
     DateTextSystem m_system;
-    CString m_mainText;
+    NumberTextParts m_parts;
+    uint16_t m_canGrow = 1;
+    uint32_t m_alignment = 0;
+    uint16_t m_showCurrencySymbol = 1;
+    uint16_t m_allowFieldClipping = 1;
     uint16_t m_hasValue = 1;
+    uint16_t m_textRotation = 0;
 };

@@ -1,0 +1,347 @@
+#include "formatting/values/NumberText.h"
+
+#include "formatting/values/FormattingStatusCodes.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+namespace SymbolKind {
+constexpr int32_t Fixed = 1;
+constexpr int32_t Floating = 2;
+} // namespace SymbolKind
+
+namespace SignForm {
+constexpr int32_t LeadingMinus = 1;
+constexpr int32_t TrailingMinus = 2;
+constexpr int32_t Bracketed = 3;
+} // namespace SignForm
+
+namespace Position {
+constexpr int32_t LeadingInside = 1;
+constexpr int32_t TrailingInside = 3;
+} // namespace Position
+
+// Beyond this magnitude (of the real value) a number is written with an
+// exponent.
+constexpr double LargestFixedNumber = 1e17;
+
+std::u16string widened(const char* text)
+{
+    std::u16string out;
+    for (const char* c = text; *c; ++c)
+        out += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    return out;
+}
+
+double toFifteenDigits(double x)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", x);
+    return std::strtod(buffer, nullptr);
+}
+
+double powerOfTen(int32_t exponent)
+{
+    double value = 1;
+    for (int32_t i = 0; i < exponent; ++i)
+        value *= 10;
+    for (int32_t i = 0; i > exponent; --i)
+        value /= 10;
+    return value;
+}
+
+// Groups of three digits before the point, the decimal symbol for it.
+void applySeparators(std::u16string& main, const RDNumericFieldFormatInstance& format)
+{
+    const std::u16string thousands(format.getThousandSymbol().view());
+    const std::u16string decimal(format.getDecimalSymbol().view());
+    const bool groups = format.getUseThousandsSeparators() != 0 && !thousands.empty();
+    if (!groups && decimal == u".")
+        return;
+    const size_t point = main.find(u'.');
+    const size_t whole = point == std::u16string::npos ? main.size() : point;
+    if (groups && whole > 3) {
+        std::u16string rebuilt = main.substr(0, (whole - 1) % 3 + 1);
+        for (size_t i = rebuilt.size(); i < whole; i += 3)
+            rebuilt += thousands + main.substr(i, 3);
+        if (point != std::u16string::npos)
+            rebuilt += decimal + main.substr(point + 1);
+        main = rebuilt;
+    } else if (point != std::u16string::npos) {
+        main.replace(point, 1, decimal);
+    }
+}
+
+void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool reservedOnly)
+{
+    const std::u16string symbol(format.getCurrencySymbol().view());
+    const int32_t position = format.getCurrencyPositionType();
+    const bool leading = position <= Position::LeadingInside;
+    switch (format.getCurrencySymbolType()) {
+    case SymbolKind::Fixed:
+        if (leading) {
+            parts.fixedLeadingReserve += symbol;
+            if (!reservedOnly)
+                parts.fixedLeadingText += symbol;
+            parts.fixedLeadingOutsideSign = position == 0 ? 1 : 0;
+        } else {
+            parts.fixedTrailingReserve += symbol;
+            if (!reservedOnly)
+                parts.fixedTrailingText += symbol;
+            parts.fixedTrailingOutsideSign = position == 2 ? 1 : 0;
+        }
+        break;
+    case SymbolKind::Floating:
+        if (leading) {
+            parts.floatingLeadingReserve += symbol;
+            if (!reservedOnly)
+                parts.floatingLeadingText += symbol;
+        } else {
+            parts.floatingTrailingReserve += symbol;
+            if (!reservedOnly)
+                parts.floatingTrailingText += symbol;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The sign always goes into the reserves, into the shown texts only for a
+// negative value. Inside the currency symbol (positions 1 and 3) it joins
+// the symbol's pair on its outer side; elsewhere it stands at the digits.
+void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool negative)
+{
+    std::u16string leading;
+    std::u16string trailing;
+    switch (format.getNegativeType()) {
+    case SignForm::LeadingMinus:
+        leading = u"-";
+        break;
+    case SignForm::TrailingMinus:
+        trailing = u"-";
+        break;
+    case SignForm::Bracketed:
+        leading = u"(";
+        trailing = u")";
+        break;
+    default:
+        return;
+    }
+    const bool fixedSymbol = format.getCurrencySymbolType() == SymbolKind::Fixed;
+    const int32_t position = format.getCurrencyPositionType();
+    const auto inFront = [&](std::u16string& reserve, std::u16string& shown, const std::u16string& sign) {
+        reserve.insert(0, sign);
+        if (negative)
+            shown.insert(0, sign);
+    };
+    const auto behind = [&](std::u16string& reserve, std::u16string& shown, const std::u16string& sign) {
+        reserve += sign;
+        if (negative)
+            shown += sign;
+    };
+    if (!leading.empty()) {
+        if (position == Position::LeadingInside) {
+            if (fixedSymbol)
+                inFront(parts.fixedLeadingReserve, parts.fixedLeadingText, leading);
+            else
+                inFront(parts.floatingLeadingReserve, parts.floatingLeadingText, leading);
+        } else {
+            behind(parts.floatingLeadingReserve, parts.floatingLeadingText, leading);
+        }
+    }
+    if (!trailing.empty()) {
+        if (position == Position::TrailingInside) {
+            if (fixedSymbol)
+                behind(parts.fixedTrailingReserve, parts.fixedTrailingText, trailing);
+            else
+                behind(parts.floatingTrailingReserve, parts.floatingTrailingText, trailing);
+        } else {
+            inFront(parts.floatingTrailingReserve, parts.floatingTrailingText, trailing);
+        }
+    }
+}
+
+// The prefix and suffix texts stand outermost of the floating parts.
+void addPrefixAndSuffix(NumberTextParts& parts, const RDNumericFieldFormatInstance& format)
+{
+    const std::u16string prefix(format.getExtraTextA().view());
+    const std::u16string suffix(format.getExtraTextB().view());
+    parts.floatingLeadingText.insert(0, prefix);
+    parts.floatingLeadingReserve.insert(0, prefix);
+    parts.floatingTrailingText += suffix;
+    parts.floatingTrailingReserve += suffix;
+}
+
+void mergeByAlignment(NumberTextParts& parts, uint32_t alignment)
+{
+    if (alignment == 1 && !parts.floatingTrailingText.empty()) {
+        parts.mainText += parts.floatingTrailingText;
+        parts.floatingTrailingText.clear();
+        parts.floatingTrailingReserve.clear();
+    } else if (alignment == 3 && !parts.floatingLeadingText.empty()) {
+        parts.mainText.insert(0, parts.floatingLeadingText);
+        parts.floatingLeadingText.clear();
+        parts.floatingLeadingReserve.clear();
+    }
+}
+
+void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, uint16_t showCurrencySymbol,
+                 uint32_t alignment, bool takesSign, bool negative)
+{
+    addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
+    if (takesSign)
+        addSign(parts, format, negative);
+    addPrefixAndSuffix(parts, format);
+    mergeByAlignment(parts, alignment);
+}
+
+bool usesZeroText(const RDNumericFieldFormatInstance& format)
+{
+    return format.getZeroValueString() != CString(DefaultFormatName);
+}
+
+void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format)
+{
+    parts.mainText = std::u16string(format.getZeroValueString().view()) +
+                     std::u16string(format.getDecimalPlaces(), u' ');
+}
+
+} // namespace
+
+std::u16string NumberTextParts::joined() const
+{
+    return fixedLeadingText + floatingLeadingText + mainText + floatingTrailingText + fixedTrailingText;
+}
+
+double RoundValue(double hundredths, int32_t roundingType)
+{
+    const bool negative = hundredths < 0;
+    double x = toFifteenDigits(std::fabs(hundredths));
+    if (roundingType >= 1 && roundingType <= 8) {
+        const double m = powerOfTen(9 - roundingType);
+        const double whole = std::floor(x);
+        x = whole + std::floor((x - whole) * m + 0.5) / m;
+    } else if (roundingType >= 9 && roundingType <= 17) {
+        const double f = powerOfTen(roundingType - 9);
+        x = std::floor(x / f + 0.5) * f;
+    }
+    return negative ? -x : x;
+}
+
+uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance& format,
+                           uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
+{
+    parts = NumberTextParts();
+    const int32_t rounding = format.getRoundingType();
+    const int32_t decimals = format.getDecimalPlaces();
+    double v = RoundValue(hundredths, rounding);
+    if (v == 0 && usesZeroText(format)) {
+        zeroText(parts, format);
+        finishParts(parts, format, showCurrencySymbol, alignment, true, false);
+        return Status::Ok;
+    }
+    const bool roundingKeepsDecimals = rounding >= 1 && rounding <= 10;
+    // A rounding finer than the decimals shown is cut, not rounded, to them
+    // (1.26 rounded to hundredths with one decimal prints 1.2).
+    if (roundingKeepsDecimals && decimals < 11 - rounding) {
+        const double scale = powerOfTen(decimals - 2);
+        const double cut = std::floor(std::fabs(v) * scale) / scale;
+        v = v < 0 ? -cut : cut;
+    }
+    const int32_t digits = roundingKeepsDecimals && 11 - rounding <= decimals ? 11 - rounding : decimals;
+    const double real = v / 100;
+    char buffer[400];
+    const bool fixed = std::fabs(real) < LargestFixedNumber;
+    std::u16string exponent;
+    bool digitsFirst = true;
+    if (fixed) {
+        const int written = std::snprintf(buffer, sizeof buffer, "%.*f", digits, std::fabs(real));
+        if (written <= 0 || static_cast<size_t>(written) >= sizeof buffer)
+            return FormattingStatus::NumberDigitsNotMade;
+        parts.mainText = widened(buffer);
+    } else {
+        const int written = std::snprintf(buffer, sizeof buffer, "%.*e", digits, std::fabs(real));
+        if (written <= 0 || static_cast<size_t>(written) >= sizeof buffer)
+            return FormattingStatus::NumberDigitsNotMade;
+        std::u16string text = widened(buffer);
+        digitsFirst = text[0] >= u'0' && text[0] <= u'9';
+        if (!digitsFirst) {
+            parts.mainText = text;
+        } else {
+            const size_t e = text.find(u'e');
+            parts.mainText = text.substr(0, e);
+            std::u16string power = e == std::u16string::npos ? u"+0" : text.substr(e + 1);
+            const char16_t sign = power[0] == u'-' ? u'-' : u'+';
+            if (power[0] == u'-' || power[0] == u'+')
+                power.erase(0, 1);
+            while (power.size() < 3)
+                power.insert(0, 1, u'0');
+            exponent = u"e";
+            exponent += sign;
+            exponent += power;
+            const size_t point = parts.mainText.find(u'.');
+            if (digits > 0 && point != std::u16string::npos)
+                parts.mainText.replace(point, 1, format.getDecimalSymbol().view());
+        }
+    }
+    if (digitsFirst) {
+        if (decimals > digits)
+            parts.mainText.append(static_cast<size_t>(std::min(decimals - digits, 10)), u'0');
+        parts.mainText += exponent;
+        if (format.getUseLeadingZero() == 0 && !(decimals == 0 && v == 0)) {
+            const size_t first = parts.mainText.find_first_not_of(u'0');
+            parts.mainText.erase(0, first == std::u16string::npos ? parts.mainText.size() : first);
+        }
+        if (fixed)
+            applySeparators(parts.mainText, format);
+    }
+    const bool negative = format.getDisplayReverseSign() ? v > 0 : v < 0;
+    finishParts(parts, format, showCurrencySymbol, alignment, true, negative);
+    return Status::Ok;
+}
+
+uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
+                            uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
+{
+    parts = NumberTextParts();
+    if (value == 0 && usesZeroText(format)) {
+        zeroText(parts, format);
+        finishParts(parts, format, showCurrencySymbol, alignment, isSigned, false);
+        return Status::Ok;
+    }
+    int64_t shown = value;
+    if (isSigned) {
+        const double rounded = RoundValue(static_cast<double>(value) * 100, format.getRoundingType()) / 100;
+        shown = static_cast<int32_t>(std::trunc(std::fmax(std::fmin(rounded, 2147483647.0), -2147483648.0)));
+    }
+    const uint64_t magnitude = shown < 0 ? static_cast<uint64_t>(-shown) : static_cast<uint64_t>(shown);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(magnitude));
+    parts.mainText = widened(buffer);
+    const int32_t decimals = format.getDecimalPlaces();
+    if (decimals > 0) {
+        parts.mainText += u'.';
+        parts.mainText.append(static_cast<size_t>(decimals), u'0');
+    }
+    applySeparators(parts.mainText, format);
+    const bool negative = format.getDisplayReverseSign() ? shown > 0 : shown < 0;
+    finishParts(parts, format, showCurrencySymbol, alignment, isSigned, negative);
+    return Status::Ok;
+}
+
+uint32_t FormatBooleanText(bool value, int32_t outputType, CString& text)
+{
+    constexpr uint32_t FirstBooleanText = 20576;
+    if (outputType < 0 || outputType > 4)
+        return FormattingStatus::BooleanTextMissing;
+    const uint32_t id = FirstBooleanText + 2 * static_cast<uint32_t>(outputType) + (value ? 1 : 0);
+    return text.LoadString(id) ? Status::Ok : FormattingStatus::BooleanTextMissing;
+}

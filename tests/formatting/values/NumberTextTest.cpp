@@ -1,0 +1,314 @@
+// Numbers, currency amounts, integers and booleans as field texts: one
+// table of value type, raw value, options and the expected text, and the
+// parts that keep signs and symbols apart from the digits.
+#include "formatting/values/NumberText.h"
+#include "formatting/values/PFFormattedFieldValue.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "objects/formats/RDBooleanFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "tests/formatting/EveryCalendarOffered.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A numeric sub-format whose rounding can be set past the decimals it
+// shows (the setters keep the two consistent; stored formats need not be).
+class RawNumericFormat : public RDNumericFieldFormatInstance {
+public:
+    void forceRounding(int32_t type) { m_roundingType = type; }
+    void forceDecimals(uint16_t decimals) { m_decimalPlaces = decimals; }
+};
+
+struct NumberOptions {
+    uint16_t decimals = 2;
+    int32_t rounding = 9;
+    int32_t negative = 1;
+    uint16_t thousands = 1;
+    uint16_t leadingZero = 1;
+    int32_t symbolType = 0;
+    int32_t position = 0;
+    const char16_t* zeroText = DefaultFormatName;
+    uint16_t reverseSign = 0;
+    const char16_t* decimalSymbol = u".";
+    const char16_t* thousandSymbol = u",";
+    const char16_t* prefix = u"";
+    const char16_t* suffix = u"";
+};
+
+RawNumericFormat numberFormat(const NumberOptions& options)
+{
+    RawNumericFormat format;
+    format.forceDecimals(options.decimals);
+    format.forceRounding(options.rounding);
+    format.setNegativeType(options.negative);
+    format.setUseThousandsSeparators(options.thousands);
+    format.setUseLeadingZero(options.leadingZero);
+    format.setCurrencySymbolType(options.symbolType);
+    format.setCurrencyPositionType(options.position);
+    format.setZeroValueString(options.zeroText);
+    format.setDisplayReverseSign(options.reverseSign);
+    format.setDecimalSymbol(options.decimalSymbol);
+    format.setThousandSymbol(options.thousandSymbol);
+    format.setExtraTextA(options.prefix);
+    format.setExtraTextB(options.suffix);
+    return format;
+}
+
+struct NumberCase {
+    const char* what;
+    double hundredths;
+    NumberOptions options;
+    const char* expected;
+};
+
+// Alignment 2 keeps the parts apart, so the joined text is the text shown.
+const NumberCase NumberCases[] = {
+    {"groups of three", 123456789.1, {}, "1,234,567.89"},
+    {"unit rounding keeps the decimals as zeros", 123456789.1, {.rounding = 11}, "1,234,568.00"},
+    // Intended: rounding to hundredths, then cut (not rounded) to one decimal.
+    {"a finer rounding than the decimals is cut", 126, {.decimals = 1, .rounding = 9}, "1.2"},
+    {"a half goes up", 250, {.decimals = 0, .rounding = 11}, "3"},
+    {"a negative half goes down", -250, {.decimals = 0, .rounding = 11}, "-3"},
+    {"a tiny negative rounds to an unsigned zero", -0.4, {}, "0.00"},
+    {"the zero text with a space per decimal", 0, {.zeroText = u"-"}, "-  "},
+    {"the zero text applies after rounding", -0.4, {.zeroText = u"nil"}, "nil  "},
+    {"no leading zero", 50, {.leadingZero = 0}, ".50"},
+    {"a zero without decimals keeps its digit", 0, {.decimals = 0, .rounding = 11, .leadingZero = 0}, "0"},
+    {"exponent form with three exponent digits", 1e19, {}, "1.00e+017"},
+    {"exponent form ignores separators", -4.5e21, {.decimals = 1, .rounding = 10}, "-4.5e+019"},
+    {"exponent form takes the decimal symbol", 1e19, {.decimalSymbol = u","}, "1,00e+017"},
+    {"floating symbol outside the minus", -500, {.decimals = 0, .rounding = 11, .symbolType = 2, .position = 0},
+     "$-5"},
+    {"floating symbol inside the minus", -500, {.decimals = 0, .rounding = 11, .symbolType = 2, .position = 1},
+     "-$5"},
+    {"trailing minus, symbol outside", -500,
+     {.decimals = 0, .rounding = 11, .negative = 2, .symbolType = 2, .position = 2}, "5-$"},
+    {"trailing minus, symbol inside", -500,
+     {.decimals = 0, .rounding = 11, .negative = 2, .symbolType = 2, .position = 3}, "5$-"},
+    {"brackets around a leading symbol", -500,
+     {.decimals = 0, .rounding = 11, .negative = 3, .symbolType = 2, .position = 1}, "($5)"},
+    {"fixed symbol inside the minus", -500, {.decimals = 0, .rounding = 11, .symbolType = 1, .position = 1},
+     "-$5"},
+    {"a positive value shows no sign", 500, {.decimals = 0, .rounding = 11, .negative = 3, .symbolType = 2},
+     "$5"},
+    {"reverse sign makes positives negative", 500, {.decimals = 0, .rounding = 11, .reverseSign = 1}, "-5"},
+    {"reverse sign makes negatives positive", -500, {.decimals = 0, .rounding = 11, .reverseSign = 1}, "5"},
+    {"no sign at all", -500, {.decimals = 0, .rounding = 11, .negative = 0}, "5"},
+    {"European symbols", 123456789.1, {.decimalSymbol = u",", .thousandSymbol = u"."}, "1.234.567,89"},
+    {"the decimal symbol without groups", 123456789.1, {.thousands = 0, .decimalSymbol = u","}, "1234567,89"},
+    {"prefix and suffix stand outermost", -500,
+     {.decimals = 0, .rounding = 11, .symbolType = 2, .prefix = u"<", .suffix = u">"}, "<$-5>"},
+    {"ten-billionths", 12.3456789012, {.decimals = 10, .rounding = 1}, "0.1234567890"},
+    {"rounding to thousands", 123450000, {.decimals = 0, .rounding = 14}, "1,235,000"},
+};
+
+class NumberTextTable : public ::testing::TestWithParam<NumberCase> {
+protected:
+    TestModule m_module;
+};
+
+TEST_P(NumberTextTable, FormatsAsExpected)
+{
+    const NumberCase& c = GetParam();
+    NumberTextParts parts;
+    ASSERT_EQ(FormatNumberParts(c.hundredths, numberFormat(c.options), 1, 2, parts), 0u) << c.what;
+    EXPECT_EQ(CString(parts.joined()).ToUtf8(), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTable, ::testing::ValuesIn(NumberCases));
+
+TEST(NumberTextRounding, HalvesGoAwayFromZeroOnEveryScale)
+{
+    EXPECT_DOUBLE_EQ(RoundValue(12.5, 9), 13);
+    EXPECT_DOUBLE_EQ(RoundValue(-12.5, 9), -13);
+    EXPECT_DOUBLE_EQ(RoundValue(149, 11), 100);
+    EXPECT_DOUBLE_EQ(RoundValue(150, 11), 200);
+    EXPECT_DOUBLE_EQ(RoundValue(1.25, 8), 1.3);
+    EXPECT_DOUBLE_EQ(RoundValue(-5e7, 17), -1e8);
+    // An unknown rounding type only takes the fifteen digits.
+    EXPECT_DOUBLE_EQ(RoundValue(1.23456, 0), 1.23456);
+}
+
+TEST(NumberTextParts, ReservesHoldTheSignAndSymbolOfANegativeValue)
+{
+    TestModule module;
+    NumberTextParts parts;
+    NumberOptions options{.decimals = 0, .rounding = 11, .symbolType = 1, .position = 1};
+    ASSERT_EQ(FormatNumberParts(500, numberFormat(options), 1, 2, parts), 0u);
+    EXPECT_EQ(CString(parts.fixedLeadingReserve).ToUtf8(), "-$");
+    EXPECT_EQ(CString(parts.fixedLeadingText).ToUtf8(), "$");
+    EXPECT_EQ(parts.fixedLeadingOutsideSign, 0);
+    EXPECT_EQ(CString(parts.mainText).ToUtf8(), "5");
+
+    options.position = 2;
+    ASSERT_EQ(FormatNumberParts(-500, numberFormat(options), 1, 2, parts), 0u);
+    EXPECT_EQ(CString(parts.fixedTrailingReserve).ToUtf8(), "$");
+    EXPECT_EQ(parts.fixedTrailingOutsideSign, 1);
+    EXPECT_EQ(CString(parts.floatingLeadingText).ToUtf8(), "-");
+}
+
+TEST(NumberTextParts, OneSymbolPerPageReservesWithoutShowing)
+{
+    TestModule module;
+    RawNumericFormat format = numberFormat({.decimals = 0, .rounding = 11, .symbolType = 2});
+    format.setUseOneSymbolPerPage(1);
+    NumberTextParts parts;
+    ASSERT_EQ(FormatNumberParts(500, format, 0, 2, parts), 0u);
+    EXPECT_EQ(CString(parts.floatingLeadingReserve).ToUtf8(), "$-");
+    EXPECT_EQ(CString(parts.joined()).ToUtf8(), "5");
+    // Shown once the caller asks for the symbol.
+    ASSERT_EQ(FormatNumberParts(500, format, 1, 2, parts), 0u);
+    EXPECT_EQ(CString(parts.joined()).ToUtf8(), "$5");
+}
+
+TEST(NumberTextParts, AlignmentMergesTheFloatingPartAtTheDigits)
+{
+    TestModule module;
+    const RawNumericFormat format = numberFormat({.decimals = 0, .rounding = 11, .negative = 3, .symbolType = 2, .position = 1});
+    NumberTextParts parts;
+    ASSERT_EQ(FormatNumberParts(-500, format, 1, 3, parts), 0u);
+    EXPECT_EQ(CString(parts.mainText).ToUtf8(), "($5");
+    EXPECT_TRUE(parts.floatingLeadingReserve.empty());
+    EXPECT_EQ(CString(parts.floatingTrailingText).ToUtf8(), ")");
+    ASSERT_EQ(FormatNumberParts(-500, format, 1, 1, parts), 0u);
+    EXPECT_EQ(CString(parts.mainText).ToUtf8(), "5)");
+    EXPECT_EQ(CString(parts.floatingLeadingText).ToUtf8(), "($");
+    EXPECT_TRUE(parts.floatingTrailingReserve.empty());
+}
+
+struct IntegerCase {
+    const char* what;
+    int64_t value;
+    bool isSigned;
+    NumberOptions options;
+    const char* expected;
+};
+
+const IntegerCase IntegerCases[] = {
+    {"groups and decimals", 1234567, true, {}, "1,234,567.00"},
+    {"a signed value takes the rounding", 1234, true, {.decimals = 0, .rounding = 12}, "1,230"},
+    // Intended: unsigned types print their value whatever the rounding says.
+    {"an unsigned value ignores the rounding", 1234, false, {.decimals = 0, .rounding = 12}, "1,234"},
+    {"a negative value", -55, true, {.decimals = 0, .rounding = 11}, "-55"},
+    {"an unsigned value never shows a sign", 4294967295LL, false, {.decimals = 0, .reverseSign = 1},
+     "4,294,967,295"},
+    {"the zero text", 0, true, {.zeroText = u"none"}, "none  "},
+    {"a currency symbol", -5, true, {.decimals = 0, .rounding = 11, .symbolType = 2, .position = 1}, "-$5"},
+};
+
+class IntegerTextTable : public ::testing::TestWithParam<IntegerCase> {
+protected:
+    TestModule m_module;
+};
+
+TEST_P(IntegerTextTable, FormatsAsExpected)
+{
+    const IntegerCase& c = GetParam();
+    NumberTextParts parts;
+    ASSERT_EQ(FormatIntegerParts(c.value, c.isSigned, numberFormat(c.options), 1, 2, parts), 0u) << c.what;
+    EXPECT_EQ(CString(parts.joined()).ToUtf8(), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerTextTable, ::testing::ValuesIn(IntegerCases));
+
+TEST(BooleanText, EveryOutputTypeFromTheResources)
+{
+    TestModule module;
+    const char* expected[5][2] = {{"False", "True"}, {"F", "T"}, {"No", "Yes"}, {"N", "Y"}, {"0", "1"}};
+    for (int32_t type = 0; type < 5; ++type) {
+        for (int value = 0; value < 2; ++value) {
+            CString text;
+            ASSERT_EQ(FormatBooleanText(value != 0, type, text), 0u);
+            EXPECT_EQ(text.ToUtf8(), expected[type][value]) << type;
+        }
+    }
+    CString text;
+    EXPECT_EQ(FormatBooleanText(true, 5, text), 30020u);
+}
+
+// The formatted value dispatches by type and keeps the parts apart.
+class FormattedValueByType : public ::testing::Test {
+protected:
+    void SetUp() override { ClearCurrentError(); }
+    void TearDown() override { ClearCurrentError(); }
+
+    std::string formatted(int32_t type, const void* data, uint32_t alignment = 2)
+    {
+        PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+        const uint32_t status = value.format(type, alignment, 0, data, m_format, 1);
+        return status == 0 ? value.getText().ToUtf8() : "status " + std::to_string(status);
+    }
+
+    TestModule m_module;
+    RDFieldFormat m_format;
+};
+
+TEST_F(FormattedValueByType, EachTypeByItsSubFormat)
+{
+    const int8_t byte = -55;
+    const uint8_t unsignedByte = 201;
+    const int16_t word = -5555;
+    const int32_t whole = -5555555;
+    const double number = -5555555.555555556;
+    const int16_t boolean = 1;
+    EXPECT_EQ(formatted(0, &byte), "-55.00");
+    EXPECT_EQ(formatted(1, &unsignedByte), "201.00");
+    EXPECT_EQ(formatted(2, &word), "-5,555.00");
+    EXPECT_EQ(formatted(4, &whole), "-5,555,555.00");
+    EXPECT_EQ(formatted(6, &number), "-55,555.56");
+    EXPECT_EQ(formatted(8, &boolean), "True");
+    const char16_t text[] = u"a string";
+    EXPECT_EQ(formatted(11, text), "a string");
+    EXPECT_EQ(formatted(13, text), "a string");
+}
+
+TEST_F(FormattedValueByType, TypesWithoutTextAndMissingDataFail)
+{
+    const char16_t text[] = u"memo";
+    EXPECT_EQ(formatted(12, text), "status 30017");
+    EXPECT_EQ(formatted(14, text), "status 30017");
+    EXPECT_EQ(formatted(16, text), "status 30017");
+    EXPECT_EQ(formatted(6, nullptr), "status 30017");
+}
+
+TEST_F(FormattedValueByType, AlignmentZeroIsRightForNumbersAndLeftForTheRest)
+{
+    PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+    const double number = -500;
+    ASSERT_EQ(value.format(6, 0, 1, &number, m_format, 1), 0u);
+    EXPECT_EQ(value.getAlignment(), 3u);
+    // Right alignment merges the sign into the digits.
+    EXPECT_EQ(value.getMainText().ToUtf8(), "-5.00");
+    const int16_t boolean = 0;
+    ASSERT_EQ(value.format(8, 0, 1, &boolean, m_format, 1), 0u);
+    EXPECT_EQ(value.getAlignment(), 1u);
+    EXPECT_EQ(value.getText().ToUtf8(), "False");
+}
+
+TEST_F(FormattedValueByType, ACopyKeepsTheOptionsNotTheTexts)
+{
+    PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+    const double number = 100;
+    ASSERT_EQ(value.format(6, 1, 0, &number, m_format, 0), 0u);
+    value.setTextRotation(90);
+    const PFFormattedFieldValue copy(value);
+    EXPECT_TRUE(copy.getText().IsEmpty());
+    EXPECT_EQ(copy.getAlignment(), 1u);
+    EXPECT_EQ(copy.getCanGrow(), 0);
+    EXPECT_EQ(copy.getShowCurrencySymbol(), 0);
+    EXPECT_EQ(copy.getTextRotation(), 90);
+    value.reset();
+    EXPECT_TRUE(value.getText().IsEmpty());
+    EXPECT_EQ(value.getAlignment(), 0u);
+    EXPECT_EQ(value.getTextRotation(), 0);
+}
+
+} // namespace
