@@ -144,8 +144,7 @@ public:
             return std::u16string();
         if (std::optional<std::u16string> text = system(dayOfWeekType == Date::ShortDayOfWeek ? u"ddd" : u"dddd"))
             return text;
-        // The locale's names start on Monday.
-        const int32_t fromMonday = (DayOfWeek(m_dayNumber) + 5) % 7 + 1;
+        const int32_t fromMonday = MondayFirstWeekday(DayOfWeek(m_dayNumber));
         if (fromMonday < 1 || fromMonday > 7)
             return std::nullopt;
         const LCTYPE first = dayOfWeekType == Date::ShortDayOfWeek ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1;
@@ -167,6 +166,13 @@ std::u16string enclosed(const std::u16string& dayOfWeek, int32_t enclosure)
 }
 
 } // namespace
+
+int32_t MondayFirstWeekday(int32_t sundayFirstWeekday)
+{
+    if (sundayFirstWeekday < 1 || sundayFirstWeekday > 7)
+        return 0;
+    return (sundayFirstWeekday + 5) % 7 + 1;
+}
 
 uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& format, const DateTextSystem& system,
                         std::u16string& text)

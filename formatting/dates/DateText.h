@@ -16,6 +16,11 @@ class RDDateFieldFormatInstance;
 class RDDateTimeFieldFormatInstance;
 class RDTimeFieldFormatInstance;
 
+// The day of week counted from Monday (1) to Sunday (7), as the locale's
+// day names are numbered, from the foundation's count from Sunday (1) to
+// Saturday (7); 0 for a number outside 1 to 7.
+int32_t MondayFirstWeekday(int32_t sundayFirstWeekday);
+
 // The null value of a date or a time word.
 constexpr uint32_t NullDateTimeWord = 0xFFFFFFFF;
 

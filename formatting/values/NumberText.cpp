@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -263,10 +264,20 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
     std::u16string exponent;
     bool digitsFirst = true;
     if (fixed) {
-        const int written = std::snprintf(buffer, sizeof buffer, "%.*f", digits, std::fabs(real));
-        if (written <= 0 || static_cast<size_t>(written) >= sizeof buffer)
+        // Digits past the fifteenth significant one are a double's noise
+        // (the value was rounded to fifteen): they are written as zeros.
+        const int whole = std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(std::fabs(real)));
+        const int32_t wholeDigits = std::fabs(real) < 1 ? 0 : whole;
+        const int32_t written = std::min(digits, std::max(0, 15 - wholeDigits));
+        const int length = std::snprintf(buffer, sizeof buffer, "%.*f", written, std::fabs(real));
+        if (whole <= 0 || length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
             return FormattingStatus::NumberDigitsNotMade;
         parts.mainText = widened(buffer);
+        if (written < digits) {
+            if (written == 0)
+                parts.mainText += u'.';
+            parts.mainText.append(static_cast<size_t>(digits - written), u'0');
+        }
     } else {
         const int written = std::snprintf(buffer, sizeof buffer, "%.*e", digits, std::fabs(real));
         if (written <= 0 || static_cast<size_t>(written) >= sizeof buffer)

@@ -342,3 +342,20 @@ TEST(DateTextTest, TheDateTimeOrders)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DateTextWeekday, TheFoundationsSundayFirstCountBecomesMondayFirst)
+{
+    // 1 March 1999 was a Monday, 7 March a Sunday.
+    for (uint16_t d = 1; d <= 7; ++d) {
+        const int32_t foundation = DayOfWeek(DateToDayNumber(1999, 3, d));
+        EXPECT_EQ(MondayFirstWeekday(foundation), d) << d;
+    }
+    EXPECT_EQ(MondayFirstWeekday(1), 7);
+    EXPECT_EQ(MondayFirstWeekday(2), 1);
+    EXPECT_EQ(MondayFirstWeekday(0), 0);
+    EXPECT_EQ(MondayFirstWeekday(8), 0);
+}
+
+} // namespace

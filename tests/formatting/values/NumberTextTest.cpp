@@ -107,6 +107,8 @@ const NumberCase NumberCases[] = {
     {"prefix and suffix stand outermost", -500,
      {.decimals = 0, .rounding = 11, .symbolType = 2, .prefix = u"<", .suffix = u">"}, "<$-5>"},
     {"ten-billionths", 12.3456789012, {.decimals = 10, .rounding = 1}, "0.1234567890"},
+    {"digits past the fifteenth significant are zeros", 123456789, {.decimals = 10, .rounding = 1},
+     "1,234,567.8900000000"},
     {"rounding to thousands", 123450000, {.decimals = 0, .rounding = 14}, "1,235,000"},
 };
 
