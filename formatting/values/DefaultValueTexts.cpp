@@ -98,6 +98,8 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
     const VDefaultFieldFormatSettings* defaults = nullptr;
     if (!defaultFormat(valueType, format, defaults))
         return false;
+    // Dates and times take their holder's sub-formats as they stand.
+    const RDFieldFormat& holder = *defaults->getSettingsForValueType(valueType);
     Text text;
     switch (valueType) {
     case 9: {
@@ -107,7 +109,7 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
         } else {
             if (orEmpty || (flags & ValueTextFlags::DefaultDateForm) == 0)
                 forceDateForm(format, *defaults);
-            if (!dateText(date, format, text))
+            if (!dateText(date, orEmpty || (flags & ValueTextFlags::DefaultDateForm) == 0 ? format : holder, text))
                 return false;
         }
         out = CString(text);
@@ -116,9 +118,9 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
     case 10: {
         const uint32_t seconds = wordAt(data, 0);
         if (seconds == NullWord)
-            text = orEmpty ? u"" : nullTimeText(format.getTimeFormat());
+            text = orEmpty ? u"" : nullTimeText(holder.getTimeFormat());
         else
-            text = timeText(seconds, format);
+            text = timeText(seconds, holder);
         out = CString(text);
         return true;
     }
@@ -128,7 +130,7 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
         RDFieldFormat dateFormat;
         if (!dateFormat.isComplete())
             return false;
-        CopyDefaultFieldFormat(format, dateFormat, 9);
+        CopyDefaultFieldFormat(holder, dateFormat, 9);
         if (orEmpty || (flags & ValueTextFlags::DefaultDateForm) == 0)
             forceDateForm(dateFormat, *defaults);
         if (orEmpty) {
@@ -136,7 +138,7 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
                 return false;
             text += u' ';
             if (seconds != 0 && seconds != NullWord)
-                text += timeText(seconds, format);
+                text += timeText(seconds, holder);
             // A date-time at midnight is its date alone.
             if (!text.empty() && text.back() == u' ' && text.size() > 1)
                 text.pop_back();
@@ -148,7 +150,7 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
                     return false;
                 text += u' ';
             }
-            text += seconds == NullWord ? nullTimeText(format.getTimeFormat()) : timeText(seconds, format);
+            text += seconds == NullWord ? nullTimeText(holder.getTimeFormat()) : timeText(seconds, holder);
         }
         out = CString(text);
         return true;
