@@ -23,10 +23,10 @@ public:
     // `text` read as a value of `type` into a new value buffer
     // (ValueBuffers.h) that the caller owns: integers in base 10 within the
     // type's range, booleans against the boolean texts, numbers and
-    // currency (kept in hundredths), strings as they are, dates and times
-    // as date-time literals or in the formula language's year/mm/dd and
-    // hh:mm:ss forms (not in the user's display format). None (and 0) when
-    // the text is no value of the type.
+    // currency (kept in hundredths) by the default number symbols, strings
+    // as they are, dates and times as date-time literals or in the default
+    // short date's order and separators and the default time's. None (and
+    // 0) when the text is no value of the type.
     [[nodiscard]] virtual uint32_t parseValueText(int32_t type, const CString& text, void*& value) = 0;
     // The literal forms Date (...), Time (...), DateTime (...) and their
     // conversion forms CDate, CTime and CDateTime: `parsed` true with the

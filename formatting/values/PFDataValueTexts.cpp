@@ -6,34 +6,25 @@
 #include "data/values/DataValueTypes.h"
 #include "data/values/ValueBuffers.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "formatting/values/PFValueFormatter.h"
-#include "formula/expert/FormulaExpertValueTexts.h"
+#include "formatting/values/DefaultValueTexts.h"
+#include "formatting/values/PFFormattedFieldValue.h"
+#include "formatting/values/ValueTextParsing.h"
 #include "formula/values/FLEvalValue.h"
 #include "foundation/calendar/DatePeriods.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
 namespace {
 
-std::string dataTextsTrimmed(const CString& text)
-{
-    const std::string input = text.ToUtf8();
-    const size_t first = input.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    const size_t last = input.find_last_not_of(" \t\r\n");
-    return input.substr(first, last - first + 1);
-}
-
-// The value of `type` at `value` as ToText writes it by `format`; strings
-// and memos as they are. `made` false for a null value or a type without
-// text.
+// The value of `type` at `value` by `format` (none: the default holder of
+// its type as it stands); strings and memos as they are. `made` false for
+// a null value or a type without text.
 uint32_t dataTextsFormat(int32_t type, const void* value, const RDFieldFormat* format, CString& text, bool& made)
 {
     text.Empty();
@@ -52,95 +43,51 @@ uint32_t dataTextsFormat(int32_t type, const void* value, const RDFieldFormat* f
         if (!format || !format->isComplete())
             return ReportError(Status::MemoryFull);
     }
-    // Integers are numbers (in hundredths) to the formatter.
-    const int32_t formattedType = type >= DSValueType::Int8 && type <= DSValueType::UInt32 ? DSValueType::Number : type;
-    PFValueFormatter formatter;
-    CString formatted;
-    if (const uint32_t status = formatter.formatValue(shown, *format, formattedType, formatted))
+    PFFormattedFieldValue formatted;
+    if (const uint32_t status = formatted.formatPlain(type, value, *format))
         return status;
-    text = formatted;
+    text = formatted.getText();
     made = true;
     return Status::Ok;
 }
 
-// A base-10 integer within the range of `type` (0 to 5) into `bytes`.
-bool dataTextsParseInteger(int32_t type, const std::string& text, uint8_t (&bytes)[8])
+// The range of an integer type; the parse stores in the type's width, the
+// data engine takes only what fits.
+bool dataTextsFits(int32_t type, int64_t value)
 {
-    int64_t number = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || stop != end || begin == end)
-        return false;
-    auto fits = [&](auto sample) {
-        using T = decltype(sample);
-        if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max())
-            return false;
-        const T value = static_cast<T>(number);
-        std::memcpy(bytes, &value, sizeof value);
-        return true;
-    };
     switch (type) {
     case DSValueType::Int8:
-        return fits(int8_t{});
+        return value >= -128 && value <= 127;
     case DSValueType::UInt8:
-        return fits(uint8_t{});
+        return value >= 0 && value <= 255;
     case DSValueType::Int16:
-        return fits(int16_t{});
+        return value >= -32768 && value <= 32767;
     case DSValueType::UInt16:
-        return fits(uint16_t{});
+        return value >= 0 && value <= 65535;
     case DSValueType::Int32:
-        return fits(int32_t{});
+        return value >= -2147483648LL && value <= 2147483647LL;
     default:
-        return fits(uint32_t{});
+        return value >= 0 && value <= 4294967295LL;
     }
 }
 
-// The expert's type of a data value type; false for a type it cannot read.
-bool dataTextsExpertType(int32_t type, int32_t& expertType)
+// An integer text within the range of `type`: read as a number, which
+// must be whole.
+bool dataTextsInteger(int32_t type, const CString& text, int64_t& whole)
 {
-    switch (type) {
-    case DSValueType::Number:
-    case DSValueType::Currency:
-    case DSValueType::Boolean:
-    case DSValueType::Date:
-    case DSValueType::Time:
-    case DSValueType::DateTime:
-        expertType = type;
-        return true;
-    default:
+    uint16_t valid = 0;
+    void* read = ParseValueTextChecked(DSValueType::Number, text, &valid);
+    if (!read)
         return false;
-    }
-}
-
-void dataTextsStore(uint8_t (&bytes)[8], int32_t type, const FormulaExpertScalar& scalar)
-{
-    switch (type) {
-    case DSValueType::Number:
-    case DSValueType::Currency:
-        std::memcpy(bytes, &scalar.hundredths, 8);
-        break;
-    case DSValueType::Boolean: {
-        const int16_t boolean = scalar.boolean ? 1 : 0;
-        std::memcpy(bytes, &boolean, 2);
-        break;
-    }
-    case DSValueType::Date:
-        std::memcpy(bytes, &scalar.date, 4);
-        break;
-    case DSValueType::Time:
-        std::memcpy(bytes, &scalar.time, 4);
-        break;
-    default: {
-        // A date-time written without its time is at midnight.
-        const int32_t time = scalar.time < 0 ? 0 : scalar.time;
-        std::memcpy(bytes, &scalar.date, 4);
-        std::memcpy(bytes + 4, &time, 4);
-        break;
-    }
-    }
+    double hundredths = 0;
+    std::memcpy(&hundredths, read, sizeof hundredths);
+    FreeValueBuffer(read);
+    const double value = hundredths / 100;
+    if (!valid || !std::isfinite(value) || value != std::floor(value) || value < -4294967296.0 ||
+        value > 4294967296.0)
+        return false;
+    whole = static_cast<int64_t>(value);
+    return dataTextsFits(type, whole);
 }
 
 bool dataTextsStartsWith(const std::string& text, const char* word)
@@ -158,11 +105,36 @@ bool dataTextsStartsWith(const std::string& text, const char* word)
     return true;
 }
 
+std::string dataTextsTrimmed(const CString& text)
+{
+    const std::string input = text.ToUtf8();
+    const size_t first = input.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = input.find_last_not_of(" \t\r\n");
+    return input.substr(first, last - first + 1);
+}
+
 } // namespace
 
 uint32_t PFDataValueTexts::formatValueText(int32_t type, const void* value, CString& text, bool& made)
 {
-    return dataTextsFormat(type, value, nullptr, text, made);
+    text.Empty();
+    made = false;
+    FLEvalValue shown;
+    if (!FillEvalValue(type, value, shown))
+        return Status::Ok;
+    // Memos are shown as they are, like strings.
+    if (shown.kind == FLEvalKind::String) {
+        text = shown.text;
+        made = true;
+        return Status::Ok;
+    }
+    CString formatted;
+    made = ::FormatValueText(type, value, formatted, 0);
+    if (made)
+        text = formatted;
+    return Status::Ok;
 }
 
 uint32_t PFDataValueTexts::parseValueText(int32_t type, const CString& text, void*& value)
@@ -174,20 +146,25 @@ uint32_t PFDataValueTexts::parseValueText(int32_t type, const CString& text, voi
         std::memcpy(value, text.GetString(), static_cast<size_t>(text.GetLength()) * 2);
         return Status::Ok;
     }
-    uint8_t bytes[8] = {};
     if (type >= DSValueType::Int8 && type <= DSValueType::UInt32) {
-        if (!dataTextsParseInteger(type, dataTextsTrimmed(text), bytes))
+        int64_t whole = 0;
+        if (!dataTextsInteger(type, text, whole))
             return Status::Ok;
-    } else {
-        int32_t expertType = 0;
-        FormulaExpertScalar scalar;
-        if (!dataTextsExpertType(type, expertType)
-            || !BuiltInFormulaExpertValueTexts().parseValueText(expertType, text, scalar))
-            return Status::Ok;
-        dataTextsStore(bytes, type, scalar);
+        uint8_t bytes[8] = {};
+        std::memcpy(bytes, &whole, 8);
+        if (!AllocateValueBuffer(value, FixedValueSize(type), bytes))
+            return ReportError(Status::MemoryFull);
+        return Status::Ok;
     }
-    if (!AllocateValueBuffer(value, FixedValueSize(type), bytes))
-        return ReportError(Status::MemoryFull);
+    if (type != DSValueType::Number && type != DSValueType::Currency && type != DSValueType::Boolean &&
+        type != DSValueType::Date && type != DSValueType::Time && type != DSValueType::DateTime)
+        return Status::Ok;
+    uint16_t valid = 0;
+    value = ParseValueTextChecked(type, text, &valid);
+    if (value && !valid) {
+        FreeValueBuffer(value);
+        value = nullptr;
+    }
     return Status::Ok;
 }
 
@@ -216,13 +193,19 @@ uint32_t PFDataValueTexts::parseDateTimeLiteral(const CString& text, bool& parse
     const size_t open = literalType < 0 ? std::string::npos : body.find_first_not_of(" \t", keyword);
     if (open == std::string::npos || body[open] != '(' || body.back() != ')')
         return Status::Ok;
-    FormulaExpertScalar scalar;
-    if (!BuiltInFormulaExpertValueTexts().parseValueText(literalType, text, scalar))
+    uint16_t valid = 0;
+    void* read = ::ParseDateTimeLiteral(literalType, 0, text, &valid);
+    if (!read)
+        return Status::Ok;
+    int32_t words[2] = {-1, -1};
+    std::memcpy(words, read, literalType == DSValueType::DateTime ? 8 : 4);
+    FreeValueBuffer(read);
+    if (!valid)
         return Status::Ok;
     parsed = true;
     type = literalType;
-    date = literalType == DSValueType::Time ? -1 : scalar.date;
-    time = literalType == DSValueType::Date ? -1 : scalar.time;
+    date = literalType == DSValueType::Time ? -1 : words[0];
+    time = literalType == DSValueType::Date ? -1 : literalType == DSValueType::Time ? words[0] : words[1];
     return Status::Ok;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The data engine's value texts as the formatting layer gives them, in
-// their least form: values are shown as ToText shows them by the default
-// format of their type (or the field format given), and read by the
-// formula language's own literal rules (FormulaExpertValueTexts.h);
-// grouped dates and times stand for the first member of their period.
+// The data engine's value texts as the formatting layer gives them: values
+// are shown by FormatValueText (DefaultValueTexts.h; memos as they are) and
+// read by the value text parsing (ValueTextParsing.h), integers only within
+// their type's range; grouped dates and times stand for the first member
+// of their period, and group names are shown by the field format given or
+// the default holder of the type as it stands.
 #include "data/values/DSValueTextServices.h"
 
 class PFDataValueTexts : public DSValueTextServices {

@@ -1,8 +1,12 @@
 #include "formatting/values/PFFormulaExpertValueTexts.h"
 
+#include "data/values/ValueBuffers.h"
 #include "formatting/values/PFValueFormatter.h"
+#include "formatting/values/ValueTextParsing.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
+
+#include <cstring>
 
 namespace {
 
@@ -46,7 +50,52 @@ bool PFFormulaExpertValueTexts::formatDisplayText(const FormulaExpertScalar& val
 
 bool PFFormulaExpertValueTexts::parseValueText(int32_t fieldType, const CString& text, FormulaExpertScalar& value)
 {
-    return BuiltInFormulaExpertValueTexts().parseValueText(fieldType, text, value);
+    uint16_t valid = 0;
+    void* read = ParseValueTextChecked(fieldType, text, &valid);
+    if (!read)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*>(read);
+    FormulaExpertScalar parsed;
+    parsed.fieldType = fieldType;
+    bool known = valid != 0;
+    switch (fieldType) {
+    case ExpertFieldType::WholeNumber: {
+        int32_t whole = 0;
+        std::memcpy(&whole, bytes, 4);
+        parsed.hundredths = whole * 100.0;
+        break;
+    }
+    case ExpertFieldType::Number:
+    case ExpertFieldType::Currency:
+        std::memcpy(&parsed.hundredths, bytes, 8);
+        break;
+    case ExpertFieldType::Boolean: {
+        int16_t boolean = 0;
+        std::memcpy(&boolean, bytes, 2);
+        parsed.boolean = boolean != 0 ? 1 : 0;
+        break;
+    }
+    case ExpertFieldType::Date:
+        std::memcpy(&parsed.date, bytes, 4);
+        break;
+    case ExpertFieldType::Time:
+        std::memcpy(&parsed.time, bytes, 4);
+        break;
+    case ExpertFieldType::DateTime:
+        std::memcpy(&parsed.date, bytes, 4);
+        std::memcpy(&parsed.time, bytes + 4, 4);
+        break;
+    case ExpertFieldType::String:
+        parsed.text = CString(reinterpret_cast<const char16_t*>(bytes));
+        break;
+    default:
+        known = false;
+        break;
+    }
+    FreeValueBuffer(read);
+    if (known)
+        value = parsed;
+    return known;
 }
 
 void InstallFormattingFormulaExpertValueTexts()

@@ -1,12 +1,11 @@
 #pragma once
 // The formula expert's value texts as the formatting layer gives them: the
 // display text of a value is the text a field of its type shows with the
-// default format of that type (dates, times and date-times by the date
-// texts, numbers, currency amounts and booleans by the formula's plain
-// formatter, as ToText without a picture writes them). Formula source and
-// the reading of texts stay the built-in ones (FormulaExpertValueTexts.h):
-// they are written in the language's own literal forms, which do not follow
-// the user's formats.
+// default format of that type, as a field of that type shows it. Texts are
+// read as the value text parsing reads them (ValueTextParsing.h): the
+// default number symbols, boolean texts and date forms and the literal
+// forms. Formula source stays the built-in one (FormulaExpertValueTexts.h):
+// it is written in the language's own literal forms.
 #include "formula/expert/FormulaExpertValueTexts.h"
 
 class PFFormulaExpertValueTexts : public FormulaExpertValueTexts {

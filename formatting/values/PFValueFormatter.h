@@ -1,15 +1,15 @@
 #pragma once
-// ToText's value formatter of the formatting layer: dates, times and
-// date-times as a field shows them (PFFormattedFieldValue), every other
-// value type by the formula language's plain formatter, which this one
-// stands over.
+// ToText's value formatter of the formatting layer: numbers, currency
+// amounts, booleans, dates, times and date-times as a field of the type
+// shows them (PFFormattedFieldValue), every other value type by the formula
+// language's plain formatter, which this one stands over.
 #include "formula/functions/conversion/FLPlainValueFormatter.h"
 
 class PFValueFormatter : public FLValueFormatter {
 public:
-    // Types 9, 10 and 15 by the date, time and date-time sub-formats of
-    // `format` (30018 for a date part that cannot be made); the others as
-    // FLPlainValueFormatter answers them.
+    // Types 6 to 10 and 15 by the sub-formats of `format` (30017 with the
+    // cause, 30018 for a date part that cannot be made, 30020 for missing
+    // boolean texts); the others as FLPlainValueFormatter answers them.
     [[nodiscard]] uint32_t formatValue(const FLEvalValue& value, const RDFieldFormat& format, int32_t valueType,
                                        CString& text) override;
 

@@ -108,32 +108,42 @@ TEST_F(FormulaExpertValueTextsTest, TheExpertsValueObjectsShowTheFormattedTexts)
     EXPECT_EQ(text.ToUtf8(), "CCur (2500.50)");
 }
 
-TEST_F(FormulaExpertValueTextsTest, ReadingStaysWithTheBuiltInForms)
+TEST_F(FormulaExpertValueTextsTest, TextsAreReadByTheDefaultFormsAndTheLiterals)
 {
+    const int32_t march1 = DateToDayNumber(1999, 3, 1);
     const struct {
         int32_t fieldType;
         const char* text;
         bool read;
+        double hundredths;
+        uint16_t boolean;
+        int32_t date;
+        int32_t time;
     } rows[] = {
-        {ExpertFieldType::Number, "1,234.50", true},
-        {ExpertFieldType::Currency, "$12", true},
-        {ExpertFieldType::Boolean, "False", true},
-        {ExpertFieldType::Date, "1999/03/01", true},
-        {ExpertFieldType::Time, "13:05", true},
-        {ExpertFieldType::Number, "12 apples", false},
-        {ExpertFieldType::Date, "sometime", false},
+        {ExpertFieldType::Number, "1,234.50", true, 123450, 0, -1, -1},
+        {ExpertFieldType::Currency, "$12", true, 1200, 0, -1, -1},
+        {ExpertFieldType::WholeNumber, "(12)", true, -1200, 0, -1, -1},
+        {ExpertFieldType::Boolean, "False", true, 0, 0, -1, -1},
+        {ExpertFieldType::Boolean, "true", true, 0, 1, -1, -1},
+        // A US user's short date is month, day, year.
+        {ExpertFieldType::Date, "3/1/1999", true, 0, 0, march1, -1},
+        {ExpertFieldType::Date, "CDate (1999, 3, 1)", true, 0, 0, march1, -1},
+        {ExpertFieldType::Time, "1:05 PM", true, 0, 0, -1, 13 * 3600 + 5 * 60},
+        {ExpertFieldType::DateTime, "DateTime (1999, 3, 1, 13, 5, 0)", true, 0, 0, march1, 13 * 3600 + 5 * 60},
+        {ExpertFieldType::Number, "12 apples", false, 0, 0, -1, -1},
+        {ExpertFieldType::Number, "1.5e3", false, 0, 0, -1, -1},
+        {ExpertFieldType::Date, "sometime", false, 0, 0, -1, -1},
+        {ExpertFieldType::Date, "Date (1999, 2, 30)", false, 0, 0, -1, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         FormulaExpertScalar installed;
-        FormulaExpertScalar builtIn;
         const CString text = CString::FromUtf8(row.text);
         EXPECT_EQ(GetFormulaExpertValueTexts().parseValueText(row.fieldType, text, installed), row.read);
-        EXPECT_EQ(BuiltInFormulaExpertValueTexts().parseValueText(row.fieldType, text, builtIn), row.read);
-        EXPECT_EQ(installed.hundredths, builtIn.hundredths);
-        EXPECT_EQ(installed.boolean, builtIn.boolean);
-        EXPECT_EQ(installed.date, builtIn.date);
-        EXPECT_EQ(installed.time, builtIn.time);
+        EXPECT_EQ(installed.hundredths, row.hundredths);
+        EXPECT_EQ(installed.boolean, row.boolean);
+        EXPECT_EQ(installed.date, row.date);
+        EXPECT_EQ(installed.time, row.time);
     }
 }
 
