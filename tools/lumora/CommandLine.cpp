@@ -22,6 +22,7 @@
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
+#include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ std::vector<const HostCommand*> HostCommands()
     std::vector<const HostCommand*> commands;
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
-            &FormulaCommands(), &DatabaseCommands(), &VerifyCommands()}) {
+            &FormulaCommands(), &ValueCommands(), &DatabaseCommands(), &VerifyCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }
