@@ -13,8 +13,11 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # compiler's own), mingw-w64-common the Windows headers whose numbers
 # tests/scripts/platform-numbers reads as text, python3-networkx the
 # reference that made the link-group table of tests/database/links, sqlite3
-# the command-line program the tests run the engine's printed SQL through.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3)
+# the command-line program the tests run the engine's printed SQL through,
+# python3-convertdate and python3-babel the references for the Hebrew and
+# Hijri dates and the month names of the value texts, locales-all the
+# locales glibc's date writes the Japanese, Taiwanese and Thai years in.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, valgrind for the
 # instruction counts).

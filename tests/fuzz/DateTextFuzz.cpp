@@ -4,8 +4,12 @@
 // measure, and the number picture merge (the text as picture, then as the
 // number). What parses must lie in range, and no formatted text may be
 // longer than the measure of its picture, the formula's or the formatting
-// layer's by the locale's names.
+// layer's by the locale's names. The value text parsing reads the text as a
+// date, a time and a date-time: what it reads must lie in range and read
+// back the same from its formula literal.
+#include "data/values/ValueBuffers.h"
 #include "formatting/dates/PFDateTimeFormatMeasure.h"
+#include "formatting/values/ValueTextParsing.h"
 #include "formula/functions/datetime/DateTextParser.h"
 #include "formula/functions/pictures/FLDateTimePicture.h"
 #include "formula/functions/pictures/FLNumberPicture.h"
@@ -17,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -63,6 +68,58 @@ void formatPictures(std::u16string_view picture)
     (void)MergeNumberWithPicture(picture, u"#,##0.00", u",", u".", out);
 }
 
+uint32_t fuzzWord(const void* value, size_t offset)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, static_cast<const uint8_t*>(value) + offset, 4);
+    return word;
+}
+
+void checkDateWord(uint32_t date)
+{
+    if (date != 0xFFFFFFFF &&
+        (date < static_cast<uint32_t>(DateToDayNumber(100, 1, 1)) ||
+         date > static_cast<uint32_t>(DateToDayNumber(9999, 12, 31))))
+        __builtin_trap();
+}
+
+void checkTimeWord(uint32_t time)
+{
+    if (time != 0xFFFFFFFF && time > 86399)
+        __builtin_trap();
+}
+
+void parseValueTexts(const CString& text)
+{
+    for (int32_t type : {9, 10, 15}) {
+        uint16_t valid = 0;
+        void* value = ParseValueTextChecked(type, text, &valid);
+        if (!value)
+            continue;
+        if (!valid)
+            __builtin_trap();
+        const uint32_t first = fuzzWord(value, 0);
+        const uint32_t second = type == 15 ? fuzzWord(value, 4) : 0;
+        if (type == 10)
+            checkTimeWord(first);
+        else
+            checkDateWord(first);
+        if (type == 15)
+            checkTimeWord(second);
+        // The literal of what was read reads back as the same value.
+        CString literal;
+        if (!FormatValueAsFormulaText(type, value, 0, literal))
+            __builtin_trap();
+        uint16_t again = 0;
+        void* back = ParseValueTextChecked(type, literal, &again);
+        if (!back || !again || fuzzWord(back, 0) != first || (type == 15 && fuzzWord(back, 4) != second &&
+                                                                !(second == 0xFFFFFFFF && fuzzWord(back, 4) == 0)))
+            __builtin_trap();
+        FreeValueBuffer(back);
+        FreeValueBuffer(value);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -73,5 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::u16string_view view = text.view();
     parseDates(view);
     formatPictures(view);
+    parseValueTexts(text);
     return 0;
 }
