@@ -200,7 +200,8 @@ bool parseWithSystem(const Text& text, int32_t valueType, uint32_t& date, uint32
     // The system's zero date is what a time alone reads as.
     if (parsed.year == 1899 && parsed.month == 12 && parsed.day == 30 && text.find(u"1899") == Text::npos)
         return false;
-    if (parsed.year < -32768 || parsed.year > 32767 || parsed.month < 1 || parsed.month > 12 || parsed.day < 1 ||
+    // The system's dates run from the year 100 to 9999.
+    if (parsed.year < 100 || parsed.year > 9999 || parsed.month < 1 || parsed.month > 12 || parsed.day < 1 ||
         parsed.day > 31)
         return false;
     const int32_t day =

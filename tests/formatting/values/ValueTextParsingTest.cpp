@@ -205,6 +205,8 @@ TEST(ValueTextParsing, TheSystemReadsWhatTheDefaultFormsDoNot)
     const ParseOutcome named = parseOutcome(9, "March 15, 2001");
     ASSERT_TRUE(named.made);
     EXPECT_EQ(parsedAs<uint32_t>(named), parseDay(2001, 3, 15));
+    // The system's years run from 100 to 9999.
+    EXPECT_FALSE(parseOutcome(9, "2/1/004").made);
     // A time alone would stand on the system's zero date.
     EXPECT_FALSE(parseOutcome(9, "10:20 PM").made);
     EXPECT_FALSE(parseOutcome(9, "no digits").made);
