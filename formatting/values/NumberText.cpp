@@ -226,13 +226,15 @@ double RoundValue(double hundredths, int32_t roundingType)
 {
     const bool negative = hundredths < 0;
     double x = toFifteenDigits(std::fabs(hundredths));
+    // The scaled value is taken to fifteen digits again before the half is
+    // added: 619.395 is a little below itself as a double, and its half
+    // must still go up.
     if (roundingType >= 1 && roundingType <= 8) {
         const double m = powerOfTen(9 - roundingType);
-        const double whole = std::floor(x);
-        x = whole + std::floor((x - whole) * m + 0.5) / m;
+        x = std::floor(toFifteenDigits(x * m) + 0.5) / m;
     } else if (roundingType >= 9 && roundingType <= 17) {
         const double f = powerOfTen(roundingType - 9);
-        x = std::floor(x / f + 0.5) * f;
+        x = std::floor(toFifteenDigits(x / f) + 0.5) * f;
     }
     return negative ? -x : x;
 }

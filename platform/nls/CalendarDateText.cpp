@@ -9,6 +9,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,7 +34,9 @@ constexpr CalendarKind calendarKinds[] = {
     {CAL_JAPAN, "japanese"},
     {CAL_TAIWAN, "roc"},
     {CAL_KOREA, "gregorian"},
-    {CAL_HIJRI, "islamic"},
+    // The tabular (civil) Hijri calendar: 1 Muharram 1 AH is 16 July 622
+    // (Julian), with no day adjustment.
+    {CAL_HIJRI, "islamic-civil"},
     {CAL_THAI, "buddhist"},
     {CAL_HEBREW, "hebrew"},
     {CAL_GREGORIAN_ME_FRENCH, "gregorian"},
@@ -68,6 +71,62 @@ struct CalendarFields {
     int32_t month = 0;
     int32_t day = 0;
 };
+
+// The Hebrew year's arithmetic, from the days elapsed before its new
+// year: ICU's own makes some years a day longer than they are (5806, whose
+// new year is 12 September 2045 and whose next is 1 October 2046, has 384
+// days, not 385), so the numbers of a Hebrew date are made here.
+int64_t hebrewElapsedDays(int64_t year)
+{
+    const int64_t months = (235 * year - 234) / 19;
+    const int64_t parts = 12084 + 13753 * months;
+    int64_t day = months * 29 + parts / 25920;
+    if ((3 * (day + 1)) % 7 < 3)
+        ++day;
+    return day;
+}
+
+// The fixed day number (1 is 1 January of the year 1, Gregorian) of 1
+// Tishri of `year`.
+int64_t hebrewNewYear(int64_t year)
+{
+    constexpr int64_t HebrewEpoch = -1373427;
+    const int64_t last = hebrewElapsedDays(year - 1);
+    const int64_t present = hebrewElapsedDays(year);
+    const int64_t next = hebrewElapsedDays(year + 1);
+    const int64_t delay = next - present == 356 ? 2 : present - last == 382 ? 1 : 0;
+    return HebrewEpoch + present + delay;
+}
+
+CalendarFields hebrewFieldsOf(int64_t fixed, int32_t approximateYear)
+{
+    int64_t year = approximateYear;
+    while (hebrewNewYear(year + 1) <= fixed)
+        ++year;
+    while (hebrewNewYear(year) > fixed)
+        --year;
+    const int64_t length = hebrewNewYear(year + 1) - hebrewNewYear(year);
+    const bool leap = isHebrewLeapYear(static_cast<int32_t>(year));
+    // Tishri, Heshvan, Kislev, Tevet, Shevat, (Adar I,) Adar, Nisan, Iyar,
+    // Sivan, Tammuz, Av, Elul.
+    std::vector<int32_t> months = {30, length % 10 == 5 ? 30 : 29, length % 10 == 3 ? 29 : 30, 29, 30};
+    if (leap)
+        months.push_back(30);
+    for (int32_t days : {29, 30, 29, 30, 29, 30, 29})
+        months.push_back(days);
+    int64_t day = fixed - hebrewNewYear(year) + 1;
+    CalendarFields fields;
+    fields.year = static_cast<int32_t>(year);
+    fields.month = 1;
+    for (int32_t days : months) {
+        if (day <= days)
+            break;
+        day -= days;
+        ++fields.month;
+    }
+    fields.day = static_cast<int32_t>(day);
+    return fields;
+}
 
 std::optional<CalendarFields> fieldsOf(icu::Calendar& calendar, CALID id, int16_t gregorianYear)
 {
@@ -233,6 +292,11 @@ bool GetCalendarDateText(LCID locale, DWORD flags, int16_t year, uint16_t month,
     std::optional<CalendarFields> fields;
     if (U_SUCCESS(status) && calendar)
         fields = fieldsOf(*calendar, calendarId, year);
+    if (fields && calendarId == CAL_HEBREW) {
+        // Days since 1 January 1970, which is fixed day 719163.
+        const auto days = static_cast<int64_t>(std::floor(moment / 86400000.0));
+        fields = hebrewFieldsOf(days + 719163, fields->year);
+    }
     if (!fields) {
         SetLastError(nls::errorInvalidParameter);
         return false;

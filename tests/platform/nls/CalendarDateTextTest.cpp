@@ -48,6 +48,10 @@ TEST(CalendarDateTextTest, PicturesInTheLocalesCalendars)
         {Thai, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"yyyy yy", "2542 42"},
         {Hebrew, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"yyyy M d", "5759 6 13"},
         {Hebrew, DATE_USE_ALT_CALENDAR, 2000, 3, 1, u"yyyy M d", "5760 6 24"},
+        // 5806 has 384 days: 5807 begins on 1 October 2046.
+        {Hebrew, DATE_USE_ALT_CALENDAR, 2045, 12, 23, u"yyyy M d", "5806 4 14"},
+        {Hebrew, DATE_USE_ALT_CALENDAR, 2046, 10, 1, u"yyyy M d", "5807 1 1"},
+        {Hebrew, DATE_USE_ALT_CALENDAR, 2046, 9, 30, u"yyyy M d", "5806 13 29"},
         {Arabic, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"yyyy/M/d", "1419/11/13"},
     };
     for (const auto& each : cases) {
