@@ -10,8 +10,10 @@
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -52,6 +54,7 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
                                        const RDFieldFormat& format, uint16_t showCurrencySymbol)
 {
     m_showCurrencySymbol = showCurrencySymbol;
+    m_lines.clear();
     if (!data)
         return ReportError(FormattingStatus::ValueNotFormatted);
     m_alignment = alignment != 0 ? alignment : valueType >= 0 && valueType <= 7 ? 3u : 1u;
@@ -61,6 +64,61 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
     if (const uint32_t status = formatByType(valueType, data, format))
         return ReportError(FormattingStatus::ValueNotFormatted, status);
     return Status::Ok;
+}
+
+uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
+                                       const RDFieldFormat& format, uint16_t showCurrencySymbol,
+                                       ValueTextSurface* surface, LineBreaking& breaking)
+{
+    m_lines.clear();
+    if (const uint32_t status = this->format(valueType, alignment, canGrow, data, format, showCurrencySymbol))
+        return status;
+    if (valueType == 11 || valueType == 13) {
+        const RDStringFieldFormatInstance& strings = format.getStringFormat();
+        m_firstLineIndent = strings.getFirstLineIndent();
+        m_leftIndent = strings.getLeftIndent();
+        m_rightIndent = strings.getRightIndent();
+        breaking.firstLineIndent = m_firstLineIndent;
+        breaking.leftIndent = m_leftIndent;
+        breaking.rightIndent = m_rightIndent;
+        breaking.maxLines = strings.getMaxNumberOfLines();
+        breaking.canGrow = canGrow;
+        const std::u16string text = m_parts.mainText;
+        BreakIntoLines(text, surface, breaking, m_lines, m_parts.mainText);
+        return Status::Ok;
+    }
+    if (surface && canGrow && (breaking.boxWidth != 0 || breaking.boxHeight != 0))
+        breaking.boxHeight = std::max(breaking.boxHeight, surface->lineHeight());
+    return Status::Ok;
+}
+
+void PFFormattedFieldValue::draw(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4]) const
+{
+    std::copy(std::begin(rect), std::end(rect), std::begin(drawn));
+    if (!m_hasValue)
+        return;
+    ValueTextLayout layout;
+    layout.parts = &m_parts;
+    layout.lines = &m_lines;
+    layout.alignment = m_alignment;
+    layout.allowFieldClipping = m_allowFieldClipping;
+    layout.firstLineIndent = m_firstLineIndent;
+    layout.leftIndent = m_leftIndent;
+    layout.rightIndent = m_rightIndent;
+    DrawValueText(layout, surface, rect, drawn);
+}
+
+void PFFormattedFieldValue::truncateLines(size_t count)
+{
+    if (count < m_lines.size())
+        m_lines.resize(count);
+}
+
+CString PFFormattedFieldValue::getFirstLineText() const
+{
+    if (m_lines.empty())
+        return CString(m_parts.mainText);
+    return CString(std::u16string_view(m_lines.front().text).substr(0, 32767));
 }
 
 uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format)
@@ -169,6 +227,7 @@ uint32_t PFFormattedFieldValue::formatDateTime(uint32_t dayNumber, uint32_t seco
 
 void PFFormattedFieldValue::clearTexts()
 {
+    m_lines.clear();
     const uint16_t leading = m_parts.fixedLeadingOutsideSign;
     const uint16_t trailing = m_parts.fixedTrailingOutsideSign;
     m_parts = NumberTextParts();
@@ -179,6 +238,10 @@ void PFFormattedFieldValue::clearTexts()
 void PFFormattedFieldValue::reset()
 {
     m_parts = NumberTextParts();
+    m_lines.clear();
+    m_firstLineIndent = 0;
+    m_leftIndent = 0;
+    m_rightIndent = 0;
     m_canGrow = 1;
     m_alignment = 0;
     m_showCurrencySymbol = 1;
@@ -189,7 +252,12 @@ void PFFormattedFieldValue::reset()
 
 CString PFFormattedFieldValue::getText() const
 {
-    return CString(m_parts.joined());
+    if (m_lines.empty())
+        return CString(m_parts.joined());
+    std::u16string joined;
+    for (const PFFormattedLine& line : m_lines)
+        joined += line.text;
+    return CString(joined);
 }
 
 uint32_t PFFormattedFieldValue::finish(uint32_t status, const std::u16string& text)

@@ -15,9 +15,11 @@
 // text.
 #include "formatting/dates/DateTextSystem.h"
 #include "formatting/values/NumberText.h"
+#include "formatting/values/ValueTextLines.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <vector>
 
 class RDFieldFormat;
 
@@ -39,8 +41,22 @@ public:
     // no text or its formatting failed.
     [[nodiscard]] uint32_t format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
                                   const RDFieldFormat& format, uint16_t showCurrencySymbol);
+    // The same with a surface to lay the value out on: a string or memo is
+    // broken into lines by `breaking` (the indents and the line limit taken
+    // from the string sub-format), and for the other types a box that is
+    // not empty grows to at least one line when the value may grow.
+    [[nodiscard]] uint32_t format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
+                                  const RDFieldFormat& format, uint16_t showCurrencySymbol,
+                                  ValueTextSurface* surface, LineBreaking& breaking);
     // A value outside any page: no alignment, the currency symbol shown.
     [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format);
+
+    // Draws the value in `rect` on `surface`; `drawn` receives the bounds
+    // of what was drawn. Nothing when there is no value.
+    void draw(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4]) const;
+    // The lines from index `count` on are dropped.
+    void truncateLines(size_t count);
+    const std::vector<PFFormattedLine>& getLines() const { return m_lines; }
 
     // The date of `dayNumber` by the format's date sub-format into the main
     // text; the null date leaves it empty. 30018 (reported) when a part of
@@ -57,11 +73,12 @@ public:
     void clearTexts();
     // clearTexts, then every option and flag back to its initial value.
     void reset();
-    // The whole text as shown: the five shown parts joined.
+    // The whole text as shown: the lines joined without separator, or the
+    // five shown parts joined.
     CString getText() const;
-    // The text of the first line, which for a value without lines is its
-    // main text.
-    CString getFirstLineText() const { return CString(m_parts.mainText); }
+    // The text of the first line (at most 32,767 characters), which for a
+    // value without lines is its main text.
+    CString getFirstLineText() const;
     CString getMainText() const { return CString(m_parts.mainText); }
     void setMainText(const CString& text) { m_parts.mainText = std::u16string(text.view()); }
     const NumberTextParts& getParts() const { return m_parts; }
@@ -82,6 +99,10 @@ private:
 
     DateTextSystem m_system;
     NumberTextParts m_parts;
+    std::vector<PFFormattedLine> m_lines;
+    int32_t m_firstLineIndent = 0;
+    int32_t m_leftIndent = 0;
+    int32_t m_rightIndent = 0;
     uint16_t m_canGrow = 1;
     uint32_t m_alignment = 0;
     uint16_t m_showCurrencySymbol = 1;

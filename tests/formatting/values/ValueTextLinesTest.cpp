@@ -2,6 +2,12 @@
 // character (a surrogate pair is one character), lines 200 twips high.
 #include "formatting/values/ValueTextLines.h"
 
+#include "formatting/values/PFFormattedFieldValue.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
+#include "tests/formatting/EveryCalendarOffered.h"
+#include "tests/foundation/module/TestModule.h"
+
 #include "platform/mfc/CString.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +322,43 @@ TEST(ValueTextLines, FindingText)
     EXPECT_FALSE(FindValueText(u"1 234 total", u"total", position, false));
     position = 3;
     EXPECT_FALSE(FindValueText(u"abc abc", u"abcd", position, false));
+}
+
+TEST(ValueTextLines, AFormattedStringIsBrokenByItsStringFormat)
+{
+    TestModule module;
+    FixedWidthPort port;
+    RDFieldFormat format;
+    ASSERT_TRUE(format.isComplete());
+    format.getStringFormat().setLeftIndent(100);
+    PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+    LineBreaking breaking = growing(500);
+    const char16_t text[] = u"one two three";
+    ASSERT_EQ(value.format(11, 1, 1, text, format, 1, &port, breaking), 0u);
+    // The following lines start at the left indent: four characters each.
+    EXPECT_EQ(lineTexts(value.getLines()), (Lines{"one", "two", "thre", "e"}));
+    EXPECT_EQ(value.getText().ToUtf8(), "onetwothree");
+    EXPECT_EQ(value.getFirstLineText().ToUtf8(), "one");
+    EXPECT_EQ(breaking.boxHeight, 800);
+    const int32_t rect[4] = {0, 0, 500, 800};
+    int32_t drawn[4] = {};
+    value.draw(port, rect, drawn);
+    EXPECT_EQ(port.m_drawn, (std::vector<FixedWidthPort::Drawn>{
+                                {0, 0, "one"}, {100, 200, "two"}, {100, 400, "thre"}, {100, 600, "e"}}));
+    value.truncateLines(1);
+    EXPECT_EQ(value.getText().ToUtf8(), "one");
+    // Nothing is drawn without a value.
+    port.m_drawn.clear();
+    value.setHasValue(0);
+    value.draw(port, rect, drawn);
+    EXPECT_TRUE(port.m_drawn.empty());
+    // A number grows its box to a line.
+    LineBreaking box = growing(500);
+    box.boxHeight = 50;
+    const double number = 100;
+    ASSERT_EQ(value.format(6, 0, 1, &number, format, 1, &port, box), 0u);
+    EXPECT_EQ(box.boxHeight, 200);
+    EXPECT_TRUE(value.getLines().empty());
 }
 
 } // namespace
