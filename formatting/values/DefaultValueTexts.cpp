@@ -13,6 +13,7 @@
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -48,6 +49,29 @@ void forceDateForm(RDFieldFormat& format, const VDefaultFieldFormatSettings& def
     date.setDayOfWeekType(Date::NoDayOfWeek);
 }
 
+// The forced form of the settings' short date, made once for each thread
+// and made again when the short date's options differ from those it was
+// made from.
+const RDFieldFormat& forcedDateFormat(const VDefaultFieldFormatSettings& defaults)
+{
+    struct Forced {
+        RDDateFieldFormatInstance source;
+        RDFieldFormat format;
+        bool made = false;
+    };
+    thread_local Forced forced;
+    const RDDateFieldFormatInstance& shortDate = defaults.getShortDateFormat().getDateFormat();
+    bool differs = !forced.made;
+    for (uint32_t mask : RDDateFieldFormatInstance::OptionMasks)
+        differs = differs || forced.source.isOptionDifferent(mask, shortDate);
+    if (differs && forced.format.isComplete()) {
+        forced.source = shortDate;
+        forceDateForm(forced.format, defaults);
+        forced.made = true;
+    }
+    return forced.format;
+}
+
 bool dateText(uint32_t date, const RDFieldFormat& format, Text& text)
 {
     PFFormattedFieldValue value;
@@ -70,16 +94,6 @@ Text timeText(uint32_t seconds, const RDFieldFormat& format)
     return Text(value.getMainText().view());
 }
 
-// A field format with the defaults of `valueType`; false without settings.
-bool defaultFormat(int32_t valueType, RDFieldFormat& format, const VDefaultFieldFormatSettings*& defaults)
-{
-    defaults = GetDefaultFieldFormatSettings();
-    if (!defaults || !format.isComplete() || !defaults->getSettingsForValueType(valueType))
-        return false;
-    defaults->applyDefaults(format, valueType);
-    return true;
-}
-
 bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t flags, bool orEmpty)
 {
     if (!data) {
@@ -94,12 +108,11 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
         out = CString(text);
         return true;
     }
-    RDFieldFormat format;
-    const VDefaultFieldFormatSettings* defaults = nullptr;
-    if (!defaultFormat(valueType, format, defaults))
+    const VDefaultFieldFormatSettings* defaults = GetDefaultFieldFormatSettings();
+    const RDFieldFormat* holderOfType = defaults ? defaults->getSettingsForValueType(valueType) : nullptr;
+    if (!holderOfType || !holderOfType->isComplete())
         return false;
-    // Dates and times take their holder's sub-formats as they stand.
-    const RDFieldFormat& holder = *defaults->getSettingsForValueType(valueType);
+    const RDFieldFormat& holder = *holderOfType;
     Text text;
     switch (valueType) {
     case 9: {
@@ -107,10 +120,12 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
         if (date == NullWord) {
             text = orEmpty ? u"" : u"0/0/0";
         } else {
-            if (orEmpty || (flags & ValueTextFlags::DefaultDateForm) == 0)
-                forceDateForm(format, *defaults);
-            if (!dateText(date, orEmpty || (flags & ValueTextFlags::DefaultDateForm) == 0 ? format : holder, text))
+            if (orEmpty || (flags & ValueTextFlags::DefaultDateForm) == 0) {
+                if (!dateText(date, forcedDateFormat(*defaults), text))
+                    return false;
+            } else if (!dateText(date, holder, text)) {
                 return false;
+            }
         }
         out = CString(text);
         return true;
@@ -160,14 +175,22 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
     }
     if (valueType < 0 || valueType > 8)
         return false;
-    if ((valueType == 6 || valueType == 7) && !orEmpty && (flags & ValueTextFlags::AllDecimals) != 0) {
+    // The holder itself serves unless the decimals are widened: it is the
+    // type's default format.
+    const bool widened = (valueType == 6 || valueType == 7) && !orEmpty && (flags & ValueTextFlags::AllDecimals) != 0;
+    std::optional<RDFieldFormat> format;
+    if (widened) {
+        format.emplace();
+        if (!format->isComplete())
+            return false;
+        defaults->applyDefaults(*format, valueType);
         double hundredths = 0;
         std::memcpy(&hundredths, data, sizeof hundredths);
-        FitDecimalsToValue(valueType == 6 ? format.getNumericFormat() : format.getCurrencyFormat(), hundredths);
+        FitDecimalsToValue(valueType == 6 ? format->getNumericFormat() : format->getCurrencyFormat(), hundredths);
     }
     PFFormattedFieldValue value;
-    (void)value.format(valueType, 0, 1, data, format, 1);
-    text = Text(value.getText().view());
+    (void)value.format(valueType, 0, 1, data, widened ? *format : holder, 1);
+    text = value.getParts().joined();
     if (text.empty())
         return false;
     noBreakToSpace(text);

@@ -5,9 +5,12 @@
 #include "objects/formats/RDNumericFieldFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -44,8 +47,10 @@ double toFifteenDigits(double x)
     if (x == 0 || !std::isfinite(x))
         return x;
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", x);
-    return std::strtod(buffer, nullptr);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+    double rounded = x;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
 }
 
 double powerOfTen(int32_t exponent)
@@ -61,20 +66,27 @@ double powerOfTen(int32_t exponent)
 // Groups of three digits before the point, the decimal symbol for it.
 void applySeparators(std::u16string& main, const RDNumericFieldFormatInstance& format)
 {
-    const std::u16string thousands(format.getThousandSymbol().view());
-    const std::u16string decimal(format.getDecimalSymbol().view());
+    const std::u16string_view thousands = format.getThousandSymbol().view();
+    const std::u16string_view decimal = format.getDecimalSymbol().view();
     const bool groups = format.getUseThousandsSeparators() != 0 && !thousands.empty();
     if (!groups && decimal == u".")
         return;
     const size_t point = main.find(u'.');
     const size_t whole = point == std::u16string::npos ? main.size() : point;
     if (groups && whole > 3) {
-        std::u16string rebuilt = main.substr(0, (whole - 1) % 3 + 1);
-        for (size_t i = rebuilt.size(); i < whole; i += 3)
-            rebuilt += thousands + main.substr(i, 3);
-        if (point != std::u16string::npos)
-            rebuilt += decimal + main.substr(point + 1);
-        main = rebuilt;
+        const size_t first = (whole - 1) % 3 + 1;
+        std::u16string rebuilt;
+        rebuilt.reserve(main.size() + (whole / 3) * thousands.size() + decimal.size());
+        rebuilt.append(main, 0, first);
+        for (size_t i = first; i < whole; i += 3) {
+            rebuilt += thousands;
+            rebuilt.append(main, i, 3);
+        }
+        if (point != std::u16string::npos) {
+            rebuilt += decimal;
+            rebuilt.append(main, point + 1);
+        }
+        main = std::move(rebuilt);
     } else if (point != std::u16string::npos) {
         main.replace(point, 1, decimal);
     }
@@ -82,7 +94,9 @@ void applySeparators(std::u16string& main, const RDNumericFieldFormatInstance& f
 
 void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool reservedOnly)
 {
-    const std::u16string symbol(format.getCurrencySymbol().view());
+    if (format.getCurrencySymbolType() != SymbolKind::Fixed && format.getCurrencySymbolType() != SymbolKind::Floating)
+        return;
+    const std::u16string_view symbol = format.getCurrencySymbol().view();
     const int32_t position = format.getCurrencyPositionType();
     const bool leading = position <= Position::LeadingInside;
     switch (format.getCurrencySymbolType()) {
@@ -173,10 +187,12 @@ void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
 // The prefix and suffix texts stand outermost of the floating parts.
 void addPrefixAndSuffix(NumberTextParts& parts, const RDNumericFieldFormatInstance& format)
 {
-    const std::u16string prefix(format.getExtraTextA().view());
-    const std::u16string suffix(format.getExtraTextB().view());
-    parts.floatingLeadingText.insert(0, prefix);
-    parts.floatingLeadingReserve.insert(0, prefix);
+    const std::u16string_view prefix = format.getExtraTextA().view();
+    const std::u16string_view suffix = format.getExtraTextB().view();
+    if (!prefix.empty()) {
+        parts.floatingLeadingText.insert(0, prefix);
+        parts.floatingLeadingReserve.insert(0, prefix);
+    }
     parts.floatingTrailingText += suffix;
     parts.floatingTrailingReserve += suffix;
 }
@@ -206,7 +222,7 @@ void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& for
 
 bool usesZeroText(const RDNumericFieldFormatInstance& format)
 {
-    return format.getZeroValueString() != CString(DefaultFormatName);
+    return format.getZeroValueString().view() != std::u16string_view(DefaultFormatName);
 }
 
 void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format)
@@ -234,7 +250,8 @@ double RoundValue(double hundredths, int32_t roundingType)
         x = std::floor(toFifteenDigits(x * m) + 0.5) / m;
     } else if (roundingType >= 9 && roundingType <= 17) {
         const double f = powerOfTen(roundingType - 9);
-        x = std::floor(toFifteenDigits(x / f) + 0.5) * f;
+        // x itself has its fifteen digits already.
+        x = std::floor((f == 1 ? x : toFifteenDigits(x / f)) + 0.5) * f;
     }
     return negative ? -x : x;
 }
@@ -268,12 +285,15 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
     if (fixed) {
         // Digits past the fifteenth significant one are a double's noise
         // (the value was rounded to fifteen): they are written as zeros.
-        const int whole = std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(std::fabs(real)));
-        const int32_t wholeDigits = std::fabs(real) < 1 ? 0 : whole;
+        const double magnitude = std::fabs(real);
+        int32_t wholeDigits = 0;
+        for (double power = 1; power <= magnitude && wholeDigits < 18; power *= 10)
+            ++wholeDigits;
         const int32_t written = std::min(digits, std::max(0, 15 - wholeDigits));
-        const int length = std::snprintf(buffer, sizeof buffer, "%.*f", written, std::fabs(real));
-        if (whole <= 0 || length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::fixed, written);
+        if (end.ec != std::errc())
             return FormattingStatus::NumberDigitsNotMade;
+        *end.ptr = '\0';
         parts.mainText = widened(buffer);
         if (written < digits) {
             if (written == 0)
