@@ -71,6 +71,10 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
                                        ValueTextSurface* surface, LineBreaking& breaking)
 {
     m_lines.clear();
+    // Dates and times and the lines of strings are made in the value's font.
+    const bool inFont = valueType == 9 || valueType == 10 || valueType == 15 || valueType == 11 || valueType == 13;
+    if (surface && inFont && !surface->prepare())
+        return ReportError(FormattingStatus::ValueNotFormatted, Status::NoSystemResources);
     if (const uint32_t status = this->format(valueType, alignment, canGrow, data, format, showCurrencySymbol))
         return status;
     if (valueType == 11 || valueType == 13) {
@@ -94,8 +98,30 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
 
 void PFFormattedFieldValue::draw(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4]) const
 {
+    layOut(surface, rect, drawn, true);
+}
+
+void PFFormattedFieldValue::measure(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&bounds)[4],
+                                    bool horizontal, bool vertical) const
+{
+    int32_t measured[4] = {};
+    std::copy(std::begin(rect), std::end(rect), std::begin(bounds));
+    if (!m_hasValue || !surface.prepare())
+        return;
+    layOut(surface, rect, measured, false);
+    if (horizontal) {
+        bounds[0] = measured[0];
+        bounds[2] = measured[2];
+    }
+    if (vertical)
+        bounds[3] = rect[1] + std::max<int32_t>(1, static_cast<int32_t>(m_lines.size())) * surface.lineHeight();
+}
+
+void PFFormattedFieldValue::layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4],
+                                   bool draw) const
+{
     std::copy(std::begin(rect), std::end(rect), std::begin(drawn));
-    if (!m_hasValue)
+    if (!m_hasValue || (draw && !surface.prepare()))
         return;
     ValueTextLayout layout;
     layout.parts = &m_parts;
@@ -105,7 +131,7 @@ void PFFormattedFieldValue::draw(ValueTextSurface& surface, const int32_t (&rect
     layout.firstLineIndent = m_firstLineIndent;
     layout.leftIndent = m_leftIndent;
     layout.rightIndent = m_rightIndent;
-    DrawValueText(layout, surface, rect, drawn);
+    DrawValueText(layout, surface, rect, drawn, draw);
 }
 
 void PFFormattedFieldValue::truncateLines(size_t count)

@@ -54,6 +54,10 @@ public:
     // Draws the value in `rect` on `surface`; `drawn` receives the bounds
     // of what was drawn. Nothing when there is no value.
     void draw(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4]) const;
+    // The bounds `draw` would give, without drawing: across with
+    // `horizontal`, down to the last line with `vertical`.
+    void measure(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&bounds)[4], bool horizontal,
+                 bool vertical) const;
     // The lines from index `count` on are dropped.
     void truncateLines(size_t count);
     const std::vector<PFFormattedLine>& getLines() const { return m_lines; }
@@ -96,6 +100,7 @@ public:
 private:
     [[nodiscard]] uint32_t formatByType(int32_t valueType, const void* data, const RDFieldFormat& format);
     [[nodiscard]] uint32_t finish(uint32_t status, const std::u16string& text);
+    void layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4], bool draw) const;
 
     DateTextSystem m_system;
     NumberTextParts m_parts;

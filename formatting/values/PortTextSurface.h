@@ -16,6 +16,7 @@ public:
     // Selects the font; false (status 14595 for the caller) when the port
     // cannot.
     [[nodiscard]] bool selectFont();
+    bool prepare() override { return selectFont(); }
 
     int32_t textWidth(std::u16string_view text) override;
     int32_t lineHeight() override;

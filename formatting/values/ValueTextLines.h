@@ -18,6 +18,8 @@
 class ValueTextSurface {
 public:
     virtual ~ValueTextSurface() = default;
+    // Makes the value's font current; false when it cannot be selected.
+    virtual bool prepare() { return true; }
     virtual int32_t textWidth(std::u16string_view text) = 0;
     // The font's height plus its external leading.
     virtual int32_t lineHeight() = 0;

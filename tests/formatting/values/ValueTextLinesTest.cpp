@@ -361,4 +361,63 @@ TEST(ValueTextLines, AFormattedStringIsBrokenByItsStringFormat)
     EXPECT_TRUE(value.getLines().empty());
 }
 
+// A surface whose font cannot be selected.
+class FontlessPort : public FixedWidthPort {
+public:
+    bool prepare() override { return false; }
+};
+
+TEST(ValueTextLines, AFontThatCannotBeSelectedStopsTheValue)
+{
+    TestModule module;
+    FontlessPort port;
+    RDFieldFormat format;
+    ASSERT_TRUE(format.isComplete());
+    PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+    LineBreaking breaking = growing(500);
+    const char16_t text[] = u"text";
+    EXPECT_EQ(value.format(11, 1, 1, text, format, 1, &port, breaking), 30017u);
+    // Numbers are made without the font.
+    const double number = 100;
+    ASSERT_EQ(value.format(6, 1, 1, &number, format, 1, &port, breaking), 0u);
+    const int32_t rect[4] = {0, 0, 500, 200};
+    int32_t drawn[4] = {};
+    value.draw(port, rect, drawn);
+    EXPECT_TRUE(port.m_drawn.empty());
+}
+
+TEST(ValueTextLines, MeasuringGivesTheDrawnBoundsWithoutDrawing)
+{
+    TestModule module;
+    FixedWidthPort port;
+    RDFieldFormat format;
+    ASSERT_TRUE(format.isComplete());
+    PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+    LineBreaking breaking = growing(500);
+    const char16_t text[] = u"one two three";
+    ASSERT_EQ(value.format(11, 1, 1, text, format, 1, &port, breaking), 0u);
+    const int32_t rect[4] = {0, 100, 500, 300};
+    int32_t bounds[4] = {};
+    value.measure(port, rect, bounds, false, true);
+    EXPECT_EQ(bounds[3], 100 + 3 * 200);
+    EXPECT_TRUE(port.m_drawn.empty());
+    const double number = 12345;
+    ASSERT_EQ(value.format(6, 3, 0, &number, format, 1, &port, breaking), 0u);
+    value.measure(port, rect, bounds, true, true);
+    // "123.45" right-aligned in 500: from 600 - 600 = -100, so the left stays.
+    EXPECT_EQ(bounds[0], 0);
+    EXPECT_EQ(bounds[3], 300);
+    // "1.00" with the reserve of a negative sign before it.
+    const double small = 100;
+    ASSERT_EQ(value.format(6, 3, 0, &small, format, 1, &port, breaking), 0u);
+    value.measure(port, rect, bounds, true, false);
+    EXPECT_EQ(bounds[0], 0);
+    format.getNumericFormat().setNegativeType(0);
+    ASSERT_EQ(value.format(6, 3, 0, &small, format, 1, &port, breaking), 0u);
+    value.measure(port, rect, bounds, true, false);
+    EXPECT_EQ(bounds[0], 100);
+    EXPECT_EQ(bounds[2], 500);
+    EXPECT_EQ(bounds[3], 300);
+}
+
 } // namespace
