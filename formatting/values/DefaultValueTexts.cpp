@@ -100,7 +100,7 @@ bool formatValueText(int32_t valueType, const void* data, CString& out, uint32_t
         out = CString();
         return true;
     }
-    if (valueType == 11 || valueType == 13) {
+    if (valueType == 11) {
         std::u16string copy;
         Text text(AlignedStringValue(data, copy));
         if (text.size() > LongestStringText)

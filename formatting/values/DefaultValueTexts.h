@@ -24,7 +24,8 @@ inline constexpr uint32_t DefaultDateForm = 0x2;
 // and a space and the AM text on a 12-hour default (else "0:00:00"); a
 // date-time is its date (or "0/0/0") and a space, then its time, both by
 // the date-time type's default format. No-break spaces become spaces.
-// False, with `text` unchanged, when nothing could be made.
+// False, with `text` unchanged, when nothing could be made, and for memos,
+// BLOBs and the types past 15.
 bool FormatValueText(int32_t valueType, const void* data, CString& text, uint32_t flags);
 // The same with the empty text for null dates and times, dates always in
 // the forced form, a date-time's midnight and missing date left out, and

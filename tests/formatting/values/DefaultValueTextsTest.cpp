@@ -64,7 +64,9 @@ TEST(DefaultValueTexts, NumbersBooleansAndStrings)
     EXPECT_EQ(defaultText(11, text), "as it is");
     EXPECT_EQ(defaultText(6, nullptr), "");
     EXPECT_EQ(defaultText(14, text), "refused: unchanged");
+    // Memos have no default text.
     EXPECT_EQ(defaultText(12, text), "refused: unchanged");
+    EXPECT_EQ(defaultText(13, text), "refused: unchanged");
 }
 
 TEST(DefaultValueTexts, DatesInTheForcedFormUnlessAskedOtherwise)
