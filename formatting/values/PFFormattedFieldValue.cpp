@@ -10,6 +10,7 @@
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "objects/formats/RDStringFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 
@@ -145,6 +146,20 @@ CString PFFormattedFieldValue::getFirstLineText() const
     if (m_lines.empty())
         return CString(m_parts.mainText);
     return CString(std::u16string_view(m_lines.front().text).substr(0, 32767));
+}
+
+uint32_t PFFormattedFieldValue::formatString(const CString& text, const RDReportObjectFormatInstance& objectFormat,
+                                             const RDFieldFormat& format, uint32_t alignment)
+{
+    m_textRotation = static_cast<uint16_t>(objectFormat.getRotation());
+    const uint32_t shown = alignment != 0 ? alignment : static_cast<uint32_t>(std::max(0, objectFormat.getHorAlignment()));
+    return this->format(11, shown, 0, text.GetString(), format, m_showCurrencySymbol);
+}
+
+uint32_t PFFormattedFieldValue::formatEmbeddedField(int32_t valueType, const void* data, const RDFieldFormat& format,
+                                                    uint16_t showCurrencySymbol)
+{
+    return this->format(valueType, 0, 0, data, format, showCurrencySymbol);
 }
 
 uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format)

@@ -22,6 +22,7 @@
 #include <vector>
 
 class RDFieldFormat;
+class RDReportObjectFormatInstance;
 
 class PFFormattedFieldValue {
 public:
@@ -48,6 +49,14 @@ public:
     [[nodiscard]] uint32_t format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
                                   const RDFieldFormat& format, uint16_t showCurrencySymbol,
                                   ValueTextSurface* surface, LineBreaking& breaking);
+    // A text as a string of one line: the alignment given, else the object
+    // format's, its rotation, no growing.
+    [[nodiscard]] uint32_t formatString(const CString& text, const RDReportObjectFormatInstance& objectFormat,
+                                        const RDFieldFormat& format, uint32_t alignment);
+    // A field embedded in a text: its value type's text with the default
+    // alignment, no growing.
+    [[nodiscard]] uint32_t formatEmbeddedField(int32_t valueType, const void* data, const RDFieldFormat& format,
+                                               uint16_t showCurrencySymbol);
     // A value outside any page: no alignment, the currency symbol shown.
     [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format);
 

@@ -8,6 +8,7 @@
 #include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -311,6 +312,29 @@ TEST_F(FormattedValueByType, ACopyKeepsTheOptionsNotTheTexts)
     EXPECT_TRUE(value.getText().IsEmpty());
     EXPECT_EQ(value.getAlignment(), 0u);
     EXPECT_EQ(value.getTextRotation(), 0);
+}
+
+TEST_F(FormattedValueByType, StringsAndEmbeddedFields)
+{
+    PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+    RDReportObjectFormatInstance objectFormat;
+    objectFormat.setRotation(90);
+    ASSERT_EQ(value.formatString(CString(u"caption"), objectFormat, m_format, 0), 0u);
+    EXPECT_EQ(value.getText().ToUtf8(), "caption");
+    EXPECT_EQ(value.getTextRotation(), 90);
+    EXPECT_EQ(value.getCanGrow(), 0);
+    // Without an alignment of the object's, a string is left-aligned.
+    ASSERT_EQ(objectFormat.getHorAlignment(), 0);
+    EXPECT_EQ(value.getAlignment(), 1u);
+    objectFormat.setHorAlignment(2);
+    ASSERT_EQ(value.formatString(CString(u"caption"), objectFormat, m_format, 0), 0u);
+    EXPECT_EQ(value.getAlignment(), 2u);
+    ASSERT_EQ(value.formatString(CString(u"caption"), objectFormat, m_format, 3), 0u);
+    EXPECT_EQ(value.getAlignment(), 3u);
+    const double number = -500;
+    ASSERT_EQ(value.formatEmbeddedField(6, &number, m_format, 1), 0u);
+    EXPECT_EQ(value.getText().ToUtf8(), "-5.00");
+    EXPECT_EQ(value.getAlignment(), 3u);
 }
 
 } // namespace
