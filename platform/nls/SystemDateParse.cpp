@@ -5,11 +5,15 @@
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,8 +31,22 @@ bool readsWhole(icu::DateFormat& format, const icu::UnicodeString& text, UDate& 
     return true;
 }
 
+// The locale's narrow and plain no-break spaces (before "AM" and "PM", in
+// some dates) are read as the spaces a user types.
+void plainSpaces(icu::UnicodeString& text)
+{
+    text.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x202F)), icu::UnicodeString(u' '));
+    text.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x00A0)), icu::UnicodeString(u' '));
+}
+
 void prepare(icu::DateFormat& format)
 {
+    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(&format)) {
+        icu::UnicodeString pattern;
+        simple->toPattern(pattern);
+        plainSpaces(pattern);
+        simple->applyPattern(pattern);
+    }
     format.adoptTimeZone(icu::TimeZone::createTimeZone("Etc/UTC"));
     UErrorCode status = U_ZERO_ERROR;
     format.setLenient(true);
@@ -40,20 +58,65 @@ void prepare(icu::DateFormat& format)
 
 } // namespace
 
-bool ParseDateWithSystem(LCID locale, std::u16string_view text, SystemParsedDate& parsed)
+namespace {
+
+struct SystemDateForms {
+    bool made = false;
+    LCID locale = 0;
+    // The forms in the order they are tried; `hasDate` false for the time
+    // forms.
+    std::vector<std::pair<std::unique_ptr<icu::DateFormat>, bool>> forms;
+};
+
+// The forms of a locale, made once for each thread and made again when the
+// locale changes.
+const SystemDateForms* systemDateForms(LCID locale)
 {
+    thread_local SystemDateForms cached;
+    if (cached.made && cached.locale == locale)
+        return &cached;
     const std::optional<std::string> name = IcuLocaleName(locale);
     if (!name)
-        return false;
+        return nullptr;
+    cached = SystemDateForms();
     const icu::Locale icuLocale(name->c_str());
-    const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
     const icu::DateFormat::EStyle styles[] = {icu::DateFormat::kShort, icu::DateFormat::kMedium,
                                               icu::DateFormat::kLong, icu::DateFormat::kFull};
+    const auto add = [&](icu::DateFormat* format, bool hasDate) {
+        if (!format)
+            return;
+        prepare(*format);
+        cached.forms.emplace_back(std::unique_ptr<icu::DateFormat>(format), hasDate);
+    };
+    for (const icu::DateFormat::EStyle dateStyle : styles) {
+        for (const icu::DateFormat::EStyle timeStyle : styles)
+            add(icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, icuLocale), true);
+        add(icu::DateFormat::createDateInstance(dateStyle, icuLocale), true);
+    }
+    for (const icu::DateFormat::EStyle timeStyle : styles)
+        add(icu::DateFormat::createTimeInstance(timeStyle, icuLocale), false);
+    cached.made = true;
+    cached.locale = locale;
+    return &cached;
+}
+
+} // namespace
+
+bool ParseDateWithSystem(LCID locale, std::u16string_view text, SystemParsedDate& parsed)
+{
+    const SystemDateForms* forms = systemDateForms(locale);
+    if (!forms)
+        return false;
+    icu::UnicodeString input(text.data(), static_cast<int32_t>(text.size()));
+    plainSpaces(input);
     UErrorCode status = U_ZERO_ERROR;
-    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("Etc/UTC"), icuLocale, status);
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("Etc/UTC"), status);
     if (U_FAILURE(status))
         return false;
-    const auto fill = [&](UDate when, bool hasDate) {
+    for (const auto& [format, hasDate] : forms->forms) {
+        UDate when = 0;
+        if (!readsWhole(*format, input, when))
+            continue;
         UErrorCode fieldStatus = U_ZERO_ERROR;
         calendar.setTime(when, fieldStatus);
         parsed.hours = calendar.get(UCAL_HOUR_OF_DAY, fieldStatus);
@@ -71,34 +134,6 @@ bool ParseDateWithSystem(LCID locale, std::u16string_view text, SystemParsedDate
             parsed.day = 30;
         }
         return U_SUCCESS(fieldStatus);
-    };
-    for (const icu::DateFormat::EStyle dateStyle : styles) {
-        for (const icu::DateFormat::EStyle timeStyle : styles) {
-            std::unique_ptr<icu::DateFormat> format(
-                icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, icuLocale));
-            if (!format)
-                continue;
-            prepare(*format);
-            UDate when = 0;
-            if (readsWhole(*format, input, when))
-                return fill(when, true);
-        }
-        std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(dateStyle, icuLocale));
-        if (!format)
-            continue;
-        prepare(*format);
-        UDate when = 0;
-        if (readsWhole(*format, input, when))
-            return fill(when, true);
-    }
-    for (const icu::DateFormat::EStyle timeStyle : styles) {
-        std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(timeStyle, icuLocale));
-        if (!format)
-            continue;
-        prepare(*format);
-        UDate when = 0;
-        if (readsWhole(*format, input, when))
-            return fill(when, false);
     }
     return false;
 }
