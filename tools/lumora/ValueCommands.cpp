@@ -389,10 +389,10 @@ const std::vector<HostCommand>& ValueCommands()
         {"value format", "TYPE VALUE [OPTION=VALUE...]", {},
             "A value as a field shows it. TYPE is int8, uint8, int16, uint16, int32, uint32, number, currency, "
             "boolean, date, time, datetime, string or memo; VALUE a number, true or false, YYYY-MM-DD, HH:MM:SS, "
-            "YYYY-MM-DD HH:MM:SS or null; the type's default format is changed by its options by name "
-            "(DecimalPlaces=0, RoundingType=11, CurrencySymbolType=2, "
+            "YYYY-MM-DD HH:MM:SS or null (a negative number after \"--\"); the type's default format is changed "
+            "by its options by name (DecimalPlaces=0, RoundingType=11, CurrencySymbolType=2, "
             "CurrencyPositionType=LeadingCurrencyInsideNegative, YearType=1, DateCalendarType=3, TimeBase=1, "
-            "Alignment=3 ...).",
+            "Alignment=3 ...); a calendar the user's locale does not offer is the Gregorian one.",
             &formatValue},
         {"value parse", "TYPE TEXT", {{"--formula", "FORM"}},
             "A text read as a value of TYPE by the default formats, printed in the type's default format with "
