@@ -4,7 +4,10 @@
 // years against glibc's date in the ja_JP, zh_TW and th_TH locales, Hebrew
 // and tabular Hijri dates against python3-convertdate, and English and
 // French month names against python3-babel. A reference that is missing
-// skips its test (fails it under CI).
+// skips its test (fails it under CI). Two choices of the date texts are
+// not the references' and are not compared: calendar 5 counts the Tangun
+// years (the Gregorian year plus 2333) with Gregorian months and days, and
+// every calendar writes its numbers in the digits 0 to 9.
 #include "formatting/dates/DateText.h"
 #include "formatting/values/NumberText.h"
 #include "formatting/values/ValueTextParsing.h"
