@@ -132,6 +132,7 @@ void PFFormattedFieldValue::layOut(ValueTextSurface& surface, const int32_t (&re
     layout.firstLineIndent = m_firstLineIndent;
     layout.leftIndent = m_leftIndent;
     layout.rightIndent = m_rightIndent;
+    layout.rotation = m_textRotation;
     DrawValueText(layout, surface, rect, drawn, draw);
 }
 

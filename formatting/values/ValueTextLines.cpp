@@ -232,9 +232,70 @@ std::u16string TruncateToWidth(std::u16string_view text, ValueTextSurface& surfa
     return Text(text.substr(0, count));
 }
 
+namespace {
+
+// The field turned so that its text runs across: what is drawn at (x, y)
+// in the turned field is drawn at its place on the page.
+class TurnedSurface : public ValueTextSurface {
+public:
+    TurnedSurface(ValueTextSurface& page, uint16_t rotation, const int32_t (&rect)[4])
+        : m_page(page), m_rotation(rotation), m_rect(rect)
+    {
+    }
+    int32_t textWidth(std::u16string_view text) override { return m_page.textWidth(text); }
+    int32_t lineHeight() override { return m_page.lineHeight(); }
+    int32_t averageCharWidth() override { return m_page.averageCharWidth(); }
+    size_t fit(std::u16string_view text, int32_t width) override { return m_page.fit(text, width); }
+    bool prepare() override { return m_page.prepare(); }
+    void drawText(int32_t x, int32_t y, std::u16string_view text, const int32_t (&)[4]) override
+    {
+        int32_t px = 0;
+        int32_t py = 0;
+        toPage(x, y, px, py);
+        m_page.drawText(px, py, text, m_rect);
+    }
+    void toPage(int32_t x, int32_t y, int32_t& px, int32_t& py) const
+    {
+        if (m_rotation == 90) {
+            px = m_rect[0] + y;
+            py = m_rect[3] - x;
+        } else {
+            px = m_rect[2] - y;
+            py = m_rect[1] + x;
+        }
+    }
+
+private:
+    ValueTextSurface& m_page;
+    uint16_t m_rotation;
+    const int32_t (&m_rect)[4];
+};
+
+} // namespace
+
 void DrawValueText(const ValueTextLayout& layout, ValueTextSurface& surface, const int32_t (&rect)[4],
                    int32_t (&drawn)[4], bool draw)
 {
+    if (layout.rotation == 90 || layout.rotation == 270) {
+        const int32_t turned[4] = {0, 0, rect[3] - rect[1], rect[2] - rect[0]};
+        int32_t turnedDrawn[4] = {};
+        ValueTextLayout across = layout;
+        across.rotation = 0;
+        TurnedSurface turnedSurface(surface, layout.rotation, rect);
+        DrawValueText(across, turnedSurface, turned, turnedDrawn, draw);
+        // The bounds go back to the page by the same turn.
+        int32_t x0 = 0;
+        int32_t y0 = 0;
+        int32_t x1 = 0;
+        int32_t y1 = 0;
+        turnedSurface.toPage(turnedDrawn[0], turnedDrawn[1], x0, y0);
+        turnedSurface.toPage(turnedDrawn[2], turnedDrawn[3], x1, y1);
+        drawn[0] = std::min(x0, x1);
+        drawn[1] = std::min(y0, y1);
+        drawn[2] = std::max(x0, x1);
+        drawn[3] = std::max(y0, y1);
+        return;
+    }
     enum { Left, Top, Right, Bottom };
     std::copy(std::begin(rect), std::end(rect), std::begin(drawn));
     const int32_t lh = surface.lineHeight();

@@ -91,6 +91,10 @@ struct ValueTextLayout {
     int32_t firstLineIndent = 0;
     int32_t leftIndent = 0;
     int32_t rightIndent = 0;
+    // 0, 90 (the text runs up the field, turned about its left-bottom
+    // corner) or 270 (down it, turned about its right-top corner); the
+    // surface draws in a font turned the same way.
+    uint16_t rotation = 0;
 };
 
 // Draws the value in (left, top, right, bottom); `drawn` receives the

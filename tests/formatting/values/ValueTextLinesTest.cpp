@@ -420,4 +420,32 @@ TEST(ValueTextLines, MeasuringGivesTheDrawnBoundsWithoutDrawing)
     EXPECT_EQ(bounds[3], 300);
 }
 
+TEST(ValueTextLines, TurnedTextRunsUpOrDownTheField)
+{
+    FixedWidthPort port;
+    NumberTextParts parts;
+    parts.mainText = u"12";
+    ValueTextLayout layout;
+    layout.parts = &parts;
+    layout.alignment = 1;
+    // A field 200 wide and 2000 high: turned, 2000 across and 200 down.
+    const int32_t rect[4] = {1000, 0, 1200, 2000};
+    int32_t drawn[4] = {};
+    layout.rotation = 90;
+    DrawValueText(layout, port, rect, drawn);
+    // Up from the left-bottom corner: "12" ends 200 above it.
+    EXPECT_EQ(port.m_drawn, (std::vector<FixedWidthPort::Drawn>{{1000, 2000, "12"}}));
+    EXPECT_EQ(drawn[0], 1000);
+    EXPECT_EQ(drawn[1], 1800);
+    EXPECT_EQ(drawn[2], 1200);
+    EXPECT_EQ(drawn[3], 2000);
+    port.m_drawn.clear();
+    layout.rotation = 270;
+    DrawValueText(layout, port, rect, drawn);
+    // Down from the right-top corner.
+    EXPECT_EQ(port.m_drawn, (std::vector<FixedWidthPort::Drawn>{{1200, 0, "12"}}));
+    EXPECT_EQ(drawn[1], 0);
+    EXPECT_EQ(drawn[3], 200);
+}
+
 } // namespace
