@@ -9,6 +9,7 @@
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "objects/formats/RDStringFieldFormat.h"
@@ -49,6 +50,17 @@ PFFormattedFieldValue::PFFormattedFieldValue(const PFFormattedFieldValue& other)
 {
     m_parts.fixedLeadingOutsideSign = other.m_parts.fixedLeadingOutsideSign;
     m_parts.fixedTrailingOutsideSign = other.m_parts.fixedTrailingOutsideSign;
+    setFontColour(other.m_fontColour);
+}
+
+PFFormattedFieldValue::~PFFormattedFieldValue()
+{
+    setFontColour(nullptr);
+}
+
+void PFFormattedFieldValue::setFontColour(RDFontColour* fontColour)
+{
+    (void)ReplaceObjectPointer(m_fontColour, fontColour, 1);
 }
 
 uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
@@ -279,6 +291,7 @@ void PFFormattedFieldValue::clearTexts()
 
 void PFFormattedFieldValue::reset()
 {
+    setFontColour(nullptr);
     m_parts = NumberTextParts();
     m_lines.clear();
     m_firstLineIndent = 0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 class RDFieldFormat;
+class RDFontColour;
 class RDReportObjectFormatInstance;
 
 class PFFormattedFieldValue {
@@ -35,6 +36,13 @@ public:
     // afresh.
     PFFormattedFieldValue(const PFFormattedFieldValue& other);
     PFFormattedFieldValue& operator=(const PFFormattedFieldValue&) = delete;
+    // Releases the font colour.
+    ~PFFormattedFieldValue();
+
+    // The resolved font and colour the value is shown in; the value holds
+    // a use of it until it is replaced, reset or destroyed.
+    void setFontColour(RDFontColour* fontColour);
+    RDFontColour* getFontColour() const { return m_fontColour; }
 
     // Formats the value of `valueType` at `data` by `format`. `alignment` 0
     // takes 3 (right) for types 0 to 7 and 1 (left) for the others.
@@ -84,7 +92,8 @@ public:
 
     // Empties the nine texts.
     void clearTexts();
-    // clearTexts, then every option and flag back to its initial value.
+    // clearTexts, then every option and flag back to its initial value and
+    // the font colour released.
     void reset();
     // The whole text as shown: the lines joined without separator, or the
     // five shown parts joined.
@@ -112,6 +121,7 @@ private:
     void layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4], bool draw) const;
 
     DateTextSystem m_system;
+    RDFontColour* m_fontColour = nullptr;
     NumberTextParts m_parts;
     std::vector<PFFormattedLine> m_lines;
     int32_t m_firstLineIndent = 0;

@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
@@ -335,6 +336,27 @@ TEST_F(FormattedValueByType, StringsAndEmbeddedFields)
     ASSERT_EQ(value.formatEmbeddedField(6, &number, m_format, 1), 0u);
     EXPECT_EQ(value.getText().ToUtf8(), "-5.00");
     EXPECT_EQ(value.getAlignment(), 3u);
+}
+
+TEST_F(FormattedValueByType, TheFontColourIsHeldByUse)
+{
+    RDFontColour colour;
+    {
+        PFFormattedFieldValue value{DateTextSystem{1033, &offersEveryCalendar}};
+        value.setFontColour(&colour);
+        EXPECT_EQ(colour.getUseCount(), 1);
+        {
+            const PFFormattedFieldValue copy(value);
+            EXPECT_EQ(copy.getFontColour(), &colour);
+            EXPECT_EQ(colour.getUseCount(), 2);
+        }
+        EXPECT_EQ(colour.getUseCount(), 1);
+        value.reset();
+        EXPECT_EQ(value.getFontColour(), nullptr);
+        EXPECT_EQ(colour.getUseCount(), 0);
+        value.setFontColour(&colour);
+    }
+    EXPECT_EQ(colour.getUseCount(), 0);
 }
 
 } // namespace
