@@ -9,6 +9,7 @@
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 
@@ -284,6 +285,16 @@ uint32_t FormatSampleValue(PFFormattedFieldValue& value, int32_t valueType, uint
         break;
     }
     return value.format(11, alignment, canGrow, x.c_str(), format, 1);
+}
+
+uint32_t FormatSampleText(PFFormattedFieldValue& value, int32_t valueType, uint32_t fieldLength,
+                          const RDReportObjectFormatInstance& objectFormat, const RDFieldFormat& format,
+                          RDFontColour* fontColour)
+{
+    value.setFontColour(fontColour);
+    const int32_t alignment = objectFormat.getHorAlignment();
+    return FormatSampleValue(value, valueType, fieldLength, alignment > 0 ? static_cast<uint32_t>(alignment) : 0, 0,
+                             format);
 }
 
 uint32_t ComputeGroupPeriodValue(const void* data, int32_t valueType, int32_t condition, void*& result,

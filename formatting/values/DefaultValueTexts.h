@@ -9,6 +9,8 @@
 
 class PFFormattedFieldValue;
 class RDFieldFormat;
+class RDFontColour;
+class RDReportObjectFormatInstance;
 class RDNumericFieldFormatInstance;
 
 namespace ValueTextFlags {
@@ -41,6 +43,13 @@ void FitDecimalsToValue(RDNumericFieldFormatInstance& format, double hundredths)
 // 1999, 13:23:45, or X repeated.
 [[nodiscard]] uint32_t FormatSampleValue(PFFormattedFieldValue& value, int32_t valueType, uint32_t fieldLength,
                                          uint32_t alignment, uint16_t canGrow, const RDFieldFormat& format);
+
+// The sample by the object format's horizontal alignment, without growing,
+// in `fontColour` (resolved for the record by the caller), of which the
+// value holds a use.
+[[nodiscard]] uint32_t FormatSampleText(PFFormattedFieldValue& value, int32_t valueType, uint32_t fieldLength,
+                                        const RDReportObjectFormatInstance& objectFormat, const RDFieldFormat& format,
+                                        RDFontColour* fontColour);
 
 // The first (or with `useEnd` the last) date or time of the period of
 // group condition `condition` that holds the value at `data` (dates 0

@@ -10,6 +10,8 @@
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 #include "tests/foundation/module/TestModule.h"
@@ -165,6 +167,24 @@ TEST(DefaultValueTexts, TheDesignersSamples)
     EXPECT_EQ(sampleText(11, 200, format), std::string(40, 'X'));
     EXPECT_EQ(sampleText(13, 8, format), std::string(254, 'X'));
     EXPECT_EQ(sampleText(14, 8, format), std::string(4, 'X'));
+}
+
+TEST(DefaultValueTexts, ASampleTextTakesTheObjectsAlignmentAndFont)
+{
+    TestModule module;
+    RDFieldFormat format;
+    ASSERT_TRUE(format.isComplete());
+    RDReportObjectFormatInstance objectFormat;
+    objectFormat.setHorAlignment(2);
+    RDFontColour colour;
+    PFFormattedFieldValue value;
+    ASSERT_EQ(FormatSampleText(value, 11, 8, objectFormat, format, &colour), 0u);
+    EXPECT_EQ(value.getText().ToUtf8(), "XXX");
+    EXPECT_EQ(value.getAlignment(), 2u);
+    EXPECT_EQ(value.getCanGrow(), 0);
+    EXPECT_EQ(value.getFontColour(), &colour);
+    value.reset();
+    EXPECT_EQ(colour.getUseCount(), 0);
 }
 
 struct PeriodFree {
