@@ -969,6 +969,16 @@ void SRRecordBatch::setCompressedLocation(const SRBatchHeader& header)
     m_spillPresent = header.spillPresent;
 }
 
+void SRRecordBatch::setSpilledFields(CSFileBase* stream, uint32_t position, uint32_t length, uint32_t fieldCount)
+{
+    m_spillStream = stream;
+    m_spillPosition = position;
+    m_spillLength = length;
+    m_spilledFieldCount = fieldCount;
+    m_spillPresent = 1;
+    m_spillInflated = 1;
+}
+
 uint32_t SRRecordBatch::inflateSpilledFields()
 {
     if (!m_spillPresent || m_spillInflated)

@@ -265,6 +265,12 @@ public:
     // Inflates the compressed spill area once, to the end of the spill
     // stream.
     [[nodiscard]] uint32_t inflateSpilledFields();
+    // The spilled values of a batch made in memory: `length` bytes at
+    // `position` of `stream`, usable as they are.
+    void setSpilledFields(CSFileBase* stream, uint32_t position, uint32_t length, uint32_t fieldCount);
+    bool hasSpilledFields() const { return m_spillPresent != 0; }
+    CSFileBase* getSpillStream() const { return m_spillStream; }
+    uint32_t getSpilledFieldCount() const { return m_spilledFieldCount; }
     uint32_t getSpillPosition() const { return m_spillPosition; }
     uint32_t getSpillLength() const { return m_spillLength; }
     bool isSpillInflated() const { return m_spillInflated != 0; }
@@ -284,4 +290,5 @@ private:
     uint32_t m_compressedSpillLength = 0;
     uint16_t m_spillPresent = 0;
     uint16_t m_spillInflated = 0;
+    uint32_t m_spilledFieldCount = 0;
 };

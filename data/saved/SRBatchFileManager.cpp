@@ -57,6 +57,11 @@ uint32_t SRBatchFileManager::tempStreamKind(uint32_t kind)
         return 3;
     case 8:
         return 6;
+    // The spilled field values of the database and of the formula records.
+    case 9:
+        return 7;
+    case 10:
+        return 8;
     default:
         return 0;
     }

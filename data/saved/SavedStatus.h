@@ -27,6 +27,14 @@ constexpr uint32_t FillBufferFailed = 29590;
 constexpr uint32_t PointerGetItemFailed = 29591;
 constexpr uint32_t PointerAppendFailed = 29592;
 constexpr uint32_t PointerFillBufferFailed = 29594;
+// A record manager could not make the batch of its open records.
+constexpr uint32_t RecordBatchFailed = 29593;
+// A record part could not be stored (its spilled values or its item).
+constexpr uint32_t RecordPartFailed = 29604;
+// A spilled value could not be read back.
+constexpr uint32_t SpilledValueFailed = 29605;
+// Closing the open batch of a record manager failed.
+constexpr uint32_t CloseFailed = 29609;
 // A batch or item number out of range.
 constexpr uint32_t OutOfRange = 29611;
 // A read buffer could not give the item.
@@ -39,3 +47,25 @@ constexpr uint32_t NoStreamGiven = 29616;
 // The manager has no batch file manager.
 constexpr uint32_t NoFileManager = 29617;
 } // namespace SRStatus
+
+// The codes of the saved records' own operations, in the saved-data error
+// group.
+namespace SRDataStatus {
+constexpr uint32_t SavedDataErrorGroup = 29632;
+// Storing a record's database part failed.
+constexpr uint32_t AddRecordFailed = 29636;
+// Storing a record's formula part failed.
+constexpr uint32_t AddFormulaPartFailed = 29637;
+// Closing the batches at the end of the first pass failed.
+constexpr uint32_t FinishFailed = 29639;
+// A record number could not be mapped to its batch and position.
+constexpr uint32_t PositionFailed = 29642;
+constexpr uint32_t ReadDatabasePartFailed = 29643;
+constexpr uint32_t ReadFormulaPartFailed = 29644;
+// A record could not be put in its place in the sort order of its batch.
+constexpr uint32_t OrderFailed = 29656;
+// Storing a rebuilt formula part failed.
+constexpr uint32_t AddRebuiltFormulaFailed = 29663;
+// Sorting the records of one batch failed.
+constexpr uint32_t SortBatchFailed = 29666;
+} // namespace SRDataStatus

@@ -320,7 +320,7 @@ TEST_F(SRBatchCompanionsTest, TheFileManagerFilesMemoKindsWithTheirRecordKinds)
         EXPECT_EQ(length, 0u) << "no handle is made for a region";
         EXPECT_EQ(files.getHandleCount(), 2u);
 
-        const std::pair<uint32_t, uint32_t> kinds[] = {{1, 2}, {2, 1}, {3, 1}, {4, 4}, {5, 3}, {8, 6}, {7, 0}};
+        const std::pair<uint32_t, uint32_t> kinds[] = {{1, 2}, {2, 1}, {3, 1}, {4, 4}, {5, 3}, {8, 6}, {9, 7}, {10, 8}, {7, 0}};
         for (const auto& [kind, streamKind] : kinds)
             EXPECT_EQ(SRBatchFileManager::tempStreamKind(kind), streamKind) << kind;
 
