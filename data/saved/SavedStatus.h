@@ -66,6 +66,8 @@ constexpr uint32_t ReadFormulaPartFailed = 29644;
 constexpr uint32_t OrderFailed = 29656;
 // Storing a rebuilt formula part failed.
 constexpr uint32_t AddRebuiltFormulaFailed = 29663;
+// The formula records could not be prepared again.
+constexpr uint32_t ResetFormulaFailed = 29665;
 // Sorting the records of one batch failed.
 constexpr uint32_t SortBatchFailed = 29666;
 } // namespace SRDataStatus

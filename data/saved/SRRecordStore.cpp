@@ -1,0 +1,583 @@
+#include "data/saved/SRRecordStore.h"
+
+#include "data/saved/SRSavedRecords.h"
+#include "data/saved/SavedStatus.h"
+#include "data/values/CompareDataValues.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <algorithm>
+#include <new>
+
+IMPLEMENT_DYNAMIC(SRRecordStore, CSObject)
+
+namespace {
+
+// The bytes a value of a fixed-size type takes; 0 for strings, BLOBs and
+// unknown types.
+uint32_t fixedValueWidth(int32_t type)
+{
+    switch (type) {
+    case 0:
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+        return 4;
+    case 6:
+    case 7:
+    case 15:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool isTextType(int32_t type)
+{
+    return type >= 11 && type <= 13;
+}
+
+// The default an absent value takes when nulls convert to defaults; false
+// for the types without one.
+bool defaultValue(int32_t type, std::vector<uint8_t>& bytes)
+{
+    if (type == 9 || type == 10 || type == 15) {
+        bytes.assign(fixedValueWidth(type), 0xFF);
+        return true;
+    }
+    if ((type >= 0 && type <= 8) || isTextType(type)) {
+        bytes.assign(isTextType(type) ? 2 : fixedValueWidth(type), 0);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+SRRecordStore::SRRecordStore(SRSavedRecords* owner, SRBatchFileManager* files, uint32_t recordLength,
+    uint32_t formulaRecordLength, uint32_t byteLimit)
+    : m_owner(owner), m_files(files), m_recordLength(recordLength), m_formulaRecordLength(formulaRecordLength)
+{
+    auto queue = [this](uint32_t managerIndex, uint32_t batch) {
+        return queueBatchForCompression(managerIndex, batch);
+    };
+    if (recordLength != 0) {
+        m_database = std::make_unique<SRDatabaseRecordBatchManager>(recordLength, byteLimit);
+        m_database->setOwner(owner);
+        m_database->setBatchFileManager(files);
+        m_database->setManagerIndex(DatabaseManagerIndex);
+        m_database->setCompressionQueue(queue);
+    }
+    if (formulaRecordLength != 0) {
+        m_formula = std::make_unique<SRFormulaRecordBatchManager>(formulaRecordLength, byteLimit);
+        m_formula->setOwner(owner);
+        m_formula->setBatchFileManager(files);
+        m_formula->setManagerIndex(FormulaManagerIndex);
+        m_formula->setCompressionQueue(queue);
+    }
+}
+
+SRRecordStore::~SRRecordStore() = default;
+
+uint32_t SRRecordStore::queueBatchForCompression(uint32_t, uint32_t)
+{
+    return Status::Ok;
+}
+
+SRIndex* SRRecordStore::getIndex()
+{
+    if (!m_index) {
+        m_index.reset(new (std::nothrow) SRIndex());
+        if (m_index)
+            m_index->setBatchFileManager(m_files);
+    }
+    return m_index.get();
+}
+
+SRRecordBatchManager* SRRecordStore::leadManager() const
+{
+    if (m_database)
+        return m_database.get();
+    return m_formula.get();
+}
+
+uint32_t SRRecordStore::getBatchCount() const
+{
+    const SRRecordBatchManager* lead = leadManager();
+    return lead ? lead->getBatchCount() : 0;
+}
+
+uint32_t SRRecordStore::getBatchRecordCount(uint32_t batch) const
+{
+    const SRRecordBatchManager* lead = leadManager();
+    return lead ? lead->getBatchRecordCount(batch) : 0;
+}
+
+bool SRRecordStore::isRecordFlagged(uint32_t batch, uint32_t position) const
+{
+    if (!m_database)
+        return false;
+    const auto* records = dynamic_cast<const SRRecordBatch*>(m_database->getBatch(batch));
+    return records && records->isRecordFlagged(position);
+}
+
+uint32_t SRRecordStore::getTotalMemoryUse() const
+{
+    uint64_t total = 0;
+    if (m_database)
+        total += m_database->memoryInUse();
+    if (m_formula)
+        total += m_formula->memoryInUse();
+    if (m_index && m_index->isStored())
+        total += m_index->memoryInUse();
+    return static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+}
+
+void SRRecordStore::noteClosedBatches()
+{
+    const SRRecordBatchManager* lead = leadManager();
+    if (!lead)
+        return;
+    const uint32_t batches = lead->getBatchCount();
+    if (batches == 0)
+        return;
+    // A batch short of 1000 records before the end of the pass moves every
+    // later record off the plain division.
+    for (uint32_t batch = 0; batch < batches && !m_unevenBatches; ++batch) {
+        const bool lastOfPass = m_passFinished && batch + 1 == batches && lead->getItemsInFillBuffer() == 0;
+        if (!lastOfPass && lead->getBatchRecordCount(batch) != SRRecordBatchManager::RecordsPerBatch)
+            m_unevenBatches = true;
+    }
+    m_maxBatchRecords = std::max(m_maxBatchRecords, lead->getBatchRecordCount(batches - 1));
+}
+
+uint32_t SRRecordStore::closeBoth()
+{
+    if (m_database) {
+        if (const uint32_t status = m_database->closeOpenBatch())
+            return status;
+    }
+    if (m_formula) {
+        if (const uint32_t status = m_formula->closeOpenBatch())
+            return status;
+    }
+    noteClosedBatches();
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::addRecord(const SRRecordParts& parts, bool checkOrder)
+{
+    const bool databaseFull = m_database && m_database->getItemsInFillBuffer() != 0 && m_database->isFillBufferFull();
+    const bool formulaFull = m_formula && m_formula->getItemsInFillBuffer() != 0 && m_formula->isFillBufferFull();
+    if (databaseFull || formulaFull) {
+        if (const uint32_t status = closeBoth())
+            return ReportError(SRDataStatus::AddRecordFailed, status);
+    }
+    if (m_database) {
+        if (!parts.database)
+            return ReportError(SRDataStatus::AddRecordFailed, ReportError(SRStatus::NullItem));
+        if (const uint32_t status = m_database->addRecordPart(parts.database, parts.databaseSpilled))
+            return ReportError(SRDataStatus::AddRecordFailed, status);
+    }
+    if (m_formula) {
+        uint32_t status = parts.formula ? Status::Ok : ReportError(SRStatus::NullItem);
+        if (status == Status::Ok)
+            status = m_formula->addRecordPart(parts.formula, parts.formulaSpilled);
+        if (status != Status::Ok) {
+            if (m_database)
+                m_database->dropLastOpenRecord();
+            return ReportError(SRDataStatus::AddFormulaPartFailed, status);
+        }
+    }
+    if (checkOrder && !m_inReadingOrder) {
+        if (const uint32_t status = insertInOrder()) {
+            if (m_database)
+                m_database->dropLastOpenRecord();
+            if (m_formula)
+                m_formula->dropLastOpenRecord();
+            return ReportError(SRDataStatus::OrderFailed, status);
+        }
+    }
+    ++m_recordCount;
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::insertInOrder()
+{
+    SRRecordBatchManager* lead = leadManager();
+    if (!lead)
+        return Status::Ok;
+    const uint32_t added = lead->getItemsInFillBuffer();
+    if (added < 2)
+        return Status::Ok;
+    const uint32_t last = added - 1;
+    const uint32_t batch = lead->getBatchCount();
+    auto view = [this](uint32_t item) {
+        RecordView record;
+        record.database = m_database ? m_database->openRecord(item) : nullptr;
+        record.formula = m_formula ? m_formula->openRecord(item) : nullptr;
+        return record;
+    };
+    const RecordView record = view(last);
+    uint32_t failure = Status::Ok;
+    uint32_t place = last;
+    int32_t beforeIt = 1;
+    if (last >= 2) {
+        beforeIt = compareRecords(record, view(last - 1), batch, m_sortFields, failure);
+        if (failure)
+            return failure;
+    }
+    if (last < 2 || beforeIt < 0) {
+        // The first place whose record sorts after the new one: ties keep
+        // their reading order.
+        uint32_t low = 0;
+        uint32_t high = last;
+        while (low < high) {
+            const uint32_t middle = low + (high - low) / 2;
+            const int32_t order = compareRecords(record, view(middle), batch, m_sortFields, failure);
+            if (failure)
+                return failure;
+            if (order < 0)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        place = low;
+        beforeIt = place == 0 ? 1 : compareRecords(record, view(place - 1), batch, m_sortFields, failure);
+        if (failure)
+            return failure;
+    }
+    if (beforeIt == 0 && m_database && m_recordLength != 0) {
+        uint8_t* flagged = m_database->openRecord(last);
+        flagged[m_recordLength - 1] = static_cast<uint8_t>(flagged[m_recordLength - 1] | SRRecordBatchManager::DuplicateFlag);
+    }
+    if (place != last) {
+        if (m_database)
+            m_database->moveOpenRecord(last, place);
+        if (m_formula)
+            m_formula->moveOpenRecord(last, place);
+    }
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::addFormulaRecord(const uint8_t* formula, const std::vector<SRSpilledValue>& spilled,
+    uint32_t recordNumber)
+{
+    if (!m_formula)
+        return ReportError(SRDataStatus::AddRebuiltFormulaFailed, ReportError(Status::NotSupported));
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (const uint32_t status = mapRecordNumber(recordNumber, batch, position, true))
+        return ReportError(SRDataStatus::AddRebuiltFormulaFailed, status);
+    if (position == 0 && batch >= m_formula->getBatchCount() && m_formula->getItemsInFillBuffer() != 0) {
+        if (const uint32_t status = m_formula->closeOpenBatch())
+            return ReportError(SRDataStatus::AddRebuiltFormulaFailed, status);
+        m_maxBatchRecords =
+            std::max(m_maxBatchRecords, m_formula->getBatchRecordCount(m_formula->getBatchCount() - 1u));
+    }
+    if (const uint32_t status = m_formula->addRecordPart(formula, spilled))
+        return ReportError(SRDataStatus::AddRebuiltFormulaFailed, status);
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::finishFirstPass()
+{
+    m_passFinished = true;
+    if (m_database) {
+        if (const uint32_t status = m_database->closeOpenBatch())
+            return ReportError(SRDataStatus::FinishFailed, status);
+    }
+    if (m_formula) {
+        if (const uint32_t status = m_formula->closeOpenBatch())
+            return ReportError(SRDataStatus::FinishFailed, status);
+    }
+    noteClosedBatches();
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::finishFormulaRecords()
+{
+    if (m_formula) {
+        if (const uint32_t status = m_formula->closeOpenBatch())
+            return ReportError(SRDataStatus::FinishFailed, status);
+        if (m_formula->getBatchCount() != 0)
+            m_maxBatchRecords =
+                std::max(m_maxBatchRecords, m_formula->getBatchRecordCount(m_formula->getBatchCount() - 1u));
+    }
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::resetFormulaRecords(uint32_t formulaRecordLength)
+{
+    if (!m_inReadingOrder && !(m_index && m_index->isStored()))
+        m_index.reset();
+    m_formula.reset();
+    if (m_files) {
+        // The old batches' images and spilled values go with them.
+        m_files->releaseKind(5);
+        m_files->releaseKind(SRRecordBatchManager::FormulaSpillKind);
+    }
+    m_formulaRecordLength = formulaRecordLength;
+    if (formulaRecordLength == 0)
+        return Status::Ok;
+    const uint64_t held = uint64_t{m_maxBatchRecords} * formulaRecordLength;
+    const uint32_t limit = static_cast<uint32_t>(
+        std::min<uint64_t>(std::max<uint64_t>(SRRecordBatchManager::DefaultBatchBytes, held), UINT32_MAX));
+    try {
+        m_formula = std::make_unique<SRFormulaRecordBatchManager>(formulaRecordLength, limit);
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::ResetFormulaFailed, ReportError(Status::MemoryFull));
+    }
+    m_formula->setOwner(m_owner);
+    m_formula->setBatchFileManager(m_files);
+    m_formula->setManagerIndex(FormulaManagerIndex);
+    m_formula->setCompressionQueue(
+        [this](uint32_t managerIndex, uint32_t batch) { return queueBatchForCompression(managerIndex, batch); });
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::mapRecordNumber(uint32_t recordNumber, uint32_t& batch, uint32_t& position, bool storedOrder)
+{
+    if (!m_inReadingOrder && !storedOrder) {
+        SRIndex* index = getIndex();
+        if (!index)
+            return ReportError(SRDataStatus::PositionFailed, ReportError(Status::MemoryFull));
+        uint16_t entryBatch = 0;
+        uint16_t entryPosition = 0;
+        if (const uint32_t status = index->getEntry(recordNumber, entryBatch, entryPosition))
+            return ReportError(SRDataStatus::PositionFailed, status);
+        batch = entryBatch;
+        position = entryPosition;
+    } else if (m_unevenBatches) {
+        const SRRecordBatchManager* lead = leadManager();
+        const uint32_t batches = lead ? lead->getBatchCount() : 0;
+        uint32_t before = 0;
+        batch = 0;
+        while (batch < batches && recordNumber - before >= lead->getBatchRecordCount(batch)) {
+            before += lead->getBatchRecordCount(batch);
+            ++batch;
+        }
+        position = recordNumber - before;
+    } else {
+        batch = recordNumber / SRRecordBatchManager::RecordsPerBatch;
+        position = recordNumber % SRRecordBatchManager::RecordsPerBatch;
+    }
+    if (batch > getBatchCount() || position >= getBatchRecordCount(batch))
+        return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::readRecordParts(uint32_t recordNumber, std::vector<uint8_t>& database,
+    std::vector<uint8_t>& formula, bool& available)
+{
+    available = false;
+    if (!m_passFinished && recordNumber >= m_recordCount)
+        return Status::Ok;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (const uint32_t status = mapRecordNumber(recordNumber, batch, position))
+        return status;
+    try {
+        if (database.size() < m_recordLength)
+            database.resize(m_recordLength);
+        if (formula.size() < m_formulaRecordLength)
+            formula.resize(m_formulaRecordLength);
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::ReadDatabasePartFailed, ReportError(Status::MemoryFull));
+    }
+    if (m_database) {
+        uint8_t* buffer = database.data();
+        uint32_t size = static_cast<uint32_t>(database.size());
+        if (const uint32_t status = m_database->getItemAt(batch, position, buffer, size, nullptr))
+            return ReportError(SRDataStatus::ReadDatabasePartFailed, status);
+    }
+    if (m_formula) {
+        uint8_t* buffer = formula.data();
+        uint32_t size = static_cast<uint32_t>(formula.size());
+        if (const uint32_t status = m_formula->getItemAt(batch, position, buffer, size, nullptr))
+            return ReportError(SRDataStatus::ReadFormulaPartFailed, status);
+    }
+    available = true;
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::readSpilledValue(uint32_t recordNumber, uint16_t part, uint32_t fieldOffset,
+    uint32_t fieldSize, std::vector<uint8_t>& value)
+{
+    SRRecordBatchManager* manager =
+        part == SRSortField::FormulaPart ? static_cast<SRRecordBatchManager*>(m_formula.get()) : m_database.get();
+    if (!manager)
+        return ReportError(SRDataStatus::PositionFailed, ReportError(Status::NotSupported));
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (const uint32_t status = mapRecordNumber(recordNumber, batch, position))
+        return status;
+    std::vector<uint8_t> record;
+    try {
+        record.resize(manager->getItemSize());
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::PositionFailed, ReportError(Status::MemoryFull));
+    }
+    uint8_t* buffer = record.data();
+    uint32_t size = static_cast<uint32_t>(record.size());
+    uint32_t status = manager->getItemAt(batch, position, buffer, size, nullptr);
+    if (status == Status::Ok)
+        status = manager->readSpilledValue(batch, record.data(), fieldOffset, fieldSize, value);
+    if (status != Status::Ok)
+        return ReportError(SRDataStatus::PositionFailed, status);
+    return Status::Ok;
+}
+
+bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch,
+    std::vector<uint8_t>& bytes, uint32_t& failure)
+{
+    const bool formulaPart = field.part == SRSortField::FormulaPart;
+    const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+    bool present = part != nullptr && uint64_t{field.offset} + field.size <= length;
+    if (present && field.presenceBit >= 0) {
+        const uint32_t byte = static_cast<uint32_t>(field.presenceBit) / 8;
+        present = byte < length && (part[byte] & (1u << (field.presenceBit % 8))) != 0;
+    }
+    const uint32_t width = fixedValueWidth(field.valueType);
+    if (present && !isTextType(field.valueType) && width > field.size)
+        present = false;
+    if (!present)
+        return m_convertNulls && defaultValue(field.valueType, bytes);
+    const uint8_t* place = part + field.offset;
+    if (isTextType(field.valueType)) {
+        SRRecordBatchManager* manager =
+            formulaPart ? static_cast<SRRecordBatchManager*>(m_formula.get()) : m_database.get();
+        if (field.valueType == 11 && manager && SRRecordBatchManager::holdsSpillSlot(part, length, field.offset,
+                field.size)) {
+            if (const uint32_t status = manager->readSpilledValue(batch, part, field.offset, field.size, bytes)) {
+                failure = status;
+                return false;
+            }
+        } else {
+            uint32_t end = 0;
+            while (end + 1 < field.size && (place[end] != 0 || place[end + 1] != 0))
+                end += 2;
+            bytes.assign(place, place + end);
+        }
+        bytes.resize(bytes.size() & ~size_t{1});
+        bytes.push_back(0);
+        bytes.push_back(0);
+        return true;
+    }
+    if (width == 0) {
+        // BLOBs and unknown types compare equal whenever present.
+        bytes.assign(1, 0);
+        return true;
+    }
+    bytes.assign(place, place + width);
+    return true;
+}
+
+int32_t SRRecordStore::compareRecords(const RecordView& left, const RecordView& right, uint32_t batch,
+    const std::vector<SRSortField>& fields, uint32_t& failure)
+{
+    std::vector<uint8_t> leftBytes;
+    std::vector<uint8_t> rightBytes;
+    for (size_t index = 0; index < fields.size(); ++index) {
+        const SRSortField& field = fields[index];
+        const bool formulaPart = field.part == SRSortField::FormulaPart;
+        bool leftPresent = false;
+        bool rightPresent = false;
+        try {
+            leftPresent = fieldValue(field, formulaPart ? left.formula : left.database, batch, leftBytes, failure);
+            if (!failure)
+                rightPresent =
+                    fieldValue(field, formulaPart ? right.formula : right.database, batch, rightBytes, failure);
+        } catch (const std::bad_alloc&) {
+            failure = ReportError(Status::MemoryFull);
+        }
+        if (failure)
+            return 0;
+        int32_t order = CompareDataValues(leftPresent ? leftBytes.data() : nullptr,
+            rightPresent ? rightBytes.data() : nullptr, field.valueType, field.condition, 0, nullptr, 0);
+        if (field.descending)
+            order = -order;
+        if (order != 0) {
+            m_decidingField = static_cast<int32_t>(index);
+            return order;
+        }
+    }
+    m_decidingField = -1;
+    return 0;
+}
+
+uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
+    std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates)
+{
+    order.clear();
+    duplicates.clear();
+    if (!leadManager() || batch >= getBatchCount())
+        return ReportError(SRDataStatus::SortBatchFailed, ReportError(SRStatus::OutOfRange));
+    const uint32_t count = getBatchRecordCount(batch);
+    std::vector<uint8_t> databaseRecords;
+    std::vector<uint8_t> formulaRecords;
+    try {
+        databaseRecords.resize(size_t{count} * m_recordLength);
+        formulaRecords.resize(size_t{count} * m_formulaRecordLength);
+        order.reserve(count);
+        duplicates.assign((size_t{count} + 7) / 8, 0);
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+    }
+    auto load = [batch, count](SRRecordBatchManager* manager, std::vector<uint8_t>& records, uint32_t length) {
+        if (!manager)
+            return Status::Ok;
+        for (uint32_t item = 0; item < count; ++item) {
+            uint8_t* buffer = records.data() + size_t{item} * length;
+            uint32_t size = length;
+            if (const uint32_t status = manager->getItemAt(batch, item, buffer, size, nullptr))
+                return status;
+        }
+        return Status::Ok;
+    };
+    uint32_t status = load(m_database.get(), databaseRecords, m_recordLength);
+    if (status == Status::Ok)
+        status = load(m_formula.get(), formulaRecords, m_formulaRecordLength);
+    if (status != Status::Ok)
+        return ReportError(SRDataStatus::SortBatchFailed, status);
+    auto view = [&](uint32_t item) {
+        RecordView record;
+        if (m_database)
+            record.database = databaseRecords.data() + size_t{item} * m_recordLength;
+        if (m_formula)
+            record.formula = formulaRecords.data() + size_t{item} * m_formulaRecordLength;
+        return record;
+    };
+    uint32_t failure = Status::Ok;
+    for (uint32_t item = 0; item < count; ++item) {
+        const RecordView record = view(item);
+        size_t low = 0;
+        size_t high = order.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            const int32_t comparison = compareRecords(record, view(order[middle]), batch, fields, failure);
+            if (failure)
+                return ReportError(SRDataStatus::SortBatchFailed, failure);
+            if (comparison < 0)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(low), static_cast<uint16_t>(item));
+    }
+    for (uint32_t place = 1; place < count; ++place) {
+        const int32_t comparison = compareRecords(view(order[place]), view(order[place - 1]), batch, fields, failure);
+        if (failure)
+            return ReportError(SRDataStatus::SortBatchFailed, failure);
+        if (comparison == 0)
+            duplicates[place / 8] = static_cast<uint8_t>(duplicates[place / 8] | (1u << (place % 8)));
+    }
+    return Status::Ok;
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The records of the saved records of a data source: the database and the
+// formula record managers, whose batches always close together so that
+// batch b of one holds the same records as batch b of the other, and the
+// stored record order. Records are numbered in reading order; when the
+// records are sorted locally each open batch is kept in sort order as it
+// fills, and the batch's records of equal keys after the first carry the
+// duplicate flag.
+//
+// A record number maps to a batch and a position: through the stored order
+// when the records are not in reading order, else by the batches' summed
+// counts once a batch holds fewer than 1000 records (a byte limit, a
+// smaller fill buffer), else by dividing by 1000.
+#include "data/saved/SRIndex.h"
+#include "data/saved/SRRecordBatchManager.h"
+#include "foundation/object/CSObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class SRBatchFileManager;
+class SRSavedRecords;
+
+// One key of the local sort, in the order of the sort.
+struct SRSortField {
+    // The formula part for FormulaPart, the database part otherwise.
+    static constexpr uint16_t FormulaPart = 1;
+    uint16_t part = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    int32_t valueType = 0;
+    // The value's bit in the part's presence bitmap; -1: always present.
+    int32_t presenceBit = -1;
+    // The group condition dates, times and booleans compare by.
+    int32_t condition = 0;
+    bool descending = false;
+};
+
+// The two parts of one record and the values of each that are spilled.
+struct SRRecordParts {
+    const uint8_t* database = nullptr;
+    std::vector<SRSpilledValue> databaseSpilled;
+    const uint8_t* formula = nullptr;
+    std::vector<SRSpilledValue> formulaSpilled;
+};
+
+class SRRecordStore : public CSObject {
+    DECLARE_DYNAMIC(SRRecordStore)
+public:
+    static constexpr uint32_t DatabaseManagerIndex = 0;
+    static constexpr uint32_t FormulaManagerIndex = 1;
+
+    // Parts of the given lengths (0: no such part); `byteLimit` 0 is 512 KB
+    // a batch. The batch file manager and `owner` are not owned.
+    SRRecordStore(SRSavedRecords* owner, SRBatchFileManager* files, uint32_t recordLength,
+        uint32_t formulaRecordLength, uint32_t byteLimit = 0);
+    ~SRRecordStore() override;
+    SRRecordStore(const SRRecordStore&) = delete;
+    SRRecordStore& operator=(const SRRecordStore&) = delete;
+
+    // Stores one record read in the first pass; with `checkOrder` and the
+    // records not in reading order, puts it in its place in the open batch.
+    // 29636 (database part), 29637 (formula part), 29656 (order) with the
+    // cause; the record count is then unchanged.
+    [[nodiscard]] uint32_t addRecord(const SRRecordParts& parts, bool checkOrder);
+    // Stores the formula part of record `recordNumber` while the formula
+    // records are rebuilt over saved records: the formula batches close
+    // where the database batches begin. 29663 with the cause.
+    [[nodiscard]] uint32_t addFormulaRecord(const uint8_t* formula, const std::vector<SRSpilledValue>& spilled,
+        uint32_t recordNumber);
+    // Closes the open batches. 29639 with the cause.
+    [[nodiscard]] uint32_t finishFirstPass();
+    // Closes the open formula batch. 29639 with the cause.
+    [[nodiscard]] uint32_t finishFormulaRecords();
+    // Throws the formula batches away and prepares new ones of
+    // `formulaRecordLength` (0: none), whose byte limit holds the largest
+    // database batch. 29665 with the cause.
+    [[nodiscard]] uint32_t resetFormulaRecords(uint32_t formulaRecordLength);
+
+    // 29642 with the cause.
+    [[nodiscard]] uint32_t mapRecordNumber(uint32_t recordNumber, uint32_t& batch, uint32_t& position,
+        bool storedOrder = false);
+    // Both parts of a record into the buffers, grown to the part lengths.
+    // Before the pass ends a record not yet read gives 0 with `available`
+    // false. 29642, 29643, 29644 with the cause.
+    [[nodiscard]] uint32_t readRecordParts(uint32_t recordNumber, std::vector<uint8_t>& database,
+        std::vector<uint8_t>& formula, bool& available);
+    // The spilled value whose slot is at `fieldOffset` of a place of
+    // `fieldSize` bytes of part `part` (SRSortField::FormulaPart or not) of
+    // a record. 29642 with the cause.
+    [[nodiscard]] uint32_t readSpilledValue(uint32_t recordNumber, uint16_t part, uint32_t fieldOffset,
+        uint32_t fieldSize, std::vector<uint8_t>& value);
+    // The records of closed batch `batch` in sort order: the stored position
+    // of each, and one bit per sorted position (least significant first) set
+    // when its record compares equal to the one before. 29666 with the
+    // cause.
+    [[nodiscard]] uint32_t sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
+        std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates);
+
+    uint32_t getBatchCount() const;
+    uint32_t getBatchRecordCount(uint32_t batch) const;
+    uint32_t getRecordsPerBatch() const { return SRRecordBatchManager::RecordsPerBatch; }
+    // Whether record `position` of closed batch `batch` carried the flag.
+    bool isRecordFlagged(uint32_t batch, uint32_t position) const;
+    uint32_t getTotalMemoryUse() const;
+
+    void setSortFields(std::vector<SRSortField> fields) { m_sortFields = std::move(fields); }
+    // Either null-conversion option of the report: absent values compare as
+    // their type's default.
+    void setConvertNulls(bool convert) { m_convertNulls = convert; }
+    void setInReadingOrder(bool inOrder) { m_inReadingOrder = inOrder; }
+    // The stored order, made on first use; null without memory.
+    SRIndex* getIndex();
+
+    SRDatabaseRecordBatchManager* getDatabaseManager() const { return m_database.get(); }
+    SRFormulaRecordBatchManager* getFormulaManager() const { return m_formula.get(); }
+    uint32_t getRecordCount() const { return m_recordCount; }
+    bool hasUnevenBatches() const { return m_unevenBatches; }
+    uint32_t getMaxBatchRecords() const { return m_maxBatchRecords; }
+    bool isPassFinished() const { return m_passFinished; }
+    // The sort field that decided the last comparison, -1 when none did.
+    int32_t getDecidingField() const { return m_decidingField; }
+
+protected:
+    // Hands a closed batch to the compression worker; here it stays in
+    // memory.
+    [[nodiscard]] virtual uint32_t queueBatchForCompression(uint32_t managerIndex, uint32_t batch);
+
+private:
+    // One record as the comparison sees it.
+    struct RecordView {
+        const uint8_t* database = nullptr;
+        const uint8_t* formula = nullptr;
+    };
+    // The manager that answers for the batches: the database one, else the
+    // formula one.
+    SRRecordBatchManager* leadManager() const;
+    void noteClosedBatches();
+    [[nodiscard]] uint32_t closeBoth();
+    [[nodiscard]] uint32_t insertInOrder();
+    // -1, 0 or 1; a spilled value that cannot be read is `failure`.
+    int32_t compareRecords(const RecordView& left, const RecordView& right, uint32_t batch,
+        const std::vector<SRSortField>& fields, uint32_t& failure);
+    // The bytes of a field to compare (strings terminated), or none (null).
+    bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,
+        uint32_t& failure);
+
+    std::unique_ptr<SRDatabaseRecordBatchManager> m_database;
+    std::unique_ptr<SRFormulaRecordBatchManager> m_formula;
+    std::unique_ptr<SRIndex> m_index;
+    SRSavedRecords* m_owner;
+    SRBatchFileManager* m_files;
+    std::vector<SRSortField> m_sortFields;
+    uint32_t m_recordLength;
+    uint32_t m_formulaRecordLength;
+    uint32_t m_recordCount = 0;
+    uint32_t m_maxBatchRecords = 0;
+    int32_t m_decidingField = -1;
+    bool m_unevenBatches = false;
+    bool m_passFinished = false;
+    bool m_inReadingOrder = true;
+    bool m_convertNulls = false;
+};
