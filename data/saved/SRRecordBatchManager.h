@@ -98,6 +98,9 @@ public:
     void setCompressionQueue(CompressionQueue queue) { m_queue = std::move(queue); }
     void setManagerIndex(uint32_t index) { m_managerIndex = index; }
     void setByteLimit(uint32_t limit) { m_byteLimit = limit; }
+    // The stream spilled values go to, given in place of the batch file
+    // manager's (not owned).
+    void setSpillStream(CSFileBase* stream) { m_spillStream = stream; }
 
     uint32_t getRecordLength() const { return m_recordLength; }
     uint32_t getByteLimit() const { return m_byteLimit; }

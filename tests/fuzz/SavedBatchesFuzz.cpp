@@ -13,8 +13,13 @@
 // - mode 2: a count (2 bytes), a stored item size (2 bytes), a number of
 //   squeeze triples (1 byte) and the triples (2 bytes per value), then a
 //   batch image that the target compresses as saved data would hold it.
-// Whatever loads is read item by item and image by image.
+// Whatever loads is read item by item and image by image. A mode byte of
+// 0x80 or more loads modes 0 and 1 into a record manager (database records
+// for an even kind byte, formula records for an odd one) of records five
+// times the item-size byte long, and every long string place of every
+// record read is read as a spilled value too.
 #include "data/saved/SRBatchManager.h"
+#include "data/saved/SRRecordBatchManager.h"
 #include "data/saved/SRZCompressor.h"
 #include "data/saved/SRZCompressorState.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -84,6 +89,102 @@ void readEverything(FuzzManager& manager)
         if (read > total)
             std::abort();
     }
+}
+
+class FuzzRecordManager : public SRRecordBatchManager {
+public:
+    FuzzRecordManager(bool formula, uint32_t recordLength)
+        : SRRecordBatchManager(formula ? 5 : 2, formula ? FormulaSpillKind : DatabaseSpillKind, recordLength, 0)
+    {
+        document.hasDocumentKey = true;
+        for (size_t at = 0; at < document.documentKey.size(); ++at)
+            document.documentKey[at] = static_cast<uint8_t>(0x11 * at + 3);
+        setProtectionDocument(&document);
+    }
+
+    CSRecordArchiveDocument document;
+};
+
+// Every record, and every place of a record that may hold a spill slot.
+void readRecords(FuzzRecordManager& manager)
+{
+    const uint32_t records = manager.getTotalItems() < kMostItemsRead ? manager.getTotalItems() : kMostItemsRead;
+    const uint32_t length = manager.getItemSize();
+    std::vector<uint8_t> record(length + 1);
+    std::vector<uint8_t> value;
+    for (uint32_t number = 0; number < records; ++number) {
+        uint8_t* buffer = record.data();
+        uint32_t size = length;
+        if (manager.getItemByNumber(number, buffer, size, nullptr) != 0)
+            break;
+        uint32_t batch = 0;
+        uint32_t item = 0;
+        manager.locateItem(number, batch, item);
+        for (const uint32_t offset : {0u, 2u, 4u, 8u, 64u}) {
+            if (offset >= length || length - offset <= SRRecordBatchManager::LongestKeptString)
+                continue;
+            // A value read lies inside its batch's spilled data.
+            if (manager.readSpilledValue(batch, record.data(), offset, length - offset, value) == 0) {
+                auto* records = dynamic_cast<SRRecordBatch*>(manager.getBatch(batch));
+                const uint32_t spilled = records ? records->getSpillLength() : manager.getSpilledBytes();
+                if (value.size() > spilled)
+                    std::abort();
+            }
+        }
+    }
+}
+
+template <typename Manager>
+void loadHeaders(const uint8_t* data, size_t size, Manager& manager, CSMemFile& images, CSMemFile& stream)
+{
+    auto* file = new CSMemFile(4096);
+    if (size != 0 && file->write(data, static_cast<uint32_t>(size)) != 0) {
+        delete file;
+        return;
+    }
+    if (file->seekToBegin() != 0) {
+        delete file;
+        return;
+    }
+    CSRecordArchive archive(file, 0x700, 0);
+    SRBatchHeaderCollection headers;
+    for (int index = 0; index < 16; ++index) {
+        auto header = std::make_unique<SRBatchHeader>();
+        if (header->load(archive) != 0)
+            break;
+        header->compressedStream = &images;
+        header->compressedSpillStream = &images;
+        headers.push_back(std::move(header));
+    }
+    manager.setStream(&stream);
+    if (manager.loadFromHeaders(headers) != 0)
+        manager.deleteAllBatches();
+}
+
+void recordsMode(const uint8_t* data, size_t size, bool older, bool formula, uint32_t recordLength)
+{
+    FuzzRecordManager manager(formula, recordLength);
+    std::unique_ptr<CSMemFile> spill = fileOf(nullptr, 0);
+    if (!spill)
+        return;
+    manager.setSpillStream(spill.get());
+    if (older) {
+        std::unique_ptr<CSMemFile> stream = fileOf(data, size);
+        if (!stream)
+            return;
+        manager.setStream(stream.get());
+        if (manager.loadFromStream() == 0)
+            readRecords(manager);
+        manager.deleteAllBatches();
+        return;
+    }
+    std::unique_ptr<CSMemFile> images = fileOf(data, size);
+    std::unique_ptr<CSMemFile> stream = fileOf(nullptr, 0);
+    if (!images || !stream)
+        return;
+    loadHeaders(data, size, manager, *images, *stream);
+    readRecords(manager);
+    manager.deleteAllBatches();
 }
 
 uint16_t wordAt(const uint8_t* at)
@@ -196,6 +297,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode != 1 && itemSize == 0)
         itemSize = 1;
     ClearCurrentError();
+    if (data[0] >= 0x80 && mode != 2) {
+        recordsMode(data + 3, size - 3, mode == 1, (data[1] & 1) != 0, data[2] * 5u);
+        ClearCurrentError();
+        return 0;
+    }
     FuzzManager manager(kind, itemSize);
     if (mode == 0)
         headersMode(data + 3, size - 3, manager);

@@ -14,6 +14,9 @@
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace savedtest;
 
 namespace {
@@ -393,6 +396,62 @@ TEST_F(SRRecordBatchManagerTest, ClosingQueuesTheBatchUnderTheManagersIndex)
     EXPECT_EQ(queued, expected);
     EXPECT_EQ(manager.closeOpenBatch(), Status::Ok) << "nothing left open";
     EXPECT_EQ(queued.size(), 3u);
+}
+
+TEST_F(SRRecordBatchManagerTest, AWorkerPagesOutRecordBatchesWhileTheEngineReadsThem)
+{
+    constexpr uint32_t length = 540;
+    constexpr uint32_t total = 2500;
+    SRDatabaseRecordBatchManager manager(length);
+    manager.setBatchFileManager(&m_files);
+    manager.setLayout(SRItemLayout{{{11, 0, 520}, {4, 520, 4}}});
+    std::vector<Bytes> texts;
+    for (uint32_t number = 0; number < total; ++number) {
+        Bytes part = recordPart(number, length);
+        const Bytes text = stringElement("kept", 520);
+        std::copy(text.begin(), text.end(), part.begin());
+        texts.push_back(longText(number % 5 == 0 ? 800 : 0, number));
+        std::vector<SRSpilledValue> spilled;
+        if (number % 5 == 0)
+            spilled.push_back({0, 520, texts.back().data(), 800});
+        addPart(manager, part, spilled);
+    }
+    ASSERT_EQ(manager.closeOpenBatch(), Status::Ok);
+    ASSERT_EQ(manager.ensureStream(), Status::Ok);
+    std::vector<Bytes> expected;
+    for (uint32_t number = 0; number < total; ++number)
+        expected.push_back(readPart(manager, number));
+    const uint32_t batches = manager.getBatchCount();
+    ASSERT_GT(batches, 2u);
+    std::atomic<bool> failed{false};
+    std::thread worker([&]() {
+        for (uint32_t batch = 0; batch < batches; ++batch)
+            if (manager.pageOutBatch(batch, 0) != Status::Ok)
+                failed = true;
+    });
+    uint32_t mismatches = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t number = 0; number < total; ++number) {
+            const Bytes record = readPart(manager, number);
+            if (record != expected[number])
+                ++mismatches;
+            if (number % 5 != 0 || record.size() != length)
+                continue;
+            uint32_t batch = 0;
+            uint32_t item = 0;
+            manager.locateItem(number, batch, item);
+            Bytes value;
+            if (manager.readSpilledValue(batch, record.data(), 0, 520, value) != Status::Ok || value != texts[number])
+                ++mismatches;
+        }
+    }
+    worker.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(mismatches, 0u);
+    for (uint32_t batch = 0; batch < batches; ++batch)
+        EXPECT_FALSE(manager.getBatch(batch)->hasItemsInMemory());
+    for (uint32_t number = 0; number < total; ++number)
+        ASSERT_EQ(readPart(manager, number), expected[number]) << number;
 }
 
 TEST_F(SRRecordBatchManagerTest, TheIndexChecksItsMemoryOnEveryTwentyFirstAppend)
