@@ -129,10 +129,8 @@ SRBatch* SRRecordBatchManager::createBatchFromHeader(uint32_t index, const SRBat
     if (header->spillPresent) {
         // The spilled values are inflated into the manager's spill stream
         // when first read.
-        if (const uint32_t status = openSpillStream()) {
-            (void)status;
+        if (openSpillStream() != Status::Ok)
             return nullptr;
-        }
         spill.stream = m_spillStream;
         spill.compressedStream = header->compressedSpillStream;
         spill.compressedOffset = header->spillOffset;

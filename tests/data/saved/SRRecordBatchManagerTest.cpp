@@ -250,6 +250,14 @@ TEST_F(SRRecordBatchManagerTest, ALongStringSpillsAndReadsBackThroughItsSlot)
             EXPECT_EQ(status, SRStatus::SpilledValueFailed);
         }
     }
+
+    // Saved spilled values need a spill stream to be inflated into.
+    SRDatabaseRecordBatchManager homeless(length);
+    auto images = memoryFile();
+    homeless.setStream(images.get());
+    homeless.setProtectionDocument(&document);
+    EXPECT_EQ(homeless.loadFromHeaders(headers), SRStatus::FlushFailed);
+    EXPECT_EQ(GetRootCauseCode(GetCurrentError()), SRStatus::NoFileManager);
 }
 
 TEST_F(SRRecordBatchManagerTest, SpillingNeedsALongPlaceAndASpillStream)
