@@ -893,6 +893,9 @@ uint32_t SRRecordBatch::convert(uint8_t* record)
 uint32_t SRRecordBatch::getItem(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t item,
     bool downwards)
 {
+    // Whether the record comes from the stream is told under the lock the
+    // worker frees the items under.
+    SRStreamLock lock(guardStream());
     const bool fromStream = !m_items;
     if (const uint32_t status = SRBatch::getItem(target, readBuffers, item, downwards))
         return status;

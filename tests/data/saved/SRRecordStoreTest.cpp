@@ -304,6 +304,55 @@ TEST_F(SRRecordStoreTest, AnAbsentValueIsNullOrItsTypesDefault)
     }
 }
 
+TEST_F(SRRecordStoreTest, EachTypeHasItsOwnDefaultForAnAbsentValue)
+{
+    struct Case {
+        int32_t type;
+        // The stored bytes equal to the type's default; none: no default.
+        Bytes defaultBytes;
+    };
+    const Bytes ones4(4, 0xFF);
+    const Bytes ones8(8, 0xFF);
+    const Case cases[] = {{0, Bytes(1, 0)}, {1, Bytes(1, 0)}, {2, Bytes(2, 0)}, {3, Bytes(2, 0)}, {4, Bytes(4, 0)},
+        {5, Bytes(4, 0)}, {6, Bytes(8, 0)}, {7, Bytes(8, 0)}, {8, Bytes(2, 0)}, {9, ones4}, {10, ones4},
+        {11, Bytes(2, 0)}, {13, Bytes(2, 0)}, {15, ones8}, {14, {}}, {16, {}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.type);
+        SRSortField field;
+        field.offset = 8;
+        field.size = 16;
+        field.valueType = test.type;
+        field.presenceBit = 0;
+        // Record 0 holds the default's bytes (or some value), record 1
+        // nothing.
+        Bytes present(32, 0);
+        present[0] = 1;
+        if (test.defaultBytes.empty())
+            present[8] = 0x41;
+        std::copy(test.defaultBytes.begin(), test.defaultBytes.end(), present.begin() + 8);
+        Bytes absent(32, 0);
+        for (const bool convert : {false, true}) {
+            SCOPED_TRACE(convert);
+            SRRecordStore store(nullptr, &m_files, 32, 0);
+            store.setConvertNulls(convert);
+            addBoth(store, present, Bytes());
+            addBoth(store, absent, Bytes());
+            ASSERT_EQ(store.finishFirstPass(), Status::Ok);
+            std::vector<uint16_t> order;
+            std::vector<uint8_t> equal;
+            ASSERT_EQ(store.sortBatch(0, {field}, order, equal), Status::Ok);
+            const bool level = convert && !test.defaultBytes.empty();
+            if (level) {
+                EXPECT_EQ(order, (std::vector<uint16_t>{0, 1}));
+                EXPECT_EQ(equal[0], 0x02) << "level with the stored default";
+            } else {
+                EXPECT_EQ(order, (std::vector<uint16_t>{1, 0})) << "a null sorts first";
+                EXPECT_EQ(equal[0], 0x00);
+            }
+        }
+    }
+}
+
 TEST_F(SRRecordStoreTest, SpilledStringsAreComparedByTheirWholeValue)
 {
     SRRecordStore store(nullptr, &m_files, kSortLength, 0);
