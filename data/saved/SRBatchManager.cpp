@@ -97,7 +97,7 @@ void SetVirtualMemoryLowForTesting(int32_t answer)
 }
 
 SRBatchManager::SRBatchManager(uint32_t kind, uint32_t capacity, uint32_t itemSize, uint32_t memoryLimit)
-    : m_memoryLimit(memoryLimit), m_capacity(capacity), m_itemSize(itemSize), m_kind(kind)
+    : m_memoryLimit(memoryLimit), m_capacity(capacity), m_nominalCapacity(capacity), m_itemSize(itemSize), m_kind(kind)
 {
 }
 
@@ -335,10 +335,13 @@ uint32_t SRBatchManager::loadFromStream()
             }
             if (m_itemSize == 0)
                 m_itemSize = itemSize;
+            // An older image keeps the capacity it was written with.
             const uint32_t keepCapacity = m_capacity;
-            m_capacity = capacity;
+            const uint32_t keepNominal = m_nominalCapacity;
+            m_capacity = m_nominalCapacity = capacity;
             SRBatch* batch = createBatchInStream(count, static_cast<uint32_t>(position));
             m_capacity = keepCapacity;
+            m_nominalCapacity = keepNominal;
             if (!batch)
                 return ReportError(SRStatus::NoStream);
             if (!batch->setIndexTable(std::move(table))) {
@@ -369,7 +372,7 @@ SRBatch::Creation SRBatchManager::baseCreation() const
 {
     SRBatch::Creation creation;
     creation.manager = const_cast<SRBatchManager*>(this);
-    creation.capacity = m_capacity;
+    creation.capacity = m_nominalCapacity;
     creation.itemSize = m_itemSize;
     creation.batchNumber = static_cast<uint16_t>(m_batches.size());
     creation.kind = m_kind;

@@ -145,6 +145,11 @@ protected:
     void* m_secondBuffer = nullptr;
     uint8_t* m_scratchItem = nullptr;
     uint32_t m_capacity;
+    // The capacity every batch records (in its image and in the cipher's
+    // vector, which a reader rebuilds from the manager it makes): the
+    // manager's own, even after short memory lowered m_capacity, the fill
+    // buffer's.
+    uint32_t m_nominalCapacity;
     uint32_t m_itemSize;
     uint32_t m_itemsInFillBuffer = 0;
     uint32_t m_totalItems = 0;

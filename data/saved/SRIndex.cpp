@@ -20,13 +20,6 @@ bool SRIndex::isOverMemoryLimit()
     return memoryInUse() >= m_memoryLimit || IsVirtualMemoryLow();
 }
 
-SRBatch* SRIndex::createFillBatch(const SRBatch::Creation& creation)
-{
-    SRBatch::Creation made = creation;
-    made.capacity = EntriesPerBatch;
-    return SRBatch::create(made, m_fillBuffer);
-}
-
 bool SRIndex::allowsManyReadBuffers() const
 {
     return false;

@@ -31,12 +31,6 @@ public:
     bool isStored() const { return m_stored != 0; }
     uint32_t getCheckCount() const { return m_checks; }
 
-protected:
-    // Every batch records the entries per batch as its capacity, even when
-    // the fill buffer had to be made smaller: a saved batch's header does
-    // not hold the capacity its cipher's vector was made from.
-    SRBatch* createFillBatch(const SRBatch::Creation& creation) override;
-
 private:
     uint32_t m_checks = 0;
     uint16_t m_stored = 0;

@@ -88,18 +88,9 @@ uint32_t SRRecordBatchManager::getBatchRecordCount(uint32_t batchNumber) const
     return batchNumber == m_batches.size() ? m_itemsInFillBuffer : 0;
 }
 
-SRBatch::Creation SRRecordBatchManager::recordCreation() const
-{
-    SRBatch::Creation creation = baseCreation();
-    creation.capacity = RecordsPerBatch;
-    return creation;
-}
-
 SRBatch* SRRecordBatchManager::createFillBatch(const SRBatch::Creation& creation)
 {
-    SRBatch::Creation made = creation;
-    made.capacity = RecordsPerBatch;
-    SRRecordBatch* batch = SRRecordBatch::create(made, m_fillBuffer, m_owner);
+    SRRecordBatch* batch = SRRecordBatch::create(creation, m_fillBuffer, m_owner);
     if (!batch) {
         (void)ReportError(SRStatus::RecordBatchFailed, currentCodeOr(Status::MemoryFull));
         return nullptr;
@@ -137,7 +128,7 @@ SRBatch* SRRecordBatchManager::createBatchFromHeader(uint32_t index, const SRBat
         spill.compressedLength = header->spillLength;
         spill.present = 1;
     }
-    SRBatch::Creation creation = recordCreation();
+    SRBatch::Creation creation = baseCreation();
     creation.count = header->count;
     creation.batchNumber = static_cast<uint16_t>(index);
     creation.stream = m_stream;

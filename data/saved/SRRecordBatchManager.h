@@ -117,8 +117,6 @@ protected:
     // `byteLimit` 0: the default of 512 KB.
     SRRecordBatchManager(uint32_t kind, uint32_t spillKind, uint32_t recordLength, uint32_t byteLimit);
     SRBatch* createFillBatch(const SRBatch::Creation& creation) override;
-    // The creation of a batch of this manager, with its constant capacity.
-    SRBatch::Creation recordCreation() const;
     [[nodiscard]] uint32_t openSpillStream();
     [[nodiscard]] uint32_t spillValues(uint8_t* item, const std::vector<SRSpilledValue>& spilled);
 

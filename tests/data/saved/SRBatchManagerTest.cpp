@@ -211,6 +211,10 @@ TEST_F(SRBatchManagerTest, ALoweredCapacityStillLocatesEveryRecord)
     EXPECT_EQ(item, 50u) << "1950 / 900 would take item 150 of batch 2";
     for (uint32_t number = 0; number < 3200; ++number)
         ASSERT_EQ(readItem(manager, number), itemBytes(number, 8)) << number;
+    // The cipher's vector holds the capacity, which a reader of the saved
+    // headers takes from a manager of its own.
+    for (int32_t number = 0; number < manager.getBatchCount(); ++number)
+        EXPECT_EQ(manager.getBatch(number)->getCapacity(), 1000u) << number;
 }
 
 TEST_F(SRBatchManagerTest, PagingWithOnlyTheFillBufferLeftNeedsTwentyItems)
