@@ -545,7 +545,7 @@ void SRBatch::expandStoredItems(uint8_t* buffer) const
 }
 
 uint32_t SRBatch::inflateInto(CSFileBase* compressed, uint32_t offset, uint32_t length, CSFileBase* stream,
-    uint32_t& start, uint32_t& inflated)
+    uint32_t& start, uint32_t& inflated, uint32_t limit)
 {
     inflated = 0;
     if (!compressed || !stream)
@@ -557,6 +557,7 @@ uint32_t SRBatch::inflateInto(CSFileBase* compressed, uint32_t offset, uint32_t 
     uint8_t vector[16];
     SRZCompressor::batchInitialVector(*this, vector);
     SRZCompressor inflater;
+    inflater.setOutputLimit(limit);
     return inflater.decompress(compressed, offset, length, stream, inflated, false, 0, true, key.data(), vector);
 }
 
@@ -574,7 +575,8 @@ uint32_t SRBatch::loadImageHeader()
     uint32_t start = 0;
     uint32_t inflated = 0;
     if (const uint32_t status =
-            inflateInto(m_compressedStream, m_compressedOffset, m_compressedLength, m_stream, start, inflated))
+            inflateInto(m_compressedStream, m_compressedOffset, m_compressedLength, m_stream, start, inflated,
+                imageSize(true)))
         return status;
     m_imageOffset = start;
     if (inflated != imageSize(true))

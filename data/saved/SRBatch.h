@@ -175,9 +175,10 @@ protected:
     [[nodiscard]] uint32_t readStoredItem(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t physical,
         bool downwards);
     // Inflates `length` bytes at `offset` of `compressed` to the end of
-    // `stream`; `start` and `inflated` receive where and how much.
+    // `stream`; `start` and `inflated` receive where and how much. More
+    // than `limit` bytes (0: no limit) is damaged data.
     [[nodiscard]] uint32_t inflateInto(CSFileBase* compressed, uint32_t offset, uint32_t length, CSFileBase* stream,
-        uint32_t& start, uint32_t& inflated);
+        uint32_t& start, uint32_t& inflated, uint32_t limit = 0);
 
     // Items: a block (count × item size), or in the pointer kinds an array
     // of count item pointers; all from std::malloc.

@@ -216,6 +216,8 @@ uint32_t CSZCompressor::decompress(CSFileBase* source, uint32_t sourceOffset, ui
         const int32_t answer = stream.inflateStep();
         if (answer != ZlibAnswer::Ok && answer != ZlibAnswer::StreamEnd)
             return inflateFailure(answer);
+        if (m_outputLimit != 0 && stream.totalOutput() > m_outputLimit)
+            return ReportError(Status::CompressedDataDamaged);
         if (stream.availableOutput() == 0) {
             if (const uint32_t status = output.keep(stream))
                 return status;

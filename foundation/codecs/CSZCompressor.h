@@ -64,6 +64,10 @@ public:
     [[nodiscard]] virtual uint32_t decompress(CSFileBase* source, uint32_t sourceOffset, uint32_t compressedLength,
         CSFileBase* destination, uint32_t& inflatedSize, bool outputOption, uint32_t outputContext, bool decipher,
         const uint8_t* key, const uint8_t* initialVector);
+    // The most bytes a decompress may append (0: no limit); a stream that
+    // inflates to more is damaged (14570), which keeps a reader that knows
+    // the inflated size from filling its disk with a forged stream.
+    void setOutputLimit(uint32_t limit) { m_outputLimit = limit; }
     // The input bytes to process in the current call.
     virtual uint32_t getTotal() const;
     // The input bytes processed so far in the current call.
@@ -88,6 +92,7 @@ protected:
     uint32_t m_lastReportTime = 0;
     uint32_t m_currentTime = 0;
     uint32_t m_progressContext = 0;
+    uint32_t m_outputLimit = 0;
 
 private:
     // Counts a chunk read and, at most once every ProgressInterval, reports

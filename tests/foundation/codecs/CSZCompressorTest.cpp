@@ -150,6 +150,39 @@ TEST_F(CSZCompressorTest, DecompressReadsARangeAndAppendsToTheEnd)
     EXPECT_EQ(contentOf(*destination), concat(before, plain));
 }
 
+TEST_F(CSZCompressorTest, AnOutputLimitRefusesAStreamThatInflatesToMore)
+{
+    // Zeros deflate some thousand to one: a small body that would fill a
+    // disk if nothing bounded it.
+    const Bytes plain(3 * CSZCompressor::InflateBufferSize, 0);
+    const Bytes body = compressed(plain, false);
+    const struct {
+        uint32_t limit;
+        uint32_t expected;
+    } cases[] = {
+        {0, Status::Ok},
+        {static_cast<uint32_t>(plain.size()), Status::Ok},
+        {static_cast<uint32_t>(plain.size()) - 1, Status::CompressedDataDamaged},
+        {4096, Status::CompressedDataDamaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        auto source = memoryFile(body);
+        auto destination = memoryFile();
+        CSZCompressor compressor(nullptr, 0);
+        compressor.setOutputLimit(c.limit);
+        uint32_t size = 0;
+        EXPECT_EQ(compressor.decompress(source.get(), 0, static_cast<uint32_t>(body.size()), destination.get(), size,
+                      false, 0, false, Key, InitialVector),
+            c.expected);
+        if (c.expected == Status::Ok)
+            EXPECT_EQ(contentOf(*destination), plain);
+        else
+            EXPECT_LE(destination->getLength(), c.limit + CSZCompressor::InflateBufferSize);
+        ClearCurrentError();
+    }
+}
+
 TEST_F(CSZCompressorTest, PreExtendedOutputIsCutBackToTheInflatedBytes)
 {
     const Bytes plain = reportLikeBytes(400000);
