@@ -19,13 +19,91 @@ constexpr uint16_t ShortSizeVersion = 0x0701;
 constexpr uint16_t DefinitionStopTag = 101;
 constexpr uint8_t BothBoundsIncluded = DSPromptingVarValue::IncludeUpperBound | DSPromptingVarValue::IncludeLowerBound;
 
-// The field's option that makes its values ranges.
 bool takesRanges(const RDPromptingVarFieldDefinition* field)
+{
+    return DSPromptingVarValue::fieldTakesRanges(field);
+}
+
+} // namespace
+
+bool DSPromptingVarValue::fieldTakesRanges(const RDPromptingVarFieldDefinition* field)
 {
     return field && (field->getRange() != 0 || field->getDiscreteAndRange() != 0);
 }
 
-} // namespace
+bool DSPromptingVarValue::isProcedureParameter(const RDPromptingVarFieldDefinition* field)
+{
+    return field
+        && (field->getParameterType() == RDPromptingVarFieldDefinition::StoredProcedureParameter
+            || field->getParameterType() == RDPromptingVarFieldDefinition::ConnectionParameter);
+}
+
+bool DSPromptingVarValue::hasValidCurrentValue(bool requireValue) const
+{
+    if (!m_field)
+        return false;
+    if (m_field->getUseCount() == 0 && !isProcedureParameter(m_field))
+        return false;
+    if (requireValue) {
+        const bool some = !m_values.empty();
+        if (m_field->getEnableNullValue() != 0 ? !(some || m_hasValue) : !some)
+            return false;
+    }
+    // Values kept from before the field's kind changed do not count.
+    return takesRanges(m_field) == (m_rangeFlag != 0);
+}
+
+bool DSPromptingVarValue::isEqualTo(const DSPromptingVarValue& other) const
+{
+    if (m_rangeFlag != other.m_rangeFlag || m_hasValue != other.m_hasValue
+        || m_values.size() != other.m_values.size())
+        return false;
+    for (size_t index = 0; index < m_values.size(); ++index) {
+        const Held& mine = m_values[index];
+        const Held& theirs = other.m_values[index];
+        if (static_cast<bool>(mine) != static_cast<bool>(theirs))
+            return false;
+        if (mine && !(*mine == *theirs))
+            return false;
+    }
+    for (size_t index = 0; index < m_rangeFlags.size(); ++index) {
+        if (index >= other.m_rangeFlags.size() || m_rangeFlags[index] != other.m_rangeFlags[index])
+            return false;
+    }
+    return true;
+}
+
+uint32_t DSPromptingVarValue::copyFrom(const DSPromptingVarValue& other)
+{
+    if (this == &other)
+        return Status::Ok;
+    setFieldDefinition(other.m_field);
+    clearValues();
+    try {
+        std::vector<Held> values;
+        values.reserve(other.m_values.size());
+        // A range of one shared value comes back as two equal values.
+        for (const Held& value : other.m_values)
+            values.push_back(value ? std::make_shared<const Value>(*value) : Held());
+        std::vector<uint8_t> flags = other.m_rangeFlags;
+        m_values = std::move(values);
+        m_rangeFlags = std::move(flags);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    m_rangeFlag = other.m_rangeFlag;
+    m_hasValue = other.m_hasValue;
+    m_pendingFieldId = other.m_pendingFieldId;
+    m_pendingValueType = other.m_pendingValueType;
+    return Status::Ok;
+}
+
+uint32_t DSPromptingVarValue::loadRecord(CSRecordArchive& archive, RDFieldManager* fields)
+{
+    if (const uint32_t status = loadRecordDeferred(archive))
+        return status;
+    return resolve(fields);
+}
 
 DSPromptingVarValue::DSPromptingVarValue(RDPromptingVarFieldDefinition* field)
 {
@@ -34,7 +112,8 @@ DSPromptingVarValue::DSPromptingVarValue(RDPromptingVarFieldDefinition* field)
 
 DSPromptingVarValue::DSPromptingVarValue(const DSPromptingVarValue& other)
     : m_rangeFlag(other.m_rangeFlag), m_rangeFlags(other.m_rangeFlags), m_hasValue(other.m_hasValue),
-      m_pendingFieldId(other.m_pendingFieldId), m_pendingValueType(other.m_pendingValueType)
+      m_pendingFieldId(other.m_pendingFieldId), m_pendingValueType(other.m_pendingValueType),
+      m_pendingSingleValue(other.m_pendingSingleValue)
 {
     if (other.m_field) {
         m_field = other.m_field;
@@ -209,6 +288,15 @@ uint32_t DSPromptingVarValue::resolve(RDFieldManager* fields)
         m_field->addDependent(this);
     }
     m_rangeFlag = rangeFlag;
+    if (m_pendingSingleValue) {
+        // The first form's one value is set as setValue sets it, ranges and
+        // all, for the field as it is now.
+        m_pendingSingleValue = false;
+        const Held single = m_values.empty() ? Held() : m_values.front();
+        m_values.clear();
+        m_rangeFlag = takesRanges(field) ? 1 : 0;
+        return setValue(single.get());
+    }
     return Status::Ok;
 }
 
@@ -296,8 +384,10 @@ uint32_t DSPromptingVarValue::loadRecordDeferred(CSRecordArchive& archive)
         }
         return Status::Ok;
     };
+    m_pendingSingleValue = false;
     if (status == Status::Ok && version <= SingleValueVersion) {
         status = readValue(false);
+        m_pendingSingleValue = status == Status::Ok;
     } else if (status == Status::Ok) {
         const bool longSize = version > ShortSizeVersion;
         uint16_t count = 0;

@@ -46,6 +46,8 @@ public:
 
     bool holdsRanges() const override { return m_rangeFlag != 0; }
     bool hasValue() const override { return m_hasValue != 0; }
+    // An accepted answer counts as given, also when it is no value.
+    void markHasValue() { m_hasValue = 1; }
     int32_t getNumberOfValues() const override { return holdsRanges() ? 0 : static_cast<int32_t>(m_values.size()); }
     int32_t getNumberOfRanges() const override
     {
@@ -76,6 +78,29 @@ public:
     // Reads record 49 (up to version 0x0702) without binding it: the field
     // id and the values wait for resolve.
     [[nodiscard]] uint32_t loadRecordDeferred(CSRecordArchive& archive);
+    // Reads record 49 and binds it to the field of its id among `fields`
+    // (14598 when there is none). The record's first form holds one value,
+    // which becomes the only value as setValue makes it.
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, RDFieldManager* fields);
+
+    // The field's id is `id`.
+    bool matchesFieldId(uint16_t id) const { return m_field && m_field->getNumber() == id; }
+    // A field that counts: used (use count above 0) or a database
+    // procedure's parameter (types 2 and 3).
+    static bool isProcedureParameter(const RDPromptingVarFieldDefinition* field);
+    // Has a field that is used or a procedure parameter; with
+    // `requireValue`, holds a value (or, where the field allows null, at
+    // least has-value); and holds ranges exactly when the field now takes
+    // them.
+    bool hasValidCurrentValue(bool requireValue) const;
+    // Equal range flags, has-value flags, values and inclusion flags.
+    bool isEqualTo(const DSPromptingVarValue& other) const;
+    bool differsFrom(const DSPromptingVarValue& other) const { return !isEqualTo(other); }
+    // Takes the other's field, then its values (each its own copy), range
+    // flag, inclusion flags and has-value; 14594 when memory runs out.
+    [[nodiscard]] uint32_t copyFrom(const DSPromptingVarValue& other);
+    // Whether the field takes ranges.
+    static bool fieldTakesRanges(const RDPromptingVarFieldDefinition* field);
 
 private:
     using Held = std::shared_ptr<const Value>;
@@ -94,4 +119,7 @@ private:
     // Read from a record, until resolve finds the field.
     uint16_t m_pendingFieldId = 0;
     int32_t m_pendingValueType = 0;
+    // The record read was of the first form: its one value is set once the
+    // field is known.
+    bool m_pendingSingleValue = false;
 };

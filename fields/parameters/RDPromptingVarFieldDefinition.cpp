@@ -643,6 +643,7 @@ void RDPromptingVarFieldDefinition::copyOptionsFrom(const RDPromptingVarFieldDef
         m_promptText = other.m_promptText;
     m_nullValueEnabled = other.m_nullValueEnabled;
     m_secondOptionWord = other.m_secondOptionWord;
+    m_promptingWord = other.m_promptingWord;
     m_number = other.m_number;
     m_defaultValues = other.m_defaultValues;
     m_descriptions = other.m_descriptions;

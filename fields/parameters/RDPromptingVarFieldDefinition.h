@@ -150,6 +150,10 @@ public:
     void setLinkCreated(int16_t on) { m_linkCreated = on; }
     const CString& getBrowseFieldName() const { return m_browseFieldName; }
     void setBrowseFieldName(const CString& name) { m_browseFieldName = name; }
+    // 1: the value is given by the host and not asked in the prompting
+    // dialog. Not stored with the field.
+    uint16_t getPromptingWord() const { return m_promptingWord; }
+    void setPromptingWord(uint16_t word) { m_promptingWord = word; }
     int16_t getDisallowEditing() const { return m_editingDisallowed; }
     void setDisallowEditing(int16_t on) { m_editingDisallowed = on; }
     // The options below notify hint 1065 when they change.
@@ -302,6 +306,7 @@ private:
     uint32_t m_parameterType = ReportParameter;
     uint32_t m_vendorCode = 0;
     uint32_t m_secondOptionWord = 0;
+    uint16_t m_promptingWord = 0;
     int16_t m_nullValueEnabled = 1;
     int16_t m_linkCreated = 0;
     CString m_browseFieldName;
