@@ -6,6 +6,7 @@
 
 #include "commands/Alignment.h"
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/parameters/DSReportParameters.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
@@ -33,6 +34,7 @@ public:
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
         DSPromptingVarValue::installRecordReader();
+        DSReportParameters::installLoaders();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

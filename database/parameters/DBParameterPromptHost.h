@@ -4,8 +4,10 @@
 // parameters together. Each parameter comes with the value set it starts
 // from (the values remembered for it, else its field's defaults), which the
 // host changes into the user's answer. Without an installed host the
-// headless one keeps the starting values, never blocking, and records what
-// it was asked.
+// headless one answers, never blocking, by one rule for every parameter:
+// the values supplied to it for the parameter's name, else the starting
+// values; a parameter with neither cancels the question. It records what it
+// was asked.
 #include "database/parameters/DBPromptingVarInfo.h"
 #include "platform/mfc/CString.h"
 
@@ -43,6 +45,17 @@ public:
 
 class HeadlessParameterPromptHost : public IDBParameterPromptHost {
 public:
+    using Value = DBPromptingVarValueItem::Value;
+    // An answer given beforehand: discrete values, or with `ranges` pairs
+    // of start and end (both included).
+    struct Supplied {
+        std::vector<Value> values;
+        bool ranges = false;
+    };
+    // The answer for the parameters of `name` (compared without case).
+    void supply(const CString& name, Supplied answer);
+    void clearSupplied() { m_supplied.clear(); }
+
     // What one question asked: the table and, per parameter, its name and
     // the number of values (or ranges) it started with.
     struct Asked {
@@ -51,10 +64,18 @@ public:
     };
     DBParameterPromptAnswer askParameterValues(DBParameterPromptQuestion& question) override;
     const std::vector<Asked>& asked() const { return m_asked; }
-    void clear() { m_asked.clear(); }
+    // Forgets what was asked and what was supplied.
+    void clear()
+    {
+        m_asked.clear();
+        m_supplied.clear();
+    }
 
 private:
+    // Whether the answer could be taken.
+    static bool take(const Supplied& supplied, DBPromptingVarValueItem& values);
     std::vector<Asked> m_asked;
+    std::vector<std::pair<CString, Supplied>> m_supplied;
 };
 
 // Installs the host's side (null restores the headless one) and returns the

@@ -4,6 +4,7 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/parameters/DBParameterPromptHost.h"
 #include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         MemoryEngineFixture::SetUp();
+        GetHeadlessParameterPromptHost().clear();
         DBDataInterface* made = nullptr;
         ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
         m_report.reset(made);
@@ -35,6 +37,7 @@ protected:
     void TearDown() override
     {
         m_report.reset();
+        GetHeadlessParameterPromptHost().clear();
         MemoryEngineFixture::TearDown();
     }
     // The engine's newest connection.
@@ -103,6 +106,7 @@ TEST_F(CommandTables, CompletionDropsTheNamedGroupAndOpensTheConnection)
     values->add(new NamedValue(u"From"));
     m_report->addPromptingVarGroup(u"Old", values);
 
+    GetHeadlessParameterPromptHost().supply(u"From", {});
     EXPECT_EQ(m_report->promptAndFinishCommandTable(nullptr, u"Old", 1, nullptr), 0u) << "nothing to finish";
     ASSERT_EQ(m_report->getPromptingVarGroups().getSize(), 1);
     ASSERT_EQ(m_report->promptAndFinishCommandTable(command, u"Old", 1, nullptr), 0u);

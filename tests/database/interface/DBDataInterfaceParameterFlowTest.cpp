@@ -45,6 +45,16 @@ std::u16string textOf(const VARIANT& value)
     return value.vt == VT_BSTR ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal)) : u"<not text>";
 }
 
+// Takes the values each parameter starts from as the answer, whatever they
+// are.
+class AcceptAsGiven : public IDBParameterPromptHost {
+public:
+    DBParameterPromptAnswer askParameterValues(DBParameterPromptQuestion&) override
+    {
+        return DBParameterPromptAnswer::Ok;
+    }
+};
+
 class ParameterFlow : public MemoryReportFixture {
 protected:
     void SetUp() override
@@ -203,7 +213,14 @@ TEST_F(ParameterFlow, AMissingRequiredValueAndAValueOfTheWrongTypeGiveTheirStatu
     MemoryConnection* connection = makeConnection();
     MemoryTable* command = commandOn(connection, u"Recent");
     parameterOf(command, u"From", 6, nullptr);
+    // Headless, nothing remembered and no default is no answer.
+    EXPECT_EQ(m_data->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::UserCancelled);
+    ClearCurrentError();
+    // A host that answers with nothing leaves the value missing.
+    AcceptAsGiven accepting;
+    SetParameterPromptHost(&accepting);
     EXPECT_EQ(m_data->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::ParameterValueMissing);
+    SetParameterPromptHost(nullptr);
     EXPECT_TRUE(m_data->getPromptingVarFields().isEmpty());
     EXPECT_EQ(m_data->findPromptingVarGroup(u"Recent"), nullptr);
     EXPECT_EQ(command->verifyCalls(), 0) << "the engine is not asked without the values";
@@ -352,7 +369,11 @@ TEST_F(ParameterFlow, ReplacementCompletesTheNewTablesParametersAndDropsTheField
     MemoryTable* old = commandOn(connection, u"Orders");
     parameterOf(old, u"From", 6, nullptr, true);
     parameterOf(old, u"To", 6, nullptr, true);
+    // Answered with nothing, so that nothing is remembered.
+    AcceptAsGiven accepting;
+    SetParameterPromptHost(&accepting);
     ASSERT_EQ(m_data->promptAndFinishCommandTable(old, CString(), 1, nullptr), Status::Ok);
+    SetParameterPromptHost(nullptr);
     ASSERT_EQ(m_data->addTable(old), Status::Ok);
     ASSERT_NE(m_fields->findPromptingVarFieldByName(u"To"), nullptr);
 

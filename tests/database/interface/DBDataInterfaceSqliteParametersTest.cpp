@@ -147,9 +147,18 @@ TEST_F(SqliteCommandParameters, AParameterLeftWithoutAValueIsNullAndSelectsNothi
     describeCommand(command, u"Between", u"SELECT order_id FROM orders WHERE order_id BETWEEN :ids");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
     ComPtr<IQETable> table;
-    ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
-    EXPECT_EQ(orderCount(table.get()), 0u);
-    ASSERT_EQ(GetHeadlessParameterPromptHost().asked().size(), 1u) << "the headless host was asked, and kept none";
+    // Headless, a parameter with nothing remembered and no default has no
+    // answer.
+    EXPECT_EQ(connection.addCommand(command, table), Status::UserCancelled);
+    ClearCurrentError();
+    ASSERT_EQ(GetHeadlessParameterPromptHost().asked().size(), 1u);
+    const CString name = GetHeadlessParameterPromptHost().asked()[0].parameters[0].first;
+    // The null value supplied is taken.
+    GetHeadlessParameterPromptHost().supply(name, {});
+    ComPtr<IQETable> answered;
+    ASSERT_EQ(connection.addCommand(command, answered), Status::Ok);
+    EXPECT_EQ(orderCount(answered.get()), 0u);
+    ASSERT_EQ(GetHeadlessParameterPromptHost().asked().size(), 2u);
 }
 
 TEST_F(SqliteCommandParameters, ACommandJoiningTheReportIsAskedForOnce)
