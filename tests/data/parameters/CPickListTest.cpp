@@ -35,7 +35,7 @@ std::vector<std::u16string> valueTexts(const CPickList& list)
     return texts;
 }
 
-std::string readAll(const std::filesystem::path& path)
+std::string fileBytesOf(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
@@ -43,7 +43,7 @@ std::string readAll(const std::filesystem::path& path)
     return bytes.str();
 }
 
-void writeAll(const std::filesystem::path& path, const std::string& bytes)
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -303,7 +303,7 @@ TEST_F(PickLists, FilesWrittenByAPythonScriptReadBack)
                                "open(d + '/be.txt', 'wb').write(b'\\xfe\\xff' + lines.encode('utf-16-be'))\n"
                                "open(d + '/ansi.txt', 'wb').write(lines.replace('\\r\\n', '\\n').encode('cp1252'))\n"
                                "open(d + '/utf8.txt', 'wb').write(lines.encode('utf-8'))\n";
-    writeAll(folder.path() / "write.py", script);
+    writeFileBytes(folder.path() / "write.py", script);
     outputOf("python3 '" + (folder.path() / "write.py").string() + "' '" + folder.path().string() + "'");
     for (const char* file : {"le.txt", "be.txt", "ansi.txt", "utf8.txt"}) {
         SCOPED_TRACE(file);
@@ -358,7 +358,7 @@ TEST_F(PickLists, AReportsFileIsResolvedAndWrittenOnlyWithConsent)
     TemporaryFolder folder;
     const CString reportFolder = CString::FromUtf8(folder.path().string());
     std::filesystem::create_directories(folder.path() / "lists" / "sub");
-    writeAll(folder.path() / "lists" / "cities.txt", "Oslo\nBergen\n");
+    writeFileBytes(folder.path() / "lists" / "cities.txt", "Oslo\nBergen\n");
     CPickList list;
     list.setValueType(StringType);
     ASSERT_TRUE(list.loadReportFile(u"lists/cities.txt", reportFolder));
@@ -369,11 +369,11 @@ TEST_F(PickLists, AReportsFileIsResolvedAndWrittenOnlyWithConsent)
     EXPECT_FALSE(list.loadReportFile(u"../../../etc/hostname", reportFolder)) << "outside the data folders";
     ClearCurrentError();
 
-    const std::string before = readAll(folder.path() / "lists" / "cities.txt");
+    const std::string before = fileBytesOf(folder.path() / "lists" / "cities.txt");
     addText(list, u"Tromsø");
     const PickListWriteConsent previous = SetPickListWriteConsent(nullptr);
     EXPECT_FALSE(list.saveReportFile(u"lists/cities.txt", reportFolder));
-    EXPECT_EQ(readAll(folder.path() / "lists" / "cities.txt"), before);
+    EXPECT_EQ(fileBytesOf(folder.path() / "lists" / "cities.txt"), before);
     SetPickListWriteConsent([](const CString&) { return false; });
     EXPECT_FALSE(list.saveReportFile(u"lists/cities.txt", reportFolder));
     SetPickListWriteConsent([](const CString&) { return true; });
