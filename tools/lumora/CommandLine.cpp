@@ -17,6 +17,7 @@
 #include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
+#include "tools/lumora/ParameterCommands.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
@@ -46,7 +47,7 @@ std::vector<const HostCommand*> HostCommands()
     std::vector<const HostCommand*> commands;
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
-            &FormulaCommands(), &ValueCommands(), &DatabaseCommands(), &VerifyCommands()}) {
+            &FormulaCommands(), &ValueCommands(), &DatabaseCommands(), &VerifyCommands(), &ParameterCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -89,8 +89,19 @@ std::string CommandArguments::value(const char* option) const
     return found == m_options.end() ? std::string() : found->second;
 }
 
-bool CommandArguments::addOption(const std::string& option, std::string value)
+std::vector<std::string> CommandArguments::values(const char* option) const
 {
+    const auto found = m_repeated.find(option);
+    return found == m_repeated.end() ? std::vector<std::string>() : found->second;
+}
+
+bool CommandArguments::addOption(const std::string& option, std::string value, bool repeats)
+{
+    if (repeats) {
+        m_repeated[option].push_back(value);
+        m_options[option] = std::move(value);
+        return true;
+    }
     return m_options.emplace(option, std::move(value)).second;
 }
 
@@ -104,6 +115,8 @@ std::string CommandUsage(const HostCommand& command)
         if (option.valueName)
             usage += std::string(" ") + option.valueName;
         usage += ']';
+        if (option.repeats)
+            usage += "...";
     }
     return usage;
 }
@@ -169,7 +182,7 @@ CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* 
             }
             value = words[++i];
         }
-        if (!arguments.addOption(name, std::move(value))) {
+        if (!arguments.addOption(name, std::move(value), option->repeats)) {
             problem = "the option " + name + " is given twice";
             return CommandSyntax::Wrong;
         }

@@ -18,6 +18,8 @@
 struct CommandOption {
     const char* name;
     const char* valueName = nullptr;
+    // May be given more than once ("[--param NAME=VALUE]...").
+    bool repeats = false;
 };
 
 // What the user gave a command, once its syntax was checked.
@@ -28,14 +30,17 @@ public:
     bool has(const char* option) const { return m_options.count(option) != 0; }
     // The option's value; empty when it was not given.
     std::string value(const char* option) const;
+    // Every value of an option that repeats, in the order given.
+    std::vector<std::string> values(const char* option) const;
 
     void addOperand(std::string operand) { m_operands.push_back(std::move(operand)); }
-    // False when the option was given already.
-    bool addOption(const std::string& option, std::string value);
+    // False when the option was given already and does not repeat.
+    bool addOption(const std::string& option, std::string value, bool repeats = false);
 
 private:
     std::vector<std::string> m_operands;
     std::map<std::string, std::string> m_options;
+    std::map<std::string, std::vector<std::string>> m_repeated;
 };
 
 struct HostCommand {
