@@ -3,10 +3,13 @@
 #include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
 #include "data/values/ValueBuffers.h"
+#include "foundation/calendar/DayNumbers.h"
 #include "database/queryfiles/QueryFileLocations.h"
 #include "foundation/strings/TextComparison.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +173,46 @@ void appendUtf16(std::string& out, const CString& text)
     }
 }
 
+// The text an entry is written with: the value in the plain form the value
+// reader takes back (a number as a plain decimal, a date as year/mm/dd, a
+// time as hh:mm:ss), since the display text need not read back; a text
+// value, or an entry without value, as its value text.
+CString fileText(const CPromptValueData& entry)
+{
+    const void* value = entry.getValue();
+    const uint32_t type = entry.getValueType();
+    if (!value || isStringType(type))
+        return entry.getValueText();
+    char buffer[64] = {};
+    if (type == static_cast<uint32_t>(DSValueType::Number) || type == static_cast<uint32_t>(DSValueType::Currency)) {
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, readDouble(value) / 100.0);
+        if (written.ec != std::errc())
+            return entry.getValueText();
+        *written.ptr = '\0';
+    } else if (isDateKind(type)) {
+        std::string text;
+        if (type != static_cast<uint32_t>(DSValueType::Time)) {
+            int16_t year = 0;
+            uint16_t month = 0;
+            uint16_t day = 0;
+            DayNumberToDate(readInt(value, 0), year, month, day);
+            std::snprintf(buffer, sizeof buffer, "%04d/%02u/%02u", year, month, day);
+            text = buffer;
+        }
+        if (type != static_cast<uint32_t>(DSValueType::Date)) {
+            const int32_t seconds = readInt(value, type == static_cast<uint32_t>(DSValueType::Time) ? 0 : 4);
+            if (seconds < 0 || seconds >= 86400)
+                return entry.getValueText();
+            std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+            text += (text.empty() ? "" : " ") + std::string(buffer);
+        }
+        return CString::FromUtf8(text);
+    } else {
+        return entry.getValueText();
+    }
+    return CString::FromUtf8(buffer);
+}
+
 bool readFileBytes(const CString& path, std::string& bytes)
 {
     std::error_code error;
@@ -232,10 +275,11 @@ void CPromptValueData::parseValue(const void* raw)
 {
     FreeValueBuffer(m_value);
     m_value = parseText(m_type, m_valueText);
-    // A date or time whose text the parser does not take back keeps its
-    // bytes.
-    if (!m_value && raw && isDateKind(m_type))
-        AllocateValueBuffer(m_value, FixedValueSize(static_cast<int32_t>(m_type)), raw);
+    // A value whose display text the parser does not take back (a date in
+    // the display format, a number with group separators) keeps its bytes.
+    const uint32_t size = FixedValueSize(static_cast<int32_t>(m_type));
+    if (!m_value && raw && size != 0)
+        AllocateValueBuffer(m_value, size, raw);
 }
 
 CString CPromptValueData::getDisplayText() const
@@ -552,10 +596,10 @@ bool CPickList::loadFromBytes(const uint8_t* bytes, size_t size)
         if (!parsed)
             continue;
         CString formatted;
-        if (formatValue(m_type, parsed, formatted))
-            valueText = formatted;
+        std::unique_ptr<CPromptValueData> entry(formatValue(m_type, parsed, formatted)
+                ? new (std::nothrow) CPromptValueData(parsed, description, m_type)
+                : new (std::nothrow) CPromptValueData(valueText, description, m_type));
         FreeValueBuffer(parsed);
-        std::unique_ptr<CPromptValueData> entry(new (std::nothrow) CPromptValueData(valueText, description, m_type));
         if (!entry)
             return false;
         entry->setDescriptionOnly(m_showDescriptionOnly);
@@ -583,9 +627,9 @@ std::string CPickList::toFileBytes() const
     line(CString(OptionMarker) + u"ShowDescOnly\t" + (m_showDescriptionOnly ? u"1" : u"0"));
     for (const auto& entry : m_entries) {
         if (entry->getDescription().IsEmpty())
-            line(entry->getValueText());
+            line(fileText(*entry));
         else
-            line(entry->getValueText() + u"\t" + entry->getDescription());
+            line(fileText(*entry) + u"\t" + entry->getDescription());
     }
     return bytes;
 }

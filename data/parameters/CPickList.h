@@ -21,7 +21,7 @@ public:
     // The value read from `valueText` (none when it is no value of the type).
     CPromptValueData(const CString& valueText, const CString& description, uint32_t type);
     // The text made from `value` by the default formatting and the value read
-    // back from it; a date, time or date-time whose text does not read back
+    // back from it; a value of a fixed size whose text does not read back
     // keeps a copy of the bytes.
     CPromptValueData(const void* value, const CString& description, uint32_t type);
     CPromptValueData(const CPromptValueData& other);
@@ -47,8 +47,8 @@ public:
     CString getDisplayText() const;
 
 private:
-    // Reads the value from the value text; with `keepRaw`, a date, time or
-    // date-time that does not read keeps a copy of `raw`.
+    // Reads the value from the value text; a value of a fixed size that does
+    // not read keeps a copy of `raw`.
     void parseValue(const void* raw);
 
     uint32_t m_type;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -394,6 +395,46 @@ TEST_F(PickLists, AReportsFileIsResolvedAndWrittenOnlyWithConsent)
     EXPECT_FALSE(direct.loadFromFile(nullptr));
     const CString empty;
     EXPECT_TRUE(direct.loadFromFile(&empty));
+}
+
+// Dates shown as day.month.year, a form the value reader does not take.
+class DisplayDateTexts : public PlainValueTexts {
+public:
+    uint32_t formatValueText(int32_t type, const void* value, CString& text, bool& made) override
+    {
+        if (type != DSValueType::Date || !value)
+            return PlainValueTexts::formatValueText(type, value, text, made);
+        int32_t day = 0;
+        std::memcpy(&day, value, 4);
+        int16_t year = 0;
+        uint16_t month = 0;
+        uint16_t dayOfMonth = 0;
+        DayNumberToDate(day, year, month, dayOfMonth);
+        text = CString::FromUtf8(std::to_string(dayOfMonth) + "." + std::to_string(month) + "." + std::to_string(year));
+        made = true;
+        return 0;
+    }
+};
+
+TEST_F(PickLists, ValuesWhoseDisplayTextDoesNotReadBackKeepTheirValueAndFile)
+{
+    DisplayDateTexts display;
+    CPickList list = listOf(DateType, CPickList::DateDescending);
+    addDate(list, 2024, 3, 9);
+    addDate(list, 2024, 12, 1);
+    addDate(list, 2023, 7, 4);
+    EXPECT_EQ(valueTexts(list), (std::vector<std::u16string>{u"1.12.2024", u"9.3.2024", u"4.7.2023"}));
+    ASSERT_NE(list.getAt(0)->getValue(), nullptr) << "the value is kept though its text does not read";
+    const std::string bytes = list.toFileBytes();
+    EXPECT_NE(bytes.find(utf16le(u"2024/12/01\r\n")), std::string::npos) << "written in the form that reads back";
+    CPickList read = listOf(DateType, CPickList::NoSort);
+    ASSERT_TRUE(read.loadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(valueTexts(read), valueTexts(list));
+    // Entries read from the file keep their values, so the order holds for
+    // values added later.
+    addDate(read, 2024, 6, 1);
+    EXPECT_EQ(valueTexts(read),
+        (std::vector<std::u16string>{u"1.12.2024", u"1.6.2024", u"9.3.2024", u"4.7.2023"}));
 }
 
 } // namespace
