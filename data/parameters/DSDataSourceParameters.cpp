@@ -1,9 +1,11 @@
 #include "data/parameters/DSDataSourceParameters.h"
 
 #include "data/parameters/DSReportParameters.h"
+#include "data/parameters/LegacyObjectReference.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
@@ -633,4 +635,110 @@ uint32_t DSDataSourceParameters::loadAlerts(CSRecordArchive& archive)
         status = archive.endRecordRead();
     }
     return status;
+}
+
+uint32_t DSDataSourceParameters::storeLegacy(CSArchive& archive) const
+{
+    const bool isCurrent = static_cast<CDocument*>(m_document) == archive.m_pDocument;
+    uint32_t status = archive.writeWordSafe(LegacyVersion);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(static_cast<uint16_t>(isCurrent ? 1 : 0));
+    if (status == Status::Ok && !isCurrent)
+        status = archive.writeDwordSafe(m_document ? m_document->getNumber() : 0);
+    if (status == Status::Ok)
+        status = LegacyObjectReference::writeHead(archive, m_drillDown != nullptr);
+    if (status == Status::Ok && m_drillDown)
+        status = m_drillDown->storeLegacy(archive);
+    uint16_t count = 0;
+    for (const auto& parameter : m_parameters) {
+        if (parameter->getFieldDefinition())
+            ++count;
+    }
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(count);
+    for (const auto& parameter : m_parameters) {
+        if (status != Status::Ok)
+            break;
+        if (!parameter->getFieldDefinition())
+            continue;
+        status = LegacyObjectReference::writeHead(archive, true);
+        if (status == Status::Ok)
+            status = parameter->storeLegacy(archive);
+    }
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(m_groupPath.getCount());
+    for (uint16_t index = 0; index <= m_groupPath.getCount() && status == Status::Ok; ++index)
+        status = archive.writeDwordSafe(m_groupPath.getEntry(index));
+    return status == Status::Ok ? Status::Ok : ReportError(SetFailed, status);
+}
+
+uint32_t DSDataSourceParameters::loadLegacy(CSArchive& archive)
+{
+    const auto failed = [](uint32_t status) { return ReportError(SetFailed, status); };
+    auto* current = dynamic_cast<RDReportDocument*>(archive.m_pDocument);
+    uint16_t version = 0;
+    uint16_t isCurrent = 0;
+    uint32_t status = archive.readWordSafe(version);
+    if (status == Status::Ok && (version < 0x0500 || version > LegacyVersion))
+        status = ReportError(Status::BadVersion);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(isCurrent);
+    RDReportDocument* document = current;
+    if (status == Status::Ok && !isCurrent) {
+        uint32_t number = 0;
+        status = archive.readDwordSafe(number);
+        document = current ? dynamic_cast<RDReportDocument*>(current->findSubDocument(number)) : nullptr;
+        if (status == Status::Ok && !document)
+            status = ReportError(Status::BadVersion);
+    }
+    if (status != Status::Ok)
+        return failed(status);
+    m_document = document;
+    RDFieldManager* fields = fieldManager();
+    bool present = false;
+    status = LegacyObjectReference::readHead(archive, present);
+    if (status == Status::Ok && present) {
+        auto* drillDown = new (std::nothrow) DSDrillDownParameters;
+        if (!drillDown)
+            return failed(ReportError(Status::MemoryFull));
+        status = drillDown->loadLegacy(archive, fields);
+        if (status == Status::Ok)
+            setDrillDownParameters(drillDown);
+        else
+            delete drillDown;
+    }
+    uint16_t count = 0;
+    if (status == Status::Ok)
+        status = archive.readWordSafe(count);
+    for (uint16_t index = 0; index < count && status == Status::Ok; ++index) {
+        status = LegacyObjectReference::readHead(archive, present);
+        if (status != Status::Ok || !present)
+            continue;
+        auto* parameter = new (std::nothrow) DSPromptingVarValue;
+        if (!parameter)
+            return failed(ReportError(Status::MemoryFull));
+        status = parameter->loadLegacy(archive, fields);
+        if (status != Status::Ok)
+            delete parameter;
+        else if (!addParameter(parameter))
+            status = ReportError(Status::MemoryFull);
+    }
+    if (status == Status::Ok && version >= LegacyVersion) {
+        uint16_t pathCount = 0;
+        status = archive.readWordSafe(pathCount);
+        if (status == Status::Ok && pathCount > GroupPath::MaxCount)
+            status = ReportError(Status::InvalidTlvRecord);
+        GroupPath path;
+        path.setCount(pathCount);
+        for (uint16_t index = 0; index <= pathCount && status == Status::Ok; ++index) {
+            uint32_t entry = 0;
+            status = archive.readDwordSafe(entry);
+            path.setEntry(index, entry);
+        }
+        if (status == Status::Ok)
+            m_groupPath = path;
+    }
+    // Older data compares without a formula state.
+    m_formulaStateComparison = 1;
+    return status == Status::Ok ? Status::Ok : failed(status);
 }

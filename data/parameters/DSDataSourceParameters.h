@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CSArchive;
 class CSDoc;
 class CSRecordArchive;
 class DSReportParameters;
@@ -112,6 +113,14 @@ public:
     // Reads them; the document is the archive's current document or its
     // sub-document of the stored id.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
+
+    // The older archive's form (version 0x0650, read from 0x0500): which
+    // document, the drill-down and the parameters as object references, and
+    // from 0x0650 on the group path; the document is the archive's or its
+    // sub-document of the stored id. A failure is 29754 with the cause.
+    static constexpr uint16_t LegacyVersion = 0x0650;
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const;
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive);
 
     // The parameter counts: it has no field, its field is used, or (with
     // `withProcedureParameters`) its field is a procedure's parameter.

@@ -4,6 +4,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 
 IMPLEMENT_DYNAMIC(DSDrillDownParameters, CSObject)
@@ -156,4 +157,95 @@ uint32_t DSDrillDownParameters::loadRecord(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = archive.endRecordRead();
     return status;
+}
+
+uint32_t DSDrillDownParameters::storeLegacy(CSArchive& archive) const
+{
+    const RDFieldManager* fields = nullptr;
+    for (const Condition& condition : m_conditions) {
+        if (condition.field && !fields)
+            fields = dynamic_cast<const RDFieldManager*>(condition.field->getFieldManagerInterface());
+    }
+    uint32_t status = archive.writeWordSafe(LegacyVersion);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(m_kind);
+    if (status == Status::Ok)
+        status = archive.writeDwordSafe(m_number2);
+    if (status == Status::Ok)
+        status = archive.writeDwordSafe(m_number1);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(m_flags);
+    for (const Condition& condition : m_conditions) {
+        if (status != Status::Ok)
+            break;
+        if (fields)
+            status = fields->storeFieldDefinitionRef2(condition.field, archive);
+        else
+            status = archive.writeWordSafe(static_cast<uint16_t>(1));
+    }
+    for (const Condition& condition : m_conditions) {
+        if (status == Status::Ok)
+            status = RDPromptingVarFieldDefinition::writeValueLegacy(archive,
+                condition.field ? condition.field->getValueType() : NoFieldValueType,
+                condition.hasValue ? condition.value : Value());
+    }
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(m_path.getCount());
+    for (uint16_t index = 0; index <= m_path.getCount() && status == Status::Ok; ++index)
+        status = archive.writeDwordSafe(m_path.getEntry(index));
+    return status == Status::Ok ? Status::Ok : ReportError(LegacyFailed, status);
+}
+
+uint32_t DSDrillDownParameters::loadLegacy(CSArchive& archive, const RDFieldManager* fields)
+{
+    const auto failed = [](uint32_t status) { return ReportError(LegacyFailed, status); };
+    uint16_t version = 0;
+    uint32_t status = archive.readWordSafe(version);
+    if (status == Status::Ok && (version < 0x0500 || version > LegacyVersion))
+        status = ReportError(Status::BadVersion);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(m_kind);
+    if (status == Status::Ok)
+        status = archive.readDwordSafe(m_number2);
+    if (status == Status::Ok)
+        status = archive.readDwordSafe(m_number1);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(m_flags);
+    RDFieldDefinition* conditionFields[2] = {nullptr, nullptr};
+    for (RDFieldDefinition*& field : conditionFields) {
+        if (status != Status::Ok)
+            break;
+        if (fields) {
+            status = fields->loadFieldDefinitionRef2(field, archive);
+        } else {
+            uint16_t absent = 0;
+            status = archive.readWordSafe(absent);
+            if (status == Status::Ok && absent != 1)
+                status = ReportError(Status::BadVersion);
+        }
+    }
+    for (int index = 0; index < 2 && status == Status::Ok; ++index) {
+        RDFieldDefinition* field = conditionFields[index];
+        Value value;
+        status = RDPromptingVarFieldDefinition::readValueLegacy(archive,
+            field ? field->getValueType() : NoFieldValueType, value);
+        if (status == Status::Ok)
+            setCondition(index, field, value.isNull ? nullptr : &value);
+    }
+    if (status == Status::Ok && version >= LegacyVersion) {
+        uint16_t count = 0;
+        status = archive.readWordSafe(count);
+        if (status == Status::Ok && count > GroupPath::MaxCount)
+            status = ReportError(Status::InvalidTlvRecord);
+        GroupPath path;
+        path.setCount(count);
+        for (uint16_t index = 0; index <= count && status == Status::Ok; ++index) {
+            uint32_t entry = 0;
+            status = archive.readDwordSafe(entry);
+            path.setEntry(index, entry);
+        }
+        if (status == Status::Ok)
+            m_path = path;
+    }
+    return status == Status::Ok ? Status::Ok : failed(status);
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+class CSArchive;
 class CSRecordArchive;
+class RDFieldManager;
 class RDFieldDefinition;
 
 class DSDrillDownParameters : public CSObject {
@@ -60,6 +62,14 @@ public:
     // Record 50 up to version 0x0702; the fields through the archive's
     // report.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
+
+    // The older archive's form (version 0x0650, read from 0x0500): the
+    // words and numbers, both fields by kind and index, both values, and
+    // from 0x0650 on the group path. A failure is 29755 with the cause.
+    static constexpr uint16_t LegacyVersion = 0x0650;
+    static constexpr uint32_t LegacyFailed = 29755;
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const;
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, const RDFieldManager* fields);
 
 private:
     struct Condition {

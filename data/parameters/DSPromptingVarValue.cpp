@@ -3,6 +3,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 
 #include <new>
@@ -438,4 +439,92 @@ uint32_t DSPromptingVarValue::makeFromRecord(CSRecordArchive& archive, DBPrompti
     }
     made = value;
     return Status::Ok;
+}
+
+uint32_t DSPromptingVarValue::storeLegacy(CSArchive& archive) const
+{
+    const int32_t type = valueType();
+    // Ranges have no legacy form: a parameter that holds them writes none.
+    const uint16_t count = m_rangeFlag ? 0 : static_cast<uint16_t>(m_values.size());
+    uint32_t status = archive.writeWordSafe(LegacyVersion);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(getParameterFieldId());
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(static_cast<uint16_t>(type));
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(m_rangeFlag);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(count);
+    for (uint16_t index = 0; index < count && status == Status::Ok; ++index)
+        status = RDPromptingVarFieldDefinition::writeValueLegacy(archive, type,
+            m_values[index] ? *m_values[index] : Value());
+    const uint16_t flagCount = m_rangeFlag ? 0 : static_cast<uint16_t>(m_rangeFlags.size());
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(flagCount);
+    for (uint16_t index = 0; index < flagCount && status == Status::Ok; ++index)
+        status = archive.writeByteSafe(m_rangeFlags[index]);
+    return status == Status::Ok ? Status::Ok : ReportError(LegacyFailed, status);
+}
+
+uint32_t DSPromptingVarValue::loadLegacy(CSArchive& archive, RDFieldManager* fields)
+{
+    const auto failed = [](uint32_t status) { return ReportError(LegacyFailed, status); };
+    uint16_t version = 0;
+    uint16_t fieldId = 0;
+    uint16_t type = 0;
+    uint32_t status = archive.readWordSafe(version);
+    if (status == Status::Ok && (version < 0x0500 || version > LegacyVersion))
+        status = ReportError(Status::BadVersion);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(fieldId);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(type);
+    if (status != Status::Ok)
+        return failed(status);
+    RDPromptingVarFieldDefinition* field = fields ? fields->findPromptingVarFieldById(fieldId) : nullptr;
+    if (!field)
+        return failed(ReportError(Status::BadVersion));
+    dropField();
+    clearValues();
+    setFieldDefinition(field);
+    if (version == 0x0500) {
+        Value value;
+        status = RDPromptingVarFieldDefinition::readValueLegacy(archive, type, value);
+        if (status == Status::Ok)
+            status = setValue(value.isNull ? nullptr : &value);
+    } else {
+        uint16_t rangeFlag = 0;
+        uint16_t count = 0;
+        status = archive.readWordSafe(rangeFlag);
+        if (status == Status::Ok)
+            status = archive.readWordSafe(count);
+        for (uint16_t index = 0; index < count && status == Status::Ok; ++index) {
+            Value value;
+            status = RDPromptingVarFieldDefinition::readValueLegacy(archive, type, value);
+            if (status == Status::Ok)
+                status = append(value.isNull ? Held() : std::make_shared<const Value>(value));
+        }
+        uint16_t flagCount = 0;
+        if (status == Status::Ok)
+            status = archive.readWordSafe(flagCount);
+        for (uint16_t index = 0; index < flagCount && status == Status::Ok; ++index) {
+            uint8_t flag = 0;
+            status = archive.readByteSafe(flag);
+            if (status == Status::Ok && rangeFlag) {
+                try {
+                    m_rangeFlags.push_back(flag);
+                } catch (const std::bad_alloc&) {
+                    status = ReportError(Status::MemoryFull);
+                }
+            }
+        }
+        m_rangeFlag = rangeFlag;
+        // A range flag with values that do not pair up keeps none of them.
+        if (m_rangeFlag && (m_values.size() % 2 != 0 || m_values.size() / 2 != m_rangeFlags.size())) {
+            m_values.clear();
+            m_rangeFlags.clear();
+        }
+    }
+    m_hasValue = 1;
+    return status == Status::Ok ? Status::Ok : failed(status);
 }

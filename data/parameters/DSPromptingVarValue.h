@@ -83,6 +83,16 @@ public:
     // which becomes the only value as setValue makes it.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, RDFieldManager* fields);
 
+    // The older archive's form (version 0x0501; 0x0500 held one value): field
+    // id, value type, range flag, the discrete values and the flag bytes;
+    // ranges are not carried. A failure is 29750 with the cause.
+    static constexpr uint16_t LegacyVersion = 0x0501;
+    static constexpr uint32_t LegacyFailed = 29750;
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const;
+    // Binds the values to the field of their id among `fields` (14598 when
+    // there is none).
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, RDFieldManager* fields);
+
     // The field's id is `id`.
     bool matchesFieldId(uint16_t id) const { return m_field && m_field->getNumber() == id; }
     // A field that counts: used (use count above 0) or a database

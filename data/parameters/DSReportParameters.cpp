@@ -1,9 +1,11 @@
 #include "data/parameters/DSReportParameters.h"
 
 #include "data/parameters/DSParameterPromptDialog.h"
+#include "data/parameters/LegacyObjectReference.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLog.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/document/RDReportDocument.h"
 #include "report/views/VSViewStateController.h"
@@ -371,7 +373,95 @@ uint32_t DSReportParameters::loadNew(CSRecordArchive& archive, ReportParameterSe
     return Status::Ok;
 }
 
+uint32_t DSReportParameters::loadNewLegacy(CSArchive& archive, ReportParameterSet*& set)
+{
+    set = nullptr;
+    auto* made = new (std::nothrow) DSReportParameters;
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = made->loadLegacy(archive)) {
+        delete made;
+        return status;
+    }
+    set = made;
+    return Status::Ok;
+}
+
+uint32_t DSReportParameters::storeLegacy(CSArchive& archive) const
+{
+    const bool isCurrent = static_cast<CDocument*>(m_document) == archive.m_pDocument;
+    uint32_t status = archive.writeWordSafe(LegacyVersion);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(m_id);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(static_cast<uint16_t>(isCurrent ? 1 : 0));
+    if (status == Status::Ok && !isCurrent)
+        status = archive.writeDwordSafe(m_document ? m_document->getNumber() : 0);
+    if (status == Status::Ok)
+        status = archive.writeWordSafe(static_cast<uint16_t>(m_sets.size()));
+    if (status != Status::Ok)
+        return ReportError(ReportParametersFailed, status);
+    for (const auto& set : m_sets) {
+        status = LegacyObjectReference::writeHead(archive, true);
+        if (status == Status::Ok)
+            status = set->storeLegacy(archive);
+        if (status != Status::Ok)
+            return ReportError(DSDataSourceParameters::SetFailed, status);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportParameters::loadLegacy(CSArchive& archive)
+{
+    uint16_t version = 0;
+    uint16_t id = NoId;
+    uint16_t isCurrent = 0;
+    uint16_t count = 0;
+    uint32_t status = archive.readWordSafe(version);
+    if (status == Status::Ok && version != LegacyVersion)
+        status = ReportError(Status::BadVersion);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(id);
+    if (status == Status::Ok)
+        status = archive.readWordSafe(isCurrent);
+    auto* document = dynamic_cast<RDReportDocument*>(archive.m_pDocument);
+    if (status == Status::Ok && !isCurrent) {
+        uint32_t number = 0;
+        status = archive.readDwordSafe(number);
+        document = document ? dynamic_cast<RDReportDocument*>(document->findSubDocument(number)) : nullptr;
+        if (status == Status::Ok && !document)
+            status = ReportError(Status::BadVersion);
+    }
+    if (status == Status::Ok)
+        status = archive.readWordSafe(count);
+    if (status != Status::Ok)
+        return ReportError(ReportParametersFailed, status);
+    m_document = document;
+    m_id = id;
+    m_flags = 0;
+    if (const uint32_t idStatus = acceptStoredId(id))
+        return idStatus;
+    for (uint16_t index = 0; index < count; ++index) {
+        bool present = false;
+        status = LegacyObjectReference::readHead(archive, present);
+        if (status != Status::Ok)
+            return ReportError(DSDataSourceParameters::SetFailed, status);
+        if (!present)
+            continue;
+        auto* set = new (std::nothrow) DSDataSourceParameters;
+        if (!set)
+            return ReportError(Status::MemoryFull);
+        if (const uint32_t setStatus = set->loadLegacy(archive)) {
+            delete set;
+            return ReportError(DSDataSourceParameters::SetFailed, setStatus);
+        }
+        if (const uint32_t added = addSet(set))
+            return added;
+    }
+    return Status::Ok;
+}
+
 void DSReportParameters::installLoaders()
 {
-    ReportParameterSet::setLoaders(loadNew, nullptr);
+    ReportParameterSet::setLoaders(loadNew, loadNewLegacy);
 }

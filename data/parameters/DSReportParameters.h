@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CSArchive;
 class CSDoc;
 class CSRecordArchive;
 class RDReportDocument;
@@ -81,11 +82,18 @@ public:
     // stored id.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
 
-    // Installs the report document's loader of stored sets.
+    // The older archive's form (version 0x0500 only): id, which document,
+    // and the documents' sets as object references.
+    static constexpr uint16_t LegacyVersion = 0x0500;
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const;
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive);
+
+    // Installs the report document's loaders of stored sets.
     static void installLoaders();
 
 private:
     [[nodiscard]] static uint32_t loadNew(CSRecordArchive& archive, ReportParameterSet*& set);
+    [[nodiscard]] static uint32_t loadNewLegacy(CSArchive& archive, ReportParameterSet*& set);
     [[nodiscard]] uint32_t acceptStoredId(uint16_t id);
     [[nodiscard]] uint32_t addSet(DSDataSourceParameters* set);
     void takeNewId();

@@ -352,6 +352,16 @@ RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(const RDPromptingVa
     m_number = id;
 }
 
+uint32_t RDPromptingVarFieldDefinition::writeValueLegacy(CSArchive& archive, int32_t type, const Value& value)
+{
+    return writeLegacyValue(archive, type, value);
+}
+
+uint32_t RDPromptingVarFieldDefinition::readValueLegacy(CSArchive& archive, int32_t type, Value& value)
+{
+    return readLegacyValue(archive, type, value);
+}
+
 uint32_t RDPromptingVarFieldDefinition::writeValueRecord(CSRecordArchive& archive, int32_t type, const Value& value)
 {
     return writeValue(archive, type, value);

@@ -68,6 +68,10 @@ public:
     [[nodiscard]] static uint32_t writeValueRecord(CSRecordArchive& archive, int32_t type, const Value& value);
     [[nodiscard]] static uint32_t readValueRecord(CSRecordArchive& archive, int32_t type, bool longSize,
         Value& value);
+    // The legacy form of a value: a 16-bit size (0 for null), then its
+    // fields for `type`.
+    [[nodiscard]] static uint32_t writeValueLegacy(CSArchive& archive, int32_t type, const Value& value);
+    [[nodiscard]] static uint32_t readValueLegacy(CSArchive& archive, int32_t type, Value& value);
 
     // All fields at their defaults, a new parameter id.
     explicit RDPromptingVarFieldDefinition(RDFieldManager* manager = nullptr);

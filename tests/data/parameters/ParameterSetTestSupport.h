@@ -9,6 +9,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -124,5 +125,32 @@ inline void handRecord(CSRecordArchive& archive, uint16_t tag, uint16_t version,
     body(archive);
     EXPECT_EQ(archive.endRecord(), Status::Ok);
 }
+
+// A memory file with a legacy archive of `document` written by `write`,
+// read back by `read`.
+class LegacyArchiveBytes {
+public:
+    LegacyArchiveBytes(RDReportDocument* document, const std::function<uint32_t(CSArchive&)>& write)
+        : m_document(document)
+    {
+        CSArchive archive(&m_file, CArchive::store, 4096);
+        archive.m_pDocument = document;
+        EXPECT_EQ(write(archive), Status::Ok);
+        archive.Close();
+    }
+    uint32_t read(const std::function<uint32_t(CSArchive&)>& read)
+    {
+        EXPECT_EQ(m_file.seekToBegin(), Status::Ok);
+        CSArchive archive(&m_file, CArchive::load, 4096);
+        archive.m_pDocument = m_document;
+        const uint32_t status = read(archive);
+        archive.Abort();
+        return status;
+    }
+
+private:
+    RDReportDocument* m_document;
+    CSMemFile m_file;
+};
 
 } // namespace paramtest
