@@ -2,6 +2,7 @@
 
 #include "data/parameters/DSReportParameters.h"
 #include "data/parameters/LegacyObjectReference.h"
+#include "database/interface/DBDataInterface.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -38,6 +39,40 @@ const RDPromptingVarLinkList* subreportLinks(const RDReportDocument* document)
 bool isLinked(const RDPromptingVarLinkList* links, uint16_t fieldId)
 {
     return links && links->find(&fieldId) != nullptr;
+}
+
+// The values the report's tables keep for a stored procedure's parameter
+// field, or none.
+const DBPromptingVarValueItem* procedureValues(const RDReportDocument* document, uint16_t fieldId)
+{
+    const RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    const auto* data = definition ? dynamic_cast<const DBDataInterface*>(definition->getDataInterface()) : nullptr;
+    return data ? data->findPromptingVarValue(fieldId) : nullptr;
+}
+
+// `target` holds what `source` holds: the null value, its ranges with their
+// flags, or its discrete values.
+uint32_t takeValues(DSPromptingVarValue& target, const DBPromptingVarValueItem& source)
+{
+    target.clearValues();
+    if (source.isNullValue())
+        return target.setValue(nullptr);
+    if (source.holdsRanges()) {
+        for (int32_t index = 0; index < source.getNumberOfRanges(); ++index) {
+            const DSPromptingVarValue::Value* start = nullptr;
+            const DSPromptingVarValue::Value* end = nullptr;
+            uint8_t flags = 0;
+            source.getNthRange(index, start, end, flags);
+            if (const uint32_t status = target.addRange(start, end, flags))
+                return status;
+        }
+        return Status::Ok;
+    }
+    for (int32_t index = 0; index < source.getNumberOfValues(); ++index) {
+        if (const uint32_t status = target.addValue(source.getNthDiscreteValue(index)))
+            return status;
+    }
+    return Status::Ok;
 }
 
 // The archive's current document for the time the set is read or written.
@@ -255,6 +290,24 @@ uint32_t DSDataSourceParameters::prepareForPrompting(bool requireValue, bool isM
         const uint16_t id = field->getNumber();
         DSPromptingVarValue* parameter = findParameter(id);
         const DSPromptingVarValue* earlier = before ? before->findParameter(id) : nullptr;
+        // A stored procedure's parameter takes the values its table keeps.
+        const DBPromptingVarValueItem* kept =
+            field->getParameterType() == RDPromptingVarFieldDefinition::StoredProcedureParameter
+            ? procedureValues(m_document, id)
+            : nullptr;
+        if (kept) {
+            if (parameter) {
+                if (const uint32_t status = takeValues(*parameter, *kept))
+                    return status;
+            } else {
+                auto* made = new (std::nothrow) DSPromptingVarValue(field);
+                if (!made || !addParameter(made))
+                    return ReportError(ParameterCopyFailed, Status::MemoryFull);
+                if (const uint32_t status = takeValues(*made, *kept))
+                    return status;
+                continue;
+            }
+        }
         if (!parameter) {
             if (isLinked(links, id))
                 continue;
