@@ -386,6 +386,7 @@ uint32_t DSPromptingVarValue::loadRecordDeferred(CSRecordArchive& archive)
         return Status::Ok;
     };
     m_pendingSingleValue = false;
+    uint16_t storedHasValue = 1;
     if (status == Status::Ok && version <= SingleValueVersion) {
         status = readValue(false);
         m_pendingSingleValue = status == Status::Ok;
@@ -411,17 +412,19 @@ uint32_t DSPromptingVarValue::loadRecordDeferred(CSRecordArchive& archive)
                 }
             }
         }
-        // The reserved word and has-value are read when present; has-value
-        // is set whatever was stored.
+        // The reserved word and has-value are read when present. The stored
+        // has-value is kept, so that a parameter saved without an accepted
+        // value is asked for again; a record without it was written for
+        // values that were given.
         uint16_t ignored = 0;
         if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
             status = archive.readWord(ignored);
         if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
-            status = archive.readWord(ignored);
+            status = archive.readWord(storedHasValue);
     }
     if (status == Status::Ok && m_rangeFlag && m_values.size() % 2 != 0)
         status = ReportError(Status::InvalidTlvRecord);
-    m_hasValue = 1;
+    m_hasValue = storedHasValue != 0 ? 1 : 0;
     if (status == Status::Ok)
         status = archive.endRecordRead();
     return status;

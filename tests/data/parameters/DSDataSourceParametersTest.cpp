@@ -329,7 +329,7 @@ TEST_F(DataSourceParameters, OlderSetRecordsAreRead)
             handRecord(archive, 48, 0x0701, 4, [&](CSRecordArchive& out) {
                 EXPECT_EQ(out.writeWord(1), Status::Ok);
                 EXPECT_EQ(out.writeWord(1), Status::Ok);
-                EXPECT_EQ(out.writeWord(0), Status::Ok);
+                EXPECT_EQ(out.writeWord(test.parameterVersion == 0x0701 ? 1 : 0), Status::Ok); // drill-down
                 EXPECT_EQ(out.writeWord(0), Status::Ok); // group path count
                 EXPECT_EQ(out.writeDword(0), Status::Ok);
                 if (test.withFormulaWords) {
@@ -361,6 +361,23 @@ TEST_F(DataSourceParameters, OlderSetRecordsAreRead)
                     EXPECT_EQ(out.writeWord(0), Status::Ok); // has-value 0
                 }
             });
+            if (test.parameterVersion == 0x0701) {
+                // Drill-down parameters without conditions, values with
+                // two-byte sizes.
+                handRecord(archive, 50, 0x0701, 2, [&](CSRecordArchive& out) {
+                    EXPECT_EQ(out.writeWord(9), Status::Ok);
+                    EXPECT_EQ(out.writeDword(0x01020304), Status::Ok);
+                    EXPECT_EQ(out.writeDword(7), Status::Ok);
+                    EXPECT_EQ(out.writeWord(0), Status::Ok);
+                    for (int condition = 0; condition < 2; ++condition) {
+                        EXPECT_EQ(RDFieldManager::storeReference(nullptr, out), Status::Ok);
+                        EXPECT_EQ(out.writeWord(0), Status::Ok);
+                    }
+                    EXPECT_EQ(out.writeWord(1), Status::Ok);
+                    EXPECT_EQ(out.writeDword(0), Status::Ok);
+                    EXPECT_EQ(out.writeDword(44), Status::Ok);
+                });
+            }
             if (test.withAlerts) {
                 handRecord(archive, 119, 0x0701, 4, [&](CSRecordArchive& out) {
                     EXPECT_EQ(out.writeWord(0), Status::Ok);
@@ -376,8 +393,19 @@ TEST_F(DataSourceParameters, OlderSetRecordsAreRead)
         const DSPromptingVarValue* parameter = read.findParameter(1300);
         ASSERT_NE(parameter, nullptr);
         EXPECT_EQ(parameter->getFieldDefinition(), amount);
-        EXPECT_TRUE(parameter->hasValue());
+        // The newest form stored has-value 0, which is kept.
+        EXPECT_EQ(parameter->hasValue(), test.parameterVersion != 0x0702);
         EXPECT_EQ(parameter->getNumberOfRanges(), test.expectedRanges);
+        if (test.parameterVersion == 0x0701) {
+            ASSERT_NE(read.getDrillDownParameters(), nullptr);
+            EXPECT_EQ(read.getDrillDownParameters()->getKind(), 9);
+            EXPECT_EQ(read.getDrillDownParameters()->getNumber2(), 0x01020304u);
+            EXPECT_EQ(read.getDrillDownParameters()->getNumber1(), 7u);
+            EXPECT_EQ(read.getDrillDownParameters()->getGroupPath().getEntry(1), 44u);
+            EXPECT_EQ(read.getDrillDownParameters()->getConditionField(0), nullptr);
+        } else {
+            EXPECT_EQ(read.getDrillDownParameters(), nullptr);
+        }
         const Value* start = nullptr;
         const Value* end = nullptr;
         uint8_t flags = 0;

@@ -269,8 +269,10 @@ TEST_F(ParameterValues, OlderAndDamagedRecordsAreReadAsTheirVersionSays)
             Status::Ok, 1},
         {"the second form has short sizes and no has-value word", 0x0701,
             joined(joined(joined(header(), {0, 0, 0, 1, 0, 8}), number), {0, 0}), Status::Ok, 1},
-        {"has-value stored as 0 is read as set", 0x0702,
+        {"has-value stored as 0 is kept", 0x0702,
             joined(joined(joined(header(), {0, 0, 0, 1, 0, 0, 0, 8}), number), {0, 0, 0, 0, 0, 0}), Status::Ok, 1},
+        {"has-value stored as 1 is kept", 0x0702,
+            joined(joined(joined(header(), {0, 0, 0, 1, 0, 0, 0, 8}), number), {0, 0, 0, 0, 0, 1}), Status::Ok, 1},
         {"a value type without a stored form", 0x0702, joined(header(14), {0, 0, 0, 0}), Status::InvalidTlvRecord, 0},
         {"ranges need two ends each", 0x0702, joined(joined(joined(header(), {0, 1, 0, 1, 0, 0, 0, 8}), number),
                                                   {0, 0}),
@@ -286,7 +288,9 @@ TEST_F(ParameterValues, OlderAndDamagedRecordsAreReadAsTheirVersionSays)
         EXPECT_EQ(status, test.status);
         if (status != Status::Ok)
             continue;
-        EXPECT_TRUE(loaded.hasValue());
+        // Only a stored has-value of 0 leaves it clear; records without one
+        // were written for values that were given.
+        EXPECT_EQ(loaded.hasValue(), std::string(test.what) != "has-value stored as 0 is kept");
         EXPECT_EQ(loaded.getParameterFieldId(), 1400);
         ASSERT_EQ(loaded.getNumberOfValues(), test.values);
         EXPECT_EQ(*loaded.getNthDiscreteValue(0), numberValue(2.5));
