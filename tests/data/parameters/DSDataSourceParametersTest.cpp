@@ -154,6 +154,25 @@ TEST_F(DataSourceParameters, ASetIsValidWhenEveryUsedFieldHasAValidValue)
     EXPECT_FALSE(set.hasValidValues(true, true));
 }
 
+TEST_F(DataSourceParameters, DefaultsBecomeTheValuesOfEveryParameter)
+{
+    Report report;
+    Field* amount = report.parameter(nullptr, u"Amount", 1300);
+    Field* name = report.parameter(nullptr, u"Name", 1301, 11);
+    name->setEnableNullValue(1);
+    EXPECT_EQ(amount->addDefaultValue(number(300), CString()), Status::Ok);
+    EXPECT_EQ(amount->addDefaultValue(number(400), CString()), Status::Ok);
+    DSDataSourceParameters set(report.main, nullptr);
+    ASSERT_TRUE(set.addParameter(new DSPromptingVarValue(amount)));
+    ASSERT_TRUE(set.addParameter(new DSPromptingVarValue(name)));
+    ASSERT_EQ(set.setValuesFromDefaults(), Status::Ok);
+    ASSERT_NE(set.getParameterValue(1300), nullptr);
+    EXPECT_EQ(*set.getParameterValue(1300), number(300)) << "the first default";
+    EXPECT_EQ(set.findParameter(1300)->getNumberOfValues(), 1);
+    EXPECT_TRUE(set.findParameter(1301)->isNullValue()) << "no default: the null value";
+    EXPECT_TRUE(set.hasValidValues(true, true));
+}
+
 TEST_F(DataSourceParameters, PreparingMakesWhatIsMissingAndCollectsWhatLacksAValue)
 {
     Report report;

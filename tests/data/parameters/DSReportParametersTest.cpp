@@ -2,8 +2,15 @@
 // prompting dialog reached through the host, the headless answers, the
 // id counter, and records 59 and 60 written and read back.
 #include "data/parameters/DSParameterPromptDialog.h"
+#include "foundation/logging/DiagnosticLog.h"
+#include "platform/registry/Registry.h"
+#include "tests/support/ScratchRegistry.h"
+#include "tests/support/TemporaryFolder.h"
 #include "report/views/VSViewStateController.h"
 #include "tests/data/parameters/ParameterSetTestSupport.h"
+
+#include <fstream>
+#include <iterator>
 
 using namespace paramtest;
 
@@ -233,6 +240,45 @@ TEST_F(ReportParameters, AStoredIdIsKeptOnlyWhileTheCounterStaysInLimit)
         ClearCurrentError();
         EXPECT_EQ(report.main->getViewStateController()->getIdCounter(), test.counterAfter);
     }
+}
+
+// The system log's file destination on (1) or off (0).
+void switchSystemLog(DWORD destinations)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                  u"SOFTWARE\\Orvanta\\10.5\\Lumora Reports\\Logging\\Diagnostics.Lumrun", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, u"Destinations", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&destinations),
+                  sizeof destinations),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+    static_cast<CSLog&>(GetSystemDiagnosticLog()).readSettings(u"SOFTWARE\\Orvanta\\10.5\\Lumora Reports\\Logging");
+}
+
+TEST_F(ReportParameters, AnIdOutOfLimitIsLogged)
+{
+    ScratchRegistry registry;
+    TemporaryFolder logs;
+    switchSystemLog(1);
+    GetSystemDiagnosticLog().setFile(CString::FromUtf8(logs.path().string()), TRUE);
+    Report report;
+    const Bytes bytes = handSets(report.main, 65530, true);
+    DSReportParameters read;
+    EXPECT_EQ(readBack(report.main, bytes, [&](CSRecordArchive& archive) { return read.loadRecord(archive); }),
+        DSReportParameters::ReportParametersFailed);
+    ClearCurrentError();
+    switchSystemLog(0);
+    std::string logged;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(logs.path(), ignored)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        logged.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(logged.find("Load report parameters"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Discard saved data"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("The report parameters id is out of limit"), std::string::npos) << logged;
 }
 
 TEST_F(ReportParameters, ARecordWithoutTheFlagWordReadsItAsZero)
