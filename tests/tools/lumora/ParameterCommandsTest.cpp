@@ -6,6 +6,7 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/document/CSDoc.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
@@ -46,11 +47,21 @@ protected:
 
     // A report with a numeric parameter that has a default, a text one that
     // has none and a numeric range.
-    fs::path saveReport()
+    fs::path saveReport(bool withSubreport = false)
     {
         const fs::path path = m_folder.path() / "params.rpt";
         RDReportDocument document;
         EXPECT_TRUE(document.OnNewDocument());
+        if (withSubreport) {
+            auto* child = new RDReportDocument(&document, 0);
+            EXPECT_TRUE(child->OnNewDocument());
+            child->setSubreportName(u"Orders");
+            placeParameter(*child, u"Zone", 4, RDFieldDefinition::NumberType, ParameterField::DiscreteKind);
+            RDSection* detail = document.getReportDefinition()->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+            auto* subreport = new RDSubreportObject(detail, child->getNumber(), nullptr, 0);
+            subreport->setBounds(RECT{240, 1200, 5040, 1500});
+            detail->addObject(subreport);
+        }
         ParameterField* amount = placeParameter(document, u"Amount", 1, RDFieldDefinition::NumberType,
             ParameterField::DiscreteKind);
         RDPromptingVarFieldDefinition::Value five;
@@ -116,6 +127,27 @@ TEST_F(ParameterCommandsTest, AnswersGivenWinAndDefaultsFillTheRest)
     EXPECT_NE(several.output.find("    Amount = 7.00\n    Region = East\n    Span = [2.00 .. 2.00]\n"),
         std::string::npos)
         << several.output;
+}
+
+TEST_F(ParameterCommandsTest, ASubreportHasASetOfItsOwn)
+{
+    const fs::path report = saveReport(true);
+    const ProgramRun run = RunLumora("params " + Quoted(report.string()) + " --param Region=North --param Span=1..9");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("parameter sets: 2\n", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("  subreport Orders: 1 parameter\n    Zone: number, discrete\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  subreport Orders: Zone\n  Zone has no value given, remembered or default\n"
+                              "answer: cancelled\n"),
+        std::string::npos)
+        << run.output;
+
+    const ProgramRun answered =
+        RunLumora("params " + Quoted(report.string()) + " --param Region=North --param Span=1..9 --param Zone=3");
+    ASSERT_EQ(answered.status, 0) << answered.output;
+    EXPECT_NE(answered.output.find("  subreport Orders: valid\n    Zone = 3.00\nall values: yes\n"),
+        std::string::npos)
+        << answered.output;
 }
 
 TEST_F(ParameterCommandsTest, AnswersThatFitNoParameterAreRefused)
