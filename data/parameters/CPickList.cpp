@@ -6,6 +6,8 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "database/queryfiles/QueryFileLocations.h"
 #include "foundation/strings/TextComparison.h"
+#include "foundation/utilities/ProductSettings.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,7 +19,13 @@
 
 namespace {
 
-size_t g_lineLimit = 65536;
+// The longest line read whole unless the product settings say otherwise
+// ("PickListLineLimit", characters), and the bounds of that setting.
+constexpr size_t DefaultLineLimit = 65536;
+constexpr size_t LeastLineLimit = 1024;
+constexpr size_t MostLineLimit = 16u << 20;
+// Set by setLineLimit in place of the setting; 0 for none.
+size_t g_lineLimit = 0;
 size_t g_fileSizeLimit = 16u << 20;
 PickListWriteConsent g_writeConsent = nullptr;
 
@@ -534,12 +542,25 @@ void CPickList::copyFrom(const CPickList& other)
 
 void CPickList::setLineLimit(size_t characters)
 {
-    g_lineLimit = characters ? characters : 1;
+    g_lineLimit = characters;
 }
 
 size_t CPickList::getLineLimit()
 {
-    return g_lineLimit;
+    if (g_lineLimit)
+        return g_lineLimit;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, ProductSettingsKey, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return DefaultLineLimit;
+    DWORD stored = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(stored);
+    const LONG result =
+        RegQueryValueExW(handle, u"PickListLineLimit", nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size);
+    RegCloseKey(handle);
+    if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(stored))
+        return DefaultLineLimit;
+    return std::clamp<size_t>(stored, LeastLineLimit, MostLineLimit);
 }
 
 void CPickList::setFileSizeLimit(size_t bytes)
@@ -563,6 +584,7 @@ bool CPickList::loadFromBytes(const uint8_t* bytes, size_t size)
         return false;
     }
     FileOptions options;
+    const size_t lineLimit = getLineLimit();
     size_t position = 0;
     while (position < text.size()) {
         // A line ends at a line feed, a carriage return or both; one longer
@@ -570,7 +592,7 @@ bool CPickList::loadFromBytes(const uint8_t* bytes, size_t size)
         size_t end = position;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        std::u16string line = text.substr(position, std::min(end - position, g_lineLimit));
+        std::u16string line = text.substr(position, std::min(end - position, lineLimit));
         position = end;
         if (position < text.size() && text[position] == u'\r')
             ++position;

@@ -110,7 +110,9 @@ public:
 
     // ---- pick-list files ----
     // The longest line read whole, in characters (longer lines are cut
-    // there), and the largest file read, in bytes.
+    // there): the product setting "PickListLineLimit" (1024 to 16M, 65536
+    // when it is not set), unless set here (0 goes back to the setting);
+    // and the largest file read, in bytes.
     static void setLineLimit(size_t characters);
     static size_t getLineLimit();
     static void setFileSizeLimit(size_t bytes);

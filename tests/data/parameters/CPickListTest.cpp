@@ -8,6 +8,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "tests/data/parameters/PlainValueTexts.h"
 #include "tests/foundation/module/TestModule.h"
+#include "platform/registry/Registry.h"
+#include "foundation/utilities/ProductSettings.h"
+#include "tests/support/ScratchRegistry.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +82,9 @@ protected:
     void SetUp() override
     {
         ClearCurrentError();
-        CPickList::setLineLimit(65536);
+        CPickList::setLineLimit(0);
     }
-    void TearDown() override { CPickList::setLineLimit(65536); }
+    void TearDown() override { CPickList::setLineLimit(0); }
 
     static void addNumber(CPickList& list, double amount, const CString& description = CString())
     {
@@ -341,6 +344,38 @@ TEST_F(PickLists, LinesAreReadWholeUpToTheLimitAndTheMarkerIsLiteral)
     ASSERT_TRUE(cut.loadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_EQ(cut.getCount(), 3) << "the rest of a cut line is no value of its own";
     EXPECT_NE(cut.find(CString(std::u16string(100, u'x').c_str())), nullptr);
+}
+
+TEST_F(PickLists, TheLineLimitIsAProductSetting)
+{
+    ScratchRegistry registry;
+    const std::string line(3000, 'y');
+    const std::string bytes = line + "\n";
+    const auto longestRead = [&] {
+        CPickList list;
+        list.setValueType(StringType);
+        EXPECT_TRUE(list.loadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        return list.getCount() == 1 ? list.getAt(0)->getValueText().GetLength() : -1;
+    };
+    EXPECT_EQ(longestRead(), 3000) << "65536 without the setting";
+    struct Case {
+        DWORD stored;
+        int expected;
+    } cases[] = {{2000, 2000}, {10, 1024}, {5000, 3000}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stored);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, ProductSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, u"PickListLineLimit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&test.stored),
+                      sizeof test.stored),
+            ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(longestRead(), test.expected);
+    }
+    CPickList::setLineLimit(100);
+    EXPECT_EQ(longestRead(), 100) << "set by the program over the setting";
 }
 
 TEST_F(PickLists, EntriesThatAreNoValueOfTheTypeAreDropped)
