@@ -158,9 +158,9 @@ uint32_t SRBatch::readStoredItem(uint8_t* target, SRBatchReadBufferManager* read
     if (!m_stream)
         return ReportError(SRStatus::NoItemsInMemory);
     if (SRBatchReadBufferManager* buffers = resolveReadBuffers(readBuffers)) {
-        SRBatchReadBuffer* buffer = buffers->getReadBuffer(*this);
-        if (!buffer)
-            return ReportError(Status::MemoryFull);
+        SRBatchReadBuffer* buffer = nullptr;
+        if (const uint32_t status = buffers->getReadBuffer(*this, buffer))
+            return status;
         if (const uint32_t status = buffer->readItem(physical, target, downwards))
             return status;
     } else {

@@ -553,7 +553,7 @@ uint32_t SRBatchManager::allocateFillBuffer()
 void SRBatchManager::deleteAllBatches()
 {
     if (m_readBuffers)
-        m_readBuffers->releaseAll();
+        m_readBuffers->forgetAll();
     for (const auto& batch : m_batches)
         m_totalItems -= std::min(m_totalItems, batch->getCount());
     m_batches.clear();
@@ -616,7 +616,7 @@ uint32_t SRBatchManager::flushAndFreeFillBuffer()
 void SRBatchManager::releaseReadBuffers()
 {
     if (m_readBuffers)
-        m_readBuffers->releaseAll();
+        m_readBuffers->releaseAllBuffers();
 }
 
 uint32_t SRBatchManager::pageOutBatch(uint32_t batchNumber, uint32_t keepValue)
@@ -716,7 +716,7 @@ void SRBatchManager::setCompressedLocations(const SRBatchHeaderCollection& heade
 SRBatchReadBufferManager* SRBatchManager::getReadBufferManager()
 {
     if (!m_readBuffers)
-        m_readBuffers.reset(new (std::nothrow) SRBatchReadBufferManager(m_singleReadBuffer != 0));
+        m_readBuffers.reset(new (std::nothrow) SRBatchReadBufferManager(this));
     return m_readBuffers.get();
 }
 

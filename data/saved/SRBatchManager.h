@@ -83,6 +83,11 @@ public:
     void setMemoryLimit(uint32_t limit) { m_memoryLimit = limit; }
     void setBatchFileManager(SRBatchFileManager* files) { m_fileManager = files; }
     void setSingleReadBuffer(bool single) { m_singleReadBuffer = single ? 1 : 0; }
+    // Set while items are read in stored order, batch after batch, rather
+    // than in a sorted order that jumps between batches; the read buffers
+    // are sized by it.
+    void setInReadingOrder(bool inOrder) { m_inReadingOrder = inOrder ? 1 : 0; }
+    bool isInReadingOrder() const { return m_inReadingOrder != 0; }
     uint16_t getBatchCount() const { return static_cast<uint16_t>(m_batches.size()); }
     SRBatch* getBatch(uint32_t batchNumber) const;
     SRBatch* getBatchUnchecked(uint32_t batchNumber) const { return m_batches[batchNumber].get(); }
@@ -156,6 +161,7 @@ protected:
     CSFileBase* m_stream = nullptr;
     SRBatchFileManager* m_fileManager = nullptr;
     uint16_t m_singleReadBuffer = 0;
+    uint16_t m_inReadingOrder = 0;
     uint32_t m_kind;
     uint16_t m_checkCounter = 0;
     uint16_t m_autoPage = 1;

@@ -14,8 +14,9 @@ class CSFileBase;
 class SRBatchReadBuffer : public CSObject {
     DECLARE_DYNAMIC(SRBatchReadBuffer)
 public:
-    // The most item bytes a window holds.
-    static constexpr uint32_t MaximumBufferSize = 64512;
+    // The most item bytes a window holds: the largest window its manager
+    // ever asks for.
+    static constexpr uint32_t MaximumBufferSize = 0x40000;
 
     // Over the stored items (`itemSize` bytes each) of the batch image at
     // `imageOffset` of `stream`; `headerSize` is 18 + 2 × count; `window`
@@ -37,7 +38,15 @@ public:
     [[nodiscard]] uint32_t refill(uint32_t item);
     void releaseBuffer();
 
+    // The items the next allocation makes room for; a held buffer keeps
+    // its size.
+    void setItemsPerFill(uint32_t items) { m_window = items; }
+    uint32_t getItemsPerFill() const { return m_window; }
     uint32_t getBufferSize() const { return m_bufferSize; }
+    uint32_t getHeaderSize() const { return m_headerSize; }
+    uint32_t getItemSize() const { return m_itemSize; }
+    uint32_t getCount() const { return m_count; }
+    uint32_t getImageOffset() const { return m_imageOffset; }
     uint32_t getFirstItem() const { return m_firstItem; }
     uint32_t getItemsInBuffer() const { return m_itemsInBuffer; }
     uint32_t getLastStart() const { return m_lastStart; }

@@ -221,7 +221,7 @@ TEST_F(SRBatchCompanionsTest, AOneItemWindowReadsStraightIntoTheDestination)
     };
     const Case cases[] = {
         {"a batch of one item", 1, 8, 16},
-        {"items too large for two in a window", 3, 40000, 4},
+        {"items too large for two in a window", 3, 140000, 4},
         {"a window of one", 5, 8, 1},
     };
     for (const Case& test : cases) {
