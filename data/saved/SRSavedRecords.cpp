@@ -13,3 +13,8 @@ uint32_t SRSavedRecords::convertRecord(uint8_t*, uint32_t, uint32_t)
 {
     return Status::Ok;
 }
+
+uint32_t SRSavedRecords::queueBatchForCompression(uint32_t, uint32_t)
+{
+    return Status::Ok;
+}

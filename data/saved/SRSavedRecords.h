@@ -20,6 +20,9 @@ public:
     // Turns a record read back (`size` bytes) into the current form in
     // place; by default nothing to do.
     [[nodiscard]] virtual uint32_t convertRecord(uint8_t* record, uint32_t size, uint32_t recordKind);
+    // Hands a closed batch (`batchNumber` of the manager of `kind`) to the
+    // compression of the saved records; by default it stays as it is.
+    [[nodiscard]] virtual uint32_t queueBatchForCompression(uint32_t kind, uint32_t batchNumber);
 
 protected:
     SRSavedRecords() = default;
