@@ -98,6 +98,14 @@ uint32_t SRMemos::getDataStreamLength()
 
 uint32_t SRMemos::getDataBytesWritten() const
 {
+    // The batch file manager counts the bytes of the kind; without one,
+    // this store's own count.
+    if (m_batchFiles) {
+        uint32_t start = 0;
+        uint32_t length = 0;
+        m_batchFiles->getRegion(m_dataKind, start, length);
+        return length;
+    }
     return m_bytesWritten;
 }
 
@@ -210,8 +218,8 @@ uint32_t SRMemos::addRecordMemos(DSMemoValue* const* values, uint32_t count)
             return ReportError(SRStatus::MemoStoreFailed, ReportError(Status::NotSupported));
         uint8_t* entry = block.data() + slot * EntrySize;
         const uint16_t field = static_cast<uint16_t>(value->getMemoIndex());
-        const uint8_t* previous = m_previousEntries.data() + slot * EntrySize;
-        if (sameBatch && (value->getStoreWord() & UnchangedValue) != 0 && memoWord(previous) == field) {
+        const uint8_t* previous = sameBatch ? m_previousEntries.data() + slot * EntrySize : nullptr;
+        if (previous && (value->getStoreWord() & UnchangedValue) != 0 && memoWord(previous) == field) {
             std::memcpy(entry, previous, EntrySize);
             continue;
         }
