@@ -363,9 +363,17 @@ uint32_t SRMemos::readRecordMemos(uint32_t recordNumber, DSMemoValue* const* val
     uint32_t base = 0;
     if (isBatchRelative(batchNumber)) {
         base = getBatchBase(batchNumber);
-        // The batch's memo data has not been placed in the data stream.
-        if (base == NoBase)
-            return ReportError(SRStatus::MemoReadFailed, ReportError(Status::NotSupported));
+        // The batch's memo data, loaded from saved data, is placed in the
+        // data stream on first need.
+        if (base == NoBase) {
+            if (!m_owner)
+                return ReportError(SRStatus::MemoReadFailed, ReportError(Status::NotSupported));
+            if (const uint32_t status = m_owner->placeMemoBatchData(*this, batchNumber))
+                return ReportError(SRStatus::MemoReadFailed, status);
+            base = getBatchBase(batchNumber);
+            if (base == NoBase)
+                return ReportError(SRStatus::MemoReadFailed, ReportError(Status::NotSupported));
+        }
     }
     std::vector<uint8_t> block;
     try {
@@ -477,6 +485,57 @@ uint32_t SRMemos::getBatchDataSize(uint32_t batchNumber)
         largestEnd = std::max<uint64_t>(largestEnd, uint64_t{memoDword(entry + 4)} + memoDword(entry + 8) + 4);
     }
     return largestEnd > smallest ? static_cast<uint32_t>(std::min<uint64_t>(largestEnd - smallest, UINT32_MAX)) : 0;
+}
+
+uint32_t SRMemos::readBatchData(uint32_t batchNumber, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (const uint32_t status = ensureDataStream())
+        return status;
+    const uint32_t base = getBatchBase(batchNumber);
+    if (!isBatchRelative(batchNumber) || base == NoBase)
+        return ReportError(Status::NotSupported);
+    const uint32_t size = getBatchDataSize(batchNumber);
+    if (uint64_t{base} + size > m_dataStream->getLength())
+        return ReportError(Status::EndOfFile);
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (size == 0)
+        return Status::Ok;
+    if (const uint32_t status = readBytes(base, bytes.data(), size)) {
+        bytes.clear();
+        return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t SRMemos::placeBatchData(uint32_t batchNumber, const uint8_t* bytes, uint32_t length)
+{
+    if (!bytes && length != 0)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = ensureDataStream())
+        return status;
+    uint32_t end = 0;
+    {
+        SRStreamLock lock(m_dataStream);
+        end = m_dataStream->getLength();
+        if (uint64_t{end} + length > MostStreamBytes)
+            return ReportError(Status::NotSupported);
+        uint32_t position = 0;
+        if (const uint32_t status = m_dataStream->seek(static_cast<int32_t>(end), CSFileBase::begin, position))
+            return status;
+        if (length > 0) {
+            if (const uint32_t status = m_dataStream->write(bytes, length))
+                return status;
+        }
+    }
+    if (m_batchFiles && length > 0)
+        m_batchFiles->addRegionLength(m_dataKind, length);
+    m_bytesWritten += length;
+    return setBatchBase(batchNumber, end);
 }
 
 uint32_t SRMemos::adjustOffsets(SRBatch& batch, uint32_t base, bool subtract)

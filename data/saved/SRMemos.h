@@ -83,6 +83,7 @@ public:
     // Loads the memo values of record `recordNumber` into `values`, each
     // found by its memo index (the field index its entry carries): a BLOB
     // field's bytes as global memory, others as a terminated text buffer.
+    // A batch without a base has the saved records place its data first.
     // 29597 with the cause; an entry whose place is not inside the data
     // stream, or whose length word disagrees, is damage (14543 or 14563).
     [[nodiscard]] uint32_t readRecordMemos(uint32_t recordNumber, DSMemoValue* const* values, uint32_t count);
@@ -98,6 +99,13 @@ public:
     // offset of its first block to the largest end of its last; 0 when it
     // cannot be read.
     uint32_t getBatchDataSize(uint32_t batchNumber);
+    // The memo data of batch `batchNumber` (relative, with a base):
+    // getBatchDataSize bytes from its base, as saved data keeps a batch's
+    // values. 14596 without a base; 14543 when the stream ends before.
+    [[nodiscard]] uint32_t readBatchData(uint32_t batchNumber, std::vector<uint8_t>& bytes);
+    // Appends such memo data of batch `batchNumber` to the data stream and
+    // takes its start as the batch's base.
+    [[nodiscard]] uint32_t placeBatchData(uint32_t batchNumber, const uint8_t* bytes, uint32_t length);
     void setInReadingOrder(bool inOrder);
 
     // The base of a batch's offsets in the data stream, NoBase when none;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class SRMemos;
+
 class SRSavedRecords : public CSObject {
     DECLARE_DYNAMIC(SRSavedRecords)
 public:
@@ -23,6 +25,10 @@ public:
     // Hands a closed batch (`batchNumber` of the manager of `kind`) to the
     // compression of the saved records; by default it stays as it is.
     [[nodiscard]] virtual uint32_t queueBatchForCompression(uint32_t kind, uint32_t batchNumber);
+    // Places the memo data of batch `batchNumber` of `memos`, loaded from
+    // saved data, in its data stream (SRMemos::placeBatchData); by default
+    // there is none to place: 14596.
+    [[nodiscard]] virtual uint32_t placeMemoBatchData(SRMemos& memos, uint32_t batchNumber);
 
 protected:
     SRSavedRecords() = default;

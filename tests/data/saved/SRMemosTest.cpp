@@ -30,7 +30,17 @@ public:
         queued.emplace_back(kind, batchNumber);
         return Status::Ok;
     }
+    // Places `placeable` as the data of the batch asked for.
+    uint32_t placeMemoBatchData(SRMemos& memos, uint32_t batchNumber) override
+    {
+        placed.push_back(batchNumber);
+        if (placeable.empty())
+            return SRSavedRecords::placeMemoBatchData(memos, batchNumber);
+        return memos.placeBatchData(batchNumber, placeable.data(), static_cast<uint32_t>(placeable.size()));
+    }
     std::vector<std::pair<uint32_t, uint32_t>> queued;
+    std::vector<uint32_t> placed;
+    std::vector<uint8_t> placeable;
 };
 
 uint32_t dwordOf(const uint8_t* at)
@@ -398,6 +408,44 @@ TEST_F(SRMemosTest, BatchesFromHeadersWaitForTheirBaseToBePlaced)
     std::vector<DSMemoValue*> back = targets({4}, false);
     EXPECT_EQ(m_memos->readRecordMemos(0, back.data(), 1), SRStatus::MemoReadFailed);
     EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::NotSupported);
+}
+
+TEST_F(SRMemosTest, ABatchsDataIsReadOutAndPlacedAnewOnFirstNeed)
+{
+    ASSERT_NE(makeMemos(2), nullptr);
+    for (uint32_t record = 0; record < 1200; ++record) {
+        addTwoMemoRecord(record);
+        m_values.clear();
+    }
+    ASSERT_EQ(m_memos->flush(), Status::Ok);
+    CSFileBase* data = m_memos->getDataStream();
+    const uint32_t base = m_memos->getBatchBase(1);
+    const uint32_t end = data->getLength();
+    std::vector<uint8_t> saved;
+    ASSERT_EQ(m_memos->readBatchData(1, saved), Status::Ok);
+    EXPECT_EQ(saved.size(), end - base) << "the last batch runs to the stream's end";
+    EXPECT_EQ(saved.size(), m_memos->getBatchDataSize(1));
+    // The batch's data is lost from its place; the saved records put the
+    // saved copy at the end when a record of the batch is first read.
+    uint32_t position = 0;
+    ASSERT_EQ(data->seek(static_cast<int32_t>(base), CSFileBase::begin, position), Status::Ok);
+    const std::vector<uint8_t> spoilt(saved.size(), 0xFF);
+    ASSERT_EQ(data->write(spoilt.data(), static_cast<uint32_t>(spoilt.size())), Status::Ok);
+    ASSERT_EQ(m_memos->setBatchBase(1, SRMemos::NoBase), Status::Ok);
+    m_records.placeable = saved;
+    for (const uint32_t record : {1000u, 1101u, 1199u}) {
+        std::vector<DSMemoValue*> back = targets({4, 9}, false);
+        ASSERT_EQ(m_memos->readRecordMemos(record, back.data(), 2), Status::Ok) << record;
+        EXPECT_EQ(loadedOf(*back[0]), memoContent(record, 0)) << record;
+        EXPECT_EQ(loadedOf(*back[1]), memoContent(record, 1)) << record;
+    }
+    EXPECT_EQ(m_records.placed, std::vector<uint32_t>{1}) << "placed once";
+    EXPECT_EQ(m_memos->getBatchBase(1), end);
+    EXPECT_EQ(data->getLength(), end + saved.size());
+    // A batch of offsets from the stream's start has no data of its own.
+    ASSERT_EQ(m_memos->relocateBatch(0, false), Status::Ok);
+    EXPECT_EQ(m_memos->readBatchData(0, saved), Status::NotSupported);
+    EXPECT_TRUE(saved.empty());
 }
 
 TEST_F(SRMemosTest, DamagedPlacesAndLengthsAreRefused)
