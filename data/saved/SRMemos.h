@@ -71,7 +71,8 @@ public:
     virtual uint32_t getDataBytesWritten() const;
     // Turns the offsets of batch `batchNumber` relative to its base (or back
     // from it); nothing when they are so already. 14596 for a batch that
-    // does not exist.
+    // does not exist. The engine's thread's call: the bases and the states
+    // it changes are not guarded.
     [[nodiscard]] virtual uint32_t relocateBatch(uint32_t batchNumber, bool toRelative);
 
     // Stores the `count` memo values (memoCount of them, in field order) of
@@ -139,7 +140,9 @@ private:
     // The slot of field `field` in a block; the memo count when none.
     uint32_t findSlot(uint16_t field) const;
     void clearBases(bool relative);
-    // Items of batch `batchNumber` reachable in memory for a rewrite.
+    // Subtracts `base` from (or adds it to) every offset of the blocks of
+    // `batch`, whose items are in memory; 14563 for an offset it would take
+    // below 0 or past 32 bits.
     [[nodiscard]] uint32_t adjustOffsets(SRBatch& batch, uint32_t base, bool subtract);
 
     std::unique_ptr<SRMemoBatches> m_batches;

@@ -8,8 +8,8 @@
 // The input: a mode byte, a memo-count byte, the length of the entry
 // images (4 bytes, little-endian), the entry images, then the memo data.
 // Mode 0 reads the offsets from the data's start; mode 1 first turns every
-// batch relative to its base; mode 2 also moves each base by a word taken
-// from the data.
+// batch relative to its base, and then places each batch's data anew; mode
+// 2 moves each base to a word taken from the data.
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRMemos.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -163,6 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         readEverything(*memos, mode == 0);
+        if (mode == 1) {
+            // Each batch's data read out and placed anew at the end.
+            std::vector<uint8_t> bytes;
+            for (uint32_t batch = 0; batch < memos->getBatches().getBatchCount(); ++batch) {
+                if (memos->readBatchData(batch, bytes) == 0) {
+                    if (bytes.size() != memos->getBatchDataSize(batch))
+                        std::abort();
+                    (void)memos->placeBatchData(batch, bytes.data(), static_cast<uint32_t>(bytes.size()));
+                }
+            }
+            readEverything(*memos, false);
+        }
         if (mode >= 1) {
             for (uint32_t batch = 0; batch < memos->getBatches().getBatchCount(); ++batch)
                 (void)memos->relocateBatch(batch, false);
