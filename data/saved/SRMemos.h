@@ -149,7 +149,6 @@ private:
     SRBatchFileManager* m_batchFiles;
     uint16_t m_memoCount;
     uint16_t m_entryBlockSize;
-    uint16_t m_entrySize = EntrySize;
     CSFileBase* m_dataStream = nullptr;
     uint32_t m_dataKind = DataKind;
     uint32_t m_recordCount = 0;
