@@ -29,6 +29,9 @@ size_t g_lineLimit = 0;
 size_t g_fileSizeLimit = 16u << 20;
 PickListWriteConsent g_writeConsent = nullptr;
 
+// The day number of the null date.
+constexpr int32_t NullDayNumber = -1;
+
 constexpr char16_t OptionMarker[] = u"%%%%";
 constexpr size_t OptionMarkerLength = 4;
 
@@ -181,43 +184,52 @@ void appendUtf16(std::string& out, const CString& text)
     }
 }
 
-// The text an entry is written with: the value in the plain form the value
-// reader takes back (a number as a plain decimal, a date as year/mm/dd, a
-// time as hh:mm:ss), since the display text need not read back; a text
-// value, or an entry without value, as its value text.
+// The text an entry is written with: the value in a form the value reader
+// takes back whatever the user's date order (a number as a plain decimal,
+// dates and date-times as formula literals, Date (2024, 03, 09) and
+// DateTime (2024, 03, 09, 13, 05, 00), a time as hh:mm:ss), since the
+// display text need not read back; a text value, or an entry without value,
+// as its value text.
 CString fileText(const CPromptValueData& entry)
 {
     const void* value = entry.getValue();
     const uint32_t type = entry.getValueType();
     if (!value || isStringType(type))
         return entry.getValueText();
-    char buffer[64] = {};
+    char buffer[96] = {};
     if (type == static_cast<uint32_t>(DSValueType::Number) || type == static_cast<uint32_t>(DSValueType::Currency)) {
         const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, readDouble(value) / 100.0);
         if (written.ec != std::errc())
             return entry.getValueText();
         *written.ptr = '\0';
-    } else if (isDateKind(type)) {
-        std::string text;
-        if (type != static_cast<uint32_t>(DSValueType::Time)) {
-            int16_t year = 0;
-            uint16_t month = 0;
-            uint16_t day = 0;
-            DayNumberToDate(readInt(value, 0), year, month, day);
-            std::snprintf(buffer, sizeof buffer, "%04d/%02u/%02u", year, month, day);
-            text = buffer;
-        }
-        if (type != static_cast<uint32_t>(DSValueType::Date)) {
-            const int32_t seconds = readInt(value, type == static_cast<uint32_t>(DSValueType::Time) ? 0 : 4);
-            if (seconds < 0 || seconds >= 86400)
-                return entry.getValueText();
-            std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-            text += (text.empty() ? "" : " ") + std::string(buffer);
-        }
-        return CString::FromUtf8(text);
-    } else {
-        return entry.getValueText();
+        return CString::FromUtf8(buffer);
     }
+    if (!isDateKind(type))
+        return entry.getValueText();
+    const bool hasDate = type != static_cast<uint32_t>(DSValueType::Time);
+    const bool hasTime = type != static_cast<uint32_t>(DSValueType::Date);
+    int16_t year = 0;
+    uint16_t month = 0;
+    uint16_t day = 0;
+    if (hasDate) {
+        const int32_t dayNumber = readInt(value, 0);
+        // The null date is (0, 0, 0).
+        if (dayNumber != NullDayNumber)
+            DayNumberToDate(dayNumber, year, month, day);
+    }
+    int32_t seconds = 0;
+    if (hasTime) {
+        seconds = readInt(value, hasDate ? 4 : 0);
+        if (seconds < 0 || seconds >= 86400)
+            return entry.getValueText();
+    }
+    if (!hasDate)
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else if (!hasTime)
+        std::snprintf(buffer, sizeof buffer, "Date (%d, %02u, %02u)", year, month, day);
+    else
+        std::snprintf(buffer, sizeof buffer, "DateTime (%d, %02u, %02u, %02d, %02d, %02d)", year, month, day,
+            seconds / 3600, seconds / 60 % 60, seconds % 60);
     return CString::FromUtf8(buffer);
 }
 

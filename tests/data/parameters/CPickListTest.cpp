@@ -461,7 +461,8 @@ TEST_F(PickLists, ValuesWhoseDisplayTextDoesNotReadBackKeepTheirValueAndFile)
     EXPECT_EQ(valueTexts(list), (std::vector<std::u16string>{u"1.12.2024", u"9.3.2024", u"4.7.2023"}));
     ASSERT_NE(list.getAt(0)->getValue(), nullptr) << "the value is kept though its text does not read";
     const std::string bytes = list.toFileBytes();
-    EXPECT_NE(bytes.find(utf16le(u"2024/12/01\r\n")), std::string::npos) << "written in the form that reads back";
+    EXPECT_NE(bytes.find(utf16le(u"Date (2024, 12, 01)\r\n")), std::string::npos)
+        << "written in the form that reads back whatever the date order";
     CPickList read = listOf(DateType, CPickList::NoSort);
     ASSERT_TRUE(read.loadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_EQ(valueTexts(read), valueTexts(list));

@@ -87,6 +87,18 @@ public:
             int minutes = 0;
             int seconds = 0;
             int used = 0;
+            // The formula literals, as pick-list files hold dates, and y/m/d.
+            if (std::sscanf(narrow.c_str(), "Date (%d, %u, %u)%n", &year, &month, &day, &used) == 3
+                || std::sscanf(narrow.c_str(), "DateTime (%d, %u, %u, %d, %d, %d)%n", &year, &month, &day, &hours,
+                       &minutes, &seconds, &used) == 6) {
+                if (narrow[static_cast<size_t>(used)] != '\0' || month < 1 || month > 12 || day < 1 || day > 31)
+                    return 0;
+                int32_t parts[2] = {DateToDayNumber(static_cast<int16_t>(year), static_cast<uint16_t>(month),
+                                        static_cast<uint16_t>(day)),
+                    hours * 3600 + minutes * 60 + seconds};
+                AllocateValueBuffer(value, type == DSValueType::Date ? 4 : 8, parts);
+                return 0;
+            }
             if (std::sscanf(narrow.c_str(), "%d/%u/%u%n", &year, &month, &day, &used) != 3 || month < 1
                 || month > 12 || day < 1 || day > 31)
                 return 0;
