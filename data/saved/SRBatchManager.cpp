@@ -627,15 +627,29 @@ uint32_t SRBatchManager::pageOutBatch(uint32_t batchNumber, uint32_t keepValue)
     if (!batch)
         return ReportError(SRStatus::PagingFailed, ReportError(SRStatus::OutOfRange));
     bool fresh = false;
-    {
-        SRStreamLock lock(m_stream);
-        fresh = batch->getStream() == nullptr;
-        if (const uint32_t status = batch->writeToStream(m_stream, keepBatchesInMemory(keepValue)))
-            return ReportError(SRStatus::PagingFailed, status);
-    }
-    if (fresh && m_fileManager)
-        m_fileManager->addRegionLength(m_kind, batch->imageSize(true));
+    if (const uint32_t status = writeBatchImage(*batch, keepValue, fresh))
+        return status;
+    if (fresh)
+        noteBatchWritten(*batch);
     return Status::Ok;
+}
+
+uint32_t SRBatchManager::writeBatchImage(SRBatch& batch, uint32_t keepValue, bool& fresh)
+{
+    fresh = false;
+    if (!m_stream)
+        return ReportError(SRStatus::PagingFailed, ReportError(SRStatus::NoStreamGiven));
+    SRStreamLock lock(m_stream);
+    fresh = batch.getStream() == nullptr;
+    if (const uint32_t status = batch.writeToStream(m_stream, keepBatchesInMemory(keepValue)))
+        return ReportError(SRStatus::PagingFailed, status);
+    return Status::Ok;
+}
+
+void SRBatchManager::noteBatchWritten(const SRBatch& batch)
+{
+    if (m_fileManager)
+        m_fileManager->addRegionLength(m_kind, batch.imageSize(true));
 }
 
 uint32_t SRBatchManager::markBatchPaged(uint32_t batchNumber)

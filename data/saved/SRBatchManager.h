@@ -97,6 +97,13 @@ public:
     // Pages one batch out; the compression worker's call, under the
     // stream's lock.
     [[nodiscard]] uint32_t pageOutBatch(uint32_t batchNumber, uint32_t keepValue);
+    // Writes the image of `batch`, one of this manager's, to the batch
+    // stream under its lock, touching neither the batch list nor the batch
+    // file manager, so that the compression worker may call it while the
+    // engine's thread appends; `fresh` tells whether the image is new to
+    // the stream (its region then grows by noteBatchWritten).
+    [[nodiscard]] uint32_t writeBatchImage(SRBatch& batch, uint32_t keepValue, bool& fresh);
+    void noteBatchWritten(const SRBatch& batch);
     [[nodiscard]] uint32_t markBatchPaged(uint32_t batchNumber);
     uint32_t getTotalImageSize(bool squeezed) const;
     uint32_t getBatchImageSize(uint32_t batchNumber, bool squeezed) const;

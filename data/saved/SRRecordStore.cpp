@@ -86,9 +86,17 @@ SRRecordStore::SRRecordStore(SRSavedRecords* owner, SRBatchFileManager* files, u
 
 SRRecordStore::~SRRecordStore() = default;
 
-uint32_t SRRecordStore::queueBatchForCompression(uint32_t, uint32_t)
+uint32_t SRRecordStore::queueBatchForCompression(uint32_t managerIndex, uint32_t batch)
 {
-    return Status::Ok;
+    // Without saved records around the store its batches stay in memory.
+    if (!m_owner)
+        return Status::Ok;
+    const SRRecordBatchManager* manager =
+        managerIndex == DatabaseManagerIndex ? static_cast<const SRRecordBatchManager*>(m_database.get())
+                                             : static_cast<const SRRecordBatchManager*>(m_formula.get());
+    if (!manager)
+        return ReportError(Status::NotSupported);
+    return m_owner->queueBatchForCompression(manager->getKind(), batch);
 }
 
 SRIndex* SRRecordStore::getIndex()

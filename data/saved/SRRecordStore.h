@@ -123,8 +123,8 @@ public:
     int32_t getDecidingField() const { return m_decidingField; }
 
 protected:
-    // Hands a closed batch to the compression worker; here it stays in
-    // memory.
+    // Hands a closed batch to the compression worker of the saved records
+    // under its manager's kind; without saved records it stays in memory.
     [[nodiscard]] virtual uint32_t queueBatchForCompression(uint32_t managerIndex, uint32_t batch);
 
 private:
