@@ -298,8 +298,11 @@ TEST_F(SRCompressionWorkerTest, TheRecordStoreHandsItsClosedBatchesToTheWorker)
 {
     // 2,500 records of 1,000 bytes fill batches of 524 records, about
     // 512 KB each, so that the producer is held back now and then.
+    // The saved records go first, their worker stopped before the store.
+    std::unique_ptr<SRRecordStore> owned;
     WorkerTestRecords records;
-    SRRecordStore store(&records, &m_files, 1000, 16);
+    owned = std::make_unique<SRRecordStore>(&records, &m_files, 1000, 16);
+    SRRecordStore& store = *owned;
     records.managers[SRSavedRecords::DatabaseRecordManager] = store.getDatabaseManager();
     records.managers[SRSavedRecords::FormulaRecordManager] = store.getFormulaManager();
     constexpr uint32_t total = 2500;
