@@ -43,8 +43,12 @@ uint32_t SRBatchHeader::load(CSRecordArchive& archive)
     uint32_t length = 0;
     if (const uint32_t status = archive.readRecordHeader(tag, version, length))
         return status;
-    if (tag != RecordTag || version > SpillVersion)
-        return ReportError(Status::MemoryFull);
+    // Another record where a header belongs is damage; a newer header is a
+    // form this reader does not know. Neither is a lack of memory.
+    if (tag != RecordTag)
+        return ReportError(Status::InvalidTlvRecord);
+    if (version > SpillVersion)
+        return ReportError(Status::BadVersion);
     SRBatchHeader read;
     uint16_t values = 0;
     uint32_t status = archive.readDword(read.count);

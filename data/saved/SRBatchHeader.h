@@ -25,8 +25,9 @@ public:
     SRBatchHeader() = default;
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    // Reads the next record, which must be record 109 of a version up to
-    // 0x801 (else 14594); the spill fields only while bytes remain. A record
+    // Reads the next record, which must be record 109 (else 14563) of a
+    // version up to 0x801 (else 14598); the spill fields only while bytes
+    // remain. A record
     // shorter than its fixed fields, or a squeeze list that is not whole
     // triples or is longer than the record, is 14563. The header is left as
     // it was on failure.

@@ -143,8 +143,8 @@ TEST_F(SRBatchCompanionsTest, ADamagedHeaderFailsAndLeavesTheHeaderAsItWas)
         uint32_t status;
     };
     const Case cases[] = {
-        {"another record", 110, 0x800, {1, 2, 3, 4}, 0, Status::MemoryFull},
-        {"a later version", 109, 0x802, {1, 2, 3, 4}, 0, Status::MemoryFull},
+        {"another record", 110, 0x800, {1, 2, 3, 4}, 0, Status::InvalidTlvRecord},
+        {"a later version", 109, 0x802, {1, 2, 3, 4}, 0, Status::BadVersion},
         {"cut before its fixed fields end", 109, 0x800, {1, 2}, -1, Status::InvalidTlvRecord},
         {"a squeeze list of no whole triples", 109, 0x800, {1, 2, 3, 4, 9, 9, 9, 9}, 4, Status::InvalidTlvRecord},
         {"a squeeze list longer than the record", 109, 0x800, {1, 2, 3, 4, 9, 9, 9}, 0x7FFE, Status::InvalidTlvRecord},
