@@ -1,0 +1,273 @@
+// The totaller tree: records routed to their groups level by level, groups
+// kept in order of their values or, for records in group order, in arrival
+// order, per-group summaries, and locating records by output position.
+#include "totals/tree/DSTotaller.h"
+
+#include "fields/manager/RDFieldManager.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
+#include "tests/totals/TotalsTestSupport.h"
+
+#include <string>
+#include <vector>
+
+using namespace reporttest;
+using namespace totalstest;
+
+namespace {
+
+struct TreeRow {
+    std::u16string city;
+    std::u16string district;
+    double amount;
+};
+
+class TotallerTreeTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        m_city = m_report.addDatabaseField(u"Orders", u"City", RDFieldDefinition::StringType);
+        m_district = m_report.addDatabaseField(u"Orders", u"District", RDFieldDefinition::StringType);
+    }
+
+    void addGroup(RDFieldDefinition* field, int32_t direction)
+    {
+        const auto level = static_cast<uint16_t>(m_levels++);
+        auto* group = new RDGroupAreaPair(level, m_report.definition);
+        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+        group->setGroupOptions(RDGroupOptions(field, 0, direction));
+    }
+
+    RDSummaryFieldDefinition* sumAt(uint16_t level)
+    {
+        RDAreaPair* pair = level == 0 ? m_report.definition->getReportAreaPair()
+                                      : m_report.definition->getGroupAreaPair(static_cast<uint16_t>(level - 1));
+        RDSummaryFieldDefinition* made = nullptr;
+        EXPECT_EQ(m_report.fields->createSummaryField(pair, m_amount, 0, nullptr, 0, made, 0, -1, 0), Status::Ok);
+        made->addUse();
+        return made;
+    }
+
+    // A totaller over the report's groups, fed `rows` and finished.
+    std::unique_ptr<DSTotaller> total(const std::vector<TreeRow>& rows, bool sequential, bool deriveFromDeeper = false)
+    {
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, deriveFromDeeper, 0), Status::Ok);
+        if (!info)
+            return nullptr;
+        std::unique_ptr<DSTotaller> totaller;
+        EXPECT_EQ(DSTotaller::create(info, sequential, totaller), Status::Ok);
+        info->release();
+        if (!totaller)
+            return nullptr;
+        for (const TreeRow& row : rows) {
+            TestRecord record;
+            if (!row.city.empty())
+                record.set(m_city, textBytes(row.city));
+            record.set(m_district, textBytes(row.district));
+            record.set(m_amount, numberBytes(row.amount * 100.0));
+            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
+        }
+        EXPECT_EQ(totaller->finishPass(), Status::Ok);
+        return totaller;
+    }
+
+    // "name:count" of each child of `group`, an absent value as "-".
+    static std::string childrenOf(const DSSubtotaller& group)
+    {
+        std::string text;
+        const DSSubgroupNode* node = group.getSubgroupNode();
+        for (uint32_t i = 0; node && i < node->getChildCount(); ++i) {
+            const auto* child = static_cast<const DSGroupSubtotaller*>(node->getChild(i));
+            const auto* value = static_cast<const char16_t*>(child->getFirstValue());
+            std::string name = value ? std::string() : std::string("-");
+            for (; value && *value; ++value)
+                name += static_cast<char>(*value);
+            text += (text.empty() ? "" : " ") + name + ":" + std::to_string(child->getRecordCount());
+        }
+        return text;
+    }
+
+    static double sumOf(const DSSubtotaller& group, const RDSummaryFieldDefinition* summary)
+    {
+        double number = 0.0;
+        bool isNull = true;
+        EXPECT_EQ(group.getSummaries().getResultAsDouble(summary, number, isNull), Status::Ok);
+        EXPECT_FALSE(isNull);
+        return number / 100.0;
+    }
+
+    TestReport m_report;
+    RDFieldDefinition* m_amount = nullptr;
+    RDFieldDefinition* m_city = nullptr;
+    RDFieldDefinition* m_district = nullptr;
+    int m_levels = 0;
+};
+
+const std::vector<TreeRow> kTreeUnsortedCities = {
+    {u"Bern", u"a", 1}, {u"Athens", u"b", 2}, {u"Bern", u"c", 4}, {u"Cairo", u"d", 8}};
+
+TEST_F(TotallerTreeTest, UnsortedRecordsFindTheirGroupInValueOrder)
+{
+    addGroup(m_city, 0);
+    RDSummaryFieldDefinition* citySum = sumAt(1);
+    auto totaller = total(kTreeUnsortedCities, false);
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(childrenOf(*totaller->getRoot()), "Athens:1 Bern:2 Cairo:1");
+    EXPECT_EQ(totaller->getGroupCount(0), 1u);
+    EXPECT_EQ(totaller->getGroupCount(1), 3u);
+    EXPECT_EQ(totaller->getRoot()->getRecordCount(), 4u);
+    const DSSubgroupNode& cities = *totaller->getRoot()->getSubgroupNode();
+    EXPECT_DOUBLE_EQ(sumOf(*cities.getChild(0), citySum), 2.0);
+    EXPECT_DOUBLE_EQ(sumOf(*cities.getChild(1), citySum), 5.0);
+    EXPECT_DOUBLE_EQ(sumOf(*cities.getChild(2), citySum), 8.0);
+}
+
+TEST_F(TotallerTreeTest, RecordsInGroupOrderOpenAGroupAtEveryChange)
+{
+    addGroup(m_city, 0);
+    auto totaller = total(kTreeUnsortedCities, true);
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_TRUE(totaller->closesGroupsEarly());
+    EXPECT_EQ(childrenOf(*totaller->getRoot()), "Bern:1 Athens:1 Bern:1 Cairo:1");
+    EXPECT_EQ(totaller->getGroupCount(1), 4u);
+    // Every group but the last closed when the next one began.
+    const DSSubgroupNode& cities = *totaller->getRoot()->getSubgroupNode();
+    for (uint32_t i = 0; i < cities.getChildCount(); ++i)
+        EXPECT_TRUE(cities.getChild(i)->isClosed()) << i;
+}
+
+TEST_F(TotallerTreeTest, GroupOrderFollowsTheDirectionAndPutsAbsentValuesFirst)
+{
+    struct Case {
+        int32_t direction;
+        std::vector<TreeRow> rows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {RDGroupOptions::Descending, kTreeUnsortedCities, "Cairo:1 Bern:2 Athens:1"},
+        {0, {{u"Bern", u"a", 1}, {u"", u"b", 2}, {u"Athens", u"c", 3}, {u"", u"d", 4}}, "-:2 Athens:1 Bern:1"},
+    };
+    for (const Case& c : cases) {
+        if (m_levels == 0)
+            addGroup(m_city, c.direction);
+        else
+            m_report.definition->getGroupAreaPair(0)->setGroupOptions(RDGroupOptions(m_city, 0, c.direction));
+        auto totaller = total(c.rows, false);
+        ASSERT_NE(totaller, nullptr);
+        EXPECT_EQ(childrenOf(*totaller->getRoot()), c.expected) << c.direction;
+    }
+}
+
+TEST_F(TotallerTreeTest, OuterSummariesRollUpFromDeeperGroups)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    RDSummaryFieldDefinition* total0 = sumAt(0);
+    RDSummaryFieldDefinition* total1 = sumAt(1);
+    sumAt(2);
+    const std::vector<TreeRow> rows = {{u"Bern", u"x", 1}, {u"Bern", u"y", 2}, {u"Athens", u"x", 4}, {u"Bern", u"x", 8}};
+    auto totaller = total(rows, false, true);
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(childrenOf(*totaller->getRoot()), "Athens:1 Bern:3");
+    const DSSubtotaller& bern = *totaller->getRoot()->getSubgroupNode()->getChild(1);
+    EXPECT_EQ(childrenOf(bern), "x:2 y:1");
+    EXPECT_DOUBLE_EQ(sumOf(bern, total1), 11.0);
+    EXPECT_DOUBLE_EQ(sumOf(*totaller->getRoot(), total0), 15.0);
+    EXPECT_EQ(totaller->getGroupCount(2), 3u);
+}
+
+TEST_F(TotallerTreeTest, LocatedRecordsCarryTheOutermostGroupMarks)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    // Output order: Athens x, Athens y | Bern x, Bern x.
+    const std::vector<TreeRow> rows = {{u"Bern", u"x", 1}, {u"Athens", u"x", 2}, {u"Athens", u"y", 3}, {u"Bern", u"x", 4}};
+    auto totaller = total(rows, false);
+    ASSERT_NE(totaller, nullptr);
+    struct Case {
+        uint32_t position;
+        bool start;
+        uint16_t startLevel;
+        bool end;
+        uint16_t endLevel;
+    };
+    const Case cases[] = {
+        {0, true, 0, true, 2},  // the report's first record, ends district x
+        {1, true, 2, true, 1},  // starts district y, ends Athens
+        {2, true, 1, false, 0}, // starts Bern and its district x
+        {3, false, 0, true, 0}, // the report's last record
+    };
+    for (const Case& c : cases) {
+        uint32_t number = 99;
+        DSRecordLocation state;
+        ASSERT_EQ(totaller->locateRecord(c.position, number, state), Status::Ok) << c.position;
+        EXPECT_EQ(number, c.position);
+        EXPECT_EQ(state.marks.groupStart, c.start) << c.position;
+        if (c.start) {
+            EXPECT_EQ(state.marks.groupStartLevel, c.startLevel) << c.position;
+        }
+        EXPECT_EQ(state.marks.groupEnd, c.end) << c.position;
+        if (c.end) {
+            EXPECT_EQ(state.marks.groupEndLevel, c.endLevel) << c.position;
+        }
+    }
+    uint32_t number = 0;
+    DSRecordLocation state;
+    EXPECT_EQ(totaller->locateRecord(4, number, state), Status::NotSupported);
+}
+
+TEST_F(TotallerTreeTest, AMergedGroupMapsPositionsThroughItsRanges)
+{
+    addGroup(m_city, 0);
+    auto totaller = total({}, false);
+    ASSERT_NE(totaller, nullptr);
+    DSMergedGroupSubtotaller merged(*totaller, 1, totaller->getRoot()->getSubgroupNode());
+    ASSERT_EQ(merged.addRange(10, 3), Status::Ok);
+    ASSERT_EQ(merged.addRange(20, 2), Status::Ok);
+    merged.setPlace(5, 5);
+    const uint32_t expected[] = {10, 11, 12, 20, 21};
+    for (uint32_t position = 5; position < 10; ++position) {
+        uint32_t number = 0;
+        DSRecordLocation state;
+        ASSERT_EQ(merged.locateRecord(position, number, state), Status::Ok) << position;
+        EXPECT_EQ(number, expected[position - 5]);
+    }
+    uint32_t number = 0;
+    DSRecordLocation state;
+    EXPECT_EQ(merged.locateRecord(10, number, state), Status::NotSupported);
+    EXPECT_EQ(merged.locateRecord(4, number, state), Status::NotSupported);
+}
+
+TEST_F(TotallerTreeTest, GroupPathsReachGroupsAndStopAtTheTreesEdge)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    auto totaller = total({{u"Bern", u"x", 1}, {u"Athens", u"y", 2}, {u"Bern", u"z", 4}}, false);
+    ASSERT_NE(totaller, nullptr);
+    DSGroupPath path;
+    ASSERT_TRUE(path.push(1));
+    ASSERT_TRUE(path.push(1));
+    DSSubtotaller* group = nullptr;
+    ASSERT_EQ(totaller->findGroup(path, group), Status::Ok);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(static_cast<const char16_t*>(static_cast<DSGroupSubtotaller*>(group)->getFirstValue()), std::u16string(u"z"));
+    DSGroupPath tooFar;
+    ASSERT_TRUE(tooFar.push(2));
+    EXPECT_EQ(totaller->findGroup(tooFar, group), Status::NotSupported);
+    EXPECT_EQ(group, nullptr);
+    DSGroupPath deepest;
+    for (int i = 0; i < DSGroupPath::MaxDepth; ++i)
+        ASSERT_TRUE(deepest.push(0));
+    EXPECT_FALSE(deepest.push(0));
+    EXPECT_EQ(totaller->findGroup(deepest, group), Status::NotSupported);
+}
+
+} // namespace

@@ -1,0 +1,370 @@
+#include "totals/tree/DSSubtotaller.h"
+
+#include "data/records/DSRecord.h"
+#include "data/values/CompareDataValues.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+
+#include <algorithm>
+#include <new>
+
+DSSubtotaller::DSSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent)
+    : m_totaller(totaller), m_level(level), m_parent(parent)
+{
+}
+
+DSSubtotaller::~DSSubtotaller() = default;
+
+DSSubtotalInfo* DSSubtotaller::getLevelInfo() const
+{
+    return m_totaller.getTotallerInfo()->getSubtotalInfo(m_level);
+}
+
+uint32_t DSSubtotaller::initialize()
+{
+    DSSubtotalInfo* info = getLevelInfo();
+    if (!info)
+        return Status::NotSupported;
+    if (DSSummaryInfoList* list = info->getSummaryInfos()) {
+        if (const uint32_t status = m_summaries.initialize(list))
+            return ReportError(DSTotallerStatus::InitializeFailed, status);
+        m_summariesReady = true;
+    }
+    if (m_level < m_totaller.getTotallerInfo()->getGroupCount()) {
+        m_node.reset(new (std::nothrow) DSSubgroupNode(*this, static_cast<uint16_t>(m_level + 1)));
+        if (!m_node)
+            return ReportError(DSTotallerStatus::InitializeFailed, Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::accumulateRecord(DSRecord& record)
+{
+    ++m_recordCount;
+    if (m_summariesReady) {
+        const DSSubtotalInfo* info = getLevelInfo();
+        if (info->getAccumulatedIndices().getSize() != 0)
+            if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false))
+                return status;
+    }
+    return m_node ? m_node->routeRecord(record) : Status::Ok;
+}
+
+uint32_t DSSubtotaller::closeGroup()
+{
+    if (m_closed)
+        return Status::Ok;
+    m_closed = true;
+    if (!m_summariesReady || !getLevelInfo()->isSummarised())
+        return Status::Ok;
+    if (const uint32_t status = rollUpToAncestors(0))
+        return status;
+    return m_summaries.finish();
+}
+
+uint32_t DSSubtotaller::rollUpToAncestors(uint16_t lowestLevel)
+{
+    const DSSubtotalInfo* info = getLevelInfo();
+    if (!m_parent || !info->isSummarised() || m_level <= m_totaller.getTotallerInfo()->getFirstSummarisedLevel())
+        return Status::Ok;
+    const uint16_t stop = std::max(lowestLevel, info->getOutermostDependentLevel());
+    // Outer groups are still open while this one closes: the deepest
+    // group closes first.
+    for (DSSubtotaller* owner = &m_parent->getOwner(); owner;) {
+        const CSDWordArray& listed = owner->getLevelInfo()->getDerivedIndices(m_level);
+        if (listed.getSize() != 0 && owner->m_summariesReady)
+            if (const uint32_t status = owner->m_summaries.mergeListed(m_summaries, listed))
+                return status;
+        if (!(stop < owner->getLevel()) || !owner->m_parent)
+            break;
+        owner = &owner->m_parent->getOwner();
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::closeOpenGroups()
+{
+    if (m_node && m_node->getChildCount() != 0)
+        if (const uint32_t status = m_node->getChild(m_node->getChildCount() - 1)->closeOpenGroups())
+            return status;
+    return closeGroup();
+}
+
+uint32_t DSSubtotaller::assignRecordRanges(uint32_t& next)
+{
+    m_firstNumber = m_firstPosition = next;
+    if (m_node) {
+        for (auto& child : m_node->children())
+            if (const uint32_t status = child->assignRecordRanges(next))
+                return status;
+        m_node->forgetLastFound();
+    } else {
+        next += m_recordCount;
+    }
+    // Children are numbered, and so closed, before their parent: what the
+    // parent derives from them is complete when it closes. Groups that are
+    // sorted later close once their places are known.
+    const bool closedEarly = m_totaller.closesGroupsEarly() && getLevelInfo()->isReportTreeLevel();
+    if (closedEarly || m_totaller.getTotallerInfo()->needsGroupSort())
+        return Status::Ok;
+    return closeGroup();
+}
+
+uint32_t DSSubtotaller::assignPositions(uint32_t& next)
+{
+    m_firstPosition = next;
+    const bool closedEarly = m_totaller.closesGroupsEarly() && getLevelInfo()->isReportTreeLevel();
+    if (m_node) {
+        for (auto& child : m_node->children())
+            if (const uint32_t status = child->assignPositions(next))
+                return status;
+        m_node->forgetLastFound();
+    } else {
+        next += m_recordCount;
+    }
+    if (!closedEarly && m_totaller.getTotallerInfo()->needsGroupSort())
+        return closeGroup();
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
+{
+    if (!m_node) {
+        if (!contains(position))
+            return Status::NotSupported;
+        number = m_firstNumber - m_firstPosition + position;
+        state.specialGroupLevel = DSRecordLocation::NoLevel;
+        return Status::Ok;
+    }
+    uint32_t index = 0;
+    const DSSubtotaller* child = m_node->findChildByPosition(position, index);
+    if (!child)
+        return Status::NotSupported;
+    if (const uint32_t status = child->locateRecord(position, number, state))
+        return status;
+    // The child marks its own levels first, so the outermost level at
+    // which the record starts or ends a group is the one left.
+    if (position == child->getFirstPosition()) {
+        state.marks.groupStart = true;
+        state.marks.groupStartLevel = m_node->getLevel();
+    }
+    if (position == child->getFirstPosition() + child->getRecordCount() - 1) {
+        state.marks.groupEnd = true;
+        state.marks.groupEndLevel = m_node->getLevel();
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
+{
+    if (const uint32_t status = DSSubtotaller::locateRecord(position, number, state))
+        return status;
+    if (position == 0) {
+        state.marks.groupStart = true;
+        state.marks.groupStartLevel = 0;
+    }
+    if (position + 1 == m_recordCount) {
+        state.marks.groupEnd = true;
+        state.marks.groupEndLevel = 0;
+    }
+    return Status::Ok;
+}
+
+DSGroupSubtotaller::DSGroupSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent)
+    : DSSubtotaller(totaller, level, parent)
+{
+}
+
+DSGroupSubtotaller::~DSGroupSubtotaller()
+{
+    if (m_held)
+        m_held->release();
+}
+
+uint32_t DSGroupSubtotaller::holdValue(RDFieldDefinition* field, const void* bytes)
+{
+    if (m_held) {
+        m_held->release();
+        m_held = nullptr;
+    }
+    if (!bytes)
+        return Status::Ok;
+    DSCachedDataValue* made = nullptr;
+    if (const uint32_t status = DSCachedDataValue::make(field, bytes, made))
+        return status;
+    m_held = made;
+    m_held->addRef();
+    return Status::Ok;
+}
+
+const void* DSGroupSubtotaller::getFirstValue() const
+{
+    const void* bytes = nullptr;
+    if (!m_held || m_held->getValuePointer(bytes) != Status::Ok)
+        return nullptr;
+    return bytes;
+}
+
+uint32_t DSMergedGroupSubtotaller::addRange(uint32_t first, uint32_t count)
+{
+    try {
+        m_ranges.emplace_back(first, count);
+    } catch (const std::bad_alloc&) {
+        return Status::MemoryFull;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSMergedGroupSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
+{
+    if (m_node)
+        return DSSubtotaller::locateRecord(position, number, state);
+    if (position < m_firstPosition)
+        return Status::NotSupported;
+    uint32_t offset = position - m_firstPosition;
+    for (const auto& [first, count] : m_ranges) {
+        if (offset < count) {
+            number = first + offset;
+            state.specialGroupLevel = DSRecordLocation::NoLevel;
+            return Status::Ok;
+        }
+        offset -= count;
+    }
+    return Status::NotSupported;
+}
+
+RDFieldDefinition* DSSubgroupNode::groupField() const
+{
+    const DSGroupSubtotalInfo* info = m_owner.getTotaller().getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    return info ? dynamic_cast<RDFieldDefinition*>(info->getFirstGroupValueField()) : nullptr;
+}
+
+int32_t DSSubgroupNode::compareGroupValue(const DSGroupSubtotaller& child, const void* bytes) const
+{
+    const DSTotallerInfo* totallerInfo = m_owner.getTotaller().getTotallerInfo();
+    const DSGroupSubtotalInfo* info = totallerInfo->getGroupSubtotalInfo(m_level);
+    const RDFieldDefinition* field = groupField();
+    const void* held = child.getFirstValue();
+    const void* left = held;
+    const void* right = bytes;
+    // A descending level orders from the largest value down: the operands
+    // change places, absent values included.
+    if (info && info->getSortDirection() == RDGroupOptions::Descending)
+        std::swap(left, right);
+    if (!left || !right)
+        return left == right ? 0 : (left ? 1 : -1);
+    return CompareDataValues(left, right, field ? field->getValueType() : 0, info ? info->getCondition() : 0, 0,
+        totallerInfo->getCompareRoutine(), totallerInfo->getCompareContext());
+}
+
+DSGroupSubtotaller* DSSubgroupNode::findChildByValue(const void* bytes, uint32_t& index) const
+{
+    uint32_t lower = 0;
+    uint32_t upper = getChildCount();
+    uint32_t probe = m_lastFound >= 0 && static_cast<uint32_t>(m_lastFound) < upper ? static_cast<uint32_t>(m_lastFound)
+                                                                                      : upper / 2;
+    while (lower < upper) {
+        auto* child = static_cast<DSGroupSubtotaller*>(m_children[probe].get());
+        const int32_t order = compareGroupValue(*child, bytes);
+        if (order == 0) {
+            index = probe;
+            m_lastFound = static_cast<int32_t>(probe);
+            return child;
+        }
+        if (order < 0)
+            lower = probe + 1;
+        else
+            upper = probe;
+        probe = (lower + upper) / 2;
+    }
+    index = lower;
+    return nullptr;
+}
+
+DSSubtotaller* DSSubgroupNode::findChildByPosition(uint32_t position, uint32_t& index) const
+{
+    const uint32_t count = getChildCount();
+    if (m_lastFound >= 0 && static_cast<uint32_t>(m_lastFound) < count) {
+        const uint32_t last = static_cast<uint32_t>(m_lastFound);
+        if (m_children[last]->contains(position)) {
+            index = last;
+            return m_children[last].get();
+        }
+        // Walking positions in order moves to the next child.
+        if (last + 1 < count && m_children[last + 1]->contains(position)) {
+            index = last + 1;
+            m_lastFound = static_cast<int32_t>(index);
+            return m_children[index].get();
+        }
+    }
+    uint32_t lower = 0;
+    uint32_t upper = count;
+    while (lower < upper) {
+        const uint32_t probe = (lower + upper) / 2;
+        const DSSubtotaller& child = *m_children[probe];
+        if (child.contains(position)) {
+            index = probe;
+            m_lastFound = static_cast<int32_t>(probe);
+            return m_children[probe].get();
+        }
+        if (position < child.getFirstPosition())
+            upper = probe;
+        else
+            lower = probe + 1;
+    }
+    return nullptr;
+}
+
+uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
+{
+    RDFieldDefinition* field = groupField();
+    DSFieldDataValue* value = nullptr;
+    const void* bytes = nullptr;
+    if (field) {
+        if (const uint32_t status = record.getFieldValue(field, value))
+            return status;
+        if (value && value->getValuePointer(bytes) != Status::Ok)
+            bytes = nullptr;
+    }
+    DSTotaller& totaller = m_owner.getTotaller();
+    const DSSubtotalInfo* info = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
+    DSSubtotaller* target = nullptr;
+    uint32_t index = getChildCount();
+    if (info && info->matchesLastGroupOnly(totaller.isSequential())) {
+        if (!m_children.empty()) {
+            auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
+            if (compareGroupValue(*last, bytes) == 0)
+                target = last;
+            else if (totaller.closesGroupsEarly())
+                if (const uint32_t status = last->closeOpenGroups())
+                    return status;
+        }
+    } else {
+        target = findChildByValue(bytes, index);
+    }
+    if (!target) {
+        std::unique_ptr<DSGroupSubtotaller> made(new (std::nothrow) DSGroupSubtotaller(totaller, m_level, this));
+        if (!made)
+            return Status::MemoryFull;
+        if (const uint32_t status = made->initialize())
+            return status;
+        if (const uint32_t status = made->holdValue(field, bytes))
+            return status;
+        try {
+            target = made.get();
+            m_children.insert(m_children.begin() + index, std::move(made));
+        } catch (const std::bad_alloc&) {
+            return Status::MemoryFull;
+        }
+        m_lastFound = static_cast<int32_t>(index);
+        totaller.countGroup(m_level);
+    }
+    return target->accumulateRecord(record);
+}

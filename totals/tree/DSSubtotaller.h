@@ -1,0 +1,174 @@
+#pragma once
+// The groups of a totaller tree. A subtotaller holds what one group counts
+// and sums (its summary union), the place of its records in accumulation
+// and in output order, and the node of its child groups, one per distinct
+// value of the next level's group field. The report subtotaller is level
+// 0; a merged group stands for several runs of records taken out of their
+// own groups (the others of a top-N, a drilled group) and maps positions
+// to record numbers through those runs.
+#include "data/records/DSDataContext.h"
+#include "data/values/DSDataValue.h"
+#include "foundation/object/CSObject.h"
+#include "totals/summaries/DSSummaryUnion.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class DSGroupSubtotaller;
+class DSRecord;
+class DSSubgroupNode;
+class DSSubtotalInfo;
+class DSTotaller;
+
+// Where a located record stands among the groups: the outermost level at
+// which it starts a group and at which it ends one, and the level of an
+// unnamed specified-order group (65535 for none).
+struct DSRecordLocation {
+    static constexpr uint16_t NoLevel = 65535;
+    DSRecordGroupMarks marks;
+    uint16_t specialGroupLevel = NoLevel;
+};
+
+class DSSubtotaller : public CSObject {
+public:
+    DSSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent);
+    ~DSSubtotaller() override;
+    DSSubtotaller(const DSSubtotaller&) = delete;
+    DSSubtotaller& operator=(const DSSubtotaller&) = delete;
+
+    // Makes the summary union and, above the deepest level, the node of
+    // the child groups. 30338 with the cause.
+    [[nodiscard]] uint32_t initialize();
+
+    // Counts the record, folds it into the summaries and passes it to the
+    // group of the next level.
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    // Closes the deepest open group first and this one last.
+    [[nodiscard]] uint32_t closeOpenGroups();
+    // Folds the summaries the outer levels derive from this one into the
+    // open groups above, then finishes them; once.
+    [[nodiscard]] uint32_t closeGroup();
+    // Merges this group's results into each ancestor that derives
+    // summaries from this level, up to the level's outermost dependent
+    // level (at least `lowestLevel`).
+    [[nodiscard]] uint32_t rollUpToAncestors(uint16_t lowestLevel);
+    // Numbers the records group by group from `next`, closing each group
+    // after its children unless groups closed as they ended or are sorted.
+    [[nodiscard]] uint32_t assignRecordRanges(uint32_t& next);
+    // Gives the output positions group by group from `next`, closing the
+    // groups of a tree whose groups are sorted.
+    [[nodiscard]] uint32_t assignPositions(uint32_t& next);
+    // The record number at output position `position`, with the group
+    // marks of the record. 14596 when no group holds the position.
+    [[nodiscard]] virtual uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
+
+    uint16_t getLevel() const { return m_level; }
+    uint32_t getFirstRecordNumber() const { return m_firstNumber; }
+    uint32_t getFirstPosition() const { return m_firstPosition; }
+    uint32_t getRecordCount() const { return m_recordCount; }
+    bool contains(uint32_t position) const
+    {
+        return m_recordCount != 0 && position >= m_firstPosition && position - m_firstPosition < m_recordCount;
+    }
+    bool isClosed() const { return m_closed; }
+    DSSubgroupNode* getSubgroupNode() const { return m_node.get(); }
+    DSSubgroupNode* getParentNode() const { return m_parent; }
+    DSSummaryUnion& getSummaries() { return m_summaries; }
+    const DSSummaryUnion& getSummaries() const { return m_summaries; }
+    DSTotaller& getTotaller() const { return m_totaller; }
+    DSSubtotalInfo* getLevelInfo() const;
+    virtual bool isMerged() const { return false; }
+
+protected:
+    DSTotaller& m_totaller;
+    uint16_t m_level;
+    DSSubgroupNode* m_parent;
+    std::unique_ptr<DSSubgroupNode> m_node;
+    DSSummaryUnion m_summaries;
+    uint32_t m_firstNumber = 0;
+    uint32_t m_firstPosition = 0;
+    uint32_t m_recordCount = 0;
+    bool m_closed = false;
+    bool m_summariesReady = false;
+};
+
+class DSReportSubtotaller final : public DSSubtotaller {
+public:
+    explicit DSReportSubtotaller(DSTotaller& totaller) : DSSubtotaller(totaller, 0, nullptr) {}
+    // Also marks the first record as the start and the last as the end of
+    // the report.
+    [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const override;
+};
+
+class DSGroupSubtotaller : public DSSubtotaller {
+public:
+    // Holds a copy of `firstValue` (none for a record without a value).
+    DSGroupSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent);
+    ~DSGroupSubtotaller() override;
+    // Keeps a copy of the group's value; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t holdValue(RDFieldDefinition* field, const void* bytes);
+    // The held value's bytes, none for a group of records without one.
+    const void* getFirstValue() const;
+    bool holdsValue() const { return m_held != nullptr; }
+
+private:
+    DSCachedDataValue* m_held = nullptr;
+};
+
+class DSMergedGroupSubtotaller final : public DSGroupSubtotaller {
+public:
+    using DSGroupSubtotaller::DSGroupSubtotaller;
+    bool isMerged() const override { return true; }
+    // A run of `count` records from record number `first`, after the runs
+    // given before.
+    [[nodiscard]] uint32_t addRange(uint32_t first, uint32_t count);
+    const std::vector<std::pair<uint32_t, uint32_t>>& getRanges() const { return m_ranges; }
+    // Without child groups the number comes from the runs in order.
+    [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const override;
+    void setPlace(uint32_t firstPosition, uint32_t recordCount)
+    {
+        m_firstPosition = firstPosition;
+        m_recordCount = recordCount;
+    }
+
+private:
+    std::vector<std::pair<uint32_t, uint32_t>> m_ranges;
+};
+
+// The child groups of one subtotaller, in ascending order of their values
+// under the level's comparison (or in arrival order when the level matches
+// only its last group), with the index of the child found last.
+class DSSubgroupNode {
+public:
+    DSSubgroupNode(DSSubtotaller& owner, uint16_t childLevel) : m_owner(owner), m_level(childLevel) {}
+
+    // Finds or makes the record's group and passes the record to it.
+    [[nodiscard]] uint32_t routeRecord(DSRecord& record);
+    // The child holding output position `position`; none.
+    DSSubtotaller* findChildByPosition(uint32_t position, uint32_t& index) const;
+    // The child whose group value is `bytes` (none for no value); the out
+    // index is where such a child belongs when there is none.
+    DSGroupSubtotaller* findChildByValue(const void* bytes, uint32_t& index) const;
+    // Below zero when the held value of `child` sorts before `bytes`.
+    int32_t compareGroupValue(const DSGroupSubtotaller& child, const void* bytes) const;
+
+    uint16_t getLevel() const { return m_level; }
+    DSSubtotaller& getOwner() const { return m_owner; }
+    uint32_t getChildCount() const { return static_cast<uint32_t>(m_children.size()); }
+    DSSubtotaller* getChild(uint32_t index) const
+    {
+        return index < m_children.size() ? m_children[index].get() : nullptr;
+    }
+    std::vector<std::unique_ptr<DSSubtotaller>>& children() { return m_children; }
+    void forgetLastFound() const { m_lastFound = -1; }
+
+private:
+    RDFieldDefinition* groupField() const;
+
+    DSSubtotaller& m_owner;
+    uint16_t m_level;
+    std::vector<std::unique_ptr<DSSubtotaller>> m_children;
+    mutable int32_t m_lastFound = -1;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The totaller of a data source: the root of a tree of groups mirroring the
+// report's grouping. Each selected record of the first pass is routed down
+// the tree, making groups as new group values appear, and folded into the
+// summaries of every group on its way; the end of the pass closes the open
+// groups and gives every record its number and output position.
+#include "foundation/object/CSObject.h"
+#include "totals/tree/DSGroupPath.h"
+#include "totals/tree/DSSubtotaller.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class DSRecord;
+class DSTotallerInfo;
+
+class DSTotaller : public CSObject {
+public:
+    static constexpr uint16_t LevelCount = 26;
+
+    // A totaller over `info` (one use taken). `sequential`: the records
+    // arrive in group order, so each level matches only its last group and,
+    // when the info needs no group sort, a group closes as soon as the next
+    // one starts. 14594 when memory is short, 30338 with the cause when the
+    // tree cannot be initialized.
+    [[nodiscard]] static uint32_t create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made);
+    ~DSTotaller() override;
+    DSTotaller(const DSTotaller&) = delete;
+    DSTotaller& operator=(const DSTotaller&) = delete;
+
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    // Closes the open groups and numbers the records in group order.
+    [[nodiscard]] uint32_t finishPass();
+
+    // Groups made at `level` (1 for the report); 0 past the levels.
+    uint32_t getGroupCount(uint16_t level) const { return level < LevelCount ? m_groupCounts[level] : 0; }
+    void countGroup(uint16_t level)
+    {
+        if (level < LevelCount)
+            ++m_groupCounts[level];
+    }
+    DSTotallerInfo* getTotallerInfo() const { return m_info; }
+    DSReportSubtotaller* getRoot() const { return m_root.get(); }
+    bool isSequential() const { return m_sequential; }
+    bool closesGroupsEarly() const { return m_closesEarly; }
+    // Spilling belongs to a later stage: never now.
+    bool mustSpillTotaller() const { return false; }
+
+    // The group `path` names; 14596 for a path that leads past the tree.
+    [[nodiscard]] uint32_t findGroup(const DSGroupPath& path, DSSubtotaller*& group) const;
+    [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
+
+private:
+    DSTotaller(DSTotallerInfo* info, bool sequential);
+
+    DSTotallerInfo* m_info;
+    std::unique_ptr<DSReportSubtotaller> m_root;
+    std::array<uint32_t, LevelCount> m_groupCounts{};
+    bool m_sequential;
+    bool m_closesEarly;
+    bool m_finished = false;
+};
