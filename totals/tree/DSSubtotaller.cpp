@@ -112,7 +112,7 @@ uint32_t DSSubtotaller::assignRecordRanges(uint32_t& next)
     // parent derives from them is complete when it closes. Groups that are
     // sorted later close once their places are known.
     const bool closedEarly = m_totaller.closesGroupsEarly() && getLevelInfo()->isReportTreeLevel();
-    if (closedEarly || m_totaller.getTotallerInfo()->needsGroupSort())
+    if (closedEarly || m_totaller.sortsGroups())
         return Status::Ok;
     return closeGroup();
 }
@@ -129,7 +129,7 @@ uint32_t DSSubtotaller::assignPositions(uint32_t& next)
     } else {
         next += m_recordCount;
     }
-    if (!closedEarly && m_totaller.getTotallerInfo()->needsGroupSort())
+    if (!closedEarly && m_totaller.sortsGroups())
         return closeGroup();
     return Status::Ok;
 }
@@ -214,10 +214,30 @@ const void* DSGroupSubtotaller::getFirstValue() const
 
 uint32_t DSMergedGroupSubtotaller::addRange(uint32_t first, uint32_t count)
 {
+    if (count == 0)
+        return Status::Ok;
+    auto next = std::upper_bound(m_ranges.begin(), m_ranges.end(), first,
+        [](uint32_t number, const std::pair<uint32_t, uint32_t>& range) { return number < range.first; });
+    if (next != m_ranges.begin()) {
+        auto previous = next - 1;
+        if (previous->first + previous->second == first) {
+            previous->second += count;
+            if (next != m_ranges.end() && next->first == previous->first + previous->second) {
+                previous->second += next->second;
+                m_ranges.erase(next);
+            }
+            return Status::Ok;
+        }
+    }
+    if (next != m_ranges.end() && next->first == first + count) {
+        next->first = first;
+        next->second += count;
+        return Status::Ok;
+    }
     try {
-        m_ranges.emplace_back(first, count);
+        m_ranges.insert(next, {first, count});
     } catch (const std::bad_alloc&) {
-        return Status::MemoryFull;
+        return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
 }

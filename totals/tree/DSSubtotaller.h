@@ -80,6 +80,8 @@ public:
     DSTotaller& getTotaller() const { return m_totaller; }
     DSSubtotalInfo* getLevelInfo() const;
     virtual bool isMerged() const { return false; }
+    void addRecords(uint32_t count) { m_recordCount += count; }
+    void dropRecords(uint32_t count) { m_recordCount -= count < m_recordCount ? count : m_recordCount; }
 
 protected:
     DSTotaller& m_totaller;
@@ -121,8 +123,8 @@ class DSMergedGroupSubtotaller final : public DSGroupSubtotaller {
 public:
     using DSGroupSubtotaller::DSGroupSubtotaller;
     bool isMerged() const override { return true; }
-    // A run of `count` records from record number `first`, after the runs
-    // given before.
+    // A run of `count` records from record number `first`; runs stay in
+    // order of their first numbers and runs that touch become one.
     [[nodiscard]] uint32_t addRange(uint32_t first, uint32_t count);
     const std::vector<std::pair<uint32_t, uint32_t>>& getRanges() const { return m_ranges; }
     // Without child groups the number comes from the runs in order.

@@ -1,6 +1,10 @@
 #include "totals/tree/DSTotaller.h"
 
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "report/fields/RDSortField.h"
+#include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <new>
@@ -29,6 +33,8 @@ uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_p
     totaller->m_root.reset(new (std::nothrow) DSReportSubtotaller(*totaller));
     if (!totaller->m_root)
         return Status::MemoryFull;
+    if (const uint32_t status = totaller->takeSelections())
+        return status;
     if (const uint32_t status = totaller->m_root->initialize())
         return status;
     made = std::move(totaller);
@@ -54,6 +60,10 @@ uint32_t DSTotaller::finishPass()
     uint32_t next = 0;
     if (const uint32_t status = m_root->assignRecordRanges(next))
         return status;
+    uint32_t dropped = 0;
+    if (m_sortsGroups)
+        if (const uint32_t status = sortGroupsBelow(*m_root, dropped))
+            return status;
     next = 0;
     if (const uint32_t status = m_root->assignPositions(next))
         return status;
@@ -83,4 +93,70 @@ uint32_t DSTotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordL
     if (!m_finished)
         return Status::NotSupported;
     return m_root->locateRecord(position, number, state);
+}
+
+uint32_t DSTotaller::takeSelections()
+{
+    m_sortsGroups = m_info->needsGroupSort();
+    try {
+        m_selections.resize(m_info->getGroupCount());
+        for (uint16_t level = 1; level <= m_info->getGroupCount(); ++level) {
+            const DSGroupSubtotalInfo* info = m_info->getGroupSubtotalInfo(level);
+            if (!info || info->getGroupSortKind() == DSGroupSubtotalInfo::NoGroupSort)
+                continue;
+            auto selection = std::make_unique<DSGroupSelection>();
+            for (const RDSortField* field : info->getGroupSortFields())
+                selection->keys.push_back({dynamic_cast<const RDFieldDefinition*>(field->getField()),
+                    field->getDirection() == 1});
+            selection->topN = info->getGroupSortN();
+            selection->discardOthers = !info->includesOthers();
+            selection->topPercentage = info->getGroupSortPercentage();
+            m_selections[level - 1] = std::move(selection);
+            m_sortsGroups = true;
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+bool DSTotaller::setGroupSelection(uint16_t level, const DSGroupSelection& selection)
+{
+    if (level == 0 || level > m_selections.size() || m_finished)
+        return false;
+    auto made = std::unique_ptr<DSGroupSelection>(new (std::nothrow) DSGroupSelection);
+    if (!made)
+        return false;
+    try {
+        *made = selection;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_selections[level - 1] = std::move(made);
+    m_sortsGroups = true;
+    return true;
+}
+
+const DSGroupSelection* DSTotaller::getGroupSelection(uint16_t level) const
+{
+    return level != 0 && level <= m_selections.size() ? m_selections[level - 1].get() : nullptr;
+}
+
+uint32_t DSTotaller::sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped)
+{
+    DSSubgroupNode* node = group.getSubgroupNode();
+    if (!node)
+        return Status::Ok;
+    uint32_t below = 0;
+    const DSGroupSelection* selection = getGroupSelection(node->getLevel());
+    const DSSubtotalInfo* info = m_info->getSubtotalInfo(node->getLevel());
+    if (selection && info && info->isSummarised())
+        if (const uint32_t status = SortAndSelectGroups(*node, *selection, below))
+            return status;
+    for (auto& child : node->children())
+        if (const uint32_t status = sortGroupsBelow(*child, below))
+            return status;
+    group.dropRecords(below);
+    dropped += below;
+    return Status::Ok;
 }

@@ -6,11 +6,13 @@
 // groups and gives every record its number and output position.
 #include "foundation/object/CSObject.h"
 #include "totals/tree/DSGroupPath.h"
+#include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class DSRecord;
 class DSTotallerInfo;
@@ -44,6 +46,15 @@ public:
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
     bool closesGroupsEarly() const { return m_closesEarly; }
+    // Whether groups are reordered after the pass: they then close once
+    // their places are known.
+    bool sortsGroups() const { return m_sortsGroups; }
+    // How the groups of `level` are sorted and cut after the pass: made
+    // from the level's group options; a caller that knows more (ties kept)
+    // sets it before the pass ends. False past the group levels.
+    bool setGroupSelection(uint16_t level, const DSGroupSelection& selection);
+    const DSGroupSelection* getGroupSelection(uint16_t level) const;
+
     // Spilling belongs to a later stage: never now.
     bool mustSpillTotaller() const { return false; }
 
@@ -53,6 +64,8 @@ public:
 
 private:
     DSTotaller(DSTotallerInfo* info, bool sequential);
+    [[nodiscard]] uint32_t takeSelections();
+    [[nodiscard]] uint32_t sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped);
 
     DSTotallerInfo* m_info;
     std::unique_ptr<DSReportSubtotaller> m_root;
@@ -60,4 +73,7 @@ private:
     bool m_sequential;
     bool m_closesEarly;
     bool m_finished = false;
+    bool m_sortsGroups = false;
+    // Entry L - 1 for group level L; a level without one keeps its order.
+    std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
 };

@@ -271,3 +271,143 @@ TEST_F(TotallerTreeTest, GroupPathsReachGroupsAndStopAtTheTreesEdge)
 }
 
 } // namespace
+
+namespace {
+
+// Groups A, B, C, ... with one record of each amount in turn, sorted and
+// cut at the city level by `selection`.
+class GroupSelectionTest : public TotallerTreeTest {
+protected:
+    std::unique_ptr<DSTotaller> select(const std::vector<double>& amounts, DSGroupSelection selection)
+    {
+        // One report serves every case; each adds its own sums.
+        if (m_levels == 0)
+            addGroup(m_city, 0);
+        m_sum = sumAt(1);
+        sumAt(0);
+        selection.keys = {{m_sum, true}};
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        std::unique_ptr<DSTotaller> totaller;
+        EXPECT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+        info->release();
+        if (!totaller)
+            return nullptr;
+        EXPECT_TRUE(totaller->setGroupSelection(1, selection));
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            TestRecord record;
+            record.set(m_city, textBytes(std::u16string(1, static_cast<char16_t>(u'A' + i))));
+            record.set(m_amount, numberBytes(amounts[i] * 100.0));
+            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
+        }
+        EXPECT_EQ(totaller->finishPass(), Status::Ok);
+        return totaller;
+    }
+
+    // "name=sum" of the city groups in order, the group of others as "*".
+    std::string groups(const DSTotaller& totaller)
+    {
+        std::string text;
+        const DSSubgroupNode& node = *totaller.getRoot()->getSubgroupNode();
+        for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+            const auto& child = static_cast<const DSGroupSubtotaller&>(*node.getChild(i));
+            std::string name = child.isMerged() ? "*" : std::string(1, static_cast<char>(
+                                                            *static_cast<const char16_t*>(child.getFirstValue())));
+            text += (text.empty() ? "" : " ") + name + "=" + std::to_string(static_cast<int>(sumOf(child, m_sum)));
+        }
+        return text;
+    }
+
+    RDSummaryFieldDefinition* m_sum = nullptr;
+};
+
+const std::vector<double> kTenAmounts = {5, 9, 1, 7, 3, 10, 2, 8, 4, 6};
+
+TEST_F(GroupSelectionTest, TheTopThreeWithOthersKeptEndWithTheGroupOfOthers)
+{
+    DSGroupSelection selection;
+    selection.topN = 3;
+    auto totaller = select(kTenAmounts, selection);
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(groups(*totaller), "F=10 B=9 H=8 *=28");
+    EXPECT_EQ(totaller->getRoot()->getRecordCount(), 10u);
+    const auto& others = static_cast<const DSMergedGroupSubtotaller&>(
+        *totaller->getRoot()->getSubgroupNode()->getChild(3));
+    EXPECT_EQ(others.getRecordCount(), 7u);
+    // Groups numbered A..J take record numbers 0..9; the seven dropped
+    // ones are A, C, D, E, G, I, J: runs that touch are fused.
+    const std::vector<std::pair<uint32_t, uint32_t>> ranges = {{0, 1}, {2, 3}, {6, 1}, {8, 2}};
+    EXPECT_EQ(others.getRanges(), ranges);
+    // The positions of the others walk its runs.
+    uint32_t number = 0;
+    DSRecordLocation state;
+    ASSERT_EQ(totaller->locateRecord(3, number, state), Status::Ok);
+    EXPECT_EQ(number, 0u);
+    ASSERT_EQ(totaller->locateRecord(9, number, state), Status::Ok);
+    EXPECT_EQ(number, 9u);
+    ASSERT_EQ(totaller->locateRecord(0, number, state), Status::Ok);
+    EXPECT_EQ(number, 5u);
+}
+
+TEST_F(GroupSelectionTest, SelectionsCutAndKeepAsTheirSettingsSay)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> amounts;
+        int32_t topN;
+        bool discardOthers;
+        bool keepTies;
+        double percentage;
+        const char* expected;
+        uint32_t reportRecords;
+    };
+    const Case cases[] = {
+        {"others discarded", kTenAmounts, 3, true, false, 0.0, "F=10 B=9 H=8", 3},
+        {"ties kept", {9, 7, 8, 7, 1}, 3, true, true, 0.0, "A=9 C=8 B=7 D=7", 4},
+        {"no N sorts only", {2, 9, 5}, 0, false, false, 0.0, "B=9 C=5 A=2", 3},
+        {"N above the count", {2, 9}, 5, false, false, 0.0, "B=9 A=2", 2},
+        {"half of the total", {10, 40, 20, 30}, 0, true, false, 50.0, "B=40 D=30", 2},
+        {"half with others", {10, 40, 20, 30}, 0, false, false, 50.0, "B=40 D=30 *=30", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DSGroupSelection selection;
+        selection.topN = c.topN;
+        selection.discardOthers = c.discardOthers;
+        selection.keepTies = c.keepTies;
+        selection.topPercentage = c.percentage;
+        auto totaller = select(c.amounts, selection);
+        ASSERT_NE(totaller, nullptr);
+        EXPECT_EQ(groups(*totaller), c.expected);
+        EXPECT_EQ(totaller->getRoot()->getRecordCount(), c.reportRecords);
+    }
+}
+
+TEST_F(TotallerTreeTest, MergedRunsStayInOrderAndFuseWhereTheyTouch)
+{
+    addGroup(m_city, 0);
+    auto totaller = total({}, false);
+    ASSERT_NE(totaller, nullptr);
+    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        Ranges added;
+        Ranges expected;
+    };
+    const Case cases[] = {
+        {{{10, 3}, {20, 2}}, {{10, 3}, {20, 2}}},
+        {{{10, 3}, {13, 2}}, {{10, 5}}},
+        {{{13, 2}, {10, 3}}, {{10, 5}}},
+        {{{10, 3}, {20, 2}, {13, 7}}, {{10, 12}}},
+        {{{20, 2}, {10, 3}, {5, 1}}, {{5, 1}, {10, 3}, {20, 2}}},
+        {{{4, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        DSMergedGroupSubtotaller merged(*totaller, 1, totaller->getRoot()->getSubgroupNode());
+        for (const auto& [first, count] : c.added)
+            ASSERT_EQ(merged.addRange(first, count), Status::Ok);
+        EXPECT_EQ(merged.getRanges(), c.expected) << c.added.size();
+    }
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "totals/tree/DSGroupSorting.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "totals/tree/DSSubtotaller.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr uint32_t MergeFailed = 30343;
+
+double firstKeyNumber(const DSSubtotaller& group, const DSGroupSelection& selection)
+{
+    double number = 0.0;
+    bool isNull = true;
+    if (selection.keys.empty() ||
+        group.getSummaries().getResultAsDouble(selection.keys.front().summary, number, isNull) != Status::Ok || isNull)
+        return 0.0;
+    return number;
+}
+
+using GroupList = std::vector<std::unique_ptr<DSSubtotaller>>;
+
+// The insertion place of `group` in `sorted`: after every entry that
+// orders before or with it.
+size_t sortedPosition(const GroupList& sorted, const DSSubtotaller& group, const DSGroupSelection& selection)
+{
+    size_t lower = 0;
+    size_t upper = sorted.size();
+    while (lower < upper) {
+        const size_t probe = (lower + upper) / 2;
+        if (CompareGroupsForSort(*sorted[probe], group, selection, false) <= 0)
+            lower = probe + 1;
+        else
+            upper = probe;
+    }
+    return lower;
+}
+
+// Merged into the group of others when there is one; else its records
+// count as dropped.
+uint32_t removeGroup(std::unique_ptr<DSSubtotaller> group, DSMergedGroupSubtotaller* others, uint32_t& dropped)
+{
+    if (others)
+        return MergeGroupInto(*others, *group);
+    dropped += group->getRecordCount();
+    return Status::Ok;
+}
+
+uint32_t removeFrom(GroupList& sorted, size_t kept, DSMergedGroupSubtotaller* others, uint32_t& dropped)
+{
+    while (sorted.size() > kept) {
+        std::unique_ptr<DSSubtotaller> last = std::move(sorted.back());
+        sorted.pop_back();
+        if (const uint32_t status = removeGroup(std::move(last), others, dropped))
+            return status;
+    }
+    return Status::Ok;
+}
+
+size_t keptWithTies(const GroupList& sorted, size_t kept, const DSGroupSelection& selection)
+{
+    while (kept > 0 && kept < sorted.size() &&
+        CompareGroupsForSort(*sorted[kept - 1], *sorted[kept], selection, true) == 0)
+        ++kept;
+    return kept;
+}
+
+// The count of leading groups whose first-key values reach the level's
+// percentage of the total; values are raised by the minimum when some are
+// negative, so that every group weighs zero or more.
+size_t keptByPercentage(const GroupList& sorted, const DSGroupSelection& selection)
+{
+    double sum = 0.0;
+    double minimum = 1e308;
+    for (const auto& group : sorted) {
+        const double value = firstKeyNumber(*group, selection);
+        sum += value;
+        minimum = std::min(minimum, value);
+    }
+    const double shift = minimum < 0.0 ? minimum : 0.0;
+    sum -= static_cast<double>(sorted.size()) * shift;
+    if (sum == 0.0 || std::isnan(sum))
+        return sorted.size();
+    double running = 0.0;
+    size_t kept = sorted.size();
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        running += firstKeyNumber(*sorted[i], selection) - shift;
+        if (running / sum * 100.0 >= selection.topPercentage) {
+            kept = i + 1;
+            break;
+        }
+    }
+    if (selection.keepTies)
+        while (kept < sorted.size() &&
+            firstKeyNumber(*sorted[kept], selection) == firstKeyNumber(*sorted[kept - 1], selection))
+            ++kept;
+    return kept;
+}
+
+} // namespace
+
+int16_t CompareGroupsForSort(const DSSubtotaller& a, const DSSubtotaller& b, const DSGroupSelection& selection,
+    bool firstOnly)
+{
+    for (const DSGroupSelection::Key& key : selection.keys) {
+        int32_t result = 0;
+        if (a.getSummaries().compare(b.getSummaries(), key.summary, result) != Status::Ok)
+            result = 0;
+        if (key.descending)
+            result = -result;
+        if (firstOnly)
+            return static_cast<int16_t>(result < 0 ? -1 : (result > 0 ? 1 : 0));
+        if (result != 0)
+            return static_cast<int16_t>(result < 0 ? -1 : 1);
+    }
+    if (a.getFirstRecordNumber() != b.getFirstRecordNumber())
+        return a.getFirstRecordNumber() < b.getFirstRecordNumber() ? -1 : 1;
+    return 0;
+}
+
+uint32_t MergeGroupInto(DSMergedGroupSubtotaller& target, DSSubtotaller& source)
+{
+    if (const uint32_t status = target.getSummaries().mergeUnion(source.getSummaries()))
+        return ReportError(MergeFailed, status);
+    if (source.isMerged()) {
+        for (const auto& [first, count] : static_cast<DSMergedGroupSubtotaller&>(source).getRanges())
+            if (const uint32_t status = target.addRange(first, count))
+                return status;
+    } else if (source.getRecordCount() != 0) {
+        if (const uint32_t status = target.addRange(source.getFirstRecordNumber(), source.getRecordCount()))
+            return status;
+    }
+    target.addRecords(source.getRecordCount());
+    return Status::Ok;
+}
+
+uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selection, uint32_t& dropped)
+{
+    GroupList& children = node.children();
+    const size_t count = children.size();
+    const bool byPercentage = selection.topPercentage != 0.0;
+    std::unique_ptr<DSMergedGroupSubtotaller> others;
+    if (!selection.discardOthers &&
+        ((selection.topN > 0 && static_cast<size_t>(selection.topN) < count) ||
+            (byPercentage && selection.topPercentage > 0.0))) {
+        others.reset(new (std::nothrow) DSMergedGroupSubtotaller(node.getOwner().getTotaller(), node.getLevel(), &node));
+        if (!others)
+            return ReportError(Status::MemoryFull);
+        if (const uint32_t status = others->initialize())
+            return status;
+    }
+    size_t limit = static_cast<size_t>(std::max(selection.topN, 0));
+    if (selection.topN <= 0 || count <= limit || selection.keepTies || byPercentage)
+        limit = count;
+
+    uint32_t nodeDropped = 0;
+    GroupList sorted;
+    try {
+        sorted.reserve(count + 1);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    uint32_t status = Status::Ok;
+    for (auto& child : children) {
+        if (status != Status::Ok)
+            break;
+        const size_t at = sortedPosition(sorted, *child, selection);
+        if (at >= limit) {
+            status = removeGroup(std::move(child), others.get(), nodeDropped);
+            continue;
+        }
+        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+        if (sorted.size() > limit)
+            status = removeFrom(sorted, limit, others.get(), nodeDropped);
+    }
+    if (status == Status::Ok) {
+        if (byPercentage && selection.topPercentage > 0.0)
+            status = removeFrom(sorted, keptByPercentage(sorted, selection), others.get(), nodeDropped);
+        else if (selection.keepTies && selection.topN > 0)
+            status = removeFrom(sorted, keptWithTies(sorted, static_cast<size_t>(selection.topN), selection),
+                others.get(), nodeDropped);
+    }
+    if (status != Status::Ok) {
+        // What was taken out stays in the tree.
+        children.clear();
+        for (auto& group : sorted)
+            children.push_back(std::move(group));
+        return status;
+    }
+    const bool keptAll = sorted.size() == count;
+    if (others && !keptAll && others->getRecordCount() != 0) {
+        others->setPlace(others->getFirstRecordNumber(), others->getRecordCount());
+        sorted.push_back(std::move(others));
+    }
+    if (!others || keptAll)
+        dropped += nodeDropped;
+    children = std::move(sorted);
+    node.forgetLastFound();
+    return Status::Ok;
+}
