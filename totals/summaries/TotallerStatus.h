@@ -9,6 +9,10 @@ namespace DSTotallerStatus {
 constexpr uint32_t Group = 30336;
 // A group's summaries, child node or totallers could not be made ready.
 constexpr uint32_t InitializeFailed = 30338;
+// A path names a child past its parent's children.
+constexpr uint32_t PathOutOfRange = 30347;
+// A child node could not be handed out.
+constexpr uint32_t ChildNodeFailed = 30350;
 // A group summary over a field whose value is known only while pages are
 // printed (a running total, or a formula evaluated while printing): such a
 // summary would see one record's value, not the group's.

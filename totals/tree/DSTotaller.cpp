@@ -6,6 +6,8 @@
 #include "report/fields/RDSortField.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerNode.h"
+#include "totals/summaries/TotallerStatus.h"
 
 #include <new>
 
@@ -159,4 +161,33 @@ uint32_t DSTotaller::sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped)
     group.dropRecords(below);
     dropped += below;
     return Status::Ok;
+}
+
+uint32_t DSTotaller::getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSTotallerNode>& node) const
+{
+    node.reset();
+    DSSubtotaller* group = nullptr;
+    if (findGroup(path, group) != Status::Ok)
+        return ReportError(DSTotallerStatus::PathOutOfRange);
+    node.reset(new (std::nothrow) DSTotallerNode(*this, *group, path));
+    return node ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::unique_ptr<DSTotallerNode>& node) const
+{
+    node.reset();
+    DSGroupPath path;
+    DSSubtotaller* group = m_root.get();
+    if (!group->contains(position))
+        return Status::Ok;
+    while (path.depth < level) {
+        const DSSubgroupNode* children = group->getSubgroupNode();
+        uint32_t index = 0;
+        DSSubtotaller* child = children ? children->findChildByPosition(position, index) : nullptr;
+        if (!child || !path.push(index))
+            return Status::Ok;
+        group = child;
+    }
+    node.reset(new (std::nothrow) DSTotallerNode(*this, *group, path));
+    return node ? Status::Ok : ReportError(Status::MemoryFull);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class DSRecord;
+class DSTotallerNode;
 class DSTotallerInfo;
 
 class DSTotaller : public CSObject {
@@ -60,6 +61,12 @@ public:
 
     // The group `path` names; 14596 for a path that leads past the tree.
     [[nodiscard]] uint32_t findGroup(const DSGroupPath& path, DSSubtotaller*& group) const;
+    // A node for the group `path` names; 30347 for a path past the tree.
+    [[nodiscard]] uint32_t getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSTotallerNode>& node) const;
+    // A node for the group of `level` holding output position `position`;
+    // none when no group holds it.
+    [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
+        std::unique_ptr<DSTotallerNode>& node) const;
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
 
 private:

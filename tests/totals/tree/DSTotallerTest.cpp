@@ -3,6 +3,9 @@
 // order, per-group summaries, and locating records by output position.
 #include "totals/tree/DSTotaller.h"
 
+#include "totals/tree/DSTotallerNode.h"
+#include "totals/summaries/TotallerStatus.h"
+
 #include "fields/manager/RDFieldManager.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -408,6 +411,82 @@ TEST_F(TotallerTreeTest, MergedRunsStayInOrderAndFuseWhereTheyTouch)
             ASSERT_EQ(merged.addRange(first, count), Status::Ok);
         EXPECT_EQ(merged.getRanges(), c.expected) << c.added.size();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The first value of the group a node shows, "" for the report.
+std::u16string nodeValue(const DSTotaller& totaller, const DSTotallerNode& node)
+{
+    DSSubtotaller* group = nullptr;
+    EXPECT_EQ(totaller.findGroup(node.getPath(), group), Status::Ok);
+    if (!group || group->getLevel() == 0)
+        return u"";
+    const auto* value = static_cast<const char16_t*>(static_cast<DSGroupSubtotaller*>(group)->getFirstValue());
+    return value ? value : u"-";
+}
+
+TEST_F(TotallerTreeTest, NodesWalkChildrenSiblingsParentsAndGroupsAcrossParents)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    // Athens: x, y; Bern: z.
+    auto totaller = total({{u"Bern", u"z", 1}, {u"Athens", u"y", 2}, {u"Athens", u"x", 4}}, false);
+    ASSERT_NE(totaller, nullptr);
+    std::unique_ptr<DSTotallerNode> root;
+    ASSERT_EQ(totaller->getNodeForPath(DSGroupPath{}, root), Status::Ok);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildCount(), 2u);
+    EXPECT_EQ(root->getRecordCount(), 3u);
+
+    std::unique_ptr<DSTotallerNode> none;
+    EXPECT_EQ(root->getParentNode(none), Status::Ok);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(root->getChildNode(2, none), DSTotallerStatus::ChildNodeFailed);
+    EXPECT_EQ(none, nullptr);
+
+    std::unique_ptr<DSTotallerNode> athens;
+    ASSERT_EQ(root->getChildNode(0, athens), Status::Ok);
+    EXPECT_EQ(nodeValue(*totaller, *athens), u"Athens");
+    EXPECT_EQ(athens->getPreviousSibling(none), Status::Ok);
+    EXPECT_EQ(none, nullptr);
+    std::unique_ptr<DSTotallerNode> y;
+    ASSERT_EQ(athens->getChildNode(1, y), Status::Ok);
+    EXPECT_EQ(nodeValue(*totaller, *y), u"y");
+    EXPECT_EQ(y->getLevel(), 2u);
+
+    // The group after Athens' last district is Bern's first.
+    std::unique_ptr<DSTotallerNode> next;
+    ASSERT_EQ(y->getNextGroup(next), Status::Ok);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(nodeValue(*totaller, *next), u"z");
+    EXPECT_EQ(next->getPath().indices[0], 1u);
+    EXPECT_EQ(next->getPath().indices[1], 0u);
+    std::unique_ptr<DSTotallerNode> after;
+    ASSERT_EQ(next->getNextGroup(after), Status::Ok);
+    EXPECT_EQ(after, nullptr);
+
+    std::unique_ptr<DSTotallerNode> parent;
+    ASSERT_EQ(next->getParentNode(parent), Status::Ok);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(nodeValue(*totaller, *parent), u"Bern");
+    std::unique_ptr<DSTotallerNode> top;
+    ASSERT_EQ(parent->getParentNode(top), Status::Ok);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getLevel(), 0u);
+
+    std::unique_ptr<DSTotallerNode> byPosition;
+    ASSERT_EQ(root->getChildNodeForPosition(2, byPosition), Status::Ok);
+    ASSERT_NE(byPosition, nullptr);
+    EXPECT_EQ(nodeValue(*totaller, *byPosition), u"Bern");
+    ASSERT_EQ(root->getChildNodeForPosition(3, byPosition), Status::Ok);
+    EXPECT_EQ(byPosition, nullptr);
+
+    DSGroupPath past;
+    ASSERT_TRUE(past.push(5));
+    EXPECT_EQ(totaller->getNodeForPath(past, none), DSTotallerStatus::PathOutOfRange);
 }
 
 } // namespace

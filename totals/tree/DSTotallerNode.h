@@ -1,0 +1,54 @@
+#pragma once
+// A handle on one group of a totaller tree, named by its path, through
+// which formatting, export and the viewers read the group's records and
+// summaries and reach the neighbouring groups. A node does not own its
+// group and must not outlive the totaller; whoever receives a node owns
+// it. Every look-up answers a status and a new node, or none with status 0
+// when there is no such group.
+#include "foundation/object/CSObject.h"
+#include "totals/tree/DSGroupPath.h"
+
+#include <cstdint>
+#include <memory>
+
+class DSSubtotaller;
+class DSSummaryUnion;
+class DSTotaller;
+
+class DSTotallerNode : public CSObject {
+public:
+    DSTotallerNode(const DSTotaller& totaller, DSSubtotaller& group, const DSGroupPath& path)
+        : m_totaller(totaller), m_group(group), m_path(path)
+    {
+    }
+
+    const DSGroupPath& getPath() const { return m_path; }
+    uint16_t getLevel() const { return m_path.depth; }
+    uint32_t getFirstPosition() const;
+    uint32_t getRecordCount() const;
+    uint32_t getFirstRecordNumber() const;
+    // A merged group's record runs; one run for any other group.
+    uint32_t getRangeCount() const;
+    [[nodiscard]] uint32_t getRange(uint32_t index, uint32_t& first, uint32_t& count) const;
+    bool isMergedGroup() const;
+    bool hasChildren() const;
+    uint32_t getChildCount() const;
+    const DSSummaryUnion& getSummaries() const;
+
+    // 30350 with cause 30347 for an index at or past the child count.
+    [[nodiscard]] uint32_t getChildNode(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getChildNodeForPosition(uint32_t position, std::unique_ptr<DSTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getNextSibling(std::unique_ptr<DSTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getPreviousSibling(std::unique_ptr<DSTotallerNode>& node) const;
+    // The next group of the same level in output order, across parents.
+    [[nodiscard]] uint32_t getNextGroup(std::unique_ptr<DSTotallerNode>& node) const;
+    // None for the report.
+    [[nodiscard]] uint32_t getParentNode(std::unique_ptr<DSTotallerNode>& node) const;
+
+private:
+    [[nodiscard]] uint32_t sibling(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const;
+
+    const DSTotaller& m_totaller;
+    DSSubtotaller& m_group;
+    DSGroupPath m_path;
+};
