@@ -119,12 +119,14 @@ uint32_t DSTotaller::takeSelections()
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    // Sorted groups stay open until their places are known.
+    m_closesEarly = m_sequential && !m_sortsGroups;
     return Status::Ok;
 }
 
 bool DSTotaller::setGroupSelection(uint16_t level, const DSGroupSelection& selection)
 {
-    if (level == 0 || level > m_selections.size() || m_finished)
+    if (level == 0 || level > m_selections.size() || m_root->getRecordCount() != 0)
         return false;
     auto made = std::unique_ptr<DSGroupSelection>(new (std::nothrow) DSGroupSelection);
     if (!made)
@@ -136,6 +138,7 @@ bool DSTotaller::setGroupSelection(uint16_t level, const DSGroupSelection& selec
     }
     m_selections[level - 1] = std::move(made);
     m_sortsGroups = true;
+    m_closesEarly = false;
     return true;
 }
 

@@ -52,7 +52,8 @@ public:
     bool sortsGroups() const { return m_sortsGroups; }
     // How the groups of `level` are sorted and cut after the pass: made
     // from the level's group options; a caller that knows more (ties kept)
-    // sets it before the pass ends. False past the group levels.
+    // sets it before the first record. False past the group levels or once
+    // records have arrived.
     bool setGroupSelection(uint16_t level, const DSGroupSelection& selection);
     const DSGroupSelection* getGroupSelection(uint16_t level) const;
 
