@@ -2,8 +2,14 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "data/values/CompareDataValues.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSSubtotaller.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -199,6 +205,97 @@ uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selec
     if (!others || keptAll)
         dropped += nodeDropped;
     children = std::move(sorted);
+    node.forgetLastFound();
+    return Status::Ok;
+}
+
+namespace {
+
+struct HierarchyEntry {
+    DSGroupSubtotaller* group = nullptr;
+    size_t index = 0;
+    HierarchyEntry* parent = nullptr;
+    std::vector<HierarchyEntry*> children;
+    bool placed = false;
+};
+
+bool sameIdentity(const void* a, const void* b, int32_t type, const DSTotallerInfo& info)
+{
+    if (!a || !b)
+        return false;
+    return CompareDataValues(a, b, type, 0, 0, info.getCompareRoutine(), info.getCompareContext()) == 0;
+}
+
+void placeDepthFirst(HierarchyEntry& entry, int16_t level, GroupList& children, GroupList& out)
+{
+    entry.placed = true;
+    uint32_t own = 0;
+    for (HierarchyEntry* child : entry.children)
+        if (child != &entry)
+            ++own;
+    entry.group->placeInHierarchy(level, own);
+    out.push_back(std::move(children[entry.index]));
+    for (HierarchyEntry* child : entry.children)
+        if (child != &entry && !child->placed)
+            placeDepthFirst(*child, static_cast<int16_t>(level + 1), children, out);
+    entry.children.clear();
+}
+
+} // namespace
+
+uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle)
+{
+    GroupList& children = node.children();
+    for (auto& child : children)
+        if (DSSubgroupNode* below = child->getSubgroupNode())
+            if (const uint32_t status = BuildHierarchy(*below, brokeCycle))
+                return status;
+    const DSTotallerInfo& totallerInfo = *node.getOwner().getTotaller().getTotallerInfo();
+    const DSGroupSubtotalInfo* info = totallerInfo.getGroupSubtotalInfo(node.getLevel());
+    if (!info || !info->isHierarchical())
+        return Status::Ok;
+    const auto* identity = dynamic_cast<const RDFieldDefinition*>(info->getHierarchyInstanceField());
+    const auto* parentIdentity = dynamic_cast<const RDFieldDefinition*>(info->getHierarchyParentField());
+    if (!identity || !parentIdentity || identity == parentIdentity)
+        return Status::Ok;
+    const int32_t type = identity->getValueType();
+
+    std::vector<HierarchyEntry> entries;
+    GroupList out;
+    try {
+        entries.resize(children.size());
+        out.reserve(children.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            entries[i].group = static_cast<DSGroupSubtotaller*>(children[i].get());
+            entries[i].index = i;
+            entries[i].group->placeInHierarchy(-1, 0);
+        }
+        for (HierarchyEntry& parent : entries)
+            for (HierarchyEntry& entry : entries)
+                if (!entry.parent &&
+                    sameIdentity(entry.group->getParentIdentity(), parent.group->getIdentity(), type, totallerInfo)) {
+                    entry.parent = &parent;
+                    parent.children.push_back(&entry);
+                }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (HierarchyEntry& entry : entries)
+        if (!entry.parent || entry.parent == &entry)
+            placeDepthFirst(entry, 0, children, out);
+    // What is left hangs in a cycle of parents, reached from no root: the
+    // first such group is cut from its parent and becomes a root, never
+    // followed round the cycle.
+    for (HierarchyEntry& entry : entries) {
+        if (entry.placed)
+            continue;
+        brokeCycle = true;
+        auto& siblings = entry.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &entry), siblings.end());
+        entry.parent = nullptr;
+        placeDepthFirst(entry, 0, children, out);
+    }
+    children = std::move(out);
     node.forgetLastFound();
     return Status::Ok;
 }

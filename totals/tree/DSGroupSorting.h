@@ -41,3 +41,10 @@ int16_t CompareGroupsForSort(const DSSubtotaller& a, const DSSubtotaller& b, con
 
 // The target takes the source's summaries, records and record ranges.
 [[nodiscard]] uint32_t MergeGroupInto(DSMergedGroupSubtotaller& target, DSSubtotaller& source);
+
+// On a hierarchical level, hangs each group below the group whose identity
+// equals its parent identity and rebuilds the children in tree order (each
+// root in its place, then its hierarchy children depth first); deeper
+// levels are arranged the same. Groups caught in a cycle of parents are
+// cut loose as roots of their own, and `brokeCycle` is set.
+[[nodiscard]] uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle);

@@ -184,9 +184,47 @@ DSGroupSubtotaller::DSGroupSubtotaller(DSTotaller& totaller, uint16_t level, DSS
 
 DSGroupSubtotaller::~DSGroupSubtotaller()
 {
-    if (m_held)
-        m_held->release();
+    for (DSCachedDataValue* value : {m_held, m_identity, m_parentIdentity})
+        if (value)
+            value->release();
 }
+
+namespace {
+
+uint32_t copyRecordValue(DSRecord& record, RDFieldDefinition* field, DSCachedDataValue*& copy)
+{
+    DSFieldDataValue* value = nullptr;
+    if (const uint32_t status = record.getFieldValue(field, value))
+        return status;
+    const void* bytes = nullptr;
+    if (!value || value->getValuePointer(bytes) != Status::Ok || !bytes)
+        return Status::Ok;
+    if (const uint32_t status = DSCachedDataValue::make(field, bytes, copy))
+        return status;
+    copy->addRef();
+    return Status::Ok;
+}
+
+const void* bytesOf(DSCachedDataValue* value)
+{
+    const void* bytes = nullptr;
+    if (!value || value->getValuePointer(bytes) != Status::Ok)
+        return nullptr;
+    return bytes;
+}
+
+} // namespace
+
+uint32_t DSGroupSubtotaller::captureHierarchyValues(DSRecord& record, RDFieldDefinition* identity,
+    RDFieldDefinition* parentIdentity)
+{
+    if (const uint32_t status = copyRecordValue(record, parentIdentity, m_parentIdentity))
+        return status;
+    return copyRecordValue(record, identity, m_identity);
+}
+
+const void* DSGroupSubtotaller::getIdentity() const { return bytesOf(m_identity); }
+const void* DSGroupSubtotaller::getParentIdentity() const { return bytesOf(m_parentIdentity); }
 
 uint32_t DSGroupSubtotaller::holdValue(RDFieldDefinition* field, const void* bytes)
 {
@@ -377,6 +415,13 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
             return status;
         if (const uint32_t status = made->holdValue(field, bytes))
             return status;
+        if (const auto* group = static_cast<const DSGroupSubtotalInfo*>(info); group && group->isHierarchical()) {
+            auto* identity = dynamic_cast<RDFieldDefinition*>(group->getHierarchyInstanceField());
+            auto* parentIdentity = dynamic_cast<RDFieldDefinition*>(group->getHierarchyParentField());
+            if (identity && parentIdentity && identity != parentIdentity)
+                if (const uint32_t status = made->captureHierarchyValues(record, identity, parentIdentity))
+                    return status;
+        }
         try {
             target = made.get();
             m_children.insert(m_children.begin() + index, std::move(made));

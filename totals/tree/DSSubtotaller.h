@@ -115,8 +115,28 @@ public:
     const void* getFirstValue() const;
     bool holdsValue() const { return m_held != nullptr; }
 
+    // On a hierarchical level: the group's own identity and its parent's,
+    // read from the group's first record; 14594 when a copy fails.
+    [[nodiscard]] uint32_t captureHierarchyValues(DSRecord& record, RDFieldDefinition* identity,
+        RDFieldDefinition* parentIdentity);
+    const void* getIdentity() const;
+    const void* getParentIdentity() const;
+    // Depth in the level's hierarchy (0 a root, -1 before it is built) and
+    // the number of hierarchy children.
+    int16_t getHierarchyLevel() const { return m_hierarchyLevel; }
+    uint32_t getHierarchyChildCount() const { return m_hierarchyChildren; }
+    void placeInHierarchy(int16_t level, uint32_t children)
+    {
+        m_hierarchyLevel = level;
+        m_hierarchyChildren = children;
+    }
+
 private:
     DSCachedDataValue* m_held = nullptr;
+    DSCachedDataValue* m_identity = nullptr;
+    DSCachedDataValue* m_parentIdentity = nullptr;
+    int16_t m_hierarchyLevel = -1;
+    uint32_t m_hierarchyChildren = 0;
 };
 
 class DSMergedGroupSubtotaller final : public DSGroupSubtotaller {

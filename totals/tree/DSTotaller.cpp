@@ -9,6 +9,7 @@
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/summaries/TotallerStatus.h"
 
+#include <cstdio>
 #include <new>
 
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
@@ -66,6 +67,15 @@ uint32_t DSTotaller::finishPass()
     if (m_sortsGroups)
         if (const uint32_t status = sortGroupsBelow(*m_root, dropped))
             return status;
+    if (DSSubgroupNode* groups = m_root->getSubgroupNode()) {
+        bool brokeCycle = false;
+        if (const uint32_t status = BuildHierarchy(*groups, brokeCycle))
+            return status;
+        // Said once for the pass, however many cycles there were.
+        if (brokeCycle && !m_brokeCycle)
+            std::fputs("lumora: a group hierarchy whose parents form a cycle was cut into roots\n", stderr);
+        m_brokeCycle = m_brokeCycle || brokeCycle;
+    }
     next = 0;
     if (const uint32_t status = m_root->assignPositions(next))
         return status;

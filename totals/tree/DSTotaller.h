@@ -57,6 +57,10 @@ public:
     bool setGroupSelection(uint16_t level, const DSGroupSelection& selection);
     const DSGroupSelection* getGroupSelection(uint16_t level) const;
 
+    // A level's hierarchy had a cycle of parents, cut at the end of the
+    // pass.
+    bool brokeHierarchyCycle() const { return m_brokeCycle; }
+
     // Spilling belongs to a later stage: never now.
     bool mustSpillTotaller() const { return false; }
 
@@ -82,6 +86,7 @@ private:
     bool m_closesEarly;
     bool m_finished = false;
     bool m_sortsGroups = false;
+    bool m_brokeCycle = false;
     // Entry L - 1 for group level L; a level without one keeps its order.
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
 };

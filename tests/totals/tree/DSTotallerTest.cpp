@@ -490,3 +490,84 @@ TEST_F(TotallerTreeTest, NodesWalkChildrenSiblingsParentsAndGroupsAcrossParents)
 }
 
 } // namespace
+
+namespace {
+
+struct HierarchyRow {
+    std::u16string name;
+    double id;
+    std::optional<double> parent;
+};
+
+class GroupHierarchyTest : public TotallerTreeTest {
+protected:
+    std::unique_ptr<DSTotaller> arrange(const std::vector<HierarchyRow>& rows)
+    {
+        RDFieldDefinition* id = m_report.addDatabaseField(u"Orders", u"Id", RDFieldDefinition::NumberType);
+        RDFieldDefinition* parent = m_report.addDatabaseField(u"Orders", u"ParentId", RDFieldDefinition::NumberType);
+        auto* group = new RDGroupAreaPair(0, m_report.definition);
+        EXPECT_TRUE(m_report.definition->insertGroupAreaPair(group));
+        RDGroupOptions options(m_city, 0, 0);
+        options.setHierarchicalSorting(1);
+        options.setInstanceField(id);
+        options.setParentField(parent);
+        group->setGroupOptions(options);
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        std::unique_ptr<DSTotaller> totaller;
+        EXPECT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+        info->release();
+        if (!totaller)
+            return nullptr;
+        for (const HierarchyRow& row : rows) {
+            TestRecord record;
+            record.set(m_city, textBytes(row.name));
+            record.set(id, numberBytes(row.id * 100.0));
+            record.set(parent, row.parent ? std::optional<Bytes>(numberBytes(*row.parent * 100.0)) : std::nullopt);
+            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
+        }
+        EXPECT_EQ(totaller->finishPass(), Status::Ok);
+        return totaller;
+    }
+
+    // "name/level/children" of each group in order.
+    static std::string tree(const DSTotaller& totaller)
+    {
+        std::string text;
+        const DSSubgroupNode& node = *totaller.getRoot()->getSubgroupNode();
+        for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+            const auto& child = static_cast<const DSGroupSubtotaller&>(*node.getChild(i));
+            std::string name;
+            for (const auto* c = static_cast<const char16_t*>(child.getFirstValue()); c && *c; ++c)
+                name += static_cast<char>(*c);
+            text += (text.empty() ? "" : " ") + name + "/" + std::to_string(child.getHierarchyLevel()) + "/" +
+                std::to_string(child.getHierarchyChildCount());
+        }
+        return text;
+    }
+};
+
+TEST_F(GroupHierarchyTest, GroupsHangBelowTheirParentsInTreeOrder)
+{
+    // Beta's parent is Gamma, Gamma's Alpha.
+    auto totaller = arrange({{u"Beta", 2, 3}, {u"Alpha", 1, std::nullopt}, {u"Gamma", 3, 1}, {u"Omega", 9, 99}});
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(tree(*totaller), "Alpha/0/1 Gamma/1/1 Beta/2/0 Omega/0/0");
+    EXPECT_FALSE(totaller->brokeHierarchyCycle());
+    // Positions follow the tree order.
+    const DSSubgroupNode& node = *totaller->getRoot()->getSubgroupNode();
+    for (uint32_t i = 0; i < node.getChildCount(); ++i)
+        EXPECT_EQ(node.getChild(i)->getFirstPosition(), i);
+}
+
+TEST_F(GroupHierarchyTest, ACycleOfParentsIsCutIntoARootOnce)
+{
+    // Delta and Epsilon name each other as parent; Alpha is its own.
+    auto totaller = arrange({{u"Epsilon", 5, 4}, {u"Delta", 4, 5}, {u"Alpha", 1, 1}});
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(tree(*totaller), "Alpha/0/0 Delta/0/1 Epsilon/1/0");
+    EXPECT_TRUE(totaller->brokeHierarchyCycle());
+}
+
+} // namespace
