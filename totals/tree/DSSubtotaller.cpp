@@ -162,6 +162,19 @@ uint32_t DSSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSReco
     return Status::Ok;
 }
 
+bool DSSubtotaller::hasFollowingGroup(uint32_t position, uint16_t level) const
+{
+    if (!m_node)
+        return false;
+    uint32_t index = 0;
+    const DSSubtotaller* child = m_node->findChildByPosition(position, index);
+    if (!child)
+        return false;
+    if (level == m_node->getLevel())
+        return index + 1 < m_node->getChildCount();
+    return child->hasFollowingGroup(position, level);
+}
+
 uint32_t DSReportSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
 {
     if (const uint32_t status = DSSubtotaller::locateRecord(position, number, state))

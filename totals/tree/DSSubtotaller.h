@@ -64,6 +64,10 @@ public:
     // marks of the record. 14596 when no group holds the position.
     [[nodiscard]] virtual uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
 
+    // Whether a group of `level` follows the one holding output position
+    // `position` under the same parent at that level's parent.
+    bool hasFollowingGroup(uint32_t position, uint16_t level) const;
+
     uint16_t getLevel() const { return m_level; }
     uint32_t getFirstRecordNumber() const { return m_firstNumber; }
     uint32_t getFirstPosition() const { return m_firstPosition; }

@@ -225,6 +225,17 @@ TEST_F(TotallerTreeTest, LocatedRecordsCarryTheOutermostGroupMarks)
     uint32_t number = 0;
     DSRecordLocation state;
     EXPECT_EQ(totaller->locateRecord(4, number, state), Status::NotSupported);
+
+    // Only Bern's records lie in the last city; Athens x has y after it
+    // within Athens, and Bern x is the last district of its city.
+    const DSSubtotaller& root = *totaller->getRoot();
+    const bool followedAtCity[] = {true, true, false, false};
+    const bool followedAtDistrict[] = {true, false, false, false};
+    for (uint32_t position = 0; position < 4; ++position) {
+        EXPECT_EQ(root.hasFollowingGroup(position, 1), followedAtCity[position]) << position;
+        EXPECT_EQ(root.hasFollowingGroup(position, 2), followedAtDistrict[position]) << position;
+    }
+    EXPECT_FALSE(root.hasFollowingGroup(4, 1));
 }
 
 TEST_F(TotallerTreeTest, AMergedGroupMapsPositionsThroughItsRanges)
