@@ -3,6 +3,7 @@
 #include "data/records/DSRecord.h"
 #include "data/values/CompareDataValues.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDGroupOptions.h"
@@ -159,6 +160,32 @@ uint32_t DSSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSReco
         state.marks.groupEnd = true;
         state.marks.groupEndLevel = m_node->getLevel();
     }
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::computePercentages(DSSummaryUnion** ancestors, uint16_t limit)
+{
+    ancestors[m_level] = m_summariesReady ? &m_summaries : nullptr;
+    if (const DSSummaryInfoList* percentages = getLevelInfo()->getPercentageSummaryInfos()) {
+        for (uint16_t i = 0; i < percentages->getSize(); ++i) {
+            const DSSummaryInfo* info = percentages->getAt(i);
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(info->getSummaryField());
+            if (!summary || !m_summariesReady)
+                continue;
+            const int32_t base = summary->getPercentageGroupNumber();
+            if (base < 0 || base >= m_level || !ancestors[base])
+                continue;
+            const void* baseBytes = nullptr;
+            if (ancestors[base]->getResultPointer(summary, baseBytes) != Status::Ok)
+                continue;
+            if (const uint32_t status = m_summaries.computePercentage(summary, baseBytes))
+                return status;
+        }
+    }
+    if (m_node && m_level < limit)
+        for (auto& child : m_node->children())
+            if (const uint32_t status = child->computePercentages(ancestors, limit))
+                return status;
     return Status::Ok;
 }
 

@@ -64,6 +64,11 @@ public:
     // marks of the record. 14596 when no group holds the position.
     [[nodiscard]] virtual uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
 
+    // Completes the percentage summaries of this group and, above `limit`,
+    // of the groups below it: `ancestors[L]` holds the summaries of the
+    // group's ancestor at level L (this group's are set here).
+    [[nodiscard]] uint32_t computePercentages(DSSummaryUnion** ancestors, uint16_t limit);
+
     // Whether a group of `level` follows the one holding output position
     // `position` under the same parent at that level's parent.
     bool hasFollowingGroup(uint32_t position, uint16_t level) const;

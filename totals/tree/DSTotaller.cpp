@@ -79,6 +79,11 @@ uint32_t DSTotaller::finishPass()
     next = 0;
     if (const uint32_t status = m_root->assignPositions(next))
         return status;
+    // Every group is finished now: each percentage reads its base from the
+    // ancestor at the base's level.
+    std::array<DSSummaryUnion*, LevelCount> ancestors{};
+    if (const uint32_t status = m_root->computePercentages(ancestors.data(), m_info->getGroupCount()))
+        return status;
     m_finished = true;
     return Status::Ok;
 }

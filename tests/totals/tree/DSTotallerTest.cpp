@@ -187,6 +187,38 @@ TEST_F(TotallerTreeTest, OuterSummariesRollUpFromDeeperGroups)
     EXPECT_EQ(totaller->getGroupCount(2), 3u);
 }
 
+TEST_F(TotallerTreeTest, PercentagesReadTheirBaseFromTheAncestorAtTheBaseLevel)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    sumAt(0);
+    sumAt(1);
+    // District sums as a percentage of their city's and of the grand total.
+    RDAreaPair* districts = m_report.definition->getGroupAreaPair(1);
+    RDSummaryFieldDefinition* ofCity = nullptr;
+    RDSummaryFieldDefinition* ofReport = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(districts, m_amount, 0, nullptr, 0, ofCity, 0, 1, 1), Status::Ok);
+    ofCity->addUse();
+    ASSERT_EQ(m_report.fields->createSummaryField(districts, m_amount, 6, nullptr, 0, ofReport, 0, 0, 1), Status::Ok);
+    ofReport->addUse();
+    // Bern 40 (x 10, y 30), Athens 60 (x 60); five records.
+    auto totaller = total({{u"Bern", u"x", 10}, {u"Bern", u"y", 30}, {u"Athens", u"x", 20}, {u"Athens", u"x", 40},
+                              {u"Bern", u"y", 0}},
+        false, true);
+    ASSERT_NE(totaller, nullptr);
+    const DSSubgroupNode& cities = *totaller->getRoot()->getSubgroupNode();
+    const DSSubtotaller& bernY = *cities.getChild(1)->getSubgroupNode()->getChild(1);
+    const DSSubtotaller& athensX = *cities.getChild(0)->getSubgroupNode()->getChild(0);
+    const void* bytes = nullptr;
+    ASSERT_EQ(bernY.getSummaries().getResultPointer(ofCity, bytes), Status::Ok);
+    EXPECT_DOUBLE_EQ(readDouble(bytes), 7500.0);
+    ASSERT_EQ(athensX.getSummaries().getResultPointer(ofCity, bytes), Status::Ok);
+    EXPECT_DOUBLE_EQ(readDouble(bytes), 10000.0);
+    // Counts: 2 of the report's 5 records.
+    ASSERT_EQ(bernY.getSummaries().getResultPointer(ofReport, bytes), Status::Ok);
+    EXPECT_DOUBLE_EQ(readDouble(bytes), 4000.0);
+}
+
 TEST_F(TotallerTreeTest, LocatedRecordsCarryTheOutermostGroupMarks)
 {
     addGroup(m_city, 0);
