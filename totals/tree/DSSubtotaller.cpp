@@ -2,6 +2,7 @@
 
 #include "data/records/DSRecord.h"
 #include "data/values/CompareDataValues.h"
+#include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -14,6 +15,7 @@
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 DSSubtotaller::DSSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent)
@@ -224,7 +226,7 @@ DSGroupSubtotaller::DSGroupSubtotaller(DSTotaller& totaller, uint16_t level, DSS
 
 DSGroupSubtotaller::~DSGroupSubtotaller()
 {
-    for (DSCachedDataValue* value : {m_held, m_identity, m_parentIdentity})
+    for (DSCachedDataValue* value : {m_held, m_secondHeld, m_identity, m_parentIdentity})
         if (value)
             value->release();
 }
@@ -262,6 +264,22 @@ uint32_t DSGroupSubtotaller::captureHierarchyValues(DSRecord& record, RDFieldDef
         return status;
     return copyRecordValue(record, identity, m_identity);
 }
+
+uint32_t DSGroupSubtotaller::holdSecondValue(RDFieldDefinition* field, const void* bytes)
+{
+    if (m_secondHeld) {
+        m_secondHeld->release();
+        m_secondHeld = nullptr;
+    }
+    if (!bytes)
+        return Status::Ok;
+    if (const uint32_t status = DSCachedDataValue::make(field, bytes, m_secondHeld))
+        return status;
+    m_secondHeld->addRef();
+    return Status::Ok;
+}
+
+const void* DSGroupSubtotaller::getSecondValue() const { return bytesOf(m_secondHeld); }
 
 const void* DSGroupSubtotaller::getIdentity() const { return bytesOf(m_identity); }
 const void* DSGroupSubtotaller::getParentIdentity() const { return bytesOf(m_parentIdentity); }
@@ -344,25 +362,39 @@ RDFieldDefinition* DSSubgroupNode::groupField() const
     return info ? dynamic_cast<RDFieldDefinition*>(info->getFirstGroupValueField()) : nullptr;
 }
 
-int32_t DSSubgroupNode::compareGroupValue(const DSGroupSubtotaller& child, const void* bytes) const
+namespace {
+
+int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFieldDefinition* field, int32_t condition,
+    const DSTotallerInfo& totallerInfo)
 {
-    const DSTotallerInfo* totallerInfo = m_owner.getTotaller().getTotallerInfo();
-    const DSGroupSubtotalInfo* info = totallerInfo->getGroupSubtotalInfo(m_level);
-    const RDFieldDefinition* field = groupField();
-    const void* held = child.getFirstValue();
     const void* left = held;
     const void* right = bytes;
     // A descending level orders from the largest value down: the operands
     // change places, absent values included.
-    if (info && info->getSortDirection() == RDGroupOptions::Descending)
+    if (swap)
         std::swap(left, right);
     if (!left || !right)
         return left == right ? 0 : (left ? 1 : -1);
-    return CompareDataValues(left, right, field ? field->getValueType() : 0, info ? info->getCondition() : 0, 0,
-        totallerInfo->getCompareRoutine(), totallerInfo->getCompareContext());
+    return CompareDataValues(left, right, field ? field->getValueType() : 0, condition, 0,
+        totallerInfo.getCompareRoutine(), totallerInfo.getCompareContext());
 }
 
-DSGroupSubtotaller* DSSubgroupNode::findChildByValue(const void* bytes, uint32_t& index) const
+} // namespace
+
+int32_t DSSubgroupNode::compareGroupValue(const DSGroupSubtotaller& child, const void* bytes, const void* second) const
+{
+    const DSTotallerInfo& totallerInfo = *m_owner.getTotaller().getTotallerInfo();
+    const DSGroupSubtotalInfo* info = totallerInfo.getGroupSubtotalInfo(m_level);
+    const bool swap = info && info->getSortDirection() == RDGroupOptions::Descending;
+    const int32_t condition = info ? info->getCondition() : 0;
+    const int32_t order = compareHeld(child.getFirstValue(), bytes, swap, groupField(), condition, totallerInfo);
+    if (order != 0 || (!child.getSecondValue() && !second))
+        return order;
+    const auto* secondField = info ? dynamic_cast<const RDFieldDefinition*>(info->getSecondGroupValueField()) : nullptr;
+    return compareHeld(child.getSecondValue(), second, swap, secondField, condition, totallerInfo);
+}
+
+DSGroupSubtotaller* DSSubgroupNode::findChildByValue(const void* bytes, uint32_t& index, const void* second) const
 {
     uint32_t lower = 0;
     uint32_t upper = getChildCount();
@@ -370,7 +402,7 @@ DSGroupSubtotaller* DSSubgroupNode::findChildByValue(const void* bytes, uint32_t
                                                                                       : upper / 2;
     while (lower < upper) {
         auto* child = static_cast<DSGroupSubtotaller*>(m_children[probe].get());
-        const int32_t order = compareGroupValue(*child, bytes);
+        const int32_t order = compareGroupValue(*child, bytes, second);
         if (order == 0) {
             index = probe;
             m_lastFound = static_cast<int32_t>(probe);
@@ -433,19 +465,38 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     }
     DSTotaller& totaller = m_owner.getTotaller();
     const DSSubtotalInfo* info = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
+    // A specified order that keeps the others together by their own value
+    // gives them the order value 200.0 (set up with the level's totaller
+    // info); only those records are told apart by the second group field.
+    const auto* groupInfo = static_cast<const DSGroupSubtotalInfo*>(info);
+    RDFieldDefinition* secondField =
+        groupInfo ? dynamic_cast<RDFieldDefinition*>(groupInfo->getSecondGroupValueField()) : nullptr;
+    DSFieldDataValue* secondValue = nullptr;
+    const void* second = nullptr;
+    if (secondField && bytes && field &&
+        (field->getValueType() == DSValueType::Number || field->getValueType() == DSValueType::Currency)) {
+        double first = 0.0;
+        std::memcpy(&first, bytes, sizeof first);
+        if (first == 200.0) {
+            if (const uint32_t status = record.getFieldValue(secondField, secondValue))
+                return status;
+            if (secondValue && secondValue->getValuePointer(second) != Status::Ok)
+                second = nullptr;
+        }
+    }
     DSSubtotaller* target = nullptr;
     uint32_t index = getChildCount();
     if (info && info->matchesLastGroupOnly(totaller.isSequential())) {
         if (!m_children.empty()) {
             auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
-            if (compareGroupValue(*last, bytes) == 0)
+            if (compareGroupValue(*last, bytes, second) == 0)
                 target = last;
             else if (totaller.closesGroupsEarly())
                 if (const uint32_t status = last->closeOpenGroups())
                     return status;
         }
     } else {
-        target = findChildByValue(bytes, index);
+        target = findChildByValue(bytes, index, second);
     }
     if (!target) {
         std::unique_ptr<DSGroupSubtotaller> made(new (std::nothrow) DSGroupSubtotaller(totaller, m_level, this));
@@ -454,6 +505,8 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         if (const uint32_t status = made->initialize())
             return status;
         if (const uint32_t status = made->holdValue(field, bytes))
+            return status;
+        if (const uint32_t status = made->holdSecondValue(secondField, second))
             return status;
         if (const auto* group = static_cast<const DSGroupSubtotalInfo*>(info); group && group->isHierarchical()) {
             auto* identity = dynamic_cast<RDFieldDefinition*>(group->getHierarchyInstanceField());

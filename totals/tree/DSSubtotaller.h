@@ -120,8 +120,11 @@ public:
     ~DSGroupSubtotaller() override;
     // Keeps a copy of the group's value; 14594 when it cannot be made.
     [[nodiscard]] uint32_t holdValue(RDFieldDefinition* field, const void* bytes);
+    // Keeps a copy of the second group value (none: no value).
+    [[nodiscard]] uint32_t holdSecondValue(RDFieldDefinition* field, const void* bytes);
     // The held value's bytes, none for a group of records without one.
     const void* getFirstValue() const;
+    const void* getSecondValue() const;
     bool holdsValue() const { return m_held != nullptr; }
 
     // On a hierarchical level: the group's own identity and its parent's,
@@ -142,6 +145,7 @@ public:
 
 private:
     DSCachedDataValue* m_held = nullptr;
+    DSCachedDataValue* m_secondHeld = nullptr;
     DSCachedDataValue* m_identity = nullptr;
     DSCachedDataValue* m_parentIdentity = nullptr;
     int16_t m_hierarchyLevel = -1;
@@ -181,9 +185,11 @@ public:
     DSSubtotaller* findChildByPosition(uint32_t position, uint32_t& index) const;
     // The child whose group value is `bytes` (none for no value); the out
     // index is where such a child belongs when there is none.
-    DSGroupSubtotaller* findChildByValue(const void* bytes, uint32_t& index) const;
-    // Below zero when the held value of `child` sorts before `bytes`.
-    int32_t compareGroupValue(const DSGroupSubtotaller& child, const void* bytes) const;
+    DSGroupSubtotaller* findChildByValue(const void* bytes, uint32_t& index, const void* second = nullptr) const;
+    // Below zero when the held values of `child` sort before `bytes` and
+    // `second`; the second values count only when the first are equal and
+    // either side has one.
+    int32_t compareGroupValue(const DSGroupSubtotaller& child, const void* bytes, const void* second = nullptr) const;
 
     uint16_t getLevel() const { return m_level; }
     DSSubtotaller& getOwner() const { return m_owner; }

@@ -7,6 +7,7 @@
 #include "totals/summaries/TotallerStatus.h"
 
 #include "fields/manager/RDFieldManager.h"
+#include "report/fields/RDValueRange.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -167,6 +168,47 @@ TEST_F(TotallerTreeTest, GroupOrderFollowsTheDirectionAndPutsAbsentValuesFirst)
         ASSERT_NE(totaller, nullptr);
         EXPECT_EQ(childrenOf(*totaller->getRoot()), c.expected) << c.direction;
     }
+}
+
+TEST_F(TotallerTreeTest, OthersKeptTogetherInASpecifiedOrderAreToldApartByTheirOwnValue)
+{
+    RDFieldDefinition* order = m_report.addDatabaseField(u"Orders", u"Rank", RDFieldDefinition::NumberType);
+    auto* group = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+    RDGroupOptions options(m_city, 0, RDGroupOptions::SpecifiedOrder);
+    RDValueRangeList ranges;
+    ASSERT_TRUE(ranges.addRange(u"North", u""));
+    ranges.othersOption = 2;
+    options.setValueRangeList(&ranges);
+    // The rank stands in for the order formula the options would keep.
+    options.setOrderFormulaField(order);
+    group->setGroupOptions(options);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    // Order value 200.0 marks the others; 100.0 a named group.
+    const std::pair<double, std::u16string> rows[] = {
+        {100.0, u"Bern"}, {200.0, u"Cairo"}, {200.0, u"Athens"}, {200.0, u"Cairo"}, {100.0, u"Zurich"}};
+    for (const auto& [rank, city] : rows) {
+        TestRecord record;
+        record.set(order, numberBytes(rank));
+        record.set(m_city, textBytes(city));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    std::string text;
+    const DSSubgroupNode& node = *totaller->getRoot()->getSubgroupNode();
+    for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+        const auto& child = static_cast<const DSGroupSubtotaller&>(*node.getChild(i));
+        text += (text.empty() ? "" : " ") + std::to_string(static_cast<int>(readDouble(child.getFirstValue())));
+        for (const auto* c = static_cast<const char16_t*>(child.getSecondValue()); c && *c; ++c)
+            text += static_cast<char>(*c);
+        text += ":" + std::to_string(child.getRecordCount());
+    }
+    EXPECT_EQ(text, "100:2 200Athens:1 200Cairo:2");
 }
 
 TEST_F(TotallerTreeTest, OuterSummariesRollUpFromDeeperGroups)
