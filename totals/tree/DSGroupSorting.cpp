@@ -171,9 +171,9 @@ uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selec
         return ReportError(Status::MemoryFull);
     }
     uint32_t status = Status::Ok;
-    for (auto& child : children) {
-        if (status != Status::Ok)
-            break;
+    size_t taken = 0;
+    for (; taken < children.size() && status == Status::Ok; ++taken) {
+        auto& child = children[taken];
         const size_t at = sortedPosition(sorted, *child, selection);
         if (at >= limit) {
             status = removeGroup(std::move(child), others.get(), nodeDropped);
@@ -191,10 +191,11 @@ uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selec
                 others.get(), nodeDropped);
     }
     if (status != Status::Ok) {
-        // What was taken out stays in the tree.
-        children.clear();
-        for (auto& group : sorted)
-            children.push_back(std::move(group));
+        // What was kept and what was not reached stay in the tree.
+        for (size_t i = taken; i < children.size(); ++i)
+            sorted.push_back(std::move(children[i]));
+        children = std::move(sorted);
+        node.forgetLastFound();
         return status;
     }
     const bool keptAll = sorted.size() == count;

@@ -103,7 +103,7 @@ uint32_t DSSubtotaller::closeOpenGroups()
 uint32_t DSSubtotaller::assignRecordRanges(uint32_t& next)
 {
     m_firstNumber = m_firstPosition = next;
-    if (m_node) {
+    if (m_node && m_node->getChildCount() != 0) {
         for (auto& child : m_node->children())
             if (const uint32_t status = child->assignRecordRanges(next))
                 return status;
@@ -124,7 +124,8 @@ uint32_t DSSubtotaller::assignPositions(uint32_t& next)
 {
     m_firstPosition = next;
     const bool closedEarly = m_totaller.closesGroupsEarly() && getLevelInfo()->isReportTreeLevel();
-    if (m_node) {
+    // A group of others holds its records without child groups.
+    if (m_node && m_node->getChildCount() != 0) {
         for (auto& child : m_node->children())
             if (const uint32_t status = child->assignPositions(next))
                 return status;
@@ -139,7 +140,7 @@ uint32_t DSSubtotaller::assignPositions(uint32_t& next)
 
 uint32_t DSSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
 {
-    if (!m_node) {
+    if (!m_node || m_node->getChildCount() == 0) {
         if (!contains(position))
             return Status::NotSupported;
         number = m_firstNumber - m_firstPosition + position;
@@ -340,7 +341,7 @@ uint32_t DSMergedGroupSubtotaller::addRange(uint32_t first, uint32_t count)
 
 uint32_t DSMergedGroupSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
 {
-    if (m_node)
+    if (m_node && m_node->getChildCount() != 0)
         return DSSubtotaller::locateRecord(position, number, state);
     if (position < m_firstPosition)
         return Status::NotSupported;

@@ -438,6 +438,42 @@ TEST_F(GroupSelectionTest, TheTopThreeWithOthersKeptEndWithTheGroupOfOthers)
     EXPECT_EQ(number, 5u);
 }
 
+TEST_F(GroupSelectionTest, TheGroupOfOthersAboveDeeperLevelsStillHoldsItsPositions)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    // Bern 30 (two districts) beats Athens 5.
+    m_sum = sumAt(1);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    DSGroupSelection selection;
+    selection.topN = 1;
+    selection.keys = {{m_sum, true}};
+    ASSERT_TRUE(totaller->setGroupSelection(1, selection));
+    const TreeRow rows[] = {{u"Athens", u"x", 2}, {u"Bern", u"y", 10}, {u"Athens", u"z", 3}, {u"Bern", u"w", 20}};
+    for (const TreeRow& row : rows) {
+        TestRecord record;
+        record.set(m_city, textBytes(row.city));
+        record.set(m_district, textBytes(row.district));
+        record.set(m_amount, numberBytes(row.amount * 100.0));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    EXPECT_EQ(groups(*totaller), "B=30 *=5");
+    // Bern's records are numbers 2, 3 (districts w, y), Athens' 0, 1.
+    const uint32_t expected[] = {2, 3, 0, 1};
+    for (uint32_t position = 0; position < 4; ++position) {
+        uint32_t number = 99;
+        DSRecordLocation state;
+        ASSERT_EQ(totaller->locateRecord(position, number, state), Status::Ok) << position;
+        EXPECT_EQ(number, expected[position]) << position;
+    }
+}
+
 TEST_F(GroupSelectionTest, SelectionsCutAndKeepAsTheirSettingsSay)
 {
     struct Case {
