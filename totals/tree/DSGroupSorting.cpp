@@ -199,10 +199,9 @@ uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selec
         return status;
     }
     const bool keptAll = sorted.size() == count;
-    if (others && !keptAll && others->getRecordCount() != 0) {
-        others->setPlace(others->getFirstRecordNumber(), others->getRecordCount());
+    // Its positions are given with everyone else's afterwards.
+    if (others && !keptAll && others->getRecordCount() != 0)
         sorted.push_back(std::move(others));
-    }
     if (!others || keptAll)
         dropped += nodeDropped;
     children = std::move(sorted);
