@@ -209,3 +209,25 @@ uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::un
     node.reset(new (std::nothrow) DSTotallerNode(*this, *group, path));
     return node ? Status::Ok : ReportError(Status::MemoryFull);
 }
+
+uint32_t DSTotaller::copyDrillDownSummaries(const DSGroupPath& path,
+    std::vector<std::unique_ptr<DSSummaryUnion>>& copies) const
+{
+    copies.clear();
+    DSSubtotaller* group = nullptr;
+    if (findGroup(path, group) != Status::Ok)
+        return ReportError(DSTotallerStatus::PathOutOfRange);
+    DSSubtotaller* at = m_root.get();
+    try {
+        for (uint16_t level = 0;; ++level) {
+            copies.push_back(std::make_unique<DSSummaryUnion>(at->getSummaries()));
+            if (level == path.depth)
+                break;
+            at = at->getSubgroupNode()->getChild(path.indices[level]);
+        }
+    } catch (const std::bad_alloc&) {
+        copies.clear();
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}

@@ -72,6 +72,11 @@ public:
     // none when no group holds it.
     [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
         std::unique_ptr<DSTotallerNode>& node) const;
+    // For a drill-down into the group `path` names: a copy of the summaries
+    // of the group and of each of its ancestors, the report's first. 30347
+    // for a path past the tree, 14594 when a copy cannot be made.
+    [[nodiscard]] uint32_t copyDrillDownSummaries(const DSGroupPath& path,
+        std::vector<std::unique_ptr<DSSummaryUnion>>& copies) const;
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
 
 private:

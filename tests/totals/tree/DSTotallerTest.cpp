@@ -261,6 +261,33 @@ TEST_F(TotallerTreeTest, PercentagesReadTheirBaseFromTheAncestorAtTheBaseLevel)
     EXPECT_DOUBLE_EQ(readDouble(bytes), 4000.0);
 }
 
+TEST_F(TotallerTreeTest, ADrillDownCopiesTheSummariesOfTheGroupAndItsAncestors)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    RDSummaryFieldDefinition* sums[] = {sumAt(0), sumAt(1), sumAt(2)};
+    auto totaller = total({{u"Bern", u"x", 1}, {u"Bern", u"y", 2}, {u"Athens", u"x", 4}}, false);
+    ASSERT_NE(totaller, nullptr);
+    DSGroupPath bernY;
+    ASSERT_TRUE(bernY.push(1));
+    ASSERT_TRUE(bernY.push(1));
+    std::vector<std::unique_ptr<DSSummaryUnion>> copies;
+    ASSERT_EQ(totaller->copyDrillDownSummaries(bernY, copies), Status::Ok);
+    ASSERT_EQ(copies.size(), 3u);
+    // Report 7, Bern 3, Bern y 2: each copy answers its own level's sum.
+    const double expected[] = {7.0, 3.0, 2.0};
+    for (size_t level = 0; level < 3; ++level) {
+        double number = 0.0;
+        bool isNull = true;
+        ASSERT_EQ(copies[level]->getResultAsDouble(sums[level], number, isNull), Status::Ok) << level;
+        EXPECT_DOUBLE_EQ(number / 100.0, expected[level]) << level;
+    }
+    DSGroupPath past;
+    ASSERT_TRUE(past.push(2));
+    EXPECT_EQ(totaller->copyDrillDownSummaries(past, copies), DSTotallerStatus::PathOutOfRange);
+    EXPECT_TRUE(copies.empty());
+}
+
 TEST_F(TotallerTreeTest, LocatedRecordsCarryTheOutermostGroupMarks)
 {
     addGroup(m_city, 0);
