@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLog.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "report/fields/RDSortField.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -9,7 +10,6 @@
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/summaries/TotallerStatus.h"
 
-#include <cstdio>
 #include <new>
 
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
@@ -73,7 +73,7 @@ uint32_t DSTotaller::finishPass()
             return status;
         // Said once for the pass, however many cycles there were.
         if (brokeCycle && !m_brokeCycle)
-            std::fputs("lumora: a group hierarchy whose parents form a cycle was cut into roots\n", stderr);
+            WriteDiagnosticEvent(u"Group hierarchy cycle cut", {{u"Groups", CString(u"parents that form a cycle became roots")}});
         m_brokeCycle = m_brokeCycle || brokeCycle;
     }
     next = 0;
