@@ -272,6 +272,23 @@ INSTANTIATE_TEST_SUITE_P(Windows, GroupTreeWindowTest,
     ::testing::Values(TreeWindowCase{1, 0, 4}, TreeWindowCase{10, 8, 12}, TreeWindowCase{18, 16, 19},
         TreeWindowCase{19, 15, 19}, TreeWindowCase{0, 0, 4}));
 
+TEST_F(GroupTreeTest, ACappedLevelBelowThePathStartsAtTheCallersWindowStart)
+{
+    addGroup(m_city);
+    std::vector<std::pair<std::u16string, std::u16string>> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({u"c" + std::u16string(1, u'0' + i / 10) + std::u16string(1, u'0' + i % 10), u"d"});
+    auto totaller = total(rows);
+    ASSERT_NE(totaller, nullptr);
+    DSGroupTreeRequest request;
+    request.levelLimits = {3};
+    request.windowStart = 7;
+    uint32_t status = 0;
+    const TreeBytes bytes = write(*totaller, request, namedSource(*totaller), status);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(groupsIn(bytes), (std::vector<std::string>{"c07", "c08", "c09"}));
+}
+
 TEST_F(GroupTreeTest, APathOnlyOpensItsOwnBranchAboveTheCappedLevel)
 {
     addGroup(m_city);
