@@ -332,9 +332,8 @@ uint32_t DSReportDefinitionInterface::addLastLevelSummaries()
 {
     if (m_reachesDetail || !m_fields)
         return Status::Ok;
-    RDFieldManager* manager = m_fields->getReportFieldManager();
     RDAreaPair* lastPair = getAreaPairForLevel(m_lastLevel);
-    if (!manager || !lastPair || lastPair->getKind() != RDAreaPairCode::GroupKind)
+    if (!lastPair || lastPair->getKind() != RDAreaPairCode::GroupKind)
         return Status::Ok;
     DSGroupLevelRanges single;
     const DSGroupLevelRanges* ranges = m_ranges;
