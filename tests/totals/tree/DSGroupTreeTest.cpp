@@ -2,6 +2,7 @@
 // between a level header and a level end, capped levels shown as a window
 // around the group asked for, then the identification and the end record.
 #include "totals/tree/DSGroupTree.h"
+#include "totals/tree/DSGroupTreeReader.h"
 
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -16,6 +17,7 @@
 #include "totals/tree/DSTotallerNode.h"
 #include "tests/totals/TotalsTestSupport.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,38 @@ uint32_t groupValueName(const DSTotaller& totaller, const DSTotallerNode& node, 
         : nullptr;
     name = value ? value : u"";
     return Status::Ok;
+}
+
+// The two-level fixture of TwoLevelsAreWrittenRecordByRecord as written:
+// Athens (x, y) and Bern (z), level 2 hidden, marked and last of several
+// sources, an identification record of tag 5.
+const char* const kTwoLevelTreeGolden =
+    // Tree header: two levels, mask 3, two children.
+    "61 90 05 50 07  02  00 00 00 03  00 02"
+    // Level 1.
+    "61 92 05 50 02  01 00"
+    "E1 91 05 50 00 00 00 0F  01  41 74 68 65 6E 73 00  00 00  00 02  00  00 00"
+    "E1 91 05 50 00 00 00 0D  01  42 65 72 6E 00  00 01  00 01  00  00 00"
+    "21 93 05 50"
+    // Level 2, marked and last of several sources.
+    "61 92 05 50 02  02 03"
+    "E1 91 05 50 00 00 00 0C  02  78 00  00 00 00 00  00 00  00  00 00"
+    "E1 91 05 50 00 00 00 0C  02  79 00  00 00 00 01  00 00  00  00 00"
+    "E1 91 05 50 00 00 00 0C  02  7A 00  00 01 00 00  00 00  00  00 00"
+    "21 93 05 50"
+    // Identification, then the end.
+    "00 05"
+    "20 00 05 50";
+
+uint32_t readTree(const TreeBytes& bytes, DSGroupTreeContents& contents, const DSGroupTreeReadLimits& limits = {})
+{
+    auto* file = new CSMemFile(1 << 12);
+    if (!bytes.empty()) {
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+    }
+    EXPECT_EQ(file->seekToBegin(), Status::Ok);
+    CSRecordArchive archive(file, 0x700, 0);
+    return readGroupTree(archive, contents, limits);
 }
 
 class GroupTreeTest : public ReportTest {
@@ -185,23 +219,7 @@ TEST_F(GroupTreeTest, TwoLevelsAreWrittenRecordByRecord)
     uint32_t status = 0;
     const TreeBytes bytes = write(*totaller, DSGroupTreeRequest{}, source, status);
     ASSERT_EQ(status, Status::Ok);
-    EXPECT_EQ(bytes, treeBytesFromHex(
-        // Tree header: two levels, mask 3, two children.
-        "61 90 05 50 07  02  00 00 00 03  00 02"
-        // Level 1.
-        "61 92 05 50 02  01 00"
-        "E1 91 05 50 00 00 00 0F  01  41 74 68 65 6E 73 00  00 00  00 02  00  00 00"
-        "E1 91 05 50 00 00 00 0D  01  42 65 72 6E 00  00 01  00 01  00  00 00"
-        "21 93 05 50"
-        // Level 2, marked and last of several sources.
-        "61 92 05 50 02  02 03"
-        "E1 91 05 50 00 00 00 0C  02  78 00  00 00 00 00  00 00  00  00 00"
-        "E1 91 05 50 00 00 00 0C  02  79 00  00 00 00 01  00 00  00  00 00"
-        "E1 91 05 50 00 00 00 0C  02  7A 00  00 01 00 00  00 00  00  00 00"
-        "21 93 05 50"
-        // Identification, then the end.
-        "00 05"
-        "20 00 05 50"));
+    EXPECT_EQ(bytes, treeBytesFromHex(kTwoLevelTreeGolden));
 }
 
 TEST_F(GroupTreeTest, AReportThatKeepsNoTreeWritesTheHeaderAndTheEnd)
@@ -265,6 +283,16 @@ TEST_P(GroupTreeWindowTest, ACappedLevelShowsAWindowAroundThePath)
     for (uint32_t i = GetParam().first; i <= GetParam().last; ++i)
         expected.push_back("c" + std::to_string(i / 10) + std::to_string(i % 10));
     EXPECT_EQ(groupsIn(bytes), expected);
+    // What the viewer reads back is the same window.
+    DSGroupTreeContents contents;
+    ASSERT_EQ(readTree(bytes, contents), Status::Ok);
+    ASSERT_EQ(contents.levels.size(), 1u);
+    std::vector<std::string> read;
+    for (const DSGroupTreeGroup& group : contents.levels[0].groups) {
+        EXPECT_EQ(group.path.indices[0], GetParam().first + read.size());
+        read.push_back(std::string(group.name.begin(), group.name.end()));
+    }
+    EXPECT_EQ(read, expected);
 }
 
 // One step short of the end the window holds only four groups.
@@ -319,6 +347,104 @@ TEST_F(GroupTreeTest, ExtraLevelsStopBelowThePath)
     const TreeBytes bytes = write(*totaller, request, namedSource(*totaller), status);
     ASSERT_EQ(status, Status::Ok);
     EXPECT_EQ(groupsIn(bytes), (std::vector<std::string>{"Athens", "Bern"}));
+}
+
+} // namespace
+
+namespace {
+
+DSGroupTreeGroup treeGroup(std::vector<uint32_t> path, const std::u16string& name, uint32_t children)
+{
+    DSGroupTreeGroup group;
+    for (uint32_t index : path)
+        group.path.push(index);
+    group.name = name;
+    group.childCount = children;
+    return group;
+}
+
+TEST(GroupTreeReaderTest, TheWritersGoldenReadsBackAsTheTree)
+{
+    DSGroupTreeContents contents;
+    ASSERT_EQ(readTree(treeBytesFromHex(kTwoLevelTreeGolden), contents), Status::Ok);
+    DSGroupTreeContents expected;
+    expected.levelCount = 2;
+    expected.levelMask = 3;
+    expected.rootChildCount = 2;
+    expected.levels = {
+        {1, 0, {treeGroup({0}, u"Athens", 2), treeGroup({1}, u"Bern", 1)}},
+        {2, DSGroupTreeRecord::LastLevelOfManySources | DSGroupTreeRecord::MarkedLevel,
+            {treeGroup({0, 0}, u"x", 0), treeGroup({0, 1}, u"y", 0), treeGroup({1, 0}, u"z", 0)}},
+    };
+    EXPECT_EQ(contents, expected);
+}
+
+TEST(GroupTreeReaderTest, DamagedRecordsAreRefusedAndLeaveNothing)
+{
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        uint32_t status = Status::InvalidTlvRecord;
+    };
+    const Case cases[] = {
+        {"levels past 25", "07  02  00 00 00 03", "07  1A  00 00 00 03"},
+        {"report bit missing", "02  00 00 00 03", "02  00 00 00 02"},
+        {"mask bit past the levels", "02  00 00 00 03", "02  00 00 00 0B"},
+        {"index past the root's children", "00 00 00 03  00 02", "00 00 00 03  00 01"},
+        {"depth unlike its level", "0F  01  41", "0F  02  41"},
+        {"level past the count", "02  02 03", "02  03 03"},
+        {"level repeated", "02  02 03", "02  01 03"},
+        {"unknown level flag", "02  01 00", "02  01 04"},
+        {"groups out of order", "42 65 72 6E 00  00 01", "42 65 72 6E 00  00 00"},
+        {"index past the parent's children", "79 00  00 00 00 01", "79 00  00 00 00 02"},
+        {"level end with content", "21 93 05 50", "61 93 05 50 01 00"},
+        {"another version", "61 90 05 50", "61 90 05 51"},
+        {"a group outside a level", "61 92 05 50 02  01 00", ""},
+        {"a level after the identification", "61 92 05 50 02  02 03", "00 05  61 92 05 50 02  02 03"},
+        {"a level inside a level", "21 93 05 50", ""},
+        {"no end record", "20 00 05 50", "", Status::EndOfFile},
+        {"the header missing", "61 90 05 50 07  02  00 00 00 03  00 02", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string hex = kTwoLevelTreeGolden;
+        const size_t at = hex.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        hex.replace(at, std::strlen(c.from), c.to);
+        DSGroupTreeContents contents;
+        contents.levelCount = 9;
+        EXPECT_EQ(readTree(treeBytesFromHex(hex.c_str()), contents), c.status);
+        EXPECT_EQ(contents, DSGroupTreeContents{});
+    }
+}
+
+TEST(GroupTreeReaderTest, EveryCutShortTreeIsRefused)
+{
+    const TreeBytes whole = treeBytesFromHex(kTwoLevelTreeGolden);
+    for (size_t size = 0; size < whole.size(); ++size) {
+        DSGroupTreeContents contents;
+        EXPECT_NE(readTree(TreeBytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)), contents),
+            Status::Ok)
+            << size;
+    }
+}
+
+TEST(GroupTreeReaderTest, TheLimitsBoundGroupsAndNames)
+{
+    struct Case {
+        uint32_t maxGroups;
+        uint32_t maxNameLength;
+        bool reads;
+    };
+    // Five groups, the longest name "Athens" of six units.
+    const Case cases[] = {{5, 6, true}, {4, 6, false}, {5, 5, false}, {0, 100, false}};
+    for (const Case& c : cases) {
+        DSGroupTreeContents contents;
+        const uint32_t status =
+            readTree(treeBytesFromHex(kTwoLevelTreeGolden), contents, DSGroupTreeReadLimits{c.maxGroups, c.maxNameLength});
+        EXPECT_EQ(status == Status::Ok, c.reads) << c.maxGroups << " " << c.maxNameLength;
+    }
 }
 
 } // namespace
