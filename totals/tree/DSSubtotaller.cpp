@@ -2,6 +2,7 @@
 
 #include "data/records/DSRecord.h"
 #include "data/values/CompareDataValues.h"
+#include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -15,6 +16,7 @@
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -163,6 +165,11 @@ uint32_t DSSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSReco
         state.marks.groupEnd = true;
         state.marks.groupEndLevel = m_node->getLevel();
     }
+    // The outermost unnamed specified-order group is the one that counts.
+    const uint16_t level = m_node->getLevel();
+    if ((state.specialGroupLevel == DSRecordLocation::NoLevel || state.specialGroupLevel > level) &&
+        child->isUnnamedSpecifiedGroup(number))
+        state.specialGroupLevel = level;
     return Status::Ok;
 }
 
@@ -203,6 +210,38 @@ bool DSSubtotaller::hasFollowingGroup(uint32_t position, uint16_t level) const
     if (level == m_node->getLevel())
         return index + 1 < m_node->getChildCount();
     return child->hasFollowingGroup(position, level);
+}
+
+uint32_t DSSubtotaller::getGroupValueText(CString& text, DSCachedDataValue*& value) const
+{
+    text.Empty();
+    value = nullptr;
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::getGroupName(CString& text, bool) const
+{
+    text.Empty();
+    return Status::Ok;
+}
+
+bool DSSubtotaller::isUnnamedSpecifiedGroup(uint32_t recordNumber) const
+{
+    const auto* info = m_level == 0 ? nullptr : m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    if (!info || info->getSortDirection() != RDGroupOptions::SpecifiedOrder || !info->getSpecifiedOrderField())
+        return false;
+    // Named groups take order values from 100.0 up; the others below.
+    const auto* group = dynamic_cast<const DSGroupSubtotaller*>(this);
+    if (group && group->holdsValue()) {
+        const auto* field = dynamic_cast<const RDFieldDefinition*>(info->getFirstGroupValueField());
+        const double order = ValueToNumber(field ? field->getValueType() : DSValueType::Number, group->getFirstValue());
+        return std::trunc(order / 100.0) == 0.0;
+    }
+    const auto& read = m_totaller.getRecordReader().specifiedOrderValue;
+    double order = 0.0;
+    if (!read || read(m_level, recordNumber, order) != Status::Ok)
+        return false;
+    return std::trunc(order / 100.0) == 0.0;
 }
 
 uint32_t DSReportSubtotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const
@@ -309,6 +348,95 @@ const void* DSGroupSubtotaller::getFirstValue() const
     return bytes;
 }
 
+uint32_t DSGroupSubtotaller::getGroupValueText(CString& text, DSCachedDataValue*& value) const
+{
+    text.Empty();
+    value = nullptr;
+    const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    if (!info)
+        return Status::Ok;
+    // Others kept in groups of their own are named by their own value.
+    DSCachedDataValue* held = m_held;
+    RDFieldDefinitionInterface* field = info->getFirstGroupValueField();
+    if (info->putsOthersTogether() && m_secondHeld) {
+        held = m_secondHeld;
+        field = info->getSecondGroupValueField();
+    }
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    const void* bytes = bytesOf(held);
+    if (!held || !bytes || !definition)
+        return Status::Ok;
+    const int32_t type = definition->getValueType();
+    DSCachedDataValue* made = nullptr;
+    if (type == DSValueType::Date || type == DSValueType::Time || type == DSValueType::DateTime) {
+        // A date is its day number, a time its seconds, a date-time both.
+        int32_t date = -1;
+        int32_t time = -1;
+        const auto* at = static_cast<const uint8_t*>(bytes);
+        std::memcpy(type == DSValueType::Time ? &time : &date, at, 4);
+        if (type == DSValueType::DateTime)
+            std::memcpy(&time, at + 4, 4);
+        const uint32_t status = GroupDateValue(type, info->getCondition(), date, time);
+        // Until value texts are installed a group stands for its period
+        // by the value of its first record, which lies in that period.
+        if (status != Status::Ok && status != Status::NotImplemented)
+            return status;
+        const int32_t grouped[2] = {type == DSValueType::Time ? time : date, time};
+        if (const uint32_t copied = DSCachedDataValue::make(definition, status == Status::Ok ? grouped : bytes, made))
+            return copied;
+    } else if (const uint32_t status = DSCachedDataValue::make(definition, bytes, made)) {
+        return status;
+    }
+    made->addRef();
+    if (const uint32_t status = FormatGroupValueText(*held, info->getCondition(), nullptr, text)) {
+        made->release();
+        text.Empty();
+        return status;
+    }
+    value = made;
+    return Status::Ok;
+}
+
+uint32_t DSGroupSubtotaller::getGroupName(CString& text, bool keepValues) const
+{
+    text.Empty();
+    const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    if (!info)
+        return Status::Ok;
+    const auto* first = dynamic_cast<const RDFieldDefinition*>(info->getFirstGroupValueField());
+    const bool originalBoolean = info->getSortDirection() == RDGroupOptions::OriginalOrder && first &&
+        first->getValueType() == DSValueType::Boolean;
+    const int32_t nameKind = info->getGroupOptions().getUseCustomName();
+    if (holdsValue() && !originalBoolean && (nameKind == 0 || nameKind == 3)) {
+        DSCachedDataValue* value = nullptr;
+        const uint32_t status = getGroupValueText(text, value);
+        if (value)
+            value->release();
+        return status;
+    }
+    if (!holdsValue() && keepValues)
+        return Status::Ok;
+    uint32_t number = m_firstNumber;
+    if (isMerged()) {
+        const auto& ranges = static_cast<const DSMergedGroupSubtotaller*>(this)->getRanges();
+        if (ranges.empty())
+            return ReportError(Status::NotSupported);
+        number = ranges.front().first;
+    }
+    const auto& read = m_totaller.getRecordReader().groupName;
+    if (!read)
+        return ReportError(Status::NotSupported);
+    return read(m_level, number, text);
+}
+
+uint32_t DSMergedGroupSubtotaller::getGroupValueText(CString& text, DSCachedDataValue*& value) const
+{
+    value = nullptr;
+    const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    text = info ? info->getOthersName() : CString();
+    return Status::Ok;
+}
+
 uint32_t DSMergedGroupSubtotaller::addRange(uint32_t first, uint32_t count)
 {
     if (count == 0)
@@ -350,6 +478,13 @@ uint32_t DSMergedGroupSubtotaller::locateRecord(uint32_t position, uint32_t& num
         if (offset < count) {
             number = first + offset;
             state.specialGroupLevel = DSRecordLocation::NoLevel;
+            // A single merged group matches none of the level's named
+            // groups.
+            const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+            if (m_mergeFlag != 0 && info && info->getSpecifiedOrderField()) {
+                state.orderField = dynamic_cast<RDFieldDefinition*>(info->getSpecifiedOrderField());
+                state.orderValue = DSRecordLocation::MergedOrderValue;
+            }
             return Status::Ok;
         }
         offset -= count;
@@ -446,6 +581,44 @@ DSSubtotaller* DSSubgroupNode::findChildByPosition(uint32_t position, uint32_t& 
             return m_children[probe].get();
         }
         if (position < child.getFirstPosition())
+            upper = probe;
+        else
+            lower = probe + 1;
+    }
+    return nullptr;
+}
+
+DSSubtotaller* DSSubgroupNode::findChildByNumber(uint32_t number, uint32_t& index) const
+{
+    const uint32_t count = getChildCount();
+    const auto holds = [number](const DSSubtotaller& child) {
+        return child.getRecordCount() != 0 && number >= child.getFirstRecordNumber() &&
+            number - child.getFirstRecordNumber() < child.getRecordCount();
+    };
+    const auto found = [this, &index](uint32_t at) {
+        index = at;
+        m_lastFound = static_cast<int32_t>(at);
+        return m_children[at].get();
+    };
+    DSTotaller& totaller = m_owner.getTotaller();
+    const DSGroupSubtotalInfo* info = totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    // Sorted, cut or hierarchical groups are no longer in record order.
+    const bool inRecordOrder = info && info->getGroupSortFields().empty() && m_owner.getMergeFlag() == 0 &&
+        !info->isHierarchical() && !totaller.getGroupSelection(m_level);
+    if (!inRecordOrder) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (holds(*m_children[i]) || m_children[i]->getMergeFlag() != 0)
+                return found(i);
+        return nullptr;
+    }
+    uint32_t lower = 0;
+    uint32_t upper = count;
+    while (lower < upper) {
+        const uint32_t probe = (lower + upper) / 2;
+        const DSSubtotaller& child = *m_children[probe];
+        if (holds(child))
+            return found(probe);
+        if (number < child.getFirstRecordNumber())
             upper = probe;
         else
             lower = probe + 1;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class DSGroupSubtotaller;
+class CString;
 class DSRecord;
 class DSSubgroupNode;
 class DSSubtotalInfo;
@@ -27,8 +28,16 @@ class DSTotaller;
 // unnamed specified-order group (65535 for none).
 struct DSRecordLocation {
     static constexpr uint16_t NoLevel = 65535;
+    // What a record located in a single merged group reads as its
+    // specified-order value: it belongs to no named group.
+    static constexpr double MergedOrderValue = -100.0;
     DSRecordGroupMarks marks;
     uint16_t specialGroupLevel = NoLevel;
+    // Set for a record of a single merged group (a drilled group, the
+    // others) on a level with a specified-order field: the data source
+    // writes `orderValue` into the record's buffer for that field.
+    RDFieldDefinition* orderField = nullptr;
+    double orderValue = 0.0;
 };
 
 class DSSubtotaller : public CSObject {
@@ -72,6 +81,27 @@ public:
     // Whether a group of `level` follows the one holding output position
     // `position` under the same parent at that level's parent.
     bool hasFollowingGroup(uint32_t position, uint16_t level) const;
+
+    // The text of the group's value and, on a group level, a new value the
+    // caller releases (a date, time or date-time turned into its period's
+    // value); the report's text is empty and it has no value.
+    [[nodiscard]] virtual uint32_t getGroupValueText(CString& text, DSCachedDataValue*& value) const;
+    // The name the group shows: the text of its held value, or the name
+    // the data source makes from the group's first record (a group without
+    // held values and `keepValues`: empty). 14596 when the name needs a
+    // record and there is none to read.
+    [[nodiscard]] virtual uint32_t getGroupName(CString& text, bool keepValues) const;
+    // 1 for the single group of a drilled level and for the others of a
+    // top N, 0 for a group uniting equal groups of several parents and for
+    // every group that is not merged.
+    virtual uint16_t getMergeFlag() const { return 0; }
+    // On a level in specified order, a group of records that match no
+    // named group; the record number serves a level whose order value is
+    // not held.
+    bool isUnnamedSpecifiedGroup(uint32_t recordNumber) const;
+    // Spilling belongs to a later stage: no group has a spilled partner
+    // and no node keeps a single child yet.
+    bool isSpilling() const { return false; }
 
     uint16_t getLevel() const { return m_level; }
     uint32_t getFirstRecordNumber() const { return m_firstNumber; }
@@ -126,6 +156,8 @@ public:
     const void* getFirstValue() const;
     const void* getSecondValue() const;
     bool holdsValue() const { return m_held != nullptr; }
+    [[nodiscard]] uint32_t getGroupValueText(CString& text, DSCachedDataValue*& value) const override;
+    [[nodiscard]] uint32_t getGroupName(CString& text, bool keepValues) const override;
 
     // On a hierarchical level: the group's own identity and its parent's,
     // read from the group's first record; 14594 when a copy fails.
@@ -154,8 +186,14 @@ private:
 
 class DSMergedGroupSubtotaller final : public DSGroupSubtotaller {
 public:
-    using DSGroupSubtotaller::DSGroupSubtotaller;
+    DSMergedGroupSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent, uint16_t mergeFlag = 1)
+        : DSGroupSubtotaller(totaller, level, parent), m_mergeFlag(mergeFlag)
+    {
+    }
     bool isMerged() const override { return true; }
+    uint16_t getMergeFlag() const override { return m_mergeFlag; }
+    // The level's others name.
+    [[nodiscard]] uint32_t getGroupValueText(CString& text, DSCachedDataValue*& value) const override;
     // A run of `count` records from record number `first`; runs stay in
     // order of their first numbers and runs that touch become one.
     [[nodiscard]] uint32_t addRange(uint32_t first, uint32_t count);
@@ -169,6 +207,7 @@ public:
     }
 
 private:
+    uint16_t m_mergeFlag;
     std::vector<std::pair<uint32_t, uint32_t>> m_ranges;
 };
 
@@ -183,6 +222,10 @@ public:
     [[nodiscard]] uint32_t routeRecord(DSRecord& record);
     // The child holding output position `position`; none.
     DSSubtotaller* findChildByPosition(uint32_t position, uint32_t& index) const;
+    // The child holding record number `number`: a binary search while the
+    // children stay in record order, else the first child holding it or
+    // the first single merged group on the way; none.
+    DSSubtotaller* findChildByNumber(uint32_t number, uint32_t& index) const;
     // The child whose group value is `bytes` (none for no value); the out
     // index is where such a child belongs when there is none.
     DSGroupSubtotaller* findChildByValue(const void* bytes, uint32_t& index, const void* second = nullptr) const;

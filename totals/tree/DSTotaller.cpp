@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLog.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "platform/mfc/CString.h"
 #include "report/fields/RDSortField.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -191,23 +192,50 @@ uint32_t DSTotaller::getNodeForPath(const DSGroupPath& path, std::unique_ptr<DST
     return node ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
-uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::unique_ptr<DSTotallerNode>& node) const
+uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::unique_ptr<DSTotallerNode>& node,
+    bool byPosition) const
 {
     node.reset();
     DSGroupPath path;
     DSSubtotaller* group = m_root.get();
+    // The report's record numbers and positions both run from 0.
     if (!group->contains(position))
         return Status::Ok;
     while (path.depth < level) {
         const DSSubgroupNode* children = group->getSubgroupNode();
         uint32_t index = 0;
-        DSSubtotaller* child = children ? children->findChildByPosition(position, index) : nullptr;
+        DSSubtotaller* child = nullptr;
+        if (children)
+            child = byPosition ? children->findChildByPosition(position, index)
+                               : children->findChildByNumber(position, index);
         if (!child || !path.push(index))
             return Status::Ok;
         group = child;
     }
     node.reset(new (std::nothrow) DSTotallerNode(*this, *group, path));
     return node ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+uint32_t DSTotaller::findChildByName(const DSTotallerNode& node, const CString& name,
+    std::unique_ptr<DSTotallerNode>& child, bool trim) const
+{
+    child.reset();
+    const uint32_t count = node.getChildCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<DSTotallerNode> candidate;
+        if (const uint32_t status = node.getChildNode(i, candidate))
+            return status;
+        CString text;
+        if (const uint32_t status = candidate->getGroupName(text))
+            return status;
+        if (trim)
+            text.TrimRight();
+        if (text == name) {
+            child = std::move(candidate);
+            return Status::Ok;
+        }
+    }
+    return Status::Ok;
 }
 
 uint32_t DSTotaller::copyDrillDownSummaries(const DSGroupPath& path,

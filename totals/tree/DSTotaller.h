@@ -11,12 +11,25 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CString;
 class DSRecord;
 class DSTotallerNode;
 class DSTotallerInfo;
+
+// What the totaller reads again from the data source's records after the
+// pass, by record number.
+struct DSTotallerRecordReader {
+    // The group name the record interface makes for the record numbered
+    // `number` with the group options of `level`.
+    std::function<uint32_t(uint16_t level, uint32_t number, CString& name)> groupName;
+    // The numeric result of `level`'s specified-order formula for the
+    // record numbered `number`.
+    std::function<uint32_t(uint16_t level, uint32_t number, double& value)> specifiedOrderValue;
+};
 
 class DSTotaller : public CSObject {
 public:
@@ -61,17 +74,28 @@ public:
     // pass.
     bool brokeHierarchyCycle() const { return m_brokeCycle; }
 
-    // Spilling belongs to a later stage: never now.
+    // Spilling belongs to a later stage: never now, so no totaller has a
+    // spilled partner and a finished tree stays in memory.
     bool mustSpillTotaller() const { return false; }
+    bool hasSpilledPartner() const { return false; }
+
+    void setRecordReader(DSTotallerRecordReader reader) { m_recordReader = std::move(reader); }
+    const DSTotallerRecordReader& getRecordReader() const { return m_recordReader; }
 
     // The group `path` names; 14596 for a path that leads past the tree.
     [[nodiscard]] uint32_t findGroup(const DSGroupPath& path, DSSubtotaller*& group) const;
     // A node for the group `path` names; 30347 for a path past the tree.
     [[nodiscard]] uint32_t getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSTotallerNode>& node) const;
-    // A node for the group of `level` holding output position `position`;
-    // none when no group holds it.
+    // A node for the group of `level` holding output position `position`
+    // (`byPosition`) or record number `position`; none when no group holds
+    // it.
     [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
-        std::unique_ptr<DSTotallerNode>& node) const;
+        std::unique_ptr<DSTotallerNode>& node, bool byPosition = true) const;
+    // The first child of `node` whose group name is `name` exactly, with
+    // trailing white space taken off each name when `trim` is set; none
+    // with status 0.
+    [[nodiscard]] uint32_t findChildByName(const DSTotallerNode& node, const CString& name,
+        std::unique_ptr<DSTotallerNode>& child, bool trim) const;
     // For a drill-down into the group `path` names: a copy of the summaries
     // of the group and of each of its ancestors, the report's first. 30347
     // for a path past the tree, 14594 when a copy cannot be made.
@@ -94,4 +118,5 @@ private:
     bool m_brokeCycle = false;
     // Entry L - 1 for group level L; a level without one keeps its order.
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
+    DSTotallerRecordReader m_recordReader;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/CString.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSSubtotaller.h"
 #include "totals/tree/DSTotaller.h"
@@ -22,7 +23,16 @@ uint32_t makeNode(const DSTotaller& totaller, DSSubtotaller& group, const DSGrou
 uint32_t DSTotallerNode::getFirstPosition() const { return m_group.getFirstPosition(); }
 uint32_t DSTotallerNode::getRecordCount() const { return m_group.getRecordCount(); }
 uint32_t DSTotallerNode::getFirstRecordNumber() const { return m_group.getFirstRecordNumber(); }
-bool DSTotallerNode::isMergedGroup() const { return m_group.isMerged(); }
+bool DSTotallerNode::isMergedGroup() const { return m_group.getMergeFlag() != 0; }
+
+uint32_t DSTotallerNode::getGroupName(CString& text) const { return m_group.getGroupName(text, false); }
+
+uint32_t DSTotallerNode::getGroupValueText(CString& text, DSCachedDataValue*& value) const
+{
+    text.Empty();
+    value = nullptr;
+    return m_group.getLevel() == 0 ? Status::Ok : m_group.getGroupValueText(text, value);
+}
 const DSSummaryUnion& DSTotallerNode::getSummaries() const { return m_group.getSummaries(); }
 
 uint32_t DSTotallerNode::getRangeCount() const

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class CString;
+class DSCachedDataValue;
 class DSSubtotaller;
 class DSSummaryUnion;
 class DSTotaller;
@@ -31,6 +33,11 @@ public:
     uint32_t getRangeCount() const;
     [[nodiscard]] uint32_t getRange(uint32_t index, uint32_t& first, uint32_t& count) const;
     bool isMergedGroup() const;
+    // The group's name (DSSubtotaller::getGroupName without keeping
+    // values); the text of its value and a new value the caller releases,
+    // nothing for the report.
+    [[nodiscard]] uint32_t getGroupName(CString& text) const;
+    [[nodiscard]] uint32_t getGroupValueText(CString& text, DSCachedDataValue*& value) const;
     bool hasChildren() const;
     uint32_t getChildCount() const;
     const DSSummaryUnion& getSummaries() const;

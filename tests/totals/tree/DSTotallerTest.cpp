@@ -6,6 +6,7 @@
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/summaries/TotallerStatus.h"
 
+#include "data/values/DSValueTextServices.h"
 #include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDValueRange.h"
 #include "report/sections/RDAreaPair.h"
@@ -15,6 +16,7 @@
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/totals/TotalsTestSupport.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -716,6 +718,273 @@ TEST_F(GroupHierarchyTest, ACycleOfParentsIsCutIntoARootOnce)
     ASSERT_NE(totaller, nullptr);
     EXPECT_EQ(tree(*totaller), "Alpha/0/0 Delta/0/1 Epsilon/1/0");
     EXPECT_TRUE(totaller->brokeHierarchyCycle());
+}
+
+} // namespace
+
+namespace {
+
+// Value texts as the formatting installs them, reduced to what the group
+// names need: a string is its own text, a date is grouped by weeks of
+// seven days from day 0 and shown as "week N".
+class NamingValueTexts : public DSValueTextServices {
+public:
+    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
+    {
+        text.Empty();
+        made = false;
+        return Status::NotImplemented;
+    }
+    uint32_t parseValueText(int32_t, const CString&, void*& value) override
+    {
+        value = nullptr;
+        return Status::NotImplemented;
+    }
+    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
+    {
+        parsed = false;
+        return Status::NotImplemented;
+    }
+    uint32_t groupDateValue(int32_t type, int32_t, int32_t& date, int32_t&) override
+    {
+        if (type == DSValueType::Date)
+            date -= date % 7;
+        return Status::Ok;
+    }
+    uint32_t formatGroupValueText(DSDataValue& value, int32_t condition, const RDFieldFormat*, CString& text) override
+    {
+        const void* bytes = nullptr;
+        if (value.getValuePointer(bytes) != Status::Ok || !bytes)
+            return Status::Ok;
+        const int32_t type = value.getFieldDefinition()->getValueType();
+        if (type == DSValueType::Date) {
+            int32_t date = 0;
+            std::memcpy(&date, bytes, 4);
+            int32_t time = -1;
+            EXPECT_EQ(groupDateValue(type, condition, date, time), Status::Ok);
+            const std::string week = "week " + std::to_string(date / 7);
+            text = CString(std::u16string(week.begin(), week.end()).c_str());
+            return Status::Ok;
+        }
+        text = static_cast<const char16_t*>(bytes);
+        return Status::Ok;
+    }
+};
+
+class GroupNamingTest : public TotallerTreeTest {
+protected:
+    void SetUp() override
+    {
+        TotallerTreeTest::SetUp();
+        m_previous = SetDSValueTextServices(&m_texts);
+    }
+    void TearDown() override
+    {
+        SetDSValueTextServices(m_previous);
+        TotallerTreeTest::TearDown();
+    }
+
+    NamingValueTexts m_texts;
+    DSValueTextServices* m_previous = nullptr;
+};
+
+TEST_F(GroupNamingTest, AChildIsFoundByItsNameExactlyOrWithTrailingSpaceTrimmed)
+{
+    addGroup(m_city, 0);
+    auto totaller = total({{u"Bern  ", u"a", 1}, {u"Athens", u"b", 2}, {u"Cairo", u"c", 3}}, false);
+    ASSERT_NE(totaller, nullptr);
+    std::unique_ptr<DSTotallerNode> root;
+    ASSERT_EQ(totaller->getNodeForPath(DSGroupPath{}, root), Status::Ok);
+    struct Case {
+        const char16_t* name;
+        bool trim;
+        int32_t index; // -1: none
+    };
+    const Case cases[] = {
+        {u"Athens", false, 0}, {u"Cairo", true, 2}, {u"Bern", true, 1}, {u"Bern", false, -1},
+        {u"Bern  ", false, 1}, {u"athens", false, -1}, {u"", true, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<DSTotallerNode> child;
+        ASSERT_EQ(totaller->findChildByName(*root, CString(c.name), child, c.trim), Status::Ok);
+        if (c.index < 0) {
+            EXPECT_EQ(child, nullptr) << std::u16string(c.name).size();
+            continue;
+        }
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->getPath().depth, 1u);
+        EXPECT_EQ(child->getPath().indices[0], static_cast<uint32_t>(c.index));
+    }
+    // Without value texts installed a name cannot be made.
+    SetDSValueTextServices(nullptr);
+    std::unique_ptr<DSTotallerNode> child;
+    EXPECT_EQ(totaller->findChildByName(*root, u"Athens", child, false), Status::NotImplemented);
+    EXPECT_EQ(child, nullptr);
+}
+
+TEST_F(GroupNamingTest, ADateGroupShowsItsPeriodAndHandsOutThePeriodsValue)
+{
+    RDFieldDefinition* day = m_report.addDatabaseField(u"Orders", u"Day", RDFieldDefinition::DateType);
+    addGroup(day, 0);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    for (int32_t date : {23, 9, 10}) {
+        TestRecord record;
+        record.set(day, int32Bytes(date));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    struct Case {
+        uint32_t index;
+        const char16_t* text;
+        int32_t value;
+    };
+    // Each group holds its first record's day; its value is its week's.
+    const Case cases[] = {{0, u"week 1", 7}, {1, u"week 1", 7}, {2, u"week 3", 21}};
+    std::unique_ptr<DSTotallerNode> root;
+    ASSERT_EQ(totaller->getNodeForPath(DSGroupPath{}, root), Status::Ok);
+    ASSERT_EQ(root->getChildCount(), 3u);
+    for (const Case& c : cases) {
+        std::unique_ptr<DSTotallerNode> node;
+        ASSERT_EQ(root->getChildNode(c.index, node), Status::Ok);
+        CString text;
+        DSCachedDataValue* value = nullptr;
+        ASSERT_EQ(node->getGroupValueText(text, value), Status::Ok);
+        EXPECT_EQ(text, c.text) << c.index;
+        ASSERT_NE(value, nullptr);
+        const void* bytes = nullptr;
+        ASSERT_EQ(value->getValuePointer(bytes), Status::Ok);
+        int32_t grouped = 0;
+        std::memcpy(&grouped, bytes, 4);
+        EXPECT_EQ(grouped, c.value) << c.index;
+        value->release();
+    }
+    // The report has neither text nor value.
+    CString text = u"x";
+    DSCachedDataValue* value = nullptr;
+    ASSERT_EQ(root->getGroupValueText(text, value), Status::Ok);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST_F(GroupSelectionTest, TheGroupOfOthersIsNamedFromItsFirstRecord)
+{
+    DSGroupSelection selection;
+    selection.topN = 3;
+    auto totaller = select(kTenAmounts, selection);
+    ASSERT_NE(totaller, nullptr);
+    DSGroupPath othersPath;
+    ASSERT_TRUE(othersPath.push(3));
+    std::unique_ptr<DSTotallerNode> others;
+    ASSERT_EQ(totaller->getNodeForPath(othersPath, others), Status::Ok);
+    EXPECT_TRUE(others->isMergedGroup());
+    CString name;
+    // Nothing reads records again for this totaller.
+    EXPECT_EQ(others->getGroupName(name), Status::NotSupported);
+    std::vector<std::pair<uint16_t, uint32_t>> asked;
+    totaller->setRecordReader({[&asked](uint16_t level, uint32_t number, CString& text) {
+                                   asked.push_back({level, number});
+                                   text = u"from the record";
+                                   return Status::Ok;
+                               },
+        nullptr});
+    ASSERT_EQ(others->getGroupName(name), Status::Ok);
+    EXPECT_EQ(name, u"from the record");
+    // The first run of the others starts at record 0 (group A).
+    EXPECT_EQ(asked, (std::vector<std::pair<uint16_t, uint32_t>>{{1, 0}}));
+}
+
+TEST_F(GroupSelectionTest, RecordNumbersFindTheirGroupsInOrderOrByWalking)
+{
+    struct Case {
+        bool sorted;
+        uint32_t number;
+        int32_t index; // -1: none
+    };
+    // In value order, A..J hold records 0..9. Sorted top 3: F (5), B (1),
+    // H (7), then the others, where the walk stops for every other number.
+    const Case cases[] = {
+        {false, 0, 0}, {false, 9, 9}, {false, 4, 4}, {false, 10, -1},
+        {true, 5, 0}, {true, 1, 1}, {true, 7, 2}, {true, 0, 3}, {true, 9, 3}, {true, 10, -1},
+    };
+    addGroup(m_city, 0);
+    std::vector<TreeRow> rows;
+    for (size_t i = 0; i < kTenAmounts.size(); ++i)
+        rows.push_back({std::u16string(1, static_cast<char16_t>(u'A' + i)), u"d", kTenAmounts[i]});
+    auto inOrder = total(rows, false);
+    DSGroupSelection topThree;
+    topThree.topN = 3;
+    auto sorted = select(kTenAmounts, topThree);
+    ASSERT_NE(inOrder, nullptr);
+    ASSERT_NE(sorted, nullptr);
+    for (const Case& c : cases) {
+        const DSTotaller* totaller = c.sorted ? sorted.get() : inOrder.get();
+        std::unique_ptr<DSTotallerNode> node;
+        ASSERT_EQ(totaller->getNodeForRecord(1, c.number, node, false), Status::Ok);
+        if (c.index < 0) {
+            EXPECT_EQ(node, nullptr) << c.number;
+            continue;
+        }
+        ASSERT_NE(node, nullptr) << c.number;
+        EXPECT_EQ(node->getPath().indices[0], static_cast<uint32_t>(c.index)) << c.sorted << " " << c.number;
+    }
+}
+
+TEST_F(TotallerTreeTest, UnnamedSpecifiedGroupsAndSingleMergedGroupsMarkTheirRecords)
+{
+    RDFieldDefinition* order = m_report.addDatabaseField(u"Orders", u"Rank", RDFieldDefinition::NumberType);
+    auto* group = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+    RDGroupOptions options(m_city, 0, RDGroupOptions::SpecifiedOrder);
+    RDValueRangeList ranges;
+    ASSERT_TRUE(ranges.addRange(u"North", u""));
+    options.setValueRangeList(&ranges);
+    options.setOrderFormulaField(order);
+    group->setGroupOptions(options);
+    m_levels = 1;
+    addGroup(m_district, 0);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    // Order 100.0 is the named group; 50.0 and 0.0 match no named group.
+    const std::pair<double, std::u16string> rows[] = {{100.0, u"x"}, {50.0, u"y"}, {0.0, u"z"}, {100.0, u"w"}};
+    for (const auto& [rank, district] : rows) {
+        TestRecord record;
+        record.set(order, numberBytes(rank));
+        record.set(m_district, textBytes(district));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    // Output: 0 (z), 50 (y), 100 (w, x).
+    const uint16_t expected[] = {1, 1, DSRecordLocation::NoLevel, DSRecordLocation::NoLevel};
+    for (uint32_t position = 0; position < 4; ++position) {
+        uint32_t number = 0;
+        DSRecordLocation state;
+        ASSERT_EQ(totaller->locateRecord(position, number, state), Status::Ok);
+        EXPECT_EQ(state.specialGroupLevel, expected[position]) << position;
+        EXPECT_EQ(state.orderField, nullptr);
+    }
+    // A single merged group on that level reads as no named group; one
+    // uniting equal groups does not.
+    for (uint16_t flag : {uint16_t{1}, uint16_t{0}}) {
+        DSMergedGroupSubtotaller merged(*totaller, 1, totaller->getRoot()->getSubgroupNode(), flag);
+        ASSERT_EQ(merged.addRange(2, 2), Status::Ok);
+        merged.setPlace(0, 2);
+        uint32_t number = 0;
+        DSRecordLocation state;
+        ASSERT_EQ(merged.locateRecord(1, number, state), Status::Ok);
+        EXPECT_EQ(number, 3u);
+        EXPECT_EQ(merged.getMergeFlag(), flag);
+        EXPECT_EQ(state.orderField, flag ? order : nullptr) << flag;
+        EXPECT_EQ(state.orderValue, flag ? -100.0 : 0.0) << flag;
+    }
 }
 
 } // namespace
