@@ -141,7 +141,74 @@ uint32_t MergeGroupInto(DSMergedGroupSubtotaller& target, DSSubtotaller& source)
             return status;
     }
     target.addRecords(source.getRecordCount());
+    DSSubgroupNode* into = target.getSubgroupNode();
+    DSSubgroupNode* from = source.getSubgroupNode();
+    if (into && from)
+        return MergeNodes(*into, *from);
     return Status::Ok;
+}
+
+namespace {
+
+// A merged group of `group`'s values in its place, holding what it held.
+uint32_t replaceByMergedGroup(DSSubgroupNode& node, uint32_t index, DSMergedGroupSubtotaller*& merged)
+{
+    auto& children = node.children();
+    auto& group = static_cast<DSGroupSubtotaller&>(*children[index]);
+    const DSGroupSubtotalInfo* info =
+        node.getOwner().getTotaller().getTotallerInfo()->getGroupSubtotalInfo(node.getLevel());
+    std::unique_ptr<DSMergedGroupSubtotaller> made(
+        new (std::nothrow) DSMergedGroupSubtotaller(node.getOwner().getTotaller(), node.getLevel(), &node, 0));
+    if (!made || !info)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = made->initialize())
+        return status;
+    if (const uint32_t status =
+            made->holdValue(dynamic_cast<RDFieldDefinition*>(info->getFirstGroupValueField()), group.getFirstValue()))
+        return status;
+    if (const uint32_t status = made->holdSecondValue(
+            dynamic_cast<RDFieldDefinition*>(info->getSecondGroupValueField()), group.getSecondValue()))
+        return status;
+    if (const uint32_t status = MergeGroupInto(*made, group))
+        return status;
+    merged = made.get();
+    children[index] = std::move(made);
+    return Status::Ok;
+}
+
+} // namespace
+
+uint32_t MergeNodes(DSSubgroupNode& target, DSSubgroupNode& source)
+{
+    GroupList& from = source.children();
+    uint32_t status = Status::Ok;
+    for (auto& child : from) {
+        auto& group = static_cast<DSGroupSubtotaller&>(*child);
+        uint32_t index = 0;
+        if (!target.findChildByValue(group.getFirstValue(), index, group.getSecondValue())) {
+            try {
+                target.children().insert(target.children().begin() + index, nullptr);
+            } catch (const std::bad_alloc&) {
+                status = ReportError(Status::MemoryFull);
+                break;
+            }
+            child->setParentNode(&target);
+            target.children()[index] = std::move(child);
+            continue;
+        }
+        DSSubtotaller* found = target.getChild(index);
+        DSMergedGroupSubtotaller* merged = found->isMerged() ? static_cast<DSMergedGroupSubtotaller*>(found) : nullptr;
+        if (!merged)
+            if ((status = replaceByMergedGroup(target, index, merged)) != Status::Ok)
+                break;
+        if ((status = MergeGroupInto(*merged, *child)) != Status::Ok)
+            break;
+        child.reset();
+    }
+    // What was not taken goes with the source's list.
+    from.clear();
+    target.forgetLastFound();
+    return status == Status::Ok || status == MergeFailed ? status : ReportError(MergeFailed, status);
 }
 
 uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selection, uint32_t& dropped)

@@ -39,8 +39,16 @@ int16_t CompareGroupsForSort(const DSSubtotaller& a, const DSSubtotaller& b, con
 [[nodiscard]] uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selection,
     uint32_t& dropped);
 
-// The target takes the source's summaries, records and record ranges.
+// The target takes the source's summaries, records and record ranges, and
+// its child groups (MergeNodes).
 [[nodiscard]] uint32_t MergeGroupInto(DSMergedGroupSubtotaller& target, DSSubtotaller& source);
+
+// The source's child groups join the target's: one with the values of a
+// target child is merged into it (a child that is not merged yet is first
+// replaced by a merged group of its values), any other takes its place
+// among the target's children. The source's list ends empty. 30343 with
+// the cause when a merge fails.
+[[nodiscard]] uint32_t MergeNodes(DSSubgroupNode& target, DSSubgroupNode& source);
 
 // On a hierarchical level, hangs each group below the group whose identity
 // equals its parent identity and rebuilds the children in tree order (each

@@ -114,6 +114,8 @@ public:
     bool isClosed() const { return m_closed; }
     DSSubgroupNode* getSubgroupNode() const { return m_node.get(); }
     DSSubgroupNode* getParentNode() const { return m_parent; }
+    // A group moved under another parent of its level.
+    void setParentNode(DSSubgroupNode* parent) { m_parent = parent; }
     DSSummaryUnion& getSummaries() { return m_summaries; }
     const DSSummaryUnion& getSummaries() const { return m_summaries; }
     DSTotaller& getTotaller() const { return m_totaller; }

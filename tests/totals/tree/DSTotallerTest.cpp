@@ -988,3 +988,60 @@ TEST_F(TotallerTreeTest, UnnamedSpecifiedGroupsAndSingleMergedGroupsMarkTheirRec
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupSelectionTest, TheDroppedGroupsSubtreesUniteBelowTheGroupOfOthers)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    m_sum = sumAt(1);
+    RDSummaryFieldDefinition* districtSum = sumAt(2);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    DSGroupSelection selection;
+    selection.topN = 1;
+    selection.keys = {{m_sum, true}};
+    ASSERT_TRUE(totaller->setGroupSelection(1, selection));
+    // Record numbers in value order: Athens x 0, z 1; Bern w 2, y 3;
+    // Cairo x 4, y 5.
+    const TreeRow rows[] = {{u"Cairo", u"y", 1}, {u"Athens", u"x", 2}, {u"Bern", u"y", 10}, {u"Athens", u"z", 3},
+        {u"Cairo", u"x", 4}, {u"Bern", u"w", 20}};
+    for (const TreeRow& row : rows) {
+        TestRecord record;
+        record.set(m_city, textBytes(row.city));
+        record.set(m_district, textBytes(row.district));
+        record.set(m_amount, numberBytes(row.amount * 100.0));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    EXPECT_EQ(groups(*totaller), "B=30 *=10");
+    const DSSubtotaller& others = *totaller->getRoot()->getSubgroupNode()->getChild(1);
+    // Athens x and Cairo x are one merged district; y and z moved over.
+    EXPECT_EQ(childrenOf(others), "x:2 y:1 z:1");
+    const DSSubgroupNode& districts = *others.getSubgroupNode();
+    ASSERT_TRUE(districts.getChild(0)->isMerged());
+    EXPECT_EQ(districts.getChild(0)->getMergeFlag(), 0u);
+    EXPECT_EQ(static_cast<const DSMergedGroupSubtotaller&>(*districts.getChild(0)).getRanges(),
+        (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {4, 1}}));
+    EXPECT_FALSE(districts.getChild(1)->isMerged());
+    EXPECT_EQ(districts.getChild(1)->getParentNode(), &districts);
+    const double sums[] = {6.0, 1.0, 3.0};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(sumOf(*districts.getChild(i), districtSum), sums[i]) << i;
+    EXPECT_EQ(totaller->getRoot()->getRecordCount(), 6u);
+    // Bern's two records, then the others' districts in value order.
+    const uint32_t expected[] = {2, 3, 0, 4, 5, 1};
+    for (uint32_t position = 0; position < 6; ++position) {
+        uint32_t number = 99;
+        DSRecordLocation state;
+        ASSERT_EQ(totaller->locateRecord(position, number, state), Status::Ok) << position;
+        EXPECT_EQ(number, expected[position]) << position;
+    }
+}
+
+} // namespace
