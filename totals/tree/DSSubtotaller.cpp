@@ -16,6 +16,7 @@
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -71,7 +72,18 @@ uint32_t DSSubtotaller::closeGroup()
         return Status::Ok;
     if (const uint32_t status = rollUpToAncestors(0))
         return status;
-    return m_summaries.finish();
+    if (const uint32_t status = m_summaries.finish())
+        return status;
+    // A group that closes as the next begins completes the percentages
+    // below it whose bases it and its descendants hold: the table names
+    // the deepest such level.
+    if (!m_totaller.closesGroupsEarly())
+        return Status::Ok;
+    const std::vector<uint16_t>& completion = m_totaller.getTotallerInfo()->getPercentageCompletionTable();
+    if (m_level >= completion.size() || completion[m_level] == 0 || m_level > completion[m_level])
+        return Status::Ok;
+    std::array<DSSummaryUnion*, DSTotaller::LevelCount + 1> ancestors{};
+    return computePercentages(ancestors.data(), completion[m_level]);
 }
 
 uint32_t DSSubtotaller::rollUpToAncestors(uint16_t lowestLevel)

@@ -81,10 +81,12 @@ uint32_t DSTotaller::finishPass()
     if (const uint32_t status = m_root->assignPositions(next))
         return status;
     // Every group is finished now: each percentage reads its base from the
-    // ancestor at the base's level.
-    std::array<DSSummaryUnion*, LevelCount> ancestors{};
-    if (const uint32_t status = m_root->computePercentages(ancestors.data(), m_info->getGroupCount()))
-        return status;
+    // ancestor at the base's level. Groups that closed as the next began
+    // completed theirs then.
+    std::array<DSSummaryUnion*, LevelCount + 1> ancestors{};
+    if (!m_closesEarly)
+        if (const uint32_t status = m_root->computePercentages(ancestors.data(), m_info->getGroupCount()))
+            return status;
     m_finished = true;
     return Status::Ok;
 }

@@ -245,22 +245,30 @@ TEST_F(TotallerTreeTest, PercentagesReadTheirBaseFromTheAncestorAtTheBaseLevel)
     ofCity->addUse();
     ASSERT_EQ(m_report.fields->createSummaryField(districts, m_amount, 6, nullptr, 0, ofReport, 0, 0, 1), Status::Ok);
     ofReport->addUse();
-    // Bern 40 (x 10, y 30), Athens 60 (x 60); five records.
-    auto totaller = total({{u"Bern", u"x", 10}, {u"Bern", u"y", 30}, {u"Athens", u"x", 20}, {u"Athens", u"x", 40},
-                              {u"Bern", u"y", 0}},
-        false, true);
-    ASSERT_NE(totaller, nullptr);
-    const DSSubgroupNode& cities = *totaller->getRoot()->getSubgroupNode();
-    const DSSubtotaller& bernY = *cities.getChild(1)->getSubgroupNode()->getChild(1);
-    const DSSubtotaller& athensX = *cities.getChild(0)->getSubgroupNode()->getChild(0);
-    const void* bytes = nullptr;
-    ASSERT_EQ(bernY.getSummaries().getResultPointer(ofCity, bytes), Status::Ok);
-    EXPECT_DOUBLE_EQ(readDouble(bytes), 7500.0);
-    ASSERT_EQ(athensX.getSummaries().getResultPointer(ofCity, bytes), Status::Ok);
-    EXPECT_DOUBLE_EQ(readDouble(bytes), 10000.0);
-    // Counts: 2 of the report's 5 records.
-    ASSERT_EQ(bernY.getSummaries().getResultPointer(ofReport, bytes), Status::Ok);
-    EXPECT_DOUBLE_EQ(readDouble(bytes), 4000.0);
+    // Bern 40 (x 10, y 30), Athens 60 (x 60); five records, in group
+    // order so that records in group order close each group as the next
+    // begins, which then completes the percentages below it.
+    const std::vector<TreeRow> rows = {
+        {u"Bern", u"x", 10}, {u"Bern", u"y", 30}, {u"Bern", u"y", 0}, {u"Athens", u"x", 20}, {u"Athens", u"x", 40}};
+    for (const bool sequential : {false, true}) {
+        SCOPED_TRACE(sequential ? "closing early" : "closing at the end");
+        auto totaller = total(rows, sequential, true);
+        ASSERT_NE(totaller, nullptr);
+        EXPECT_EQ(totaller->closesGroupsEarly(), sequential);
+        const DSSubgroupNode& cities = *totaller->getRoot()->getSubgroupNode();
+        ASSERT_EQ(cities.getChildCount(), 2u);
+        const uint32_t bern = sequential ? 0 : 1;
+        const DSSubtotaller& bernY = *cities.getChild(bern)->getSubgroupNode()->getChild(1);
+        const DSSubtotaller& athensX = *cities.getChild(1 - bern)->getSubgroupNode()->getChild(0);
+        // Percentages in hundredths; an uncompleted one stops the case
+        // before its result is read as a number.
+        ASSERT_DOUBLE_EQ(sumOf(bernY, ofCity), 75.0);
+        ASSERT_DOUBLE_EQ(sumOf(athensX, ofCity), 100.0);
+        // Counts: 2 of the report's 5 records.
+        const void* bytes = nullptr;
+        ASSERT_EQ(bernY.getSummaries().getResultPointer(ofReport, bytes), Status::Ok);
+        EXPECT_DOUBLE_EQ(readDouble(bytes), 4000.0);
+    }
 }
 
 TEST_F(TotallerTreeTest, ADrillDownCopiesTheSummariesOfTheGroupAndItsAncestors)
