@@ -513,6 +513,13 @@ uint32_t DSSummaryUnion::getResultAsDouble(const RDFieldDefinition* summary, dou
         return status;
     const Slot& slot = *slotAt(index);
     const DSSummaryInfo& info = *infoAt(index);
+    // A finished distinct count keeps its count in the slot, read as the
+    // accumulating one reads it.
+    if (slot.holdsCount) {
+        number = slot.count;
+        isNull = false;
+        return Status::Ok;
+    }
     if (!slot.content)
         return Status::Ok;
     switch (info.getOperation()) {
@@ -525,8 +532,15 @@ uint32_t DSSummaryUnion::getResultAsDouble(const RDFieldDefinition* summary, dou
         isNull = false;
         return Status::Ok;
     default:
-        if (!isZeroMarker(slot.content))
+        if (isZeroMarker(slot.content))
+            return Status::Ok;
+        // Accumulating, the slot holds the summary; finished, its result.
+        if (isAccumulating()) {
             number = static_cast<const DSSummary*>(slot.content)->getResultAsDouble(isNull);
+        } else {
+            number = ValueToNumber(info.getResultType(), slot.content);
+            isNull = false;
+        }
         return Status::Ok;
     }
 }

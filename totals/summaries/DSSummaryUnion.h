@@ -18,8 +18,8 @@
 // Summaries are named by index (their info's place in the list) or by
 // their summary field definition; a definition the union does not hold is
 // 14596 "Not supported.". accumulate, mergeUnion, compare, getResultValue
-// and getResultAsDouble belong to the accumulating states; the result
-// reads, setResultValue and computePercentage to the finished ones.
+// belong to the accumulating states (getResultAsDouble to both); the
+// result reads, setResultValue and computePercentage to the finished ones.
 #include <cstdint>
 #include <memory>
 
@@ -102,7 +102,8 @@ public:
     [[nodiscard]] virtual uint32_t getResultValue(const RDFieldDefinition* summary, DSCachedDataValue*& value);
     // The current result as a number in hundredths: the sum, the count
     // (times 100), the distinct count (not scaled); `isNull` when there is
-    // none.
+    // none. Once finished, every other result reads as the number form of
+    // its bytes.
     [[nodiscard]] uint32_t getResultAsDouble(const RDFieldDefinition* summary, double& number, bool& isNull) const;
 
     // After finish: the result bytes of summary `index` (null: no value);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 DSSubtotaller::DSSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent)
     : m_totaller(totaller), m_level(level), m_parent(parent)
@@ -523,8 +524,14 @@ int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFiel
         std::swap(left, right);
     if (!left || !right)
         return left == right ? 0 : (left ? 1 : -1);
-    return CompareDataValues(left, right, field ? field->getValueType() : 0, condition, 0,
-        totallerInfo.getCompareRoutine(), totallerInfo.getCompareContext());
+    const int32_t type = field ? field->getValueType() : 0;
+    // Every collation finds a text equal to itself; a record of the group
+    // last found, and the probe that ends a search, cost no collation.
+    if (IsStringValueType(type) &&
+        std::u16string_view(static_cast<const char16_t*>(left)) == static_cast<const char16_t*>(right))
+        return 0;
+    return CompareDataValues(left, right, type, condition, 0, totallerInfo.getCompareRoutine(),
+        totallerInfo.getCompareContext());
 }
 
 } // namespace

@@ -214,6 +214,37 @@ TEST_F(SummaryOperationsTest, DistinctStringsFollowTheComparisonRoutine)
         EXPECT_EQ(asDouble, c.expected);
         ASSERT_EQ(unionOf.finish(), Status::Ok);
         EXPECT_EQ(finishedResult(unionOf, 0, 9), c.expected);
+        ASSERT_EQ(unionOf.getResultAsDouble(summary.get(), asDouble, isNull), Status::Ok);
+        EXPECT_FALSE(isNull);
+        EXPECT_EQ(asDouble, c.expected);
+        list->release();
+    }
+}
+
+TEST_F(SummaryOperationsTest, AFinishedResultReadsAsTheNumberOfItsResult)
+{
+    RDFieldDefinition* numbers = field(DSValueType::Number, "n");
+    // Values 1, 2 and 6 in hundredths.
+    const struct {
+        int32_t operation;
+        double expected;
+    } cases[] = {{1, 300.0}, {4, 600.0}, {5, 100.0}, {13, 200.0}, {0, 900.0}};
+    for (const auto& c : cases) {
+        auto summary = makeSummary(m_report, numbers, c.operation);
+        DSSummaryInfoList* list = makeInfoList({summary.get()}, nullptr);
+        DSSummaryUnion unionOf;
+        ASSERT_EQ(unionOf.initialize(list), Status::Ok);
+        TestRecord record;
+        for (double value : {100.0, 200.0, 600.0}) {
+            record.set(numbers, numberBytes(value));
+            ASSERT_EQ(unionOf.accumulate(0, record, false), Status::Ok);
+        }
+        ASSERT_EQ(unionOf.finish(), Status::Ok);
+        double asDouble = 0.0;
+        bool isNull = true;
+        ASSERT_EQ(unionOf.getResultAsDouble(summary.get(), asDouble, isNull), Status::Ok);
+        EXPECT_FALSE(isNull) << c.operation;
+        EXPECT_DOUBLE_EQ(asDouble, c.expected) << c.operation;
         list->release();
     }
 }

@@ -1,0 +1,356 @@
+// Totalling a million records over three group levels (region, city,
+// product) with a sum, a count and an average at every level, two ways, the
+// sides in turn (SideBySide.h):
+//
+//   DSTotaller: the records, in no particular order, accumulated one by one
+//   into a new totaller over a report with the three groups, the pass
+//   finished, and every group of every level read back;
+//   SQLite GROUP BY: the same rows in an in-memory table without an index,
+//   one query per level (GROUP BY region; region, city; region, city,
+//   product) stepped through the C API.
+//
+// Neither side's loading is timed: the records stand ready in memory and
+// the table is filled once before the rounds. Each side folds every group's
+// sum, count and average into the same per-level totals, so a round whose
+// sides total anything different ends the run.
+//
+// totaller_sqlite_bench [ROUNDS [RECORDS]]: 5 rounds over 1,000,000 records
+// by default.
+#include "SideBySide.h"
+
+#include "data/records/DSRecord.h"
+#include "data/values/DSDataValue.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "tests/foundation/module/TestModule.h"
+#include "totals/summaries/DSSummary.h"
+#include "totals/tree/DSSubtotaller.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLevels = 3;
+constexpr int kRegions = 8;
+constexpr int kCitiesPerRegion = 25;
+constexpr int kProducts = 50;
+
+// What one level's groups add up to: their number, and the sums of their
+// sums and counts (exact: whole cents and whole records) and of their
+// averages in thousandths of a cent.
+struct LevelTotals {
+    int64_t groups = 0;
+    int64_t sums = 0;
+    int64_t counts = 0;
+    int64_t averages = 0;
+    bool operator==(const LevelTotals&) const = default;
+};
+using Totals = std::array<LevelTotals, kLevels>;
+
+void addGroup(LevelTotals& totals, double sumCents, double count, double averageCents)
+{
+    ++totals.groups;
+    totals.sums += std::llround(sumCents);
+    totals.counts += std::llround(count);
+    totals.averages += std::llround(averageCents * 1000.0);
+}
+
+struct Row {
+    int region;
+    int city;
+    int product;
+    int64_t cents;
+};
+
+std::u16string key(const char* prefix, int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%03d", prefix, number);
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+// The rows, shuffled so that neither side sees them in group order.
+std::vector<Row> makeRows(size_t count)
+{
+    std::mt19937_64 random(65);
+    std::vector<Row> rows(count);
+    for (Row& row : rows) {
+        row.region = static_cast<int>(random() % kRegions);
+        row.city = row.region * kCitiesPerRegion + static_cast<int>(random() % kCitiesPerRegion);
+        row.product = static_cast<int>(random() % kProducts);
+        row.cents = static_cast<int64_t>(random() % 100000) + 1;
+    }
+    return rows;
+}
+
+// A record whose four values point into the prepared rows.
+class RowRecord : public DSRecord {
+public:
+    RowRecord(const std::array<RDFieldDefinition*, 4>& fields) : DSRecord(nullptr, false), m_fields(fields)
+    {
+        for (size_t i = 0; i < 4; ++i) {
+            m_values[i] = new DSFieldDataValue(fields[i], nullptr);
+            m_values[i]->addRef();
+        }
+    }
+    ~RowRecord() override
+    {
+        for (DSFieldDataValue* value : m_values)
+            value->release();
+    }
+
+    void point(const char16_t* region, const char16_t* city, const char16_t* product, const double* amount)
+    {
+        m_values[0]->setValuePointer(region);
+        m_values[1]->setValuePointer(city);
+        m_values[2]->setValuePointer(product);
+        m_values[3]->setValuePointer(amount);
+    }
+
+    uint32_t getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool = false, bool = false,
+        DSFieldOffsetItem* = nullptr) override
+    {
+        value = nullptr;
+        for (size_t i = 0; i < 4; ++i)
+            if (m_fields[i] == field)
+                value = m_values[i];
+        return 0;
+    }
+
+private:
+    std::array<RDFieldDefinition*, 4> m_fields;
+    std::array<DSFieldDataValue*, 4> m_values{};
+};
+
+// A report grouped by region, city and product, with a sum, a count and an
+// average of the amount at each group level.
+class GroupedReport {
+public:
+    GroupedReport()
+    {
+        RDFieldManager::installMakers();
+        m_document = std::make_unique<RDReportDocument>();
+        m_definition = new RDReportDefinition(m_document.get());
+        m_document->setReportDefinition(m_definition);
+        m_fields = new RDFieldManager(m_definition);
+        m_definition->setFieldManager(m_fields);
+        m_ready = m_definition->createDefaultAreaPairs() == 0;
+        const char16_t* const names[] = {u"Region", u"City", u"Product", u"Amount"};
+        for (size_t i = 0; i < 4 && m_ready; ++i) {
+            auto* field = new RDDatabaseFieldDefinition(m_fields, u"Sales", names[i],
+                i < 3 ? RDFieldDefinition::StringType : RDFieldDefinition::NumberType);
+            m_ready = m_fields->addField(field);
+            if (!m_ready) {
+                delete field;
+                break;
+            }
+            field->addHold();
+            fields[i] = field;
+        }
+        for (int level = 0; level < kLevels && m_ready; ++level) {
+            auto* group = new RDGroupAreaPair(static_cast<uint16_t>(level), m_definition);
+            m_ready = m_definition->insertGroupAreaPair(group);
+            if (!m_ready) {
+                delete group;
+                break;
+            }
+            group->setGroupOptions(RDGroupOptions(fields[level], 0, 0));
+            const int32_t operations[] = {DSSummaryOperation::Sum, DSSummaryOperation::Count,
+                DSSummaryOperation::Average};
+            for (int i = 0; i < 3 && m_ready; ++i) {
+                RDSummaryFieldDefinition* made = nullptr;
+                m_ready = m_fields->createSummaryField(group, fields[3], operations[i], nullptr, 0, made, 0, -1, 0) == 0;
+                if (m_ready) {
+                    made->addUse();
+                    summaries[level][i] = made;
+                }
+            }
+        }
+        if (m_ready) {
+            DSReportDefinitionTotallerSource source(*m_definition, 0);
+            m_ready = DSTotallerInfo::create(info, source, false, false, 0) == 0;
+        }
+    }
+    ~GroupedReport()
+    {
+        if (info)
+            info->release();
+    }
+    bool ready() const { return m_ready; }
+
+    std::array<RDFieldDefinition*, 4> fields{};
+    std::array<std::array<RDSummaryFieldDefinition*, 3>, kLevels> summaries{};
+    DSTotallerInfo* info = nullptr;
+
+private:
+    std::unique_ptr<RDReportDocument> m_document;
+    RDReportDefinition* m_definition = nullptr;
+    RDFieldManager* m_fields = nullptr;
+    bool m_ready = false;
+};
+
+double resultOf(const DSSubtotaller& group, const RDSummaryFieldDefinition* summary)
+{
+    double number = 0.0;
+    bool isNull = true;
+    if (group.getSummaries().getResultAsDouble(summary, number, isNull) != 0 || isNull)
+        return std::nan("");
+    return number;
+}
+
+void totalTree(const DSSubtotaller& group, const GroupedReport& report, Totals& totals)
+{
+    const DSSubgroupNode* node = group.getSubgroupNode();
+    for (uint32_t i = 0; node && i < node->getChildCount(); ++i) {
+        const DSSubtotaller& child = *node->getChild(i);
+        const auto& summaries = report.summaries[child.getLevel() - 1];
+        // A sum and an average read in hundredths of the amount, which
+        // holds cents; a count reads in hundredths too.
+        addGroup(totals[child.getLevel() - 1], resultOf(child, summaries[0]), resultOf(child, summaries[1]) / 100.0,
+            resultOf(child, summaries[2]));
+        totalTree(child, report, totals);
+    }
+}
+
+class SqliteTable {
+public:
+    explicit SqliteTable(const std::vector<Row>& rows)
+    {
+        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK)
+            return;
+        sqlite3_exec(m_db, "CREATE TABLE sales (region TEXT, city TEXT, product TEXT, amount INTEGER)", nullptr,
+            nullptr, nullptr);
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(m_db, "INSERT INTO sales VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+        char region[16];
+        char city[16];
+        char product[16];
+        for (const Row& row : rows) {
+            std::snprintf(region, sizeof region, "R%03d", row.region);
+            std::snprintf(city, sizeof city, "C%03d", row.city);
+            std::snprintf(product, sizeof product, "P%03d", row.product);
+            sqlite3_bind_text(insert, 1, region, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, city, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, product, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 4, row.cents);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        m_ready = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~SqliteTable() { sqlite3_close(m_db); }
+    bool ready() const { return m_ready; }
+
+    Totals total() const
+    {
+        static const char* const queries[kLevels] = {
+            "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region",
+            "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region, city",
+            "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region, city, product",
+        };
+        Totals totals{};
+        for (int level = 0; level < kLevels; ++level) {
+            sqlite3_stmt* query = nullptr;
+            if (sqlite3_prepare_v2(m_db, queries[level], -1, &query, nullptr) != SQLITE_OK)
+                return {};
+            while (sqlite3_step(query) == SQLITE_ROW)
+                addGroup(totals[level], static_cast<double>(sqlite3_column_int64(query, 0)),
+                    static_cast<double>(sqlite3_column_int64(query, 1)), sqlite3_column_double(query, 2));
+            sqlite3_finalize(query);
+        }
+        return totals;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_ready = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const size_t records = argc > 2 ? static_cast<size_t>(std::atoll(argv[2])) : 1000000;
+    TestModule module(u"Lumora Bench");
+    GroupedReport report;
+    if (!report.ready()) {
+        std::fprintf(stderr, "totaller_sqlite_bench: the report could not be made\n");
+        return 1;
+    }
+    const std::vector<Row> rows = makeRows(records);
+    SqliteTable table(rows);
+    if (!table.ready()) {
+        std::fprintf(stderr, "totaller_sqlite_bench: the SQLite table could not be filled\n");
+        return 1;
+    }
+    // The group values as the records hold them, and each amount in
+    // hundredths, the number form of the engine.
+    std::vector<std::u16string> regions;
+    std::vector<std::u16string> cities;
+    std::vector<std::u16string> products;
+    for (int i = 0; i < kRegions; ++i)
+        regions.push_back(key("R", i));
+    for (int i = 0; i < kRegions * kCitiesPerRegion; ++i)
+        cities.push_back(key("C", i));
+    for (int i = 0; i < kProducts; ++i)
+        products.push_back(key("P", i));
+    std::vector<double> amounts(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        amounts[i] = static_cast<double>(rows[i].cents);
+
+    const auto ours = [&](sidebyside::Stopwatch& watch) {
+        std::unique_ptr<DSTotaller> totaller;
+        if (DSTotaller::create(report.info, false, totaller) != 0)
+            return Totals{};
+        RowRecord record(report.fields);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            record.point(regions[row.region].c_str(), cities[row.city].c_str(), products[row.product].c_str(),
+                &amounts[i]);
+            if (totaller->accumulateRecord(record) != 0)
+                return Totals{};
+        }
+        if (totaller->finishPass() != 0)
+            return Totals{};
+        Totals totals{};
+        totalTree(*totaller->getRoot(), report, totals);
+        // The other side frees its statements inside its time.
+        totaller.reset();
+        watch.stop();
+        return totals;
+    };
+    const auto peer = [&](sidebyside::Stopwatch& watch) {
+        Totals totals = table.total();
+        watch.stop();
+        return totals;
+    };
+
+    sidebyside::Comparison comparison("Totalling " + std::to_string(records) + " records over 3 group levels",
+        "DSTotaller", "SQLite GROUP BY");
+    comparison.run(sidebyside::Case{"sum, count, average", rounds, 1}, ours, peer);
+    comparison.print();
+    const Totals check = table.total();
+    std::printf("groups per level: %lld, %lld, %lld\n", static_cast<long long>(check[0].groups),
+        static_cast<long long>(check[1].groups), static_cast<long long>(check[2].groups));
+    return 0;
+}
