@@ -417,6 +417,23 @@ uint32_t DSSummaryUnion::mergeListed(const DSSummaryUnion& other, const CSDWordA
     return Status::Ok;
 }
 
+uint32_t DSSummaryUnion::mergeListedSame(const DSSummaryUnion& other, const CSDWordArray& indices)
+{
+    if (!isAccumulating() || !other.isAccumulating() || other.m_list != m_list)
+        return ReportError(Status::NotSupported);
+    for (int32_t i = 0; i < indices.getSize(); ++i) {
+        const auto index = static_cast<uint16_t>(indices.getAt(i));
+        const Slot* theirs = other.slotAt(index);
+        if (!theirs || !slotAt(index))
+            return ReportError(Status::NotSupported);
+        if (!theirs->content)
+            continue;
+        if (const uint32_t status = mergeSlot(index, *theirs))
+            return status;
+    }
+    return Status::Ok;
+}
+
 uint32_t DSSummaryUnion::finish()
 {
     if (!isAccumulating())

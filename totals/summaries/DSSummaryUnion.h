@@ -87,6 +87,9 @@ public:
     // For each listed index i, merges `other`'s slot at the override index
     // of info i into slot i.
     [[nodiscard]] uint32_t mergeListed(const DSSummaryUnion& other, const CSDWordArray& indices);
+    // For each listed index i, merges `other`'s slot i into slot i: the
+    // same summary of another group of the level.
+    [[nodiscard]] uint32_t mergeListedSame(const DSSummaryUnion& other, const CSDWordArray& indices);
     // Turns the accumulators into their results: state 2 or 4. A failure
     // gives up every slot and returns to state 0.
     [[nodiscard]] uint32_t finish();

@@ -4,6 +4,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "data/values/CompareDataValues.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
+#include "foundation/containers/CSDWordArray.h"
+#include "totals/summaries/DSSummaryInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSSubtotaller.h"
 #include "totals/tree/DSTotaller.h"
@@ -308,6 +311,21 @@ void placeDepthFirst(HierarchyEntry& entry, int16_t level, GroupList& children, 
     entry.children.clear();
 }
 
+// Each hierarchy child has taken in its own descendants before its parent
+// takes it in; a root's parents are none, so no cycle is reached.
+uint32_t rollUpHierarchy(HierarchyEntry& entry, const CSDWordArray& listed)
+{
+    for (HierarchyEntry* child : entry.children) {
+        if (child == &entry)
+            continue;
+        if (const uint32_t status = rollUpHierarchy(*child, listed))
+            return status;
+        if (const uint32_t status = entry.group->getSummaries().mergeListedSame(child->group->getSummaries(), listed))
+            return status;
+    }
+    return Status::Ok;
+}
+
 } // namespace
 
 uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle)
@@ -347,6 +365,20 @@ uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle)
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    // Summaries asked to total across the hierarchy take in those of each
+    // group's hierarchy descendants, the deepest first.
+    CSDWordArray acrossHierarchy;
+    if (const DSSummaryInfoList* infos = info->getSummaryInfos())
+        for (uint16_t i = 0; i < infos->getSize(); ++i) {
+            const RDSummaryFieldDefinitionBase* summary = infos->getAt(i)->getSummaryField();
+            if (summary && summary->getHierarchicalSummaryType() != 0 && !acrossHierarchy.add(i))
+                return ReportError(Status::MemoryFull);
+        }
+    if (acrossHierarchy.getSize() != 0)
+        for (HierarchyEntry& entry : entries)
+            if (!entry.parent || entry.parent == &entry)
+                if (const uint32_t status = rollUpHierarchy(entry, acrossHierarchy))
+                    return ReportError(MergeFailed, status);
     for (HierarchyEntry& entry : entries)
         if (!entry.parent || entry.parent == &entry)
             placeDepthFirst(entry, 0, children, out);

@@ -17,6 +17,7 @@
 #include "tests/totals/TotalsTestSupport.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -655,11 +656,14 @@ struct HierarchyRow {
     std::u16string name;
     double id;
     std::optional<double> parent;
+    double amount = 0;
 };
 
 class GroupHierarchyTest : public TotallerTreeTest {
 protected:
-    std::unique_ptr<DSTotaller> arrange(const std::vector<HierarchyRow>& rows)
+    // `summarise` adds the level's summaries once its group exists.
+    std::unique_ptr<DSTotaller> arrange(const std::vector<HierarchyRow>& rows,
+        const std::function<void(RDAreaPair*)>& summarise = nullptr)
     {
         RDFieldDefinition* id = m_report.addDatabaseField(u"Orders", u"Id", RDFieldDefinition::NumberType);
         RDFieldDefinition* parent = m_report.addDatabaseField(u"Orders", u"ParentId", RDFieldDefinition::NumberType);
@@ -670,6 +674,8 @@ protected:
         options.setInstanceField(id);
         options.setParentField(parent);
         group->setGroupOptions(options);
+        if (summarise)
+            summarise(group);
         DSReportDefinitionTotallerSource source(*m_report.definition, 0);
         DSTotallerInfo* info = nullptr;
         EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
@@ -680,6 +686,7 @@ protected:
             return nullptr;
         for (const HierarchyRow& row : rows) {
             TestRecord record;
+            record.set(m_amount, numberBytes(row.amount * 100.0));
             record.set(m_city, textBytes(row.name));
             record.set(id, numberBytes(row.id * 100.0));
             record.set(parent, row.parent ? std::optional<Bytes>(numberBytes(*row.parent * 100.0)) : std::nullopt);
@@ -1049,6 +1056,38 @@ TEST_F(GroupSelectionTest, TheDroppedGroupsSubtreesUniteBelowTheGroupOfOthers)
         DSRecordLocation state;
         ASSERT_EQ(totaller->locateRecord(position, number, state), Status::Ok) << position;
         EXPECT_EQ(number, expected[position]) << position;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GroupHierarchyTest, SummariesAcrossTheHierarchyTakeInEveryDescendant)
+{
+    RDSummaryFieldDefinition* own = nullptr;
+    RDSummaryFieldDefinition* across = nullptr;
+    // Alpha 1 above Gamma 2 above Beta 4; Omega 8 alone; Delta 16 and
+    // Epsilon 32 name each other.
+    auto totaller = arrange({{u"Beta", 2, 3, 4}, {u"Alpha", 1, std::nullopt, 1}, {u"Gamma", 3, 1, 2},
+                                {u"Omega", 9, 99, 8}, {u"Delta", 4, 5, 16}, {u"Epsilon", 5, 4, 32}},
+        [&](RDAreaPair* pair) {
+            ASSERT_EQ(m_report.fields->createSummaryField(pair, m_amount, 0, nullptr, 0, own, 0, -1, 0), Status::Ok);
+            own->addUse();
+            ASSERT_EQ(m_report.fields->createSummaryField(pair, m_amount, 0, nullptr, 0, across, 1, -1, 0),
+                Status::Ok);
+            across->addUse();
+        });
+    ASSERT_NE(totaller, nullptr);
+    ASSERT_NE(own, across);
+    EXPECT_EQ(tree(*totaller), "Alpha/0/1 Gamma/1/1 Beta/2/0 Omega/0/0 Delta/0/1 Epsilon/1/0");
+    // The groups cut out of their cycle are roots only after the roll-up.
+    const double owns[] = {1, 2, 4, 8, 16, 32};
+    const double totals[] = {7, 6, 4, 8, 16, 32};
+    const DSSubgroupNode& node = *totaller->getRoot()->getSubgroupNode();
+    for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+        EXPECT_DOUBLE_EQ(sumOf(*node.getChild(i), own), owns[i]) << i;
+        EXPECT_DOUBLE_EQ(sumOf(*node.getChild(i), across), totals[i]) << i;
     }
 }
 
