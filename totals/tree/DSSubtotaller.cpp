@@ -54,14 +54,40 @@ uint32_t DSSubtotaller::initialize()
 
 uint32_t DSSubtotaller::accumulateRecord(DSRecord& record)
 {
-    ++m_recordCount;
     if (m_summariesReady) {
         const DSSubtotalInfo* info = getLevelInfo();
-        if (info->getAccumulatedIndices().getSize() != 0)
-            if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false))
+        if (info->isSummarised()) {
+            if (info->getAccumulatedIndices().getSize() != 0)
+                if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false))
+                    return status;
+        } else if (m_recordCount == 0) {
+            if (const uint32_t status = takeDrillDownSummaries())
                 return status;
+        }
     }
+    ++m_recordCount;
     return m_node ? m_node->routeRecord(record) : Status::Ok;
+}
+
+uint32_t DSSubtotaller::takeDrillDownSummaries()
+{
+    // A level above the drilled group shows the parent report's results.
+    const DSSummaryUnion* parent = m_totaller.getDrillDownSummaries(m_level);
+    const DSSummaryInfoList* infos = getLevelInfo()->getSummaryInfos();
+    if (!parent || !infos)
+        return Status::Ok;
+    for (uint16_t i = 0; i < infos->getSize(); ++i) {
+        RDFieldDefinition* summary = infos->getAt(i)->getSummaryFieldDefinition();
+        const void* bytes = nullptr;
+        if (const uint32_t status = parent->getResultPointer(summary, bytes))
+            return status;
+        uint32_t size = summary ? summary->getValueLength() : 0;
+        if (bytes && summary && IsStringValueType(summary->getValueType()))
+            size = static_cast<uint32_t>(std::u16string_view(static_cast<const char16_t*>(bytes)).size() * 2 + 2);
+        if (const uint32_t status = m_summaries.setResultValue(i, bytes, size, false))
+            return status;
+    }
+    return Status::Ok;
 }
 
 uint32_t DSSubtotaller::closeGroup()
@@ -645,8 +671,45 @@ DSSubtotaller* DSSubgroupNode::findChildByNumber(uint32_t number, uint32_t& inde
     return nullptr;
 }
 
+uint32_t DSSubgroupNode::routeDrillDownRecord(DSRecord& record)
+{
+    // The drilled group's ancestors are single groups of all the records.
+    DSTotaller& totaller = m_owner.getTotaller();
+    DSSubtotaller* target = m_children.empty() ? nullptr : m_children.front().get();
+    if (target) {
+        auto& merged = static_cast<DSMergedGroupSubtotaller&>(*target);
+        if (const uint32_t status = merged.addRange(m_owner.getFirstRecordNumber() + merged.getRecordCount(), 1))
+            return status;
+    } else {
+        std::unique_ptr<DSMergedGroupSubtotaller> made(
+            new (std::nothrow) DSMergedGroupSubtotaller(totaller, m_level, this, 1));
+        if (!made)
+            return ReportError(Status::MemoryFull);
+        if (const uint32_t status = made->initialize())
+            return status;
+        made->startAt(m_owner.getFirstRecordNumber());
+        if (const uint32_t status = made->addRange(m_owner.getFirstRecordNumber(), 1))
+            return status;
+        try {
+            target = made.get();
+            m_children.push_back(std::move(made));
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        totaller.countGroup(m_level);
+    }
+    m_lastFound = 0;
+    return target->accumulateRecord(record);
+}
+
 uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
 {
+    {
+        DSTotaller& totaller = m_owner.getTotaller();
+        const DSSubtotalInfo* levelInfo = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
+        if (levelInfo && !levelInfo->isSummarised() && totaller.getDrillDownMergeFlag(m_level) != 0)
+            return routeDrillDownRecord(record);
+    }
     RDFieldDefinition* field = groupField();
     DSFieldDataValue* value = nullptr;
     const void* bytes = nullptr;

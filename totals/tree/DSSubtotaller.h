@@ -122,9 +122,14 @@ public:
     DSSubtotalInfo* getLevelInfo() const;
     virtual bool isMerged() const { return false; }
     void addRecords(uint32_t count) { m_recordCount += count; }
+    // The first record number and position of a group made with a known
+    // place.
+    void startAt(uint32_t number) { m_firstNumber = m_firstPosition = number; }
     void dropRecords(uint32_t count) { m_recordCount -= count < m_recordCount ? count : m_recordCount; }
 
 protected:
+    [[nodiscard]] uint32_t takeDrillDownSummaries();
+
     DSTotaller& m_totaller;
     uint16_t m_level;
     DSSubgroupNode* m_parent;
@@ -248,6 +253,7 @@ public:
 
 private:
     RDFieldDefinition* groupField() const;
+    [[nodiscard]] uint32_t routeDrillDownRecord(DSRecord& record);
 
     DSSubtotaller& m_owner;
     uint16_t m_level;

@@ -26,7 +26,8 @@ DSTotaller::~DSTotaller()
     m_info->release();
 }
 
-uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made)
+uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made,
+    const DSDrillDownSummaries* drillDown)
 {
     made.reset();
     if (!info)
@@ -34,6 +35,7 @@ uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_p
     std::unique_ptr<DSTotaller> totaller(new (std::nothrow) DSTotaller(info, sequential));
     if (!totaller)
         return Status::MemoryFull;
+    totaller->m_drillDown = drillDown;
     totaller->m_root.reset(new (std::nothrow) DSReportSubtotaller(*totaller));
     if (!totaller->m_root)
         return Status::MemoryFull;
@@ -260,4 +262,38 @@ uint32_t DSTotaller::copyDrillDownSummaries(const DSGroupPath& path,
         return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
+}
+
+uint32_t DSTotaller::getGroupPathSummaries(const DSGroupPath& path, DSDrillDownSummaries& out) const
+{
+    out.summaries.clear();
+    out.mergeFlags.clear();
+    if (path.depth == 0)
+        return Status::Ok;
+    if (const uint32_t status = copyDrillDownSummaries(path, out.summaries))
+        return status;
+    try {
+        DSSubtotaller* at = m_root.get();
+        for (uint16_t level = 0;; ++level) {
+            out.mergeFlags.push_back(at->getMergeFlag());
+            if (level == path.depth)
+                break;
+            at = at->getSubgroupNode()->getChild(path.indices[level]);
+        }
+    } catch (const std::bad_alloc&) {
+        out.summaries.clear();
+        out.mergeFlags.clear();
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+const DSSummaryUnion* DSTotaller::getDrillDownSummaries(uint16_t level) const
+{
+    return m_drillDown && level < m_drillDown->summaries.size() ? m_drillDown->summaries[level].get() : nullptr;
+}
+
+uint16_t DSTotaller::getDrillDownMergeFlag(uint16_t level) const
+{
+    return m_drillDown && level < m_drillDown->mergeFlags.size() ? m_drillDown->mergeFlags[level] : 0;
 }

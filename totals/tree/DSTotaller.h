@@ -31,6 +31,16 @@ struct DSTotallerRecordReader {
     std::function<uint32_t(uint16_t level, uint32_t number, double& value)> specifiedOrderValue;
 };
 
+// What the totaller of a drill-down data source takes from its parent's:
+// entry L of each for level L of the drilled group's path (0 the report).
+// The summaries stand in for the levels above the drilled group, which are
+// not summarised from records; a set merge flag makes its level a single
+// merged group.
+struct DSDrillDownSummaries {
+    std::vector<std::unique_ptr<DSSummaryUnion>> summaries;
+    std::vector<uint16_t> mergeFlags;
+};
+
 class DSTotaller : public CSObject {
 public:
     static constexpr uint16_t LevelCount = 26;
@@ -40,7 +50,10 @@ public:
     // when the info needs no group sort, a group closes as soon as the next
     // one starts. 14594 when memory is short, 30338 with the cause when the
     // tree cannot be initialized.
-    [[nodiscard]] static uint32_t create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made);
+    // A drill-down data source passes what its parent's totaller gave for
+    // the drilled group (not owned; it outlives the totaller).
+    [[nodiscard]] static uint32_t create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made,
+        const DSDrillDownSummaries* drillDown = nullptr);
     ~DSTotaller() override;
     DSTotaller(const DSTotaller&) = delete;
     DSTotaller& operator=(const DSTotaller&) = delete;
@@ -101,6 +114,13 @@ public:
     // for a path past the tree, 14594 when a copy cannot be made.
     [[nodiscard]] uint32_t copyDrillDownSummaries(const DSGroupPath& path,
         std::vector<std::unique_ptr<DSSummaryUnion>>& copies) const;
+    // What a drill-down into the group `path` names takes: the copies
+    // above and each level's merge flag; nothing for the report itself.
+    [[nodiscard]] uint32_t getGroupPathSummaries(const DSGroupPath& path, DSDrillDownSummaries& out) const;
+    // For a drill-down totaller: the parent's summaries of `level`, and
+    // whether the level is one merged group; none and 0 otherwise.
+    const DSSummaryUnion* getDrillDownSummaries(uint16_t level) const;
+    uint16_t getDrillDownMergeFlag(uint16_t level) const;
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
 
 private:
@@ -119,4 +139,5 @@ private:
     // Entry L - 1 for group level L; a level without one keeps its order.
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
     DSTotallerRecordReader m_recordReader;
+    const DSDrillDownSummaries* m_drillDown = nullptr;
 };

@@ -3,10 +3,16 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
+#include "data/parameters/DSDrillDownParameters.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSSubtotaller.h"
 #include "totals/tree/DSTotaller.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -18,7 +24,97 @@ uint32_t makeNode(const DSTotaller& totaller, DSSubtotaller& group, const DSGrou
     return node ? Status::Ok : ReportError(DSTotallerStatus::ChildNodeFailed, Status::MemoryFull);
 }
 
+constexpr uint32_t DrillDownParametersFailed = 30344;
+
+template <typename T> T readAs(const void* bytes)
+{
+    T value{};
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// A held group value as a drill-down condition's value; numbers stay in
+// the hundredths the record holds.
+DSDrillDownParameters::Value conditionValue(int32_t type, const void* bytes)
+{
+    DSDrillDownParameters::Value value;
+    if (!bytes)
+        return value;
+    value.isNull = false;
+    switch (type) {
+    case DSValueType::Int8:
+        value.integer = readAs<int8_t>(bytes);
+        break;
+    case DSValueType::UInt8:
+        value.integer = readAs<uint8_t>(bytes);
+        break;
+    case DSValueType::Int16:
+        value.integer = readAs<int16_t>(bytes);
+        break;
+    case DSValueType::UInt16:
+        value.integer = readAs<uint16_t>(bytes);
+        break;
+    case DSValueType::Boolean:
+        value.integer = readAs<int16_t>(bytes) != 0 ? 1 : 0;
+        break;
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Date:
+    case DSValueType::Time:
+        value.integer = readAs<int32_t>(bytes);
+        break;
+    case DSValueType::Number:
+    case DSValueType::Currency:
+        value.number = readAs<double>(bytes);
+        break;
+    case DSValueType::DateTime:
+        value.integer = readAs<int32_t>(bytes);
+        value.timePart = readAs<int32_t>(static_cast<const uint8_t*>(bytes) + 4);
+        break;
+    default:
+        if (IsStringValueType(type))
+            value.text = static_cast<const char16_t*>(bytes);
+        else
+            value.isNull = true;
+        break;
+    }
+    return value;
+}
+
 } // namespace
+
+uint32_t DSTotallerNode::createDrillDownParameters(std::unique_ptr<DSDrillDownParameters>& parameters) const
+{
+    parameters.reset();
+    const uint16_t level = m_group.getLevel();
+    RDFieldDefinition* fields[2] = {};
+    DSDrillDownParameters::Value values[2];
+    bool held[2] = {};
+    if (level != 0) {
+        const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(level);
+        fields[0] = info ? dynamic_cast<RDFieldDefinition*>(info->getFirstGroupValueField()) : nullptr;
+        fields[1] = info ? dynamic_cast<RDFieldDefinition*>(info->getSecondGroupValueField()) : nullptr;
+        // The second value is held only where the first is the order
+        // value that tells the others apart.
+        if (!m_group.isMerged()) {
+            const auto& group = static_cast<const DSGroupSubtotaller&>(m_group);
+            const void* bytes[2] = {group.getFirstValue(), group.getSecondValue()};
+            for (int i = 0; i < 2; ++i)
+                if (fields[i] && bytes[i]) {
+                    values[i] = conditionValue(fields[i]->getValueType(), bytes[i]);
+                    held[i] = true;
+                }
+        }
+    }
+    GroupPath path;
+    path.setCount(m_path.depth);
+    for (uint16_t i = 0; i < m_path.depth; ++i)
+        path.setEntry(static_cast<uint16_t>(i + 1), m_path.indices[i]);
+    parameters.reset(new (std::nothrow) DSDrillDownParameters(level, m_group.getFirstPosition(),
+        m_group.getRecordCount(), fields[0], held[0] ? &values[0] : nullptr, fields[1], held[1] ? &values[1] : nullptr,
+        path, m_group.getMergeFlag()));
+    return parameters ? Status::Ok : ReportError(DrillDownParametersFailed, Status::MemoryFull);
+}
 
 uint32_t DSTotallerNode::getFirstPosition() const { return m_group.getFirstPosition(); }
 uint32_t DSTotallerNode::getRecordCount() const { return m_group.getRecordCount(); }

@@ -13,6 +13,7 @@
 
 class CString;
 class DSCachedDataValue;
+class DSDrillDownParameters;
 class DSSubtotaller;
 class DSSummaryUnion;
 class DSTotaller;
@@ -41,6 +42,12 @@ public:
     bool hasChildren() const;
     uint32_t getChildCount() const;
     const DSSummaryUnion& getSummaries() const;
+
+    // What a drill-down into this group shows: its level, first position
+    // and record count, the level's group fields with the group's values
+    // (none for a merged group or the report), its path and merge flag.
+    // 30344 with cause 14594 when it cannot be made.
+    [[nodiscard]] uint32_t createDrillDownParameters(std::unique_ptr<DSDrillDownParameters>& parameters) const;
 
     // 30350 with cause 30347 for an index at or past the child count.
     [[nodiscard]] uint32_t getChildNode(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const;

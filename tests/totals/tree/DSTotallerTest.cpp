@@ -6,6 +6,7 @@
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/summaries/TotallerStatus.h"
 
+#include "data/parameters/DSDrillDownParameters.h"
 #include "data/values/DSValueTextServices.h"
 #include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDValueRange.h"
@@ -1088,6 +1089,154 @@ TEST_F(GroupHierarchyTest, SummariesAcrossTheHierarchyTakeInEveryDescendant)
     for (uint32_t i = 0; i < node.getChildCount(); ++i) {
         EXPECT_DOUBLE_EQ(sumOf(*node.getChild(i), own), owns[i]) << i;
         EXPECT_DOUBLE_EQ(sumOf(*node.getChild(i), across), totals[i]) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A report of cities and districts with a sum at every level; the parent
+// totals `kDrillRows`, a drill-down totaller only the records it is given.
+class DrillDownTest : public TotallerTreeTest {
+protected:
+    void SetUp() override
+    {
+        TotallerTreeTest::SetUp();
+        addGroup(m_city, 0);
+        addGroup(m_district, 0);
+        for (uint16_t level = 0; level < 3; ++level)
+            m_sums[level] = sumAt(level);
+    }
+
+    // The drill-down data source's totaller: levels above `firstSummarised`
+    // take the parent's results.
+    std::unique_ptr<DSTotaller> drill(const DSDrillDownSummaries& parent, uint16_t firstSummarised,
+        const std::vector<TreeRow>& rows)
+    {
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, firstSummarised), Status::Ok);
+        std::unique_ptr<DSTotaller> totaller;
+        EXPECT_EQ(DSTotaller::create(info, false, totaller, &parent), Status::Ok);
+        info->release();
+        for (const TreeRow& row : rows) {
+            TestRecord record;
+            record.set(m_city, textBytes(row.city));
+            record.set(m_district, textBytes(row.district));
+            record.set(m_amount, numberBytes(row.amount * 100.0));
+            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
+        }
+        EXPECT_EQ(totaller->finishPass(), Status::Ok);
+        return totaller;
+    }
+
+    RDSummaryFieldDefinition* m_sums[3] = {};
+};
+
+const std::vector<TreeRow> kDrillRows = {{u"Bern", u"x", 1}, {u"Bern", u"y", 2}, {u"Athens", u"x", 4}, {u"Bern", u"y", 8}};
+
+TEST_F(DrillDownTest, LevelsAboveTheDrilledGroupShowTheParentsResults)
+{
+    auto parent = total(kDrillRows, false);
+    ASSERT_NE(parent, nullptr);
+    DSGroupPath bernY;
+    ASSERT_TRUE(bernY.push(1));
+    ASSERT_TRUE(bernY.push(1));
+    DSDrillDownSummaries drilled;
+    ASSERT_EQ(parent->getGroupPathSummaries(bernY, drilled), Status::Ok);
+    ASSERT_EQ(drilled.summaries.size(), 3u);
+    EXPECT_EQ(drilled.mergeFlags, (std::vector<uint16_t>{0, 0, 0}));
+    DSDrillDownSummaries none;
+    EXPECT_EQ(parent->getGroupPathSummaries(DSGroupPath{}, none), Status::Ok);
+    EXPECT_TRUE(none.summaries.empty());
+
+    // The drill-down reads Bern y's records only; the report and Bern
+    // show the parent's 15 and 11, the district its own 10.
+    auto totaller = drill(drilled, 2, {{u"Bern", u"y", 2}, {u"Bern", u"y", 8}});
+    ASSERT_NE(totaller, nullptr);
+    const DSSubtotaller& root = *totaller->getRoot();
+    ASSERT_EQ(root.getSubgroupNode()->getChildCount(), 1u);
+    const DSSubtotaller& bern = *root.getSubgroupNode()->getChild(0);
+    ASSERT_EQ(bern.getSubgroupNode()->getChildCount(), 1u);
+    EXPECT_DOUBLE_EQ(sumOf(root, m_sums[0]), 15.0);
+    EXPECT_DOUBLE_EQ(sumOf(bern, m_sums[1]), 11.0);
+    EXPECT_DOUBLE_EQ(sumOf(*bern.getSubgroupNode()->getChild(0), m_sums[2]), 10.0);
+}
+
+TEST_F(DrillDownTest, AMergedLevelHoldsEveryRecordInOneGroup)
+{
+    auto parent = total(kDrillRows, false);
+    ASSERT_NE(parent, nullptr);
+    DSGroupPath athens;
+    ASSERT_TRUE(athens.push(0));
+    DSDrillDownSummaries drilled;
+    ASSERT_EQ(parent->getGroupPathSummaries(athens, drilled), Status::Ok);
+    // As a drill-down into a group of others would give it.
+    drilled.mergeFlags[1] = 1;
+    auto totaller = drill(drilled, 2, {{u"Cairo", u"x", 1}, {u"Athens", u"y", 2}, {u"Bern", u"x", 4}});
+    ASSERT_NE(totaller, nullptr);
+    const DSSubgroupNode& level1 = *totaller->getRoot()->getSubgroupNode();
+    ASSERT_EQ(level1.getChildCount(), 1u);
+    ASSERT_TRUE(level1.getChild(0)->isMerged());
+    const auto& merged = static_cast<const DSMergedGroupSubtotaller&>(*level1.getChild(0));
+    EXPECT_EQ(merged.getMergeFlag(), 1u);
+    EXPECT_EQ(merged.getRecordCount(), 3u);
+    EXPECT_EQ(merged.getRanges(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 3}}));
+    EXPECT_EQ(totaller->getGroupCount(1), 1u);
+    // Athens' result from the parent; the districts below from the records.
+    EXPECT_DOUBLE_EQ(sumOf(merged, m_sums[1]), 4.0);
+    EXPECT_EQ(childrenOf(merged), "x:2 y:1");
+    std::unique_ptr<DSTotallerNode> node;
+    DSGroupPath first;
+    ASSERT_TRUE(first.push(0));
+    ASSERT_EQ(totaller->getNodeForPath(first, node), Status::Ok);
+    EXPECT_TRUE(node->isMergedGroup());
+}
+
+TEST_F(DrillDownTest, DrillDownParametersNameTheGroupAndItsPlace)
+{
+    auto parent = total(kDrillRows, false);
+    ASSERT_NE(parent, nullptr);
+    struct Case {
+        std::vector<uint32_t> path;
+        uint16_t kind;
+        uint32_t firstPosition;
+        uint32_t records;
+        RDFieldDefinition* field;
+        const char16_t* value; // none: no condition value
+    };
+    // Output: Athens x (0) | Bern x (1), y (2, 3).
+    const Case cases[] = {
+        {{}, 0, 0, 4, nullptr, nullptr},
+        {{1}, 1, 1, 3, m_city, u"Bern"},
+        {{1, 1}, 2, 2, 2, m_district, u"y"},
+    };
+    for (const Case& c : cases) {
+        DSGroupPath path;
+        for (uint32_t index : c.path)
+            ASSERT_TRUE(path.push(index));
+        std::unique_ptr<DSTotallerNode> node;
+        ASSERT_EQ(parent->getNodeForPath(path, node), Status::Ok);
+        std::unique_ptr<DSDrillDownParameters> parameters;
+        ASSERT_EQ(node->createDrillDownParameters(parameters), Status::Ok);
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->getKind(), c.kind);
+        EXPECT_EQ(parameters->getNumber2(), c.firstPosition) << c.kind;
+        EXPECT_EQ(parameters->getNumber1(), c.records) << c.kind;
+        EXPECT_EQ(parameters->getFlags(), 0u);
+        EXPECT_EQ(parameters->getConditionField(0), c.field);
+        EXPECT_EQ(parameters->getConditionField(1), nullptr);
+        const DSDrillDownParameters::Value* value = parameters->getConditionValue(0);
+        if (!c.value) {
+            EXPECT_EQ(value, nullptr);
+        } else {
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->text, c.value);
+        }
+        EXPECT_EQ(parameters->getGroupPath().getCount(), path.depth);
+        for (uint16_t i = 0; i < path.depth; ++i)
+            EXPECT_EQ(parameters->getGroupPath().getEntry(static_cast<uint16_t>(i + 1)), path.indices[i]);
     }
 }
 
