@@ -118,4 +118,5 @@ void DSGroupSubtotalInfo::setRecordSlot(uint16_t slot, uint16_t nullBit)
 {
     m_recordSlot = slot;
     m_recordSlotNullBit = nullBit;
+    m_hasRecordSlot = true;
 }

@@ -136,8 +136,11 @@ public:
     void addGroupSortField(RDSortField* field);
     uint16_t getRecordSlot() const { return m_recordSlot; }
     uint16_t getRecordSlotNullBit() const { return m_recordSlotNullBit; }
-    // Where an original-order record keeps the index of its group.
+    // Where an original-order record keeps the index of its group: the
+    // offset of a 32-bit slot in the record's row and the number of its
+    // presence bit (bit b mod 8 of the row's byte b div 8). None until set.
     void setRecordSlot(uint16_t slot, uint16_t nullBit);
+    bool hasRecordSlot() const { return m_hasRecordSlot; }
     const CString& getOthersName() const { return m_othersName; }
     uint16_t getSectionOption() const { return m_sectionOption; }
     void setSectionOption(uint16_t option) { m_sectionOption = option; }
@@ -163,6 +166,7 @@ private:
     std::vector<RDSortField*> m_groupSortFields;
     uint16_t m_recordSlot = 0;
     uint16_t m_recordSlotNullBit = 0;
+    bool m_hasRecordSlot = false;
     CString m_othersName;
     uint16_t m_sectionOption = 0;
     RDGroupOptions m_groupOptions;

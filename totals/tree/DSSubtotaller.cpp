@@ -52,8 +52,10 @@ uint32_t DSSubtotaller::initialize()
     return Status::Ok;
 }
 
-uint32_t DSSubtotaller::accumulateRecord(DSRecord& record)
+uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
 {
+    if (m_level != 0)
+        writeGroupIndex(record, index);
     if (m_summariesReady) {
         const DSSubtotalInfo* info = getLevelInfo();
         if (info->isSummarised()) {
@@ -67,6 +69,24 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record)
     }
     ++m_recordCount;
     return m_node ? m_node->routeRecord(record) : Status::Ok;
+}
+
+void DSSubtotaller::writeGroupIndex(DSRecord& record, uint32_t index) const
+{
+    // A level kept in original order tells each record's group by its
+    // index, which the record carries for the formulas that read it.
+    const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
+    if (!info || !info->hasRecordSlot() || info->getSortDirection() != RDGroupOptions::OriginalOrder ||
+        !m_totaller.isMainTotaller())
+        return;
+    uint8_t* row = record.getRowBuffer();
+    const uint32_t size = record.getRowSize();
+    const uint32_t slot = info->getRecordSlot();
+    const uint32_t bit = info->getRecordSlotNullBit();
+    if (!row || size < 4 || slot > size - 4 || bit / 8 >= size)
+        return;
+    std::memcpy(row + slot, &index, 4);
+    row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (1u << (bit % 8)));
 }
 
 uint32_t DSSubtotaller::takeDrillDownSummaries()
@@ -699,7 +719,7 @@ uint32_t DSSubgroupNode::routeDrillDownRecord(DSRecord& record)
         totaller.countGroup(m_level);
     }
     m_lastFound = 0;
-    return target->accumulateRecord(record);
+    return target->accumulateRecord(record, 0);
 }
 
 uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
@@ -745,9 +765,10 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     if (info && info->matchesLastGroupOnly(totaller.isSequential())) {
         if (!m_children.empty()) {
             auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
-            if (compareGroupValue(*last, bytes, second) == 0)
+            if (compareGroupValue(*last, bytes, second) == 0) {
                 target = last;
-            else if (totaller.closesGroupsEarly())
+                index = getChildCount() - 1;
+            } else if (totaller.closesGroupsEarly())
                 if (const uint32_t status = last->closeOpenGroups())
                     return status;
         }
@@ -780,5 +801,5 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         m_lastFound = static_cast<int32_t>(index);
         totaller.countGroup(m_level);
     }
-    return target->accumulateRecord(record);
+    return target->accumulateRecord(record, index);
 }

@@ -52,8 +52,8 @@ public:
     [[nodiscard]] uint32_t initialize();
 
     // Counts the record, folds it into the summaries and passes it to the
-    // group of the next level.
-    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    // group of the next level; `index` is the group's among its siblings.
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record, uint32_t index = 0);
     // Closes the deepest open group first and this one last.
     [[nodiscard]] uint32_t closeOpenGroups();
     // Folds the summaries the outer levels derive from this one into the
@@ -129,6 +129,7 @@ public:
 
 protected:
     [[nodiscard]] uint32_t takeDrillDownSummaries();
+    void writeGroupIndex(DSRecord& record, uint32_t index) const;
 
     DSTotaller& m_totaller;
     uint16_t m_level;

@@ -72,6 +72,9 @@ public:
     DSTotallerInfo* getTotallerInfo() const { return m_info; }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
+    // The data source's own totaller, not one of a chart or grid of detail
+    // data: only it writes group indices into the records.
+    virtual bool isMainTotaller() const { return true; }
     bool closesGroupsEarly() const { return m_closesEarly; }
     // Whether groups are reordered after the pass: they then close once
     // their places are known.

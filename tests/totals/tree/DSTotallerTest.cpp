@@ -1241,3 +1241,46 @@ TEST_F(DrillDownTest, DrillDownParametersNameTheGroupAndItsPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, RecordsOfAnOriginalOrderLevelCarryTheirGroupsIndex)
+{
+    addGroup(m_city, RDGroupOptions::OriginalOrder);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    // The index at bytes 8..11 of the row, its presence bit 11 (byte 1,
+    // bit 3).
+    info->getGroupSubtotalInfo(1)->setRecordSlot(8, 11);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    struct Case {
+        const char16_t* city;
+        uint32_t index;
+    };
+    // Original order keeps a group per run of a value.
+    const Case cases[] = {{u"Bern", 0}, {u"Bern", 0}, {u"Athens", 1}, {u"Bern", 2}, {u"Bern", 2}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> row(16, 0);
+        row[1] = 0x40;
+        TestRecord record;
+        record.setRowBuffer(row.data(), static_cast<uint32_t>(row.size()));
+        record.set(m_city, textBytes(c.city));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+        EXPECT_EQ(readU32(row.data() + 8), c.index) << c.index;
+        EXPECT_EQ(row[1], 0x48) << c.index;
+        EXPECT_EQ(row[0], 0u);
+    }
+    // A row too short for the slot is left as it is.
+    std::vector<uint8_t> shortRow(10, 0);
+    TestRecord record;
+    record.setRowBuffer(shortRow.data(), static_cast<uint32_t>(shortRow.size()));
+    record.set(m_city, textBytes(u"Cairo"));
+    ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    EXPECT_EQ(shortRow, std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(totaller->getGroupCount(1), 4u);
+}
+
+} // namespace
