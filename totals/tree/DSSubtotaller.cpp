@@ -22,6 +22,12 @@
 #include <new>
 #include <string_view>
 
+namespace {
+
+constexpr uint32_t DetailTotallerFailed = 30342;
+
+} // namespace
+
 DSSubtotaller::DSSubtotaller(DSTotaller& totaller, uint16_t level, DSSubgroupNode* parent)
     : m_totaller(totaller), m_level(level), m_parent(parent)
 {
@@ -49,6 +55,25 @@ uint32_t DSSubtotaller::initialize()
         if (!m_node)
             return ReportError(DSTotallerStatus::InitializeFailed, Status::MemoryFull);
     }
+    m_details.clear();
+    for (DSTotallerInfo* detail : info->getDetailInfos()) {
+        std::unique_ptr<DSTotaller> made;
+        uint32_t status = DSDetailValueGridTotaller::create(detail, made);
+        if (status == Status::Ok) {
+            try {
+                m_details.push_back(std::move(made));
+            } catch (const std::bad_alloc&) {
+                status = ReportError(DetailTotallerFailed, Status::MemoryFull);
+            }
+        } else if (status == Status::MemoryFull) {
+            status = ReportError(DetailTotallerFailed, Status::MemoryFull);
+        }
+        if (status != Status::Ok) {
+            m_details.clear();
+            m_node.reset();
+            return ReportError(DSTotallerStatus::InitializeFailed, status);
+        }
+    }
     return Status::Ok;
 }
 
@@ -68,7 +93,13 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
         }
     }
     ++m_recordCount;
-    return m_node ? m_node->routeRecord(record) : Status::Ok;
+    if (m_node)
+        if (const uint32_t status = m_node->routeRecord(record))
+            return status;
+    for (auto& detail : m_details)
+        if (const uint32_t status = detail->accumulateRecord(record))
+            return status;
+    return Status::Ok;
 }
 
 void DSSubtotaller::writeGroupIndex(DSRecord& record, uint32_t index) const
@@ -115,6 +146,12 @@ uint32_t DSSubtotaller::closeGroup()
     if (m_closed)
         return Status::Ok;
     m_closed = true;
+    // The charts and grids of the group's detail data are complete with
+    // its last record.
+    if (m_recordCount != 0)
+        for (auto& detail : m_details)
+            if (const uint32_t status = detail->finishPass())
+                return status;
     if (!m_summariesReady || !getLevelInfo()->isSummarised())
         return Status::Ok;
     if (const uint32_t status = rollUpToAncestors(0))

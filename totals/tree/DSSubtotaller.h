@@ -113,6 +113,9 @@ public:
     }
     bool isClosed() const { return m_closed; }
     DSSubgroupNode* getSubgroupNode() const { return m_node.get(); }
+    // One totaller per chart or grid of detail data placed at the level,
+    // fed this group's records.
+    const std::vector<std::unique_ptr<DSTotaller>>& getDetailTotallers() const { return m_details; }
     DSSubgroupNode* getParentNode() const { return m_parent; }
     // A group moved under another parent of its level.
     void setParentNode(DSSubgroupNode* parent) { m_parent = parent; }
@@ -136,6 +139,7 @@ protected:
     DSSubgroupNode* m_parent;
     std::unique_ptr<DSSubgroupNode> m_node;
     DSSummaryUnion m_summaries;
+    std::vector<std::unique_ptr<DSTotaller>> m_details;
     uint32_t m_firstNumber = 0;
     uint32_t m_firstPosition = 0;
     uint32_t m_recordCount = 0;

@@ -36,12 +36,31 @@ uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_p
     if (!totaller)
         return Status::MemoryFull;
     totaller->m_drillDown = drillDown;
-    totaller->m_root.reset(new (std::nothrow) DSReportSubtotaller(*totaller));
-    if (!totaller->m_root)
-        return Status::MemoryFull;
-    if (const uint32_t status = totaller->takeSelections())
+    if (const uint32_t status = totaller->startTree())
         return status;
-    if (const uint32_t status = totaller->m_root->initialize())
+    made = std::move(totaller);
+    return Status::Ok;
+}
+
+uint32_t DSTotaller::startTree()
+{
+    m_root.reset(new (std::nothrow) DSReportSubtotaller(*this));
+    if (!m_root)
+        return Status::MemoryFull;
+    if (const uint32_t status = takeSelections())
+        return status;
+    return m_root->initialize();
+}
+
+uint32_t DSDetailValueGridTotaller::create(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made)
+{
+    made.reset();
+    if (!info || !info->isDetailTotallerInfo())
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSDetailValueGridTotaller> totaller(new (std::nothrow) DSDetailValueGridTotaller(info));
+    if (!totaller)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = totaller->startTree())
         return status;
     made = std::move(totaller);
     return Status::Ok;

@@ -126,8 +126,12 @@ public:
     uint16_t getDrillDownMergeFlag(uint16_t level) const;
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
 
-private:
+protected:
     DSTotaller(DSTotallerInfo* info, bool sequential);
+    // Makes the report group and what the levels sort by.
+    [[nodiscard]] uint32_t startTree();
+
+private:
     [[nodiscard]] uint32_t takeSelections();
     [[nodiscard]] uint32_t sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped);
 
@@ -143,4 +147,18 @@ private:
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
     DSTotallerRecordReader m_recordReader;
     const DSDrillDownSummaries* m_drillDown = nullptr;
+};
+
+// The totaller of a chart or grid of detail data placed at a group level:
+// each group of the level has one over the detail info, fed the group's
+// records and finished when the group closes.
+class DSDetailValueGridTotaller final : public DSTotaller {
+public:
+    // 14596 for an info that is not a detail one, 14594 when memory is
+    // short.
+    [[nodiscard]] static uint32_t create(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made);
+    bool isMainTotaller() const override { return false; }
+
+private:
+    explicit DSDetailValueGridTotaller(DSTotallerInfo* info) : DSTotaller(info, false) {}
 };

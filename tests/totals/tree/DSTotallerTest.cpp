@@ -12,6 +12,7 @@
 #include "report/fields/RDValueRange.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "totals/tree/DSDetailTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
@@ -1281,6 +1282,66 @@ TEST_F(TotallerTreeTest, RecordsOfAnOriginalOrderLevelCarryTheirGroupsIndex)
     ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
     EXPECT_EQ(shortRow, std::vector<uint8_t>(10, 0));
     EXPECT_EQ(totaller->getGroupCount(1), 4u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, EachGroupTotalsTheDetailGridsPlacedAtItsLevel)
+{
+    addGroup(m_city, 0);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    // A grid of the districts' sums, placed at the city level.
+    auto sum = std::make_unique<RDSummaryFieldDefinition>(m_report.fields, CString(), m_amount, nullptr);
+    sum->setLocationKind(RDSummaryFieldDefinition::ValueGridLocation);
+    sum->setKey(0, nullptr, 0, -1, 0);
+    RDGroupOptions byDistrict(m_district, 0, 0);
+    DSDetailTotallerInfo::Description description;
+    description.summaries = {sum.get()};
+    description.groupings = {&byDistrict};
+    DSDetailTotallerInfo* detail = nullptr;
+    ASSERT_EQ(DSDetailTotallerInfo::create(description, detail), Status::Ok);
+    ASSERT_EQ(info->addDetail(1, detail), Status::Ok);
+    detail->release();
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    const TreeRow rows[] = {{u"Bern", u"y", 1}, {u"Athens", u"x", 2}, {u"Bern", u"x", 4}, {u"Bern", u"y", 8}};
+    for (const TreeRow& row : rows) {
+        TestRecord record;
+        record.set(m_city, textBytes(row.city));
+        record.set(m_district, textBytes(row.district));
+        record.set(m_amount, numberBytes(row.amount * 100.0));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    EXPECT_TRUE(totaller->getRoot()->getDetailTotallers().empty());
+    struct Case {
+        uint32_t city;
+        const char* districts;
+        double total;
+    };
+    const Case cases[] = {{0, "x:1", 2}, {1, "x:1 y:2", 13}};
+    for (const Case& c : cases) {
+        const DSSubtotaller& city = *totaller->getRoot()->getSubgroupNode()->getChild(c.city);
+        ASSERT_EQ(city.getDetailTotallers().size(), 1u);
+        const DSTotaller& grid = *city.getDetailTotallers()[0];
+        EXPECT_FALSE(grid.isMainTotaller());
+        EXPECT_EQ(grid.getRoot()->getRecordCount(), city.getRecordCount());
+        EXPECT_EQ(childrenOf(*grid.getRoot()), c.districts);
+        EXPECT_DOUBLE_EQ(sumOf(*grid.getRoot(), sum.get()), c.total);
+        // Finished with the group: its records have their places.
+        uint32_t number = 99;
+        DSRecordLocation state;
+        EXPECT_EQ(grid.locateRecord(0, number, state), Status::Ok);
+    }
+    // Only a detail info makes such a totaller.
+    std::unique_ptr<DSTotaller> refused;
+    EXPECT_EQ(DSDetailValueGridTotaller::create(totaller->getTotallerInfo(), refused), Status::NotSupported);
+    EXPECT_EQ(refused, nullptr);
 }
 
 } // namespace
