@@ -6,6 +6,7 @@
 #include "data/parameters/DSDrillDownParameters.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -218,6 +219,42 @@ uint32_t DSTotallerNode::getNextGroup(std::unique_ptr<DSTotallerNode>& node) con
     if (m_path.indices[m_path.depth - 1] + 1 < parent->getChildCount())
         return getNextSibling(node);
     return m_totaller.getNodeForRecord(m_path.depth, m_group.getFirstPosition() + m_group.getRecordCount(), node);
+}
+
+uint32_t DSTotallerNode::getPreviousGroup(std::unique_ptr<DSTotallerNode>& node) const
+{
+    node.reset();
+    if (m_path.depth == 0 || m_group.getFirstPosition() == 0 || m_group.getRecordCount() == 0)
+        return Status::Ok;
+    if (m_path.indices[m_path.depth - 1] > 0)
+        return getPreviousSibling(node);
+    return m_totaller.getNodeForRecord(m_path.depth, m_group.getFirstPosition() - 1, node);
+}
+
+uint32_t DSTotallerNode::copySummaryUnion(std::unique_ptr<DSSummaryUnion>& copy) const
+{
+    copy.reset(new (std::nothrow) DSSummaryUnion(m_group.getSummaries()));
+    return copy ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+uint32_t DSTotallerNode::getSummaryValue(const RDFieldDefinition* summary, const void*& value) const
+{
+    value = nullptr;
+    (void)m_group.getSummaries().getResultPointer(summary, value);
+    return Status::Ok;
+}
+
+uint16_t DSTotallerNode::getHierarchyLevel() const
+{
+    if (m_group.getLevel() == 0)
+        return 0;
+    const int16_t level = static_cast<const DSGroupSubtotaller&>(m_group).getHierarchyLevel();
+    return level < 0 ? 0 : static_cast<uint16_t>(level);
+}
+
+uint32_t DSTotallerNode::getHierarchyChildCount() const
+{
+    return m_group.getLevel() == 0 ? 0 : static_cast<const DSGroupSubtotaller&>(m_group).getHierarchyChildCount();
 }
 
 uint32_t DSTotallerNode::getParentNode(std::unique_ptr<DSTotallerNode>& node) const

@@ -42,6 +42,16 @@ public:
     bool hasChildren() const;
     uint32_t getChildCount() const;
     const DSSummaryUnion& getSummaries() const;
+    // A new copy of the group's summaries; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t copySummaryUnion(std::unique_ptr<DSSummaryUnion>& copy) const;
+    // The group's result of `summary` (none without one); status 0.
+    [[nodiscard]] uint32_t getSummaryValue(const class RDFieldDefinition* summary, const void*& value) const;
+    // No group of this tree carries the extra flag.
+    uint16_t getExtraFlag() const { return 0; }
+    // The group's depth in its level's hierarchy and its number of
+    // hierarchy children; 0 for the report and outside hierarchies.
+    uint16_t getHierarchyLevel() const;
+    uint32_t getHierarchyChildCount() const;
 
     // What a drill-down into this group shows: its level, first position
     // and record count, the level's group fields with the group's values
@@ -56,6 +66,9 @@ public:
     [[nodiscard]] uint32_t getPreviousSibling(std::unique_ptr<DSTotallerNode>& node) const;
     // The next group of the same level in output order, across parents.
     [[nodiscard]] uint32_t getNextGroup(std::unique_ptr<DSTotallerNode>& node) const;
+    // The previous group of the same level in output order; none for the
+    // first.
+    [[nodiscard]] uint32_t getPreviousGroup(std::unique_ptr<DSTotallerNode>& node) const;
     // None for the report.
     [[nodiscard]] uint32_t getParentNode(std::unique_ptr<DSTotallerNode>& node) const;
 

@@ -1345,3 +1345,82 @@ TEST_F(TotallerTreeTest, EachGroupTotalsTheDetailGridsPlacedAtItsLevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, PreviousGroupsAreFoundAcrossParentsAndNodesHandOutTheirSummaries)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    RDSummaryFieldDefinition* districtSum = sumAt(2);
+    // Athens: x 4, y 2; Bern: z 1.
+    auto totaller = total({{u"Bern", u"z", 1}, {u"Athens", u"y", 2}, {u"Athens", u"x", 4}}, false);
+    ASSERT_NE(totaller, nullptr);
+    struct Case {
+        std::vector<uint32_t> path;
+        std::vector<uint32_t> previous; // empty: none
+    };
+    const Case cases[] = {
+        {{1, 0}, {0, 1}}, // Bern z: Athens y, across the parents
+        {{0, 1}, {0, 0}}, // Athens y: its sibling x
+        {{0, 0}, {}},     // the first district
+        {{1}, {0}},       // Bern: Athens
+        {{0}, {}},        // the first city
+        {{}, {}},         // the report
+    };
+    for (const Case& c : cases) {
+        DSGroupPath path;
+        for (uint32_t index : c.path)
+            ASSERT_TRUE(path.push(index));
+        std::unique_ptr<DSTotallerNode> node;
+        ASSERT_EQ(totaller->getNodeForPath(path, node), Status::Ok);
+        std::unique_ptr<DSTotallerNode> previous;
+        ASSERT_EQ(node->getPreviousGroup(previous), Status::Ok);
+        if (c.previous.empty()) {
+            EXPECT_EQ(previous, nullptr) << c.path.size();
+            continue;
+        }
+        ASSERT_NE(previous, nullptr);
+        ASSERT_EQ(previous->getPath().depth, c.previous.size());
+        for (size_t i = 0; i < c.previous.size(); ++i)
+            EXPECT_EQ(previous->getPath().indices[i], c.previous[i]);
+    }
+    DSGroupPath athensX;
+    ASSERT_TRUE(athensX.push(0));
+    ASSERT_TRUE(athensX.push(0));
+    std::unique_ptr<DSTotallerNode> node;
+    ASSERT_EQ(totaller->getNodeForPath(athensX, node), Status::Ok);
+    const void* value = nullptr;
+    ASSERT_EQ(node->getSummaryValue(districtSum, value), Status::Ok);
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(readDouble(value), 400.0);
+    std::unique_ptr<DSSummaryUnion> copy;
+    ASSERT_EQ(node->copySummaryUnion(copy), Status::Ok);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getResultPointer(districtSum, value), Status::Ok);
+    EXPECT_DOUBLE_EQ(readDouble(value), 400.0);
+    // A summary the level does not hold has no value.
+    RDSummaryFieldDefinition* citySum = sumAt(1);
+    ASSERT_EQ(node->getSummaryValue(citySum, value), Status::Ok);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(node->getHierarchyLevel(), 0u);
+    EXPECT_EQ(node->getExtraFlag(), 0u);
+}
+
+TEST_F(GroupHierarchyTest, NodesTellTheirPlaceInTheHierarchy)
+{
+    auto totaller = arrange({{u"Beta", 2, 3}, {u"Alpha", 1, std::nullopt}, {u"Gamma", 3, 1}, {u"Omega", 9, 99}});
+    ASSERT_NE(totaller, nullptr);
+    const uint16_t levels[] = {0, 1, 2, 0};
+    const uint32_t children[] = {1, 1, 0, 0};
+    for (uint32_t i = 0; i < 4; ++i) {
+        DSGroupPath path;
+        ASSERT_TRUE(path.push(i));
+        std::unique_ptr<DSTotallerNode> node;
+        ASSERT_EQ(totaller->getNodeForPath(path, node), Status::Ok);
+        EXPECT_EQ(node->getHierarchyLevel(), levels[i]) << i;
+        EXPECT_EQ(node->getHierarchyChildCount(), children[i]) << i;
+    }
+}
+
+} // namespace
