@@ -1424,3 +1424,73 @@ TEST_F(GroupHierarchyTest, NodesTellTheirPlaceInTheHierarchy)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, FinishedSummariesAreWrittenIntoARecordButNotThePercentageBases)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    RDSummaryFieldDefinition* reportSum = sumAt(0);
+    RDSummaryFieldDefinition* districtSum = sumAt(2);
+    // Each district's count as a percentage of the report's: the report
+    // keeps a copy of its info for the base.
+    RDSummaryFieldDefinition* share = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getGroupAreaPair(1), m_amount, 6, nullptr, 0,
+                  share, 0, 0, 1),
+        Status::Ok);
+    share->addUse();
+    const std::vector<TreeRow> rows = {{u"Bern", u"x", 1}, {u"Bern", u"y", 2}, {u"Athens", u"x", 4}, {u"Bern", u"y", 8}};
+    struct Written {
+        RDFieldDefinition* field;
+        double value;
+    };
+    const auto collect = [](const DSTotallerNode& node, std::vector<Written>& written) {
+        written.clear();
+        return node.putSummariesIntoRecord([&written](RDFieldDefinition* field, const void* bytes) {
+            written.push_back({field, bytes ? readDouble(bytes) : -1.0});
+            return Status::Ok;
+        });
+    };
+    auto totaller = total(rows, false);
+    ASSERT_NE(totaller, nullptr);
+    std::vector<Written> written;
+    std::unique_ptr<DSTotallerNode> root;
+    ASSERT_EQ(totaller->getNodeForPath(DSGroupPath{}, root), Status::Ok);
+    ASSERT_EQ(collect(*root, written), Status::Ok);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].field, reportSum);
+    EXPECT_DOUBLE_EQ(written[0].value, 1500.0);
+    DSGroupPath bernY;
+    ASSERT_TRUE(bernY.push(1));
+    ASSERT_TRUE(bernY.push(1));
+    std::unique_ptr<DSTotallerNode> node;
+    ASSERT_EQ(totaller->getNodeForPath(bernY, node), Status::Ok);
+    ASSERT_EQ(collect(*node, written), Status::Ok);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].field, districtSum);
+    EXPECT_DOUBLE_EQ(written[0].value, 1000.0);
+    EXPECT_EQ(written[1].field, share);
+    EXPECT_DOUBLE_EQ(written[1].value, 5000.0);
+    // A failing write is the answer.
+    EXPECT_EQ(node->putSummariesIntoRecord([](RDFieldDefinition*, const void*) { return Status::NotSupported; }),
+        Status::NotSupported);
+
+    // Before the pass ends nothing is finished, so nothing is written.
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> open;
+    ASSERT_EQ(DSTotaller::create(info, false, open), Status::Ok);
+    info->release();
+    TestRecord record;
+    record.set(m_city, textBytes(u"Bern"));
+    record.set(m_district, textBytes(u"x"));
+    record.set(m_amount, numberBytes(100.0));
+    ASSERT_EQ(open->accumulateRecord(record), Status::Ok);
+    ASSERT_EQ(open->getNodeForPath(DSGroupPath{}, root), Status::Ok);
+    ASSERT_EQ(collect(*root, written), Status::Ok);
+    EXPECT_TRUE(written.empty());
+}
+
+} // namespace
