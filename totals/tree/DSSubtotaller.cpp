@@ -805,6 +805,15 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
             if (compareGroupValue(*last, bytes, second) == 0) {
                 target = last;
                 index = getChildCount() - 1;
+                // A boolean condition such as "change to yes" looks at the
+                // record before: the group follows the records' value.
+                const auto* group = static_cast<const DSGroupSubtotalInfo*>(info);
+                if (field && field->getValueType() == DSValueType::Boolean && group &&
+                    group->getSortDirection() == RDGroupOptions::OriginalOrder) {
+                    const int16_t none = 0;
+                    if (const uint32_t status = last->holdValue(field, bytes ? bytes : &none))
+                        return status;
+                }
             } else if (totaller.closesGroupsEarly())
                 if (const uint32_t status = last->closeOpenGroups())
                     return status;

@@ -1494,3 +1494,37 @@ TEST_F(TotallerTreeTest, FinishedSummariesAreWrittenIntoARecordButNotThePercenta
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, ABooleanLevelInOriginalOrderComparesEachRecordWithTheOneBefore)
+{
+    RDFieldDefinition* flag = m_report.addDatabaseField(u"Orders", u"Paid", RDFieldDefinition::BooleanType);
+    auto* group = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+    // Condition 1: a new group where the value changes to yes.
+    group->setGroupOptions(RDGroupOptions(flag, 1, RDGroupOptions::OriginalOrder));
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    // No, no | yes, yes, no | yes: the last yes follows a no, which the
+    // group took from its record; a record without a value is a group of
+    // its own.
+    const std::optional<int16_t> values[] = {0, 0, 1, 1, 0, 1, std::nullopt};
+    for (const std::optional<int16_t>& value : values) {
+        TestRecord record;
+        record.set(flag, value ? std::optional<Bytes>(int16Bytes(*value)) : std::nullopt);
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    const DSSubgroupNode& node = *totaller->getRoot()->getSubgroupNode();
+    std::vector<uint32_t> counts;
+    for (uint32_t i = 0; i < node.getChildCount(); ++i)
+        counts.push_back(node.getChild(i)->getRecordCount());
+    EXPECT_EQ(counts, (std::vector<uint32_t>{2, 3, 1, 1}));
+}
+
+} // namespace
