@@ -819,7 +819,23 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
                     return status;
         }
     } else {
+        // Only a string level has no second value: that comes with the
+        // order value of a specified order.
+        const bool byText = bytes && !second && field && IsStringValueType(field->getValueType());
+        const std::u16string_view text = byText ? static_cast<const char16_t*>(bytes) : std::u16string_view();
+        if (byText) {
+            const auto routed = m_routedTexts.find(text);
+            if (routed != m_routedTexts.end())
+                return routed->second->accumulateRecord(record, 0);
+        }
         target = findChildByValue(bytes, index, second);
+        if (target && byText) {
+            try {
+                m_routedTexts.emplace(text, static_cast<DSGroupSubtotaller*>(target));
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+        }
     }
     if (!target) {
         std::unique_ptr<DSGroupSubtotaller> made(new (std::nothrow) DSGroupSubtotaller(totaller, m_level, this));
@@ -846,6 +862,16 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         }
         m_lastFound = static_cast<int32_t>(index);
         totaller.countGroup(m_level);
+        const auto* created = static_cast<const DSGroupSubtotaller*>(target);
+        if (!info->matchesLastGroupOnly(totaller.isSequential()) && field && IsStringValueType(field->getValueType()) &&
+            created->getFirstValue() && !created->getSecondValue()) {
+            try {
+                m_routedTexts.emplace(static_cast<const char16_t*>(created->getFirstValue()),
+                    static_cast<DSGroupSubtotaller*>(target));
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+        }
     }
     return target->accumulateRecord(record, index);
 }

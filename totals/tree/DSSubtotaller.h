@@ -12,7 +12,11 @@
 #include "totals/summaries/DSSummaryUnion.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -254,7 +258,13 @@ public:
         return index < m_children.size() ? m_children[index].get() : nullptr;
     }
     std::vector<std::unique_ptr<DSSubtotaller>>& children() { return m_children; }
-    void forgetLastFound() const { m_lastFound = -1; }
+    // Also forgets the texts already routed: the children may be about to
+    // move.
+    void forgetLastFound() const
+    {
+        m_lastFound = -1;
+        m_routedTexts.clear();
+    }
 
 private:
     RDFieldDefinition* groupField() const;
@@ -264,4 +274,12 @@ private:
     uint16_t m_level;
     std::vector<std::unique_ptr<DSSubtotaller>> m_children;
     mutable int32_t m_lastFound = -1;
+    // Each text a record routed here had, with the child it went to: a text
+    // seen before needs no search, and so no collation. Exact texts only:
+    // a text equal to a held one is equal under every collation.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    mutable std::unordered_map<std::u16string, DSGroupSubtotaller*, TextHash, std::equal_to<>> m_routedTexts;
 };

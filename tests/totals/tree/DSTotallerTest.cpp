@@ -1528,3 +1528,46 @@ TEST_F(TotallerTreeTest, ABooleanLevelInOriginalOrderComparesEachRecordWithTheOn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, TextsSeenBeforeReachTheGroupTheCollationChose)
+{
+    // Each text repeated, so that most records take a text already routed.
+    const std::vector<std::u16string> cities = {u"Bern", u"BERN", u"Athens", u"bern", u"ATHENS", u"Bern", u"BERN",
+        u"Cairo", u"athens", u"Cairo"};
+    addGroup(m_city, 0);
+    struct Case {
+        int32_t mode; // 1: without case
+        uint32_t groups;
+    };
+    for (const Case& c : {Case{1, 3}, Case{0, 7}}) {
+        m_report.definition->setStringCompareMode(c.mode);
+        std::vector<TreeRow> rows;
+        for (const std::u16string& city : cities)
+            rows.push_back({city, u"d", 1});
+        auto totaller = total(rows, false);
+        ASSERT_NE(totaller, nullptr);
+        const DSTotallerInfo& info = *totaller->getTotallerInfo();
+        ASSERT_NE(info.getCompareRoutine(), nullptr);
+        const DSSubgroupNode& node = *totaller->getRoot()->getSubgroupNode();
+        ASSERT_EQ(node.getChildCount(), c.groups) << c.mode;
+        // Each group holds every record the routine finds equal to it, and
+        // the groups ascend by the routine.
+        for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+            const auto* held = static_cast<const char16_t*>(
+                static_cast<const DSGroupSubtotaller*>(node.getChild(i))->getFirstValue());
+            uint32_t equal = 0;
+            for (const std::u16string& city : cities)
+                equal += info.getCompareRoutine()(city.c_str(), held, info.getCompareContext()) == 0 ? 1 : 0;
+            EXPECT_EQ(node.getChild(i)->getRecordCount(), equal) << c.mode << " " << i;
+            if (i > 0) {
+                const auto* before = static_cast<const char16_t*>(
+                    static_cast<const DSGroupSubtotaller*>(node.getChild(i - 1))->getFirstValue());
+                EXPECT_LT(info.getCompareRoutine()(before, held, info.getCompareContext()), 0) << c.mode << " " << i;
+            }
+        }
+    }
+}
+
+} // namespace
