@@ -13,6 +13,8 @@ constexpr uint32_t InitializeFailed = 30338;
 constexpr uint32_t PathOutOfRange = 30347;
 // A child node could not be handed out.
 constexpr uint32_t ChildNodeFailed = 30350;
+// A position at or past the records.
+constexpr uint32_t PositionPastRecords = 30392;
 // A group summary over a field whose value is known only while pages are
 // printed (a running total, or a formula evaluated while printing): such a
 // summary would see one record's value, not the group's.

@@ -37,6 +37,8 @@ struct DSRecordLocation {
     static constexpr double MergedOrderValue = -100.0;
     DSRecordGroupMarks marks;
     uint16_t specialGroupLevel = NoLevel;
+    // The position lies at or past the last record.
+    bool pastEnd = false;
     // Set for a record of a single merged group (a drilled group, the
     // others) on a level with a specified-order field: the data source
     // writes `orderValue` into the record's buffer for that field.

@@ -9,6 +9,7 @@
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerNode.h"
+#include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 
 #include <new>
@@ -133,7 +134,50 @@ uint32_t DSTotaller::locateRecord(uint32_t position, uint32_t& number, DSRecordL
     state = DSRecordLocation{};
     if (!m_finished)
         return Status::NotSupported;
+    if (position >= getRecordCount()) {
+        state.pastEnd = true;
+        return Status::Ok;
+    }
     return m_root->locateRecord(position, number, state);
+}
+
+uint32_t DSTotaller::getTotalGroupCount() const
+{
+    uint32_t total = 0;
+    for (uint32_t count : m_groupCounts)
+        total += count;
+    return total;
+}
+
+void DSTotaller::getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const
+{
+    groups = getTotalGroupCount();
+    summaryValues = 0;
+    for (uint16_t level = 0; level < LevelCount; ++level) {
+        const DSSubtotalInfo* info = m_info->getSubtotalInfo(level);
+        const DSSummaryInfoList* summaries = info ? info->getSummaryInfos() : nullptr;
+        if (summaries)
+            summaryValues += m_groupCounts[level] * summaries->getSize();
+    }
+}
+
+bool DSTotaller::hasFollowingGroup(uint32_t position, uint16_t level) const
+{
+    return level != 0 && m_root && m_root->hasFollowingGroup(position, level);
+}
+
+bool DSTotaller::isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, CString* name) const
+{
+    if (position >= getRecordCount())
+        return false;
+    if (level == 0)
+        return true;
+    std::unique_ptr<DSTotallerNode> node;
+    if (getNodeForRecord(level, position, node) != Status::Ok || !node)
+        return false;
+    if (path)
+        *path = node->getPath();
+    return !name || node->getGroupName(*name) == Status::Ok;
 }
 
 uint32_t DSTotaller::takeSelections()
@@ -209,10 +253,10 @@ uint32_t DSTotaller::getNodeForPath(const DSGroupPath& path, std::unique_ptr<DST
 {
     node.reset();
     DSSubtotaller* group = nullptr;
-    if (findGroup(path, group) != Status::Ok)
-        return ReportError(DSTotallerStatus::PathOutOfRange);
+    if (path.depth > m_info->getGroupCount() || findGroup(path, group) != Status::Ok)
+        return ReportError(DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PathOutOfRange);
     node.reset(new (std::nothrow) DSTotallerNode(*this, *group, path));
-    return node ? Status::Ok : ReportError(Status::MemoryFull);
+    return node ? Status::Ok : ReportError(DSTotallerStatus::ChildNodeFailed, Status::MemoryFull);
 }
 
 uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::unique_ptr<DSTotallerNode>& node,
@@ -221,9 +265,13 @@ uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::un
     node.reset();
     DSGroupPath path;
     DSSubtotaller* group = m_root.get();
+    if (level > m_info->getGroupCount())
+        return ReportError(DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PathOutOfRange);
+    if (group->getRecordCount() == 0)
+        return Status::Ok;
     // The report's record numbers and positions both run from 0.
     if (!group->contains(position))
-        return Status::Ok;
+        return ReportError(DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PositionPastRecords);
     while (path.depth < level) {
         const DSSubgroupNode* children = group->getSubgroupNode();
         uint32_t index = 0;
@@ -232,11 +280,11 @@ uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::un
             child = byPosition ? children->findChildByPosition(position, index)
                                : children->findChildByNumber(position, index);
         if (!child || !path.push(index))
-            return Status::Ok;
+            return ReportError(DSTotallerStatus::ChildNodeFailed);
         group = child;
     }
     node.reset(new (std::nothrow) DSTotallerNode(*this, *group, path));
-    return node ? Status::Ok : ReportError(Status::MemoryFull);
+    return node ? Status::Ok : ReportError(DSTotallerStatus::ChildNodeFailed, Status::MemoryFull);
 }
 
 uint32_t DSTotaller::findChildByName(const DSTotallerNode& node, const CString& name,

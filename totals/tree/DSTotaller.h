@@ -69,6 +69,20 @@ public:
         if (level < LevelCount)
             ++m_groupCounts[level];
     }
+    // The records accumulated.
+    uint32_t getRecordCount() const { return m_root ? m_root->getRecordCount() : 0; }
+    // The groups of all levels and the report: the sum of the counters.
+    uint32_t getTotalGroupCount() const;
+    // The groups, and the summary values they hold: each level's counter
+    // times its number of summaries.
+    void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const;
+    // Whether another group of `level` follows, under the same parent, the
+    // one holding output position `position`; false for the report.
+    bool hasFollowingGroup(uint32_t position, uint16_t level) const;
+    // Whether a group of `level` holds output position `position`: true for
+    // the report; else `path` (when asked) names the group and `name`
+    // (when asked) receives its name, false when that fails.
+    bool isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, CString* name) const;
     DSTotallerInfo* getTotallerInfo() const { return m_info; }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
@@ -100,11 +114,14 @@ public:
 
     // The group `path` names; 14596 for a path that leads past the tree.
     [[nodiscard]] uint32_t findGroup(const DSGroupPath& path, DSSubtotaller*& group) const;
-    // A node for the group `path` names; 30347 for a path past the tree.
+    // A node for the group `path` names; 30350 with cause 30347 for a path
+    // past the tree or deeper than its levels.
     [[nodiscard]] uint32_t getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSTotallerNode>& node) const;
     // A node for the group of `level` holding output position `position`
-    // (`byPosition`) or record number `position`; none when no group holds
-    // it.
+    // (`byPosition`) or record number `position`. With no records none;
+    // 30350 with cause 30347 for a level past the info's, with cause 30392
+    // for a position past the records, without a cause when no group of a
+    // level holds it.
     [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
         std::unique_ptr<DSTotallerNode>& node, bool byPosition = true) const;
     // The first child of `node` whose group name is `name` exactly, with

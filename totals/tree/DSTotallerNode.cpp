@@ -219,7 +219,11 @@ uint32_t DSTotallerNode::getNextGroup(std::unique_ptr<DSTotallerNode>& node) con
         return Status::Ok;
     if (m_path.indices[m_path.depth - 1] + 1 < parent->getChildCount())
         return getNextSibling(node);
-    return m_totaller.getNodeForRecord(m_path.depth, m_group.getFirstPosition() + m_group.getRecordCount(), node);
+    // The last group of its level has none after it.
+    const uint32_t next = m_group.getFirstPosition() + m_group.getRecordCount();
+    if (next >= m_totaller.getRecordCount())
+        return Status::Ok;
+    return m_totaller.getNodeForRecord(m_path.depth, next, node);
 }
 
 uint32_t DSTotallerNode::getPreviousGroup(std::unique_ptr<DSTotallerNode>& node) const

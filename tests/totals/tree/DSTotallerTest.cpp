@@ -336,9 +336,11 @@ TEST_F(TotallerTreeTest, LocatedRecordsCarryTheOutermostGroupMarks)
             EXPECT_EQ(state.marks.groupEndLevel, c.endLevel) << c.position;
         }
     }
+    // At the record count the record stands past the end.
     uint32_t number = 0;
     DSRecordLocation state;
-    EXPECT_EQ(totaller->locateRecord(4, number, state), Status::NotSupported);
+    EXPECT_EQ(totaller->locateRecord(4, number, state), Status::Ok);
+    EXPECT_TRUE(state.pastEnd);
 
     // Only Bern's records lie in the last city; Athens x has y after it
     // within Athens, and Bern x is the last district of its city.
@@ -647,7 +649,7 @@ TEST_F(TotallerTreeTest, NodesWalkChildrenSiblingsParentsAndGroupsAcrossParents)
 
     DSGroupPath past;
     ASSERT_TRUE(past.push(5));
-    EXPECT_EQ(totaller->getNodeForPath(past, none), DSTotallerStatus::PathOutOfRange);
+    EXPECT_EQ(totaller->getNodeForPath(past, none), DSTotallerStatus::ChildNodeFailed);
 }
 
 } // namespace
@@ -941,11 +943,14 @@ TEST_F(GroupSelectionTest, RecordNumbersFindTheirGroupsInOrderOrByWalking)
     for (const Case& c : cases) {
         const DSTotaller* totaller = c.sorted ? sorted.get() : inOrder.get();
         std::unique_ptr<DSTotallerNode> node;
-        ASSERT_EQ(totaller->getNodeForRecord(1, c.number, node, false), Status::Ok);
+        const uint32_t status = totaller->getNodeForRecord(1, c.number, node, false);
+        // Past the records.
         if (c.index < 0) {
+            EXPECT_EQ(status, DSTotallerStatus::ChildNodeFailed) << c.number;
             EXPECT_EQ(node, nullptr) << c.number;
             continue;
         }
+        ASSERT_EQ(status, Status::Ok);
         ASSERT_NE(node, nullptr) << c.number;
         EXPECT_EQ(node->getPath().indices[0], static_cast<uint32_t>(c.index)) << c.sorted << " " << c.number;
     }
@@ -1568,6 +1573,95 @@ TEST_F(TotallerTreeTest, TextsSeenBeforeReachTheGroupTheCollationChose)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TotallerTreeTest, CountsAndLookUpsAnswerAtTheEdgesOfTheTree)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    sumAt(0);
+    sumAt(1);
+    // A count beside the city's sum.
+    RDSummaryFieldDefinition* count = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getGroupAreaPair(0), m_amount, 6, nullptr, 0,
+                  count, 0, -1, 0),
+        Status::Ok);
+    count->addUse();
+    sumAt(2);
+    auto empty = total({}, false);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getTotalGroupCount(), 1u);
+    EXPECT_EQ(empty->getGroupCount(0), 1u);
+    EXPECT_EQ(empty->getRecordCount(), 0u);
+    std::unique_ptr<DSTotallerNode> node;
+    EXPECT_EQ(empty->getNodeForRecord(1, 0, node), Status::Ok);
+    EXPECT_EQ(node, nullptr);
+
+    // Athens: x; Bern: x, y.
+    auto totaller = total({{u"Bern", u"x", 1}, {u"Athens", u"x", 2}, {u"Bern", u"y", 4}}, false);
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(totaller->getRecordCount(), 3u);
+    EXPECT_EQ(totaller->getTotalGroupCount(), 1u + 2u + 3u);
+    uint32_t groups = 0;
+    uint32_t values = 0;
+    totaller->getGroupAndSummaryCounts(groups, values);
+    EXPECT_EQ(groups, 6u);
+    // The report 1 summary, each city 2, each district 1.
+    EXPECT_EQ(values, 1u * 1u + 2u * 2u + 3u * 1u);
+    EXPECT_EQ(totaller->getGroupCount(26), 0u);
+    totaller->countGroup(26);
+    EXPECT_EQ(totaller->getTotalGroupCount(), 6u);
+
+    struct Case {
+        uint16_t level;
+        uint32_t position;
+        uint32_t status;
+        uint32_t cause;
+    };
+    const Case cases[] = {
+        {2, 2, Status::Ok, 0},
+        {0, 0, Status::Ok, 0},
+        {2, 3, DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PositionPastRecords},
+        {3, 0, DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PathOutOfRange},
+    };
+    for (const Case& c : cases) {
+        ClearCurrentError();
+        EXPECT_EQ(totaller->getNodeForRecord(c.level, c.position, node), c.status) << c.level << " " << c.position;
+        EXPECT_EQ(node != nullptr, c.status == Status::Ok);
+        if (c.cause != 0) {
+            const CSErrorInfoRef error = GetCurrentError();
+            ASSERT_TRUE(error);
+            ASSERT_NE(error->getCause(), nullptr);
+            EXPECT_EQ(error->getCause()->getCode(), c.cause);
+        }
+    }
+    DSGroupPath tooDeep;
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(tooDeep.push(0));
+    EXPECT_EQ(totaller->getNodeForPath(tooDeep, node), DSTotallerStatus::ChildNodeFailed);
+
+    // Positions: Athens x 0 | Bern x 1, y 2.
+    const bool followsCity[] = {true, false, false};
+    const bool followsDistrict[] = {false, true, false};
+    for (uint32_t position = 0; position < 3; ++position) {
+        EXPECT_FALSE(totaller->hasFollowingGroup(position, 0));
+        EXPECT_EQ(totaller->hasFollowingGroup(position, 1), followsCity[position]) << position;
+        EXPECT_EQ(totaller->hasFollowingGroup(position, 2), followsDistrict[position]) << position;
+    }
+    DSGroupPath path;
+    EXPECT_TRUE(totaller->isPositionInGroup(0, 2, &path, nullptr));
+    EXPECT_TRUE(totaller->isPositionInGroup(2, 2, &path, nullptr));
+    EXPECT_EQ(path.depth, 2u);
+    EXPECT_EQ(path.indices[0], 1u);
+    EXPECT_EQ(path.indices[1], 1u);
+    EXPECT_FALSE(totaller->isPositionInGroup(1, 3, &path, nullptr));
+    // A name needs value texts, which nothing has installed here.
+    CString name;
+    EXPECT_FALSE(totaller->isPositionInGroup(1, 0, nullptr, &name));
 }
 
 } // namespace
