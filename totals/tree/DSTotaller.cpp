@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/utilities/CSStatusSink.h"
 #include "foundation/logging/DiagnosticLog.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "platform/mfc/CString.h"
@@ -23,8 +24,20 @@ DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
 
 DSTotaller::~DSTotaller()
 {
+    setStatusSink(nullptr);
     m_root.reset();
     m_info->release();
+}
+
+void DSTotaller::setStatusSink(CSStatusSink* sink)
+{
+    if (sink == m_statusSink)
+        return;
+    if (m_statusSink)
+        m_statusSink->release();
+    m_statusSink = sink;
+    if (m_statusSink)
+        m_statusSink->addRef();
 }
 
 uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made,
@@ -74,10 +87,19 @@ uint32_t DSTotaller::accumulateRecord(DSRecord& record)
     return m_root->accumulateRecord(record);
 }
 
-uint32_t DSTotaller::finishPass()
+uint32_t DSTotaller::finishPass(CSStatusSink* sink)
 {
     if (m_finished)
         return Status::Ok;
+    setStatusSink(sink);
+    if (const uint32_t status = closePass())
+        return status;
+    setStatusSink(nullptr);
+    return Status::Ok;
+}
+
+uint32_t DSTotaller::closePass()
+{
     // Groups that closed as the next began leave only the last open
     // chain; the others close as they are numbered.
     if (m_closesEarly)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CSStatusSink;
 class CString;
 class DSRecord;
 class DSTotallerNode;
@@ -59,8 +60,14 @@ public:
     DSTotaller& operator=(const DSTotaller&) = delete;
 
     [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
-    // Closes the open groups and numbers the records in group order.
-    [[nodiscard]] uint32_t finishPass();
+    // Closes the open groups, numbers the records in group order, sorts,
+    // cuts and arranges the groups and completes the percentages, with
+    // `sink` attached while it runs.
+    [[nodiscard]] uint32_t finishPass(CSStatusSink* sink = nullptr);
+    // The sink of the pass that runs now: a different one is taken (one
+    // reference) and the one held before given up.
+    void setStatusSink(CSStatusSink* sink);
+    CSStatusSink* getStatusSink() const { return m_statusSink; }
 
     // Groups made at `level` (1 for the report); 0 past the levels.
     uint32_t getGroupCount(uint16_t level) const { return level < LevelCount ? m_groupCounts[level] : 0; }
@@ -149,6 +156,7 @@ protected:
     [[nodiscard]] uint32_t startTree();
 
 private:
+    [[nodiscard]] uint32_t closePass();
     [[nodiscard]] uint32_t takeSelections();
     [[nodiscard]] uint32_t sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped);
 
@@ -164,6 +172,7 @@ private:
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
     DSTotallerRecordReader m_recordReader;
     const DSDrillDownSummaries* m_drillDown = nullptr;
+    CSStatusSink* m_statusSink = nullptr;
 };
 
 // The totaller of a chart or grid of detail data placed at a group level:

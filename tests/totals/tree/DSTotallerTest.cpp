@@ -9,6 +9,7 @@
 #include "data/parameters/DSDrillDownParameters.h"
 #include "data/values/DSValueTextServices.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/utilities/CSStatusSink.h"
 #include "report/fields/RDValueRange.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -1662,6 +1663,55 @@ TEST_F(TotallerTreeTest, CountsAndLookUpsAnswerAtTheEdgesOfTheTree)
     // A name needs value texts, which nothing has installed here.
     CString name;
     EXPECT_FALSE(totaller->isPositionInGroup(1, 0, nullptr, &name));
+}
+
+} // namespace
+
+namespace {
+
+// A sink that writes down its references.
+class ReferenceCountingSink : public CSStatusSink {
+public:
+    explicit ReferenceCountingSink(std::vector<std::string>& calls) : m_calls(calls) {}
+    void addRef() override
+    {
+        m_calls.push_back("addRef");
+        CSStatusSink::addRef();
+    }
+    void release(CSStatusSink** holder = nullptr) override
+    {
+        m_calls.push_back("release");
+        CSStatusSink::release(holder);
+    }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+TEST_F(TotallerTreeTest, TheEndOfAPassHoldsItsSinkOnlyWhileItRuns)
+{
+    addGroup(m_city, 0);
+    std::vector<std::string> calls;
+    auto* sink = new ReferenceCountingSink(calls);
+    sink->addRef();
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+    info->release();
+    ASSERT_EQ(totaller->finishPass(sink), Status::Ok);
+    EXPECT_EQ(totaller->getStatusSink(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"addRef", "addRef", "release"}));
+    // The same sink twice is taken once; the totaller gives it up when it
+    // goes.
+    calls.clear();
+    totaller->setStatusSink(sink);
+    totaller->setStatusSink(sink);
+    EXPECT_EQ(totaller->getStatusSink(), sink);
+    totaller.reset();
+    EXPECT_EQ(calls, (std::vector<std::string>{"addRef", "release"}));
+    sink->release();
 }
 
 } // namespace
