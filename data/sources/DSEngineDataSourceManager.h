@@ -1,0 +1,272 @@
+#pragma once
+// The data engine's data-source manager of one report document (the main
+// report or a subreport), installed over the document's seam with
+// InstallDSEngineDataSourceManager. It owns the document's data sources,
+// groups them into data sets by the range of group levels they read, keeps
+// the trees of data nodes keyed by parameter paths, creates and finds data
+// sources, checks them against changes of the report before they are used,
+// invalidates, deletes and tidies them, and writes and reads them in the
+// "DataSourceManager" stream of the report file.
+//
+// Opening a report never changes its file: the streams a load reads or
+// gives up stay where they are and are marked; the next successful store
+// removes them from the storage it writes.
+#include "data/definition/DSGroupLevelRanges.h"
+#include "data/sources/DSDataSet.h"
+#include "data/sources/DSDataSource.h"
+#include "data/sources/DSDataSourceStreams.h"
+#include "data/sources/DSLinkFieldRange.h"
+#include "data/sources/DSReadingLimits.h"
+#include "platform/mfc/CString.h"
+#include "report/datasources/DSDataSourceManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CSArchive;
+class CSChangeData;
+class CSRecordArchive;
+class DSDataSourceParameters;
+class RDReportDocument;
+
+// What the change check needs to know of the database and the report
+// that the manager cannot tell by itself; each answer defaults to no.
+class DSChangeCheckEnvironment {
+public:
+    virtual ~DSChangeCheckEnvironment() = default;
+    // A set's report state says the report changed since its data was made.
+    virtual bool reportStateChanged(DSDataSet& set)
+    {
+        (void)set;
+        return false;
+    }
+    // The report groups on the server, but the server cannot: the data sets
+    // are to be read as one range (0, G + 1).
+    virtual bool mustReadAsOneRange(DSDataSource& dataSource)
+    {
+        (void)dataSource;
+        return false;
+    }
+    // The database must be verified before the data source reads.
+    virtual bool mustVerify(DSDataSource& dataSource)
+    {
+        (void)dataSource;
+        return false;
+    }
+    // Verifies the database; 14597 when the user cancelled.
+    [[nodiscard]] virtual uint32_t verifyDatabase() { return 0; }
+    // The grouping analysis of the data sets' ranges before a check; it may
+    // replace the manager's ranges. A status.
+    [[nodiscard]] virtual uint32_t analyzeGrouping(DSEngineDataSourceManager& manager, DSDataSource& dataSource)
+    {
+        (void)manager;
+        (void)dataSource;
+        return 0;
+    }
+};
+
+// Reads the data source of one stream of the older layout (its legacy
+// archive, with the first data set) and answers it, or a status. None
+// installed: such data sources cannot be read, and the report opens without
+// them.
+using DSLegacyDataSourceReader = uint32_t (*)(CSArchive& archive, DSEngineDataSourceManager& manager,
+    DSDataSet& set, DSDataSource*& dataSource);
+DSLegacyDataSourceReader SetDSLegacyDataSourceReader(DSLegacyDataSourceReader reader);
+DSLegacyDataSourceReader GetDSLegacyDataSourceReader();
+
+class DSEngineDataSourceManager : public DSDataSourceManager {
+public:
+    // Failures of these operations.
+    static constexpr uint32_t CreateDataSourceFailed = 29836;
+    static constexpr uint32_t LevelOutsideRanges = 30347;
+    static constexpr uint32_t DrillDownWithoutSavedRecords = 31635;
+    // Stream and record layout of "DataSourceManager".
+    static constexpr uint16_t ArchiveVersion = 0x0701;
+    static constexpr uint16_t CountRecordTag = 1;
+    static constexpr uint16_t EndRecordTag = 2;
+    static constexpr uint16_t SetRecordTag = 3;
+    static constexpr uint16_t SetEndRecordTag = 4;
+    // Document change hints.
+    static constexpr int32_t HintDataSourcesInvalidated = 1038;
+    static constexpr int32_t HintSavedDataKept = 1080;
+    // Texts.
+    static constexpr UINT PartialDataCaption = 16959;
+    static constexpr UINT PartialDataQuestion = 16960;
+    static constexpr UINT TodayText = 17124;
+
+    explicit DSEngineDataSourceManager(RDReportDocument* document);
+    ~DSEngineDataSourceManager() override;
+
+    // ---- the document's seam ----
+    int32_t getDataSourceCount() const override { return static_cast<int32_t>(m_dataSources.size()); }
+    int32_t getGroupLevelRangeCount() const override { return m_dataSetRanges.getSize(); }
+    [[nodiscard]] uint32_t LoadDataSources(uint32_t streamNumber, uint16_t fileVersion, bool& loaded) override;
+    [[nodiscard]] uint32_t StoreDataSources(uint32_t streamNumber, uint16_t fileVersion) override;
+    void invalidateAllDataSources(bool regenerate) override;
+    bool hasSavedData() const override;
+    bool isDataAvailable() const override { return hasSavedData(); }
+    [[nodiscard]] uint32_t checkSavedDataForChanges(bool keepSavedData) override;
+    // The storage the manager's streams are read from and written to in
+    // place of the document's root storage (referenced; none: the
+    // document's).
+    void setRootStorage(IStorage* storage) override;
+    void releaseRootStorage() override;
+
+    // ---- data sources, sets and nodes ----
+    DSDataSource* getDataSource(int32_t index) const { return m_dataSources[static_cast<size_t>(index)]; }
+    // The data source at `index`, the old layout's list read first when it
+    // is waiting; `dataSource` is left as it is past the end. 0.
+    [[nodiscard]] uint32_t getDataSourceAt(int32_t index, DSDataSource*& dataSource);
+    int32_t getDataSetCount() const { return static_cast<int32_t>(m_dataSets.size()); }
+    DSDataSet* getDataSet(int32_t index) const { return m_dataSets[static_cast<size_t>(index)].get(); }
+    int32_t getRootNodeCount() const { return static_cast<int32_t>(m_roots.size()); }
+    DSDataNode* getRootNode(int32_t index) const { return m_roots[static_cast<size_t>(index)].get(); }
+    const DSGroupLevelRanges& getDataSetRanges() const { return m_dataSetRanges; }
+    // Replaces the ranges the data sets read (the grouping analysis decides
+    // them); the data sources of levels from the first change on go.
+    [[nodiscard]] uint32_t applyDataSetRanges(const DSGroupLevelRanges& ranges);
+
+    // The root whose data source's parameters match `parameters` (in the
+    // partial form with `allowPartial` when they have triggered alerts and
+    // no drill-down), then the deepest node down `parameters`' group path
+    // (with `allowPartial` the deepest that exists when the whole path does
+    // not).
+    DSDataNode* findDataNode(const DSDataSourceParameters& parameters, bool allowPartial) const;
+    DSDataSource* findDataSource(const DSDataSourceParameters& parameters) const;
+    // A drill-down without a path: the first drill-down data source of equal
+    // parameters; otherwise findDataSource.
+    DSDataSource* findDataSourceForObject(const DSDataSourceParameters& parameters) const;
+    // The data source of `parameters`, made when none exists (the same
+    // parameters give the same data source).
+    [[nodiscard]] uint32_t getOrCreateDataSource(const DSDataSourceParameters& parameters,
+        DSDataSource*& dataSource);
+    [[nodiscard]] uint32_t createNewDataSource(const DSDataSourceParameters& parameters, DSDataNode*& node);
+    // Takes `dataSource` into the list and its node into the trees and its
+    // data set.
+    [[nodiscard]] uint32_t addDataSource(DSDataSource* dataSource, DSDataNode*& node, bool forceRoot);
+    [[nodiscard]] uint32_t findDataSetForDataSource(const DSDataSource& dataSource, DSDataSet*& set);
+    // The set whose range holds `pathLength` + 1 (the first in order).
+    [[nodiscard]] uint32_t findDataSetForLevel(uint16_t pathLength, DSDataSet*& set);
+    [[nodiscard]] uint32_t findOrCreateDataSet(uint16_t first, uint16_t last, DSDataSet*& set);
+    // One set reading the whole report, prepared.
+    [[nodiscard]] uint32_t resetDataSets();
+    void markAllDataSetsForCheck();
+    bool isAnalysisNeeded() const { return m_analysisNeeded != 0; }
+
+    // ---- loaded data ----
+    void markDataLoaded(bool recurse);
+    bool isDataLoaded(bool recurse) const;
+    void clearDataLoaded() { m_dataLoadedWithFile = 0; }
+
+    // ---- checking and invalidating ----
+    // Checks the report against what the data of `dataSource` was made for
+    // and lets the data sets check their data sources. A check that asks
+    // for the data sets to be read as one range, or for the database to be
+    // verified, checks once more, nested at most once within one outer
+    // check. `dataSource` may be made anew when the check deleted it.
+    [[nodiscard]] uint32_t checkForDataSourceChanges(DSDataSource*& dataSource, bool keepSavedData);
+    // Deletes the data sources nobody uses and invalidates the others;
+    // sends hint 1038 to the document (and, with `recurse`, to each
+    // subreport's, once each).
+    uint32_t invalidateAllDataSourcesOf(bool recurse);
+    void deleteAllDataSources();
+    // Removes and deletes it; when none is left every set is marked for a
+    // check.
+    void releaseDataSource(DSDataSource* dataSource);
+    // The data sources whose level + 1 is at or above `start` go.
+    void deleteDataSourcesFromLevel(uint16_t start);
+    [[nodiscard]] uint32_t releaseDataSourcesWithoutData();
+    [[nodiscard]] uint32_t deleteUnusedDataSources();
+    [[nodiscard]] uint32_t tidyAfterLoad();
+    bool hasDataForDocument() const;
+    void forceSelectionCheckOfAll() { markAllDataSetsForCheck(); }
+    bool isRecheckedAfterVerify() const { return m_recheckedAfterVerify != 0; }
+    bool isOverrideGroupBy() const { return m_overrideGroupBy != 0; }
+    void setCheckEnvironment(DSChangeCheckEnvironment* environment) { m_checkEnvironment = environment; }
+
+    // ---- linking values ----
+    // The ranges a linked data source's parent imposes on it, from the
+    // outermost level of its path to the deepest.
+    [[nodiscard]] uint32_t getLinkFieldRanges(DSDataSource& dataSource, DSDataSource& parent,
+        std::vector<DSLinkFieldRange>& ranges);
+
+    // ---- reading limits and partial data ----
+    // The document's limits (none: reading is unlimited); the manager owns
+    // them.
+    void setReadingLimits(std::unique_ptr<DSReadingLimits> limits) { m_readingLimits = std::move(limits); }
+    DSReadingLimits* getReadingLimits() const { return m_readingLimits.get(); }
+    // The Yes/No question whether to print with the data read so far.
+    bool askUsePartialData() const;
+    // Whether `dataSource` may be printed: a read ended by a limit is whole
+    // only when the user says to use what was read; a status 14597 when not.
+    [[nodiscard]] uint32_t acceptReadData(const DSDataSource& dataSource) const;
+    // The text of a data date and time: the date by the default format (the
+    // word for today when it is today), two blanks, the time in 24 hours
+    // with ":" (seconds with `withSeconds`); empty when either cannot be
+    // written.
+    void formatDataDateTime(int32_t date, int32_t time, CString& text, bool withSeconds) const;
+
+    // ---- the streams ----
+    // Records 1 to 4 and 2 of the "DataSourceManager" stream.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadDataSets(CSRecordArchive& archive);
+    // The older layout's list in the legacy "Contents" archive.
+    [[nodiscard]] uint32_t LoadDataSourcesV60(CSArchive& legacyArchive, bool& loaded, uint16_t fileVersion);
+    [[nodiscard]] uint32_t loadDataSourcesFromStreamList();
+    const DSDataSourceStreamsList& getStreamsList() const { return m_streamsList; }
+    // The streams a load read or gave up, removed at the next store.
+    const std::vector<DSNamedStream>& getStreamsToRemove() const { return m_streamsToRemove; }
+    // Marks a stream that a load read or gave up: the next store removes it.
+    void markStreamForRemoval(const CString& baseName, uint32_t number);
+    // The storage the manager's streams live in.
+    IStorage* getStorage() const;
+    // The 16-bit position of `object` in `list` (0xFFFF when absent).
+    [[nodiscard]] static uint32_t writeIndexOf(CSRecordArchive& archive, const std::vector<DSDataSource*>& list,
+        const DSDataSource* object);
+
+protected:
+    // Hands a change record to the document's views and hosts.
+    virtual void fireDocumentChange(int32_t hint, CSChangeData* record);
+
+private:
+    RDReportDefinition* definition() const;
+    uint16_t groupCount() const;
+    DSEngineDataSourceManager* subreportManager(int32_t index) const;
+    int32_t subreportCount() const;
+    bool isMainReport() const;
+    void deleteDataSourceAt(size_t index);
+    void detachNodesOf(const DSDataSource* dataSource);
+    void removeEmptyDataSets();
+    void destroyStreamsOf(const DSDataSourceStreams& entry);
+    [[nodiscard]] uint32_t checkOnce(DSDataSource*& dataSource, bool keepSavedData, bool nested);
+    [[nodiscard]] uint32_t loadV60DataSource(uint32_t streamNumber, int32_t index);
+    void removeMarkedStreams(IStorage* storage);
+    [[nodiscard]] uint32_t closePermanentStreams();
+
+    std::vector<DSDataSource*> m_dataSources;
+    DSDataSourceStreamsList m_streamsList;
+    uint16_t m_dataLoadedWithFile = 0;
+    DSGroupLevelRanges m_dataSetRanges;
+    std::vector<std::unique_ptr<DSDataSet>> m_dataSets;
+    std::vector<std::unique_ptr<DSDataNode>> m_roots;
+    // Nodes of drill-downs without a path: in no tree, only in their set.
+    std::vector<std::unique_ptr<DSDataNode>> m_forcedNodes;
+    uint16_t m_analysisNeeded = 1;
+    uint16_t m_recheckedAfterVerify = 0;
+    uint16_t m_dataSetsResetPending = 0;
+    uint16_t m_overrideGroupBy = 0;
+    uint16_t m_checkAllFormulas = 0;
+    uint16_t m_totallerInfoChanged = 0;
+    // Within one outer change check: whether it already checked again.
+    uint16_t m_checkDepth = 0;
+    uint16_t m_recheckedInThisCheck = 0;
+    std::unique_ptr<DSReadingLimits> m_readingLimits;
+    DSChangeCheckEnvironment* m_checkEnvironment = nullptr;
+    std::vector<DSNamedStream> m_streamsToRemove;
+    IStorage* m_storage = nullptr;
+};
+
+// Installs the data engine's manager as every new document's; returns the
+// maker it replaced.
+DSDataSourceManager::Maker InstallDSEngineDataSourceManager();

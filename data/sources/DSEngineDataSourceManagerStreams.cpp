@@ -1,0 +1,412 @@
+// The "DataSourceManager" stream of a report document: records 1 (the
+// number of data sets), for each set record 3 (its data-source count and
+// levels), the set's data sources (each opening with record 54) and record
+// 4, then record 2; and the older layout's list of per-data-source streams
+// in the legacy "Contents" archive.
+#include "data/sources/DSEngineDataSourceManager.h"
+
+#include "data/definition/DSReportDefinitionInterface.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/RDInvalidateDataSourcesData.h"
+#include "data/streams/DSPmtStreamMgr.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/logging/DiagnosticLogger.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/DSDataSourceArchive.h"
+#include "platform/storage/IStorage.h"
+#include "report/document/RDReportDocument.h"
+
+#include <algorithm>
+#include <new>
+
+IMPLEMENT_DYNAMIC(RDInvalidateDataSourcesData, RDChangeData)
+
+namespace {
+
+constexpr DWORD managerStreamRead = 0x10;
+constexpr DWORD managerStreamCreate = 0x1011;
+constexpr const char16_t* managerStreamBase = u"DataSourceManager";
+// The most data sets and data sources one stream may declare: more than a
+// report can have, and a bound on what a damaged count makes the reader do.
+constexpr uint16_t mostDataSets = 256;
+constexpr uint16_t mostDataSourcesPerSet = 4096;
+constexpr uint16_t legacyListVersion = 0x0501;
+constexpr uint16_t mostLegacyEntries = 4096;
+
+uint32_t writeEmptyRecord(CSRecordArchive& archive, uint16_t tag)
+{
+    if (const uint32_t status = archive.beginRecord(tag, DSEngineDataSourceManager::ArchiveVersion, 0))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t leaveRecord(CSRecordArchive& archive, uint16_t tag, uint16_t stopTag)
+{
+    uint16_t version = DSEngineDataSourceManager::ArchiveVersion;
+    uint32_t length = 0;
+    if (const uint32_t status = archive.findRecord(tag, version, stopTag, length))
+        return status;
+    return archive.endRecordRead();
+}
+
+} // namespace
+
+uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)
+{
+    if (const uint32_t status = archive.beginRecord(CountRecordTag, ArchiveVersion, 4))
+        return status;
+    if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(m_dataSets.size())))
+        return status;
+    if (const uint32_t status = archive.endRecord())
+        return status;
+    // Until every data source has converted its saved data, all of them
+    // are written; after, only those that read by themselves.
+    const bool filtered = std::all_of(m_dataSources.begin(), m_dataSources.end(),
+        [](const DSDataSource* dataSource) { return dataSource->isUnicodeConverted(); });
+    for (const auto& set : m_dataSets) {
+        std::vector<DSDataSource*> written;
+        for (int32_t i = 0; i < set->getNodeCount(); ++i) {
+            DSDataSource* dataSource = set->getNode(i)->getDataSource();
+            if (!dataSource)
+                continue;
+            const DSDataSourceParameters* parameters = dataSource->getParameters();
+            const bool withoutValues = !parameters || parameters->getNumberOfParameters(true, false) == 0;
+            if (!filtered || (withoutValues && (!dataSource->hasActiveParameters() || dataSource->isOwnBase())))
+                written.push_back(dataSource);
+        }
+        if (const uint32_t status = archive.beginRecord(SetRecordTag, ArchiveVersion, 4))
+            return status;
+        if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(written.size())))
+            return status;
+        if (const uint32_t status = archive.writeWord(set->getFirstLevel()))
+            return status;
+        if (const uint32_t status = archive.writeWord(set->getLastLevel()))
+            return status;
+        if (const uint32_t status = archive.endRecord())
+            return status;
+        for (DSDataSource* dataSource : written) {
+            if (const uint32_t status = dataSource->store(archive))
+                return status;
+        }
+        if (const uint32_t status = writeEmptyRecord(archive, SetEndRecordTag))
+            return status;
+    }
+    return writeEmptyRecord(archive, EndRecordTag);
+}
+
+uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
+{
+    uint16_t version = ArchiveVersion;
+    uint32_t length = 0;
+    if (const uint32_t status = archive.findRecord(CountRecordTag, version, EndRecordTag, length))
+        return status;
+    uint16_t setCount = 0;
+    if (const uint32_t status = archive.readWord(setCount))
+        return status;
+    if (setCount > mostDataSets)
+        return ReportError(Status::InvalidTlvRecord);
+    if (const uint32_t status = archive.endRecordRead())
+        return status;
+    for (uint16_t s = 0; s < setCount; ++s) {
+        version = ArchiveVersion;
+        if (const uint32_t status = archive.findRecord(SetRecordTag, version, EndRecordTag, length))
+            return status;
+        uint16_t sourceCount = 0;
+        if (const uint32_t status = archive.readWord(sourceCount))
+            return status;
+        if (sourceCount > mostDataSourcesPerSet)
+            return ReportError(Status::InvalidTlvRecord);
+        // An older writer gave only the count: the set reads the whole
+        // report.
+        uint16_t first = 0;
+        auto last = static_cast<uint16_t>(groupCount() + 1);
+        if (archive.bytesLeftInRecord() > 0) {
+            if (const uint32_t status = archive.readWord(first))
+                return status;
+            if (const uint32_t status = archive.readWord(last))
+                return status;
+        }
+        if (const uint32_t status = archive.endRecordRead())
+            return status;
+        if (first > last)
+            return ReportError(Status::InvalidTlvRecord);
+        if (!m_dataSetRanges.addPair(first, last))
+            return ReportError(Status::MemoryFull);
+        DSDataSet* set = nullptr;
+        if (const uint32_t status = findOrCreateDataSet(first, last, set))
+            return status;
+        if (set->prepare(definition()) != 0)
+            return ReportError(Status::MemoryFull);
+        for (uint16_t d = 0; d < sourceCount; ++d) {
+            version = ArchiveVersion;
+            if (const uint32_t status =
+                    archive.findRecord(DSDataSource::KindRecordTag, version, SetEndRecordTag, length))
+                return status;
+            uint16_t kind = 0;
+            if (const uint32_t status = archive.readPackedWord(kind))
+                return status;
+            uint16_t value = 0;
+            if (archive.bytesLeftInRecord() >= 2) {
+                if (const uint32_t status = archive.readWord(value))
+                    return status;
+            }
+            if (const uint32_t status = archive.endRecordRead())
+                return status;
+            if (kind != DSDataSource::KindDataSource && kind != DSDataSource::KindDrillDown)
+                continue;
+            auto* parameters = new (std::nothrow) DSDataSourceParameters(getDocument(), nullptr);
+            if (!parameters)
+                return ReportError(Status::MemoryFull);
+            DSDataSource* dataSource = MakeDSDataSource(kind, parameters, nullptr, *set);
+            if (!dataSource)
+                return ReportError(Status::MemoryFull);
+            dataSource->setManager(this);
+            if (const uint32_t status = dataSource->loadFromArchive(archive, *set, value)) {
+                dataSource->setManager(nullptr);
+                delete dataSource;
+                return status;
+            }
+            // A drill-down reads through the first data source of its set
+            // that reads by itself.
+            if (kind == DSDataSource::KindDrillDown) {
+                for (int32_t i = 0; i < set->getNodeCount(); ++i) {
+                    DSDataSource* member = set->getNode(i)->getDataSource();
+                    if (member && member->getKind() == DSDataSource::KindDataSource) {
+                        dataSource->setBaseDataSource(member);
+                        break;
+                    }
+                }
+            }
+            DSDataNode* node = nullptr;
+            if (const uint32_t status = addDataSource(dataSource, node, false)) {
+                dataSource->setManager(nullptr);
+                delete dataSource;
+                return status;
+            }
+        }
+        if (const uint32_t status = leaveRecord(archive, SetEndRecordTag, EndRecordTag))
+            return status;
+    }
+    return leaveRecord(archive, EndRecordTag, EndRecordTag);
+}
+
+uint32_t DSEngineDataSourceManager::LoadDataSources(uint32_t streamNumber, uint16_t fileVersion, bool& loaded)
+{
+    DiagnosticLogger trace;
+    trace.start(u"Loading data sources", 0);
+    RDReportDocument* document = getDocument();
+    std::unique_ptr<CSOleStreamFile> file =
+        document ? document->openNamedStream(streamNumber, managerStreamRead, managerStreamBase, getStorage())
+                 : nullptr;
+    if (!file) {
+        loaded = false;
+        trace.writeNumberEntry(u"Deleting all data sources.  Error code", Status::FileNotFound);
+        deleteAllDataSources();
+        return Status::Ok;
+    }
+    uint32_t status = file->seekToBegin();
+    if (status == 0) {
+        DSDataSourceArchive archive(file.release(), ArchiveVersion, fileVersion);
+        archive.setDocument(&document->getArchiveState());
+        archive.setCloseFileOnDestroy(true);
+        bool compressed = false;
+        status = archive.isHeaderRecordNext(compressed);
+        if (status == 0 && compressed)
+            status = archive.readHeader();
+        trace.writeBoolEntry(u"Compressed", compressed ? 1 : 0);
+        if (status == 0)
+            status = loadDataSets(archive);
+        if (compressed) {
+            const uint32_t ended = archive.endCompressedRead();
+            if (status == 0)
+                status = ended;
+        }
+    }
+    // The stream stays in the file until the next store writes it anew.
+    markStreamForRemoval(managerStreamBase, streamNumber);
+    if (status != 0) {
+        // A stream that cannot be read is damaged, not a lack of memory.
+        return status == Status::MemoryFull ? ReportError(Status::InvalidTlvRecord, status) : status;
+    }
+    loaded = true;
+    markDataLoaded(false);
+    return Status::Ok;
+}
+
+void DSEngineDataSourceManager::removeMarkedStreams(IStorage* storage)
+{
+    RDReportDocument* document = getDocument();
+    if (!document || !storage)
+        return;
+    for (const DSNamedStream& stream : m_streamsToRemove) {
+        CString name;
+        if (CSDoc::makeNamedStreamName(name, stream.baseName, stream.number))
+            (void)storage->DestroyElement(name);
+    }
+    m_streamsToRemove.clear();
+}
+
+uint32_t DSEngineDataSourceManager::closePermanentStreams()
+{
+    for (const auto& set : m_dataSets) {
+        if (set->prepare(definition()) != 0)
+            return Status::Ok;
+        DSReportDefinitionInterface* interface = set->getDefinitionInterface();
+        DSPmtStreamMgr* streams = interface ? interface->getPmtStreamMgr() : nullptr;
+        if (!streams)
+            return ReportError(Status::MemoryFull);
+        if (const uint32_t status = streams->closeAll())
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSEngineDataSourceManager::StoreDataSources(uint32_t streamNumber, uint16_t fileVersion)
+{
+    DiagnosticLogger trace;
+    trace.start(u"Storing data sources", 0);
+    RDReportDocument* document = getDocument();
+    IStorage* storage = getStorage();
+    if (!document || !storage)
+        return ReportError(Status::InvalidFileHandle);
+    // The streams a load marked go first: a stream written now may take
+    // the number of one of them.
+    const std::vector<DSNamedStream> marked = m_streamsToRemove;
+    removeMarkedStreams(storage);
+    std::unique_ptr<CSOleStreamFile> file =
+        document->openNamedStream(streamNumber, managerStreamCreate, managerStreamBase, storage);
+    if (!file) {
+        m_streamsToRemove = marked;
+        return ReportError(Status::AccessDenied);
+    }
+    uint32_t status = 0;
+    {
+        DSDataSourceArchive archive(file.release(), ArchiveVersion, fileVersion);
+        archive.setDocument(&document->getArchiveState());
+        archive.setCloseFileOnDestroy(true);
+        status = archive.writeHeader();
+        if (status == 0)
+            status = store(archive);
+        if (status == 0)
+            status = archive.finishCompressedWrite();
+        if (status == 0)
+            status = archive.flush();
+    }
+    if (status != 0)
+        m_streamsToRemove = marked;
+    const uint32_t closed = closePermanentStreams();
+    return closed != 0 ? closed : status;
+}
+
+uint32_t DSEngineDataSourceManager::loadV60DataSource(uint32_t streamNumber, int32_t index)
+{
+    RDReportDocument* document = getDocument();
+    DSDataSourceStreams entry(static_cast<uint16_t>(index));
+    const CString name = entry.dataSourceStreamName();
+    std::unique_ptr<CSOleStreamFile> file =
+        document ? document->openNamedStream(streamNumber, managerStreamRead, name, getStorage()) : nullptr;
+    if (!file)
+        return ReportError(Status::FileNotFound);
+    if (m_dataSets.empty()) {
+        if (const uint32_t status = resetDataSets())
+            return status;
+    }
+    DSDataSource* dataSource = nullptr;
+    uint32_t status = file->seekToBegin();
+    if (status == 0) {
+        CSArchive legacy(file.get(), CArchive::load | CArchive::bNoFlushOnDelete, 4096);
+        legacy.m_pDocument = document;
+        const DSLegacyDataSourceReader reader = GetDSLegacyDataSourceReader();
+        status = reader ? reader(legacy, *this, *m_dataSets.front(), dataSource) : ReportError(Status::NotImplemented);
+        legacy.Abort();
+    }
+    file.reset();
+    // Read or not, the stream has served: it goes at the next store.
+    markStreamForRemoval(name, streamNumber);
+    if (status != 0) {
+        delete dataSource;
+        return status;
+    }
+    if (dataSource) {
+        DSDataNode* node = nullptr;
+        if (const uint32_t added = addDataSource(dataSource, node, false)) {
+            delete dataSource;
+            return added;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSEngineDataSourceManager::loadDataSourcesFromStreamList()
+{
+    uint32_t failure = 0;
+    for (int32_t i = 0; i < m_streamsList.getCount(); ++i) {
+        const DSDataSourceStreams& entry = *m_streamsList.getAt(i);
+        if (failure == 0) {
+            failure = loadV60DataSource(entry.getNumber(0), i);
+            if (failure != 0)
+                destroyStreamsOf(entry);
+        } else {
+            destroyStreamsOf(entry);
+        }
+    }
+    m_streamsList.removeAll();
+    if (failure != 0) {
+        deleteAllDataSources();
+        return failure;
+    }
+    for (int32_t i = 0; i < subreportCount(); ++i) {
+        DSEngineDataSourceManager* manager = subreportManager(i);
+        if (!manager || manager->m_streamsList.getCount() == 0)
+            continue;
+        if (const uint32_t status = manager->loadDataSourcesFromStreamList()) {
+            deleteAllDataSources();
+            return status;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSEngineDataSourceManager::LoadDataSourcesV60(CSArchive& legacyArchive, bool& loaded, uint16_t fileVersion)
+{
+    DiagnosticLogger trace;
+    trace.start(u"Loading data sources for V60 report", 0);
+    loaded = false;
+    if (resetDataSets() != 0)
+        return ReportError(Status::MemoryFull);
+    uint16_t count = 0;
+    if (const uint32_t status = legacyArchive.readWordSafe(count))
+        return status;
+    if (count > mostLegacyEntries)
+        return ReportError(Status::InvalidTlvRecord);
+    uint32_t failure = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (fileVersion < legacyListVersion) {
+            uint32_t number = 0;
+            if (const uint32_t status = legacyArchive.readDwordSafe(number))
+                return status;
+            if (failure == 0) {
+                failure = loadV60DataSource(number, i);
+            } else {
+                DSDataSourceStreams entry(i);
+                markStreamForRemoval(entry.dataSourceStreamName(), number);
+            }
+            continue;
+        }
+        auto* entry = new (std::nothrow) DSDataSourceStreams(static_cast<uint16_t>(m_streamsList.getCount()));
+        if (!entry)
+            return ReportError(Status::MemoryFull);
+        const uint32_t status = entry->loadLegacy(legacyArchive);
+        m_streamsList.add(std::unique_ptr<DSDataSourceStreams>(entry));
+        if (status != 0)
+            return status;
+    }
+    if (fileVersion >= legacyListVersion)
+        failure = loadDataSourcesFromStreamList();
+    loaded = failure == 0;
+    if (failure != 0)
+        deleteAllDataSources();
+    return Status::Ok;
+}
