@@ -22,6 +22,7 @@ public:
     void setDropTotals(bool) override {}
     void setDropRecords(bool) override {}
     uint32_t getNumberOfSavedRecords() const override { return savedRecords; }
+    bool isUnicodeConverted() const override { return unicodeConverted; }
     [[nodiscard]] uint32_t checkForChanges(bool changed) override
     {
         ++checks;
@@ -59,6 +60,7 @@ public:
 
     bool data = false;
     bool endedByLimit = false;
+    bool unicodeConverted = true;
     uint32_t savedRecords = 10;
     int invalidations = 0;
     int checks = 0;

@@ -1,0 +1,547 @@
+// The "DataSourceManager" stream: the records of an empty manager, a round
+// trip of data sets and data sources, records of unknown kind skipped, an
+// older writer's set record, the older layout's stream list, and a report
+// whose stream is damaged left byte for byte as it was by opening and
+// closing it.
+#include "data/sources/DSEngineDataSourceManager.h"
+
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSStoredDataSource.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/DSDataSourceArchive.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageApi.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/data/sources/FakeDataSource.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr DWORD scratchStorageMode = 0x04001012;
+constexpr DWORD fileStorageMode = 0x00001012;
+constexpr uint32_t managerStreamNumber = 5;
+
+DSDataSource* makeStreamTestSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base, DSDataSet&)
+{
+    return new FakeDataSource(kind, parameters, base);
+}
+
+std::unique_ptr<DSDataSourceManager> makeStreamTestManager(RDReportDocument* document)
+{
+    return std::make_unique<DSEngineDataSourceManager>(document);
+}
+
+using ManagerBytes = std::vector<uint8_t>;
+
+// The top-level records of a "DataSourceManager" body: tag and bytes.
+struct StreamRecord {
+    uint16_t tag;
+    uint32_t length;
+};
+
+class DataSourceStreamsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCurrentError();
+        m_previousManager = DSDataSourceManager::setMaker(&makeStreamTestManager);
+        m_previousSource = SetDSDataSourceMaker(&makeStreamTestSource);
+        ASSERT_EQ(StgCreateDocfile(nullptr, scratchStorageMode, 0, &m_storage), S_OK);
+        m_document = std::make_unique<RDReportDocument>();
+        manager().setRootStorage(m_storage);
+    }
+    void TearDown() override
+    {
+        m_document.reset();
+        if (m_storage)
+            m_storage->Release();
+        SetDSDataSourceMaker(m_previousSource);
+        DSDataSourceManager::setMaker(m_previousManager);
+    }
+    DSEngineDataSourceManager& manager(RDReportDocument* document = nullptr)
+    {
+        return *static_cast<DSEngineDataSourceManager*>((document ? document : m_document.get())->getDataSourceManager());
+    }
+    FakeDataSource* make(bool drillDown)
+    {
+        auto* drill = drillDown ? new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, GroupPath(), 0)
+                                : nullptr;
+        DSDataSourceParameters parameters(m_document.get(), drill);
+        DSDataSource* dataSource = nullptr;
+        EXPECT_EQ(manager().getOrCreateDataSource(parameters, dataSource), Status::Ok);
+        return static_cast<FakeDataSource*>(dataSource);
+    }
+    // Bytes written by `write` into a data-source archive without header.
+    ManagerBytes archived(const std::function<uint32_t(CSRecordArchive&)>& write)
+    {
+        auto* file = new CSMemFile(1 << 10);
+        DSDataSourceArchive archive(file, DSEngineDataSourceManager::ArchiveVersion, 0x1001);
+        archive.setDocument(&m_document->getArchiveState());
+        EXPECT_EQ(write(archive), Status::Ok);
+        EXPECT_EQ(archive.flush(), Status::Ok);
+        return ManagerBytes(file->data(), file->data() + file->getLength());
+    }
+    uint32_t loadSets(const ManagerBytes& bytes, RDReportDocument& document)
+    {
+        auto* file = new CSMemFile(1 << 10);
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        EXPECT_EQ(file->seekToBegin(), Status::Ok);
+        DSDataSourceArchive archive(file, DSEngineDataSourceManager::ArchiveVersion, 0x1001);
+        archive.setDocument(&document.getArchiveState());
+        return manager(&document).loadDataSets(archive);
+    }
+    std::vector<StreamRecord> topLevelRecords(const ManagerBytes& bytes)
+    {
+        auto* file = new CSMemFile(1 << 10);
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        EXPECT_EQ(file->seekToBegin(), Status::Ok);
+        DSDataSourceArchive archive(file, DSEngineDataSourceManager::ArchiveVersion, 0x1001);
+        std::vector<StreamRecord> records;
+        uint16_t tag = 0;
+        uint16_t version = 0;
+        uint32_t length = 0;
+        while (archive.readRecordHeader(tag, version, length) == Status::Ok) {
+            records.push_back({tag, length});
+            EXPECT_EQ(version, DSEngineDataSourceManager::ArchiveVersion);
+            if (archive.skipRestOfRecord() != Status::Ok)
+                break;
+        }
+        return records;
+    }
+    bool hasStream(const char16_t* name) const
+    {
+        CSOleStreamFile file;
+        return file.openStream(m_storage, name, 0x10);
+    }
+    void writeStream(const char16_t* name, const std::string& bytes)
+    {
+        CSOleStreamFile file;
+        ASSERT_TRUE(file.createStream(m_storage, name, 0x1011));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        ASSERT_EQ(file.close(), Status::Ok);
+    }
+
+    TestModule m_module;
+    DSDataSourceManager::Maker m_previousManager = nullptr;
+    DSDataSourceMaker m_previousSource = nullptr;
+    IStorage* m_storage = nullptr;
+    std::unique_ptr<RDReportDocument> m_document;
+};
+
+TEST_F(DataSourceStreamsTest, NoDataSetsWritesRecordsOneAndTwoOnly)
+{
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    const std::vector<StreamRecord> records = topLevelRecords(bytes);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].tag, DSEngineDataSourceManager::CountRecordTag);
+    EXPECT_EQ(records[0].length, 2u) << "the count of data sets";
+    EXPECT_EQ(records[1].tag, DSEngineDataSourceManager::EndRecordTag);
+    EXPECT_EQ(records[1].length, 0u);
+
+    RDReportDocument other;
+    manager(&other).setRootStorage(m_storage);
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    EXPECT_EQ(manager(&other).getDataSetCount(), 0);
+    EXPECT_EQ(manager(&other).getDataSourceCount(), 0);
+}
+
+TEST_F(DataSourceStreamsTest, SetsAndDataSourcesComeBackInOrder)
+{
+    FakeDataSource* report = make(false);
+    report->marker = 0x11111111;
+    // Not yet converted: every data source is written.
+    report->unicodeConverted = false;
+    FakeDataSource* drillDown = make(true);
+    drillDown->marker = 0x22222222;
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    const std::vector<StreamRecord> records = topLevelRecords(bytes);
+    std::vector<uint16_t> tags;
+    for (const StreamRecord& record : records)
+        tags.push_back(record.tag);
+    EXPECT_EQ(tags, (std::vector<uint16_t>{1, 3, 54, 77, 54, 77, 4, 2}));
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[1].length, 6u) << "count, first and last level";
+
+    RDReportDocument other;
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    DSEngineDataSourceManager& loaded = manager(&other);
+    ASSERT_EQ(loaded.getDataSetCount(), 1);
+    EXPECT_EQ(loaded.getDataSet(0)->getFirstLevel(), 0);
+    EXPECT_EQ(loaded.getDataSet(0)->getLastLevel(), manager().getDataSet(0)->getLastLevel());
+    ASSERT_EQ(loaded.getDataSourceCount(), 2);
+    EXPECT_EQ(static_cast<FakeDataSource*>(loaded.getDataSource(0))->marker, 0x11111111u);
+    EXPECT_EQ(loaded.getDataSource(0)->getKind(), DSDataSource::KindDataSource);
+    EXPECT_EQ(static_cast<FakeDataSource*>(loaded.getDataSource(1))->marker, 0x22222222u);
+    EXPECT_EQ(loaded.getDataSource(1)->getKind(), DSDataSource::KindDrillDown);
+    EXPECT_EQ(loaded.getDataSource(1)->getBaseDataSource(), loaded.getDataSource(0));
+}
+
+TEST_F(DataSourceStreamsTest, OnceConvertedOnlyTheDataSourcesThatReadByThemselvesAreWritten)
+{
+    make(false)->marker = 0x11111111;
+    make(true)->marker = 0x22222222;
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    std::vector<uint16_t> tags;
+    for (const StreamRecord& record : topLevelRecords(bytes))
+        tags.push_back(record.tag);
+    EXPECT_EQ(tags, (std::vector<uint16_t>{1, 3, 54, 77, 4, 2})) << "the drill-down reads through the report";
+    RDReportDocument other;
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    ASSERT_EQ(manager(&other).getDataSourceCount(), 1);
+    EXPECT_EQ(static_cast<FakeDataSource*>(manager(&other).getDataSource(0))->marker, 0x11111111u);
+}
+
+TEST_F(DataSourceStreamsTest, ADataSourceOfAnotherKindIsSkipped)
+{
+    FakeDataSource* unknown = make(false);
+    unknown->storedKind = 3;
+    unknown->marker = 0x33333333;
+    unknown->unicodeConverted = false;
+    FakeDataSource* known = make(true);
+    known->marker = 0x44444444;
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    RDReportDocument other;
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    ASSERT_EQ(manager(&other).getDataSourceCount(), 1);
+    EXPECT_EQ(static_cast<FakeDataSource*>(manager(&other).getDataSource(0))->marker, 0x44444444u);
+}
+
+TEST_F(DataSourceStreamsTest, ASetRecordOfOnlyItsCountCoversTheWholeReport)
+{
+    const ManagerBytes bytes = archived([](CSRecordArchive& archive) -> uint32_t {
+        const auto record = [&archive](uint16_t tag, const std::vector<uint16_t>& words) -> uint32_t {
+            if (const uint32_t status = archive.beginRecord(tag, 0x0701, words.empty() ? 0 : 4))
+                return status;
+            for (uint16_t word : words) {
+                if (const uint32_t status = archive.writeWord(word))
+                    return status;
+            }
+            return archive.endRecord();
+        };
+        uint32_t status = record(1, {1});
+        if (status == 0)
+            status = record(3, {1});
+        if (status == 0)
+            status = DSDataSource::writeKindRecord(archive, DSDataSource::KindDataSource, 0);
+        if (status == 0 && (status = archive.beginRecord(77, 0x0701, 4)) == 0) {
+            status = archive.writeDword(0x55555555);
+            if (status == 0)
+                status = archive.endRecord();
+        }
+        if (status == 0)
+            status = record(4, {});
+        if (status == 0)
+            status = record(2, {});
+        return status;
+    });
+    RDReportDocument other;
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    DSEngineDataSourceManager& loaded = manager(&other);
+    ASSERT_EQ(loaded.getDataSetCount(), 1);
+    EXPECT_EQ(loaded.getDataSet(0)->getFirstLevel(), 0);
+    // A report without groups: its detail level is 1.
+    EXPECT_EQ(loaded.getDataSet(0)->getLastLevel(), 1);
+    ASSERT_EQ(loaded.getDataSourceCount(), 1);
+    EXPECT_EQ(static_cast<FakeDataSource*>(loaded.getDataSource(0))->marker, 0x55555555u);
+}
+
+struct DamageCase {
+    const char* what;
+    // Bytes kept from the start, counted from the end when negative.
+    int32_t keep;
+    int32_t dataSourcesLeft;
+};
+
+class DamagedStreamTest : public DataSourceStreamsTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStreamTest, AShortStreamAnswersAFormatStatusAndKeepsWhatItRead)
+{
+    FakeDataSource* report = make(false);
+    report->marker = 7;
+    report->unicodeConverted = false;
+    make(true)->marker = 8;
+    ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    const int32_t keep = GetParam().keep >= 0 ? GetParam().keep : static_cast<int32_t>(bytes.size()) + GetParam().keep;
+    ASSERT_GE(keep, 0);
+    bytes.resize(static_cast<size_t>(keep));
+    RDReportDocument other;
+    const uint32_t status = loadSets(bytes, other);
+    SCOPED_TRACE(GetParam().what);
+    EXPECT_TRUE(status == Status::EndOfFile || status == Status::InvalidTlvRecord
+        || status == Status::TslvRecordNotFound)
+        << status;
+    EXPECT_EQ(manager(&other).getDataSourceCount(), GetParam().dataSourcesLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, DamagedStreamTest,
+    ::testing::Values(DamageCase{"nothing", 0, 0}, DamageCase{"inside the count", 6, 0},
+        DamageCase{"after the count", 9, 0}, DamageCase{"inside the second data source", -13, 1},
+        DamageCase{"inside the end record", -3, 2}));
+
+TEST_F(DataSourceStreamsTest, StoreAndLoadThroughTheStorage)
+{
+    make(false)->marker = 0x0A0B0C0D;
+    ASSERT_EQ(manager().StoreDataSources(managerStreamNumber, 0x1001), Status::Ok);
+    EXPECT_TRUE(hasStream(u"DataSourceManager 5l"));
+
+    RDReportDocument other;
+    manager(&other).setRootStorage(m_storage);
+    bool loaded = false;
+    ASSERT_EQ(manager(&other).LoadDataSources(managerStreamNumber, 0x1001, loaded), Status::Ok);
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(manager(&other).getDataSourceCount(), 1);
+    EXPECT_EQ(static_cast<FakeDataSource*>(manager(&other).getDataSource(0))->marker, 0x0A0B0C0Du);
+    EXPECT_TRUE(manager(&other).isDataLoaded(false));
+    EXPECT_TRUE(hasStream(u"DataSourceManager 5l")) << "loading leaves the file as it was";
+    ASSERT_EQ(manager(&other).getStreamsToRemove().size(), 1u);
+
+    // The next store writes it anew under its number and forgets the mark.
+    ASSERT_EQ(manager(&other).StoreDataSources(9, 0x1001), Status::Ok);
+    EXPECT_FALSE(hasStream(u"DataSourceManager 5l"));
+    EXPECT_TRUE(hasStream(u"DataSourceManager 9l"));
+    EXPECT_TRUE(manager(&other).getStreamsToRemove().empty());
+}
+
+TEST_F(DataSourceStreamsTest, AMissingStreamOpensWithoutSavedData)
+{
+    make(false);
+    bool loaded = true;
+    EXPECT_EQ(manager().LoadDataSources(42, 0x1001, loaded), Status::Ok);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(manager().getDataSourceCount(), 0);
+}
+
+TEST_F(DataSourceStreamsTest, TheStoredDataSourceCopiesItsSavedStreamsUnchanged)
+{
+    SetDSDataSourceMaker(nullptr);
+    DSDataSourceParameters parameters(m_document.get(), nullptr);
+    DSDataSource* dataSource = nullptr;
+    ASSERT_EQ(manager().getOrCreateDataSource(parameters, dataSource), Status::Ok);
+    auto* stored = dynamic_cast<DSStoredDataSource*>(dataSource);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->hasData(false));
+    stored->addSavedStream(u"SavedRecordsStream", {1, 2, 3, 4, 5});
+    stored->addSavedStream(u"TotallerStream", {});
+    ASSERT_EQ(manager().StoreDataSources(managerStreamNumber, 0x1001), Status::Ok);
+
+    RDReportDocument other;
+    manager(&other).setRootStorage(m_storage);
+    bool loaded = false;
+    ASSERT_EQ(manager(&other).LoadDataSources(managerStreamNumber, 0x1001, loaded), Status::Ok);
+    ASSERT_EQ(manager(&other).getDataSourceCount(), 1);
+    auto* copy = dynamic_cast<DSStoredDataSource*>(manager(&other).getDataSource(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->hasData(false));
+    ASSERT_EQ(copy->getSavedStreams().size(), 2u);
+    EXPECT_EQ(copy->getSavedStreams()[0].name.baseName, CString(u"SavedRecordsStream"));
+    EXPECT_EQ(copy->getSavedStreams()[0].bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(copy->getSavedStreams()[1].bytes.empty());
+    // The streams it came from wait for the next store, with the manager's.
+    EXPECT_EQ(manager(&other).getStreamsToRemove().size(), 3u);
+    SetDSDataSourceMaker(&makeStreamTestSource);
+}
+
+// The older layout's reader for the tests: the entries before
+// legacyFailFrom hold a data source, the others are unreadable.
+int legacyReads = 0;
+int legacyFailFrom = 1;
+
+uint32_t readLegacyUntil(CSArchive&, DSEngineDataSourceManager& manager, DSDataSet&, DSDataSource*& dataSource)
+{
+    const int index = legacyReads++;
+    if (index >= legacyFailFrom)
+        return Status::InvalidTlvRecord;
+    dataSource = new FakeDataSource(DSDataSource::KindDataSource,
+        new DSDataSourceParameters(manager.getDocument(), nullptr), nullptr);
+    return Status::Ok;
+}
+
+// The legacy "Contents" part of the list: count, then per entry the
+// format word and six numbers (or, before 0x501, one number).
+std::string legacyList(const std::vector<std::vector<uint32_t>>& entries, bool withFormat)
+{
+    CSMemFile file(256);
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        EXPECT_EQ(archive.writeWordSafe(static_cast<uint16_t>(entries.size())), Status::Ok);
+        for (const auto& numbers : entries) {
+            if (withFormat) {
+                EXPECT_EQ(archive.writeWordSafe(static_cast<uint16_t>(0x0500)), Status::Ok);
+            }
+            for (uint32_t number : numbers) {
+                EXPECT_EQ(archive.writeDwordSafe(number), Status::Ok);
+            }
+        }
+        archive.Close();
+    }
+    return std::string(reinterpret_cast<const char*>(file.data()), file.getLength());
+}
+
+uint32_t readLegacyList(DSEngineDataSourceManager& manager, const std::string& bytes, uint16_t version, bool& loaded)
+{
+    CSMemFile file(256);
+    EXPECT_EQ(file.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+    EXPECT_EQ(file.seekToBegin(), Status::Ok);
+    CSArchive archive(&file, CArchive::load, 4096);
+    return manager.LoadDataSourcesV60(archive, loaded, version);
+}
+
+TEST_F(DataSourceStreamsTest, TheOlderListIsReadAndItsStreamsWaitForTheNextStore)
+{
+    writeStream(u"DataSource0 21l", "first");
+    writeStream(u"TotallerStream 22l", "totals");
+    writeStream(u"DataSource1 31l", "second");
+    writeStream(u"SavedRecordsStream 33l", "records");
+    legacyReads = 0;
+    legacyFailFrom = 5;
+    const DSLegacyDataSourceReader previous = SetDSLegacyDataSourceReader(&readLegacyUntil);
+    bool loaded = false;
+    const std::string list = legacyList({{21, 22, 0, 0, 0, 0}, {31, 0, 33, 0, 0, 0}}, true);
+    EXPECT_EQ(readLegacyList(manager(), list, 0x0610, loaded), Status::Ok);
+    SetDSLegacyDataSourceReader(previous);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(legacyReads, 2);
+    EXPECT_EQ(manager().getDataSourceCount(), 2);
+    EXPECT_EQ(manager().getStreamsList().getCount(), 0);
+    // Each data source's own stream has served; the others are its data.
+    const std::vector<DSNamedStream> expected{{u"DataSource0", 21}, {u"DataSource1", 31}};
+    EXPECT_EQ(manager().getStreamsToRemove(), expected);
+    EXPECT_TRUE(hasStream(u"DataSource0 21l")) << "nothing is destroyed while loading";
+}
+
+TEST_F(DataSourceStreamsTest, AFailingOlderEntryDropsItAndEveryLaterOne)
+{
+    legacyReads = 0;
+    legacyFailFrom = 1;
+    writeStream(u"DataSource0 21l", "first");
+    writeStream(u"DataSource1 31l", "second");
+    writeStream(u"DataSource2 41l", "third");
+    const DSLegacyDataSourceReader previous = SetDSLegacyDataSourceReader(&readLegacyUntil);
+    bool loaded = true;
+    const std::string list =
+        legacyList({{21, 22, 0, 0, 0, 0}, {31, 0, 33, 0, 0, 0}, {41, 0, 0, 0, 0, 0}}, true);
+    EXPECT_EQ(readLegacyList(manager(), list, 0x0610, loaded), Status::Ok);
+    SetDSLegacyDataSourceReader(previous);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(legacyReads, 2) << "the entries after the failure are not read";
+    EXPECT_EQ(manager().getDataSourceCount(), 0) << "every data source of the document goes";
+    const std::vector<DSNamedStream> expected{{u"DataSource0", 21}, {u"DataSource1", 31},
+        {u"SavedRecordsStream", 33}, {u"IndexStream", 1}, {u"DataSource2", 41}, {u"IndexStream", 2}};
+    EXPECT_EQ(manager().getStreamsToRemove(), expected);
+    EXPECT_TRUE(hasStream(u"DataSource1 31l"));
+}
+
+TEST_F(DataSourceStreamsTest, TheOldestListNamesOneStreamPerDataSource)
+{
+    legacyReads = 0;
+    legacyFailFrom = 5;
+    writeStream(u"DataSource0 12l", "only");
+    const DSLegacyDataSourceReader previous = SetDSLegacyDataSourceReader(&readLegacyUntil);
+    bool loaded = false;
+    EXPECT_EQ(readLegacyList(manager(), legacyList({{12}}, false), 0x0500, loaded), Status::Ok);
+    SetDSLegacyDataSourceReader(previous);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(manager().getDataSourceCount(), 1);
+}
+
+TEST_F(DataSourceStreamsTest, AnEntryOfAnotherFormatIsRefused)
+{
+    CSMemFile file(64);
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        ASSERT_EQ(archive.writeWordSafe(static_cast<uint16_t>(1)), Status::Ok);
+        ASSERT_EQ(archive.writeWordSafe(static_cast<uint16_t>(0x0600)), Status::Ok);
+        archive.Close();
+    }
+    const std::string bytes(reinterpret_cast<const char*>(file.data()), file.getLength());
+    bool loaded = true;
+    EXPECT_EQ(readLegacyList(manager(), bytes, 0x0610, loaded), Status::BadVersion);
+    EXPECT_EQ(manager().getStreamsList().getCount(), 1) << "the entry stays with what it read";
+}
+
+// A report file on disk with saved data whose "DataSourceManager" stream
+// is then damaged.
+class DamagedReportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCurrentError();
+        m_previousManager = DSDataSourceManager::setMaker(&makeStreamTestManager);
+        m_previousSource = SetDSDataSourceMaker(&makeStreamTestSource);
+    }
+    void TearDown() override
+    {
+        SetDSDataSourceMaker(m_previousSource);
+        DSDataSourceManager::setMaker(m_previousManager);
+    }
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    DSDataSourceManager::Maker m_previousManager = nullptr;
+    DSDataSourceMaker m_previousSource = nullptr;
+};
+
+TEST_F(DamagedReportFileTest, OpeningAndClosingLeavesTheFileByteForByte)
+{
+    const std::filesystem::path path = m_folder.path() / "damaged.rpt";
+    const CString name = CString::FromUtf8(path.string());
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        IStorage* storage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(name, fileStorageMode, 0, &storage), S_OK);
+        ASSERT_EQ(document.storeToStorage(storage, true, 0), Status::Ok);
+        // The manager's stream is found and its records cut short.
+        IEnumSTATSTG* elements = nullptr;
+        ASSERT_EQ(storage->EnumElements(0, nullptr, 0, &elements), S_OK);
+        CString managerStream;
+        STATSTG element;
+        ULONG fetched = 0;
+        while (elements->Next(1, &element, &fetched) == S_OK && fetched == 1) {
+            const CString elementName(element.pwcsName);
+            if (std::u16string_view(elementName).rfind(u"DataSourceManager ", 0) == 0)
+                managerStream = elementName;
+            CoTaskMemFree(element.pwcsName);
+        }
+        elements->Release();
+        ASSERT_FALSE(managerStream.IsEmpty()) << "the report was saved with its data";
+        CSOleStreamFile stream;
+        ASSERT_TRUE(stream.createStream(storage, managerStream, 0x1011));
+        const char damaged[] = {0x40, 0x01, 0x00, 0x00, 0x00, 0x7F};
+        ASSERT_EQ(stream.write(damaged, sizeof damaged), Status::Ok);
+        ASSERT_EQ(stream.close(), Status::Ok);
+        ASSERT_EQ(storage->Commit(0), S_OK);
+        storage->Release();
+    }
+    const std::optional<std::string> before = contentsOf(path);
+    ASSERT_TRUE(before.has_value());
+    const size_t hashBefore = std::hash<std::string>{}(*before);
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        EXPECT_TRUE(document->OnOpenDocument(name));
+        EXPECT_EQ(document->getDataSourceManager()->getDataSourceCount(), 0);
+        // Closed without saving.
+        document.reset();
+    }
+    const std::optional<std::string> after = contentsOf(path);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(std::hash<std::string>{}(*after), hashBefore);
+    EXPECT_TRUE(*after == *before);
+}
+
+} // namespace
