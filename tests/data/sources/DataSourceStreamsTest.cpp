@@ -500,6 +500,7 @@ TEST_F(DamagedReportFileTest, OpeningAndClosingLeavesTheFileByteForByte)
 {
     const std::filesystem::path path = m_folder.path() / "damaged.rpt";
     const CString name = CString::FromUtf8(path.string());
+    CString managerStream;
     {
         RDReportDocument document;
         ASSERT_TRUE(document.OnNewDocument());
@@ -509,7 +510,6 @@ TEST_F(DamagedReportFileTest, OpeningAndClosingLeavesTheFileByteForByte)
         // The manager's stream is found and its records cut short.
         IEnumSTATSTG* elements = nullptr;
         ASSERT_EQ(storage->EnumElements(0, nullptr, 0, &elements), S_OK);
-        CString managerStream;
         STATSTG element;
         ULONG fetched = 0;
         while (elements->Next(1, &element, &fetched) == S_OK && fetched == 1) {
@@ -535,6 +535,10 @@ TEST_F(DamagedReportFileTest, OpeningAndClosingLeavesTheFileByteForByte)
         auto document = std::make_unique<RDReportDocument>();
         EXPECT_TRUE(document->OnOpenDocument(name));
         EXPECT_EQ(document->getDataSourceManager()->getDataSourceCount(), 0);
+        // The open storage still holds the stream: nothing was destroyed,
+        // not even in the storage's own transaction.
+        CSOleStreamFile kept;
+        EXPECT_TRUE(kept.openStream(document->getRootStorage(), managerStream, 0x10));
         // Closed without saving.
         document.reset();
     }
