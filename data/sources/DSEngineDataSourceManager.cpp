@@ -180,11 +180,15 @@ uint32_t DSEngineDataSourceManager::findOrCreateDataSet(uint16_t first, uint16_t
             return Status::Ok;
         }
     }
-    auto* made = new (std::nothrow) DSDataSet(first, last, !m_dataSets.empty());
+    std::unique_ptr<DSDataSet> made(new (std::nothrow) DSDataSet(first, last, !m_dataSets.empty()));
     if (!made)
         return ReportError(Status::MemoryFull);
-    m_dataSets.emplace_back(made);
-    set = made;
+    try {
+        m_dataSets.push_back(std::move(made));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    set = m_dataSets.back().get();
     return Status::Ok;
 }
 
@@ -443,8 +447,8 @@ uint32_t DSEngineDataSourceManager::addDataSource(DSDataSource* dataSource, DSDa
                 node = parent->addChild(std::move(made));
             }
         }
-        m_dataSources.push_back(dataSource);
         set->addNode(node);
+        m_dataSources.push_back(dataSource);
     } catch (const std::bad_alloc&) {
         detachNodesOf(dataSource);
         node = nullptr;
@@ -550,9 +554,14 @@ void DSEngineDataSourceManager::destroyStreamsOf(const DSDataSourceStreams& entr
 
 void DSEngineDataSourceManager::markStreamForRemoval(const CString& baseName, uint32_t number)
 {
-    const DSNamedStream stream{baseName, number};
-    if (std::find(m_streamsToRemove.begin(), m_streamsToRemove.end(), stream) == m_streamsToRemove.end())
-        m_streamsToRemove.push_back(stream);
+    try {
+        const DSNamedStream stream{baseName, number};
+        if (std::find(m_streamsToRemove.begin(), m_streamsToRemove.end(), stream) == m_streamsToRemove.end())
+            m_streamsToRemove.push_back(stream);
+    } catch (const std::bad_alloc&) {
+        // Unmarked, the stream stays in a file saved in place; a new file
+        // never takes it.
+    }
 }
 
 uint32_t DSEngineDataSourceManager::invalidateAllDataSourcesOf(bool recurse)

@@ -239,6 +239,7 @@ private:
     void detachNodesOf(const DSDataSource* dataSource);
     void removeEmptyDataSets();
     void destroyStreamsOf(const DSDataSourceStreams& entry);
+    [[nodiscard]] uint32_t storeSet(CSRecordArchive& archive, DSDataSet& set, bool filtered);
     [[nodiscard]] uint32_t checkOnce(DSDataSource*& dataSource, bool keepSavedData, bool nested);
     [[nodiscard]] uint32_t loadV60DataSource(uint32_t streamNumber, int32_t index);
     void removeMarkedStreams(IStorage* storage);

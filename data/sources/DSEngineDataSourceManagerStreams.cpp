@@ -66,9 +66,18 @@ uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)
     const bool filtered = std::all_of(m_dataSources.begin(), m_dataSources.end(),
         [](const DSDataSource* dataSource) { return dataSource->isUnicodeConverted(); });
     for (const auto& set : m_dataSets) {
-        std::vector<DSDataSource*> written;
-        for (int32_t i = 0; i < set->getNodeCount(); ++i) {
-            DSDataSource* dataSource = set->getNode(i)->getDataSource();
+        if (const uint32_t status = storeSet(archive, *set, filtered))
+            return status;
+    }
+    return writeEmptyRecord(archive, EndRecordTag);
+}
+
+uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet& set, bool filtered)
+{
+    std::vector<DSDataSource*> written;
+    try {
+        for (int32_t i = 0; i < set.getNodeCount(); ++i) {
+            DSDataSource* dataSource = set.getNode(i)->getDataSource();
             if (!dataSource)
                 continue;
             const DSDataSourceParameters* parameters = dataSource->getParameters();
@@ -76,24 +85,24 @@ uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)
             if (!filtered || (withoutValues && (!dataSource->hasActiveParameters() || dataSource->isOwnBase())))
                 written.push_back(dataSource);
         }
-        if (const uint32_t status = archive.beginRecord(SetRecordTag, ArchiveVersion, 4))
-            return status;
-        if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(written.size())))
-            return status;
-        if (const uint32_t status = archive.writeWord(set->getFirstLevel()))
-            return status;
-        if (const uint32_t status = archive.writeWord(set->getLastLevel()))
-            return status;
-        if (const uint32_t status = archive.endRecord())
-            return status;
-        for (DSDataSource* dataSource : written) {
-            if (const uint32_t status = dataSource->store(archive))
-                return status;
-        }
-        if (const uint32_t status = writeEmptyRecord(archive, SetEndRecordTag))
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (const uint32_t status = archive.beginRecord(SetRecordTag, ArchiveVersion, 4))
+        return status;
+    if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(written.size())))
+        return status;
+    if (const uint32_t status = archive.writeWord(set.getFirstLevel()))
+        return status;
+    if (const uint32_t status = archive.writeWord(set.getLastLevel()))
+        return status;
+    if (const uint32_t status = archive.endRecord())
+        return status;
+    for (DSDataSource* dataSource : written) {
+        if (const uint32_t status = dataSource->store(archive))
             return status;
     }
-    return writeEmptyRecord(archive, EndRecordTag);
+    return writeEmptyRecord(archive, SetEndRecordTag);
 }
 
 uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
@@ -163,7 +172,13 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
             if (!dataSource)
                 return ReportError(Status::MemoryFull);
             dataSource->setManager(this);
-            if (const uint32_t status = dataSource->loadFromArchive(archive, *set, value)) {
+            uint32_t read = 0;
+            try {
+                read = dataSource->loadFromArchive(archive, *set, value);
+            } catch (const std::bad_alloc&) {
+                read = ReportError(Status::MemoryFull);
+            }
+            if (const uint32_t status = read) {
                 dataSource->setManager(nullptr);
                 delete dataSource;
                 return status;

@@ -1,5 +1,6 @@
 #include "tools/lumora/ReportCommands.h"
 
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/files/TemporaryFiles.h"
 #include "platform/base/BesideFiles.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
@@ -12,6 +13,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/PerformanceStatsPrinter.h"
 #include "tools/lumora/ReportHost.h"
@@ -272,12 +274,19 @@ void printReport(RDReportDocument& document)
         printOptions(definition->getReportOptions());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
+    PrintDataSources(document);
     PrintPerformanceStatistics(document);
 }
 
 int info(const std::string& file)
 {
     ReportHost host;
+    // The data engine's manager reads what the file saved of its data; the
+    // documents made after this command get the manager they had before.
+    struct MakerRestorer {
+        DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
+        ~MakerRestorer() { DSDataSourceManager::setMaker(previous); }
+    } restorer;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t status =
         document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
@@ -332,7 +341,8 @@ const std::vector<HostCommand>& ReportCommands()
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
-            "without one by their place), and the performance statistics of opening it, each subreport's under its "
+            "without one by their place), the data sets and data sources saved with it (path, parameters, whether "
+            "each holds saved data), and the performance statistics of opening it, each subreport's under its "
             "name.",
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
         {"save", "FILE [TARGET]", {},
