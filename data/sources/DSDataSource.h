@@ -106,6 +106,15 @@ public:
     // Reads what store wrote after record 54 (whose 16-bit value is
     // `value`), for the data set `set`.
     [[nodiscard]] virtual uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) = 0;
+    // The work the manager passes on to every data source; each a status.
+    // Makes the saved data it wrote with the file its own.
+    [[nodiscard]] virtual uint32_t commitSavedData() { return 0; }
+    // Its saved data is to be written anew at the next store.
+    [[nodiscard]] virtual uint32_t markForRewrite() { return 0; }
+    // Before the document stores with data.
+    [[nodiscard]] virtual uint32_t prepareForStore() { return 0; }
+    // The totals it read no longer hold.
+    [[nodiscard]] virtual uint32_t notifyTotalsChanged() { return 0; }
     // The saved data it keeps, for listings: how many streams of saved data
     // it has (0: none).
     virtual int32_t getSavedStreamCount() const { return 0; }

@@ -286,12 +286,17 @@ DSDataNode* DSEngineDataSourceManager::findDataNode(const DSDataSourceParameters
     }
     if (!node)
         return nullptr;
+    // A partial answer is the deepest node on the path that still holds a
+    // data source.
+    DSDataNode* deepestHeld = node;
     const GroupPath& path = parameters.getGroupPath();
     for (uint16_t item = 1; item <= path.getCount(); ++item) {
         DSDataNode* child = node->findChild(path.getEntry(item));
         if (!child)
-            return allowPartial ? node : nullptr;
+            return allowPartial ? deepestHeld : nullptr;
         node = child;
+        if (node->getDataSource())
+            deepestHeld = node;
     }
     return node;
 }
@@ -676,6 +681,129 @@ bool DSEngineDataSourceManager::hasSavedData() const
 {
     return std::any_of(m_dataSources.begin(), m_dataSources.end(),
         [](const DSDataSource* dataSource) { return dataSource->hasData(false); });
+}
+
+// ---- work passed on ----
+
+uint32_t DSEngineDataSourceManager::commitAllDataSources()
+{
+    for (DSDataSource* dataSource : m_dataSources) {
+        if (const uint32_t status = dataSource->commitSavedData())
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSEngineDataSourceManager::markAllDataSourcesForRewrite()
+{
+    for (DSDataSource* dataSource : m_dataSources) {
+        if (const uint32_t status = dataSource->markForRewrite())
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSEngineDataSourceManager::prepareAllForStore(int32_t& prepared)
+{
+    prepared = 0;
+    for (const auto& set : m_dataSets) {
+        for (int32_t i = 0; i < set->getNodeCount(); ++i) {
+            DSDataSource* dataSource = set->getNode(i)->getDataSource();
+            if (!dataSource)
+                continue;
+            ++prepared;
+            if (const uint32_t status = dataSource->prepareForStore())
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSEngineDataSourceManager::notifyTotalsChangedOfAll()
+{
+    for (DSDataSource* dataSource : m_dataSources) {
+        if (const uint32_t status = dataSource->notifyTotalsChanged())
+            return status;
+    }
+    return Status::Ok;
+}
+
+bool DSEngineDataSourceManager::anyDataSourceNotConverted() const
+{
+    return std::any_of(m_dataSources.begin(), m_dataSources.end(),
+        [](const DSDataSource* dataSource) { return !dataSource->isUnicodeConverted(); });
+}
+
+bool DSEngineDataSourceManager::anyTotallerInfoChanged(bool recurse) const
+{
+    if (m_totallerInfoChanged)
+        return true;
+    for (int32_t i = 0; recurse && i < subreportCount(); ++i) {
+        const DSEngineDataSourceManager* manager = subreportManager(i);
+        if (manager && manager->anyTotallerInfoChanged(false))
+            return true;
+    }
+    return false;
+}
+
+void DSEngineDataSourceManager::clearTotallerInfoChanged(bool recurse)
+{
+    m_totallerInfoChanged = 0;
+    for (int32_t i = 0; recurse && i < subreportCount(); ++i) {
+        if (DSEngineDataSourceManager* manager = subreportManager(i))
+            manager->clearTotallerInfoChanged(false);
+    }
+}
+
+uint32_t DSEngineDataSourceManager::getFirstDefinitionInterface(DSReportDefinitionInterface*& interface)
+{
+    interface = nullptr;
+    if (m_dataSetRanges.getSize() == 0 && !m_dataSetRanges.setSingleRange(groupCount()))
+        return ReportError(Status::MemoryFull);
+    DSDataSet* set = nullptr;
+    if (const uint32_t status =
+            findOrCreateDataSet(m_dataSetRanges.getFirstLevel(0), m_dataSetRanges.getLastLevel(0), set))
+        return status;
+    if (!set->isPrepared() || !set->getDefinitionInterface()) {
+        if (const uint32_t status = set->prepare(definition()))
+            return status;
+    }
+    interface = set->getDefinitionInterface();
+    return Status::Ok;
+}
+
+void DSEngineDataSourceManager::removeUnmatchedDataSources()
+{
+    // A used data source loses one use once and stays, out of the trees.
+    std::vector<const DSDataSource*> released;
+    for (;;) {
+        DSDataSource* unmatched = nullptr;
+        for (DSDataSource* dataSource : m_dataSources) {
+            const DSDataSourceParameters* parameters = dataSource->getParameters();
+            const bool matched = parameters && findDataSourceForObject(*parameters) == dataSource;
+            if (!matched && std::find(released.begin(), released.end(), dataSource) == released.end()) {
+                unmatched = dataSource;
+                break;
+            }
+        }
+        if (!unmatched)
+            break;
+        if (unmatched->getUseCount() < 2) {
+            releaseDataSource(unmatched);
+            continue;
+        }
+        try {
+            released.push_back(unmatched);
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+        detachNodesOf(unmatched);
+        unmatched->releaseUse();
+    }
+    for (int32_t i = 0; i < subreportCount(); ++i) {
+        if (DSEngineDataSourceManager* manager = subreportManager(i))
+            manager->removeUnmatchedDataSources();
+    }
 }
 
 // ---- the change check ----

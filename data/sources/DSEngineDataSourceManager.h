@@ -28,6 +28,7 @@ class CSArchive;
 class CSChangeData;
 class CSRecordArchive;
 class DSDataSourceParameters;
+class DSReportDefinitionInterface;
 class RDReportDocument;
 
 // What the change check needs to know of the database and the report
@@ -110,6 +111,14 @@ public:
     // The storage the manager's streams are read from and written to in
     // place of the document's root storage (referenced; none: the
     // document's).
+    // Each data source makes what it saved its own; the first error.
+    [[nodiscard]] uint32_t commitSavedData() override { return commitAllDataSources(); }
+    // Before a save with data: every data source prepares to be stored.
+    [[nodiscard]] uint32_t prepareSavedData() override
+    {
+        int32_t prepared = 0;
+        return prepareAllForStore(prepared);
+    }
     void setRootStorage(IStorage* storage) override;
     void releaseRootStorage() override;
 
@@ -184,6 +193,27 @@ public:
     bool isRecheckedAfterVerify() const { return m_recheckedAfterVerify != 0; }
     bool isOverrideGroupBy() const { return m_overrideGroupBy != 0; }
     void setCheckEnvironment(DSChangeCheckEnvironment* environment) { m_checkEnvironment = environment; }
+
+    // ---- work passed on to every data source (the first error stops) ----
+    [[nodiscard]] uint32_t commitAllDataSources();
+    [[nodiscard]] uint32_t markAllDataSourcesForRewrite();
+    // `prepared` counts the data sources of every set that were asked.
+    [[nodiscard]] uint32_t prepareAllForStore(int32_t& prepared);
+    [[nodiscard]] uint32_t notifyTotalsChangedOfAll();
+    // Whether some data source has not converted its saved data to
+    // Unicode.
+    bool anyDataSourceNotConverted() const;
+    // Set by a set's check when its state's totaller information changed;
+    // with `recurse` any subreport's counts too.
+    void setTotallerInfoChanged() { m_totallerInfoChanged = 1; }
+    bool anyTotallerInfoChanged(bool recurse) const;
+    void clearTotallerInfoChanged(bool recurse);
+    // The report-definition interface of the first set, the set made and
+    // prepared when needed.
+    [[nodiscard]] uint32_t getFirstDefinitionInterface(DSReportDefinitionInterface*& interface);
+    // The data sources that their own parameters no longer find go (a
+    // used one loses one use instead); then those of every subreport.
+    void removeUnmatchedDataSources();
 
     // ---- linking values ----
     // The ranges a linked data source's parent imposes on it, from the

@@ -593,4 +593,124 @@ TEST_F(DataSourceManagerTest, WithoutValueTextsTheDateCannotBeWritten)
     EXPECT_TRUE(text.IsEmpty());
 }
 
+struct PassedOnCase {
+    const char* what;
+    uint32_t (*run)(DSEngineDataSourceManager&);
+};
+
+uint32_t runCommit(DSEngineDataSourceManager& manager)
+{
+    return manager.commitAllDataSources();
+}
+uint32_t runRewrite(DSEngineDataSourceManager& manager)
+{
+    return manager.markAllDataSourcesForRewrite();
+}
+uint32_t runPrepare(DSEngineDataSourceManager& manager)
+{
+    int32_t prepared = 0;
+    return manager.prepareAllForStore(prepared);
+}
+uint32_t runTotals(DSEngineDataSourceManager& manager)
+{
+    return manager.notifyTotalsChangedOfAll();
+}
+
+class PassedOnTest : public DataSourceManagerTest, public ::testing::WithParamInterface<PassedOnCase> {};
+
+TEST_P(PassedOnTest, EveryDataSourceInOrderUntilTheFirstError)
+{
+    FakeDataSource* first = make(*rootParameters());
+    FakeDataSource* second = make(*drillParameters({}));
+    FakeDataSource* third = make(*drillParameters({}));
+    ASSERT_EQ(third, second) << "the same drill-down";
+    EXPECT_EQ(GetParam().run(manager()), Status::Ok);
+    EXPECT_EQ(first->calls, std::vector<std::string>{GetParam().what});
+    EXPECT_EQ(second->calls, std::vector<std::string>{GetParam().what});
+    first->calls.clear();
+    second->calls.clear();
+    first->failWith = Status::DiskFull;
+    EXPECT_EQ(GetParam().run(manager()), Status::DiskFull);
+    EXPECT_EQ(first->calls.size(), 1u);
+    EXPECT_TRUE(second->calls.empty()) << "the first error stops the walk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, PassedOnTest,
+    ::testing::Values(PassedOnCase{"commit", &runCommit}, PassedOnCase{"rewrite", &runRewrite},
+        PassedOnCase{"prepare", &runPrepare}, PassedOnCase{"totals", &runTotals}));
+
+TEST_F(DataSourceManagerTest, TheSeamsSaveStepsReachEveryDataSource)
+{
+    FakeDataSource* dataSource = make(*rootParameters());
+    EXPECT_EQ(m_document->getDataSourceManager()->prepareSavedData(), Status::Ok);
+    EXPECT_EQ(m_document->getDataSourceManager()->commitSavedData(), Status::Ok);
+    EXPECT_EQ(dataSource->calls, (std::vector<std::string>{"prepare", "commit"}));
+    int32_t prepared = 0;
+    EXPECT_EQ(manager().prepareAllForStore(prepared), Status::Ok);
+    EXPECT_EQ(prepared, 1);
+}
+
+TEST_F(DataSourceManagerTest, TotallerChangesAreAskedOfSubreportsToo)
+{
+    auto* subreport = new RDReportDocument(m_document.get(), 0);
+    EXPECT_FALSE(manager().anyTotallerInfoChanged(true));
+    manager(subreport).setTotallerInfoChanged();
+    EXPECT_FALSE(manager().anyTotallerInfoChanged(false));
+    EXPECT_TRUE(manager().anyTotallerInfoChanged(true));
+    manager().clearTotallerInfoChanged(false);
+    EXPECT_TRUE(manager().anyTotallerInfoChanged(true));
+    manager().clearTotallerInfoChanged(true);
+    EXPECT_FALSE(manager().anyTotallerInfoChanged(true));
+}
+
+TEST_F(DataSourceManagerTest, UnconvertedSavedDataIsNoticed)
+{
+    FakeDataSource* dataSource = make(*rootParameters());
+    EXPECT_FALSE(manager().anyDataSourceNotConverted());
+    dataSource->unicodeConverted = false;
+    EXPECT_TRUE(manager().anyDataSourceNotConverted());
+}
+
+TEST_F(DataSourceManagerTest, TheFirstDefinitionInterfaceIsThatOfAPreparedFirstSet)
+{
+    DSReportDefinitionInterface* interface = nullptr;
+    ASSERT_EQ(manager().getFirstDefinitionInterface(interface), Status::Ok);
+    ASSERT_NE(interface, nullptr);
+    ASSERT_EQ(manager().getDataSetCount(), 1);
+    EXPECT_TRUE(manager().getDataSet(0)->isPrepared());
+    EXPECT_EQ(manager().getDataSet(0)->getDefinitionInterface(), interface);
+    DSReportDefinitionInterface* again = nullptr;
+    ASSERT_EQ(manager().getFirstDefinitionInterface(again), Status::Ok);
+    EXPECT_EQ(again, interface);
+}
+
+TEST_F(DataSourceManagerTest, DataSourcesTheirParametersNoLongerFindGo)
+{
+    FakeDataSource* report = make(*rootParameters());
+    FakeDataSource* found = make(*drillParameters({}));
+    // Two more drill-downs of the same parameters: the search finds the
+    // first one only.
+    auto duplicate = [this]() {
+        auto* made = new FakeDataSource(DSDataSource::KindDrillDown,
+            DSDataSourceParameters::makeCopy(*drillParameters({})), nullptr);
+        DSDataNode* node = nullptr;
+        EXPECT_EQ(manager().addDataSource(made, node, true), Status::Ok);
+        return made;
+    };
+    FakeDataSource* unused = duplicate();
+    FakeDataSource* used = duplicate();
+    used->addUse();
+    used->addUse();
+    (void)unused;
+    ASSERT_EQ(manager().getDataSourceCount(), 4);
+    manager().removeUnmatchedDataSources();
+    ASSERT_EQ(manager().getDataSourceCount(), 3) << "the unused duplicate goes";
+    EXPECT_EQ(manager().getDataSource(0), report);
+    EXPECT_EQ(manager().getDataSource(1), found);
+    EXPECT_EQ(manager().getDataSource(2), used);
+    EXPECT_EQ(used->getUseCount(), 1) << "the used one loses one use and stays";
+    manager().removeUnmatchedDataSources();
+    EXPECT_EQ(manager().getDataSourceCount(), 2) << "released again, its last use is gone";
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "foundation/records/CSRecordArchive.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 class FakeDataSource : public DSDataSource {
 public:
@@ -23,6 +25,15 @@ public:
     void setDropRecords(bool) override {}
     uint32_t getNumberOfSavedRecords() const override { return savedRecords; }
     bool isUnicodeConverted() const override { return unicodeConverted; }
+    [[nodiscard]] uint32_t commitSavedData() override { return passedOn("commit"); }
+    [[nodiscard]] uint32_t markForRewrite() override { return passedOn("rewrite"); }
+    [[nodiscard]] uint32_t prepareForStore() override { return passedOn("prepare"); }
+    [[nodiscard]] uint32_t notifyTotalsChanged() override { return passedOn("totals"); }
+    uint32_t passedOn(const char* what)
+    {
+        calls.push_back(what);
+        return failWith;
+    }
     [[nodiscard]] uint32_t checkForChanges(bool changed) override
     {
         ++checks;
@@ -68,4 +79,6 @@ public:
     uint32_t marker = 0;
     uint16_t storedKind = 0;
     std::map<uint16_t, DSLinkGroupValue> linkValues;
+    std::vector<std::string> calls;
+    uint32_t failWith = 0;
 };
