@@ -115,6 +115,13 @@ public:
     [[nodiscard]] virtual uint32_t prepareForStore() { return 0; }
     // The totals it read no longer hold.
     [[nodiscard]] virtual uint32_t notifyTotalsChanged() { return 0; }
+    // Where its saved data lies in the file's saved data as a whole: an
+    // offset and a length, a shift to apply when the data before it moved,
+    // and whether it is already in place.
+    virtual uint32_t getSavedDataOffset() const { return 0; }
+    virtual uint32_t getSavedDataLength() const { return 0; }
+    virtual void setSavedDataShift(uint32_t shift) { (void)shift; }
+    virtual bool isSavedDataPlaced() const { return true; }
     // The saved data it keeps, for listings: how many streams of saved data
     // it has (0: none).
     virtual int32_t getSavedStreamCount() const { return 0; }

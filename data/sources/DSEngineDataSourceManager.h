@@ -29,6 +29,7 @@ class CSChangeData;
 class CSRecordArchive;
 class DSDataSourceParameters;
 class DSReportDefinitionInterface;
+class DSReportState;
 class RDReportDocument;
 
 // What the change check needs to know of the database and the report
@@ -75,6 +76,19 @@ using DSLegacyDataSourceReader = uint32_t (*)(CSArchive& archive, DSEngineDataSo
     DSDataSet& set, DSDataSource*& dataSource);
 DSLegacyDataSourceReader SetDSLegacyDataSourceReader(DSLegacyDataSourceReader reader);
 DSLegacyDataSourceReader GetDSLegacyDataSourceReader();
+
+// The records of a set's report state in the "DataSourceManager" stream,
+// written after the set's record 3 and read back into the set's state, and
+// the count of positioned data the state holds (non-zero: the data sources'
+// saved data is placed before they are stored). None installed: a state
+// writes nothing, reads nothing and holds no positioned data.
+struct DSReportStateRecords {
+    uint32_t (*store)(CSRecordArchive& archive, DSReportState& state) = nullptr;
+    uint32_t (*load)(CSRecordArchive& archive, DSReportState& state) = nullptr;
+    uint32_t (*positionedCount)(const DSReportState& state) = nullptr;
+};
+// Installs `records`; returns those installed before.
+DSReportStateRecords SetDSReportStateRecords(const DSReportStateRecords& records);
 
 class DSEngineDataSourceManager : public DSDataSourceManager {
 public:

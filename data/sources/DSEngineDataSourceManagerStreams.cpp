@@ -42,6 +42,33 @@ uint32_t writeEmptyRecord(CSRecordArchive& archive, uint16_t tag)
     return archive.endRecord();
 }
 
+DSReportStateRecords installedStateRecords;
+
+// The position pass before a set's data sources are stored: in ascending
+// order of their saved-data offsets (equal offsets in arrival order), each
+// that reads by itself and is not yet in place is shifted by the gaps
+// before it.
+void placeSavedData(const std::vector<DSDataSource*>& written)
+{
+    std::vector<DSDataSource*> ordered;
+    for (DSDataSource* dataSource : written) {
+        const auto at = std::upper_bound(ordered.begin(), ordered.end(), dataSource,
+            [](const DSDataSource* a, const DSDataSource* b) {
+                return a->getSavedDataOffset() < b->getSavedDataOffset();
+            });
+        ordered.insert(at, dataSource);
+    }
+    uint32_t shift = 0;
+    uint32_t previousEnd = 0;
+    for (DSDataSource* dataSource : ordered) {
+        if (!dataSource->isOwnBase() || dataSource->isSavedDataPlaced())
+            continue;
+        shift += dataSource->getSavedDataOffset() - previousEnd;
+        dataSource->setSavedDataShift(shift);
+        previousEnd = dataSource->getSavedDataLength() + dataSource->getSavedDataOffset();
+    }
+}
+
 uint32_t leaveRecord(CSRecordArchive& archive, uint16_t tag, uint16_t stopTag)
 {
     uint16_t version = DSEngineDataSourceManager::ArchiveVersion;
@@ -52,6 +79,13 @@ uint32_t leaveRecord(CSRecordArchive& archive, uint16_t tag, uint16_t stopTag)
 }
 
 } // namespace
+
+DSReportStateRecords SetDSReportStateRecords(const DSReportStateRecords& records)
+{
+    const DSReportStateRecords previous = installedStateRecords;
+    installedStateRecords = records;
+    return previous;
+}
 
 uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)
 {
@@ -98,6 +132,26 @@ uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet
         return status;
     if (const uint32_t status = archive.endRecord())
         return status;
+    // Every set's state is written: a set the check left unprepared gets
+    // its state back first.
+    if (!set.getReportState()) {
+        if (set.prepare(definition()) != 0)
+            return ReportError(Status::MemoryFull);
+    }
+    if (DSReportState* state = set.getReportState()) {
+        if (installedStateRecords.store) {
+            if (const uint32_t status = installedStateRecords.store(archive, *state))
+                return status;
+        }
+        if (installedStateRecords.positionedCount && installedStateRecords.positionedCount(*state) != 0) {
+            try {
+                placeSavedData(written);
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+        }
+    }
+    // In node order, whatever order the position pass took.
     for (DSDataSource* dataSource : written) {
         if (const uint32_t status = dataSource->store(archive))
             return status;
@@ -148,6 +202,10 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
             return status;
         if (set->prepare(definition()) != 0)
             return ReportError(Status::MemoryFull);
+        if (installedStateRecords.load && set->getReportState()) {
+            if (const uint32_t status = installedStateRecords.load(archive, *set->getReportState()))
+                return status;
+        }
         for (uint16_t d = 0; d < sourceCount; ++d) {
             version = ArchiveVersion;
             if (const uint32_t status =

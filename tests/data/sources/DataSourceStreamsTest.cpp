@@ -548,4 +548,113 @@ TEST_F(DamagedReportFileTest, OpeningAndClosingLeavesTheFileByteForByte)
     EXPECT_TRUE(*after == *before);
 }
 
+// Report-state records for the tests: record 90 holding a marker, and a
+// count of positioned data that the test sets.
+uint32_t statePositioned = 0;
+int stateLoads = 0;
+
+uint32_t storeTestState(CSRecordArchive& archive, DSReportState&)
+{
+    if (const uint32_t status = archive.beginRecord(90, 0x0701, 4))
+        return status;
+    if (const uint32_t status = archive.writeDword(0x90909090))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t loadTestState(CSRecordArchive& archive, DSReportState&)
+{
+    uint16_t version = 0x0701;
+    uint32_t length = 0;
+    if (const uint32_t status = archive.findRecord(90, version, 4, length))
+        return status;
+    uint32_t marker = 0;
+    if (const uint32_t status = archive.readDword(marker))
+        return status;
+    if (marker == 0x90909090)
+        ++stateLoads;
+    return archive.endRecordRead();
+}
+
+uint32_t countTestState(const DSReportState&)
+{
+    return statePositioned;
+}
+
+class StateRecordsTest : public DataSourceStreamsTest {
+protected:
+    void SetUp() override
+    {
+        DataSourceStreamsTest::SetUp();
+        statePositioned = 0;
+        stateLoads = 0;
+        m_previousRecords = SetDSReportStateRecords({&storeTestState, &loadTestState, &countTestState});
+    }
+    void TearDown() override
+    {
+        SetDSReportStateRecords(m_previousRecords);
+        DataSourceStreamsTest::TearDown();
+    }
+    DSReportStateRecords m_previousRecords;
+};
+
+TEST_F(StateRecordsTest, EachSetsStateComesAfterItsSetRecord)
+{
+    make(false)->marker = 1;
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    std::vector<uint16_t> tags;
+    for (const StreamRecord& record : topLevelRecords(bytes))
+        tags.push_back(record.tag);
+    EXPECT_EQ(tags, (std::vector<uint16_t>{1, 3, 90, 54, 77, 4, 2}));
+    RDReportDocument other;
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    EXPECT_EQ(stateLoads, 1);
+    EXPECT_EQ(manager(&other).getDataSourceCount(), 1);
+}
+
+struct PlacementCase {
+    uint32_t positioned;
+    // Offset, length and whether it is in place, of three data sources in
+    // node order.
+    uint32_t offsets[3];
+    uint32_t lengths[3];
+    bool placed[3];
+    uint32_t shifts[3];
+};
+
+class PlacementTest : public StateRecordsTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, SavedDataIsShiftedOverTheGapsInOffsetOrder)
+{
+    const PlacementCase& c = GetParam();
+    statePositioned = c.positioned;
+    std::vector<FakeDataSource*> sources;
+    for (int i = 0; i < 3; ++i) {
+        // Added directly, each is a root of its own.
+        auto* made = new FakeDataSource(DSDataSource::KindDataSource,
+            new DSDataSourceParameters(m_document.get(), nullptr), nullptr);
+        made->savedOffset = c.offsets[i];
+        made->savedLength = c.lengths[i];
+        made->placed = c.placed[i];
+        made->unicodeConverted = false;
+        DSDataNode* node = nullptr;
+        ASSERT_EQ(manager().addDataSource(made, node, false), Status::Ok);
+        sources.push_back(made);
+    }
+    (void)archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sources[static_cast<size_t>(i)]->shift, c.shifts[i]) << "data source " << i;
+}
+
+constexpr uint32_t unshifted = 0xFFFFFFFF;
+
+INSTANTIATE_TEST_SUITE_P(Passes, PlacementTest,
+    ::testing::Values(
+        // No positioned data: no pass.
+        PlacementCase{0, {10, 0, 40}, {5, 5, 5}, {false, false, false}, {unshifted, unshifted, unshifted}},
+        // In offset order 0, 10, 40: gaps 0, 5 (10 - 5), 25 (40 - 15).
+        PlacementCase{1, {10, 0, 40}, {5, 5, 5}, {false, false, false}, {5, 0, 30}},
+        // One in place is left alone and leaves the previous end as it was.
+        PlacementCase{2, {10, 0, 40}, {5, 5, 5}, {true, false, false}, {unshifted, 0, 35}}));
+
 } // namespace

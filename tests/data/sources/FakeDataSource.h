@@ -29,6 +29,10 @@ public:
     [[nodiscard]] uint32_t markForRewrite() override { return passedOn("rewrite"); }
     [[nodiscard]] uint32_t prepareForStore() override { return passedOn("prepare"); }
     [[nodiscard]] uint32_t notifyTotalsChanged() override { return passedOn("totals"); }
+    uint32_t getSavedDataOffset() const override { return savedOffset; }
+    uint32_t getSavedDataLength() const override { return savedLength; }
+    void setSavedDataShift(uint32_t value) override { shift = value; }
+    bool isSavedDataPlaced() const override { return placed; }
     uint32_t passedOn(const char* what)
     {
         calls.push_back(what);
@@ -81,4 +85,8 @@ public:
     std::map<uint16_t, DSLinkGroupValue> linkValues;
     std::vector<std::string> calls;
     uint32_t failWith = 0;
+    uint32_t savedOffset = 0;
+    uint32_t savedLength = 0;
+    bool placed = true;
+    uint32_t shift = 0xFFFFFFFF;
 };
