@@ -270,9 +270,14 @@ uint32_t DSEngineDataSourceManager::LoadDataSources(uint32_t streamNumber, uint1
     DiagnosticLogger trace;
     trace.start(u"Loading data sources", 0);
     RDReportDocument* document = getDocument();
-    std::unique_ptr<CSOleStreamFile> file =
-        document ? document->openNamedStream(streamNumber, managerStreamRead, managerStreamBase, getStorage())
-                 : nullptr;
+    // A stream read before is spent: it stays in the file only until the
+    // next store, and reading it again would make its data sources twice.
+    const DSNamedStream stream{managerStreamBase, streamNumber};
+    const bool spent =
+        std::find(m_streamsToRemove.begin(), m_streamsToRemove.end(), stream) != m_streamsToRemove.end();
+    std::unique_ptr<CSOleStreamFile> file = document && !spent
+        ? document->openNamedStream(streamNumber, managerStreamRead, managerStreamBase, getStorage())
+        : nullptr;
     if (!file) {
         loaded = false;
         trace.writeNumberEntry(u"Deleting all data sources.  Error code", Status::FileNotFound);

@@ -318,6 +318,22 @@ TEST_F(DataSourceStreamsTest, StoreAndLoadThroughTheStorage)
     EXPECT_TRUE(manager(&other).getStreamsToRemove().empty());
 }
 
+TEST_F(DataSourceStreamsTest, AStreamIsReadOnceThoughItStaysInTheFile)
+{
+    make(false)->marker = 3;
+    ASSERT_EQ(manager().StoreDataSources(managerStreamNumber, 0x1001), Status::Ok);
+    RDReportDocument other;
+    manager(&other).setRootStorage(m_storage);
+    bool loaded = false;
+    ASSERT_EQ(manager(&other).LoadDataSources(managerStreamNumber, 0x1001, loaded), Status::Ok);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(manager(&other).getDataSourceCount(), 1);
+    EXPECT_EQ(manager(&other).LoadDataSources(managerStreamNumber, 0x1001, loaded), Status::Ok);
+    EXPECT_FALSE(loaded) << "the second load finds the stream spent";
+    EXPECT_EQ(manager(&other).getDataSourceCount(), 0);
+    EXPECT_TRUE(hasStream(u"DataSourceManager 5l"));
+}
+
 TEST_F(DataSourceStreamsTest, AMissingStreamOpensWithoutSavedData)
 {
     make(false);
