@@ -53,11 +53,17 @@ DSDataSourceParameters* reducedParameters(const DSDataSourceParameters& paramete
         return nullptr;
     if (level == 0) {
         copy->setDrillDownParameters(nullptr);
-    } else if (DSDrillDownParameters* drillDown = copy->getDrillDownParameters()) {
-        GroupPath path = drillDown->getGroupPath();
+    } else if (const DSDrillDownParameters* drillDown = copy->getDrillDownParameters()) {
+        // The set takes its group path from the drill-down it is given.
+        auto* cut = new (std::nothrow) DSDrillDownParameters(*drillDown);
+        if (!cut) {
+            delete copy;
+            return nullptr;
+        }
+        GroupPath path = cut->getGroupPath();
         path.setCount(level);
-        drillDown->setGroupPath(path);
-        copy->setDrillDownParameters(new (std::nothrow) DSDrillDownParameters(*drillDown));
+        cut->setGroupPath(path);
+        copy->setDrillDownParameters(cut);
     }
     return copy;
 }
