@@ -19,6 +19,7 @@ class CSRecordArchive;
 class DSDataSet;
 class DSDataSourceParameters;
 class DSEngineDataSourceManager;
+struct DSLinkFieldRange;
 
 // The current group value of a data source at one level of a parameter
 // path, as a linked data source asks its parent for it: the field's value
@@ -101,6 +102,9 @@ public:
     [[nodiscard]] virtual uint32_t checkForChanges(bool changed) = 0;
     // Its current group value at `level` of a linked data source's path.
     [[nodiscard]] virtual uint32_t getLinkValue(uint16_t level, DSLinkGroupValue& value) = 0;
+    // Takes the ranges its parent's current groups impose on a linked
+    // read, outermost first.
+    virtual void setLinkFieldRanges(std::vector<DSLinkFieldRange> ranges) { (void)ranges; }
     // Writes its records, opening with record 54 (writeKindRecord).
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override = 0;
     // Reads what store wrote after record 54 (whose 16-bit value is

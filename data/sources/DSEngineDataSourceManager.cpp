@@ -980,6 +980,39 @@ uint32_t DSEngineDataSourceManager::getLinkFieldRanges(DSDataSource& dataSource,
     return Status::Ok;
 }
 
+uint32_t DSEngineDataSourceManager::prepareParentDataSource(DSDataSource& dataSource)
+{
+    if (!dataSource.isOwnBase() || !dataSource.hasActiveParameters())
+        return Status::Ok;
+    DSDataNode* node = nullptr;
+    for (const auto& root : m_roots) {
+        if ((node = root->findNodeOf(&dataSource)) != nullptr)
+            break;
+    }
+    if (!node) {
+        for (const auto& forced : m_forcedNodes) {
+            if (forced->getDataSource() == &dataSource)
+                node = forced.get();
+        }
+    }
+    if (!node)
+        return ReportError(Status::NotSupported);
+    if (dataSource.getLevel() == 0 || !node->getParent() || !node->getParent()->getDataSource())
+        return Status::Ok;
+    DSDataSource* parent = node->getParent()->getDataSource();
+    if (const uint32_t status = checkForDataSourceChanges(parent, false))
+        return status;
+    if (!parent->isReadComplete()) {
+        if (const uint32_t status = parent->startBackgroundProcessing())
+            return status;
+    }
+    std::vector<DSLinkFieldRange> ranges;
+    if (const uint32_t status = getLinkFieldRanges(dataSource, *parent, ranges))
+        return status;
+    dataSource.setLinkFieldRanges(std::move(ranges));
+    return Status::Ok;
+}
+
 // ---- partial data and texts ----
 
 bool DSEngineDataSourceManager::askUsePartialData() const

@@ -235,6 +235,12 @@ public:
     [[nodiscard]] uint32_t getLinkFieldRanges(DSDataSource& dataSource, DSDataSource& parent,
         std::vector<DSLinkFieldRange>& ranges);
 
+    // Before a linked data source reads: its parent, brought up to date and
+    // read, hands it the ranges of the parent's current groups. Only for a
+    // data source that reads by itself and has active parameters; 14596 when
+    // the manager holds no node of it.
+    [[nodiscard]] uint32_t prepareParentDataSource(DSDataSource& dataSource);
+
     // ---- reading limits and partial data ----
     // The document's limits (none: reading is unlimited); the manager owns
     // them.

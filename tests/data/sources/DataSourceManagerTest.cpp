@@ -713,4 +713,39 @@ TEST_F(DataSourceManagerTest, DataSourcesTheirParametersNoLongerFindGo)
     EXPECT_EQ(manager().getDataSourceCount(), 2) << "released again, its last use is gone";
 }
 
+TEST_F(DataSourceManagerTest, ALinkedDataSourceTakesItsParentsGroupRanges)
+{
+    // Two sets meeting at level 1: a path of one item reads in the second.
+    DSGroupLevelRanges ranges;
+    ASSERT_TRUE(ranges.addPair(0, 1));
+    ASSERT_TRUE(ranges.addPair(1, 3));
+    ASSERT_EQ(manager().applyDataSetRanges(ranges), Status::Ok);
+    FakeDataSource* linked = make(*drillParameters({6}));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->getKind(), DSDataSource::KindDataSource) << "a set boundary makes a data source of its own";
+    EXPECT_TRUE(linked->isOwnBase());
+    ASSERT_EQ(manager().getRootNodeCount(), 1);
+    auto* parent = static_cast<FakeDataSource*>(manager().getRootNode(0)->getDataSource());
+    DSLinkGroupValue value;
+    value.type = 10;
+    value.isNull = false;
+    value.time = 3725;
+    value.condition = 2;
+    parent->linkValues[1] = value;
+    ASSERT_EQ(manager().prepareParentDataSource(*linked), Status::Ok);
+    EXPECT_EQ(linked->linkHandOvers, 1);
+    ASSERT_EQ(linked->linkRanges.size(), 1u);
+    EXPECT_EQ(linked->linkRanges[0].startTime, 3600);
+    EXPECT_EQ(linked->linkRanges[0].endTime, 7200);
+    EXPECT_EQ(parent->checks, 1) << "the parent was checked before it handed its values";
+
+    EXPECT_EQ(manager().prepareParentDataSource(*parent), Status::Ok);
+    EXPECT_EQ(parent->linkHandOvers, 0) << "the report itself has no parent";
+    FakeDataSource stranger(DSDataSource::KindDataSource,
+        new DSDataSourceParameters(m_document.get(), new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr,
+                                                           nullptr, pathOf({1}), 0)),
+        nullptr);
+    EXPECT_EQ(manager().prepareParentDataSource(stranger), Status::NotSupported);
+}
+
 } // namespace

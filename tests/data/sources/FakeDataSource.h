@@ -2,6 +2,7 @@
 // A data source for the manager's tests: it reads nothing; what it answers
 // is set by the test, and it records what the manager asked of it.
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSLinkFieldRange.h"
 #include "foundation/records/CSRecordArchive.h"
 
 #include <map>
@@ -50,6 +51,11 @@ public:
         value = found == linkValues.end() ? DSLinkGroupValue() : found->second;
         return 0;
     }
+    void setLinkFieldRanges(std::vector<DSLinkFieldRange> ranges) override
+    {
+        linkRanges = std::move(ranges);
+        ++linkHandOvers;
+    }
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override
     {
         if (const uint32_t status = writeKindRecord(archive, storedKind ? storedKind : getKind(), 0))
@@ -84,6 +90,8 @@ public:
     uint16_t storedKind = 0;
     std::map<uint16_t, DSLinkGroupValue> linkValues;
     std::vector<std::string> calls;
+    std::vector<DSLinkFieldRange> linkRanges;
+    int linkHandOvers = 0;
     uint32_t failWith = 0;
     uint32_t savedOffset = 0;
     uint32_t savedLength = 0;
