@@ -993,8 +993,11 @@ uint32_t SRRecordBatch::inflateSpilledFields()
     SRStreamLock lock(m_spillStream);
     uint32_t start = 0;
     uint32_t inflated = 0;
+    // Deflate grows no data more than 1032 times, so the compressed length
+    // the header gives bounds what a damaged piece may inflate to.
+    const uint64_t bound = std::min<uint64_t>(uint64_t{m_compressedSpillLength} * 1032 + 64, MostSpillBytes);
     if (const uint32_t status = inflateInto(m_compressedSpillStream, m_compressedSpillOffset, m_compressedSpillLength,
-            m_spillStream, start, inflated))
+            m_spillStream, start, inflated, static_cast<uint32_t>(bound)))
         return status;
     m_spillPosition = start;
     m_spillLength = inflated;

@@ -275,6 +275,11 @@ public:
     uint32_t getSpillPosition() const { return m_spillPosition; }
     uint32_t getSpillLength() const { return m_spillLength; }
     bool isSpillInflated() const { return m_spillInflated != 0; }
+    CSFileBase* getCompressedSpillStream() const { return m_compressedSpillStream; }
+    uint32_t getCompressedSpillOffset() const { return m_compressedSpillOffset; }
+    uint32_t getCompressedSpillLength() const { return m_compressedSpillLength; }
+    // The spilled values of one batch inflate to no more than this.
+    static constexpr uint32_t MostSpillBytes = 0x10000000;
 
 private:
     SRRecordBatch(const Creation& creation, SRSavedRecords* savedRecords);

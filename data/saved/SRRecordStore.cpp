@@ -74,6 +74,7 @@ SRRecordStore::SRRecordStore(SRSavedRecords* owner, SRBatchFileManager* files, u
         m_database->setBatchFileManager(files);
         m_database->setManagerIndex(DatabaseManagerIndex);
         m_database->setCompressionQueue(queue);
+        m_database->setInReadingOrder(m_inReadingOrder);
     }
     if (formulaRecordLength != 0) {
         m_formula = std::make_unique<SRFormulaRecordBatchManager>(formulaRecordLength, byteLimit);
@@ -81,6 +82,7 @@ SRRecordStore::SRRecordStore(SRSavedRecords* owner, SRBatchFileManager* files, u
         m_formula->setBatchFileManager(files);
         m_formula->setManagerIndex(FormulaManagerIndex);
         m_formula->setCompressionQueue(queue);
+        m_formula->setInReadingOrder(m_inReadingOrder);
     }
 }
 
@@ -103,10 +105,42 @@ SRIndex* SRRecordStore::getIndex()
 {
     if (!m_index) {
         m_index.reset(new (std::nothrow) SRIndex());
-        if (m_index)
+        if (m_index) {
             m_index->setBatchFileManager(m_files);
+            m_index->setInReadingOrder(m_inReadingOrder);
+        }
     }
     return m_index.get();
+}
+
+void SRRecordStore::setInReadingOrder(bool inOrder)
+{
+    m_inReadingOrder = inOrder;
+    if (m_database)
+        m_database->setInReadingOrder(inOrder);
+    if (m_formula)
+        m_formula->setInReadingOrder(inOrder);
+    if (m_index)
+        m_index->setInReadingOrder(inOrder);
+}
+
+uint32_t SRRecordStore::restoreLoaded(uint32_t recordCount, bool unevenBatches)
+{
+    const SRRecordBatchManager* lead = leadManager();
+    if (lead && lead->getTotalItems() != recordCount)
+        return ReportError(Status::InvalidTlvRecord);
+    m_recordCount = recordCount;
+    m_passFinished = true;
+    m_unevenBatches = unevenBatches;
+    m_maxBatchRecords = 0;
+    for (uint32_t batch = 0; lead && batch < lead->getBatchCount(); ++batch) {
+        m_maxBatchRecords = std::max(m_maxBatchRecords, lead->getBatchRecordCount(batch));
+        // Batches short of 1000 records before the last move every record
+        // number off the plain division, whatever the flag said.
+        if (batch + 1 < lead->getBatchCount() && lead->getBatchRecordCount(batch) != SRRecordBatchManager::RecordsPerBatch)
+            m_unevenBatches = true;
+    }
+    return Status::Ok;
 }
 
 SRRecordBatchManager* SRRecordStore::leadManager() const
@@ -348,6 +382,7 @@ uint32_t SRRecordStore::resetFormulaRecords(uint32_t formulaRecordLength)
     m_formula->setManagerIndex(FormulaManagerIndex);
     m_formula->setCompressionQueue(
         [this](uint32_t managerIndex, uint32_t batch) { return queueBatchForCompression(managerIndex, batch); });
+    m_formula->setInReadingOrder(m_inReadingOrder);
     return Status::Ok;
 }
 

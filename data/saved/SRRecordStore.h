@@ -109,7 +109,17 @@ public:
     // Either null-conversion option of the report: absent values compare as
     // their type's default.
     void setConvertNulls(bool convert) { m_convertNulls = convert; }
-    void setInReadingOrder(bool inOrder) { m_inReadingOrder = inOrder; }
+    // Whether records are numbered in reading order; the managers size
+    // their read buffers by it.
+    void setInReadingOrder(bool inOrder);
+    bool isInReadingOrder() const { return m_inReadingOrder; }
+    // After the batches were made from saved data: `recordCount` records,
+    // the pass finished, record numbers mapped by summed counts when
+    // `unevenBatches`. 14563 when the batches do not hold that many.
+    [[nodiscard]] uint32_t restoreLoaded(uint32_t recordCount, bool unevenBatches);
+    // Forgets the stored order.
+    void resetIndex() { m_index.reset(); }
+    SRIndex* findIndex() const { return m_index.get(); }
     // The stored order, made on first use; null without memory.
     SRIndex* getIndex();
 

@@ -1,22 +1,343 @@
 #include "data/saved/SRSavedRecords.h"
 
 #include "data/saved/SRBatch.h"
+#include "data/saved/SRBatchFileManager.h"
 #include "data/saved/SRBatchManager.h"
+#include "data/saved/SRMemos.h"
+#include "data/saved/SRZCompressor.h"
+#include "data/saved/SavedStatus.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/module/CSModule.h"
+#include "foundation/records/CSRecordArchiveDocument.h"
+#include "foundation/records/DocumentKey.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <system_error>
 
 IMPLEMENT_DYNAMIC(SRSavedRecords, CSObject)
 
+namespace {
+
+uint32_t recordsCurrentCode(uint32_t fallback)
+{
+    const uint32_t code = GetCurrentError().getCode();
+    return code != 0 ? code : fallback;
+}
+
+} // namespace
+
+SRSavedRecords::SRSavedRecords()
+{
+    resetStreamInfo();
+}
+
 SRSavedRecords::~SRSavedRecords()
 {
     // The worker may be writing a batch of a manager a derived object owns;
-    // it is stopped there first, and here only as the last guard.
+    // it is stopped there first, and here before the managers go.
     resetCompression();
+    releaseLoadedStreams();
+}
+
+SRSavedRecords* SRSavedRecords::create(const SRSavedRecordsLayout& layout, DSTempStreamMgr* tempStreams,
+    uint32_t batchByteLimit)
+{
+    SRSavedRecords* records = new (std::nothrow) SRSavedRecords();
+    if (!records) {
+        (void)ReportError(Status::MemoryFull);
+        return nullptr;
+    }
+    if (records->initialise(layout, tempStreams, batchByteLimit) != Status::Ok) {
+        delete records;
+        return nullptr;
+    }
+    records->addRef();
+    return records;
+}
+
+uint32_t SRSavedRecords::initialise(const SRSavedRecordsLayout& layout, DSTempStreamMgr* tempStreams,
+    uint32_t batchByteLimit)
+{
+    m_layout = layout;
+    m_savedRecordLength = layout.recordLength;
+    m_savedFormulaRecordLength = layout.formulaRecordLength;
+    m_tempStreams = tempStreams;
+    return createBatchManagers(batchByteLimit);
+}
+
+uint32_t SRSavedRecords::readSpilledValue(uint32_t recordNumber, bool formulaPart, uint32_t fieldOffset,
+    uint32_t fieldSize, std::vector<uint8_t>& value)
+{
+    if (!m_store)
+        return ReportError(SRDataStatus::PositionFailed, ReportError(Status::NotSupported));
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (const uint32_t status = m_store->mapRecordNumber(recordNumber, batch, position))
+        return status;
+    if (batch < m_store->getBatchCount()) {
+        if (const uint32_t status = waitForBatch(formulaPart ? FormulaRecordManager : DatabaseRecordManager, batch))
+            return ReportError(SRDataStatus::PositionFailed, status);
+    }
+    return m_store->readSpilledValue(recordNumber, formulaPart ? SRSortField::FormulaPart : uint16_t{0}, fieldOffset,
+        fieldSize, value);
+}
+
+void SRSavedRecords::addRef()
+{
+    ++m_refCount;
+}
+
+void SRSavedRecords::release()
+{
+    if (--m_refCount == 0)
+        delete this;
+}
+
+uint32_t SRSavedRecords::createBatchManagers(uint32_t batchByteLimit)
+{
+    m_batchByteLimit = batchByteLimit;
+    try {
+        if (!m_batchFiles)
+            m_batchFiles = std::make_unique<SRBatchFileManager>(m_tempStreams);
+        if (m_layout.recordLength != 0 || m_layout.formulaRecordLength != 0) {
+            m_store = std::make_unique<SRRecordStore>(this, m_batchFiles.get(), m_layout.recordLength,
+                m_layout.formulaRecordLength, batchByteLimit);
+            m_store->setInReadingOrder(m_inReadingOrder != 0);
+        }
+    } catch (const std::bad_alloc&) {
+        m_store.reset();
+        return ReportError(SRDataStatus::CreateManagersFailed, ReportError(Status::MemoryFull));
+    }
+    if (m_layout.databaseMemoCount != 0) {
+        m_databaseMemos.reset(
+            SRMemos::createMemos(m_batchFiles.get(), m_layout.databaseMemoCount, SRMemos::DatabaseMemoKind, this));
+        if (!m_databaseMemos)
+            return ReportError(SRDataStatus::CreateManagersFailed, recordsCurrentCode(Status::MemoryFull));
+    }
+    if (m_layout.formulaMemoCount != 0) {
+        m_formulaMemos.reset(
+            SRMemos::createMemos(m_batchFiles.get(), m_layout.formulaMemoCount, SRMemos::FormulaMemoKind, this));
+        if (!m_formulaMemos)
+            return ReportError(SRDataStatus::CreateManagersFailed, recordsCurrentCode(Status::MemoryFull));
+    }
+    setProtectionDocument(m_protection);
+    setInReadingOrder(m_inReadingOrder != 0);
+    return Status::Ok;
+}
+
+void SRSavedRecords::clearState()
+{
+    resetCompression();
+    m_databaseMemos.reset();
+    m_formulaMemos.reset();
+    m_store.reset();
+    releaseLoadedStreams();
+    if (m_batchFiles)
+        m_batchFiles->releaseAll();
+    m_recordHeaders.clear();
+    m_formulaHeaders.clear();
+    m_indexHeaders.clear();
+    m_memoHeaders.clear();
+    m_memoBatchCount = 0;
+    m_memoStreamOffset = 0;
+    m_memoStreamLength = 0;
+    m_loadedRecordCount = 0;
+    m_passFinished = 0;
+    m_unevenBatches = 0;
+    m_hasIndex = 0;
+    m_memosEnabled = 1;
+    m_prepared = 1;
+    m_sortInfo.clear();
+    resetStreamInfo();
+    m_streamCurrent.fill(0);
+    m_streamsOwner = SRPermanentStreams();
+}
+
+uint32_t SRSavedRecords::reset(const SRSavedRecordsLayout& layout, uint32_t batchByteLimit)
+{
+    clearState();
+    m_layout = layout;
+    m_savedRecordLength = layout.recordLength;
+    m_savedFormulaRecordLength = layout.formulaRecordLength;
+    if (const uint32_t status = createBatchManagers(batchByteLimit))
+        return ReportError(SRDataStatus::ResetFailed, status);
+    return Status::Ok;
+}
+
+void SRSavedRecords::markChanged()
+{
+    m_streamCurrent.fill(0);
+}
+
+uint32_t SRSavedRecords::getRecordCount() const
+{
+    return m_store ? m_store->getRecordCount() : m_loadedRecordCount;
+}
+
+void SRSavedRecords::setInReadingOrder(bool inOrder)
+{
+    m_inReadingOrder = inOrder ? 1 : 0;
+    if (m_store)
+        m_store->setInReadingOrder(inOrder);
+    if (m_databaseMemos)
+        m_databaseMemos->setInReadingOrder(inOrder);
+    if (m_formulaMemos)
+        m_formulaMemos->setInReadingOrder(inOrder);
+}
+
+void SRSavedRecords::setProtectionDocument(const CSRecordArchiveDocument* document)
+{
+    m_protection = document;
+    if (m_store && m_store->getDatabaseManager())
+        m_store->getDatabaseManager()->setProtectionDocument(document);
+    if (m_store && m_store->getFormulaManager())
+        m_store->getFormulaManager()->setProtectionDocument(document);
+}
+
+void SRSavedRecords::batchKey(const SRBatchManager* manager, uint8_t key[16]) const
+{
+    // The key the batch's reader (SRBatch::inflateInto) takes.
+    const CSRecordArchiveDocument* document = manager ? manager->getProtectionDocument() : nullptr;
+    const DocumentKeyBytes bytes = document && document->hasDocumentKey ? document->documentKey : GetDocumentKey();
+    std::copy(bytes.begin(), bytes.end(), key);
+}
+
+uint32_t SRSavedRecords::addRecord(const SRRecordParts& parts, DSMemoValue* const* databaseMemos,
+    DSMemoValue* const* formulaMemos, bool checkOrder)
+{
+    if (!m_store)
+        return ReportError(SRDataStatus::AddRecordFailed, ReportError(Status::NotSupported));
+    markChanged();
+    if (const uint32_t status = m_store->addRecord(parts, checkOrder))
+        return status;
+    if (m_databaseMemos) {
+        if (const uint32_t status = m_databaseMemos->addRecordMemos(databaseMemos, m_layout.databaseMemoCount))
+            return status;
+    }
+    if (m_formulaMemos) {
+        if (const uint32_t status = m_formulaMemos->addRecordMemos(formulaMemos, m_layout.formulaMemoCount))
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::finishFirstPass()
+{
+    m_passFinished = 1;
+    if (m_store) {
+        if (const uint32_t status = m_store->finishFirstPass())
+            return status;
+    }
+    for (SRMemos* memos : {m_databaseMemos.get(), m_formulaMemos.get()}) {
+        if (!memos)
+            continue;
+        if (const uint32_t status = memos->flush())
+            return ReportError(SRDataStatus::FinishFailed, status);
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
+    std::vector<uint8_t>& formula, bool& available)
+{
+    available = false;
+    if (!m_store)
+        return ReportError(SRDataStatus::PositionFailed, ReportError(Status::NotSupported));
+    if (m_store->isPassFinished() || recordNumber < m_store->getRecordCount()) {
+        uint32_t batch = 0;
+        uint32_t position = 0;
+        if (const uint32_t status = m_store->mapRecordNumber(recordNumber, batch, position))
+            return status;
+        if (batch < m_store->getBatchCount()) {
+            if (m_store->getDatabaseManager()) {
+                if (const uint32_t status = waitForBatch(DatabaseRecordManager, batch))
+                    return ReportError(SRDataStatus::ReadDatabasePartFailed, status);
+            }
+            if (m_store->getFormulaManager()) {
+                if (const uint32_t status = waitForBatch(FormulaRecordManager, batch))
+                    return ReportError(SRDataStatus::ReadFormulaPartFailed, status);
+            }
+        }
+    }
+    return m_store->readRecordParts(recordNumber, database, formula, available);
+}
+
+uint32_t SRSavedRecords::readRecordMemos(uint32_t recordNumber, bool formulaPart, DSMemoValue* const* values,
+    uint32_t count)
+{
+    SRMemos* memos = getMemos(formulaPart);
+    if (!memos)
+        return ReportError(SRStatus::MemoReadFailed, ReportError(Status::NotSupported));
+    uint32_t batch = 0;
+    uint32_t item = 0;
+    memos->getBatches().locateItem(recordNumber, batch, item);
+    if (batch < memos->getBatches().getBatchCount()) {
+        if (const uint32_t status = waitForBatch(memos->getKind(), batch))
+            return ReportError(SRStatus::MemoReadFailed, status);
+    }
+    return memos->readRecordMemos(recordNumber, values, count);
+}
+
+uint32_t SRSavedRecords::getStreamLength(uint32_t kind) const
+{
+    const SRBatchHeaderCollection* headers = nullptr;
+    size_t first = 0;
+    size_t end = 0;
+    const size_t databaseBatches = m_recordHeaders.size() - std::min<size_t>(m_memoBatchCount, m_recordHeaders.size());
+    switch (kind) {
+    case IndexKind:
+        headers = &m_indexHeaders;
+        end = headers->size();
+        break;
+    case DatabaseRecordsKind:
+    case DatabaseSpillKind:
+        headers = &m_recordHeaders;
+        end = databaseBatches;
+        break;
+    case DatabaseMemosKind:
+        headers = &m_recordHeaders;
+        first = databaseBatches;
+        end = headers->size();
+        break;
+    case FormulaMemosKind:
+        headers = &m_memoHeaders;
+        end = headers->size();
+        break;
+    case FormulaRecordsKind:
+    case FormulaSpillKind:
+        headers = &m_formulaHeaders;
+        end = headers->size();
+        break;
+    default:
+        return 0;
+    }
+    const bool spill = kind == DatabaseSpillKind || kind == FormulaSpillKind;
+    uint64_t total = 0;
+    for (size_t index = first; index < end; ++index)
+        total += spill ? (*headers)[index]->spillLength : (*headers)[index]->compressedLength;
+    return static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+}
+
+bool SRSavedRecords::hasSpilledFields(uint32_t kind) const
+{
+    if (!m_store)
+        return false;
+    const SRRecordBatchManager* manager = kind == DatabaseSpillKind ? static_cast<const SRRecordBatchManager*>(
+                                                                         m_store->getDatabaseManager())
+        : kind == FormulaSpillKind ? static_cast<const SRRecordBatchManager*>(m_store->getFormulaManager())
+                                   : nullptr;
+    if (!manager)
+        return false;
+    for (uint32_t batch = 0; batch < manager->getBatchCount(); ++batch) {
+        const auto* records = dynamic_cast<const SRRecordBatch*>(manager->getBatch(batch));
+        if (records && records->hasSpilledFields())
+            return true;
+    }
+    return false;
 }
 
 bool SRSavedRecords::storesUnconverted(uint32_t) const
@@ -29,14 +350,88 @@ uint32_t SRSavedRecords::convertRecord(uint8_t*, uint32_t, uint32_t)
     return Status::Ok;
 }
 
-uint32_t SRSavedRecords::placeMemoBatchData(SRMemos&, uint32_t)
+uint32_t SRSavedRecords::placeMemoBatchData(SRMemos& memos, uint32_t batchNumber)
 {
-    return ReportError(Status::NotSupported);
+    const SRBatchHeader* header = nullptr;
+    if (&memos == m_databaseMemos.get()) {
+        const size_t databaseBatches = m_recordHeaders.size() - std::min<size_t>(m_memoBatchCount, m_recordHeaders.size());
+        if (batchNumber < m_memoBatchCount && databaseBatches + batchNumber < m_recordHeaders.size())
+            header = m_recordHeaders[databaseBatches + batchNumber].get();
+    } else if (&memos == m_formulaMemos.get() && batchNumber < m_memoHeaders.size()) {
+        header = m_memoHeaders[batchNumber].get();
+    }
+    const SRBatch* batch = memos.getBatches().getBatch(batchNumber);
+    if (!header || !batch || !header->spillPresent || !header->compressedSpillStream)
+        return ReportError(Status::NotSupported);
+    // The entries bound what the batch's memo data may inflate to.
+    const uint32_t size = memos.getBatchDataSize(batchNumber);
+    CSMemFile data(0x10000);
+    uint8_t key[16];
+    batchKey(&memos.getBatches(), key);
+    uint8_t vector[16];
+    SRZCompressor::batchInitialVector(*batch, vector);
+    SRZCompressor inflater;
+    inflater.setOutputLimit(size == 0 ? 1 : size);
+    uint32_t inflated = 0;
+    if (const uint32_t status = inflater.decompress(header->compressedSpillStream, header->spillOffset,
+            header->spillLength, &data, inflated, false, 0, true, key, vector))
+        return status;
+    if (inflated != size || data.getLength() != size)
+        return ReportError(Status::CompressedDataDamaged);
+    return memos.placeBatchData(batchNumber, data.data(), size);
 }
 
-SRBatchManager* SRSavedRecords::getBatchManager(uint32_t)
+SRBatchManager* SRSavedRecords::getBatchManager(uint32_t managerIndex)
 {
-    return nullptr;
+    switch (managerIndex) {
+    case IndexManager:
+        return m_store ? m_store->findIndex() : nullptr;
+    case DatabaseRecordManager:
+        return m_store ? m_store->getDatabaseManager() : nullptr;
+    case FormulaRecordManager:
+        return m_store ? m_store->getFormulaManager() : nullptr;
+    case DatabaseMemoManager:
+        return m_databaseMemos ? &m_databaseMemos->getBatches() : nullptr;
+    case FormulaMemoManager:
+        return m_formulaMemos ? &m_formulaMemos->getBatches() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool SRSavedRecords::holdsBatch(uint32_t key)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pendingLock);
+        if (m_inFlightKey == key)
+            return true;
+        for (const QueuedBatch& entry : m_pendingKeys)
+            if (entry.key == key)
+                return true;
+    }
+    std::lock_guard<std::mutex> lock(m_compressedLock);
+    for (const QueuedBatch& entry : m_compressedKeys)
+        if (entry.key == key)
+            return true;
+    return false;
+}
+
+uint32_t SRSavedRecords::waitForBatch(uint32_t kind, uint32_t batchNumber)
+{
+    if (kind > 0xFFFF || batchNumber > 0xFFFF)
+        return ReportError(Status::NotSupported);
+    const uint32_t key = kind << 16 | batchNumber;
+    for (;;) {
+        if (const uint32_t status = finishCompressedBatches())
+            return status;
+        if (!holdsBatch(key))
+            return Status::Ok;
+        if (m_compressedCount.load() != 0)
+            continue;
+        // A worker that is gone leaves the batch queued for good.
+        if ((!m_worker.joinable() || waitForWorker()) && m_compressedCount.load() == 0 && holdsBatch(key))
+            return ReportError(Status::NotSupported);
+    }
 }
 
 uint32_t SRSavedRecords::queueBatchForCompression(uint32_t kind, uint32_t batchNumber)
@@ -130,9 +525,15 @@ void SRSavedRecords::runWorkerLoop()
                 // the failure at its next throttle, drain or finish.
                 uint32_t none = 0;
                 m_workerFailure.compare_exchange_strong(none, status);
-                std::lock_guard<std::mutex> lock(m_compressedLock);
-                m_compressedSignal.notify_all();
             }
+            // Cleared only once the key is in the compressed queue, so that
+            // a reader always finds it in one of the three places.
+            {
+                std::lock_guard<std::mutex> lock(m_pendingLock);
+                m_inFlightKey = 0;
+            }
+            std::lock_guard<std::mutex> lock(m_compressedLock);
+            m_compressedSignal.notify_all();
             continue;
         }
         // Checked again under the lock: a key queued since the empty test
@@ -174,6 +575,7 @@ bool SRSavedRecords::takePendingBatch(QueuedBatch& entry)
         return false;
     entry = m_pendingKeys.front();
     m_pendingKeys.pop_front();
+    m_inFlightKey = entry.key;
     --m_pendingCount;
     return true;
 }
@@ -302,6 +704,7 @@ void SRSavedRecords::resetCompression()
         std::lock_guard<std::mutex> lock(m_pendingLock);
         m_pendingKeys.clear();
         m_pendingCount = 0;
+        m_inFlightKey = 0;
     }
     std::lock_guard<std::mutex> lock(m_compressedLock);
     m_compressedKeys.clear();

@@ -1,7 +1,22 @@
 #pragma once
-// The saved records of a data source, as far as its batches need them:
-// whether records read back must be converted, the conversion, and the
-// compression worker that pages closed batches out beside the reading.
+// The saved records of a data source: every record its first pass reads,
+// in two record managers (database and formula parts), the memo values of
+// both parts, the spilled values and the sort they were read under; the
+// compression worker that pages closed batches out beside the reading; and
+// their description as records 44, 45, 46 of the data source's archive with
+// the batches deflated into named permanent streams of its storage.
+//
+// The streams (each "NAME Nl" in the storage: the base name, the stream
+// number and the letter l): "SavedRecordsStream" holds the database record
+// batches and after them the database memo batches; "FormulaRecordsStream"
+// the formula record batches; "MemoValuesStream" the formula memo batches;
+// "DatabaseSpilledFields" and "FormulaSpilledFields" the spilled values of
+// each record batch; "IndexStream" the stored order (never written: the
+// order is dropped before every save). Every memo batch is followed in its
+// stream by its memo data, deflated on its own, whose place its header
+// keeps in the fields a record batch uses for its spilled values. Every
+// piece is deflated and enciphered by itself under the document's key and
+// its batch's vector.
 //
 // The worker: the engine's thread (the producer) queues each closed batch
 // under a key managerIndex << 16 | batchNumber; one worker thread per
@@ -10,8 +25,13 @@
 // queue, from which the producer finishes the batch (the manager counts
 // it as paged and the batch lets its items go). The producer is held back
 // while more than two batches holding more than 1 MB wait.
+#include "data/saved/SRBatchHeader.h"
+#include "data/saved/SRRecordStore.h"
+#include "data/saved/SRSortFieldInfo.h"
+#include "data/streams/DSPmtStreamInfo.h"
 #include "foundation/object/CSObject.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -20,9 +40,35 @@
 #include <thread>
 #include <vector>
 
+class CSDoc;
+class CSFileBase;
+class CSRecordArchive;
+class CSRecordArchiveDocument;
+class DSMemoValue;
+class DSPmtStreamMgr;
+class DSTempStreamMgr;
 class SRBatch;
+class SRBatchFileManager;
 class SRBatchManager;
 class SRMemos;
+struct IStorage;
+
+// The record lengths and memo counts of a data source's record layout.
+struct SRSavedRecordsLayout {
+    uint32_t recordLength = 0;
+    uint32_t formulaRecordLength = 0;
+    uint16_t databaseMemoCount = 0;
+    uint16_t formulaMemoCount = 0;
+};
+
+// Where the permanent streams of saved data are: the manager that opens and
+// counts them, the document that numbers them, and the storage they are
+// elements of (the document's root storage when none).
+struct SRPermanentStreams {
+    DSPmtStreamMgr* manager = nullptr;
+    CSDoc* document = nullptr;
+    IStorage* storage = nullptr;
+};
 
 class SRSavedRecords : public CSObject {
     DECLARE_DYNAMIC(SRSavedRecords)
@@ -50,6 +96,46 @@ public:
     // The producer waits for the worker in steps of this.
     static constexpr uint32_t ProducerWaitMilliseconds = 20;
 
+    // The six permanent streams, in the order of their descriptions.
+    enum StreamIndex : uint32_t {
+        RecordStream = 0,
+        MemoStream = 1,
+        FormulaStream = 2,
+        IndexStream = 3,
+        DatabaseSpillStream = 4,
+        FormulaSpillStream = 5,
+        StreamCount = 6
+    };
+    // The kinds getStreamLength takes.
+    static constexpr uint32_t IndexKind = 1;
+    static constexpr uint32_t DatabaseRecordsKind = 2;
+    static constexpr uint32_t DatabaseMemosKind = 3;
+    static constexpr uint32_t FormulaMemosKind = 4;
+    static constexpr uint32_t FormulaRecordsKind = 5;
+    static constexpr uint32_t DatabaseSpillKind = 9;
+    static constexpr uint32_t FormulaSpillKind = 10;
+
+    static constexpr uint16_t SortRecordTag = 44;
+    static constexpr uint16_t DescriptionTag = 45;
+    static constexpr uint16_t EndTag = 46;
+    static constexpr uint16_t DescriptionVersion = 0x701;
+    // Record 45 with 32-bit record lengths.
+    static constexpr uint16_t WideDescriptionVersion = 0x702;
+    // The stream versions written now.
+    static constexpr uint16_t BatchStreamVersion = 0x900;
+    static constexpr uint16_t SpillStreamVersion = 0x800;
+    // The saved-data format this writer makes when the caller names none;
+    // from 0x801 on record 45 carries the batch headers.
+    static constexpr uint16_t CurrentFormat = 0x900;
+    static constexpr uint16_t FirstHeaderFormat = 0x801;
+    static constexpr uint16_t InitialFormat = 0x600;
+
+    // The saved records of a data source of `layout`, its batches in the
+    // temporary streams of `tempStreams` (not owned), with one reference;
+    // null when it or its managers cannot be made.
+    static SRSavedRecords* create(const SRSavedRecordsLayout& layout, DSTempStreamMgr* tempStreams,
+        uint32_t batchByteLimit = 0);
+
     ~SRSavedRecords() override;
     SRSavedRecords(const SRSavedRecords&) = delete;
     SRSavedRecords& operator=(const SRSavedRecords&) = delete;
@@ -72,8 +158,14 @@ public:
     // there is none to place: 14596.
     [[nodiscard]] virtual uint32_t placeMemoBatchData(SRMemos& memos, uint32_t batchNumber);
 
-    // The manager of an index (see above); none by default.
+    // The manager of an index (see above); none for another index or a part
+    // that has none.
     virtual SRBatchManager* getBatchManager(uint32_t managerIndex);
+    // Waits until the worker no longer holds batch `batchNumber` of manager
+    // `kind` and finishes what it has done: the read path's call before it
+    // reads a closed batch. 14596 when the worker ends with it still
+    // queued; a compression failure not yet answered.
+    [[nodiscard]] uint32_t waitForBatch(uint32_t kind, uint32_t batchNumber);
 
     // Finishes the batches the worker has compressed so far, without
     // waiting: the first failure, else a compression failure not yet
@@ -89,6 +181,99 @@ public:
     // The uncompressed sizes of the batches waiting for the worker.
     uint64_t getQueuedBytes();
 
+    // Counted references; the last release deletes the object.
+    void addRef();
+    void release();
+
+    // Makes the batch file manager, the record store (database part when
+    // the record length is not 0, formula part when its length is not 0)
+    // and a memo store per part with memo values. 29667 with the cause.
+    [[nodiscard]] uint32_t createBatchManagers(uint32_t batchByteLimit);
+    // Forgets every record, header and loaded stream and starts again for
+    // `layout`. 29668 with the cause.
+    [[nodiscard]] uint32_t reset(const SRSavedRecordsLayout& layout, uint32_t batchByteLimit);
+
+    // Stores one record of the first pass: its two parts and, when the
+    // parts have memo values, databaseMemoCount and formulaMemoCount of them
+    // (in field order). The record store's codes, or 29598 with the cause
+    // for the memo values.
+    [[nodiscard]] uint32_t addRecord(const SRRecordParts& parts, DSMemoValue* const* databaseMemos,
+        DSMemoValue* const* formulaMemos, bool checkOrder);
+    // Closes the open batches of the records and of the memo values.
+    [[nodiscard]] uint32_t finishFirstPass();
+    // Record `recordNumber` into the buffers. A batch the worker holds is
+    // waited for and finished before it is read. As
+    // SRRecordStore::readRecordParts.
+    [[nodiscard]] uint32_t getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
+        std::vector<uint8_t>& formula, bool& available);
+    // The memo values of record `recordNumber` of the database part, or of
+    // the formula part, into `values` (found by memo index); as
+    // SRMemos::readRecordMemos, 14596 without memo values of that part.
+    [[nodiscard]] uint32_t readRecordMemos(uint32_t recordNumber, bool formulaPart, DSMemoValue* const* values,
+        uint32_t count);
+    // The spilled value of record `recordNumber` whose slot is at
+    // `fieldOffset` of a place of `fieldSize` bytes of one part, after the
+    // worker is done with its batch; as SRRecordStore::readSpilledValue.
+    [[nodiscard]] uint32_t readSpilledValue(uint32_t recordNumber, bool formulaPart, uint32_t fieldOffset,
+        uint32_t fieldSize, std::vector<uint8_t>& value);
+    // Whether the records are numbered in reading order: passed to the
+    // record store, its managers and the memo stores.
+    void setInReadingOrder(bool inOrder);
+    // The document whose key enciphers the batches (not owned; none: the
+    // engine's key).
+    void setProtectionDocument(const CSRecordArchiveDocument* document);
+
+    // Writes records 44, 45, the sort field infos and 46 to `archive`, and
+    // the batches to the permanent streams of `target`; `format` is the
+    // saved-data format word of the target. Closes the open batches first.
+    // A stream already holding this object's data unchanged is left as it
+    // is; unchanged data of another file is copied and its headers shifted
+    // by the distance it moved; the rest is deflated batch by batch.
+    // 29645 to 29648 when a manager cannot be prepared, 29669 with the
+    // cause for the rest.
+    [[nodiscard]] uint32_t Save(CSRecordArchive& archive, const SRPermanentStreams& target,
+        uint16_t format = CurrentFormat);
+    // Reads records 44, 45, the sort field infos and 46 as Save wrote them,
+    // the streams being those of `source`; the batches are made by
+    // prepareLoadedData. 29669 with the cause.
+    [[nodiscard]] uint32_t loadSavedRecords(CSRecordArchive& archive, const SRPermanentStreams& source,
+        uint16_t format = CurrentFormat);
+    // Opens the loaded streams and makes every batch from its header, each
+    // inflated when first read. Every header must lie inside its stream and
+    // its placement. 29669 with the cause; 14596 for data older than
+    // batches with headers.
+    [[nodiscard]] uint32_t prepareLoadedData();
+
+    // The sum of the compressed lengths of the headers of a kind (1 index,
+    // 2 database records, 3 database memo batches, 4 formula memo batches,
+    // 5 formula records), or of their spilled lengths (9, 10).
+    uint32_t getStreamLength(uint32_t kind) const;
+    // Whether the record manager of kind 9 or 10 has spilled values.
+    bool hasSpilledFields(uint32_t kind) const;
+
+    const DSPmtStreamInfo& getStreamInfo(StreamIndex stream) const { return m_streams[stream]; }
+    const SRBatchHeaderCollection& getRecordHeaders() const { return m_recordHeaders; }
+    const SRBatchHeaderCollection& getFormulaHeaders() const { return m_formulaHeaders; }
+    const SRBatchHeaderCollection& getMemoHeaders() const { return m_memoHeaders; }
+    uint16_t getMemoBatchCount() const { return m_memoBatchCount; }
+    const SRSavedRecordsLayout& getLayout() const { return m_layout; }
+    uint32_t getSavedRecordLength() const { return m_savedRecordLength; }
+    uint32_t getSavedFormulaRecordLength() const { return m_savedFormulaRecordLength; }
+    uint32_t getRecordCount() const;
+    uint16_t getSavedFormat() const { return m_savedFormat; }
+    bool isPrepared() const { return m_prepared != 0; }
+    bool hasIndex() const { return m_hasIndex != 0; }
+    SRRecordSortInfo& getSortInfo() { return m_sortInfo; }
+    SRRecordStore* getRecordStore() const { return m_store.get(); }
+    SRMemos* getMemos(bool formulaPart) const
+    {
+        return formulaPart ? m_formulaMemos.get() : m_databaseMemos.get();
+    }
+    SRBatchFileManager* getBatchFiles() const { return m_batchFiles.get(); }
+    uint16_t savedFlag1 = 0;
+    uint16_t savedFlag2 = 0;
+    uint16_t sortState = 0;
+
     bool isWorkerRunning() const { return m_worker.joinable(); }
     bool isWorkerPriorityRaised() const { return m_workerPriorityRaised.load(); }
     uint32_t getPendingCount() const { return m_pendingCount.load(); }
@@ -98,7 +283,11 @@ public:
     uint32_t getThrottleCount() const { return m_throttleCount; }
 
 protected:
-    SRSavedRecords() = default;
+    SRSavedRecords();
+    // What create does on an object made by a derived class: takes the
+    // layout and the temporary streams and makes the managers.
+    [[nodiscard]] uint32_t initialise(const SRSavedRecordsLayout& layout, DSTempStreamMgr* tempStreams,
+        uint32_t batchByteLimit);
 
     // One batch on the worker: writes its image to the manager's stream.
     // Runs on the worker thread; a failure is remembered for the producer.
@@ -129,6 +318,74 @@ private:
     // end; true when the worker has ended.
     bool waitForWorker();
     uint32_t takeWorkerFailure();
+    bool holdsBatch(uint32_t key);
+
+    // Saving and loading (SRSavedRecordsStreams.cpp).
+    struct SaveContext;
+    [[nodiscard]] uint32_t prepareForSaving();
+    [[nodiscard]] uint32_t allocateStreams(const SRPermanentStreams& target);
+    [[nodiscard]] uint32_t writeDescriptionStart(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t writeDescriptionRest(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t saveStream(SaveContext& context, StreamIndex stream);
+    [[nodiscard]] uint32_t copyStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
+    [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
+        CSFileBase* target, SRBatchHeaderCollection& headers);
+    [[nodiscard]] uint32_t compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
+        SRBatchHeaderCollection& headers);
+    [[nodiscard]] uint32_t compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
+        CSFileBase* target, SRBatchHeaderCollection& headers);
+    [[nodiscard]] uint32_t readDescription(CSRecordArchive& archive, uint16_t& sortCount);
+    [[nodiscard]] uint32_t loadStreamInfo(CSRecordArchive& archive);
+    CSFileBase* openLoadedStream(StreamIndex stream);
+    void releaseLoadedStreams();
+    void resetStreamInfo();
+    void markChanged();
+    void clearState();
+    // The key that enciphers the batches of `manager`.
+    void batchKey(const SRBatchManager* manager, uint8_t key[16]) const;
+
+    SRSavedRecordsLayout m_layout;
+    uint32_t m_savedRecordLength = 0;
+    uint32_t m_savedFormulaRecordLength = 0;
+    uint32_t m_loadedRecordCount = 0;
+    uint16_t m_inReadingOrder = 1;
+    uint16_t m_memosEnabled = 1;
+    uint16_t m_passFinished = 0;
+    uint16_t m_unevenBatches = 0;
+    uint16_t m_prepared = 1;
+    uint16_t m_hasIndex = 0;
+    uint16_t m_savedFormat = InitialFormat;
+    uint16_t m_memoBatchCount = 0;
+    uint32_t m_memoStreamOffset = 0;
+    uint32_t m_memoStreamLength = 0;
+    uint32_t m_batchByteLimit = 0;
+    DSTempStreamMgr* m_tempStreams = nullptr;
+    const CSRecordArchiveDocument* m_protection = nullptr;
+    std::unique_ptr<SRBatchFileManager> m_batchFiles;
+    std::unique_ptr<SRRecordStore> m_store;
+    std::unique_ptr<SRMemos> m_databaseMemos;
+    std::unique_ptr<SRMemos> m_formulaMemos;
+    SRRecordSortInfo m_sortInfo;
+    std::array<DSPmtStreamInfo, StreamCount> m_streams;
+    // The streams the loaded batches read from, opened and counted here.
+    std::array<uint16_t, StreamCount> m_streamLoaded{};
+    // Whether a stream holds this object's data as it is now, in the file
+    // of m_streamsOwner (loaded from it or saved to it since the last
+    // change).
+    std::array<uint16_t, StreamCount> m_streamCurrent{};
+    SRPermanentStreams m_streamsOwner;
+    // The file the loaded batches read from, and the stream numbers they
+    // were opened under there.
+    SRPermanentStreams m_loadedFrom;
+    std::array<uint32_t, StreamCount> m_loadedNumbers{};
+    SRBatchHeaderCollection m_recordHeaders;
+    SRBatchHeaderCollection m_formulaHeaders;
+    SRBatchHeaderCollection m_indexHeaders;
+    SRBatchHeaderCollection m_memoHeaders;
+    std::atomic<uint32_t> m_refCount{0};
+    // The key the worker is writing, under m_pendingLock; 0 when none (no
+    // manager has index 0).
+    uint32_t m_inFlightKey = 0;
 
     std::deque<QueuedBatch> m_pendingKeys;
     std::deque<QueuedBatch> m_compressedKeys;

@@ -66,8 +66,24 @@ constexpr uint32_t ReadFormulaPartFailed = 29644;
 constexpr uint32_t OrderFailed = 29656;
 // Storing a rebuilt formula part failed.
 constexpr uint32_t AddRebuiltFormulaFailed = 29663;
-// The formula records could not be prepared again.
+// Preparing a manager for saving failed: the database records, the
+// formula records, the database memo values, the formula memo values, the
+// index.
+constexpr uint32_t PrepareDatabaseFailed = 29645;
+constexpr uint32_t PrepareFormulaFailed = 29646;
+constexpr uint32_t PrepareDatabaseMemosFailed = 29647;
+constexpr uint32_t PrepareFormulaMemosFailed = 29648;
+constexpr uint32_t PrepareIndexFailed = 29649;
+// The formula records could not be prepared again (also the index).
 constexpr uint32_t ResetFormulaFailed = 29665;
 // Sorting the records of one batch failed.
 constexpr uint32_t SortBatchFailed = 29666;
+// The managers could not be made.
+constexpr uint32_t CreateManagersFailed = 29667;
+// Forgetting all data and making the managers again failed.
+constexpr uint32_t ResetFailed = 29668;
+// Loading or saving the saved data failed.
+constexpr uint32_t SavedDataFailed = 29669;
+// A temporary stream the saved data needs is missing.
+constexpr uint32_t MissingTempStream = 29671;
 } // namespace SRDataStatus

@@ -1,0 +1,995 @@
+// The saved records' description in the data source's archive (records 44,
+// 45, the sort field infos, 46) and their batches in the permanent streams.
+#include "data/saved/SRSavedRecords.h"
+
+#include "data/saved/SRBatch.h"
+#include "data/saved/SRBatchFileManager.h"
+#include "data/saved/SRMemos.h"
+#include "data/saved/SRRecordBatchManager.h"
+#include "data/saved/SRStreamLock.h"
+#include "data/saved/SRZCompressor.h"
+#include "data/saved/SavedStatus.h"
+#include "data/streams/DSPmtStreamMgr.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLog.h"
+#include "foundation/object/CSFileBase.h"
+#include "foundation/records/CSRecordArchive.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StreamName {
+    const char16_t* name;
+    uint16_t version;
+};
+
+// By SRSavedRecords::StreamIndex.
+constexpr StreamName StreamNames[SRSavedRecords::StreamCount] = {
+    {u"SavedRecordsStream", SRSavedRecords::BatchStreamVersion},
+    {u"MemoValuesStream", SRSavedRecords::BatchStreamVersion},
+    {u"FormulaRecordsStream", SRSavedRecords::BatchStreamVersion},
+    {u"IndexStream", SRSavedRecords::BatchStreamVersion},
+    {u"DatabaseSpilledFields", SRSavedRecords::SpillStreamVersion},
+    {u"FormulaSpilledFields", SRSavedRecords::SpillStreamVersion},
+};
+
+// The order of the placements in record 45: record, formula, index, memo.
+constexpr SRSavedRecords::StreamIndex PlacementOrder[4] = {SRSavedRecords::RecordStream,
+    SRSavedRecords::FormulaStream, SRSavedRecords::IndexStream, SRSavedRecords::MemoStream};
+// The order of the stream table: record, memo, formula, index.
+constexpr SRSavedRecords::StreamIndex TableOrder[4] = {SRSavedRecords::RecordStream, SRSavedRecords::MemoStream,
+    SRSavedRecords::FormulaStream, SRSavedRecords::IndexStream};
+
+// A stream is copied in pieces of this size.
+constexpr uint32_t CopyPiece = 0x10000;
+
+bool sameFile(const SRPermanentStreams& one, const SRPermanentStreams& other)
+{
+    return one.manager && one.manager == other.manager && one.document == other.document
+        && one.storage == other.storage;
+}
+
+// A record-format error of the archive, or a read past a record's end, is
+// damage.
+uint32_t asDamage(uint32_t status)
+{
+    if (status == Status::ReadPastEndOfTslvRecord || status == Status::EndOfFile)
+        return ReportError(Status::InvalidTlvRecord, status);
+    return status;
+}
+
+std::unique_ptr<SRBatchHeader> copyHeader(const SRBatchHeader& header)
+{
+    std::unique_ptr<SRBatchHeader> copy(new (std::nothrow) SRBatchHeader());
+    if (!copy)
+        return nullptr;
+    copy->count = header.count;
+    copy->storedItemSize = header.storedItemSize;
+    copy->compressedOffset = header.compressedOffset;
+    copy->compressedLength = header.compressedLength;
+    try {
+        copy->squeezeList = header.squeezeList;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    copy->spillOffset = header.spillOffset;
+    copy->spillLength = header.spillLength;
+    copy->spillPresent = header.spillPresent;
+    copy->compressedStream = header.compressedStream;
+    copy->compressedSpillStream = header.compressedSpillStream;
+    return copy;
+}
+
+// Writes a step of loading to the diagnostic log, with a value when named.
+void logLoading(const char16_t* event, const char16_t* name = nullptr, uint32_t value = 0)
+{
+    if (!IsDiagnosticLogEnabled())
+        return;
+    if (!name) {
+        WriteDiagnosticEvent(event, {});
+        return;
+    }
+    const std::string text = std::to_string(value);
+    WriteDiagnosticEvent(event, {{name, CString(std::u16string(text.begin(), text.end()).c_str())}});
+}
+
+// Whether [offset, offset + length) lies inside [start, start + size).
+bool liesInside(uint32_t offset, uint32_t length, uint64_t start, uint64_t size)
+{
+    return offset >= start && uint64_t{offset} + length <= start + size;
+}
+
+} // namespace
+
+// What one save carries from stream to stream.
+struct SRSavedRecords::SaveContext {
+    SRPermanentStreams target;
+    // The descriptions before the save.
+    std::array<DSPmtStreamInfo, StreamCount> before;
+    SRPermanentStreams beforeOwner;
+    SRZCompressor compressor;
+};
+
+void SRSavedRecords::resetStreamInfo()
+{
+    for (uint32_t stream = 0; stream < StreamCount; ++stream) {
+        DSPmtStreamInfo& info = m_streams[stream];
+        info.streamNumber = 0;
+        info.baseName = StreamNames[stream].name;
+        info.word = StreamNames[stream].version;
+        info.first = 0;
+        info.second = 0;
+    }
+    m_streamLoaded.fill(0);
+    m_loadedNumbers.fill(0);
+}
+
+void SRSavedRecords::releaseLoadedStreams()
+{
+    for (uint32_t stream = 0; stream < StreamCount; ++stream) {
+        if (!m_streamLoaded[stream])
+            continue;
+        m_streamLoaded[stream] = 0;
+        if (m_loadedFrom.manager)
+            (void)m_loadedFrom.manager->releasePermStream(m_loadedNumbers[stream], StreamNames[stream].name,
+                m_loadedFrom.storage, m_loadedFrom.document, false);
+    }
+    m_loadedNumbers.fill(0);
+    m_loadedFrom = SRPermanentStreams();
+}
+
+CSFileBase* SRSavedRecords::openLoadedStream(StreamIndex stream)
+{
+    const uint32_t number = m_streams[stream].streamNumber;
+    if (number == 0 || !m_loadedFrom.manager)
+        return nullptr;
+    if (m_streamLoaded[stream] && m_loadedNumbers[stream] == number)
+        return m_loadedFrom.manager->openPermStream(number, StreamNames[stream].name, DSPmtStreamMgr::ReadMode,
+            m_loadedFrom.document, m_loadedFrom.storage);
+    CSFileBase* file = m_loadedFrom.manager->openPermStream(number, StreamNames[stream].name,
+        DSPmtStreamMgr::ReadMode, m_loadedFrom.document, m_loadedFrom.storage);
+    if (!file || m_loadedFrom.manager->addRef(number, StreamNames[stream].name, m_loadedFrom.storage) != Status::Ok)
+        return nullptr;
+    m_streamLoaded[stream] = 1;
+    m_loadedNumbers[stream] = number;
+    return file;
+}
+
+// Saving.
+
+uint32_t SRSavedRecords::prepareForSaving()
+{
+    if (const uint32_t status = drainCompressionQueues())
+        return ReportError(SRDataStatus::PrepareDatabaseFailed, status);
+    if (m_store && !m_store->isPassFinished()) {
+        if (const uint32_t status = m_store->finishFirstPass())
+            return ReportError(m_store->getDatabaseManager() ? SRDataStatus::PrepareDatabaseFailed
+                                                             : SRDataStatus::PrepareFormulaFailed,
+                status);
+        m_passFinished = 1;
+    }
+    const std::pair<SRMemos*, uint32_t> stores[] = {{m_databaseMemos.get(), SRDataStatus::PrepareDatabaseMemosFailed},
+        {m_formulaMemos.get(), SRDataStatus::PrepareFormulaMemosFailed}};
+    for (const auto& [memos, failure] : stores) {
+        if (!memos)
+            continue;
+        if (const uint32_t status = memos->flush())
+            return ReportError(failure, status);
+    }
+    // The batches closed just now went to the worker.
+    if (const uint32_t status = drainCompressionQueues())
+        return ReportError(SRDataStatus::PrepareDatabaseFailed, status);
+    // Loaded memo data not read yet is placed now: its old place may be
+    // written over by this save.
+    for (const auto& [memos, failure] : stores) {
+        if (!memos)
+            continue;
+        for (uint32_t batch = 0; batch < memos->getBatches().getBatchCount(); ++batch) {
+            if (!memos->isBatchRelative(batch) || memos->getBatchBase(batch) != SRMemos::NoBase)
+                continue;
+            if (const uint32_t status = placeMemoBatchData(*memos, batch))
+                return ReportError(failure, status);
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::allocateStreams(const SRPermanentStreams& target)
+{
+    const bool records = getRecordCount() > 0;
+    const SRRecordBatchManager* database = m_store ? m_store->getDatabaseManager() : nullptr;
+    const SRRecordBatchManager* formula = m_store ? m_store->getFormulaManager() : nullptr;
+    std::array<bool, StreamCount> wanted{};
+    wanted[RecordStream] = records && (database || m_databaseMemos);
+    wanted[DatabaseSpillStream] = records && (hasSpilledFields(DatabaseSpillKind) || m_streamCurrent[DatabaseSpillStream]);
+    wanted[MemoStream] = records && m_formulaMemos != nullptr;
+    wanted[FormulaStream] = records && formula && (m_streams[FormulaStream].streamNumber != 0 || formula->getBatchCount() != 0);
+    wanted[FormulaSpillStream] =
+        wanted[FormulaStream] && (hasSpilledFields(FormulaSpillKind) || m_streamCurrent[FormulaSpillStream]);
+    // The stored order is dropped before every save.
+    wanted[IndexStream] = false;
+    const bool sameTarget = sameFile(m_streamsOwner, target);
+    for (uint32_t stream = 0; stream < StreamCount; ++stream) {
+        DSPmtStreamInfo& info = m_streams[stream];
+        if (!wanted[stream]) {
+            info.streamNumber = 0;
+            continue;
+        }
+        if (info.streamNumber != 0 && sameTarget)
+            continue;
+        if (!target.document)
+            return ReportError(Status::MemoryFull);
+        info.streamNumber = target.document->nextObjectNumber();
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::copyStream(SaveContext& context, StreamIndex stream, CSFileBase* target)
+{
+    const DSPmtStreamInfo& before = context.before[stream];
+    const SRPermanentStreams& owner = context.beforeOwner;
+    const char16_t* name = StreamNames[stream].name;
+    CSFileBase* source =
+        owner.manager->openPermStream(before.streamNumber, name, DSPmtStreamMgr::ReadMode, owner.document, owner.storage);
+    if (!source || owner.manager->addRef(before.streamNumber, name, owner.storage) != Status::Ok)
+        return ReportError(Status::MemoryFull);
+    uint32_t start = 0;
+    uint32_t status = target->seekToEnd(start);
+    if (status == Status::Ok && uint64_t{before.first} + before.second > source->getLength())
+        status = ReportError(Status::InvalidTlvRecord);
+    std::vector<uint8_t> piece;
+    if (status == Status::Ok) {
+        try {
+            piece.resize(CopyPiece);
+        } catch (const std::bad_alloc&) {
+            status = ReportError(Status::MemoryFull);
+        }
+    }
+    if (status == Status::Ok) {
+        uint32_t position = 0;
+        status = source->seek(static_cast<int32_t>(before.first), CSFileBase::begin, position);
+    }
+    for (uint32_t done = 0; status == Status::Ok && done < before.second;) {
+        const uint32_t count = std::min(CopyPiece, before.second - done);
+        uint32_t read = 0;
+        status = source->read(piece.data(), count, read);
+        if (status == Status::Ok && read != count)
+            status = ReportError(Status::EndOfFile);
+        if (status == Status::Ok)
+            status = target->write(piece.data(), count);
+        done += count;
+    }
+    (void)owner.manager->releasePermStream(before.streamNumber, name, owner.storage, owner.document, false);
+    if (status != Status::Ok)
+        return status;
+    // The headers of the stream move with its data.
+    const uint32_t shift = start - before.first;
+    const size_t databaseBatches = m_recordHeaders.size() - std::min<size_t>(m_memoBatchCount, m_recordHeaders.size());
+    auto shiftBatches = [shift](SRBatchHeaderCollection& headers, size_t first, size_t end, bool spill, bool data) {
+        for (size_t index = first; index < end; ++index) {
+            if (data)
+                headers[index]->compressedOffset += shift;
+            if (spill && headers[index]->spillPresent)
+                headers[index]->spillOffset += shift;
+        }
+    };
+    switch (stream) {
+    case RecordStream:
+        shiftBatches(m_recordHeaders, 0, databaseBatches, false, true);
+        // A memo batch's memo data follows it in the same stream.
+        shiftBatches(m_recordHeaders, databaseBatches, m_recordHeaders.size(), true, true);
+        break;
+    case DatabaseSpillStream:
+        shiftBatches(m_recordHeaders, 0, databaseBatches, true, false);
+        break;
+    case FormulaStream:
+        shiftBatches(m_formulaHeaders, 0, m_formulaHeaders.size(), false, true);
+        break;
+    case FormulaSpillStream:
+        shiftBatches(m_formulaHeaders, 0, m_formulaHeaders.size(), true, false);
+        break;
+    case MemoStream:
+        shiftBatches(m_memoHeaders, 0, m_memoHeaders.size(), true, true);
+        break;
+    default:
+        break;
+    }
+    m_streams[stream].first = start;
+    m_streams[stream].second = before.second;
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
+    CSFileBase* target, SRBatchHeaderCollection& headers)
+{
+    uint8_t key[16];
+    batchKey(&manager, key);
+    for (uint32_t number = 0; number < manager.getBatchCount(); ++number) {
+        SRBatch* batch = manager.getBatch(number);
+        if (const uint32_t status = batch->loadImageHeader())
+            return status;
+        std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
+        if (!header)
+            return ReportError(Status::MemoryFull);
+        uint32_t offset = 0;
+        if (const uint32_t status = target->seekToEnd(offset))
+            return status;
+        uint32_t length = 0;
+        if (const uint32_t status = context.compressor.compressBatch(batch, target, length, key))
+            return status;
+        header->count = batch->getCount();
+        header->storedItemSize = batch->getStoredItemSize();
+        header->compressedOffset = offset;
+        header->compressedLength = length;
+        try {
+            header->squeezeList = batch->getSqueezeList();
+            headers.push_back(std::move(header));
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
+    SRBatchHeaderCollection& headers)
+{
+    SRMemoBatches& batches = memos.getBatches();
+    uint8_t key[16];
+    batchKey(&batches, key);
+    for (uint32_t number = 0; number < batches.getBatchCount(); ++number) {
+        // Saved memo batches hold offsets relative to their memo data.
+        if (const uint32_t status = memos.relocateBatch(number, true))
+            return status;
+        SRBatch* batch = batches.getBatch(number);
+        if (const uint32_t status = batch->loadImageHeader())
+            return status;
+        const uint32_t base = memos.getBatchBase(number);
+        const uint32_t size = memos.getBatchDataSize(number);
+        if (base == SRMemos::NoBase || size == 0 || !memos.getDataStream())
+            return ReportError(Status::NotSupported);
+        std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
+        if (!header)
+            return ReportError(Status::MemoryFull);
+        uint32_t offset = 0;
+        if (const uint32_t status = target->seekToEnd(offset))
+            return status;
+        uint32_t length = 0;
+        if (const uint32_t status = context.compressor.compressBatch(batch, target, length, key))
+            return status;
+        uint32_t dataOffset = 0;
+        if (const uint32_t status = target->seekToEnd(dataOffset))
+            return status;
+        uint8_t vector[16];
+        SRZCompressor::batchInitialVector(*batch, vector);
+        uint32_t dataLength = 0;
+        {
+            SRStreamLock lock(memos.getDataStream());
+            if (const uint32_t status = context.compressor.compressStream(memos.getDataStream(), base, size, target,
+                    dataLength, key, vector, true))
+                return status;
+        }
+        header->count = batch->getCount();
+        header->storedItemSize = batch->getStoredItemSize();
+        header->compressedOffset = offset;
+        header->compressedLength = length;
+        header->spillOffset = dataOffset;
+        header->spillLength = dataLength;
+        header->spillPresent = 1;
+        try {
+            header->squeezeList = batch->getSqueezeList();
+            headers.push_back(std::move(header));
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
+    CSFileBase* target, SRBatchHeaderCollection& headers)
+{
+    if (headers.size() < manager.getBatchCount())
+        return ReportError(Status::NotSupported);
+    uint8_t key[16];
+    batchKey(&manager, key);
+    for (uint32_t number = 0; number < manager.getBatchCount(); ++number) {
+        auto* batch = dynamic_cast<SRRecordBatch*>(manager.getBatch(number));
+        SRBatchHeader& header = *headers[number];
+        header.spillOffset = 0;
+        header.spillLength = 0;
+        header.spillPresent = 0;
+        if (!batch || !batch->hasSpilledFields())
+            continue;
+        if (const uint32_t status = batch->inflateSpilledFields())
+            return status;
+        CSFileBase* spill = batch->getSpillStream();
+        if (!spill)
+            return ReportError(SRDataStatus::MissingTempStream);
+        uint32_t offset = 0;
+        if (const uint32_t status = target->seekToEnd(offset))
+            return status;
+        uint8_t vector[16];
+        SRZCompressor::batchInitialVector(*batch, vector);
+        uint32_t length = 0;
+        SRStreamLock lock(spill);
+        if (const uint32_t status = context.compressor.compressStream(spill, batch->getSpillPosition(),
+                batch->getSpillLength(), target, length, key, vector, true))
+            return status;
+        header.spillOffset = offset;
+        header.spillLength = length;
+        header.spillPresent = 1;
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::saveStream(SaveContext& context, StreamIndex stream)
+{
+    DSPmtStreamInfo& info = m_streams[stream];
+    if (info.streamNumber == 0)
+        return Status::Ok;
+    // Already in this file as it is.
+    if (m_streamCurrent[stream] && sameFile(context.beforeOwner, context.target)
+        && context.before[stream].streamNumber == info.streamNumber)
+        return Status::Ok;
+    const SRPermanentStreams& target = context.target;
+    const char16_t* name = StreamNames[stream].name;
+    CSFileBase* file =
+        target.manager->openPermStream(info.streamNumber, name, DSPmtStreamMgr::CreateMode, target.document, target.storage);
+    if (!file || target.manager->addRef(info.streamNumber, name, target.storage) != Status::Ok)
+        return ReportError(Status::MemoryFull);
+    uint32_t start = 0;
+    uint32_t status = file->seekToEnd(start);
+    const size_t databaseBatches = m_recordHeaders.size() - std::min<size_t>(m_memoBatchCount, m_recordHeaders.size());
+    if (status == Status::Ok && m_streamCurrent[stream] && context.before[stream].streamNumber != 0) {
+        // Unchanged data of another file is copied as it is.
+        status = copyStream(context, stream, file);
+    } else if (status == Status::Ok) {
+        SRRecordBatchManager* database = m_store ? m_store->getDatabaseManager() : nullptr;
+        SRRecordBatchManager* formula = m_store ? m_store->getFormulaManager() : nullptr;
+        SRBatchHeaderCollection headers;
+        switch (stream) {
+        case RecordStream:
+            if (database)
+                status = compressRecordBatches(context, *database, file, headers);
+            if (status == Status::Ok && m_databaseMemos) {
+                const size_t before = headers.size();
+                status = compressMemoBatches(context, *m_databaseMemos, file, headers);
+                m_memoBatchCount = static_cast<uint16_t>(headers.size() - before);
+            } else {
+                m_memoBatchCount = 0;
+            }
+            if (status == Status::Ok)
+                m_recordHeaders = std::move(headers);
+            break;
+        case FormulaStream:
+            if (formula)
+                status = compressRecordBatches(context, *formula, file, headers);
+            if (status == Status::Ok)
+                m_formulaHeaders = std::move(headers);
+            break;
+        case MemoStream:
+            if (m_formulaMemos)
+                status = compressMemoBatches(context, *m_formulaMemos, file, headers);
+            if (status == Status::Ok)
+                m_memoHeaders = std::move(headers);
+            break;
+        case DatabaseSpillStream:
+            if (database) {
+                SRBatchHeaderCollection& all = m_recordHeaders;
+                if (all.size() < databaseBatches || databaseBatches < database->getBatchCount())
+                    status = ReportError(Status::NotSupported);
+                else
+                    status = compressSpilledFields(context, *database, file, all);
+            }
+            break;
+        case FormulaSpillStream:
+            if (formula)
+                status = compressSpilledFields(context, *formula, file, m_formulaHeaders);
+            break;
+        default:
+            break;
+        }
+        uint32_t end = start;
+        if (status == Status::Ok)
+            status = file->seekToEnd(end);
+        info.first = start;
+        info.second = end - start;
+    }
+    (void)target.manager->releasePermStream(info.streamNumber, name, target.storage, target.document, false);
+    return status;
+}
+
+uint32_t SRSavedRecords::writeDescriptionStart(CSRecordArchive& archive)
+{
+    uint32_t status = archive.beginRecord(SortRecordTag, DescriptionVersion, 4);
+    if (status == Status::Ok)
+        status = archive.writeWord(static_cast<uint16_t>(std::min<size_t>(m_sortInfo.fields.size(), 0xFFFF)));
+    if (status == Status::Ok)
+        status = archive.endRecord();
+    const bool wide = m_savedRecordLength > 0xFFFF || m_savedFormulaRecordLength > 0xFFFF;
+    if (status == Status::Ok)
+        status = archive.beginRecord(DescriptionTag, wide ? WideDescriptionVersion : DescriptionVersion, 4);
+    auto length = [&](uint32_t value) {
+        return wide ? archive.writeDword(value) : archive.writeWord(static_cast<uint16_t>(value));
+    };
+    if (status == Status::Ok)
+        status = length(m_savedRecordLength);
+    if (status == Status::Ok)
+        status = archive.writeWord(m_layout.databaseMemoCount);
+    if (status == Status::Ok)
+        status = length(m_savedFormulaRecordLength);
+    if (status == Status::Ok)
+        status = archive.writeDword(getRecordCount());
+    for (uint16_t flag : {m_inReadingOrder, savedFlag2, m_memosEnabled, m_passFinished, m_unevenBatches}) {
+        if (status == Status::Ok)
+            status = archive.writeShort(static_cast<int16_t>(flag));
+    }
+    if (status == Status::Ok)
+        status = archive.writeWord(sortState);
+    return status;
+}
+
+uint32_t SRSavedRecords::writeDescriptionRest(CSRecordArchive& archive)
+{
+    uint32_t status = Status::Ok;
+    for (StreamIndex stream : TableOrder) {
+        if (status == Status::Ok)
+            status = archive.writeDword(m_streams[stream].streamNumber);
+        if (status == Status::Ok)
+            status = archive.writeWord(m_streams[stream].word);
+    }
+    if (status == Status::Ok)
+        status = archive.writeShort(static_cast<int16_t>(m_hasIndex));
+    for (StreamIndex stream : PlacementOrder) {
+        if (status == Status::Ok)
+            status = archive.writeDword(m_streams[stream].first);
+        if (status == Status::Ok)
+            status = archive.writeDword(m_streams[stream].second);
+    }
+    if (status == Status::Ok)
+        status = archive.writeDword(m_memoStreamOffset);
+    if (status == Status::Ok)
+        status = archive.writeDword(m_memoStreamLength);
+    if (m_recordHeaders.size() > 0xFFFF || m_formulaHeaders.size() > 0xFFFF || m_indexHeaders.size() > 0xFFFF
+        || m_memoHeaders.size() > 0xFFFF)
+        return ReportError(Status::NotSupported);
+    for (size_t count : {m_recordHeaders.size(), m_formulaHeaders.size(), m_indexHeaders.size(), size_t{m_memoBatchCount}}) {
+        if (status == Status::Ok)
+            status = archive.writeWord(static_cast<uint16_t>(count));
+    }
+    for (const SRBatchHeaderCollection* headers : {&m_recordHeaders, &m_formulaHeaders, &m_indexHeaders}) {
+        for (size_t index = 0; status == Status::Ok && index < headers->size(); ++index)
+            status = (*headers)[index]->store(archive);
+    }
+    // The formula memo batches are counted apart from the database ones:
+    // the two stores batch their blocks by their own memo counts.
+    if (status == Status::Ok)
+        status = archive.writeWord(static_cast<uint16_t>(m_memoHeaders.size()));
+    for (size_t index = 0; status == Status::Ok && index < m_memoHeaders.size(); ++index)
+        status = m_memoHeaders[index]->store(archive);
+    for (StreamIndex stream : {DatabaseSpillStream, FormulaSpillStream}) {
+        if (status == Status::Ok)
+            status = archive.writeDword(m_streams[stream].streamNumber);
+        if (status == Status::Ok)
+            status = archive.writeWord(m_streams[stream].word);
+        if (status == Status::Ok)
+            status = archive.writeDword(m_streams[stream].first);
+        if (status == Status::Ok)
+            status = archive.writeDword(m_streams[stream].second);
+    }
+    return status;
+}
+
+uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams& target, uint16_t format)
+{
+    if (!target.manager)
+        return ReportError(SRDataStatus::SavedDataFailed, ReportError(Status::MemoryFull));
+    // Loaded data is made readable first: its memo data is placed before
+    // this save may write over where it came from.
+    if (const uint32_t status = prepareLoadedData())
+        return status;
+    if (const uint32_t status = prepareForSaving())
+        return status;
+    // The stored order is dropped before every save: the index stream and
+    // its headers are written empty.
+    if (m_store)
+        m_store->resetIndex();
+    m_indexHeaders.clear();
+    m_hasIndex = 0;
+    SaveContext context;
+    context.target = target;
+    context.before = m_streams;
+    context.beforeOwner = m_streamsOwner;
+    if (const uint32_t status = allocateStreams(target))
+        return ReportError(SRDataStatus::SavedDataFailed, status);
+    const uint16_t formatBefore = m_savedFormat;
+    m_savedFormat = format;
+    for (uint32_t stream = 0; stream < StreamCount; ++stream)
+        m_streams[stream].word = StreamNames[stream].version;
+    uint32_t status = Status::Ok;
+    if (getRecordCount() > 0) {
+        for (StreamIndex stream : {RecordStream, DatabaseSpillStream, FormulaStream, FormulaSpillStream, MemoStream}) {
+            status = saveStream(context, stream);
+            if (status != Status::Ok)
+                break;
+        }
+    }
+    if (status == Status::Ok) {
+        if (m_streams[RecordStream].streamNumber == 0) {
+            m_recordHeaders.clear();
+            m_memoBatchCount = 0;
+        }
+        if (m_streams[FormulaStream].streamNumber == 0)
+            m_formulaHeaders.clear();
+        if (m_streams[MemoStream].streamNumber == 0)
+            m_memoHeaders.clear();
+        for (StreamIndex stream : {RecordStream, FormulaStream, MemoStream, IndexStream, DatabaseSpillStream,
+                 FormulaSpillStream}) {
+            if (m_streams[stream].streamNumber == 0) {
+                m_streams[stream].first = 0;
+                m_streams[stream].second = 0;
+            }
+        }
+    }
+    if (status == Status::Ok)
+        status = writeDescriptionStart(archive);
+    if (status == Status::Ok)
+        status = writeDescriptionRest(archive);
+    if (status == Status::Ok)
+        status = archive.endRecord();
+    for (size_t index = 0; status == Status::Ok && index < m_sortInfo.fields.size() && index < 0xFFFF; ++index)
+        status = m_sortInfo.fields[index]->store(archive);
+    if (status == Status::Ok)
+        status = archive.beginRecord(EndTag, DescriptionVersion, 0);
+    if (status == Status::Ok)
+        status = archive.endRecord();
+    m_savedFormat = formatBefore;
+    if (status != Status::Ok) {
+        // What was written is no longer known to be whole.
+        markChanged();
+        return ReportError(SRDataStatus::SavedDataFailed, status);
+    }
+    m_streamsOwner = target;
+    for (uint32_t stream = 0; stream < StreamCount; ++stream)
+        m_streamCurrent[stream] = m_streams[stream].streamNumber != 0 ? 1 : 0;
+    return Status::Ok;
+}
+
+// Loading.
+
+uint32_t SRSavedRecords::loadStreamInfo(CSRecordArchive& archive)
+{
+    logLoading(u"Loading saved records stream info");
+    for (StreamIndex stream : TableOrder) {
+        uint32_t status = archive.readDword(m_streams[stream].streamNumber);
+        if (status == Status::Ok)
+            status = archive.readWord(m_streams[stream].word);
+        if (status != Status::Ok)
+            return asDamage(status);
+        // Newer data than this reader knows: the rest is not read.
+        if (m_streams[stream].word > BatchStreamVersion)
+            return Status::Ok;
+    }
+    int16_t flag = 0;
+    if (const uint32_t status = archive.readShort(flag))
+        return asDamage(status);
+    m_hasIndex = flag != 0 ? 1 : 0;
+    if (archive.bytesLeftInRecord() == 0)
+        return Status::Ok;
+    for (StreamIndex stream : PlacementOrder) {
+        uint32_t status = archive.readDword(m_streams[stream].first);
+        if (status == Status::Ok)
+            status = archive.readDword(m_streams[stream].second);
+        if (status != Status::Ok)
+            return asDamage(status);
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        uint32_t status = archive.readDword(m_memoStreamOffset);
+        if (status == Status::Ok)
+            status = archive.readDword(m_memoStreamLength);
+        if (status != Status::Ok)
+            return asDamage(status);
+    }
+    if (m_savedFormat < FirstHeaderFormat || archive.bytesLeftInRecord() == 0)
+        return Status::Ok;
+    m_recordHeaders.clear();
+    m_formulaHeaders.clear();
+    m_indexHeaders.clear();
+    m_memoHeaders.clear();
+    uint16_t counts[4] = {};
+    for (uint16_t& count : counts) {
+        if (const uint32_t status = archive.readWord(count))
+            return asDamage(status);
+    }
+    if (counts[3] > counts[0])
+        return ReportError(Status::InvalidTlvRecord);
+    m_memoBatchCount = counts[3];
+    SRBatchHeaderCollection* arrays[3] = {&m_recordHeaders, &m_formulaHeaders, &m_indexHeaders};
+    auto readHeaders = [&archive](SRBatchHeaderCollection& headers, uint32_t count) {
+        for (uint32_t index = 0; index < count; ++index) {
+            // Each header is a record of its own, so the archive's bytes
+            // bound how many can be made.
+            std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
+            if (!header)
+                return ReportError(Status::MemoryFull);
+            if (const uint32_t status = header->load(archive))
+                return asDamage(status);
+            try {
+                headers.push_back(std::move(header));
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+        }
+        return Status::Ok;
+    };
+    for (int array = 0; array < 3; ++array) {
+        if (const uint32_t status = readHeaders(*arrays[array], counts[array]))
+            return status;
+    }
+    if (m_streams[MemoStream].word > 0x700) {
+        uint16_t memoCount = 0;
+        if (const uint32_t status = archive.readWord(memoCount))
+            return asDamage(status);
+        if (const uint32_t status = readHeaders(m_memoHeaders, memoCount))
+            return status;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        for (StreamIndex stream : {DatabaseSpillStream, FormulaSpillStream}) {
+            DSPmtStreamInfo& info = m_streams[stream];
+            uint32_t status = archive.readDword(info.streamNumber);
+            if (status == Status::Ok)
+                status = archive.readWord(info.word);
+            if (status == Status::Ok)
+                status = archive.readDword(info.first);
+            if (status == Status::Ok)
+                status = archive.readDword(info.second);
+            if (status != Status::Ok)
+                return asDamage(status);
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::readDescription(CSRecordArchive& archive, uint16_t& sortCount)
+{
+    uint16_t version = DescriptionVersion;
+    uint32_t length = 0;
+    if (const uint32_t status = archive.findRecord(SortRecordTag, version, EndTag, length))
+        return status;
+    logLoading(u"Loading saved records", u"defaultSchema", version);
+    if (const uint32_t status = archive.readWord(sortCount))
+        return asDamage(status);
+    if (const uint32_t status = archive.skipRestOfRecord())
+        return status;
+    version = WideDescriptionVersion;
+    if (const uint32_t status = archive.findRecord(DescriptionTag, version, EndTag, length))
+        return status;
+    const bool wide = version >= WideDescriptionVersion;
+    auto readLength = [&](uint32_t& value) {
+        if (wide)
+            return archive.readDword(value);
+        uint16_t narrow = 0;
+        const uint32_t status = archive.readWord(narrow);
+        value = narrow;
+        return status;
+    };
+    SRSavedRecordsLayout layout = m_layout;
+    uint32_t recordCount = 0;
+    uint32_t status = readLength(layout.recordLength);
+    if (status == Status::Ok)
+        status = archive.readWord(layout.databaseMemoCount);
+    if (status == Status::Ok)
+        status = readLength(layout.formulaRecordLength);
+    if (status == Status::Ok)
+        status = archive.readDword(recordCount);
+    int16_t flags[5] = {};
+    for (int16_t& flag : flags) {
+        if (status == Status::Ok)
+            status = archive.readShort(flag);
+    }
+    uint16_t state = 0;
+    if (status == Status::Ok)
+        status = archive.readWord(state);
+    if (status != Status::Ok)
+        return asDamage(status);
+    // The saved lengths make the managers; a memo count that no block can
+    // hold is damage.
+    if (layout.databaseMemoCount > 5461)
+        return ReportError(Status::InvalidTlvRecord);
+    clearState();
+    m_layout = layout;
+    m_savedRecordLength = layout.recordLength;
+    m_savedFormulaRecordLength = layout.formulaRecordLength;
+    m_loadedRecordCount = recordCount;
+    m_inReadingOrder = flags[0] != 0 ? 1 : 0;
+    savedFlag2 = static_cast<uint16_t>(flags[1]);
+    m_memosEnabled = static_cast<uint16_t>(flags[2]);
+    m_passFinished = flags[3] != 0 ? 1 : 0;
+    m_unevenBatches = flags[4] != 0 ? 1 : 0;
+    sortState = state;
+    if (const uint32_t loaded = loadStreamInfo(archive))
+        return loaded;
+    return archive.skipRestOfRecord();
+}
+
+uint32_t SRSavedRecords::loadSavedRecords(CSRecordArchive& archive, const SRPermanentStreams& source, uint16_t format)
+{
+    logLoading(u"Loading saved records");
+    const uint16_t formatBefore = m_savedFormat;
+    m_savedFormat = format;
+    logLoading(u"Loading saved records", u"Saved format", format);
+    uint16_t sortCount = 0;
+    uint32_t status = readDescription(archive, sortCount);
+    if (status == Status::Ok) {
+        m_prepared = 0;
+        m_loadedFrom = source;
+        m_streamsOwner = source;
+        status = createBatchManagers(m_batchByteLimit);
+    }
+    const uint32_t itemBytes = 0;
+    for (uint32_t index = 0; status == Status::Ok && index < sortCount; ++index) {
+        SRSortFieldInfo info;
+        status = info.load(archive, itemBytes);
+        if (status == Status::Ok)
+            (void)m_sortInfo.addUnlessPresent(info);
+    }
+    uint16_t version = DescriptionVersion;
+    uint32_t length = 0;
+    // The bursting indexes of the data source lie between; this reader
+    // passes them by.
+    if (status == Status::Ok)
+        status = archive.findRecord(EndTag, version, 0xFFFF, length);
+    if (status == Status::Ok)
+        status = archive.skipRestOfRecord();
+    if (status != Status::Ok) {
+        m_savedFormat = formatBefore;
+        m_prepared = 1;
+        m_loadedFrom = SRPermanentStreams();
+        m_streamsOwner = SRPermanentStreams();
+        return ReportError(SRDataStatus::SavedDataFailed, status);
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::prepareLoadedData()
+{
+    if (m_prepared)
+        return Status::Ok;
+    if (m_savedFormat < FirstHeaderFormat)
+        return ReportError(SRDataStatus::SavedDataFailed, ReportError(Status::NotSupported));
+    const uint32_t recordCount = m_loadedRecordCount;
+    auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
+    if (recordCount == 0) {
+        m_prepared = 1;
+        return Status::Ok;
+    }
+    if (!m_loadedFrom.manager)
+        return fail(ReportError(Status::MemoryFull));
+    const size_t databaseBatches = m_recordHeaders.size() - m_memoBatchCount;
+    SRRecordBatchManager* database = m_store ? m_store->getDatabaseManager() : nullptr;
+    SRRecordBatchManager* formula = m_store ? m_store->getFormulaManager() : nullptr;
+    // Every piece must lie inside its stream and this object's part of it.
+    auto place = [this](StreamIndex stream, CSFileBase*& file) {
+        file = nullptr;
+        if (m_streams[stream].streamNumber == 0)
+            return Status::Ok;
+        file = openLoadedStream(stream);
+        if (!file)
+            return ReportError(Status::MemoryFull);
+        if (uint64_t{m_streams[stream].first} + m_streams[stream].second > file->getLength())
+            return ReportError(Status::InvalidTlvRecord);
+        return Status::Ok;
+    };
+    auto check = [this](StreamIndex stream, CSFileBase* file, uint32_t offset, uint32_t length) {
+        return file && liesInside(offset, length, m_streams[stream].first, m_streams[stream].second);
+    };
+    CSFileBase* records = nullptr;
+    CSFileBase* databaseSpill = nullptr;
+    CSFileBase* formulas = nullptr;
+    CSFileBase* formulaSpill = nullptr;
+    CSFileBase* memoValues = nullptr;
+    for (auto [stream, file] : {std::pair{RecordStream, &records}, std::pair{DatabaseSpillStream, &databaseSpill},
+             std::pair{FormulaStream, &formulas}, std::pair{FormulaSpillStream, &formulaSpill},
+             std::pair{MemoStream, &memoValues}}) {
+        if (const uint32_t status = place(stream, *file))
+            return fail(status);
+    }
+    for (size_t index = 0; index < m_recordHeaders.size(); ++index) {
+        SRBatchHeader& header = *m_recordHeaders[index];
+        const bool memo = index >= databaseBatches;
+        if (!check(RecordStream, records, header.compressedOffset, header.compressedLength))
+            return fail(ReportError(Status::InvalidTlvRecord));
+        header.compressedStream = records;
+        if (header.spillPresent) {
+            const StreamIndex spillStream = memo ? RecordStream : DatabaseSpillStream;
+            CSFileBase* spill = memo ? records : databaseSpill;
+            if (!check(spillStream, spill, header.spillOffset, header.spillLength))
+                return fail(ReportError(Status::InvalidTlvRecord));
+            header.compressedSpillStream = spill;
+        }
+    }
+    for (const auto& header : m_formulaHeaders) {
+        if (!check(FormulaStream, formulas, header->compressedOffset, header->compressedLength)
+            || (header->spillPresent && !check(FormulaSpillStream, formulaSpill, header->spillOffset, header->spillLength)))
+            return fail(ReportError(Status::InvalidTlvRecord));
+        header->compressedStream = formulas;
+        header->compressedSpillStream = formulaSpill;
+    }
+    for (const auto& header : m_memoHeaders) {
+        if (!check(MemoStream, memoValues, header->compressedOffset, header->compressedLength)
+            || (header->spillPresent && !check(MemoStream, memoValues, header->spillOffset, header->spillLength)))
+            return fail(ReportError(Status::InvalidTlvRecord));
+        header->compressedStream = memoValues;
+        header->compressedSpillStream = memoValues;
+    }
+    auto part = [](const SRBatchHeaderCollection& all, size_t first, size_t end, SRBatchHeaderCollection& out) {
+        for (size_t index = first; index < end; ++index) {
+            std::unique_ptr<SRBatchHeader> copy = copyHeader(*all[index]);
+            if (!copy)
+                return ReportError(Status::MemoryFull);
+            try {
+                out.push_back(std::move(copy));
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+        }
+        return Status::Ok;
+    };
+    // A part the layout has must have its batches, and one it lacks none.
+    if ((database != nullptr) != (databaseBatches != 0) || (formula != nullptr) != !m_formulaHeaders.empty()
+        || (m_databaseMemos != nullptr) != (m_memoBatchCount != 0)
+        || (m_formulaMemos == nullptr && !m_memoHeaders.empty()))
+        return fail(ReportError(Status::InvalidTlvRecord));
+    if (database) {
+        SRBatchHeaderCollection headers;
+        uint32_t status = part(m_recordHeaders, 0, databaseBatches, headers);
+        if (status == Status::Ok)
+            status = database->loadFromHeaders(headers);
+        if (status != Status::Ok)
+            return fail(status);
+    }
+    if (formula) {
+        if (const uint32_t status = formula->loadFromHeaders(m_formulaHeaders))
+            return fail(status);
+        // The two parts of a record lie in batches of the same number.
+        if (database && formula->getBatchCount() != database->getBatchCount())
+            return fail(ReportError(Status::InvalidTlvRecord));
+        for (uint32_t batch = 0; database && batch < database->getBatchCount(); ++batch)
+            if (formula->getBatchRecordCount(batch) != database->getBatchRecordCount(batch))
+                return fail(ReportError(Status::InvalidTlvRecord));
+    }
+    if (m_databaseMemos) {
+        SRBatchHeaderCollection headers;
+        uint32_t status = part(m_recordHeaders, databaseBatches, m_recordHeaders.size(), headers);
+        if (status == Status::Ok)
+            status = m_databaseMemos->setBatchHeaders(headers);
+        if (status == Status::Ok && m_databaseMemos->getRecordCount() != recordCount)
+            status = ReportError(Status::InvalidTlvRecord);
+        if (status != Status::Ok)
+            return fail(status);
+    }
+    if (m_formulaMemos) {
+        uint32_t status = m_formulaMemos->setBatchHeaders(m_memoHeaders);
+        if (status == Status::Ok && m_formulaMemos->getRecordCount() != recordCount)
+            status = ReportError(Status::InvalidTlvRecord);
+        if (status != Status::Ok)
+            return fail(status);
+    }
+    if (m_store) {
+        if (const uint32_t status = m_store->restoreLoaded(recordCount, m_unevenBatches != 0))
+            return fail(status);
+        m_store->setInReadingOrder(m_inReadingOrder != 0);
+    }
+    m_prepared = 1;
+    m_streamsOwner = m_loadedFrom;
+    for (uint32_t stream = 0; stream < StreamCount; ++stream)
+        m_streamCurrent[stream] = m_streams[stream].streamNumber != 0 ? 1 : 0;
+    return Status::Ok;
+}
