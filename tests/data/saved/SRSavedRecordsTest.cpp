@@ -1,0 +1,764 @@
+// The saved records of a data source stored with a report file: records
+// 44, 45, 46 in the data source's archive and the batches in numbered
+// streams of a compound file, read back by a fresh object from both; the
+// stream lengths as an independent reader sees them; the record-length
+// widths of record 45; stream numbers kept or made anew across saves and
+// offsets shifted when data moves; damaged input answered by status codes;
+// and the read path waiting for a batch the worker holds.
+#include "data/saved/SRSavedRecords.h"
+
+#include "data/records/DSMemoValue.h"
+#include "data/saved/SRBatch.h"
+#include "data/saved/SRMemos.h"
+#include "data/saved/SavedStatus.h"
+#include "data/streams/DSPmtStreamMgr.h"
+#include "data/streams/DSTempStreamMgr.h"
+#include "data/streams/RDTempStreamMgr.h"
+#include "data/values/ValueBuffers.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageApi.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/data/saved/SavedTestSupport.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace savedtest;
+
+namespace {
+
+constexpr uint16_t kSavedDatabaseMemoIndex = 3;
+constexpr uint16_t kSavedFormulaMemoIndex = 5;
+// The spilled place of a database part.
+constexpr uint32_t kSavedSpillOffset = 100;
+constexpr uint32_t kSavedSpillSize = 600;
+
+struct SavedReleaser {
+    void operator()(SRSavedRecords* records) const
+    {
+        if (records)
+            records->release();
+    }
+};
+using SavedRecordsPtr = std::unique_ptr<SRSavedRecords, SavedReleaser>;
+
+// The database part of record `number`: its bytes, the duplicate flag bit
+// clear.
+Bytes savedDatabasePart(uint32_t number, uint32_t length)
+{
+    Bytes bytes = itemBytes(number, length);
+    bytes[length - 1] &= 0x7F;
+    return bytes;
+}
+
+Bytes savedFormulaPart(uint32_t number, uint32_t length)
+{
+    return savedDatabasePart(number + 7000, length);
+}
+
+// Whether record `number` marks its memo values as unchanged since the
+// record before; they then hold that record's bytes.
+bool savedMemoUnchanged(uint32_t number)
+{
+    return number % 7 == 3;
+}
+
+Bytes savedMemoBytes(uint32_t number, uint32_t salt)
+{
+    const uint32_t source = savedMemoUnchanged(number) ? number - 1 : number;
+    Bytes bytes = itemBytes(source * 3 + salt, source % 40 + 1);
+    for (uint8_t& byte : bytes)
+        byte = static_cast<uint8_t>(byte | 1); // never a terminator
+    return bytes;
+}
+
+bool savedHasSpill(uint32_t number)
+{
+    return number % 10 == 4;
+}
+
+Bytes savedSpilledBytes(uint32_t number)
+{
+    return itemBytes(number + 13, 700 + (number % 5) * 2);
+}
+
+// A record archive of the engine's over bytes held in memory.
+class SavedArchiveBytes {
+public:
+    static Bytes write(const std::function<void(CSRecordArchive&)>& writer)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        CSRecordArchive archive(file, 0x701, 0);
+        writer(archive);
+        EXPECT_EQ(archive.flush(), Status::Ok);
+        return Bytes(file->data(), file->data() + file->getLength());
+    }
+    static std::unique_ptr<CSRecordArchive> reader(const Bytes& bytes)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        EXPECT_EQ(file->seekToBegin(), Status::Ok);
+        return std::make_unique<CSRecordArchive>(file, 0x701, 0);
+    }
+};
+
+// The codes of the current error chain, head first.
+std::vector<uint32_t> savedErrorChain()
+{
+    std::vector<uint32_t> codes;
+    const CSErrorInfoRef chain = GetCurrentError();
+    for (CSErrorInfo* record = chain.get(); record; record = record->getCause())
+        codes.push_back(record->getCode());
+    return codes;
+}
+
+bool savedChainHas(uint32_t code)
+{
+    const std::vector<uint32_t> codes = savedErrorChain();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Saved records whose worker can be held at a gate or made to end.
+class GatedSavedRecords : public SRSavedRecords {
+public:
+    GatedSavedRecords(const SRSavedRecordsLayout& layout, DSTempStreamMgr* streams)
+    {
+        EXPECT_EQ(initialise(layout, streams, 0), Status::Ok);
+    }
+    ~GatedSavedRecords() override
+    {
+        openGate();
+        resetCompression();
+    }
+    void closeGate()
+    {
+        std::lock_guard<std::mutex> lock(m_gateLock);
+        m_gateOpen = false;
+    }
+    void openGate()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_gateLock);
+            m_gateOpen = true;
+        }
+        m_gateSignal.notify_all();
+    }
+    std::atomic<bool> atGate{false};
+    std::atomic<bool> throwAtGate{false};
+    std::atomic<bool> gateOpened{false};
+
+protected:
+    uint32_t compressBatch(uint32_t key, SRBatch& batch, bool& fresh) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_gateLock);
+            atGate = !m_gateOpen;
+            m_gateSignal.wait(lock, [this] { return m_gateOpen; });
+            atGate = false;
+        }
+        if (throwAtGate)
+            throw std::runtime_error("the worker ends");
+        return SRSavedRecords::compressBatch(key, batch, fresh);
+    }
+
+private:
+    std::mutex m_gateLock;
+    std::condition_variable m_gateSignal;
+    bool m_gateOpen = true;
+};
+
+class SRSavedRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCurrentError();
+        m_folder = std::filesystem::temp_directory_path()
+            / ("lumora-saved-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        for (auto& [name, storage] : m_storages)
+            if (storage)
+                storage->Release();
+        m_storages.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // The compound file `name` in the test's folder, made when `create`,
+    // else opened for reading; kept open until released or the end.
+    IStorage* storage(const std::string& name, bool create)
+    {
+        releaseStorage(name);
+        const std::u16string path = pathOf(name).u16string();
+        IStorage* made = nullptr;
+        const HRESULT result = create
+            ? StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &made)
+            : StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &made);
+        EXPECT_EQ(result, S_OK) << name;
+        m_storages[name] = made;
+        return made;
+    }
+    void releaseStorage(const std::string& name)
+    {
+        auto found = m_storages.find(name);
+        if (found == m_storages.end())
+            return;
+        // Everything opened in the storage is closed first.
+        EXPECT_EQ(m_permanent.closeAll(), Status::Ok);
+        if (found->second)
+            found->second->Release();
+        m_storages.erase(found);
+    }
+    std::filesystem::path pathOf(const std::string& name) const { return m_folder / (name + ".rpt"); }
+    SRPermanentStreams streamsOf(IStorage* storage) { return {&m_permanent, m_document.get(), storage}; }
+
+    SavedRecordsPtr makeRecords(const SRSavedRecordsLayout& layout)
+    {
+        return SavedRecordsPtr(SRSavedRecords::create(layout, &m_temp));
+    }
+
+    DSMemoValue* memoValue(uint16_t index, const Bytes& bytes, bool unchanged)
+    {
+        auto value = std::make_unique<DSMemoValue>();
+        value->setMemoIndex(static_cast<int16_t>(index));
+        value->setValueSize(static_cast<uint32_t>(bytes.size()));
+        value->setStoreWord(unchanged ? SRMemos::UnchangedValue : 0);
+        void* text = nullptr;
+        AllocateValueBuffer(text, static_cast<uint32_t>(bytes.size()) + 2, nullptr);
+        std::memcpy(text, bytes.data(), bytes.size());
+        value->setValue(text);
+        m_values.push_back(std::move(value));
+        return m_values.back().get();
+    }
+
+    // Stores `count` records of the layout: memo values when the layout
+    // has them, a spilled value in every tenth database part.
+    void fill(SRSavedRecords& records, uint32_t count)
+    {
+        const SRSavedRecordsLayout& layout = records.getLayout();
+        for (uint32_t number = 0; number < count; ++number) {
+            Bytes database = layout.recordLength ? savedDatabasePart(number, layout.recordLength) : Bytes();
+            Bytes formula = layout.formulaRecordLength ? savedFormulaPart(number, layout.formulaRecordLength) : Bytes();
+            Bytes spilled = savedSpilledBytes(number);
+            SRRecordParts parts;
+            parts.database = layout.recordLength ? database.data() : nullptr;
+            parts.formula = layout.formulaRecordLength ? formula.data() : nullptr;
+            if (layout.recordLength >= kSavedSpillOffset + kSavedSpillSize && savedHasSpill(number))
+                parts.databaseSpilled.push_back(
+                    {kSavedSpillOffset, kSavedSpillSize, spilled.data(), static_cast<uint32_t>(spilled.size())});
+            DSMemoValue* databaseMemo[] = {
+                memoValue(kSavedDatabaseMemoIndex, savedMemoBytes(number, 1), savedMemoUnchanged(number))};
+            DSMemoValue* formulaMemo[] = {
+                memoValue(kSavedFormulaMemoIndex, savedMemoBytes(number, 2), savedMemoUnchanged(number))};
+            ASSERT_EQ(records.addRecord(parts, databaseMemo, formulaMemo, false), Status::Ok) << number;
+            if (m_values.size() > 64)
+                m_values.clear();
+        }
+        ASSERT_EQ(records.finishFirstPass(), Status::Ok);
+    }
+
+    // Reads every record back and compares it with what fill stored.
+    void expectRecords(SRSavedRecords& records, uint32_t count)
+    {
+        const SRSavedRecordsLayout& layout = records.getLayout();
+        ASSERT_EQ(records.getRecordCount(), count);
+        std::vector<uint8_t> database;
+        std::vector<uint8_t> formula;
+        for (uint32_t number = 0; number < count; ++number) {
+            bool available = false;
+            ASSERT_EQ(records.getRecord(number, database, formula, available), Status::Ok) << number;
+            ASSERT_TRUE(available) << number;
+            if (layout.recordLength) {
+                Bytes expected = savedDatabasePart(number, layout.recordLength);
+                Bytes read(database.begin(), database.begin() + layout.recordLength);
+                const bool spill = layout.recordLength >= kSavedSpillOffset + kSavedSpillSize && savedHasSpill(number);
+                if (spill) {
+                    // The place holds the slot; the value comes from the
+                    // spilled data.
+                    std::fill(expected.begin() + kSavedSpillOffset,
+                        expected.begin() + kSavedSpillOffset + kSavedSpillSize, 0);
+                    std::fill(read.begin() + kSavedSpillOffset, read.begin() + kSavedSpillOffset + kSavedSpillSize, 0);
+                    std::vector<uint8_t> value;
+                    ASSERT_EQ(records.readSpilledValue(number, false, kSavedSpillOffset, kSavedSpillSize, value),
+                        Status::Ok)
+                        << number;
+                    ASSERT_EQ(Bytes(value.begin(), value.end()), savedSpilledBytes(number)) << number;
+                }
+                ASSERT_EQ(read, expected) << number;
+            }
+            if (layout.formulaRecordLength) {
+                ASSERT_EQ(Bytes(formula.begin(), formula.begin() + layout.formulaRecordLength),
+                    savedFormulaPart(number, layout.formulaRecordLength))
+                    << number;
+            }
+            for (bool formulaPart : {false, true}) {
+                if ((formulaPart ? layout.formulaMemoCount : layout.databaseMemoCount) == 0)
+                    continue;
+                DSMemoValue target;
+                target.setMemoIndex(formulaPart ? kSavedFormulaMemoIndex : kSavedDatabaseMemoIndex);
+                DSMemoValue* targets[] = {&target};
+                ASSERT_EQ(records.readRecordMemos(number, formulaPart, targets, 1), Status::Ok) << number;
+                uint32_t size = 0;
+                const auto* bytes = static_cast<const uint8_t*>(target.getLoadedBytes(size));
+                ASSERT_NE(bytes, nullptr) << number;
+                ASSERT_EQ(Bytes(bytes, bytes + std::min(size, target.getValueSize())),
+                    savedMemoBytes(number, formulaPart ? 2 : 1))
+                    << number << (formulaPart ? " formula" : " database");
+            }
+        }
+    }
+
+    // Saves `records` into the storage; the archive's bytes.
+    Bytes save(SRSavedRecords& records, IStorage* target)
+    {
+        uint32_t status = Status::Ok;
+        Bytes bytes = SavedArchiveBytes::write(
+            [&](CSRecordArchive& archive) { status = records.Save(archive, streamsOf(target)); });
+        EXPECT_EQ(status, Status::Ok) << (savedErrorChain().empty() ? 0 : savedErrorChain().back());
+        return bytes;
+    }
+
+    // A fresh object loaded from the archive and the storage; null when it
+    // does not load.
+    SavedRecordsPtr load(const Bytes& archiveBytes, IStorage* source, const SRSavedRecordsLayout& layout,
+        uint32_t* failure = nullptr)
+    {
+        SavedRecordsPtr records = makeRecords(layout);
+        auto archive = SavedArchiveBytes::reader(archiveBytes);
+        uint32_t status = records->loadSavedRecords(*archive, streamsOf(source));
+        if (status == Status::Ok)
+            status = records->prepareLoadedData();
+        if (failure)
+            *failure = status;
+        return status == Status::Ok ? std::move(records) : nullptr;
+    }
+
+    // The tags of the records of an archive, in order.
+    static std::vector<uint16_t> tagsOf(const Bytes& bytes, std::map<uint16_t, uint16_t>* versions = nullptr)
+    {
+        std::vector<uint16_t> tags;
+        auto archive = SavedArchiveBytes::reader(bytes);
+        for (;;) {
+            uint16_t tag = 0;
+            uint16_t version = 0;
+            uint32_t length = 0;
+            if (archive->readRecordHeader(tag, version, length) != Status::Ok)
+                break;
+            tags.push_back(tag);
+            if (versions)
+                (*versions)[tag] = version;
+            if (archive->skipRestOfRecord() != Status::Ok)
+                break;
+        }
+        return tags;
+    }
+
+    TestModule m_module;
+    std::unique_ptr<RDReportDocument> m_document = std::make_unique<RDReportDocument>();
+    RDTempStreamMgr m_documentStreams{nullptr};
+    DSTempStreamMgr m_temp{&m_documentStreams};
+    DSPmtStreamMgr m_permanent{m_document.get()};
+    std::vector<std::unique_ptr<DSMemoValue>> m_values;
+    std::filesystem::path m_folder;
+    std::map<std::string, IStorage*> m_storages;
+};
+
+const SRSavedRecordsLayout kSavedFullLayout{1000, 16, 1, 1};
+
+TEST_F(SRSavedRecordsTest, TwoThousandFiveHundredRecordsRoundTripThroughACompoundFile)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    ASSERT_NE(records, nullptr);
+    fill(*records, 2500);
+    // Read while the worker may still hold the last batches.
+    expectRecords(*records, 2500);
+    const Bytes archive = save(*records, storage("first", true));
+    releaseStorage("first");
+
+    IStorage* source = storage("first", false);
+    SavedRecordsPtr loaded = load(archive, source, kSavedFullLayout);
+    ASSERT_NE(loaded, nullptr) << (savedErrorChain().empty() ? 0 : savedErrorChain().back());
+    EXPECT_EQ(loaded->getSavedRecordLength(), 1000u);
+    EXPECT_EQ(loaded->getSavedFormulaRecordLength(), 16u);
+    // 524 records of 1,000 bytes fill a 512 KB batch.
+    EXPECT_EQ(loaded->getRecordStore()->getBatchCount(), 5u);
+    EXPECT_EQ(loaded->getRecordHeaders().size(), size_t{5} + loaded->getMemoBatchCount());
+    EXPECT_EQ(loaded->getMemoBatchCount(), 3u) << "1000 memo blocks a batch";
+    EXPECT_EQ(loaded->getMemoHeaders().size(), 3u);
+    expectRecords(*loaded, 2500);
+}
+
+TEST_F(SRSavedRecordsTest, EachStreamIsAsLongAsItsPlaceInRecordFortyFive)
+{
+    std::string python = "/usr/bin/python3";
+    if (!storagetest::RunCommand(python + " -c 'import olefile'"))
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 1200);
+    const Bytes archive = save(*records, storage("listed", true));
+    releaseStorage("listed");
+
+    const std::filesystem::path script = m_folder / "list.py";
+    std::ofstream(script) << "import sys, olefile\n"
+                             "ole = olefile.OleFileIO(sys.argv[1])\n"
+                             "for entry in ole.listdir(streams=True, storages=False):\n"
+                             "    print('/'.join(entry) + '|' + str(ole.get_size(entry)))\n";
+    const auto listing = storagetest::RunCommand(python + " " + storagetest::Quoted(script.string()) + " "
+        + storagetest::Quoted(pathOf("listed").string()));
+    ASSERT_TRUE(listing.has_value());
+    std::map<std::string, uint64_t> sizes;
+    std::istringstream lines(*listing);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t bar = line.rfind('|');
+        ASSERT_NE(bar, std::string::npos) << line;
+        sizes[line.substr(0, bar)] = std::stoull(line.substr(bar + 1));
+    }
+
+    // Record 45 as a reader takes it from the archive.
+    SavedRecordsPtr loaded = load(archive, storage("listed", false), kSavedFullLayout);
+    ASSERT_NE(loaded, nullptr);
+    struct Expected {
+        SRSavedRecords::StreamIndex stream;
+        const char* name;
+    };
+    const Expected streams[] = {{SRSavedRecords::RecordStream, "SavedRecordsStream"},
+        {SRSavedRecords::FormulaStream, "FormulaRecordsStream"}, {SRSavedRecords::MemoStream, "MemoValuesStream"},
+        {SRSavedRecords::DatabaseSpillStream, "DatabaseSpilledFields"}};
+    for (const Expected& expected : streams) {
+        const DSPmtStreamInfo& info = loaded->getStreamInfo(expected.stream);
+        ASSERT_NE(info.streamNumber, 0u) << expected.name;
+        const std::string element = std::string(expected.name) + " " + std::to_string(info.streamNumber) + "l";
+        ASSERT_EQ(sizes.count(element), 1u) << element << " in\n" << *listing;
+        EXPECT_GT(info.second, 0u) << element;
+        EXPECT_EQ(sizes[element], uint64_t{info.first} + info.second) << element;
+    }
+    // Nothing was spilled from the formula parts and no order was stored.
+    EXPECT_EQ(loaded->getStreamInfo(SRSavedRecords::FormulaSpillStream).streamNumber, 0u);
+    EXPECT_EQ(loaded->getStreamInfo(SRSavedRecords::IndexStream).streamNumber, 0u);
+    EXPECT_EQ(sizes.size(), 4u) << *listing;
+    // The placements add up to the pieces the headers give.
+    EXPECT_EQ(loaded->getStreamInfo(SRSavedRecords::DatabaseSpillStream).second,
+        loaded->getStreamLength(SRSavedRecords::DatabaseSpillKind));
+    EXPECT_EQ(loaded->getStreamInfo(SRSavedRecords::FormulaStream).second,
+        loaded->getStreamLength(SRSavedRecords::FormulaRecordsKind));
+}
+
+TEST_F(SRSavedRecordsTest, TheDescriptionIsRecordsFortyFourFortyFiveTheSortInfosAndFortySix)
+{
+    struct Case {
+        uint32_t sortFields;
+        std::vector<uint16_t> tags;
+    };
+    const Case cases[] = {{0, {44, 45, 46}}, {2, {44, 45, 38, 38, 46}}};
+    for (const Case& test : cases) {
+        SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+        for (uint32_t field = 0; field < test.sortFields; ++field) {
+            SRSortFieldInfo info;
+            info.valueType = 6;
+            info.offset = 8 * field;
+            info.length = 8;
+            info.direction = static_cast<int16_t>(field);
+            ASSERT_TRUE(records->getSortInfo().addUnlessPresent(info));
+        }
+        fill(*records, 30);
+        const std::string name = "sorted" + std::to_string(test.sortFields);
+        const Bytes archive = save(*records, storage(name, true));
+        EXPECT_EQ(tagsOf(archive), test.tags) << test.sortFields;
+        releaseStorage(name);
+        SavedRecordsPtr loaded = load(archive, storage(name, false), kSavedFullLayout);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->getSortInfo() == records->getSortInfo());
+        expectRecords(*loaded, 30);
+    }
+}
+
+TEST_F(SRSavedRecordsTest, RecordLengthsPastSixteenBitsWidenRecordFortyFive)
+{
+    struct Case {
+        uint32_t recordLength;
+        uint32_t formulaLength;
+        uint16_t version;
+    };
+    const Case cases[] = {{65535, 8, 0x701}, {70000, 8, 0x702}, {16, 70000, 0x702}, {200, 0, 0x701}};
+    for (const Case& test : cases) {
+        const SRSavedRecordsLayout layout{test.recordLength, test.formulaLength, 0, 0};
+        SavedRecordsPtr records = makeRecords(layout);
+        ASSERT_NE(records, nullptr);
+        fill(*records, 3);
+        const std::string name = "wide" + std::to_string(test.recordLength) + "-" + std::to_string(test.formulaLength);
+        const Bytes archive = save(*records, storage(name, true));
+        std::map<uint16_t, uint16_t> versions;
+        tagsOf(archive, &versions);
+        EXPECT_EQ(versions[45], test.version) << name;
+        releaseStorage(name);
+        SavedRecordsPtr loaded = load(archive, storage(name, false), SRSavedRecordsLayout{});
+        ASSERT_NE(loaded, nullptr) << name;
+        EXPECT_EQ(loaded->getSavedRecordLength(), test.recordLength) << name;
+        EXPECT_EQ(loaded->getSavedFormulaRecordLength(), test.formulaLength) << name;
+        // Without formula fields there is no formula stream.
+        EXPECT_EQ(loaded->getStreamInfo(SRSavedRecords::FormulaStream).streamNumber != 0, test.formulaLength != 0);
+        expectRecords(*loaded, 3);
+    }
+}
+
+TEST_F(SRSavedRecordsTest, StreamNumbersStayForTheSameFileAndMovedDataShiftsItsHeaders)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 1100);
+    IStorage* first = storage("first", true);
+    const Bytes once = save(*records, first);
+    const std::array<DSPmtStreamInfo, 6> saved = {records->getStreamInfo(SRSavedRecords::RecordStream),
+        records->getStreamInfo(SRSavedRecords::MemoStream), records->getStreamInfo(SRSavedRecords::FormulaStream),
+        records->getStreamInfo(SRSavedRecords::IndexStream),
+        records->getStreamInfo(SRSavedRecords::DatabaseSpillStream),
+        records->getStreamInfo(SRSavedRecords::FormulaSpillStream)};
+    const Bytes twice = save(*records, first);
+    EXPECT_EQ(twice, once) << "the same numbers, places and headers";
+    for (uint32_t stream = 0; stream < SRSavedRecords::StreamCount; ++stream)
+        EXPECT_TRUE(records->getStreamInfo(static_cast<SRSavedRecords::StreamIndex>(stream)) == saved[stream])
+            << stream;
+    releaseStorage("first");
+
+    // Loaded from the first file and saved to a second, whose record stream
+    // already holds 100 bytes of something else: the batches land behind
+    // them and their headers move as far.
+    SavedRecordsPtr loaded = load(once, storage("first", false), kSavedFullLayout);
+    ASSERT_NE(loaded, nullptr);
+    std::vector<uint32_t> offsets;
+    for (const auto& header : loaded->getRecordHeaders())
+        offsets.push_back(header->compressedOffset);
+    IStorage* second = storage("second", true);
+    const uint32_t nextNumber = m_document->getObjectCounter();
+    CSFileBase* before = m_permanent.openPermStream(nextNumber, u"SavedRecordsStream", DSPmtStreamMgr::CreateMode,
+        m_document.get(), second);
+    ASSERT_NE(before, nullptr);
+    // Opening the stream raised the counter; the save is to take its number.
+    m_document->setObjectCounter(nextNumber);
+    ASSERT_EQ(m_permanent.addRef(nextNumber, u"SavedRecordsStream", second), Status::Ok);
+    const Bytes other(100, 0xA5);
+    ASSERT_EQ(before->write(other.data(), 100), Status::Ok);
+    const Bytes moved = save(*loaded, second);
+    const DSPmtStreamInfo& info = loaded->getStreamInfo(SRSavedRecords::RecordStream);
+    EXPECT_EQ(info.streamNumber, nextNumber);
+    EXPECT_EQ(info.first, 100u);
+    EXPECT_EQ(info.second, saved[SRSavedRecords::RecordStream].second);
+    ASSERT_EQ(loaded->getRecordHeaders().size(), offsets.size());
+    for (size_t index = 0; index < offsets.size(); ++index)
+        EXPECT_EQ(loaded->getRecordHeaders()[index]->compressedOffset, offsets[index] + 100) << index;
+    for (uint32_t stream = 0; stream < SRSavedRecords::StreamCount; ++stream) {
+        const uint32_t number = loaded->getStreamInfo(static_cast<SRSavedRecords::StreamIndex>(stream)).streamNumber;
+        if (saved[stream].streamNumber != 0) {
+            EXPECT_NE(number, saved[stream].streamNumber) << "another file, new numbers: " << stream;
+        }
+    }
+    ASSERT_EQ(m_permanent.releasePermStream(nextNumber, u"SavedRecordsStream", second, m_document.get(), false),
+        Status::Ok);
+    // The loaded object reads its records still, and so does one loaded
+    // from the second file.
+    expectRecords(*loaded, 1100);
+    releaseStorage("second");
+    SavedRecordsPtr again = load(moved, storage("second", false), kSavedFullLayout);
+    ASSERT_NE(again, nullptr) << (savedErrorChain().empty() ? 0 : savedErrorChain().back());
+    expectRecords(*again, 1100);
+}
+
+// Damage done to the saved data after it was written.
+enum class SavedDamage {
+    CutArchive,
+    NewerDescription,
+    ShortRecordStream,
+    MissingSpillStream,
+    GarbledBatch,
+};
+
+TEST_F(SRSavedRecordsTest, DamagedSavedDataIsAnsweredWithStatusCodes)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 700);
+    const Bytes archive = save(*records, storage("good", true));
+    const DSPmtStreamInfo recordStream = records->getStreamInfo(SRSavedRecords::RecordStream);
+    const DSPmtStreamInfo spillStream = records->getStreamInfo(SRSavedRecords::DatabaseSpillStream);
+    ASSERT_NE(spillStream.streamNumber, 0u);
+    releaseStorage("good");
+    const Bytes goodFile = [&] {
+        std::ifstream in(pathOf("good"), std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+
+    struct Case {
+        SavedDamage damage;
+        const char* name;
+        // Where the failure shows: loading, or reading the records.
+        bool whenRead;
+        uint32_t cause;
+    };
+    const Case cases[] = {
+        {SavedDamage::CutArchive, "an archive cut inside record 45", false, Status::EndOfFile},
+        {SavedDamage::NewerDescription, "record 45 of a newer version", false, Status::BadVersion},
+        {SavedDamage::ShortRecordStream, "a record stream shorter than its place", false, Status::InvalidTlvRecord},
+        {SavedDamage::MissingSpillStream, "a spilled-field stream gone", false, Status::MemoryFull},
+        {SavedDamage::GarbledBatch, "a batch's bytes garbled", true, Status::CompressedDataDamaged},
+    };
+    for (const Case& test : cases) {
+        ClearCurrentError();
+        Bytes bytes = archive;
+        const std::string name = std::string("damaged") + std::to_string(static_cast<int>(test.damage));
+        {
+            std::ofstream(pathOf(name), std::ios::binary)
+                .write(reinterpret_cast<const char*>(goodFile.data()), static_cast<std::streamsize>(goodFile.size()));
+        }
+        if (test.damage == SavedDamage::CutArchive) {
+            // Record 45 begins after record 44, whose record is short.
+            bytes.resize(bytes.size() / 2);
+        } else if (test.damage == SavedDamage::NewerDescription) {
+            bytes = SavedArchiveBytes::write([](CSRecordArchive& written) {
+                ASSERT_EQ(written.beginRecord(SRSavedRecords::SortRecordTag, 0x701, 4), Status::Ok);
+                ASSERT_EQ(written.writeWord(0), Status::Ok);
+                ASSERT_EQ(written.endRecord(), Status::Ok);
+                ASSERT_EQ(written.beginRecord(SRSavedRecords::DescriptionTag, 0x703, 4), Status::Ok);
+                ASSERT_EQ(written.writeDword(0), Status::Ok);
+                ASSERT_EQ(written.endRecord(), Status::Ok);
+                ASSERT_EQ(written.beginRecord(SRSavedRecords::EndTag, 0x701, 0), Status::Ok);
+                ASSERT_EQ(written.endRecord(), Status::Ok);
+            });
+        } else {
+            IStorage* writable = nullptr;
+            const std::u16string path = pathOf(name).u16string();
+            ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &writable),
+                S_OK);
+            CString element;
+            if (test.damage == SavedDamage::MissingSpillStream) {
+                ASSERT_TRUE(CSDoc::makeNamedStreamName(element, u"DatabaseSpilledFields", spillStream.streamNumber));
+                ASSERT_EQ(writable->DestroyElement(element.GetString()), S_OK);
+            } else {
+                CSOleStreamFile stream;
+                ASSERT_TRUE(CSDoc::makeNamedStreamName(element, u"SavedRecordsStream", recordStream.streamNumber));
+                ASSERT_TRUE(stream.openStream(writable, element, STGM_READWRITE | STGM_SHARE_EXCLUSIVE));
+                if (test.damage == SavedDamage::ShortRecordStream) {
+                    ULARGE_INTEGER size{};
+                    size.QuadPart = recordStream.first + recordStream.second - 1;
+                    ASSERT_EQ(stream.getStream()->SetSize(size), S_OK);
+                } else {
+                    uint32_t position = 0;
+                    ASSERT_EQ(stream.seek(static_cast<int32_t>(recordStream.first + 40), CSFileBase::begin, position),
+                        Status::Ok);
+                    const Bytes garbage(64, 0x5C);
+                    ASSERT_EQ(stream.write(garbage.data(), 64), Status::Ok);
+                }
+                ASSERT_EQ(stream.close(), Status::Ok);
+            }
+            writable->Release();
+        }
+        uint32_t failure = Status::Ok;
+        SavedRecordsPtr loaded = load(bytes, storage(name, false), kSavedFullLayout, &failure);
+        if (!test.whenRead) {
+            EXPECT_EQ(loaded, nullptr) << test.name;
+            EXPECT_EQ(failure, SRDataStatus::SavedDataFailed) << test.name;
+            EXPECT_TRUE(savedChainHas(test.cause)) << test.name << " " << ::testing::PrintToString(savedErrorChain());
+        } else {
+            ASSERT_NE(loaded, nullptr) << test.name;
+            std::vector<uint8_t> database;
+            std::vector<uint8_t> formula;
+            bool available = false;
+            EXPECT_EQ(loaded->getRecord(0, database, formula, available), SRDataStatus::ReadDatabasePartFailed)
+                << test.name;
+            EXPECT_TRUE(savedChainHas(test.cause)) << test.name;
+            // The other batches read on.
+            EXPECT_EQ(loaded->getRecord(600, database, formula, available), Status::Ok) << test.name;
+            EXPECT_EQ(Bytes(database.begin(), database.begin() + 1000), savedDatabasePart(600, 1000));
+        }
+        loaded.reset();
+        releaseStorage(name);
+    }
+}
+
+TEST_F(SRSavedRecordsTest, TheReadingOrderReachesEveryManager)
+{
+    for (bool inOrder : {false, true}) {
+        SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+        records->setInReadingOrder(inOrder);
+        EXPECT_EQ(records->getRecordStore()->isInReadingOrder(), inOrder);
+        EXPECT_EQ(records->getRecordStore()->getDatabaseManager()->isInReadingOrder(), inOrder);
+        EXPECT_EQ(records->getRecordStore()->getFormulaManager()->isInReadingOrder(), inOrder);
+        EXPECT_EQ(records->getMemos(false)->getBatches().isInReadingOrder(), inOrder);
+        EXPECT_EQ(records->getMemos(true)->getBatches().isInReadingOrder(), inOrder);
+    }
+}
+
+TEST_F(SRSavedRecordsTest, AReadWaitsForTheBatchTheWorkerHolds)
+{
+    GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
+    records.closeGate();
+    // 524 records close the first batch, which the worker takes and holds.
+    for (uint32_t number = 0; number < 530; ++number) {
+        Bytes database = savedDatabasePart(number, 1000);
+        SRRecordParts parts;
+        parts.database = database.data();
+        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!records.atGate && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(records.atGate.load());
+    std::thread opener([&records] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        records.gateOpened = true;
+        records.openGate();
+    });
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    bool available = false;
+    const uint32_t status = records.getRecord(17, database, formula, available);
+    const bool openedFirst = records.gateOpened.load();
+    opener.join();
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_TRUE(openedFirst) << "the read waited for the worker";
+    EXPECT_EQ(Bytes(database.begin(), database.begin() + 1000), savedDatabasePart(17, 1000));
+    EXPECT_EQ(records.getRecordStore()->getDatabaseManager()->getBatchesInStream(), 1u) << "finished before the read";
+}
+
+TEST_F(SRSavedRecordsTest, AReadOfABatchAWorkerLeftQueuedFailsAtOnce)
+{
+    GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
+    records.throwAtGate = true;
+    for (uint32_t number = 0; number < 530; ++number) {
+        Bytes database = savedDatabasePart(number, 1000);
+        SRRecordParts parts;
+        parts.database = database.data();
+        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
+    }
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    bool available = false;
+    // The worker ended while it held batch 0; the read does not hang.
+    const auto start = std::chrono::steady_clock::now();
+    const uint32_t status = records.getRecord(3, database, formula, available);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(status, SRDataStatus::ReadDatabasePartFailed);
+    EXPECT_TRUE(savedChainHas(Status::NotSupported));
+}
+
+} // namespace
