@@ -43,7 +43,7 @@
 class CSDoc;
 class CSFileBase;
 class CSRecordArchive;
-class CSRecordArchiveDocument;
+struct CSRecordArchiveDocument;
 class DSMemoValue;
 class DSPmtStreamMgr;
 class DSTempStreamMgr;
@@ -129,6 +129,12 @@ public:
     static constexpr uint16_t CurrentFormat = 0x900;
     static constexpr uint16_t FirstHeaderFormat = 0x801;
     static constexpr uint16_t InitialFormat = 0x600;
+    // Loaded data is refused beyond these: a record part longer than this,
+    // a record batch of more records than a batch is made of, or one whose
+    // records take more bytes than this.
+    static constexpr uint32_t MostRecordLength = 0x1000000;
+    static constexpr uint32_t MostLoadedBatchRecords = 1000;
+    static constexpr uint64_t MostLoadedBatchBytes = 0x4000000;
 
     // The saved records of a data source of `layout`, its batches in the
     // temporary streams of `tempStreams` (not owned), with one reference;
