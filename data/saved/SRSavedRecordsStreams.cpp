@@ -800,8 +800,9 @@ uint32_t SRSavedRecords::readDescription(CSRecordArchive& archive, uint16_t& sor
     if (status != Status::Ok)
         return asDamage(status);
     // The saved lengths make the managers; a memo count that no block can
-    // hold is damage.
-    if (layout.databaseMemoCount > 5461)
+    // hold, or a record part longer than any layout makes, is damage.
+    if (layout.databaseMemoCount > 5461 || layout.recordLength > MostRecordLength
+        || layout.formulaRecordLength > MostRecordLength)
         return ReportError(Status::InvalidTlvRecord);
     clearState();
     m_layout = layout;
@@ -942,6 +943,29 @@ uint32_t SRSavedRecords::prepareLoadedData()
         }
         return Status::Ok;
     };
+    // Record batches are made of at most 1000 records, and a batch of
+    // several stays within a batch's bytes; more is damage, refused before
+    // any room is taken for it.
+    auto batchFits = [](const SRBatchHeaderCollection& headers, size_t first, size_t end, uint32_t length) {
+        for (size_t index = first; index < end; ++index) {
+            const uint32_t count = headers[index]->count;
+            if (count > MostLoadedBatchRecords || (count > 1 && uint64_t{count} * length > MostLoadedBatchBytes))
+                return false;
+        }
+        return true;
+    };
+    if (!batchFits(m_recordHeaders, 0, databaseBatches, m_savedRecordLength)
+        || !batchFits(m_formulaHeaders, 0, m_formulaHeaders.size(), m_savedFormulaRecordLength))
+        return fail(ReportError(Status::InvalidTlvRecord));
+    auto memoBatchFits = [](const SRBatchHeaderCollection& headers, size_t first, size_t end, const SRMemos* memos) {
+        for (size_t index = first; memos && index < end; ++index)
+            if (headers[index]->count > SRMemos::itemsPerBatch(memos->getEntryBlockSize()))
+                return false;
+        return true;
+    };
+    if (!memoBatchFits(m_recordHeaders, databaseBatches, m_recordHeaders.size(), m_databaseMemos.get())
+        || !memoBatchFits(m_memoHeaders, 0, m_memoHeaders.size(), m_formulaMemos.get()))
+        return fail(ReportError(Status::InvalidTlvRecord));
     // A part the layout has must have its batches, and one it lacks none.
     if ((database != nullptr) != (databaseBatches != 0) || (formula != nullptr) != !m_formulaHeaders.empty()
         || (m_databaseMemos != nullptr) != (m_memoBatchCount != 0)
