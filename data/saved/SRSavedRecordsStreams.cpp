@@ -603,6 +603,10 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
         m_store->resetIndex();
     m_indexHeaders.clear();
     m_hasIndex = 0;
+    if (m_store) {
+        m_passFinished = m_store->isPassFinished() ? 1 : 0;
+        m_unevenBatches = m_store->hasUnevenBatches() ? 1 : 0;
+    }
     SaveContext context;
     context.target = target;
     context.before = m_streams;

@@ -695,6 +695,37 @@ TEST_F(SRSavedRecordsTest, DamagedSavedDataIsAnsweredWithStatusCodes)
     }
 }
 
+TEST_F(SRSavedRecordsTest, BatchHeadersAreReadOnlyFromFormatsThatHoldThem)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 40);
+    const Bytes archive = save(*records, storage("formats", true));
+    releaseStorage("formats");
+    IStorage* source = storage("formats", false);
+    struct Case {
+        uint16_t format;
+        bool reads;
+    };
+    for (const Case& test : {Case{0x700, false}, Case{0x800, false}, Case{0x801, true}, Case{0x900, true}}) {
+        ClearCurrentError();
+        SavedRecordsPtr loaded = makeRecords(kSavedFullLayout);
+        auto reader = SavedArchiveBytes::reader(archive);
+        ASSERT_EQ(loaded->loadSavedRecords(*reader, streamsOf(source), test.format), Status::Ok) << test.format;
+        EXPECT_EQ(loaded->getSavedFormat(), test.format);
+        EXPECT_EQ(loaded->getRecordHeaders().empty(), !test.reads) << test.format;
+        const uint32_t status = loaded->prepareLoadedData();
+        if (test.reads) {
+            ASSERT_EQ(status, Status::Ok) << test.format;
+            expectRecords(*loaded, 40);
+        } else {
+            // Older data is not batches with headers.
+            EXPECT_EQ(status, SRDataStatus::SavedDataFailed) << test.format;
+            EXPECT_TRUE(savedChainHas(Status::NotSupported)) << test.format;
+            EXPECT_FALSE(loaded->isPrepared());
+        }
+    }
+}
+
 TEST_F(SRSavedRecordsTest, TheReadingOrderReachesEveryManager)
 {
     for (bool inOrder : {false, true}) {
@@ -762,3 +793,4 @@ TEST_F(SRSavedRecordsTest, AReadOfABatchAWorkerLeftQueuedFailsAtOnce)
 }
 
 } // namespace
+
