@@ -168,6 +168,83 @@ uint32_t SRSavedRecords::reset(const SRSavedRecordsLayout& layout, uint32_t batc
     return Status::Ok;
 }
 
+uint32_t SRSavedRecords::resetFormulaRecords(const SRSavedRecordsLayout& layout)
+{
+    // The worker may hold formula batches.
+    if (const uint32_t status = drainCompressionQueues())
+        return ReportError(SRDataStatus::ResetFormulaFailed, status);
+    m_layout.formulaRecordLength = layout.formulaRecordLength;
+    m_layout.formulaMemoCount = layout.formulaMemoCount;
+    m_savedFormulaRecordLength = layout.formulaRecordLength;
+    // Its batches share the stream the store gives back.
+    m_formulaMemos.reset();
+    if (m_store) {
+        if (const uint32_t status = m_store->resetFormulaRecords(layout.formulaRecordLength))
+            return status;
+    } else if (layout.formulaRecordLength != 0) {
+        try {
+            m_store = std::make_unique<SRRecordStore>(this, m_batchFiles.get(), 0, layout.formulaRecordLength,
+                m_batchByteLimit);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::ResetFormulaFailed, ReportError(Status::MemoryFull));
+        }
+    }
+    // The old formula memo data stays in the data stream the database memo
+    // values share; only its entries went.
+    if (layout.formulaMemoCount != 0) {
+        m_formulaMemos.reset(
+            SRMemos::createMemos(m_batchFiles.get(), layout.formulaMemoCount, SRMemos::FormulaMemoKind, this));
+        if (!m_formulaMemos)
+            return ReportError(SRDataStatus::ResetFormulaFailed, recordsCurrentCode(Status::MemoryFull));
+    }
+    m_formulaHeaders.clear();
+    m_memoHeaders.clear();
+    for (StreamIndex stream : {FormulaStream, FormulaSpillStream, MemoStream})
+        m_streamCurrent[stream] = 0;
+    setProtectionDocument(m_protection);
+    setInReadingOrder(m_inReadingOrder != 0);
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::addFormulaRecord(const uint8_t* formula, const std::vector<SRSpilledValue>& spilled,
+    uint32_t recordNumber, DSMemoValue* const* formulaMemos)
+{
+    if (!m_store)
+        return ReportError(SRDataStatus::AddRebuiltFormulaFailed, ReportError(Status::NotSupported));
+    for (StreamIndex stream : {FormulaStream, FormulaSpillStream, MemoStream})
+        m_streamCurrent[stream] = 0;
+    if (const uint32_t status = m_store->addFormulaRecord(formula, spilled, recordNumber))
+        return status;
+    if (m_formulaMemos)
+        return m_formulaMemos->addRecordMemos(formulaMemos, m_layout.formulaMemoCount);
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::finishFormulaRecords()
+{
+    if (m_store) {
+        if (const uint32_t status = m_store->finishFormulaRecords())
+            return status;
+    }
+    if (m_formulaMemos) {
+        if (const uint32_t status = m_formulaMemos->flush())
+            return ReportError(SRDataStatus::FinishFailed, status);
+    }
+    return Status::Ok;
+}
+
+void SRSavedRecords::resetIndex()
+{
+    if (m_store)
+        m_store->resetIndex();
+    m_indexHeaders.clear();
+    m_hasIndex = 0;
+    m_streams[IndexStream].streamNumber = 0;
+    m_streams[IndexStream].first = 0;
+    m_streams[IndexStream].second = 0;
+    m_streamCurrent[IndexStream] = 0;
+}
+
 void SRSavedRecords::markChanged()
 {
     m_streamCurrent.fill(0);

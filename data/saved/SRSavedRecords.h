@@ -199,6 +199,20 @@ public:
     // `layout`. 29668 with the cause.
     [[nodiscard]] uint32_t reset(const SRSavedRecordsLayout& layout, uint32_t batchByteLimit);
 
+    // Throws the formula side away (records, spilled values and memo
+    // values) and prepares it for `layout`'s formula length and memo count;
+    // the database side and its streams stay. 29665 with the cause.
+    [[nodiscard]] uint32_t resetFormulaRecords(const SRSavedRecordsLayout& layout);
+    // Stores the formula part of record `recordNumber` (and its formula memo
+    // values) while the formula side is rebuilt. As
+    // SRRecordStore::addFormulaRecord; 29598 with the cause for the memos.
+    [[nodiscard]] uint32_t addFormulaRecord(const uint8_t* formula, const std::vector<SRSpilledValue>& spilled,
+        uint32_t recordNumber, DSMemoValue* const* formulaMemos);
+    // Closes the open batches of the rebuilt formula side.
+    [[nodiscard]] uint32_t finishFormulaRecords();
+    // Forgets the stored order, its stream and its headers.
+    void resetIndex();
+
     // Stores one record of the first pass: its two parts and, when the
     // parts have memo values, databaseMemoCount and formulaMemoCount of them
     // (in field order). The record store's codes, or 29598 with the cause

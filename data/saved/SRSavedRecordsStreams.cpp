@@ -599,10 +599,7 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
         return status;
     // The stored order is dropped before every save: the index stream and
     // its headers are written empty.
-    if (m_store)
-        m_store->resetIndex();
-    m_indexHeaders.clear();
-    m_hasIndex = 0;
+    resetIndex();
     if (m_store) {
         m_passFinished = m_store->isPassFinished() ? 1 : 0;
         m_unevenBatches = m_store->hasUnevenBatches() ? 1 : 0;

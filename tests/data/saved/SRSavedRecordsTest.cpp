@@ -726,6 +726,61 @@ TEST_F(SRSavedRecordsTest, BatchHeadersAreReadOnlyFromFormatsThatHoldThem)
     }
 }
 
+TEST_F(SRSavedRecordsTest, RebuiltFormulaRecordsAreWrittenAgainBesideTheRecordsAsTheyWere)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 1100);
+    IStorage* file = storage("rebuilt", true);
+    (void)save(*records, file);
+    const DSPmtStreamInfo recordsBefore = records->getStreamInfo(SRSavedRecords::RecordStream);
+    const DSPmtStreamInfo formulasBefore = records->getStreamInfo(SRSavedRecords::FormulaStream);
+
+    // Formulas of another length and other memo values.
+    const SRSavedRecordsLayout rebuilt{1000, 24, 1, 1};
+    ASSERT_EQ(records->resetFormulaRecords(rebuilt), Status::Ok);
+    for (uint32_t number = 0; number < 1100; ++number) {
+        const Bytes formula = savedFormulaPart(number + 40000, 24);
+        DSMemoValue* memo[] = {memoValue(kSavedFormulaMemoIndex, savedMemoBytes(number + 1, 2), false)};
+        ASSERT_EQ(records->addFormulaRecord(formula.data(), {}, number, memo), Status::Ok) << number;
+        if (m_values.size() > 64)
+            m_values.clear();
+    }
+    ASSERT_EQ(records->finishFormulaRecords(), Status::Ok);
+    const Bytes archive = save(*records, file);
+    // The record stream was not written again; the formula stream was,
+    // under its number.
+    EXPECT_TRUE(records->getStreamInfo(SRSavedRecords::RecordStream) == recordsBefore);
+    EXPECT_EQ(records->getStreamInfo(SRSavedRecords::FormulaStream).streamNumber, formulasBefore.streamNumber);
+    EXPECT_NE(records->getStreamInfo(SRSavedRecords::FormulaStream).second, formulasBefore.second);
+    releaseStorage("rebuilt");
+
+    SavedRecordsPtr loaded = load(archive, storage("rebuilt", false), rebuilt);
+    ASSERT_NE(loaded, nullptr) << (savedErrorChain().empty() ? 0 : savedErrorChain().back());
+    EXPECT_EQ(loaded->getSavedFormulaRecordLength(), 24u);
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    for (uint32_t number = 0; number < 1100; number += 7) {
+        bool available = false;
+        ASSERT_EQ(loaded->getRecord(number, database, formula, available), Status::Ok) << number;
+        Bytes expected = savedDatabasePart(number, 1000);
+        Bytes read(database.begin(), database.begin() + 1000);
+        if (savedHasSpill(number)) {
+            std::fill(expected.begin() + kSavedSpillOffset, expected.begin() + kSavedSpillOffset + kSavedSpillSize, 0);
+            std::fill(read.begin() + kSavedSpillOffset, read.begin() + kSavedSpillOffset + kSavedSpillSize, 0);
+        }
+        EXPECT_EQ(read, expected) << number;
+        EXPECT_EQ(Bytes(formula.begin(), formula.begin() + 24), savedFormulaPart(number + 40000, 24)) << number;
+        DSMemoValue target;
+        target.setMemoIndex(kSavedFormulaMemoIndex);
+        DSMemoValue* targets[] = {&target};
+        ASSERT_EQ(loaded->readRecordMemos(number, true, targets, 1), Status::Ok) << number;
+        uint32_t size = 0;
+        const auto* bytes = static_cast<const uint8_t*>(target.getLoadedBytes(size));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(Bytes(bytes, bytes + std::min(size, target.getValueSize())), savedMemoBytes(number + 1, 2)) << number;
+    }
+}
+
 TEST_F(SRSavedRecordsTest, TheReadingOrderReachesEveryManager)
 {
     for (bool inOrder : {false, true}) {
