@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+class CSArchive;
 class CSDoc;
 class CSFileBase;
 class CSRecordArchive;
@@ -258,6 +259,15 @@ public:
     // prepareLoadedData. 29669 with the cause.
     [[nodiscard]] uint32_t loadSavedRecords(CSRecordArchive& archive, const SRPermanentStreams& source,
         uint16_t format = CurrentFormat);
+    // Reads the saved records as format 0x500 wrote them into a legacy
+    // archive: schema 0x500 (else 14598), the lengths, memo counts, record
+    // count, flags and the numbers of the record, memo, formula, a reserved
+    // and the index stream in `source`. Such data is not batches with
+    // headers. 29669 with the cause.
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, const SRPermanentStreams& source);
+    static constexpr uint16_t LegacySchema = 0x500;
+    // Whether a stream's data came from a loaded file.
+    bool isStreamLoaded(StreamIndex stream) const { return m_streamLoaded[stream] != 0; }
     // Opens the loaded streams and makes every batch from its header, each
     // inflated when first read. Every header must lie inside its stream and
     // its placement. 29669 with the cause; 14596 for data older than

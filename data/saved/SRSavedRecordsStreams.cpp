@@ -14,6 +14,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLog.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
 
@@ -857,6 +858,78 @@ uint32_t SRSavedRecords::loadSavedRecords(CSRecordArchive& archive, const SRPerm
         m_streamsOwner = SRPermanentStreams();
         return ReportError(SRDataStatus::SavedDataFailed, status);
     }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::loadLegacy(CSArchive& archive, const SRPermanentStreams& source)
+{
+    auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
+    uint16_t schema = 0;
+    if (const uint32_t status = archive.readWordSafe(schema))
+        return fail(status);
+    if (schema != LegacySchema)
+        return fail(ReportError(Status::BadVersion));
+    uint16_t lengths[4] = {};
+    for (uint16_t& value : lengths) {
+        if (const uint32_t status = archive.readWordSafe(value))
+            return fail(status);
+    }
+    uint32_t recordCount = 0;
+    if (const uint32_t status = archive.readDwordSafe(recordCount))
+        return fail(status);
+    int16_t flags[6] = {};
+    for (int16_t& flag : flags) {
+        if (const uint32_t status = archive.readShortSafe(flag))
+            return fail(status);
+    }
+    uint16_t state = 0;
+    if (const uint32_t status = archive.readWordSafe(state))
+        return fail(status);
+    // Record, memo, formula, one no longer used, index.
+    uint32_t numbers[5] = {};
+    for (uint32_t& number : numbers) {
+        if (const uint32_t status = archive.readDwordSafe(number))
+            return fail(status);
+    }
+    int16_t index = 0;
+    if (const uint32_t status = archive.readShortSafe(index))
+        return fail(status);
+    if (lengths[2] > 5461 || lengths[3] > 5461)
+        return fail(ReportError(Status::InvalidTlvRecord));
+    clearState();
+    m_layout = SRSavedRecordsLayout{lengths[0], lengths[1], lengths[2], lengths[3]};
+    m_savedRecordLength = lengths[0];
+    m_savedFormulaRecordLength = lengths[1];
+    m_loadedRecordCount = recordCount;
+    m_inReadingOrder = flags[0] != 0 ? 1 : 0;
+    savedFlag1 = static_cast<uint16_t>(flags[1]);
+    savedFlag2 = static_cast<uint16_t>(flags[2]);
+    m_memosEnabled = static_cast<uint16_t>(flags[3]);
+    m_passFinished = flags[4] != 0 ? 1 : 0;
+    m_unevenBatches = flags[5] != 0 ? 1 : 0;
+    sortState = state;
+    m_hasIndex = index != 0 ? 1 : 0;
+    m_savedFormat = LegacySchema;
+    const StreamIndex streams[5] = {RecordStream, MemoStream, FormulaStream, StreamCount, IndexStream};
+    for (int stream = 0; stream < 5; ++stream) {
+        if (streams[stream] == StreamCount)
+            continue;
+        m_streams[streams[stream]].streamNumber = numbers[stream];
+        // Counted as loaded; its data waits for the conversion of older
+        // formats.
+        m_streamLoaded[streams[stream]] = numbers[stream] != 0 ? 1 : 0;
+        m_loadedNumbers[streams[stream]] = numbers[stream];
+    }
+    m_loadedFrom = source;
+    m_streamsOwner = source;
+    for (int stream = 0; stream < 5; ++stream) {
+        if (streams[stream] != StreamCount && numbers[stream] != 0 && source.manager
+            && source.manager->addRef(numbers[stream], StreamNames[streams[stream]].name, source.storage) != Status::Ok)
+            return fail(ReportError(Status::MemoryFull));
+    }
+    if (const uint32_t status = createBatchManagers(m_batchByteLimit))
+        return fail(status);
+    m_prepared = 0;
     return Status::Ok;
 }
 

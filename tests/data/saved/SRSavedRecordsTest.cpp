@@ -18,6 +18,7 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
@@ -778,6 +779,86 @@ TEST_F(SRSavedRecordsTest, RebuiltFormulaRecordsAreWrittenAgainBesideTheRecordsA
         const auto* bytes = static_cast<const uint8_t*>(target.getLoadedBytes(size));
         ASSERT_NE(bytes, nullptr);
         EXPECT_EQ(Bytes(bytes, bytes + std::min(size, target.getValueSize())), savedMemoBytes(number + 1, 2)) << number;
+    }
+}
+
+// The saved records as format 0x500 wrote them, cut after `keep` bytes
+// when given.
+Bytes savedLegacyImage(uint16_t schema, size_t keep = SIZE_MAX)
+{
+    CSMemFile file;
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        EXPECT_EQ(archive.writeWordSafe(schema), Status::Ok);
+        for (uint16_t value : {uint16_t{120}, uint16_t{32}, uint16_t{2}, uint16_t{1}})
+            EXPECT_EQ(archive.writeWordSafe(value), Status::Ok);
+        EXPECT_EQ(archive.writeDwordSafe(4321), Status::Ok);
+        for (int16_t flag : {0, 7, 8, 1, 1, 1})
+            EXPECT_EQ(archive.writeShortSafe(flag), Status::Ok);
+        EXPECT_EQ(archive.writeWordSafe(uint16_t{9}), Status::Ok);
+        for (uint32_t number : {11u, 12u, 0u, 13u, 14u})
+            EXPECT_EQ(archive.writeDwordSafe(number), Status::Ok);
+        EXPECT_EQ(archive.writeShortSafe(int16_t{1}), Status::Ok);
+        archive.Close();
+    }
+    Bytes bytes(file.data(), file.data() + file.getLength());
+    if (keep < bytes.size())
+        bytes.resize(keep);
+    return bytes;
+}
+
+TEST_F(SRSavedRecordsTest, SavedRecordsOfALegacyArchiveAreReadAndLeftForConversion)
+{
+    struct Case {
+        const char* name;
+        Bytes image;
+        bool loads;
+        uint32_t cause;
+    };
+    const Case cases[] = {
+        {"format 0x500", savedLegacyImage(0x500), true, 0},
+        {"another schema", savedLegacyImage(0x501), false, Status::BadVersion},
+        {"cut in the stream numbers", savedLegacyImage(0x500, 30), false, 0},
+    };
+    for (const Case& test : cases) {
+        ClearCurrentError();
+        SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+        CSMemFile file;
+        ASSERT_EQ(file.write(test.image.data(), static_cast<uint32_t>(test.image.size())), Status::Ok);
+        ASSERT_EQ(file.seekToBegin(), Status::Ok);
+        CSArchive archive(&file, CArchive::load, 4096);
+        const uint32_t status = records->loadLegacy(archive, streamsOf(nullptr));
+        archive.Abort();
+        if (!test.loads) {
+            EXPECT_EQ(status, SRDataStatus::SavedDataFailed) << test.name;
+            if (test.cause) {
+                EXPECT_TRUE(savedChainHas(test.cause)) << test.name;
+            }
+            EXPECT_GT(savedErrorChain().size(), 1u) << "the cause is kept: " << test.name;
+            continue;
+        }
+        ASSERT_EQ(status, Status::Ok) << test.name;
+        EXPECT_EQ(records->getSavedRecordLength(), 120u);
+        EXPECT_EQ(records->getSavedFormulaRecordLength(), 32u);
+        EXPECT_EQ(records->getLayout().databaseMemoCount, 2u);
+        EXPECT_EQ(records->getLayout().formulaMemoCount, 1u);
+        EXPECT_EQ(records->savedFlag1, 7u);
+        EXPECT_EQ(records->savedFlag2, 8u);
+        EXPECT_EQ(records->sortState, 9u);
+        EXPECT_TRUE(records->hasIndex());
+        EXPECT_FALSE(records->isPrepared());
+        struct Stream {
+            SRSavedRecords::StreamIndex stream;
+            uint32_t number;
+        };
+        for (const Stream& stream : {Stream{SRSavedRecords::RecordStream, 11}, Stream{SRSavedRecords::MemoStream, 12},
+                 Stream{SRSavedRecords::FormulaStream, 0}, Stream{SRSavedRecords::IndexStream, 14}}) {
+            EXPECT_EQ(records->getStreamInfo(stream.stream).streamNumber, stream.number) << stream.stream;
+            EXPECT_EQ(records->isStreamLoaded(stream.stream), stream.number != 0) << stream.stream;
+        }
+        // Its data waits for the conversion of older formats.
+        EXPECT_EQ(records->prepareLoadedData(), SRDataStatus::SavedDataFailed);
+        EXPECT_TRUE(savedChainHas(Status::NotSupported));
     }
 }
 
