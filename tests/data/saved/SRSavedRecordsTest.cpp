@@ -389,7 +389,7 @@ protected:
 
 const SRSavedRecordsLayout kSavedFullLayout{1000, 16, 1, 1};
 
-TEST_F(SRSavedRecordsTest, TwoThousandFiveHundredRecordsRoundTripThroughACompoundFile)
+TEST_F(SRSavedRecordsTest, TwoThousandFiveHundredRecordsWrittenOutByTheWorkerRoundTripThroughACompoundFile)
 {
     SavedRecordsPtr records = makeRecords(kSavedFullLayout);
     ASSERT_NE(records, nullptr);
