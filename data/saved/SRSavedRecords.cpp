@@ -12,6 +12,7 @@
 #include "foundation/module/CSModule.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
 #include "foundation/records/DocumentKey.h"
+#include "foundation/utilities/CSStatusSink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +42,16 @@ SRSavedRecords::~SRSavedRecords()
     // it is stopped there first, and here before the managers go.
     resetCompression();
     releaseLoadedStreams();
+    setProgress(nullptr);
+}
+
+void SRSavedRecords::setProgress(CSStatusSink* progress)
+{
+    if (progress)
+        progress->addRef();
+    if (m_progress)
+        m_progress->release(&m_progress);
+    m_progress = progress;
 }
 
 SRSavedRecords* SRSavedRecords::create(const SRSavedRecordsLayout& layout, DSTempStreamMgr* tempStreams,
@@ -273,6 +284,22 @@ void SRSavedRecords::setProtectionDocument(const CSRecordArchiveDocument* docume
         m_store->getDatabaseManager()->setProtectionDocument(document);
     if (m_store && m_store->getFormulaManager())
         m_store->getFormulaManager()->setProtectionDocument(document);
+}
+
+void SRSavedRecords::setSortInfo(const SRRecordSortInfo& sort, bool setReadingOrder)
+{
+    m_sortInfo.clear();
+    m_sortInfo.first = sort.first;
+    m_sortInfo.second = sort.second;
+    for (const auto& field : sort.fields) {
+        try {
+            m_sortInfo.fields.push_back(std::make_unique<SRSortFieldInfo>(*field));
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
+    if (setReadingOrder)
+        setInReadingOrder(m_sortInfo.fields.empty());
 }
 
 void SRSavedRecords::batchKey(const SRBatchManager* manager, uint8_t key[16]) const

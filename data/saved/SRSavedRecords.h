@@ -44,6 +44,7 @@ class CSArchive;
 class CSDoc;
 class CSFileBase;
 class CSRecordArchive;
+class CSStatusSink;
 struct CSRecordArchiveDocument;
 class DSMemoValue;
 class DSPmtStreamMgr;
@@ -243,6 +244,13 @@ public:
     // The document whose key enciphers the batches (not owned; none: the
     // engine's key).
     void setProtectionDocument(const CSRecordArchiveDocument* document);
+    // The sink that hears a save start, advance over the bytes it deflates
+    // and end (a reference is held; none: nobody).
+    void setProgress(CSStatusSink* progress);
+    // Takes the sort field infos of `sort` in place of those held and, with
+    // `setReadingOrder`, numbers the records in reading order exactly when
+    // there are none.
+    void setSortInfo(const SRRecordSortInfo& sort, bool setReadingOrder);
 
     // Writes records 44, 45, the sort field infos and 46 to `archive`, and
     // the batches to the permanent streams of `target`; `format` is the
@@ -391,6 +399,7 @@ private:
     uint32_t m_batchByteLimit = 0;
     DSTempStreamMgr* m_tempStreams = nullptr;
     const CSRecordArchiveDocument* m_protection = nullptr;
+    CSStatusSink* m_progress = nullptr;
     std::unique_ptr<SRBatchFileManager> m_batchFiles;
     std::unique_ptr<SRRecordStore> m_store;
     std::unique_ptr<SRMemos> m_databaseMemos;

@@ -17,6 +17,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/utilities/CSStatusSink.h"
 
 #include <algorithm>
 #include <new>
@@ -110,10 +111,12 @@ bool liesInside(uint32_t offset, uint32_t length, uint64_t start, uint64_t size)
 
 // What one save carries from stream to stream.
 struct SRSavedRecords::SaveContext {
+    SaveContext(CSStatusSink* progress, uint32_t total) : compressor(progress, total) {}
     SRPermanentStreams target;
     // The descriptions before the save.
     std::array<DSPmtStreamInfo, StreamCount> before;
     SRPermanentStreams beforeOwner;
+    // One for the whole save, so that progress runs across every piece.
     SRZCompressor compressor;
 };
 
@@ -605,7 +608,26 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
         m_passFinished = m_store->isPassFinished() ? 1 : 0;
         m_unevenBatches = m_store->hasUnevenBatches() ? 1 : 0;
     }
-    SaveContext context;
+    // Progress runs over what a save may deflate: the batches' images (the
+    // stored ones are no longer), the memo data and the spilled values.
+    uint64_t total = 0;
+    for (uint32_t index : {DatabaseRecordManager, FormulaRecordManager, DatabaseMemoManager, FormulaMemoManager}) {
+        SRBatchManager* manager = getBatchManager(index);
+        if (!manager)
+            continue;
+        total += manager->getTotalImageSize(false);
+        for (uint32_t batch = 0; batch < manager->getBatchCount(); ++batch) {
+            if (const auto* records = dynamic_cast<const SRRecordBatch*>(manager->getBatch(batch)))
+                total += records->hasSpilledFields() ? records->getSpillLength() : 0;
+        }
+    }
+    for (SRMemos* memos : {m_databaseMemos.get(), m_formulaMemos.get()}) {
+        for (uint32_t batch = 0; memos && batch < memos->getBatches().getBatchCount(); ++batch)
+            total += memos->getBatchDataSize(batch);
+    }
+    if (m_progress)
+        m_progress->statusStart();
+    SaveContext context(m_progress, static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX)));
     context.target = target;
     context.before = m_streams;
     context.beforeOwner = m_streamsOwner;
@@ -653,6 +675,8 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
     if (status == Status::Ok)
         status = archive.endRecord();
     m_savedFormat = formatBefore;
+    if (m_progress)
+        m_progress->reportProgress(context.compressor.getTotal(), context.compressor.getTotal(), 0, 0);
     if (status != Status::Ok) {
         // What was written is no longer known to be whole.
         markChanged();

@@ -20,6 +20,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/utilities/CSStatusSink.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "report/document/RDReportDocument.h"
@@ -859,6 +860,78 @@ TEST_F(SRSavedRecordsTest, SavedRecordsOfALegacyArchiveAreReadAndLeftForConversi
         // Its data waits for the conversion of older formats.
         EXPECT_EQ(records->prepareLoadedData(), SRDataStatus::SavedDataFailed);
         EXPECT_TRUE(savedChainHas(Status::NotSupported));
+    }
+}
+
+// Hears what a save tells of its progress.
+class SavedProgressSink : public CSStatusSink {
+public:
+    void statusStart() override { ++starts; }
+    void reportProgress(uint32_t current, uint32_t total, uint32_t, uint32_t) override
+    {
+        reports.emplace_back(current, total);
+    }
+    int starts = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> reports;
+};
+
+TEST_F(SRSavedRecordsTest, ASaveTellsItsProgressFromStartToEnd)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 1100);
+    auto* sink = new SavedProgressSink();
+    sink->addRef();
+    records->setProgress(sink);
+    IStorage* file = storage("progress", true);
+    (void)save(*records, file);
+    EXPECT_EQ(sink->starts, 1);
+    // A report per piece deflated at least: three record batches, their
+    // formula parts, two memo batches with their memo data each, and the
+    // spilled values of three batches.
+    ASSERT_GE(sink->reports.size(), 3u + 3u + 2u * 2u * 2u + 3u);
+    const uint32_t total = sink->reports.front().second;
+    EXPECT_GT(total, 1100u * 1000u / 2) << "the records' bytes, squeezed or not";
+    uint32_t before = 0;
+    for (const auto& [current, reportTotal] : sink->reports) {
+        EXPECT_EQ(reportTotal, total);
+        EXPECT_GE(current, before) << "progress only advances";
+        EXPECT_LE(current, total);
+        before = current;
+    }
+    EXPECT_EQ(sink->reports.back().first, total) << "the end is told";
+
+    // Saved again to the same file: nothing to deflate, a start and an end.
+    sink->reports.clear();
+    (void)save(*records, file);
+    EXPECT_EQ(sink->starts, 2);
+    ASSERT_EQ(sink->reports.size(), 1u);
+    EXPECT_EQ(sink->reports.back().first, sink->reports.back().second);
+    records->setProgress(nullptr);
+    sink->release();
+}
+
+TEST_F(SRSavedRecordsTest, ASortInfoTakenInNumbersRecordsInReadingOrderWithoutSortFields)
+{
+    struct Case {
+        uint32_t fields;
+        bool setOrder;
+        bool startsInOrder;
+        bool inOrder;
+    };
+    const Case cases[] = {{0, true, false, true}, {2, true, true, false}, {2, false, true, true}, {0, false, false, false}};
+    for (const Case& test : cases) {
+        SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+        records->setInReadingOrder(test.startsInOrder);
+        SRRecordSortInfo sort;
+        sort.first = 17;
+        for (uint32_t field = 0; field < test.fields; ++field) {
+            SRSortFieldInfo info;
+            info.offset = 4 * field;
+            ASSERT_TRUE(sort.addUnlessPresent(info));
+        }
+        records->setSortInfo(sort, test.setOrder);
+        EXPECT_TRUE(records->getSortInfo() == sort);
+        EXPECT_EQ(records->getRecordStore()->isInReadingOrder(), test.inOrder) << test.fields << test.setOrder;
     }
 }
 
