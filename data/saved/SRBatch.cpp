@@ -415,6 +415,8 @@ void SRBatch::setCompressedLocation(const SRBatchHeader& header)
     m_compressedStream = header.compressedStream;
     m_compressedOffset = header.compressedOffset;
     m_compressedLength = header.compressedLength;
+    // A new place may hold what the old one did not.
+    m_loadFailure = 0;
 }
 
 uint8_t* SRBatch::physicalAddress(uint32_t physical) const
@@ -572,6 +574,19 @@ uint32_t SRBatch::loadImageHeader()
         m_imageReady = 1;
         return Status::Ok;
     }
+    // A damaged image is not inflated again for every read of it: each try
+    // would append to the stream once more.
+    if (m_loadFailure)
+        return ReportError(m_loadFailure);
+    const uint32_t status = inflateImage();
+    // Memory may be had later; damage stays.
+    if (status != Status::Ok && status != Status::MemoryFull)
+        m_loadFailure = status;
+    return status;
+}
+
+uint32_t SRBatch::inflateImage()
+{
     uint32_t start = 0;
     uint32_t inflated = 0;
     if (const uint32_t status =

@@ -112,7 +112,8 @@ public:
     // a failure (then the current error says which).
     uint32_t readImageBytes(uint8_t* target, uint32_t length, bool squeezed, SRZCompressorState& cursor);
     // Makes the image usable: inflates a compressed one into the stream and
-    // reads its header (and index table) there.
+    // reads its header (and index table) there. A failure stays: it is
+    // answered again without a second try.
     [[nodiscard]] uint32_t loadImageHeader();
     // Logical item number → physical one.
     uint32_t mapItemIndex(uint32_t item) const;
@@ -179,6 +180,8 @@ protected:
     // than `limit` bytes (0: no limit) is damaged data.
     [[nodiscard]] uint32_t inflateInto(CSFileBase* compressed, uint32_t offset, uint32_t length, CSFileBase* stream,
         uint32_t& start, uint32_t& inflated, uint32_t limit = 0);
+    // loadImageHeader's work, under the stream's lock.
+    [[nodiscard]] uint32_t inflateImage();
 
     // Items: a block (count × item size), or in the pointer kinds an array
     // of count item pointers; all from std::malloc.
@@ -201,6 +204,8 @@ protected:
     SRBatchManager* m_manager = nullptr;
     std::vector<uint32_t> m_squeezeList;
     uint16_t m_squeezeComputed = 0;
+    // The status the image failed to load with; 0 while none.
+    uint32_t m_loadFailure = 0;
 };
 
 // Items allocated one by one: the array holds count item pointers.

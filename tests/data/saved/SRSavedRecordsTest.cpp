@@ -688,6 +688,15 @@ TEST_F(SRSavedRecordsTest, DamagedSavedDataIsAnsweredWithStatusCodes)
             EXPECT_EQ(loaded->getRecord(0, database, formula, available), SRDataStatus::ReadDatabasePartFailed)
                 << test.name;
             EXPECT_TRUE(savedChainHas(test.cause)) << test.name;
+            // Asked again, the batch answers the same without inflating
+            // into its stream once more.
+            CSFileBase* images = loaded->getRecordStore()->getDatabaseManager()->getStream();
+            ASSERT_NE(images, nullptr);
+            const uint32_t grown = images->getLength();
+            ClearCurrentError();
+            EXPECT_EQ(loaded->getRecord(1, database, formula, available), SRDataStatus::ReadDatabasePartFailed);
+            EXPECT_TRUE(savedChainHas(test.cause)) << test.name;
+            EXPECT_EQ(images->getLength(), grown);
             // The other batches read on.
             EXPECT_EQ(loaded->getRecord(600, database, formula, available), Status::Ok) << test.name;
             EXPECT_EQ(Bytes(database.begin(), database.begin() + 1000), savedDatabasePart(600, 1000));
