@@ -987,6 +987,7 @@ void SRRecordBatch::setCompressedLocation(const SRBatchHeader& header)
     m_compressedSpillOffset = header.spillOffset;
     m_compressedSpillLength = header.spillLength;
     m_spillPresent = header.spillPresent;
+    m_spillLoadFailure = 0;
 }
 
 void SRRecordBatch::setSpilledFields(CSFileBase* stream, uint32_t position, uint32_t length, uint32_t fieldCount)
@@ -1006,14 +1007,20 @@ uint32_t SRRecordBatch::inflateSpilledFields()
     if (!m_spillStream)
         return ReportError(SRStatus::NoStream);
     SRStreamLock lock(m_spillStream);
+    // Damaged spilled values are not inflated again for every read.
+    if (m_spillLoadFailure)
+        return ReportError(m_spillLoadFailure);
     uint32_t start = 0;
     uint32_t inflated = 0;
     // Deflate grows no data more than 1032 times, so the compressed length
     // the header gives bounds what a damaged piece may inflate to.
     const uint64_t bound = std::min<uint64_t>(uint64_t{m_compressedSpillLength} * 1032 + 64, MostSpillBytes);
     if (const uint32_t status = inflateInto(m_compressedSpillStream, m_compressedSpillOffset, m_compressedSpillLength,
-            m_spillStream, start, inflated, static_cast<uint32_t>(bound)))
+            m_spillStream, start, inflated, static_cast<uint32_t>(bound))) {
+        if (status != Status::MemoryFull)
+            m_spillLoadFailure = status;
         return status;
+    }
     m_spillPosition = start;
     m_spillLength = inflated;
     m_spillInflated = 1;

@@ -302,4 +302,6 @@ private:
     uint16_t m_spillPresent = 0;
     uint16_t m_spillInflated = 0;
     uint32_t m_spilledFieldCount = 0;
+    // The status the spilled values failed to inflate with; 0 while none.
+    uint32_t m_spillLoadFailure = 0;
 };
