@@ -64,8 +64,8 @@ protected:
         return made;
     }
 
-    // A totaller over the report's groups, fed `rows` and finished.
-    std::unique_ptr<DSTotaller> total(const std::vector<TreeRow>& rows, bool sequential, bool deriveFromDeeper = false)
+    // A totaller over the report's groups, before its first record.
+    std::unique_ptr<DSTotaller> makeTotaller(bool sequential, bool deriveFromDeeper = false)
     {
         DSReportDefinitionTotallerSource source(*m_report.definition, 0);
         DSTotallerInfo* info = nullptr;
@@ -75,6 +75,13 @@ protected:
         std::unique_ptr<DSTotaller> totaller;
         EXPECT_EQ(DSTotaller::create(info, sequential, totaller), Status::Ok);
         info->release();
+        return totaller;
+    }
+
+    // A totaller over the report's groups, fed `rows` and finished.
+    std::unique_ptr<DSTotaller> total(const std::vector<TreeRow>& rows, bool sequential, bool deriveFromDeeper = false)
+    {
+        std::unique_ptr<DSTotaller> totaller = makeTotaller(sequential, deriveFromDeeper);
         if (!totaller)
             return nullptr;
         for (const TreeRow& row : rows) {
@@ -189,12 +196,8 @@ TEST_F(TotallerTreeTest, OthersKeptTogetherInASpecifiedOrderAreToldApartByTheirO
     // The rank stands in for the order formula the options would keep.
     options.setOrderFormulaField(order);
     group->setGroupOptions(options);
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     // Order value 200.0 marks the others; 100.0 a named group.
     const std::pair<double, std::u16string> rows[] = {
         {100.0, u"Bern"}, {200.0, u"Cairo"}, {200.0, u"Athens"}, {200.0, u"Cairo"}, {100.0, u"Zurich"}};
@@ -487,12 +490,8 @@ TEST_F(GroupSelectionTest, TheGroupOfOthersAboveDeeperLevelsStillHoldsItsPositio
     addGroup(m_district, 0);
     // Bern 30 (two districts) beats Athens 5.
     m_sum = sumAt(1);
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     DSGroupSelection selection;
     selection.topN = 1;
     selection.keys = {{m_sum, true}};
@@ -846,12 +845,8 @@ TEST_F(GroupNamingTest, ADateGroupShowsItsPeriodAndHandsOutThePeriodsValue)
 {
     RDFieldDefinition* day = m_report.addDatabaseField(u"Orders", u"Day", RDFieldDefinition::DateType);
     addGroup(day, 0);
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     for (int32_t date : {23, 9, 10}) {
         TestRecord record;
         record.set(day, int32Bytes(date));
@@ -970,12 +965,8 @@ TEST_F(TotallerTreeTest, UnnamedSpecifiedGroupsAndSingleMergedGroupsMarkTheirRec
     group->setGroupOptions(options);
     m_levels = 1;
     addGroup(m_district, 0);
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     // Order 100.0 is the named group; 50.0 and 0.0 match no named group.
     const std::pair<double, std::u16string> rows[] = {{100.0, u"x"}, {50.0, u"y"}, {0.0, u"z"}, {100.0, u"w"}};
     for (const auto& [rank, district] : rows) {
@@ -1020,12 +1011,8 @@ TEST_F(GroupSelectionTest, TheDroppedGroupsSubtreesUniteBelowTheGroupOfOthers)
     addGroup(m_district, 0);
     m_sum = sumAt(1);
     RDSummaryFieldDefinition* districtSum = sumAt(2);
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     DSGroupSelection selection;
     selection.topN = 1;
     selection.keys = {{m_sum, true}};
@@ -1510,12 +1497,8 @@ TEST_F(TotallerTreeTest, ABooleanLevelInOriginalOrderComparesEachRecordWithTheOn
     ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
     // Condition 1: a new group where the value changes to yes.
     group->setGroupOptions(RDGroupOptions(flag, 1, RDGroupOptions::OriginalOrder));
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     // No, no | yes, yes, no | yes: the last yes follows a no, which the
     // group took from its record; a record without a value is a group of
     // its own.
@@ -1694,12 +1677,8 @@ TEST_F(TotallerTreeTest, TheEndOfAPassHoldsItsSinkOnlyWhileItRuns)
     std::vector<std::string> calls;
     auto* sink = new ReferenceCountingSink(calls);
     sink->addRef();
-    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-    DSTotallerInfo* info = nullptr;
-    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-    std::unique_ptr<DSTotaller> totaller;
-    ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
-    info->release();
+    std::unique_ptr<DSTotaller> totaller = makeTotaller(false);
+    ASSERT_TRUE(totaller);
     ASSERT_EQ(totaller->finishPass(sink), Status::Ok);
     EXPECT_EQ(totaller->getStatusSink(), nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"addRef", "addRef", "release"}));
