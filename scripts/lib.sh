@@ -16,12 +16,15 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # the command-line program the tests run the engine's printed SQL through,
 # python3-convertdate and python3-babel the references for the Hebrew and
 # Hijri dates and the month names of the value texts, locales-all the
-# locales glibc's date writes the Japanese, Taiwanese and Thai years in.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all)
+# locales glibc's date writes the Japanese, Taiwanese and Thai years in,
+# fonts-noto-core the faces of the scripts DejaVu lacks for the text layout
+# tests, libharfbuzz-bin the hb-shape their shaping is compared with, and
+# unicode-data the Unicode break and bidi test files.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all fonts-noto-core libharfbuzz-bin unicode-data)
 # Packages the benchmarks need in addition: the peers they
-# are measured against (OpenSSL, Protocol Buffers, Lua, valgrind for the
-# instruction counts).
-LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev valgrind)
+# are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
+# layout, valgrind for the instruction counts).
+LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev libpango1.0-dev valgrind)
 
 # Installs the named Debian packages that are not installed yet, and only
 # those: a package that is installed is upgraded only where a new one needs

@@ -1,7 +1,7 @@
 #pragma once
-// The functions of HarfBuzz that text shaping calls, from libharfbuzz
-// opened on the first font face or shaped run instead of at every start:
-// linked, HarfBuzz brings GLib, PCRE2 and Graphite into every process.
+// The functions of HarfBuzz that text shaping calls, as one table over the
+// linked library (the callers reach them through it, which keeps the calls
+// in one place).
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -41,11 +41,8 @@ struct HarfBuzzLibrary {
     decltype(&::hb_unicode_script) hb_unicode_script;
 };
 
-// The functions, resolved on the first call; null when libharfbuzz.so.0 or
-// one of them is missing.
+// The functions; never null.
 const HarfBuzzLibrary* LoadHarfBuzzLibrary();
 
-// The functions, for the shaping code. Without the library the process ends
-// with the loader's message (exit status 127, as for a missing program)
-// instead of calling through null: every text drawn or measured needs it.
+// The functions, for the shaping code.
 const HarfBuzzLibrary& HarfBuzz();

@@ -305,6 +305,17 @@ void shapeRun(const ShapingFont& font, const WCHAR* chars, int32_t count, const 
     }
 }
 
+void toLogicalOrder(ShapedRun& run)
+{
+    const int32_t count = static_cast<int32_t>(run.glyphs.size());
+    std::reverse(run.glyphs.begin(), run.glyphs.end());
+    std::reverse(run.attributes.begin(), run.attributes.end());
+    std::reverse(run.advances.begin(), run.advances.end());
+    std::reverse(run.offsets.begin(), run.offsets.end());
+    for (WORD& cluster : run.clusters)
+        cluster = static_cast<WORD>(count - 1 - cluster);
+}
+
 void placeGlyphs(const ShapingFont& font, const WORD* glyphs, int32_t count, const SCRIPT_VISATTR* attributes,
                  int32_t* advances, GOFFSET* offsets, ABC* abc)
 {

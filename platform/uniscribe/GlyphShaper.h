@@ -75,6 +75,10 @@ struct ShapeOptions {
 void shapeRun(const ShapingFont& font, const WCHAR* chars, int32_t count, const SCRIPT_ANALYSIS& analysis,
               const ShapeOptions& options, ShapedRun& run);
 
+// Turns a right-to-left run's glyphs (and their attributes and positions)
+// from visual into logical order, the cluster map with them.
+void toLogicalOrder(ShapedRun& run);
+
 // The advance of each glyph from the font alone (zero for zero-width glyphs)
 // and the run's overall ABC widths, for glyphs not just shaped.
 void placeGlyphs(const ShapingFont& font, const WORD* glyphs, int32_t count, const SCRIPT_VISATTR* attributes,

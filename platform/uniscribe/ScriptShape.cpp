@@ -22,6 +22,8 @@ HRESULT ScriptShape(HDC dc, SCRIPT_CACHE* cache, const WCHAR* chars, int32_t cou
     usp::shapeRun(*filled->font, chars, count, *analysis, options, run);
     if (run.missingCharacters > 0 && analysis->eScript != SCRIPT_UNDEFINED)
         return USP_E_SCRIPT_NOT_IN_FONT;
+    if (analysis->fLogicalOrder && analysis->fRTL)
+        usp::toLogicalOrder(run);
     // Clusters name glyphs by 16-bit index.
     if (run.glyphs.size() > static_cast<size_t>(maxGlyphs) || run.glyphs.size() > 0xFFFF)
         return E_OUTOFMEMORY;
@@ -68,11 +70,18 @@ HRESULT ScriptTextOut(HDC dc, SCRIPT_CACHE* cache, int32_t x, int32_t y, UINT op
             return result;
     }
     std::vector<uint32_t> indices(glyphs, glyphs + count);
+    std::vector<int32_t> widths(justified ? justified : advances, (justified ? justified : advances) + count);
     std::vector<GdiGlyphOffset> shifts;
     if (offsets)
         for (int32_t i = 0; i < count; ++i)
             shifts.push_back(GdiGlyphOffset{offsets[i].du, offsets[i].dv});
-    BOOL drawn = DrawGlyphRun(dc, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), rect, indices.data(),
-                              justified ? justified : advances, shifts.empty() ? nullptr : shifts.data(), count);
+    // Glyphs kept in logical order are drawn left to right all the same.
+    if (analysis->fLogicalOrder && analysis->fRTL) {
+        std::reverse(indices.begin(), indices.end());
+        std::reverse(widths.begin(), widths.end());
+        std::reverse(shifts.begin(), shifts.end());
+    }
+    BOOL drawn = DrawGlyphRun(dc, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), rect, indices.data(), widths.data(),
+                              shifts.empty() ? nullptr : shifts.data(), count);
     return drawn ? S_OK : E_FAIL;
 }

@@ -160,3 +160,24 @@ constexpr DWORD SSA_LAYOUTRTL = 0x20000000;
 // The result of ScriptStringAnalyse; ScriptStringFree releases it.
 struct ScriptStringAnalysis;
 using SCRIPT_STRING_ANALYSIS = ScriptStringAnalysis*;
+
+// What a script needs of a layout, one entry per SCRIPT_ANALYSIS::eScript
+// (ScriptGetProperties).
+struct SCRIPT_PROPERTIES {
+    DWORD langid : 16 = 0;
+    DWORD fNumeric : 1 = 0;               // a set of digits
+    DWORD fComplex : 1 = 0;               // shaped beyond one glyph per character
+    DWORD fNeedsWordBreaking : 1 = 0;     // words are found by a dictionary
+    DWORD fNeedsCaretInfo : 1 = 0;        // the caret stops at cluster starts only
+    DWORD bCharSet : 8 = 0;               // the font character set the script shows with
+    DWORD fControl : 1 = 0;               // control characters
+    DWORD fPrivateUseArea : 1 = 0;
+    DWORD fNeedsCharacterJustify : 1 = 0; // justified between characters, not words
+    DWORD fInvalidGlyph : 1 = 0;
+    DWORD fInvalidLogAttr : 1 = 0;
+    DWORD fCDM : 1 = 0;                   // combining marks
+    DWORD fAmbiguousCharSet : 1 = 0;
+    DWORD fClusterSizeVaries : 1 = 0;
+    DWORD fRejectInvalid : 1 = 0;
+};
+static_assert(sizeof(SCRIPT_PROPERTIES) == 8);
