@@ -27,8 +27,9 @@ public:
     void release();
 
     RDTextDefinition* getTextDefinition() const { return m_definition; }
-    // A new layout with the same content; none when memory runs short.
-    virtual RDTextLayout* clone() const = 0;
+    // A new empty layout on the same text definition; none when memory
+    // runs short.
+    virtual RDTextLayout* createEmpty() const = 0;
     // The lines of all paragraphs together.
     virtual int32_t getLineCount() const = 0;
     // How many lines to keep so that the text fits `height` twips; 0 when

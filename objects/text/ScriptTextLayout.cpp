@@ -171,12 +171,9 @@ ScriptTextLayout::ScriptTextLayout(RDTextDefinition* definition, std::vector<Scr
 {
 }
 
-RDTextLayout* ScriptTextLayout::clone() const
+RDTextLayout* ScriptTextLayout::createEmpty() const
 {
-    auto* copy = new (std::nothrow) ScriptTextLayout(getTextDefinition(), m_lines);
-    if (copy)
-        copy->setFittedLines(getFittedLines());
-    return copy;
+    return new (std::nothrow) ScriptTextLayout(getTextDefinition(), {});
 }
 
 int32_t ScriptTextLayout::getLinesInHeight(int32_t height) const

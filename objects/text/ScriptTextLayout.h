@@ -25,7 +25,7 @@ class ScriptTextLayout : public RDTextLayout {
 public:
     ScriptTextLayout(RDTextDefinition* definition, std::vector<ScriptTextLine> lines);
 
-    RDTextLayout* clone() const override;
+    RDTextLayout* createEmpty() const override;
     int32_t getLineCount() const override { return static_cast<int32_t>(m_lines.size()); }
     int32_t getLinesInHeight(int32_t height) const override;
     bool getFirstBaseline(int32_t& baseline) const override;
