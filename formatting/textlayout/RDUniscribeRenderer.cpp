@@ -97,7 +97,7 @@ std::vector<std::pair<int32_t, int32_t>> RDUniscribeRenderer::linesInRange() con
 
 uint32_t RDUniscribeRenderer::drawUnit(CSPort& port, const RDUniscribeParagraphLayout& paragraph,
                                        const RDUniscribeLineInfo& line, const RDUniscribeTabUnitInfo& unit,
-                                       int32_t lastRun, bool justify, int32_t frameLeft, int32_t frameRight,
+                                       int32_t lastRun, bool justify, int32_t frameLeft,
                                        int32_t offset, int32_t baseline, int32_t rotation,
                                        const CSPortRotation& turn, const RECT& clip)
 {
@@ -171,12 +171,12 @@ uint32_t RDUniscribeRenderer::drawUnit(CSPort& port, const RDUniscribeParagraphL
     int32_t total = 0;
     for (int32_t width : widths)
         total += width;
-    // The unit's left edge in the text's frame; a right-to-left paragraph
-    // counts from the right and its runs run leftwards, which puts the
-    // same visual order from the other end.
+    // The unit's left edge in the text's frame. A right-to-left paragraph
+    // runs from the right: its units are mirrored within the line, and the
+    // line is placed by the alignment already swapped for it.
     int32_t x = frameLeft + unit.startX + offset;
     if (paragraph.isRightToLeft())
-        x = frameRight - (unit.startX + offset) - total;
+        x = frameLeft + offset + line.startX + line.width - (unit.startX - line.startX) - total;
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     for (int32_t v = 0; v < count; ++v) {
@@ -256,7 +256,7 @@ uint32_t RDUniscribeRenderer::drawRotated(CSPort& port, int32_t left, int32_t to
             const RDUniscribeTabUnitInfo& unit = *line.tabUnits[u];
             const bool holdsLast = unit.lastRun >= static_cast<int16_t>(line.lastRun) || u + 1 == line.tabUnits.size();
             if (uint32_t status = drawUnit(port, paragraph, line, unit, unit.lastRun, justify && holdsLast,
-                                           frame.left, frame.right, offset, baseline, rotation, turn, clip))
+                                           frame.left, offset, baseline, rotation, turn, clip))
                 return status;
         }
         // The line's own height, the one the formatter counted with.

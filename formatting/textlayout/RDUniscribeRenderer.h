@@ -41,7 +41,7 @@ public:
 private:
     uint32_t drawUnit(CSPort& port, const RDUniscribeParagraphLayout& paragraph, const RDUniscribeLineInfo& line,
                       const RDUniscribeTabUnitInfo& unit, int32_t lastRun, bool justify, int32_t frameLeft,
-                      int32_t frameRight, int32_t offset, int32_t baseline, int32_t rotation,
+                      int32_t offset, int32_t baseline, int32_t rotation,
                       const CSPortRotation& turn, const RECT& clip);
 
     RDUniscribeTextLayout* m_layout;

@@ -1,6 +1,7 @@
 #include "formatting/values/PFValueFormatter.h"
 
 #include "formatting/dates/PFDateTimeFormatMeasure.h"
+#include "formatting/textlayout/TextLayoutInstallation.h"
 #include "formatting/values/PFDataValueTexts.h"
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "formatting/values/PFFormulaExpertValueTexts.h"
@@ -50,4 +51,5 @@ void InstallFormattingValueFormatter()
     InstallFormattingDateTimeFormatMeasure();
     InstallFormattingFormulaExpertValueTexts();
     InstallFormattingDataValueTexts();
+    InstallFormattingTextLayout();
 }

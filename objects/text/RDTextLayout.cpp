@@ -41,3 +41,37 @@ RDTextRenderer::~RDTextRenderer()
     if (m_definition)
         m_definition->release();
 }
+
+namespace {
+
+TextLayoutMakers& installedMakers()
+{
+    static TextLayoutMakers makers;
+    return makers;
+}
+
+} // namespace
+
+void InstallTextLayoutMakers(const TextLayoutMakers& makers)
+{
+    installedMakers() = makers;
+}
+
+bool TextLayoutMakersInstalled()
+{
+    return installedMakers().formatter != nullptr;
+}
+
+RDTextFormatter* CreateTextFormatter(RDTextDefinition* definition, uint16_t recordCodeSet, uint16_t characterWrap,
+                                     uint16_t glyphShaping)
+{
+    const TextLayoutMakers& makers = installedMakers();
+    return makers.formatter ? makers.formatter(definition, recordCodeSet, characterWrap, glyphShaping) : nullptr;
+}
+
+RDTextRenderer* CreateTextRenderer(RDTextLayout* layout, const uint32_t* start, int32_t lineBudget,
+                                   uint32_t colourOverride)
+{
+    const TextLayoutMakers& makers = installedMakers();
+    return makers.renderer && layout ? makers.renderer(layout, start, lineBudget, colourOverride) : nullptr;
+}

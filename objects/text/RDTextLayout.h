@@ -79,9 +79,26 @@ public:
     virtual RDTextLayout* takeLayout() = 0;
 };
 
-// The formatter of `definition` keeping at most `lineLimit` lines (0: all);
-// `layoutWord` is the report definition's text layout word. None when
-// memory runs short.
-RDTextFormatter* CreateTextFormatter(RDTextDefinition* definition, uint16_t lineLimit, uint16_t layoutWord);
-// A renderer of `layout`; none when memory runs short.
-RDTextRenderer* CreateTextRenderer(RDTextLayout* layout, int32_t first, int32_t second, uint32_t option);
+// The makers of formatters and renderers. Page formatting installs them
+// (objects/ lays no text out by itself); until then none are made.
+struct TextLayoutMakers {
+    RDTextFormatter* (*formatter)(RDTextDefinition* definition, uint16_t recordCodeSet, uint16_t characterWrap,
+                                  uint16_t glyphShaping) = nullptr;
+    RDTextRenderer* (*renderer)(RDTextLayout* layout, const uint32_t* start, int32_t lineBudget,
+                                uint32_t colourOverride) = nullptr;
+};
+void InstallTextLayoutMakers(const TextLayoutMakers& makers);
+// Whether a formatter maker is installed.
+bool TextLayoutMakersInstalled();
+
+// The formatter of `definition`: record-code set 0 for text and field
+// objects, 1 for captions; characterWrap breaks words at the width;
+// glyphShaping is the report's complex-script support. None when memory
+// runs short or no maker is installed.
+RDTextFormatter* CreateTextFormatter(RDTextDefinition* definition, uint16_t recordCodeSet, uint16_t characterWrap,
+                                     uint16_t glyphShaping);
+// A renderer of `layout`'s lines from start (none: the first), lineBudget
+// of them (0: all); colourOverride 0xFFFFFFFF keeps each run's colour. None
+// when memory runs short or no maker is installed.
+RDTextRenderer* CreateTextRenderer(RDTextLayout* layout, const uint32_t* start, int32_t lineBudget,
+                                   uint32_t colourOverride);

@@ -332,11 +332,12 @@ uint32_t RDTextObject::updateLayout(bool fitHeight)
     if (!definition)
         return ReportError(Status::NotSupported);
     Printer* printer = definition->getPrinter();
-    if (!printer || !printer->isReady() || !m_textDefinition)
+    // Without page formatting's formatter nothing is laid out.
+    if (!printer || !printer->isReady() || !m_textDefinition || !TextLayoutMakersInstalled())
         return 0;
     CSPort& port = printer->getPort();
     std::unique_ptr<RDTextFormatter> formatter(
-        CreateTextFormatter(m_textDefinition, 0, definition->getTextCompatibility()));
+        CreateTextFormatter(m_textDefinition, 0, 0, definition->getComplexScriptSupport()));
     if (!formatter)
         return ReportError(Status::MemoryFull);
     int32_t width = getDesignWidth();
@@ -349,22 +350,10 @@ uint32_t RDTextObject::updateLayout(bool fitHeight)
     RDTextLayout* layout = formatter->takeLayout();
     if (!layout)
         return ReportError(Status::MemoryFull);
-    if (fitHeight) {
-        const int32_t keep = layout->getLinesInHeight(extent);
-        if (keep != 0) {
-            layout->release();
-            formatter.reset(CreateTextFormatter(m_textDefinition, static_cast<uint16_t>(keep),
-                definition->getTextCompatibility()));
-            if (!formatter)
-                return ReportError(Status::MemoryFull);
-            if (uint32_t status = formatter->format(port, width))
-                return status;
-            layout = formatter->takeLayout();
-            if (!layout)
-                return ReportError(Status::MemoryFull);
-        }
-        layout->setFittedLines(static_cast<uint16_t>(keep));
-    }
+    // The whole text stays laid out; a fitted layout draws only the lines
+    // that fit the height.
+    if (fitHeight)
+        layout->setFittedLines(static_cast<uint16_t>(layout->getLinesInHeight(extent)));
     replaceLayout(layout);
     return 0;
 }
@@ -381,7 +370,7 @@ void RDTextObject::drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t op
     RDTextLayout* layout = getLayout();
     if (!layout)
         return;
-    std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(layout, 0, 0, option));
+    std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(layout, nullptr, layout->getFittedLines(), 0xFFFFFFFF));
     if (!renderer)
         return;
     const RECT bounds = getBounds();

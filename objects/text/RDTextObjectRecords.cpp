@@ -333,7 +333,7 @@ uint32_t RDTextObject::writeLayout(CSRecordArchive& archive) const
     if (!m_layout) {
         status = ReportError(Status::NoTextLayout);
     } else {
-        std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(m_layout, 0, 0, 0xFFFFFFFF));
+        std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(m_layout, nullptr, m_layout->getFittedLines(), 0xFFFFFFFF));
         status = renderer ? renderer->writeForExport(archive) : ReportError(Status::MemoryFull);
     }
     self->replaceLayout(held);

@@ -235,12 +235,37 @@ TEST_F(TextObjectRecordsTest, TheDefinitionExportWritesTheRenderedLines)
     ASSERT_EQ(reader->readString(toolTip), 0u);
     ASSERT_EQ(reader->readString(name), 0u);
     EXPECT_FALSE(name.IsEmpty()) << "the object was named for the export";
-    uint16_t lines = 0;
-    ASSERT_EQ(reader->readPackedWord(lines), 0u);
-    ASSERT_EQ(lines, 1);
-    CString line;
-    ASSERT_EQ(reader->readString(line), 0u);
-    EXPECT_EQ(text(line), u"exported");
+    // The stored layout: a paragraph, its one line with one tab unit and
+    // one text run, the ends of line and paragraph.
+    auto nextTag = [&]() {
+        uint16_t nested = 0;
+        uint16_t nestedVersion = 0;
+        uint32_t nestedLength = 0;
+        EXPECT_EQ(reader->readRecordHeader(nested, nestedVersion, nestedLength), 0u);
+        EXPECT_EQ(nestedVersion, 0x550) << nested;
+        return nested;
+    };
+    ASSERT_EQ(nextTag(), 30);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    ASSERT_EQ(nextTag(), 32);
+    int32_t baseline = 0;
+    ASSERT_EQ(reader->readPackedLong(baseline), 0u);
+    EXPECT_GT(baseline, 0);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    ASSERT_EQ(nextTag(), 95);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    ASSERT_EQ(nextTag(), 35);
+    uint16_t fontIndex = 99;
+    ASSERT_EQ(reader->readPackedWord(fontIndex), 0u);
+    EXPECT_EQ(fontIndex, 0);
+    CString run;
+    ASSERT_EQ(reader->readString(run), 0u);
+    EXPECT_EQ(text(run), u"exported");
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    ASSERT_EQ(nextTag(), 33);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    ASSERT_EQ(nextTag(), 31);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
     ASSERT_EQ(reader->endRecordRead(), 0u);
     ASSERT_EQ(reader->readRecordHeader(tag, version, length), 0u);
     EXPECT_EQ(tag, RDTextObject::ExportEndTag);

@@ -1,6 +1,7 @@
-// Laying text out through the script string layer on the report's printer.
+// Laying a text object's text out through the complex-script formatter on
+// the report's printer.
+#include "formatting/textlayout/RDUniscribeTextLayout.h"
 #include "objects/text/RDTextLayout.h"
-#include "objects/text/ScriptTextLayout.h"
 #include "tests/objects/text/TextObjectTestSupport.h"
 
 using namespace texttest;
@@ -36,16 +37,17 @@ TEST_F(TextLayoutTest, MixedScriptsBreakIntoAStableNumberOfLines)
     EXPECT_GT(narrow, 2) << "an inch and a quarter does not";
     EXPECT_EQ(linesAt(*object, 1800), narrow) << "the same width gives the same lines";
     EXPECT_EQ(linesAt(*object, 1800), narrow);
-    const auto* layout = dynamic_cast<const ScriptTextLayout*>(object->getCachedLayout());
+    const auto* layout = dynamic_cast<const RDUniscribeTextLayout*>(object->getCachedLayout());
     ASSERT_NE(layout, nullptr);
-    for (const ScriptTextLine& line : layout->getLines()) {
-        EXPECT_GT(line.width, 0);
-        EXPECT_LE(line.width, 1800) << "no line is wider than the object";
-        EXPECT_GT(line.height, 0);
-    }
     int32_t characters = 0;
-    for (const ScriptTextLine& line : layout->getLines())
-        characters += line.count;
+    for (const auto& paragraph : layout->paragraphs)
+        for (const auto& line : paragraph->lines) {
+            EXPECT_GT(line->width, 0);
+            EXPECT_LE(line->width, 1800) << "no line is wider than the object";
+            EXPECT_GT(line->height, 0);
+            for (size_t r = line->firstRun; r <= line->lastRun; ++r)
+                characters += paragraph->runs[r]->length;
+        }
     EXPECT_EQ(characters, CString(mixedText).GetLength()) << "every character is on a line";
 }
 
@@ -71,12 +73,14 @@ TEST_F(TextLayoutTest, FittingKeepsTheLinesThatFitTheHeight)
     int32_t baseline = 0;
     ASSERT_TRUE(object->getBaseline(baseline));
     EXPECT_GT(baseline, 0);
-    // Two lines and a half of height.
-    const auto* layout = dynamic_cast<const ScriptTextLayout*>(object->getCachedLayout());
-    const int32_t lineHeight = layout->getLines().front().height;
+    // Two lines and a half of height: the text stays laid out whole, two
+    // lines of it are kept for drawing.
+    const auto* layout = dynamic_cast<const RDUniscribeTextLayout*>(object->getCachedLayout());
+    ASSERT_NE(layout, nullptr);
+    const int32_t lineHeight = layout->paragraphs.front()->lines.front()->height;
     object->setSize(SIZE{1800, lineHeight * 5 / 2});
     ASSERT_EQ(object->updateLayout(true), 0u);
-    EXPECT_EQ(object->getCachedLayout()->getLineCount(), 2);
+    EXPECT_EQ(object->getCachedLayout()->getLineCount(), all);
     EXPECT_EQ(object->getCachedLayout()->getFittedLines(), 2);
 }
 
@@ -86,10 +90,11 @@ TEST_F(TextLayoutTest, EveryParagraphStartsALineAndExactSpacingSetsTheHeight)
     ASSERT_EQ(object->setPlainText(CString(u"one\r\n\r\nthree")), 0u);
     object->setLineSpacing(500, RDParagraph::ExactSpacing);
     EXPECT_EQ(linesAt(*object, 14400), 3);
-    const auto* layout = dynamic_cast<const ScriptTextLayout*>(object->getCachedLayout());
+    const auto* layout = dynamic_cast<const RDUniscribeTextLayout*>(object->getCachedLayout());
     ASSERT_NE(layout, nullptr);
-    for (const ScriptTextLine& line : layout->getLines())
-        EXPECT_EQ(line.height, 500);
+    for (const auto& paragraph : layout->paragraphs)
+        for (const auto& line : paragraph->lines)
+            EXPECT_EQ(line->height, 500);
     int32_t paragraph = -1;
     int32_t line = -1;
     ASSERT_EQ(layout->getParagraphLine(2, paragraph, line), 0u);

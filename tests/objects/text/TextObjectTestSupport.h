@@ -1,6 +1,8 @@
 #pragma once
 // Text objects in a new report: its printer, font manager and first
-// sections come from the report's own set-up.
+// sections come from the report's own set-up, their layouts from the
+// complex-script formatter.
+#include "formatting/textlayout/TextLayoutInstallation.h"
 #include "foundation/printers/Printer.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextObject.h"
@@ -14,6 +16,8 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
+        // Text objects lay out through page formatting's formatter.
+        InstallFormattingTextLayout();
         ASSERT_EQ(m_report.definition->initNew(nullptr, true, true), Status::Ok);
         m_section = m_report.definition->getSections().section(0);
         ASSERT_NE(m_section, nullptr);
