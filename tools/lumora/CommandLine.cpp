@@ -23,6 +23,7 @@
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
+#include "tools/lumora/TextCommands.h"
 #include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
 
@@ -47,7 +48,8 @@ std::vector<const HostCommand*> HostCommands()
     std::vector<const HostCommand*> commands;
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
-            &FormulaCommands(), &ValueCommands(), &DatabaseCommands(), &VerifyCommands(), &ParameterCommands()}) {
+            &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
+            &ParameterCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -36,9 +36,11 @@ protected:
 // report without objects has a use for, by the start of their soname. The
 // description does not ask for the report's printer, which would ask the
 // print system (CUPS) and make a device context (cairo and the font
-// libraries).
+// libraries). The complex-script layer is linked, never opened by name, so
+// HarfBuzz and what it links (FreeType, and libpng under it) are mapped from
+// the start and are not among them.
 constexpr const char* unusedAtStart[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so",
-    "libharfbuzz.so", "libfontconfig.so", "libfreetype.so", "libpng16.so", "libjpeg.so", "libsqlite3.so"};
+    "libfontconfig.so", "libjpeg.so", "libsqlite3.so"};
 
 void expectNoneLoaded(const std::string& trace)
 {
