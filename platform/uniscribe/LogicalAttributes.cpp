@@ -19,17 +19,37 @@ bool isWhiteSpace(char16_t unit)
     return unit == u'\t' || u_isUWhiteSpace(unit);
 }
 
+// The thread's iterator of a kind, opened once: opening one builds its
+// rules, which costs far more than breaking a run of text.
+UBreakIterator* iteratorOf(UBreakIteratorType kind)
+{
+    thread_local std::unique_ptr<UBreakIterator, BreakDeleter> iterators[UBRK_LINE + 1];
+    std::unique_ptr<UBreakIterator, BreakDeleter>& iterator = iterators[kind];
+    if (!iterator) {
+        UErrorCode status = U_ZERO_ERROR;
+        iterator.reset(ubrk_open(kind, "", nullptr, 0, &status));
+        if (U_FAILURE(status))
+            iterator.reset();
+    }
+    return iterator.get();
+}
+
 // Calls mark(position) for each boundary of the kind inside [0, count).
 template <typename Mark>
 void forBoundaries(UBreakIteratorType kind, const WCHAR* text, int32_t count, Mark mark)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBreakIterator, BreakDeleter> iterator(
-        ubrk_open(kind, "", reinterpret_cast<const UChar*>(text), count, &status));
-    if (U_FAILURE(status) || !iterator)
+    UBreakIterator* iterator = iteratorOf(kind);
+    if (!iterator)
         return;
-    for (int32_t at = ubrk_first(iterator.get()); at != UBRK_DONE && at < count; at = ubrk_next(iterator.get()))
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(iterator, reinterpret_cast<const UChar*>(text), count, &status);
+    if (U_FAILURE(status))
+        return;
+    for (int32_t at = ubrk_first(iterator); at != UBRK_DONE && at < count; at = ubrk_next(iterator))
         mark(at);
+    // The iterator must not keep a pointer to the caller's text.
+    status = U_ZERO_ERROR;
+    ubrk_setText(iterator, nullptr, 0, &status);
 }
 
 } // namespace
