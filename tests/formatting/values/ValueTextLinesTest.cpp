@@ -4,6 +4,7 @@
 
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDStringFieldFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
