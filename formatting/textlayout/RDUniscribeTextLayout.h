@@ -164,26 +164,21 @@ public:
     ~RDUniscribeTextLayout() override;
 
 
-    bool isComplexScriptLayout() const { return true; }
-    // 1 with the font (or none) when the text is one plain single line in
-    // one font; 0 otherwise.
-    int32_t getPlainSingleLineFont(LogicalFont*& font) const;
+    int32_t isComplexScriptLayout() const override { return 1; }
+    int32_t getPlainSingleLineFont(LogicalFont*& font) const override;
     int32_t getTotalLineCount() const;
-    // The lines from start that fit height (mode 0 counts a line more than
-    // a fifth visible, mode 1 only whole lines, mode 2 all); endLineNumber
-    // 0 means to the end. A line is always placed.
     void fitLines(int32_t height, int32_t mode, uint32_t start, int32_t endLineNumber, int32_t& count,
-                  int32_t& usedHeight, bool& singleLine) const;
+                  int32_t& usedHeight, bool& singleLine) const override;
     void countFittingLines(int32_t height, int32_t mode, uint32_t start, int32_t endLineNumber, int32_t& count,
-                           int32_t& usedHeight) const;
-    bool fitsAtMostOneLine(int32_t height) const;
+                           int32_t& usedHeight) const override;
+    bool fitsAtMostOneLine(int32_t height) const override;
     void getBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, RECT& rect, bool alignHorizontally,
-                   bool clipVertically, int32_t rotation) const;
-    void getHeightBetween(int32_t& height, const uint32_t* start, const uint32_t* end, bool includeEnd) const;
-    int32_t getLineOffset(uint32_t position, bool includeHeight) const;
-    [[nodiscard]] uint32_t lineNumberToPosition(int32_t lineNumber, uint32_t& position) const;
-    [[nodiscard]] uint32_t positionToLineNumber(uint32_t position, int32_t& lineNumber) const;
-    int32_t getFirstLineAscent(int32_t& ascent) const;
+                   bool clipVertically, int32_t rotation) const override;
+    void getHeightBetween(int32_t& height, const uint32_t* start, const uint32_t* end, bool includeEnd) const override;
+    int32_t getLineOffset(uint32_t position, bool includeHeight) const override;
+    [[nodiscard]] uint32_t lineNumberToPosition(int32_t lineNumber, uint32_t& position) const override;
+    [[nodiscard]] uint32_t positionToLineNumber(uint32_t position, int32_t& lineNumber) const override;
+    int32_t getFirstLineAscent(int32_t& ascent) const override;
 
     // The line at a position, clamped into the layout; null without lines.
     const RDUniscribeLineInfo* lineAt(uint32_t position) const;

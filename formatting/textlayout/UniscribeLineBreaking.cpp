@@ -38,8 +38,8 @@ public:
     uint32_t build(RDUniscribeLineInfo& line, int32_t x, int32_t rightEdge);
 
 private:
-    // The tab runs before a unit; false when the unit ends the line before
-    // any text (no stop reachable).
+    // The tab runs before a unit; sets the end flag when no stop is
+    // reachable or the paragraph ends with them.
     void takeTabs(bool firstUnit);
     uint32_t fitUnit(RDUniscribeLineInfo& line, bool firstUnit);
     // Number of characters of the run whose widths add up within avail.
@@ -260,8 +260,7 @@ uint32_t LineBuilder::breakAt(size_t run, int32_t character)
 uint32_t LineBuilder::fitUnit(RDUniscribeLineInfo& line, bool firstUnit)
 {
     takeTabs(firstUnit);
-    if (m_end && (m_current >= m_paragraph.runs.size() || !m_paragraph.runs[m_current]->isText()))
-        return 0;
+    // No stop reached, or the paragraph ended with the tabs.
     if (m_end)
         return 0;
     const size_t unitFirst = m_current;

@@ -25,6 +25,16 @@ void RDTextLayout::release()
         delete this;
 }
 
+uint32_t RDTextLayout::lineNumberToPosition(int32_t, uint32_t&) const
+{
+    return ReportError(Status::NotImplemented);
+}
+
+uint32_t RDTextLayout::positionToLineNumber(uint32_t, int32_t&) const
+{
+    return ReportError(Status::NotImplemented);
+}
+
 uint32_t RDTextLayout::getParagraphLine(int32_t, int32_t&, int32_t&) const
 {
     return ReportError(Status::NotImplemented);

@@ -5,10 +5,12 @@
 // through a renderer. Both hold a use of the text definition they were
 // made for.
 #include "foundation/object/CSObject.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 
 class CSPort;
+class LogicalFont;
 class CSRecordArchive;
 class RDTextDefinition;
 
@@ -30,8 +32,44 @@ public:
     // A new empty layout on the same text definition; none when memory
     // runs short.
     virtual RDTextLayout* createEmpty() const = 0;
+
+    // The layout queries. A position is a paragraph index in its low 16
+    // bits and a line index within the paragraph in its high 16 bits.
+    // 1 for a layout of the complex-script formatter.
+    virtual int32_t isComplexScriptLayout() const { return 0; }
+    // 1 with the font (or none) when the text is one plain line in one
+    // font; 0 in the base.
+    virtual int32_t getPlainSingleLineFont(LogicalFont*& font) const
+    {
+        font = nullptr;
+        return 0;
+    }
     // The lines of all paragraphs together.
     virtual int32_t getLineCount() const = 0;
+    // The lines from start that fit `height` twips (mode 0 counts a line
+    // more than a fifth visible, mode 1 only whole lines, mode 2 all up to
+    // the end line), endLineNumber 0 meaning to the last line; singleLine
+    // when exactly one line fits outside mode 1.
+    virtual void fitLines(int32_t height, int32_t mode, uint32_t start, int32_t endLineNumber, int32_t& count,
+                          int32_t& usedHeight, bool& singleLine) const = 0;
+    virtual void countFittingLines(int32_t height, int32_t mode, uint32_t start, int32_t endLineNumber,
+                                   int32_t& count, int32_t& usedHeight) const = 0;
+    // Whether a height holds at most the first line and a fifth.
+    virtual bool fitsAtMostOneLine(int32_t height) const = 0;
+    // The rectangle the text takes in the given one (rotation 0, 90, 270).
+    virtual void getBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, RECT& rect, bool alignHorizontally,
+                           bool clipVertically, int32_t rotation) const = 0;
+    // From the top of start's line (0 without start) to the top of end's
+    // (the last line without end), plus end's height with includeEnd.
+    virtual void getHeightBetween(int32_t& height, const uint32_t* start, const uint32_t* end,
+                                  bool includeEnd) const = 0;
+    virtual int32_t getLineOffset(uint32_t position, bool includeHeight) const = 0;
+    // 14593 in the base.
+    [[nodiscard]] virtual uint32_t lineNumberToPosition(int32_t lineNumber, uint32_t& position) const;
+    [[nodiscard]] virtual uint32_t positionToLineNumber(uint32_t position, int32_t& lineNumber) const;
+    // The first line's ascent; 1.
+    virtual int32_t getFirstLineAscent(int32_t& ascent) const = 0;
+
     // How many lines to keep so that the text fits `height` twips; 0 when
     // all fit.
     virtual int32_t getLinesInHeight(int32_t height) const = 0;
