@@ -12,13 +12,28 @@ namespace {
 class LayoutDrawing : public LayoutTest {
 protected:
     // The ink of the layout drawn into the twips rectangle, in pixels.
-    RECT drawn(RDUniscribeTextLayout& layout, const RECT& twips, int32_t rotation)
+    RECT drawn(RDUniscribeTextLayout& layout, const RECT& twips, int32_t rotation, uint32_t colour = 0,
+               int32_t* reddish = nullptr, int32_t* other = nullptr)
     {
         porttest::Canvas canvas(400, 400);
         EXPECT_TRUE(canvas.ready());
         CSPort screen(&canvas.dc());
-        RDUniscribeRenderer renderer(&layout, nullptr, 0, 0);
+        RDUniscribeRenderer renderer(&layout, nullptr, 0, colour);
         EXPECT_EQ(renderer.drawRotated(screen, twips.left, twips.top, twips.right, twips.bottom, rotation), 0u);
+        if (reddish && other) {
+            *reddish = 0;
+            *other = 0;
+            for (int32_t y = 0; y < 400; ++y)
+                for (int32_t x = 0; x < 400; ++x) {
+                    const COLORREF pixel = canvas.pixel(x, y);
+                    if (pixel == porttest::White)
+                        continue;
+                    if (GetRValue(pixel) >= 200 && GetGValue(pixel) < 200)
+                        ++*reddish;
+                    else if (GetRValue(pixel) < 150)
+                        ++*other;
+                }
+        }
         return canvas.inkBounds(RECT{0, 0, 400, 400});
     }
 };
@@ -78,6 +93,20 @@ TEST_F(LayoutDrawing, QuarterTurnsRunAlongTheSides)
     EXPECT_GT(down.bottom - down.top, 2 * (down.right - down.left));
     EXPECT_GT(down.right, 1500 / 15 / 2) << "along the right edge";
     EXPECT_LT(down.top, 10) << "starting at the top";
+}
+
+TEST_F(LayoutDrawing, TheColourOverrideColoursEveryRun)
+{
+    paragraph(u"red ink \u05E9\u05DC\u05D5\u05DD");
+    RDUniscribeTextLayout& layout = layOut(4500);
+    int32_t reddish = 0;
+    int32_t other = 0;
+    drawn(layout, RECT{0, 0, 4500, 1500}, 0, RGB(255, 0, 0), &reddish, &other);
+    EXPECT_GT(reddish, 20);
+    EXPECT_EQ(other, 0) << "no dark pixel: every run took the override";
+    drawn(layout, RECT{0, 0, 4500, 1500}, 0, 0xFFFFFFFF, &reddish, &other);
+    EXPECT_EQ(reddish, 0) << "without it the element's black";
+    EXPECT_GT(other, 20);
 }
 
 TEST_F(LayoutDrawing, AStartOutsideTheLayoutIsRefused)

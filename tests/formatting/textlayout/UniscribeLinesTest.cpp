@@ -301,6 +301,35 @@ TEST_F(LayoutQueries, BoundsFollowTheAlignmentAndClipToTheLines)
     EXPECT_EQ(bounds.top, 0);
 }
 
+struct TurnCase {
+    const char* name;
+    int32_t rotation;
+    bool textAlongLeft; // the lines stack from the rectangle's left edge
+};
+
+class TurnedBounds : public LayoutQueries, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnedBounds, ClipAcrossTheTurnedLines)
+{
+    const TurnCase& c = GetParam();
+    RDUniscribeTextLayout& layout = fiveLines();
+    int32_t height = 0;
+    layout.getHeightBetween(height, nullptr, nullptr, true);
+    RECT bounds{};
+    layout.getBounds(1000, 0, 5000, 9000, bounds, false, true, c.rotation);
+    // The text's lines run along the rectangle's height; its five lines
+    // take `height` across it, from the left (90) or the right (270).
+    const RECT expected = c.textAlongLeft ? RECT{1000, 0, 1000 + height, 9000} : RECT{5000 - height, 0, 5000, 9000};
+    EXPECT_EQ(bounds.left, expected.left);
+    EXPECT_EQ(bounds.top, expected.top);
+    EXPECT_EQ(bounds.right, expected.right);
+    EXPECT_EQ(bounds.bottom, expected.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, TurnedBounds,
+                         ::testing::Values(TurnCase{"Ninety", 90, true}, TurnCase{"TwoSeventy", 270, false}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LayoutQueries, APlainSingleLineHasItsFont)
 {
     LogicalFont* one = font();
