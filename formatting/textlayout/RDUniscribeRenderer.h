@@ -26,6 +26,7 @@ public:
     // rotation 0, 90 or 270; 14596 for a start outside the layout.
     [[nodiscard]] uint32_t drawRotated(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom,
                                        int32_t rotation);
+    using RDTextRenderer::store;
     // The records of the lines; the indexer gives the font-and-colour
     // indices. The first failing write ends it.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive, PFFontColourIndexer& indexer);

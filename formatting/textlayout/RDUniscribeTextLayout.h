@@ -39,6 +39,7 @@ inline uint16_t TextPositionLine(uint32_t position) { return static_cast<uint16_
 class RDUniscribeRunInfo : public CSObject {
 public:
     ~RDUniscribeRunInfo() override = default;
+    using CSObject::store;
     virtual bool isText() const { return false; }
     virtual bool isTab() const { return false; }
     virtual bool isEmpty() const { return false; }
@@ -105,6 +106,7 @@ public:
     static constexpr int32_t ModeRight = 3;
     static constexpr int32_t ModeDecimal = 5;
 
+    using CSObject::store;
     // The tab unit record and its visual order (from ScriptLayout over the
     // runs' levels).
     [[nodiscard]] uint32_t store(CSRecordArchive& archive, const class RDUniscribeParagraphLayout& paragraph) const;
