@@ -128,3 +128,118 @@ TEST_F(LayoutEdges, StoredRunsFollowTheirTabUnits)
 }
 
 } // namespace
+
+namespace {
+
+// The stored paragraph and tab unit records read back field by field.
+class StoredFields : public LayoutTest {
+protected:
+    std::unique_ptr<CSRecordArchive> storedReader(RDUniscribeTextLayout& layout)
+    {
+        class Indexer : public PFFontColourIndexer {
+        public:
+            uint32_t getFontColourIndex(const RDFontColour&, uint16_t& index) override
+            {
+                index = 0;
+                return 0;
+            }
+        } indexer;
+        RDUniscribeRenderer renderer(&layout, nullptr, 0, 0xFFFFFFFF);
+        auto* file = new CSMemFile(1 << 16);
+        CSRecordArchive archive(file, 0x300, 0);
+        EXPECT_EQ(renderer.store(archive, indexer), 0u);
+        EXPECT_EQ(archive.flush(), 0u);
+        auto* in = new CSMemFile(1 << 16);
+        EXPECT_EQ(in->write(file->data(), static_cast<uint32_t>(file->getLength())), 0u);
+        EXPECT_EQ(in->seekToBegin(), 0u);
+        return std::make_unique<CSRecordArchive>(in, 0x300, 0);
+    }
+    static uint16_t header(CSRecordArchive& reader)
+    {
+        uint16_t tag = 0;
+        uint16_t version = 0;
+        uint32_t length = 0;
+        EXPECT_EQ(reader.readRecordHeader(tag, version, length), 0u);
+        return tag;
+    }
+};
+
+TEST_F(StoredFields, TheParagraphRecordCarriesItsFormat)
+{
+    RDParagraph& p = paragraph(u"x");
+    p.setHorAlignment(RDParagraph::AlignCentre);
+    p.setLeftIndent(100);
+    p.setRightIndent(200);
+    p.setFirstLineIndent(-50);
+    p.setLineSpacing(0x18000, RDParagraph::MultipleSpacing);
+    p.setReadingOrder(1);
+    RDUniscribeTextLayout& layout = layOut(14400);
+    std::unique_ptr<CSRecordArchive> reader = storedReader(layout);
+    ASSERT_EQ(header(*reader), 30);
+    uint16_t alignment = 0;
+    int32_t reserved = -1, left = 0, right = 0, firstLine = 0;
+    uint16_t mode = 9;
+    uint32_t spacing = 0;
+    uint8_t rightToLeft = 0;
+    ASSERT_EQ(reader->readPackedWord(alignment), 0u);
+    ASSERT_EQ(reader->readPackedLong(reserved), 0u);
+    ASSERT_EQ(reader->readPackedLong(left), 0u);
+    ASSERT_EQ(reader->readPackedLong(right), 0u);
+    ASSERT_EQ(reader->readPackedWord(mode), 0u);
+    ASSERT_EQ(reader->readDword(spacing), 0u);
+    ASSERT_EQ(reader->readLong(firstLine), 0u);
+    ASSERT_EQ(reader->readByte(rightToLeft), 0u);
+    EXPECT_EQ(alignment, RDParagraph::AlignCentre);
+    EXPECT_EQ(reserved, 0);
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(right, 200);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(spacing, 0x18000u);
+    EXPECT_EQ(firstLine, -50);
+    EXPECT_EQ(rightToLeft, 1);
+    EXPECT_EQ(reader->bytesLeftInRecord(), 0u) << "nothing more in the record";
+}
+
+struct OrderCase {
+    const char* name;
+    std::u16string text;
+    int32_t readingOrder;
+    std::vector<uint16_t> visualOrder;
+};
+
+class StoredVisualOrder : public StoredFields, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(StoredVisualOrder, TheTabUnitRecordListsItsRunsLeftToRight)
+{
+    const OrderCase& c = GetParam();
+    paragraph(c.text).setReadingOrder(c.readingOrder);
+    RDUniscribeTextLayout& layout = layOut(14400);
+    std::unique_ptr<CSRecordArchive> reader = storedReader(layout);
+    ASSERT_EQ(header(*reader), 30);
+    ASSERT_EQ(reader->skipRestOfRecord(), 0u);
+    ASSERT_EQ(header(*reader), 32);
+    ASSERT_EQ(reader->skipRestOfRecord(), 0u);
+    ASSERT_EQ(header(*reader), 95);
+    uint16_t mode = 0, decimalRun = 9, count = 0;
+    int32_t anchor = -1, decimalOffset = -1;
+    ASSERT_EQ(reader->readPackedWord(mode), 0u);
+    ASSERT_EQ(reader->readPackedLong(anchor), 0u);
+    ASSERT_EQ(reader->readPackedWord(decimalRun), 0u);
+    ASSERT_EQ(reader->readPackedLong(decimalOffset), 0u);
+    ASSERT_EQ(reader->readPackedWord(count), 0u);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(anchor, 0);
+    std::vector<uint16_t> order(count);
+    for (uint16_t& logical : order)
+        ASSERT_EQ(reader->readPackedWord(logical), 0u);
+    EXPECT_EQ(order, c.visualOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, StoredVisualOrder,
+    ::testing::Values(OrderCase{"HebrewInsideLatin", u"abc \u05D0\u05D1 def", 0, {0, 1, 2}},
+                      OrderCase{"LatinInsideHebrew", u"\u05D0\u05D1 abc \u05D2", 1, {2, 1, 0}},
+                      OrderCase{"OneRun", u"plain", 0, {0}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+} // namespace
