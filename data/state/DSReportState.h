@@ -30,6 +30,7 @@ class RDAreaPair;
 class RDFieldDefinitionInterface;
 class RDFieldDefinitionSet;
 class RDFieldManagerInterface;
+class RDGroupOptions;
 class RDReportDefinition;
 
 // The reasons a check for changes records, in their order.
@@ -56,6 +57,19 @@ struct DSReportStateChangeFlags {
     uint16_t rowRestrictionChanged = 0;
     uint16_t groupNameFormulaChanged = 0;
     uint16_t firstPassAnalysisObjectChanged = 0;
+};
+
+// Differences that matter only when the saved data was produced on another
+// platform (its strings compared, its volatile formulas evaluated, there);
+// cleared at the start of every check.
+struct DSReportStateMarks {
+    uint16_t stringSortMark = 0;
+    uint16_t stringGroupMark = 0;
+    uint16_t stringSummaryMark = 0;
+    uint16_t stringRunningTotalMark = 0;
+    uint16_t stringGroupSortMark = 0;
+    uint16_t volatileRecurringMark = 0;
+    uint16_t volatileConstantMark = 0;
 };
 
 // One value of a buffer saved with 8-bit strings, as the conversion plan
@@ -129,6 +143,12 @@ public:
     void clearChangeFlags() { m_changeFlags = DSReportStateChangeFlags(); }
     // Hands the change flags to the data source.
     void copyChangeFlags(DSReportStateChangeFlags& target) const { target = m_changeFlags; }
+    const DSReportStateMarks& getMarks() const { return m_marks; }
+    DSReportStateMarks& marks() { return m_marks; }
+    // Set when the report's string comparison mode differs from the one
+    // the saved data was made with.
+    bool isComparisonModeChanged() const { return m_comparisonModeChanged != 0; }
+    void setComparisonModeChanged(bool changed) { m_comparisonModeChanged = changed ? 1 : 0; }
     // The code page older buffers are converted from.
     uint32_t getSavedDataCodePage() const { return m_savedDataCodePage; }
     void setSavedDataCodePage(uint32_t codePage) { m_savedDataCodePage = codePage; }
@@ -275,6 +295,27 @@ public:
     // recurring formula counter; both 0 for a pair without a slot.
     void getGroupSlotOffset(const RDAreaPair* areaPair, uint32_t& outOffset, uint16_t& outSlot) const;
 
+    // ---- groupings (DSReportStateGrouping.cpp) ----
+    // Compares the report's groups with the grouping infos: a string group
+    // sets the string group mark (and, with the comparison mode changed,
+    // counts as a grouping change); a different number of groups, or a
+    // group whose settings differ, raises groupingChanged (and sorting),
+    // else a group sort raises topNChanged and a naming formula
+    // groupNameFormulaChanged. On a grouping change, a group in a
+    // specified order keeping its others together that was dropped asks
+    // for the records to be read again and one added (or changed) for
+    // them to be filtered again. The infos are then made anew (14594 under
+    // 29714), and the list of such groups refilled.
+    [[nodiscard]] uint32_t compareGroups();
+    // Compares every cross-tab of the report with its info: changed
+    // groupings, a changed validation answer, a new invalid cross-tab or a
+    // dropped one that was invalid raise crossTabGroupingChanged; the infos
+    // are then made anew (14594 under 29714).
+    [[nodiscard]] uint32_t compareCrossTabGroupings();
+    // A group in specified order whose named groups keep the others
+    // together: its records are placed by filtering.
+    static bool usesRangeMode(const RDGroupOptions& options);
+
     // ---- all of it ----
     // The print-time formula set, the formula lists, the section lists and
     // the record layout, in that order; the first failure ends it.
@@ -317,6 +358,8 @@ private:
     RDReportDefinition* m_definition;
     uint32_t m_useCount = 0;
     DSReportStateChangeFlags m_changeFlags;
+    DSReportStateMarks m_marks;
+    uint16_t m_comparisonModeChanged = 0;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;
     DSSQLExpressionFieldOffsets m_sqlExpressionFields;

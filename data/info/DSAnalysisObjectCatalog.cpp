@@ -1,0 +1,25 @@
+#include "data/info/DSAnalysisObjectCatalog.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<const DSAnalysisObjectCatalog*> g_analysisCatalog{nullptr};
+
+} // namespace
+
+const std::vector<const DSAnalysisLayer*>& DSAnalysisObjectSource::getLayers() const
+{
+    static const std::vector<const DSAnalysisLayer*> none;
+    return none;
+}
+
+void SetAnalysisObjectCatalog(const DSAnalysisObjectCatalog* catalog)
+{
+    g_analysisCatalog.store(catalog);
+}
+
+const DSAnalysisObjectCatalog* GetAnalysisObjectCatalog()
+{
+    return g_analysisCatalog.load();
+}
