@@ -1,5 +1,8 @@
 #include "data/info/DSAnalysisObjectCatalog.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
 #include <atomic>
 
 namespace {
@@ -12,6 +15,12 @@ const std::vector<const DSAnalysisLayer*>& DSAnalysisObjectSource::getLayers() c
 {
     static const std::vector<const DSAnalysisLayer*> none;
     return none;
+}
+
+uint32_t DSAnalysisObjectSource::loadLayer(CSRecordArchive&, DSAnalysisLayer*& outLayer)
+{
+    outLayer = nullptr;
+    return ReportError(Status::NotSupported);
 }
 
 void SetAnalysisObjectCatalog(const DSAnalysisObjectCatalog* catalog)

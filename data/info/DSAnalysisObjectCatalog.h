@@ -46,6 +46,8 @@ public:
 class DSAnalysisObjectSource : public CSObjectWithDependencies {
 public:
     virtual RDSection* getSection() const = 0;
+    // Its index in its section's object list.
+    virtual int32_t getIndexInSection() const = 0;
     virtual RDAreaPair* getAreaPair() const = 0;
     // The kind code of the object's definition.
     virtual uint32_t getDefinitionKind() const = 0;
@@ -53,6 +55,8 @@ public:
     virtual DSValueGridDefinition* getGridDefinition() const = 0;
     virtual bool hasLayers() const { return false; }
     virtual const std::vector<const DSAnalysisLayer*>& getLayers() const;
+    // A new layer read from its own record; 14596 for an object without.
+    [[nodiscard]] virtual uint32_t loadLayer(CSRecordArchive& archive, DSAnalysisLayer*& outLayer);
     // Whether the object is computed in the first pass, and its
     // definition's data test.
     virtual bool isComputedInFirstPass() const = 0;
@@ -78,6 +82,8 @@ public:
     virtual int32_t getAnalysisObjectIndex(const RDReportDefinition* definition, const CSObject* object) const = 0;
     // The object at `index` of that list; none outside.
     virtual CSObject* getAnalysisObjectAt(const RDReportDefinition* definition, int32_t index) const = 0;
+    // The OLAP grid at `index` of the report's OLAP grids; none outside.
+    virtual CSObject* getOlapGridAt(const RDReportDefinition*, int32_t) const { return nullptr; }
 };
 
 // The installed catalog (none: reports have no such objects). Not owned.

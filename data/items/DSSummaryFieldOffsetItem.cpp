@@ -1,7 +1,9 @@
 #include "data/items/DSSummaryFieldOffsetItem.h"
 
+#include "data/items/DSFieldDependencies.h"
 #include "data/items/FieldItemStatus.h"
 #include "data/items/FieldItemSupport.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -99,6 +101,37 @@ void DSSummaryFieldOffsetItem::releaseFields()
         AssignFieldDefinitionRef(m_secondField, static_cast<RDFieldDefinition*>(nullptr), this, HoldFieldReference);
     m_secondField = nullptr;
     AssignFieldDefinitionRef(m_summarizedField, static_cast<RDFieldDefinition*>(nullptr), this, HoldFieldReference);
+}
+
+int32_t DSSummaryFieldOffsetItem::hasChanged(const RDFieldDefinition* definition, const CSObArray& changedFields) const
+{
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(definition);
+    if (!summary)
+        return 1;
+    const RDAreaPair* pair = summary->getAreaPair();
+    const RDReportDefinition* report = summary->getReportDefinition();
+    const int16_t groupIndex = static_cast<int16_t>(pair && report ? report->getAreaPairIndex(pair) : -1);
+    if (groupIndex != m_groupIndex || summary->getSummarizedField() != m_summarizedField
+        || static_cast<uint32_t>(summary->getOperation()) != m_operation
+        || summary->getSecondField() != m_secondField
+        || static_cast<uint16_t>(summary->getOperationParameter()) != m_operationParameter
+        || summary->getHierarchicalSummaryType() != m_optionLong
+        || static_cast<uint16_t>(summary->getPercentageFlag()) != m_optionFlag)
+        return 1;
+    if (m_optionFlag != 0 && static_cast<uint16_t>(summary->getPercentageGroupNumber()) != m_optionWord)
+        return 1;
+    const auto fieldChanged = [&changedFields](const RDFieldDefinition* field,
+                                  const DSRunningTotalFieldOffsetItem* runningTotal) {
+        if (!field)
+            return false;
+        if (FieldDependsOnChangedField(field, changedFields))
+            return true;
+        return runningTotal
+            && runningTotal->hasChanged(dynamic_cast<const RDRunningTotalFieldDefinition*>(field), changedFields) != 0;
+    };
+    if (fieldChanged(m_summarizedField, m_summarizedRunningTotal.get()))
+        return 1;
+    return fieldChanged(m_secondField, m_secondRunningTotal.get()) ? 1 : 0;
 }
 
 DSSummaryFieldOffsetItem* DSSummaryFieldOffsetItem::clone() const

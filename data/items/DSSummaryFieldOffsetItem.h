@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+class CSObArray;
 class RDReportObject;
 
 class DSSummaryFieldOffsetItem : public DSFieldOffsetItem {
@@ -58,6 +59,15 @@ public:
     uint32_t getOptionLong() const { return m_optionLong; }
     uint16_t getOptionWord() const { return m_optionWord; }
     uint16_t getOptionFlag() const { return m_optionFlag; }
+
+    // 1 when `definition` (a summary) sums up something else than the
+    // saved data was made with: another group area pair, field, operation,
+    // second field, parameter, option long or option flag, or, with the
+    // flag set, another option word; else 1 when the summarized or the
+    // second field depends on a field in `changedFields`, or is a running
+    // total whose own change test answers changed; else 0. A definition
+    // that is no summary is changed.
+    int32_t hasChanged(const RDFieldDefinition* definition, const CSObArray& changedFields) const;
 
     DSSummaryFieldOffsetItem* clone() const override;
     // The change flag, the held definition's hint 2 as for every item, and

@@ -3,6 +3,7 @@
 // whose groupings, place and validation a test sets, and a catalog that
 // lists such cross-tabs for the report while a test runs.
 #include "data/info/DSAnalysisObjectCatalog.h"
+#include "report/fields/RDValueRange.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 #include "tests/data/state/ReportStateTestSupport.h"
