@@ -68,6 +68,13 @@ void* PlacementKey(const RDFieldDefinitionInterface* field)
 DSReportState::DSReportState(RDReportDefinition* definition)
     : m_definition(definition), m_savedDataCodePage(GetSavedDataCodePage())
 {
+    if (!definition)
+        return;
+    m_sortInfo.compare = definition->getStringCompareRoutine(m_sortInfo.compareContext);
+    m_comparisonMode = static_cast<uint32_t>(definition->getStringCompareMode());
+    if (const RDFieldDefinitionInterface* viewTime
+        = definition->getSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection))
+        m_viewTimeSelectionText = viewTime->getFormulaText();
 }
 
 DSReportState::~DSReportState()
@@ -77,6 +84,7 @@ DSReportState::~DSReportState()
     (void)m_constantDatabaseItems.setSize(0);
     (void)m_recurringDatabaseItems.setSize(0);
     (void)m_groupAreaPairs.setSize(0);
+    m_groupSortFields.deleteAll();
 }
 
 uint32_t DSReportState::release()

@@ -17,6 +17,9 @@
 #include "data/state/DSDataSourcePlatformInfo.h"
 #include "data/state/DSFieldOffsetLists.h"
 #include "data/state/DSSectionFormulasItem.h"
+#include "data/state/SRRecordSortInfo.h"
+#include "platform/mfc/CString.h"
+#include "report/fields/RDSortField.h"
 #include "fields/definitions/RDFieldDefinitionList.h"
 #include "fields/formulas/RDFormulaFieldDefinitionSet.h"
 #include "foundation/containers/CSMapPtrToPtr.h"
@@ -26,6 +29,9 @@
 #include <memory>
 #include <vector>
 
+class CSArchive;
+class CSRecordArchive;
+class DSStateChange;
 class RDAreaPair;
 class RDFieldDefinitionInterface;
 class RDFieldDefinitionSet;
@@ -70,6 +76,29 @@ struct DSReportStateMarks {
     uint16_t stringGroupSortMark = 0;
     uint16_t volatileRecurringMark = 0;
     uint16_t volatileConstantMark = 0;
+};
+
+// The numbers of fields of each kind the saved records hold.
+struct DSReportStateCounts {
+    // Database fields in use of a constant definition, neither memo nor
+    // blob; the special variables' null bits start at this count rounded
+    // up to a multiple of 8.
+    uint16_t constantDatabaseFields = 0;
+    uint16_t memoBlobFields = 0;
+    uint16_t recurringDatabaseFields = 0;
+    uint16_t sqlExpressionFields = 0;
+    uint16_t specialVariables = 0;
+};
+
+// The bytes of the record parts (the formula records' lengths are the
+// running offsets of the formula lists).
+struct DSReportStateLengths {
+    // At least 4 after a check.
+    uint32_t databaseRecord = 0;
+    // At least 1 after a check.
+    uint32_t constantDatabase = 0;
+    // Starts at 2 and grows by each special variable's width.
+    uint32_t specialVariable = 2;
 };
 
 // One value of a buffer saved with 8-bit strings, as the conversion plan
@@ -316,6 +345,142 @@ public:
     // together: its records are placed by filtering.
     static bool usesRangeMode(const RDGroupOptions& options);
 
+    // ---- what the saved data was made for (DSReportStateRecords.cpp) ----
+    // The special variables every saved record holds, in their order.
+    static constexpr std::array<uint32_t, 16> MandatorySpecialVariables{
+        0, 1, 4, 5, 2, 3, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20};
+    // Record 5 holds at most this many special variables, and then a fixed
+    // length for them, whatever their widths: states stored so far rely on
+    // both, and a state read back adds the variables that did not fit at
+    // the end of the area (see addSpecialVariable).
+    static constexpr uint16_t StoredSpecialVariables = 13;
+    static constexpr uint32_t StoredSpecialVariableLength = 3090;
+    // Record tags.
+    static constexpr uint16_t StateTag = 5;
+    static constexpr uint16_t StateVersion = 0x0701;
+    static constexpr uint16_t LongStateVersion = 0x0702;
+    static constexpr uint16_t EndTag = 10;
+    static constexpr uint16_t StopTag = 2;
+
+    const DSReportStateCounts& getCounts() const { return m_counts; }
+    DSReportStateCounts& counts() { return m_counts; }
+    const DSReportStateLengths& getLengths() const { return m_lengths; }
+    DSReportStateLengths& lengths() { return m_lengths; }
+    // The bytes of the constant and recurring formula records.
+    uint32_t getConstantFormulaLength() const { return m_constantOffset; }
+    uint32_t getRecurringFormulaLength() const { return m_recurringOffset; }
+    void setFormulaLengths(uint32_t constant, uint32_t recurring)
+    {
+        m_constantOffset = constant;
+        m_recurringOffset = recurring;
+    }
+    void setFormulaCounts(uint16_t constant, uint16_t recurring, uint16_t printTime)
+    {
+        m_constantFormulaCount = constant;
+        m_recurringFormulaCount = recurring;
+        m_printTimeFormulaCount = printTime;
+    }
+    // The groups that keep the original order (one slot each).
+    void setOriginalOrderGroupCount(uint16_t count) { m_groupSlotCount = count; }
+
+    // The data source's level range.
+    void setGroupRange(uint16_t first, uint16_t last, bool reachesDetails);
+    uint16_t getFirstGroupLevel() const { return m_firstGroupLevel; }
+    uint16_t getLastGroupLevel() const { return m_lastGroupLevel; }
+    bool reachesDetails() const { return m_reachesDetails != 0; }
+    bool isUpToDate() const { return m_upToDate != 0; }
+    void setUpToDate(bool upToDate) { m_upToDate = upToDate ? 1 : 0; }
+    bool keepsLegacyItems() const { return m_legacyKeep != 0; }
+    void setLegacyKeep(bool keep) { m_legacyKeep = keep ? 1 : 0; }
+    uint16_t getCheckOption() const { return m_checkOption; }
+    void setCheckOption(uint16_t option) { m_checkOption = option; }
+    bool needsTwoPasses() const { return m_twoPassesNeeded != 0; }
+    int16_t getSortingOnServer() const { return m_sortingOnServer; }
+    int16_t getSelectionOnServer() const { return m_selectionOnServer; }
+    void setServerWork(int16_t sorting, int16_t selection)
+    {
+        m_sortingOnServer = sorting;
+        m_selectionOnServer = selection;
+    }
+    uint16_t getLookAheadLevel() const { return m_lookAheadLevel; }
+    uint16_t getLookAheadLevelWithPlaceholders() const { return m_lookAheadLevelWithPlaceholders; }
+    bool hasFormulaSortKey() const { return m_formulaSortKey != 0; }
+    bool isRecurringRewriteMarked() const { return m_recurringRewriteMark != 0; }
+    void forceSelectionCheck() { m_forceSelectionCheck = 1; }
+    bool isSelectionCheckForced() const { return m_forceSelectionCheck != 0; }
+    void markServerListsStale() { m_serverListsStale = 1; }
+    uint32_t getComparisonMode() const { return m_comparisonMode; }
+    void setComparisonMode(uint32_t mode) { m_comparisonMode = mode; }
+    const CString& getStoredText() const { return m_storedText; }
+    void setStoredText(const CString& text) { m_storedText = text; }
+    const CString& getViewTimeSelectionText() const { return m_viewTimeSelectionText; }
+    const std::vector<CString>& getTableNames() const { return m_tableNames; }
+    std::vector<CString>& tableNames() { return m_tableNames; }
+    const SRRecordSortInfo& getSortInfo() const { return m_sortInfo; }
+    SRRecordSortInfo& sortInfo() { return m_sortInfo; }
+    const RDSortFieldList& getGroupSortFields() const { return m_groupSortFields; }
+    RDSortFieldList& groupSortFields() { return m_groupSortFields; }
+    // The items of the selection formulas; none.
+    DSFormulaFieldOffsetItem* getRecordSelectionItem() const { return m_recordSelectionItem.get(); }
+    DSFormulaFieldOffsetItem* getGroupSelectionItem() const { return m_groupSelectionItem.get(); }
+    void setRecordSelectionItem(DSFormulaFieldOffsetItem* item) { m_recordSelectionItem.reset(item); }
+    void setGroupSelectionItem(DSFormulaFieldOffsetItem* item) { m_groupSelectionItem.reset(item); }
+
+    // The report's special variable of kind `kind`, placed after the
+    // special variables so far (at the constant database length plus the
+    // special variable length, its null index after the constant database
+    // fields' null bits rounded up to 8), then counted. 29743 when the
+    // field manager has no such field, 29744 (cause 14594) when the item
+    // cannot be kept.
+    [[nodiscard]] uint32_t addSpecialVariable(uint32_t kind);
+    // Those of the mandatory special variables the list lacks, in their
+    // order; the first failure ends it.
+    [[nodiscard]] uint32_t addMissingSpecialVariables();
+    // Empties the list, sets the length to 2 and adds all of them.
+    [[nodiscard]] uint32_t rebuildSpecialVariables();
+
+    // The change flags as the data source receives them.
+    void getStateChange(DSStateChange& change) const;
+    // All counts and lengths 0, every owned list emptied, not up to date.
+    void reset();
+
+    // Records 5 to 10 and the lists between them (see the source for the
+    // order); the first failing write ends it.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // Reads them back: the lists are emptied first; items whose field is
+    // gone are dropped, the missing mandatory special variables added, the
+    // selection items bound to the report's formulas and the record layout
+    // rebuilt. 14598 for a newer record 5, 14594 when memory runs out.
+    [[nodiscard]] uint32_t loadFromArchive(CSRecordArchive& archive);
+    // One part of the older archive form (see the source for the parts);
+    // `header` gives part 12 its counts and lengths: the constant,
+    // recurring and memo-blob database field counts, the constant and
+    // recurring formula counts, the special variable count, then the
+    // constant database, constant formula, recurring formula, database
+    // record and special variable lengths, and whether to rebuild the sort
+    // info. 14596 for another part.
+    struct LegacyHeader {
+        std::array<uint16_t, 6> counts{};
+        std::array<uint32_t, 5> lengths{};
+        bool rebuildSortInfo = false;
+    };
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, int32_t part, const LegacyHeader& header);
+
+    // ---- the check's own steps (DSReportStateCheck.cpp) ----
+    // The distinct table names of the database fields in use: a count other
+    // than the stored one, or a stored name no longer among them (both
+    // without surrounding white space), raises linkingChanged and the
+    // stored names are replaced. 14594 when memory runs out.
+    [[nodiscard]] uint32_t compareTableNames();
+    // The stored group sort fields become copies of the report's.
+    [[nodiscard]] uint32_t copyGroupSortFields();
+    // Makes the record sort info anew: a key per group (an original-order
+    // group by its slot, a specified order by its order formula and, with
+    // its others apart, then by its condition field, any other group by its
+    // condition field), then one per record sort field read while reading;
+    // each placed as its item is. 29728 when memory runs out.
+    [[nodiscard]] uint32_t buildSortInfo();
+
     // ---- all of it ----
     // The print-time formula set, the formula lists, the section lists and
     // the record layout, in that order; the first failure ends it.
@@ -360,6 +525,32 @@ private:
     DSReportStateChangeFlags m_changeFlags;
     DSReportStateMarks m_marks;
     uint16_t m_comparisonModeChanged = 0;
+    uint16_t m_firstGroupLevel = 0;
+    uint16_t m_lastGroupLevel = 0;
+    uint16_t m_reachesDetails = 0;
+    uint16_t m_legacyKeep = 1;
+    uint16_t m_upToDate = 0;
+    uint16_t m_olapGridMark = 0;
+    uint16_t m_checkOption = 0;
+    uint16_t m_twoPassesNeeded = 0;
+    int16_t m_sortingOnServer = 0;
+    int16_t m_selectionOnServer = 0;
+    DSReportStateCounts m_counts;
+    DSReportStateLengths m_lengths;
+    std::unique_ptr<DSFormulaFieldOffsetItem> m_recordSelectionItem;
+    std::unique_ptr<DSFormulaFieldOffsetItem> m_groupSelectionItem;
+    uint32_t m_comparisonMode = 0;
+    std::vector<CString> m_tableNames;
+    SRRecordSortInfo m_sortInfo;
+    RDSortFieldList m_groupSortFields;
+    CString m_storedText;
+    CString m_viewTimeSelectionText;
+    uint32_t m_serverListsStale = 0;
+    uint16_t m_lookAheadLevel = 0xFFFF;
+    uint16_t m_lookAheadLevelWithPlaceholders = 0xFFFF;
+    uint16_t m_formulaSortKey = 0;
+    uint16_t m_recurringRewriteMark = 0;
+    uint16_t m_forceSelectionCheck = 0;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;
     DSSQLExpressionFieldOffsets m_sqlExpressionFields;

@@ -1,0 +1,144 @@
+// The steps of the check for changes that belong to the report state
+// itself: the linking test, the group sort copies and the record sort
+// info.
+#include "data/state/DSReportState.h"
+#include "data/state/DSReportStateSupport.h"
+#include "data/state/ReportStateStatus.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldManagerInterface.h"
+#include "report/fields/RDValueRange.h"
+#include "report/sections/RDAreaPair.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int32_t DateTimeType = 15;
+constexpr int32_t SlotValueType = 5;
+constexpr uint32_t SlotWidth = 4;
+
+CString trimmed(const CString& text)
+{
+    CString copy(text);
+    copy.TrimLeft();
+    copy.TrimRight();
+    return copy;
+}
+
+} // namespace
+
+uint32_t DSReportState::compareTableNames()
+{
+    std::vector<CString> names;
+    const RDFieldManagerInterface* manager = fieldManager();
+    try {
+        for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::DatabaseKind); ++i) {
+            const auto* field = dynamic_cast<const RDDatabaseFieldDefinition*>(
+                manager->getField(RDFieldDefinitionInterface::DatabaseKind, i));
+            if (!field || field->getUseCount() == 0)
+                continue;
+            if (std::find(names.begin(), names.end(), field->getTableName()) == names.end())
+                names.push_back(field->getTableName());
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    bool changed = names.size() != m_tableNames.size();
+    for (size_t i = 0; !changed && i < m_tableNames.size(); ++i) {
+        const CString stored = trimmed(m_tableNames[i]);
+        changed = std::none_of(names.begin(), names.end(), [&stored](const CString& name) {
+            return trimmed(name) == stored;
+        });
+    }
+    if (changed) {
+        m_changeFlags.linkingChanged = 1;
+        m_tableNames.swap(names);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportState::copyGroupSortFields()
+{
+    m_groupSortFields.deleteAll();
+    for (int32_t i = 0; m_definition && i < m_definition->getNGroupSortFields(); ++i) {
+        const RDSortField* field = m_definition->getGroupSortField(i);
+        if (!field)
+            continue;
+        auto* copy = new (std::nothrow) RDSortField(*field);
+        if (!copy || !m_groupSortFields.add(copy)) {
+            delete copy;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportState::buildSortInfo()
+{
+    SRRecordSortInfo info;
+    info.compare = m_sortInfo.compare;
+    info.compareContext = m_sortInfo.compareContext;
+    info.optionWord = m_sortInfo.optionWord;
+    if (m_definition)
+        info.compare = m_definition->getStringCompareRoutine(info.compareContext);
+    const auto keyOf = [this](const RDFieldDefinitionInterface* field, int32_t direction) {
+        SRSortFieldInfo key;
+        key.ascending = direction == RDGroupOptions::Descending ? 0 : 1;
+        if (!field)
+            return key;
+        key.fieldKind = field->isFormulaField() ? 1 : (field->getFieldKind() == RDFieldDefinitionInterface::DatabaseKind ? 0 : 2);
+        key.valueType = field->getValueType();
+        key.width = field->getValueLength();
+        if (key.valueType == DateTimeType)
+            key.flags = SRSortFieldInfo::DateTimeFlag;
+        if (const DSFieldOffsetItem* item = findPlacedItem(field)) {
+            key.offset = item->getRecordOffset();
+            key.nullIndex = item->getValueIndex();
+        }
+        return key;
+    };
+    try {
+        for (int32_t i = 0; m_definition && i < m_definition->getNGroups(); ++i) {
+            const RDGroupAreaPair* pair = m_definition->getGroupAreaPair(i);
+            if (!pair)
+                continue;
+            const RDGroupOptions& options = pair->getGroupOptions();
+            const int32_t direction = options.getSortDirection();
+            if (direction == RDGroupOptions::OriginalOrder) {
+                SRSortFieldInfo key;
+                key.fieldKind = 1;
+                key.valueType = SlotValueType;
+                key.width = SlotWidth;
+                uint16_t slot = 0;
+                getGroupSlotOffset(pair, key.offset, slot);
+                key.nullIndex = slot;
+                info.keys.push_back(key);
+            } else if (direction == RDGroupOptions::SpecifiedOrder) {
+                info.keys.push_back(keyOf(options.getOrderFormulaField(), RDGroupOptions::Ascending));
+                if (options.isSpecifiedOthersSeparate())
+                    info.keys.push_back(keyOf(options.getConditionField(), RDGroupOptions::Ascending));
+            } else {
+                info.keys.push_back(keyOf(options.getConditionField(), direction));
+            }
+        }
+        for (int32_t i = 0; m_definition && i < m_definition->getNRecordSortFields(); ++i) {
+            const RDSortField* sortField = m_definition->getRecordSortField(i);
+            const RDFieldDefinitionInterface* field = sortField ? sortField->getField() : nullptr;
+            if (field && field->getEvaluationTime() == WhileReading)
+                info.keys.push_back(keyOf(field, sortField->getDirection()));
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(ReportStateStatus::SortInfoFailed, ReportError(Status::MemoryFull));
+    }
+    m_formulaSortKey = std::any_of(info.keys.begin(), info.keys.end(),
+                           [](const SRSortFieldInfo& key) { return key.fieldKind == 1; })
+        ? 1
+        : 0;
+    m_sortInfo = std::move(info);
+    return Status::Ok;
+}
