@@ -30,11 +30,14 @@
 #include <vector>
 
 class CSArchive;
+class DSCheckCaller;
+class RDSection;
 class CSRecordArchive;
 class DSStateChange;
 class RDAreaPair;
 class RDFieldDefinitionInterface;
 class RDFieldDefinitionSet;
+class CSObArray;
 class RDFieldManagerInterface;
 class RDGroupOptions;
 class RDReportDefinition;
@@ -466,6 +469,61 @@ public:
     };
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, int32_t part, const LegacyHeader& header);
 
+    // ---- change tests (DSReportStateChangeTests.cpp; sections in
+    // DSReportStateSections.cpp) ----
+    // A section count other than the list's raises
+    // printTimeFormulasChanged; else the first section whose item stands
+    // for another section, was told of a change, lists a formula no longer
+    // forced to print time with dependency flags, or lists other formulas
+    // than a build would, raises printTimeFormulaOrderChanged.
+    [[nodiscard]] uint32_t compareSectionFormulas();
+    // Deletes the items of summaries gone or no longer in use
+    // (`outDeleted`), then raises summaryFieldsChanged for a summary in use
+    // without item or whose item's change test answers changed, and then
+    // makes the items anew; else a string summary with the comparison mode
+    // changed raises it. 14594 under 29709.
+    [[nodiscard]] uint32_t compareSummaries(bool& outDeleted);
+    // One item per summary in use, in the field manager's order.
+    [[nodiscard]] uint32_t buildSummaryItems();
+    // Whether the condition formula `definition` (none: the report has
+    // none) differs from what `heldItem` kept: its program, the formulas
+    // and custom functions a record selection reaches (changed, or without
+    // item while option word 2 is set), the changed fields it reaches, or,
+    // being volatile, the comparison mode. A record selection whose item
+    // has no program to compare with (as read back with saved data) counts
+    // as changed, so that the saved records are filtered again, as does a
+    // forced re-check. A changed formula gets a new item (14594 under
+    // 29712 when it cannot be made; the held item is then none).
+    [[nodiscard]] uint32_t checkConditionFormula(RDFieldDefinitionInterface* definition,
+        std::unique_ptr<DSFormulaFieldOffsetItem>& heldItem, bool& outChanged);
+    // A custom function in use without item, with another text or syntax,
+    // or volatile while the comparison mode changed, is appended to
+    // `changedList` and raises the formula flags of the times it is used
+    // at (and, volatile, the volatile marks of times 0 and 1).
+    [[nodiscard]] uint32_t checkCustomFunction(RDFieldDefinitionInterface* definition, CSObArray& changedList);
+    // Some formula in use other than `definition`, of evaluation time
+    // `time`, refers to it.
+    bool isReferencedAtTime(const RDFieldDefinitionInterface* definition, int32_t time) const;
+    // Every volatile formula in use before print time raises its time's
+    // volatile mark and, with the comparison mode changed, its time's
+    // formulas-changed flag.
+    void markVolatileFormulas();
+    // The current sort keys against the stored sort info (sortingChanged
+    // when they differ, or when equal but a string sort met a changed
+    // comparison mode, or when the first group on a formula reaches a
+    // changed field); a string sort sets stringSortMark. Nothing once
+    // sortingChanged is up. Failures under 29715.
+    [[nodiscard]] uint32_t compareSortFields();
+    // Turns the marks into changes when the saved data came from another
+    // platform (the caller asks for it, or without caller the stored
+    // platform is not this one) and some change or mark was found; string
+    // groups of analysis objects then reset their grouping (the first
+    // failure is returned).
+    [[nodiscard]] uint32_t applyPlatformChange(DSCheckCaller* caller);
+    // Whether a constant formula refers to the record selection text,
+    // respectively the group selection text.
+    void usesSelectionFormulaVariables(bool& outRecordSelection, bool& outGroupSelection) const;
+
     // ---- the check's own steps (DSReportStateCheck.cpp) ----
     // The distinct table names of the database fields in use: a count other
     // than the stored one, or a stored name no longer among them (both
@@ -512,6 +570,13 @@ private:
     // it draws in (none: all). Throws std::bad_alloc.
     void placeFormulaItems(const std::vector<DSFormulaFieldOffsetItem*>& items, std::vector<bool>& taken,
         DSFormulaFieldOffsetItem* start, bool printTimeOnly, std::vector<DSFormulaFieldOffsetItem*>& placed) const;
+    // The print-time items `section` (and its area when `areaChanged`) has
+    // listed, as a build lists them. Throws std::bad_alloc.
+    void collectSectionFormulaItems(RDSection& section, bool areaChanged,
+        const std::vector<DSFormulaFieldOffsetItem*>& printTimeItems,
+        std::vector<DSFormulaFieldOffsetItem*>& placed) const;
+    // The sort keys the report asks for now. Throws std::bad_alloc.
+    void collectSortKeys(SRRecordSortInfo& info) const;
     // Forgets every placement of `item`.
     void forgetPlacedItem(const DSFieldOffsetItem* item);
     // Deletes every item of a formula list and forgets their placements.
@@ -551,6 +616,9 @@ private:
     uint16_t m_formulaSortKey = 0;
     uint16_t m_recurringRewriteMark = 0;
     uint16_t m_forceSelectionCheck = 0;
+    // The record selection item was read with the saved data: it has no
+    // program to compare with.
+    bool m_recordSelectionLoaded = false;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;
     DSSQLExpressionFieldOffsets m_sqlExpressionFields;

@@ -78,14 +78,8 @@ uint32_t DSReportState::copyGroupSortFields()
     return Status::Ok;
 }
 
-uint32_t DSReportState::buildSortInfo()
+void DSReportState::collectSortKeys(SRRecordSortInfo& info) const
 {
-    SRRecordSortInfo info;
-    info.compare = m_sortInfo.compare;
-    info.compareContext = m_sortInfo.compareContext;
-    info.optionWord = m_sortInfo.optionWord;
-    if (m_definition)
-        info.compare = m_definition->getStringCompareRoutine(info.compareContext);
     const auto keyOf = [this](const RDFieldDefinitionInterface* field, int32_t direction) {
         SRSortFieldInfo key;
         key.ascending = direction == RDGroupOptions::Descending ? 0 : 1;
@@ -102,7 +96,7 @@ uint32_t DSReportState::buildSortInfo()
         }
         return key;
     };
-    try {
+    {
         for (int32_t i = 0; m_definition && i < m_definition->getNGroups(); ++i) {
             const RDGroupAreaPair* pair = m_definition->getGroupAreaPair(i);
             if (!pair)
@@ -132,6 +126,19 @@ uint32_t DSReportState::buildSortInfo()
             if (field && field->getEvaluationTime() == WhileReading)
                 info.keys.push_back(keyOf(field, sortField->getDirection()));
         }
+    }
+}
+
+uint32_t DSReportState::buildSortInfo()
+{
+    SRRecordSortInfo info;
+    info.compare = m_sortInfo.compare;
+    info.compareContext = m_sortInfo.compareContext;
+    info.optionWord = m_sortInfo.optionWord;
+    if (m_definition)
+        info.compare = m_definition->getStringCompareRoutine(info.compareContext);
+    try {
+        collectSortKeys(info);
     } catch (const std::bad_alloc&) {
         return ReportError(ReportStateStatus::SortInfoFailed, ReportError(Status::MemoryFull));
     }

@@ -516,6 +516,7 @@ uint32_t DSReportState::loadFromArchive(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = loadSelection(m_recordSelectionItem, (flags & HasRecordSelectionItem) != 0,
             RDFieldDefinitionInterface::RecordSelection);
+    m_recordSelectionLoaded = true;
     if (status == Status::Ok)
         status = loadSelection(m_groupSelectionItem, (flags & HasGroupSelectionItem) != 0,
             RDFieldDefinitionInterface::GroupSelection);

@@ -58,6 +58,71 @@ private:
 
 } // namespace
 
+void DSReportState::collectSectionFormulaItems(RDSection& section, bool areaChanged,
+    const std::vector<DSFormulaFieldOffsetItem*>& printTimeItems, std::vector<DSFormulaFieldOffsetItem*>& placed) const
+{
+    SectionFormulaCollector collector;
+    SectionFormulaCollector::Walking areaWalk(collector);
+    section.visitFieldDefinitions(collector, false, true, true);
+    if (areaChanged && section.getArea())
+        section.getArea()->visitFieldReferences(areaWalk, false);
+    // Each section draws from a fresh copy of the print-time list: a
+    // formula two sections use is listed for both.
+    std::vector<bool> taken(printTimeItems.size(), false);
+    placed.clear();
+    for (RDFieldDefinitionInterface* field : collector.fields()) {
+        if (!field->isFormulaField() || !isForcedToPrintTime(field) || !FormulaDependencyFlags::of(field).any())
+            continue;
+        if (DSFormulaFieldOffsetItem* item = m_printTimeFormulas.findItem(field->asFieldDefinition()))
+            placeFormulaItems(printTimeItems, taken, item, true, placed);
+    }
+}
+
+uint32_t DSReportState::compareSectionFormulas()
+{
+    if (!m_definition)
+        return Status::Ok;
+    const RDSectionList& sections = m_definition->getSections();
+    if (sections.getSize() != m_sectionFormulas.getSize()) {
+        m_changeFlags.printTimeFormulasChanged = 1;
+        return Status::Ok;
+    }
+    try {
+        std::vector<DSFormulaFieldOffsetItem*> printTimeItems;
+        for (int32_t i = 0; i < m_printTimeFormulas.getSize(); ++i)
+            printTimeItems.push_back(m_printTimeFormulas.item(i));
+        std::vector<DSFormulaFieldOffsetItem*> placed;
+        const RDArea* previousArea = nullptr;
+        for (int32_t s = 0; s < sections.getSize(); ++s) {
+            RDSection* section = sections.section(s);
+            const DSSectionFormulasItem* item = m_sectionFormulas.item(s);
+            bool differs = item->getSection() != section || item->isChanged();
+            const DSFormulaFieldOffsets& listed = item->getFormulas();
+            for (int32_t f = 0; !differs && f < listed.getSize(); ++f) {
+                const RDFieldDefinition* field = listed.item(f)->getFieldDefinition();
+                differs = !field || !isForcedToPrintTime(field) || !FormulaDependencyFlags::of(field).any();
+            }
+            if (!differs) {
+                collectSectionFormulaItems(*section, section->getArea() != previousArea, printTimeItems, placed);
+                differs = static_cast<int32_t>(placed.size()) != listed.getSize();
+                for (const DSFormulaFieldOffsetItem* formula : placed) {
+                    int32_t index = -1;
+                    if (!differs && !listed.findItem(formula->getFieldDefinition(), index))
+                        differs = true;
+                }
+            }
+            previousArea = section->getArea();
+            if (differs) {
+                m_changeFlags.printTimeFormulaOrderChanged = 1;
+                return Status::Ok;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(ReportStateStatus::SectionFormulasFailed, ReportError(Status::MemoryFull));
+    }
+    return Status::Ok;
+}
+
 uint32_t DSReportState::buildSectionFormulas()
 {
     m_sectionFormulas.deleteItems();
@@ -71,32 +136,14 @@ uint32_t DSReportState::buildSectionFormulas()
         printTimeItems.reserve(static_cast<size_t>(m_printTimeFormulas.getSize()));
         for (int32_t i = 0; i < m_printTimeFormulas.getSize(); ++i)
             printTimeItems.push_back(m_printTimeFormulas.item(i));
-        SectionFormulaCollector collector;
-        SectionFormulaCollector::Walking areaWalk(collector);
-        std::vector<bool> taken;
         std::vector<DSFormulaFieldOffsetItem*> placed;
         placed.reserve(printTimeItems.size());
         const RDSectionList& sections = m_definition->getSections();
         const RDArea* previousArea = nullptr;
         for (int32_t s = 0; s < sections.getSize(); ++s) {
             RDSection* section = sections.section(s);
-            collector.clear();
-            section->visitFieldDefinitions(collector, false, true, true);
-            if (section->getArea() != previousArea && section->getArea())
-                section->getArea()->visitFieldReferences(areaWalk, false);
+            collectSectionFormulaItems(*section, section->getArea() != previousArea, printTimeItems, placed);
             previousArea = section->getArea();
-
-            // Each section draws from a fresh copy of the print-time list:
-            // a formula two sections use is listed for both.
-            taken.assign(printTimeItems.size(), false);
-            placed.clear();
-            for (RDFieldDefinitionInterface* field : collector.fields()) {
-                if (!field->isFormulaField() || !isForcedToPrintTime(field)
-                    || !FormulaDependencyFlags::of(field).any())
-                    continue;
-                if (DSFormulaFieldOffsetItem* item = m_printTimeFormulas.findItem(field->asFieldDefinition()))
-                    placeFormulaItems(printTimeItems, taken, item, true, placed);
-            }
 
             auto* sectionItem = new (std::nothrow) DSSectionFormulasItem(section);
             if (!sectionItem)

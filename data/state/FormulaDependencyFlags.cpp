@@ -1,6 +1,9 @@
 #include "data/state/FormulaDependencyFlags.h"
 
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinitionBase.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -37,4 +40,43 @@ bool UsesNonLocalFormulaVariable(const RDFieldDefinitionInterface* field)
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool volatileThrough(const RDFormulaFieldDefinitionBase* formula,
+    std::unordered_set<const RDFormulaFieldDefinitionBase*>& seen)
+{
+    if (!formula || !seen.insert(formula).second)
+        return false;
+    if (formula->comparesStrings())
+        return true;
+    for (int32_t i = 0; i < formula->getNReferencedFields(); ++i) {
+        const RDFieldDefinition* field = formula->getReferencedField(i);
+        if (!field)
+            continue;
+        if (field->isSpecialVarField()) {
+            const uint32_t kind = static_cast<const RDSpecialVarFieldDefinition*>(field)->getSpecialKind();
+            if (kind == RDSpecialVarFieldDefinition::CurrentUserName
+                || kind == RDSpecialVarFieldDefinition::CurrentUserID)
+                return true;
+        } else if (volatileThrough(formulaOf(field), seen)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsVolatileFormula(const RDFieldDefinitionInterface* field)
+{
+    std::unordered_set<const RDFormulaFieldDefinitionBase*> seen;
+    try {
+        return volatileThrough(formulaOf(field), seen);
+    } catch (const std::bad_alloc&) {
+        // Taken as volatile: its values are computed again rather than
+        // trusted.
+        return true;
+    }
 }

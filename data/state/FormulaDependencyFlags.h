@@ -37,3 +37,11 @@ struct FormulaDependencyFlags {
 // Whether the formula refers to a formula variable whose scope is not local
 // (2), as its compile listed them.
 bool UsesNonLocalFormulaVariable(const RDFieldDefinitionInterface* field);
+
+// Whether the formula is volatile: its value depends on where and for whom
+// it is evaluated, not only on its fields: it compares strings (whose order
+// the locale and the comparison mode decide), or it uses the current
+// user's name or id, directly or through the formulas it refers to. Saved
+// values of such formulas are computed again when the comparison mode, the
+// platform or the user may differ.
+bool IsVolatileFormula(const RDFieldDefinitionInterface* field);
