@@ -31,6 +31,7 @@
 
 class CSArchive;
 class DSCheckCaller;
+class DSCheckServices;
 class RDSection;
 class CSRecordArchive;
 class DSStateChange;
@@ -539,6 +540,34 @@ public:
     // each placed as its item is. 29728 when memory runs out.
     [[nodiscard]] uint32_t buildSortInfo();
 
+    // ---- the check for changes (DSReportStateCheckForChanges.cpp) ----
+    // The reasons a check logs, in their order, each naming one change flag.
+    static constexpr size_t ReasonCount = 22;
+    static const std::array<const char16_t*, ReasonCount> ReasonTexts;
+    // Brings the state up to date with the report, raising a change flag
+    // for each kind of difference, and hands the flags to `stateChange`.
+    // `caller` (none: no data source context) may ask for the formulas to
+    // be computed again and for platform changes; `checkOption` is kept
+    // for the condition tests; `recordSelectionChanged` is the answer of
+    // recordSelectionTest run before. Decides two passes and the look-ahead
+    // levels. 29698 (with the group's name) for a group without condition
+    // field; a failing step answers 29706 with its status as the cause,
+    // unless its own code is named (29707, 29711, 29714, 29741, 29743,
+    // 31643, 31645).
+    [[nodiscard]] uint32_t checkForChanges(DSCheckCaller* caller, DSStateChange& stateChange, uint16_t checkOption,
+        bool recordSelectionChanged);
+    // The record selection's condition test, run with the check option
+    // cleared.
+    [[nodiscard]] uint32_t recordSelectionTest(bool& outChanged);
+    // The group selection's, writing groupSelectionChanged; failures under
+    // 29711.
+    [[nodiscard]] uint32_t groupSelectionTest();
+    // The reason texts the last check logged, in their order.
+    const std::vector<const char16_t*>& getChangeReasons() const { return m_changeReasons; }
+    // What the check asks of the engine around it (none: the least forms).
+    // Not owned.
+    void setCheckServices(DSCheckServices* services) { m_services = services; }
+
     // ---- all of it ----
     // The print-time formula set, the formula lists, the section lists and
     // the record layout, in that order; the first failure ends it.
@@ -575,6 +604,18 @@ private:
     void collectSectionFormulaItems(RDSection& section, bool areaChanged,
         const std::vector<DSFormulaFieldOffsetItem*>& printTimeItems,
         std::vector<DSFormulaFieldOffsetItem*>& placed) const;
+    // The steps of the check that are long enough to stand alone.
+    [[nodiscard]] uint32_t checkDatabaseFields();
+    [[nodiscard]] uint32_t checkFormulas(DSCheckCaller* caller);
+    [[nodiscard]] uint32_t checkGroupSorting();
+    [[nodiscard]] uint32_t checkAnalysisObjects();
+    [[nodiscard]] uint32_t rebuildDatabaseItems();
+    [[nodiscard]] uint32_t checkRunningTotals();
+    void decideTwoPasses();
+    void decideLookAhead();
+    // Some formula in use of evaluation time `time` uses a formula variable
+    // that is not local and that `formula` uses too.
+    bool sharesVariableAtTime(const RDFieldDefinitionInterface* formula, int32_t time) const;
     // The sort keys the report asks for now. Throws std::bad_alloc.
     void collectSortKeys(SRRecordSortInfo& info) const;
     // Forgets every placement of `item`.
@@ -619,6 +660,8 @@ private:
     // The record selection item was read with the saved data: it has no
     // program to compare with.
     bool m_recordSelectionLoaded = false;
+    std::vector<const char16_t*> m_changeReasons;
+    DSCheckServices* m_services = nullptr;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;
     DSSQLExpressionFieldOffsets m_sqlExpressionFields;

@@ -1,0 +1,43 @@
+#pragma once
+// What the check for changes asks of the parts of the engine around the
+// report state: the query set-up of the data source (the lists handed to
+// the database server, and whether it sorts and selects), the grid
+// managers, the data-source manager, and the tests of report objects, area
+// pairs and formulas that decide two passes and how far ahead a report is
+// formatted. Each answers in its least form until its part is in place:
+// nothing to do, no grid, no second pass, formatting ahead unlimited.
+#include <cstdint>
+
+class DSReportState;
+class RDAreaPair;
+class RDFieldDefinitionInterface;
+class RDReportObject;
+
+class DSCheckServices {
+public:
+    virtual ~DSCheckServices() = default;
+
+    // ---- query set-up ----
+    [[nodiscard]] virtual uint32_t refreshServerLists(DSReportState&) { return 0; }
+    [[nodiscard]] virtual uint32_t decideServerWork(DSReportState&) { return 0; }
+    // ---- grid managers ----
+    virtual void removeDetailFlaggedGrids() {}
+    virtual void discardGrids() {}
+    // ---- data-source manager ----
+    virtual void stringComparisonChanged() {}
+    // A data source of the document (or a sub-document) was saved without
+    // the compatibility word: formulas grown wider must be computed again.
+    virtual bool holdsIncompatibleDataSource() const { return false; }
+
+    // ---- two passes ----
+    virtual bool areaPairNeedsTwoPasses(const RDAreaPair&) const { return false; }
+    virtual bool userFunctionNeedsTwoPasses(uint16_t) const { return false; }
+
+    // ---- formatting ahead ----
+    // Whether the object can be formatted ahead of its records.
+    virtual bool objectFormatsAhead(const RDReportObject&) const { return true; }
+    // A formula's look-ahead kind (0 and 2 set no limit) and level (a
+    // negative one allows none).
+    virtual uint32_t formulaLookAheadKind(const RDFieldDefinitionInterface&) const { return 0; }
+    virtual int32_t formulaLookAheadLevel(const RDFieldDefinitionInterface&) const { return -1; }
+};

@@ -1,0 +1,316 @@
+// The check for changes as a whole: report edits against the flags they
+// raise and the reasons logged, a fresh state, the rebuilt database
+// layout, two passes and formatting ahead.
+#include "data/state/DSCheckServices.h"
+#include "data/state/DSStateChange.h"
+#include "data/state/ReportStateStatus.h"
+#include "report/fields/RDValueRange.h"
+#include "tests/data/state/ReportStateTestSupport.h"
+
+#include <functional>
+#include <string>
+
+using namespace statetest;
+
+namespace {
+
+std::string reasonsOf(const DSReportState& state)
+{
+    std::string text;
+    for (const char16_t* reason : state.getChangeReasons()) {
+        if (!text.empty())
+            text += " / ";
+        for (const char16_t* c = reason; *c; ++c)
+            text += static_cast<char>(*c);
+    }
+    return text;
+}
+
+class CheckTest : public ReportStateTest {
+protected:
+
+    // A check as the data source runs it: the record selection test first.
+    uint32_t check(DSStateChange* outChange = nullptr)
+    {
+        bool selectionChanged = false;
+        EXPECT_EQ(m_state->recordSelectionTest(selectionChanged), Status::Ok);
+        DSStateChange change;
+        const uint32_t status = m_state->checkForChanges(nullptr, change, 0, selectionChanged);
+        if (outChange)
+            *outChange = change;
+        return status;
+    }
+
+    RDFormulaFieldDefinition* selection()
+    {
+        return dynamic_cast<RDFormulaFieldDefinition*>(const_cast<RDFieldDefinition*>(
+            m_report.definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection)->asFieldDefinition()));
+    }
+
+    template <typename Edit> void editGroup(int32_t index, Edit edit)
+    {
+        RDGroupAreaPair* pair = m_report.definition->getGroupAreaPair(index);
+        RDGroupOptions options(pair->getGroupOptions());
+        edit(options);
+        pair->setGroupOptions(options);
+    }
+
+    RDSummaryFieldDefinition* m_total = nullptr;
+};
+
+// A report with two database fields shown, a group with a total, and a
+// while-reading formula shown.
+class CheckForChangesTest : public CheckTest {
+protected:
+    void SetUp() override
+    {
+        CheckTest::SetUp();
+        ASSERT_EQ(m_report.definition->createSelectionFormulas(), Status::Ok);
+        m_amount->addUse();
+        m_region->addUse();
+        show(m_amount);
+        show(m_region);
+        addGroup();
+        m_total = addSummary(m_amount, m_report.definition->getGroupAreaPair(0));
+        m_total->setValueType(RDFieldDefinition::NumberType);
+        show(formula(u"Net", 1));
+    }
+};
+
+TEST_F(CheckForChangesTest, AFreshStateAnswersAllChanged)
+{
+    DSStateChange change;
+    ASSERT_EQ(check(&change), Status::Ok);
+    EXPECT_EQ(reasonsOf(*m_state),
+        "Database fields changed / Summary fields changed / Grouping / Constant Formula fields changed / "
+        "Recurring Formula fields changed / Print Time Formula fields changed / Linking / Sorting");
+    EXPECT_TRUE(change.isAnyChange());
+    EXPECT_TRUE(change.isTotalsChange());
+    EXPECT_TRUE(m_state->isUpToDate());
+    // Checked again, nothing changed.
+    ASSERT_EQ(check(&change), Status::Ok);
+    EXPECT_EQ(reasonsOf(*m_state), "");
+    EXPECT_FALSE(change.isAnyChange());
+}
+
+TEST_F(CheckForChangesTest, ReportEditsRaiseTheirReasons)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* reasons;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, ""},
+        {"only the selection text",
+            [&] {
+                selection()->setFormulaText(u"{Orders.Amount} > 10", 0);
+                selection()->setCode(programOf(0x70));
+            },
+            "Record Selection"},
+        // A new group brings its order formula, read while reading.
+        {"a group added", [&] { addGroup(); },
+            "Grouping / Recurring Formula fields changed / Print Time Formula fields changed / Sorting"},
+        {"a group in specified order keeping the others together added",
+            [&] {
+                addGroup();
+                RDValueRangeList ranges;
+                EXPECT_TRUE(ranges.addRange(u"Large", u"{Orders.Amount} > 100"));
+                ranges.othersOption = 1;
+                editGroup(m_report.definition->getNGroups() - 1, [&](RDGroupOptions& o) {
+                    o.setSortDirection(RDGroupOptions::SpecifiedOrder);
+                    o.setValueRangeList(&ranges);
+                });
+            },
+            "Grouping / Grouping requires refilter / Recurring Formula fields changed / "
+            "Print Time Formula fields changed / Sorting"},
+        {"top N alone", [&] { editGroup(0, [](RDGroupOptions& o) { o.setGroupSortOptions(5, 1, 1); }); }, "TopN"},
+        {"another summary operation", [&] { m_total->setKey(3, nullptr, 0, -1, 0); }, "Summary fields changed"},
+        {"a view-time selection",
+            [&] {
+                ASSERT_EQ(m_report.definition->createEmptySelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection),
+                    Status::Ok);
+                const_cast<RDFieldDefinition*>(m_report.definition
+                        ->getSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection)
+                        ->asFieldDefinition())
+                    ->setFormulaText(u"{Orders.Region} = 'North'", 0);
+            },
+            "View Time Record Selection"},
+        {"the comparison mode, number group sorts",
+            [&] {
+                EXPECT_GE(m_report.definition->insertGroupSortField(0, new RDSortField(m_total, 1)), 0);
+            },
+            "GroupSorting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(check(), Status::Ok);
+        c.edit();
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(reasonsOf(*m_state), c.reasons);
+    }
+}
+
+TEST_F(CheckForChangesTest, TheComparisonModeChangesGroupSortsOnStringsOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<RDFieldDefinition*()> sorted;
+        const char* reasons;
+    };
+    const Case cases[] = {
+        {"a group sort on numbers", [&] { return m_total; }, ""},
+        // The strings' total is ordered by the mode too.
+        {"a group sort on strings",
+            [&] {
+                RDSummaryFieldDefinition* names = addSummary(m_region, m_report.definition->getGroupAreaPair(0));
+                names->setKey(6, nullptr, 0, -1, 0);
+                names->setValueType(RDFieldDefinition::StringType);
+                return names;
+            },
+            "Summary fields changed / GroupSorting"},
+    };
+    int32_t mode = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (m_report.definition->getNGroupSortFields() > 0)
+            m_report.definition->deleteGroupSortField(0, false);
+        EXPECT_GE(m_report.definition->insertGroupSortField(0, new RDSortField(c.sorted(), 1)), 0);
+        ASSERT_EQ(check(), Status::Ok);
+        mode = 1 - mode;
+        m_report.definition->setStringCompareMode(mode);
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(reasonsOf(*m_state), c.reasons);
+    }
+}
+
+TEST_F(CheckTest, TheDatabaseLayoutPlacesConstantAndRecurringValues)
+{
+    std::vector<RDDatabaseFieldDefinition*> constant;
+    std::vector<RDDatabaseFieldDefinition*> recurring;
+    const char16_t* const constantNames[] = {u"C1", u"C2", u"C3"};
+    const char16_t* const recurringNames[] = {u"R1", u"R2", u"R3", u"R4", u"R5", u"R6", u"R7", u"R8", u"R9", u"R10"};
+    for (const char16_t* name : constantNames) {
+        RDDatabaseFieldDefinition* field = m_report.addDatabaseField(u"Batch", name, RDFieldDefinition::NumberType);
+        field->setKnownBeforeReading(1);
+        field->setValueLength(4);
+        field->addUse();
+        constant.push_back(field);
+    }
+    for (const char16_t* name : recurringNames) {
+        RDDatabaseFieldDefinition* field = m_report.addDatabaseField(u"Orders", name, RDFieldDefinition::NumberType);
+        field->setValueLength(4);
+        field->addUse();
+        recurring.push_back(field);
+    }
+    ASSERT_EQ(check(), Status::Ok);
+    ASSERT_EQ(constant[0]->getEvaluationTime(), 0);
+    for (size_t i = 0; i < constant.size(); ++i) {
+        const DSDataFieldOffsetItem* item = m_state->getDatabaseFields().findItem(constant[i]);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getRecordOffset(), 3 + 4 * i);
+    }
+    EXPECT_EQ(m_state->getLengths().constantDatabase, 13u);
+    // The special variables follow the constant values.
+    EXPECT_EQ(m_state->getSpecialVariableItem(0)->getRecordOffset(), 15u);
+    for (size_t i = 0; i < recurring.size(); ++i) {
+        const DSDataFieldOffsetItem* item = m_state->getDatabaseFields().findItem(recurring[i]);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getRecordOffset(), 2 + 4 * i);
+    }
+    EXPECT_EQ(m_state->getLengths().databaseRecord, 46u);
+    EXPECT_EQ(m_state->getCounts().constantDatabaseFields, 3);
+    EXPECT_EQ(m_state->getCounts().recurringDatabaseFields, 10);
+}
+
+// Answers the two-pass and formatting-ahead tests as a test sets them.
+class TestServices : public DSCheckServices {
+public:
+    bool areaPairNeedsTwoPasses(const RDAreaPair& pair) const override { return &pair == twoPassPair; }
+    uint32_t formulaLookAheadKind(const RDFieldDefinitionInterface& field) const override
+    {
+        return &field == lookingAhead ? 1 : 0;
+    }
+    int32_t formulaLookAheadLevel(const RDFieldDefinitionInterface&) const override { return level; }
+    void removeDetailFlaggedGrids() override { ++gridsRemoved; }
+
+    const RDAreaPair* twoPassPair = nullptr;
+    const RDFieldDefinitionInterface* lookingAhead = nullptr;
+    int32_t level = 3;
+    int32_t gridsRemoved = 0;
+};
+
+TEST_F(CheckForChangesTest, TwoPassesAndLookAheadFollowTheReport)
+{
+    TestServices services;
+    m_state->setCheckServices(&services);
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        bool twoPasses;
+        uint16_t lookAhead;
+        // The detail grids are taken away when sorting changed: on the
+        // first check only.
+        int32_t gridsRemoved;
+    };
+    const Case cases[] = {
+        {"a plain report", [] {}, false, 0xFFFF, 1},
+        {"a group sort", [&] { EXPECT_GE(m_report.definition->insertGroupSortField(0, new RDSortField(m_total, 1)), 0); },
+            true, 0xFFFF, 0},
+        {"an area pair that needs them", [&] { services.twoPassPair = m_report.definition->getReportAreaPair(); }, true,
+            0xFFFF, 0},
+        {"a formula that looks three records ahead",
+            [&] {
+                RDFormulaFieldDefinition* ahead = formula(u"Ahead", 2);
+                show(ahead);
+                services.lookingAhead = ahead;
+            },
+            false, 3, 0},
+        {"a formula that cannot look ahead",
+            [&] {
+                RDFormulaFieldDefinition* ahead = formula(u"Never", 2);
+                show(ahead);
+                services.lookingAhead = ahead;
+                services.level = -1;
+            },
+            false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (m_report.definition->getNGroupSortFields() > 0)
+            m_report.definition->deleteGroupSortField(0, false);
+        services = TestServices();
+        c.setUp();
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(m_state->needsTwoPasses(), c.twoPasses);
+        EXPECT_EQ(m_state->getLookAheadLevel(), c.lookAhead);
+        EXPECT_EQ(services.gridsRemoved, c.gridsRemoved);
+    }
+}
+
+TEST_F(CheckForChangesTest, AGroupWithoutFieldStopsTheCheck)
+{
+    editGroup(0, [](RDGroupOptions& o) { o.setConditionField(nullptr); });
+    EXPECT_EQ(check(), ReportStateStatus::GroupWithoutConditionField);
+    EXPECT_FALSE(m_state->isUpToDate());
+}
+
+TEST_F(CheckForChangesTest, ALoadedSelectionIsFilteredAgain)
+{
+    selection()->setFormulaText(u"{Orders.Amount} > 10", 0);
+    selection()->addUse();
+    selection()->setCode(programOf(0x71));
+    ASSERT_EQ(check(), Status::Ok);
+    const Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::plain, &m_report,
+        [&](CSRecordArchive& a) { return m_state->store(a); });
+    m_state = std::make_unique<DSReportState>(m_report.definition);
+    auto archive = reporttest::readerOf(reporttest::ArchiveKind::plain, &m_report, bytes);
+    ASSERT_EQ(m_state->loadFromArchive(*archive), Status::Ok);
+    ASSERT_EQ(check(), Status::Ok);
+    EXPECT_NE(reasonsOf(*m_state).find("Record Selection"), std::string::npos);
+    // Once checked, the new item has the program to compare with.
+    ASSERT_EQ(check(), Status::Ok);
+    EXPECT_EQ(reasonsOf(*m_state).find("Record Selection"), std::string::npos);
+}
+
+} // namespace
