@@ -1,6 +1,7 @@
 #include "data/state/DSReportState.h"
 
 #include "data/state/DSReportStateSupport.h"
+#include "data/state/DSTotallerInfoProvider.h"
 #include "data/state/SavedDataCodePage.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
@@ -85,6 +86,8 @@ DSReportState::~DSReportState()
     (void)m_recurringDatabaseItems.setSize(0);
     (void)m_groupAreaPairs.setSize(0);
     m_groupSortFields.deleteAll();
+    if (const DSTotallerInfoProvider* provider = GetTotallerInfoProvider(); provider && m_totallerInfo)
+        provider->releaseUse(m_totallerInfo);
 }
 
 uint32_t DSReportState::release()

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CSArchive;
@@ -540,6 +541,38 @@ public:
     // each placed as its item is. 29728 when memory runs out.
     [[nodiscard]] uint32_t buildSortInfo();
 
+    // ---- lookups and what the data source asks (DSReportStateAccess.cpp) ----
+    // The item placed for `field`; 29704 when it has none.
+    [[nodiscard]] uint32_t findOffsetItem(const RDFieldDefinitionInterface* field, DSFieldOffsetItem*& outItem) const;
+    // Its offset, width (strings of recurring and print-time values cut to
+    // 512, memos and blobs 4) and null index.
+    [[nodiscard]] uint32_t findOffset(const RDFieldDefinitionInterface* field, uint32_t& outOffset,
+        uint32_t& outWidth, uint16_t& outNullIndex) const;
+    // Each constant formula whose value index lies inside `offsets` and
+    // whose entry is not 0 takes that entry as its offset; the constant
+    // formula length becomes `length`.
+    void applyConstantOffsets(const std::vector<uint32_t>& offsets, uint32_t length);
+    // Whether the selection formulas can be evaluated on what the data
+    // source reads: always when it reaches the details, else when every
+    // database and SQL-expression field they use is read.
+    bool selectionFieldsAvailable() const;
+    // Per section with print-time formulas: 1 when one of them uses a
+    // formula variable that is not local, else 0; 0 for other sections.
+    [[nodiscard]] uint32_t fillSectionWordMap();
+    uint16_t getSectionWord(const RDSection* section) const;
+    // The print-time formulas without dependency flags whose values the
+    // sections' field objects show (references).
+    [[nodiscard]] uint32_t collectObjectPrintTimeFormulas();
+    const RDFieldDefinitionList& getGroupObjectPrintTimeFormulas() const { return m_objectPrintTimeFormulas; }
+    // Runs the linking test and clears its flag.
+    [[nodiscard]] uint32_t refreshTableNames();
+    // The totaller info the saved totals were computed with: the one
+    // recorded, else a new one made by the installed provider for the
+    // level range (none without a provider). Counted references.
+    void setTotallerInfo(CSObject* info);
+    [[nodiscard]] uint32_t getTotallerInfo(CSObject*& outInfo);
+    bool isTotallerInfoChanged() const;
+
     // ---- the check for changes (DSReportStateCheckForChanges.cpp) ----
     // The reasons a check logs, in their order, each naming one change flag.
     static constexpr size_t ReasonCount = 22;
@@ -661,6 +694,10 @@ private:
     // program to compare with.
     bool m_recordSelectionLoaded = false;
     std::vector<const char16_t*> m_changeReasons;
+    RDFieldDefinitionList m_objectPrintTimeFormulas;
+    // Section to its word.
+    std::unordered_map<const RDSection*, uint16_t> m_sectionWords;
+    CSObject* m_totallerInfo = nullptr;
     DSCheckServices* m_services = nullptr;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;

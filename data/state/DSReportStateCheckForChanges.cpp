@@ -291,6 +291,8 @@ uint32_t DSReportState::checkForChanges(DSCheckCaller* caller, DSStateChange& st
         status = fillRecordLayout();
     if (status == Status::Ok)
         status = buildSortInfo();
+    if (status == Status::Ok)
+        status = collectObjectPrintTimeFormulas();
     if (status != Status::Ok) {
         trace.stop(u"failed");
         return stepFailure(status);
@@ -561,7 +563,10 @@ uint32_t DSReportState::checkFormulas(DSCheckCaller* caller)
     if (const uint32_t status = rebuildFormulaLists())
         return status;
     if (flags.printTimeFormulasChanged || flags.printTimeFormulaOrderChanged) {
-        if (const uint32_t status = buildSectionFormulas())
+        uint32_t status = buildSectionFormulas();
+        if (status == Status::Ok)
+            status = fillSectionWordMap();
+        if (status != Status::Ok)
             return ReportError(ReportStateStatus::FormulaListsFailed, status);
     }
     return Status::Ok;
