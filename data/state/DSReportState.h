@@ -32,6 +32,7 @@
 
 class CSArchive;
 class DSCheckCaller;
+class DSOldStateReader;
 class DSCheckServices;
 class RDSection;
 class CSRecordArchive;
@@ -600,6 +601,10 @@ public:
     // What the check asks of the engine around it (none: the least forms).
     // Not owned.
     void setCheckServices(DSCheckServices* services) { m_services = services; }
+    // The reader of older saved data the next check takes its items and
+    // lengths from (none: none). Not owned.
+    void setOldStateReader(DSOldStateReader* reader) { m_oldStateReader = reader; }
+    DSOldStateReader* getOldStateReader() const { return m_oldStateReader; }
 
     // ---- all of it ----
     // The print-time formula set, the formula lists, the section lists and
@@ -643,6 +648,8 @@ private:
     [[nodiscard]] uint32_t checkGroupSorting();
     [[nodiscard]] uint32_t checkAnalysisObjects();
     [[nodiscard]] uint32_t rebuildDatabaseItems();
+    // The database items and lengths of older saved data.
+    [[nodiscard]] uint32_t takeOverDatabaseItems();
     [[nodiscard]] uint32_t checkRunningTotals();
     void decideTwoPasses();
     void decideLookAhead();
@@ -699,6 +706,7 @@ private:
     std::unordered_map<const RDSection*, uint16_t> m_sectionWords;
     CSObject* m_totallerInfo = nullptr;
     DSCheckServices* m_services = nullptr;
+    DSOldStateReader* m_oldStateReader = nullptr;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;
     DSSQLExpressionFieldOffsets m_sqlExpressionFields;

@@ -6,6 +6,7 @@
 #include "data/info/DSAnalysisObjectInfoItem.h"
 #include "data/state/DSCheckCaller.h"
 #include "data/state/DSCheckServices.h"
+#include "data/state/DSOldStateReader.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSReportStateSupport.h"
 #include "data/state/DSStateChange.h"
@@ -364,6 +365,8 @@ uint32_t DSReportState::checkDatabaseFields()
         const RDFieldDefinition* field = item->getFieldDefinition();
         if (field && field->getUseCount() > 0)
             continue;
+        if (m_oldStateReader)
+            m_oldStateReader->dropSQLExpressionItem(field);
         m_constantDatabaseItems.remove(item, false);
         m_recurringDatabaseItems.remove(item, false);
         forgetPlacedItem(item);
@@ -372,12 +375,74 @@ uint32_t DSReportState::checkDatabaseFields()
     return Status::Ok;
 }
 
+uint32_t DSReportState::takeOverDatabaseItems()
+{
+    const auto failed = [](uint32_t inner) {
+        return ReportError(ReportStateStatus::DatabaseItemsFailed, ReportError(inner));
+    };
+    // The older records keep their lengths; constant values sit two bytes
+    // further on in this format.
+    m_lengths.databaseRecord = m_oldStateReader->getDatabaseRecordLength() + TrailingRecordBytes;
+    m_lengths.constantDatabase = m_oldStateReader->getConstantDatabaseLength();
+    std::vector<DSDataFieldOffsetItem*> items = m_oldStateReader->takeDatabaseItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        DSDataFieldOffsetItem* item = items[i];
+        if (!item)
+            continue;
+        if (!m_databaseFields.add(item)) {
+            for (size_t j = i; j < items.size(); ++j)
+                delete items[j];
+            return failed(Status::MemoryFull);
+        }
+        const RDFieldDefinition* field = item->getFieldDefinition();
+        const bool constant = isConstantField(field) && !isMemoOrBlob(field);
+        if (constant)
+            item->setRecordOffset(item->getRecordOffset() + 2);
+        if (!(constant ? m_constantDatabaseItems : m_recurringDatabaseItems).add(item))
+            return failed(Status::MemoryFull);
+    }
+    const RDFieldManagerInterface* manager = fieldManager();
+    for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::DatabaseKind); ++i) {
+        const RDFieldDefinitionInterface* field = manager->getField(RDFieldDefinitionInterface::DatabaseKind, i);
+        if (!field || field->getUseCount() == 0)
+            continue;
+        if (isConstantField(field) && !isMemoOrBlob(field))
+            ++m_counts.constantDatabaseFields;
+        else if (isMemoOrBlob(field))
+            ++m_counts.memoBlobFields;
+        else
+            ++m_counts.recurringDatabaseFields;
+    }
+    // Fields the older records did not hold are read anew after them.
+    if (m_counts.memoBlobFields + m_counts.recurringDatabaseFields > m_databaseFields.getSize()) {
+        for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::DatabaseKind); ++i) {
+            RDFieldDefinitionInterface* field = manager->getField(RDFieldDefinitionInterface::DatabaseKind, i);
+            if (!field || field->getUseCount() == 0 || m_databaseFields.findItem(field->asFieldDefinition()))
+                continue;
+            auto* item = new (std::nothrow) DSDataFieldOffsetItem(
+                const_cast<RDFieldDefinition*>(field->asFieldDefinition()), m_lengths.databaseRecord, 0);
+            if (!item || !m_databaseFields.add(item)) {
+                delete item;
+                return failed(Status::MemoryFull);
+            }
+            if (!m_recurringDatabaseItems.add(item))
+                return failed(Status::MemoryFull);
+            item->setFieldNumber(static_cast<uint16_t>(m_recurringDatabaseItems.getSize() - 1));
+            m_lengths.databaseRecord += isMemoOrBlob(field) ? MemoBlobWidth
+                                                            : std::min(field->getValueLength(), MaxRecordStringWidth);
+        }
+    }
+    return Status::Ok;
+}
+
 uint32_t DSReportState::rebuildDatabaseItems()
 {
     static DSCheckServices leastForms;
     DSCheckServices& services = m_services ? *m_services : leastForms;
-    if (const uint32_t status = services.refreshServerLists(*this))
-        return ReportError(ReportStateStatus::DatabaseItemsFailed, status);
+    if (!m_oldStateReader) {
+        if (const uint32_t status = services.refreshServerLists(*this))
+            return ReportError(ReportStateStatus::DatabaseItemsFailed, status);
+    }
     (void)m_constantDatabaseItems.setSize(0);
     (void)m_recurringDatabaseItems.setSize(0);
     for (int32_t i = 0; i < m_databaseFields.getSize(); ++i)
@@ -393,80 +458,85 @@ uint32_t DSReportState::rebuildDatabaseItems()
         return ReportError(ReportStateStatus::DatabaseItemsFailed, ReportError(inner));
     };
     const RDFieldManagerInterface* manager = fieldManager();
-    for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::DatabaseKind); ++i) {
-        RDFieldDefinitionInterface* field = manager->getField(RDFieldDefinitionInterface::DatabaseKind, i);
-        if (!field || field->getUseCount() == 0)
-            continue;
-        auto* item = new (std::nothrow)
-            DSDataFieldOffsetItem(const_cast<RDFieldDefinition*>(field->asFieldDefinition()), 0, 0);
-        if (!item || !m_databaseFields.add(item)) {
-            delete item;
-            return failed(Status::MemoryFull);
-        }
-        const bool constant = isConstantField(field) && !isMemoOrBlob(field);
-        item->setBeforeReading(constant);
-        if (!(constant ? m_constantDatabaseItems : m_recurringDatabaseItems).add(item))
-            return failed(Status::MemoryFull);
-        if (constant)
-            ++m_counts.constantDatabaseFields;
-        else if (isMemoOrBlob(field))
-            ++m_counts.memoBlobFields;
-        else
-            ++m_counts.recurringDatabaseFields;
-    }
-    for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::SQLExpressionKind); ++i) {
-        RDFieldDefinitionInterface* field = manager->getField(RDFieldDefinitionInterface::SQLExpressionKind, i);
-        if (!field || field->getUseCount() == 0)
-            continue;
-        auto* item = new (std::nothrow) DSSQLExpressionFieldOffsetItem(
-            const_cast<RDFieldDefinition*>(field->asFieldDefinition()), 0, 0, field->getFormulaText());
-        if (!item || !m_sqlExpressionFields.add(item)) {
-            delete item;
-            return failed(Status::MemoryFull);
-        }
-        if (!m_recurringDatabaseItems.add(item))
-            return failed(Status::MemoryFull);
-        ++m_counts.sqlExpressionFields;
-    }
-    // Above the details the last level's totals come with the records.
-    if (!m_reachesDetails) {
-        for (int32_t i = 0; i < m_summaryFields.getSize(); ++i) {
-            const auto* summary
-                = dynamic_cast<const RDSummaryFieldDefinitionBase*>(m_summaryFields.item(i)->getFieldDefinition());
-            const RDAreaPair* pair = summary ? summary->getAreaPair() : nullptr;
-            if (pair && pair->getLevel() == m_lastGroupLevel && !m_recurringDatabaseItems.add(m_summaryFields.item(i)))
+    if (m_oldStateReader) {
+        if (const uint32_t status = takeOverDatabaseItems())
+            return status;
+    } else {
+        for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::DatabaseKind); ++i) {
+            RDFieldDefinitionInterface* field = manager->getField(RDFieldDefinitionInterface::DatabaseKind, i);
+            if (!field || field->getUseCount() == 0)
+                continue;
+            auto* item = new (std::nothrow)
+                DSDataFieldOffsetItem(const_cast<RDFieldDefinition*>(field->asFieldDefinition()), 0, 0);
+            if (!item || !m_databaseFields.add(item)) {
+                delete item;
                 return failed(Status::MemoryFull);
+            }
+            const bool constant = isConstantField(field) && !isMemoOrBlob(field);
+            item->setBeforeReading(constant);
+            if (!(constant ? m_constantDatabaseItems : m_recurringDatabaseItems).add(item))
+                return failed(Status::MemoryFull);
+            if (constant)
+                ++m_counts.constantDatabaseFields;
+            else if (isMemoOrBlob(field))
+                ++m_counts.memoBlobFields;
+            else
+                ++m_counts.recurringDatabaseFields;
         }
-    }
+        for (int32_t i = 0; manager && i < manager->getNFields(RDFieldDefinitionInterface::SQLExpressionKind); ++i) {
+            RDFieldDefinitionInterface* field = manager->getField(RDFieldDefinitionInterface::SQLExpressionKind, i);
+            if (!field || field->getUseCount() == 0)
+                continue;
+            auto* item = new (std::nothrow) DSSQLExpressionFieldOffsetItem(
+                const_cast<RDFieldDefinition*>(field->asFieldDefinition()), 0, 0, field->getFormulaText());
+            if (!item || !m_sqlExpressionFields.add(item)) {
+                delete item;
+                return failed(Status::MemoryFull);
+            }
+            if (!m_recurringDatabaseItems.add(item))
+                return failed(Status::MemoryFull);
+            ++m_counts.sqlExpressionFields;
+        }
+        // Above the details the last level's totals come with the records.
+        if (!m_reachesDetails) {
+            for (int32_t i = 0; i < m_summaryFields.getSize(); ++i) {
+                const auto* summary
+                    = dynamic_cast<const RDSummaryFieldDefinitionBase*>(m_summaryFields.item(i)->getFieldDefinition());
+                const RDAreaPair* pair = summary ? summary->getAreaPair() : nullptr;
+                if (pair && pair->getLevel() == m_lastGroupLevel && !m_recurringDatabaseItems.add(m_summaryFields.item(i)))
+                    return failed(Status::MemoryFull);
+            }
+        }
 
-    // The constant part: its null bytes, then each value two bytes further
-    // on; the recurring part: its null bytes, each value (strings cut), and
-    // four bytes at the end.
-    const auto widthOf = [](const RDFieldDefinition* field, bool capStrings) -> uint32_t {
-        if (!field)
-            return 0;
-        if (isMemoOrBlob(field))
-            return MemoBlobWidth;
-        const uint32_t width = field->getValueLength();
-        return capStrings ? std::min(width, MaxRecordStringWidth) : width;
-    };
-    uint32_t running = static_cast<uint32_t>(m_constantDatabaseItems.getSize()) / 8 + 1;
-    for (int32_t i = 0; i < m_constantDatabaseItems.getSize(); ++i) {
-        DSFieldOffsetItem* item = m_constantDatabaseItems.item(i);
-        item->setValueIndex(static_cast<uint16_t>(i));
-        item->setFieldNumber(static_cast<uint16_t>(i));
-        item->setRecordOffset(running + 2);
-        running += widthOf(item->getFieldDefinition(), false);
+        // The constant part: its null bytes, then each value two bytes further
+        // on; the recurring part: its null bytes, each value (strings cut), and
+        // four bytes at the end.
+        const auto widthOf = [](const RDFieldDefinition* field, bool capStrings) -> uint32_t {
+            if (!field)
+                return 0;
+            if (isMemoOrBlob(field))
+                return MemoBlobWidth;
+            const uint32_t width = field->getValueLength();
+            return capStrings ? std::min(width, MaxRecordStringWidth) : width;
+        };
+        uint32_t running = static_cast<uint32_t>(m_constantDatabaseItems.getSize()) / 8 + 1;
+        for (int32_t i = 0; i < m_constantDatabaseItems.getSize(); ++i) {
+            DSFieldOffsetItem* item = m_constantDatabaseItems.item(i);
+            item->setValueIndex(static_cast<uint16_t>(i));
+            item->setFieldNumber(static_cast<uint16_t>(i));
+            item->setRecordOffset(running + 2);
+            running += widthOf(item->getFieldDefinition(), false);
+        }
+        m_lengths.constantDatabase = running;
+        running = static_cast<uint32_t>(m_recurringDatabaseItems.getSize()) / 8 + 1;
+        for (int32_t i = 0; i < m_recurringDatabaseItems.getSize(); ++i) {
+            DSFieldOffsetItem* item = m_recurringDatabaseItems.item(i);
+            item->setFieldNumber(static_cast<uint16_t>(i));
+            item->setRecordOffset(running);
+            running += widthOf(item->getFieldDefinition(), true);
+        }
+        m_lengths.databaseRecord = running + TrailingRecordBytes;
     }
-    m_lengths.constantDatabase = running;
-    running = static_cast<uint32_t>(m_recurringDatabaseItems.getSize()) / 8 + 1;
-    for (int32_t i = 0; i < m_recurringDatabaseItems.getSize(); ++i) {
-        DSFieldOffsetItem* item = m_recurringDatabaseItems.item(i);
-        item->setFieldNumber(static_cast<uint16_t>(i));
-        item->setRecordOffset(running);
-        running += widthOf(item->getFieldDefinition(), true);
-    }
-    m_lengths.databaseRecord = running + TrailingRecordBytes;
 
     if (const uint32_t status = services.decideServerWork(*this))
         return ReportError(ReportStateStatus::DatabaseItemsFailed, status);
@@ -533,6 +603,19 @@ uint32_t DSReportState::checkFormulas(DSCheckCaller* caller)
         for (int32_t other = BeforeReading; other <= WhilePrinting && !sharedAcrossTimes; ++other)
             sharedAcrossTimes = other != time && sharesVariableAtTime(formula, other);
         const DSFormulaFieldOffsetItem* item = list->findItem(formula->asFieldDefinition());
+        // Saved data of an older format brings its own item.
+        if (DSFormulaFieldOffsetItem* old
+            = m_oldStateReader ? m_oldStateReader->takeFormulaItem(formula->asFieldDefinition()) : nullptr) {
+            if (!list->add(old)) {
+                delete old;
+                return ReportError(ReportStateStatus::FormulaListsFailed, ReportError(Status::MemoryFull));
+            }
+            if (time == BeforeReading)
+                m_constantOffset += formula->getValueLength();
+            else if (time == WhileReading)
+                m_recurringOffset += std::min(formula->getValueLength(), MaxRecordStringWidth);
+            item = old;
+        }
         const RDFormulaFieldDefinitionBase* base = formulaBase(formula);
         const bool grew = base && base->getValueLength() > base->getPreviousValueLength();
         const bool compiled = !base || !base->hasCode() || base->getCode() || base->getFormulaText().IsEmpty();

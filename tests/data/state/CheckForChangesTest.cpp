@@ -2,6 +2,7 @@
 // raise and the reasons logged, a fresh state, the rebuilt database
 // layout, two passes and formatting ahead.
 #include "data/state/DSCheckServices.h"
+#include "data/state/DSOldStateReader.h"
 #include "data/state/DSStateChange.h"
 #include "data/state/ReportStateStatus.h"
 #include "report/fields/RDValueRange.h"
@@ -311,6 +312,72 @@ TEST_F(CheckForChangesTest, ALoadedSelectionIsFilteredAgain)
     // Once checked, the new item has the program to compare with.
     ASSERT_EQ(check(), Status::Ok);
     EXPECT_EQ(reasonsOf(*m_state).find("Record Selection"), std::string::npos);
+}
+
+// Saved data of an older format: its items for one formula and for the
+// database fields, and its record lengths.
+class OlderData : public DSOldStateReader {
+public:
+    DSFormulaFieldOffsetItem* takeFormulaItem(const RDFieldDefinition* formula) override
+    {
+        if (formula != formulaHeld || !formulaItem)
+            return nullptr;
+        return formulaItem.release();
+    }
+    void dropSQLExpressionItem(const RDFieldDefinition*) override {}
+    bool suppliesRecordLengths() const override { return true; }
+    uint32_t getDatabaseRecordLength() const override { return 30; }
+    uint32_t getConstantDatabaseLength() const override { return 9; }
+    std::vector<DSDataFieldOffsetItem*> takeDatabaseItems() override
+    {
+        std::vector<DSDataFieldOffsetItem*> items;
+        for (auto& item : databaseItems)
+            items.push_back(item.release());
+        databaseItems.clear();
+        return items;
+    }
+
+    const RDFieldDefinition* formulaHeld = nullptr;
+    std::unique_ptr<DSFormulaFieldOffsetItem> formulaItem;
+    std::vector<std::unique_ptr<DSDataFieldOffsetItem>> databaseItems;
+};
+
+TEST_F(CheckTest, OlderSavedDataBringsItsItemsAndLengths)
+{
+    RDDatabaseFieldDefinition* stamp = m_report.addDatabaseField(u"Batch", u"Stamp", RDFieldDefinition::NumberType);
+    stamp->setKnownBeforeReading(1);
+    stamp->addUse();
+    m_amount->addUse();
+    m_region->addUse();
+    RDFormulaFieldDefinition* net = formula(u"Net", 1);
+    show(net);
+    OlderData older;
+    older.formulaHeld = net;
+    older.formulaItem = std::make_unique<DSFormulaFieldOffsetItem>(net, 0, 0, 1);
+    older.databaseItems.push_back(std::make_unique<DSDataFieldOffsetItem>(stamp, 3, 0));
+    m_state->setOldStateReader(&older);
+    ASSERT_EQ(check(), Status::Ok);
+    // The older record's lengths, four bytes more for the database record;
+    // its constant value two bytes further on; the fields it did not hold,
+    // more than it held, read after its values.
+    EXPECT_EQ(m_state->getLengths().constantDatabase, 9u);
+    const DSDataFieldOffsetItem* stampItem = m_state->getDatabaseFields().findItem(stamp);
+    const DSDataFieldOffsetItem* amountItem = m_state->getDatabaseFields().findItem(m_amount);
+    const DSDataFieldOffsetItem* regionItem = m_state->getDatabaseFields().findItem(m_region);
+    ASSERT_NE(stampItem, nullptr);
+    ASSERT_NE(amountItem, nullptr);
+    ASSERT_NE(regionItem, nullptr);
+    EXPECT_EQ(stampItem->getRecordOffset(), 5u);
+    EXPECT_EQ(amountItem->getRecordOffset(), 34u);
+    const uint32_t amountWidth = std::min(m_amount->getValueLength(), 512u);
+    EXPECT_EQ(regionItem->getRecordOffset(), 34u + amountWidth);
+    EXPECT_EQ(m_state->getLengths().databaseRecord, 34u + amountWidth + std::min(m_region->getValueLength(), 512u));
+    EXPECT_EQ(m_state->getCounts().constantDatabaseFields, 1);
+    EXPECT_EQ(m_state->getCounts().recurringDatabaseFields, 2);
+    // The formula's older item was taken over (and, the state having no
+    // layout yet, its list made anew).
+    EXPECT_EQ(older.formulaItem, nullptr);
+    EXPECT_NE(m_state->getRecurringFormulas().findItem(net), nullptr);
 }
 
 } // namespace
