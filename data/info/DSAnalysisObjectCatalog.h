@@ -84,6 +84,11 @@ public:
     virtual CSObject* getAnalysisObjectAt(const RDReportDefinition* definition, int32_t index) const = 0;
     // The OLAP grid at `index` of the report's OLAP grids; none outside.
     virtual CSObject* getOlapGridAt(const RDReportDefinition*, int32_t) const { return nullptr; }
+    // The report's OLAP grids, in order, each with whether it has a first
+    // column dimension.
+    virtual std::vector<bool> getOlapGridColumnDimensions(const RDReportDefinition*) const { return {}; }
+    // Whether an object of a section of the report is a chart or a map.
+    virtual bool hasChartOrMap(const RDReportDefinition*) const { return false; }
 };
 
 // The installed catalog (none: reports have no such objects). Not owned.

@@ -32,6 +32,7 @@
 
 class CSArchive;
 class DSCheckCaller;
+class DSDataContext;
 class DSOldStateReader;
 class DSCheckServices;
 class RDSection;
@@ -565,6 +566,15 @@ public:
     // sections' field objects show (references).
     [[nodiscard]] uint32_t collectObjectPrintTimeFormulas();
     const RDFieldDefinitionList& getGroupObjectPrintTimeFormulas() const { return m_objectPrintTimeFormulas; }
+    // Walks the report's OLAP grids: one with a first column dimension sets
+    // the OLAP grid mark (and, when a section holds a chart or a map, the
+    // OLAP grid manager discards its grids and the walk ends); one without
+    // while the mark is set answers `outChanged`, clears the mark and ends
+    // the walk; else the mark is cleared.
+    void checkOlapGridDimensions(bool& outChanged);
+    // Evaluates the print-time formulas listed for `section` into
+    // `context`; failures under 29737.
+    [[nodiscard]] uint32_t evaluateSectionFormulas(const RDSection* section, DSDataContext& context) const;
     // Runs the linking test and clears its flag.
     [[nodiscard]] uint32_t refreshTableNames();
     // The totaller info the saved totals were computed with: the one

@@ -3,6 +3,9 @@
 // data source lays out, whether the selection can be evaluated on what is
 // read, the section words, the print-time formulas objects show, and the
 // totaller info.
+#include "data/info/DSAnalysisObjectCatalog.h"
+#include "data/records/DSDataContext.h"
+#include "data/state/DSCheckServices.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSReportStateSupport.h"
 #include "data/state/DSTotallerInfoProvider.h"
@@ -152,6 +155,46 @@ uint32_t DSReportState::collectObjectPrintTimeFormulas()
             if (!m_objectPrintTimeFormulas.add(field))
                 return ReportError(Status::MemoryFull);
         }
+    }
+    return Status::Ok;
+}
+
+void DSReportState::checkOlapGridDimensions(bool& outChanged)
+{
+    outChanged = false;
+    const DSAnalysisObjectCatalog* catalog = GetAnalysisObjectCatalog();
+    if (!catalog || !m_definition)
+        return;
+    static DSCheckServices leastForms;
+    DSCheckServices& services = m_services ? *m_services : leastForms;
+    for (const bool hasColumnDimension : catalog->getOlapGridColumnDimensions(m_definition)) {
+        if (hasColumnDimension) {
+            m_olapGridMark = 1;
+            if (catalog->hasChartOrMap(m_definition)) {
+                services.discardGrids();
+                return;
+            }
+        } else if (m_olapGridMark) {
+            outChanged = true;
+            m_olapGridMark = 0;
+            return;
+        } else {
+            m_olapGridMark = 0;
+        }
+    }
+}
+
+uint32_t DSReportState::evaluateSectionFormulas(const RDSection* section, DSDataContext& context) const
+{
+    const DSSectionFormulasItem* item = m_sectionFormulas.findItem(section);
+    if (!item)
+        return Status::Ok;
+    for (int32_t i = 0; i < item->getFormulas().getSize(); ++i) {
+        RDFieldDefinition* formula = item->getFormulas().item(i)->getFieldDefinition();
+        if (!formula)
+            continue;
+        if (const uint32_t status = context.evaluateFormula(formula))
+            return ReportError(ReportStateStatus::SectionEvaluationFailed, status);
     }
     return Status::Ok;
 }

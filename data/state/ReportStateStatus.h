@@ -11,6 +11,8 @@ constexpr uint32_t FormulaListsFailed = 29707;
 constexpr uint32_t FormulaItemsFailed = 29733;
 // A section's print-time formulas could not be listed.
 constexpr uint32_t SectionFormulasFailed = 29734;
+// A section's print-time formulas could not be evaluated.
+constexpr uint32_t SectionEvaluationFailed = 29737;
 // The older form of the platform information could not be read.
 constexpr uint32_t PlatformInfoFailed = 29748;
 // A check for changes failed at a step (the step's code as the cause).

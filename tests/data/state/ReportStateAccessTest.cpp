@@ -3,6 +3,9 @@
 // can be evaluated on what it reads, the section words, the print-time
 // formulas objects show, and the totaller info made by the installed
 // provider.
+#include "data/info/DSAnalysisObjectCatalog.h"
+#include "data/records/DSDataContext.h"
+#include "data/state/DSCheckServices.h"
 #include "data/state/DSStateChange.h"
 #include "data/state/DSTotallerInfoProvider.h"
 #include "report/fields/RDValueRange.h"
@@ -200,6 +203,99 @@ TEST_F(ReportStateAccessTest, ObjectsShowPrintTimeFormulasWithoutDependencies)
     const RDFieldDefinitionList& formulas = m_state->getGroupObjectPrintTimeFormulas();
     ASSERT_EQ(formulas.getSize(), 1);
     EXPECT_EQ(formulas.getAt(0), plain);
+}
+
+// Lists the report's OLAP grids by whether each has a first column
+// dimension.
+class OlapCatalog : public DSAnalysisObjectCatalog {
+public:
+    std::vector<DSCrossTabSource*> getCrossTabs(const RDReportDefinition*) const override { return {}; }
+    std::vector<DSAnalysisObjectSource*> getAnalysisObjects(const RDReportDefinition*) const override { return {}; }
+    int32_t getAnalysisObjectIndex(const RDReportDefinition*, const CSObject*) const override { return -1; }
+    CSObject* getAnalysisObjectAt(const RDReportDefinition*, int32_t) const override { return nullptr; }
+    std::vector<bool> getOlapGridColumnDimensions(const RDReportDefinition*) const override { return grids; }
+    bool hasChartOrMap(const RDReportDefinition*) const override { return chartOrMap; }
+
+    std::vector<bool> grids;
+    bool chartOrMap = false;
+};
+
+class DiscardCounter : public DSCheckServices {
+public:
+    void discardGrids() override { ++discards; }
+    int32_t discards = 0;
+};
+
+TEST_F(ReportStateAccessTest, OlapGridsThatLostTheirColumnDimensionAnswerChanged)
+{
+    struct Case {
+        const char* what;
+        std::vector<bool> grids;
+        bool chartOrMap;
+        bool changed;
+        int32_t discards;
+    };
+    const Case cases[] = {
+        {"no grid", {}, false, false, 0},
+        {"a grid with a column dimension", {true}, false, false, 0},
+        {"one with, then one without", {true, false}, false, true, 0},
+        {"one without first", {false, true}, false, false, 0},
+        {"one with, and a chart in a section", {true, false}, true, false, 1},
+    };
+    OlapCatalog catalog;
+    SetAnalysisObjectCatalog(&catalog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DSReportState state(m_report.definition);
+        DiscardCounter services;
+        state.setCheckServices(&services);
+        catalog.grids = c.grids;
+        catalog.chartOrMap = c.chartOrMap;
+        bool changed = !c.changed;
+        state.checkOlapGridDimensions(changed);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(services.discards, c.discards);
+    }
+    SetAnalysisObjectCatalog(nullptr);
+}
+
+// Records the formulas it is asked to evaluate; fails on one.
+class EvaluatingContext : public DSDataContext {
+public:
+    DSRecord* getCurrentRecord() override { return nullptr; }
+    DSRecord* getPreviousRecord() override { return nullptr; }
+    bool isFirstRecord() const override { return true; }
+    bool isLastRecord() const override { return true; }
+    uint32_t readNextRecord() override { return 0; }
+    DSRecordGroupMarks getGroupMarks() const override { return {}; }
+    uint32_t evaluateFormula(RDFieldDefinition* formula) override
+    {
+        evaluated.push_back(formula);
+        return formula == failing ? Status::NotSupported : Status::Ok;
+    }
+    uint32_t openAtCurrentPosition(std::unique_ptr<DSDataContext>&) override { return Status::NotSupported; }
+
+    std::vector<const RDFieldDefinition*> evaluated;
+    const RDFieldDefinition* failing = nullptr;
+};
+
+TEST_F(ReportStateAccessTest, ASectionEvaluatesItsPrintTimeFormulas)
+{
+    RDFormulaFieldDefinition* counter = formula(u"Counter", 2);
+    counter->sharedOrGlobalVariableAssigned = 1;
+    ShownFieldObject* object = show(counter);
+    ASSERT_EQ(m_state->buildFieldLists(), Status::Ok);
+    EvaluatingContext context;
+    ASSERT_EQ(m_state->evaluateSectionFormulas(object->getSection(), context), Status::Ok);
+    EXPECT_EQ(context.evaluated, std::vector<const RDFieldDefinition*>{counter});
+    // A section without print-time formulas evaluates none.
+    context.evaluated.clear();
+    const RDSection* other = m_report.definition->getSections().section(0);
+    ASSERT_NE(other, object->getSection());
+    ASSERT_EQ(m_state->evaluateSectionFormulas(other, context), Status::Ok);
+    EXPECT_TRUE(context.evaluated.empty());
+    context.failing = counter;
+    EXPECT_EQ(m_state->evaluateSectionFormulas(object->getSection(), context), 29737u);
 }
 
 } // namespace
