@@ -325,8 +325,25 @@ uint32_t DSReportState::store(CSRecordArchive& archive)
         status = storeItems(PrintTimeTags, m_printTimeFormulas);
     if (status == Status::Ok)
         status = storeItems(CustomFunctionTags, m_customFunctions);
+    // Summaries in the order the report lists them; those without item
+    // are left out.
+    std::vector<DSSummaryFieldOffsetItem*> summaries;
+    if (const RDFieldManagerInterface* manager = fieldManager()) {
+        try {
+            for (int32_t i = 0; i < manager->getNFields(RDFieldDefinitionInterface::SummaryKind); ++i) {
+                const RDFieldDefinitionInterface* summary
+                    = manager->getField(RDFieldDefinitionInterface::SummaryKind, i);
+                if (DSSummaryFieldOffsetItem* item
+                    = summary ? m_summaryFields.findItem(summary->asFieldDefinition()) : nullptr)
+                    summaries.push_back(item);
+            }
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+    }
     if (status == Status::Ok)
-        status = storeItems(SummaryTags, m_summaryFields);
+        status = storeList(archive, SummaryTags, static_cast<int32_t>(summaries.size()),
+            [&](int32_t i) { return summaries[static_cast<size_t>(i)]->store(archive); });
     if (status == Status::Ok)
         status = storeItems(SpecialVariableTags, m_specialVariables, StoredSpecialVariables);
     if (status == Status::Ok)

@@ -203,6 +203,21 @@ TEST_F(ReportStateRecordsTest, AStateReadsBackItsListsAndWords)
     EXPECT_NE(state->findPlacedItem(m_amount), nullptr);
 }
 
+TEST_F(ReportStateRecordsTest, SummariesAreStoredInTheReportsOrder)
+{
+    RDSummaryFieldDefinition* first = addSummary(m_amount, m_report.definition->getReportAreaPair());
+    RDSummaryFieldDefinition* second = addSummary(m_region, m_report.definition->getReportAreaPair());
+    RDSummaryFieldDefinition* without = addSummary(m_amount, m_report.definition->getReportAreaPair());
+    (void)without;
+    // Held in another order, one of them without item.
+    ASSERT_TRUE(m_state->getSummaryFields().add(new DSSummaryFieldOffsetItem(second)));
+    ASSERT_TRUE(m_state->getSummaryFields().add(new DSSummaryFieldOffsetItem(first)));
+    std::unique_ptr<DSReportState> state = loaded(stored(*m_state));
+    ASSERT_EQ(state->getSummaryFields().getSize(), 2);
+    EXPECT_EQ(state->getSummaryFields().item(0)->getFieldDefinition(), first);
+    EXPECT_EQ(state->getSummaryFields().item(1)->getFieldDefinition(), second);
+}
+
 TEST_F(ReportStateRecordsTest, SelectionItemsAreStoredOnlyWhenHeldAndAlwaysComeBack)
 {
     ASSERT_EQ(m_report.definition->createSelectionFormulas(), Status::Ok);
