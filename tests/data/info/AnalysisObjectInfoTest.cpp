@@ -6,6 +6,7 @@
 #include "data/info/DSCrossTabGroupInfoItem.h"
 #include "data/info/DSValueGridDefinition.h"
 #include "data/info/DSValueGridInfoItem.h"
+#include "data/state/DSStateChange.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "tests/data/info/InfoTestSupport.h"
 
@@ -103,12 +104,28 @@ public:
     RDAreaPair* getAreaPair() const override { return section ? section->getAreaPair() : nullptr; }
     uint32_t getDefinitionKind() const override { return definitionKind; }
     DSValueGridDefinition* getGridDefinition() const override { return grid; }
-    bool isComputedInFirstPass() const override { return true; }
-    bool hasUsableData() const override { return true; }
-    bool isChanged() const override { return false; }
+    bool isComputedInFirstPass() const override { return firstPass; }
+    bool hasUsableData() const override { return usableData; }
+    bool isChanged() const override { return changed; }
     uint32_t getKind() const override { return 1; }
-    uint32_t resetGrouping() override { return 0; }
-    uint32_t resetValues() override { return 0; }
+    uint32_t resetGrouping() override
+    {
+        ++groupingResets;
+        return 0;
+    }
+    uint32_t resetValues() override
+    {
+        ++valueResets;
+        return 0;
+    }
+    void infoReplaced() override { ++replacements; }
+
+    bool firstPass = true;
+    bool usableData = true;
+    bool changed = false;
+    int32_t groupingResets = 0;
+    int32_t valueResets = 0;
+    int32_t replacements = 0;
 
     RDSection* section = nullptr;
     uint32_t definitionKind = 1;
@@ -400,6 +417,62 @@ TEST_F(AnalysisObjectInfoTest, DamagedAnalysisObjectRecordsAreRefused)
         auto archive = reader(bytes);
         EXPECT_EQ(loaded.load(*archive), Status::InvalidTlvRecord);
     }
+}
+
+TEST_F(AnalysisObjectInfoTest, TheCheckComparesFirstPassObjectsWithTheirInfos)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        bool flag;
+        int32_t groupingResets;
+        int32_t valueResets;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false, 0, 0},
+        {"another first grouping", [&] { m_grid.conditions[0].setConditionField(m_amount); }, false, 1, 0},
+        {"a summary less", [&] { m_grid.summaries.clear(); }, false, 0, 1},
+        {"a summary less, the object reporting a change",
+            [&] {
+                m_grid.summaries.clear();
+                m_object.changed = true;
+            },
+            true, 0, 1},
+        {"a summary less, the object without usable data",
+            [&] {
+                m_grid.summaries.clear();
+                m_object.usableData = false;
+            },
+            true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        m_grid.reset(DSValueGridDefinition::GroupKind, m_region, m_total);
+        m_object.changed = false;
+        m_object.usableData = true;
+        DSStateChange change;
+        ASSERT_EQ(m_state->checkForChanges(nullptr, change, 0, false), Status::Ok);
+        ASSERT_EQ(m_state->getAnalysisObjectInfo().getSize(), 1);
+        m_object.groupingResets = m_object.valueResets = m_object.replacements = 0;
+        c.edit();
+        ASSERT_EQ(m_state->checkForChanges(nullptr, change, 0, false), Status::Ok);
+        EXPECT_EQ(m_state->getChangeFlags().firstPassAnalysisObjectChanged != 0, c.flag);
+        EXPECT_EQ(m_object.groupingResets, c.groupingResets);
+        EXPECT_EQ(m_object.valueResets, c.valueResets);
+        // A changed object gets a new info and is told so.
+        EXPECT_EQ(m_object.replacements, c.groupingResets + c.valueResets);
+        ASSERT_EQ(m_state->getAnalysisObjectInfo().getSize(), 1);
+    }
+}
+
+TEST_F(AnalysisObjectInfoTest, ANewFirstPassObjectWithoutDataCountsAsChanged)
+{
+    m_object.usableData = false;
+    DSStateChange change;
+    ASSERT_EQ(m_state->checkForChanges(nullptr, change, 0, false), Status::Ok);
+    EXPECT_EQ(m_state->getChangeFlags().firstPassAnalysisObjectChanged, 1);
+    EXPECT_EQ(change.get(DSStateChange::FirstPassAnalysisObject), 1);
 }
 
 } // namespace
