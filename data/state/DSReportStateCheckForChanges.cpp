@@ -30,6 +30,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 
 #include <algorithm>
 #include <new>
@@ -860,9 +861,14 @@ void DSReportState::decideLookAhead()
         const RDSectionList& sections = m_definition->getSections();
         for (int32_t s = 0; s < sections.getSize() && level > 0; ++s) {
             const RDSection* section = sections.section(s);
+            // With placeholders an object formatted later only stops the
+            // look-ahead when its section may be suppressed as blank.
+            const RDSectionOptions& options = section->getDesignOptions();
+            const RDFieldDefinitionInterface* suppress = options.getConditionFormula(RDSectionOptions::SuppressBlankFormula);
+            const bool mayVanish = options.suppressBlankSection != 0 || (suppress && !suppress->getFormulaText().IsEmpty());
             for (int32_t o = 0; o < section->getObjectCount() && level > 0; ++o) {
                 const RDReportObject* object = section->getObject(o);
-                if (object && !services.objectFormatsAhead(*object))
+                if (object && !services.objectFormatsAhead(*object) && (!placeholders || mayVanish))
                     level = 0;
             }
         }
@@ -876,7 +882,6 @@ void DSReportState::decideLookAhead()
             const int32_t formulaLevel = services.formulaLookAheadLevel(*field);
             level = formulaLevel < 0 ? 0 : std::min<uint32_t>(level, static_cast<uint32_t>(formulaLevel));
         };
-        (void)placeholders;
         for (int32_t i = 0; i < m_definition->getAreaPairCount() && level > 0; ++i) {
             const RDAreaPair* pair = m_definition->getAreaPair(i);
             for (const bool header : {true, false}) {

@@ -233,10 +233,12 @@ public:
         return &field == lookingAhead ? 1 : 0;
     }
     int32_t formulaLookAheadLevel(const RDFieldDefinitionInterface&) const override { return level; }
+    bool objectFormatsAhead(const RDReportObject& object) const override { return &object != formattedLater; }
     void removeDetailFlaggedGrids() override { ++gridsRemoved; }
 
     const RDAreaPair* twoPassPair = nullptr;
     const RDFieldDefinitionInterface* lookingAhead = nullptr;
+    const RDReportObject* formattedLater = nullptr;
     int32_t level = 3;
     int32_t gridsRemoved = 0;
 };
@@ -286,6 +288,22 @@ TEST_F(CheckForChangesTest, TwoPassesAndLookAheadFollowTheReport)
         EXPECT_EQ(m_state->needsTwoPasses(), c.twoPasses);
         EXPECT_EQ(m_state->getLookAheadLevel(), c.lookAhead);
         EXPECT_EQ(services.gridsRemoved, c.gridsRemoved);
+    }
+}
+
+TEST_F(CheckForChangesTest, AnObjectFormattedLaterStopsTheLookAhead)
+{
+    TestServices services;
+    m_state->setCheckServices(&services);
+    for (const bool suppressBlank : {false, true}) {
+        SCOPED_TRACE(suppressBlank);
+        ShownFieldObject* later = show(m_amount);
+        services.formattedLater = later;
+        later->getSection()->getDesignOptions().suppressBlankSection = suppressBlank ? 1 : 0;
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(m_state->getLookAheadLevel(), 0);
+        // With placeholders, only where the section may vanish.
+        EXPECT_EQ(m_state->getLookAheadLevelWithPlaceholders(), suppressBlank ? 0 : 0xFFFF);
     }
 }
 
