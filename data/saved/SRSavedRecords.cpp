@@ -291,6 +291,8 @@ void SRSavedRecords::setSortInfo(const SRRecordSortInfo& sort, bool setReadingOr
     m_sortInfo.clear();
     m_sortInfo.first = sort.first;
     m_sortInfo.second = sort.second;
+    m_sortInfo.compare = sort.compare;
+    m_sortInfo.compareContext = sort.compareContext;
     for (const auto& field : sort.fields) {
         try {
             m_sortInfo.fields.push_back(std::make_unique<SRSortFieldInfo>(*field));

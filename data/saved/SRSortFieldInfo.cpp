@@ -137,7 +137,12 @@ bool SRRecordSortInfo::addUnlessPresent(const SRSortFieldInfo& info)
 
 bool SRRecordSortInfo::operator==(const SRRecordSortInfo& other) const
 {
-    if (fields.size() != other.fields.size() || first != other.first)
+    return first == other.first && hasSameFields(other);
+}
+
+bool SRRecordSortInfo::hasSameFields(const SRRecordSortInfo& other) const
+{
+    if (fields.size() != other.fields.size())
         return false;
     for (size_t index = 0; index < fields.size(); ++index)
         if (!(*fields[index] == *other.fields[index]))

@@ -2,6 +2,7 @@
 // The sort the saved records were read under: one SRSortFieldInfo per sort
 // field (stored as record 38) and the two values of the sort criteria.
 #include "foundation/object/CSObject.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,10 +40,16 @@ public:
     // infos without field item must agree in their 16-bit value instead.
     bool operator==(const SRSortFieldInfo& other) const;
 
+    // The first of the two values carries the key's flags.
+    static constexpr uint32_t DateTimeFlag = 8;
+    static constexpr int16_t Ascending = 0;
+    static constexpr int16_t Descending = 1;
+
     uint32_t valueType = 0;
     uint32_t kind = 0;
     uint16_t length = 0;
     uint32_t offset = 0;
+    // The index of the field's value among the record's null flags.
     uint16_t value = 0;
     uint32_t first = 0;
     uint32_t second = 0;
@@ -62,9 +69,15 @@ public:
     bool addUnlessPresent(const SRSortFieldInfo& info);
     // Equal counts and first values, and each pair of infos equal.
     bool operator==(const SRRecordSortInfo& other) const;
+    // Each pair of field infos equal, whatever the two values.
+    bool hasSameFields(const SRRecordSortInfo& other) const;
     void clear() { fields.clear(); }
 
     uint32_t first = 0;
+    // The report's option word of string comparison.
     uint32_t second = 0;
+    // The running report's string comparison: never stored or compared.
+    RDReportDefinition::StringCompareRoutine compare = nullptr;
+    uintptr_t compareContext = 0;
     std::vector<std::unique_ptr<SRSortFieldInfo>> fields;
 };

@@ -17,7 +17,7 @@
 #include "data/state/DSDataSourcePlatformInfo.h"
 #include "data/state/DSFieldOffsetLists.h"
 #include "data/state/DSSectionFormulasItem.h"
-#include "data/state/SRRecordSortInfo.h"
+#include "data/saved/SRSortFieldInfo.h"
 #include "platform/mfc/CString.h"
 #include "report/fields/RDSortField.h"
 #include "fields/definitions/RDFieldDefinitionList.h"

@@ -249,11 +249,11 @@ uint32_t DSReportState::compareSortFields()
     }
     if (m_changeFlags.sortingChanged)
         return Status::Ok;
-    for (const SRSortFieldInfo& key : current.keys) {
-        if (key.valueType == RDFieldDefinitionInterface::StringType)
+    for (const auto& key : current.fields) {
+        if (key->valueType == static_cast<uint32_t>(RDFieldDefinitionInterface::StringType))
             m_marks.stringSortMark = 1;
     }
-    if (current.keys != m_sortInfo.keys) {
+    if (!current.hasSameFields(m_sortInfo)) {
         m_changeFlags.sortingChanged = 1;
         return Status::Ok;
     }

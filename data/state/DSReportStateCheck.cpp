@@ -19,8 +19,8 @@
 namespace {
 
 constexpr int32_t DateTimeType = 15;
-constexpr int32_t SlotValueType = 5;
-constexpr uint32_t SlotWidth = 4;
+constexpr uint32_t SlotValueType = 5;
+constexpr uint16_t SlotWidth = 4;
 
 CString trimmed(const CString& text)
 {
@@ -81,18 +81,18 @@ uint32_t DSReportState::copyGroupSortFields()
 void DSReportState::collectSortKeys(SRRecordSortInfo& info) const
 {
     const auto keyOf = [this](const RDFieldDefinitionInterface* field, int32_t direction) {
-        SRSortFieldInfo key;
-        key.ascending = direction == RDGroupOptions::Descending ? 0 : 1;
+        auto key = std::make_unique<SRSortFieldInfo>();
+        key->direction = direction == RDGroupOptions::Descending ? SRSortFieldInfo::Descending : SRSortFieldInfo::Ascending;
         if (!field)
             return key;
-        key.fieldKind = field->isFormulaField() ? 1 : (field->getFieldKind() == RDFieldDefinitionInterface::DatabaseKind ? 0 : 2);
-        key.valueType = field->getValueType();
-        key.width = field->getValueLength();
-        if (key.valueType == DateTimeType)
-            key.flags = SRSortFieldInfo::DateTimeFlag;
+        key->kind = field->isFormulaField() ? SRSortFieldInfo::PlacedByItem : 0;
+        key->valueType = static_cast<uint32_t>(field->getValueType());
+        key->length = static_cast<uint16_t>(std::min<uint32_t>(field->getValueLength(), 0xFFFF));
+        if (field->getValueType() == DateTimeType)
+            key->first = SRSortFieldInfo::DateTimeFlag;
         if (const DSFieldOffsetItem* item = findPlacedItem(field)) {
-            key.offset = item->getRecordOffset();
-            key.nullIndex = item->getValueIndex();
+            key->offset = item->getRecordOffset();
+            key->value = item->getValueIndex();
         }
         return key;
     };
@@ -104,27 +104,27 @@ void DSReportState::collectSortKeys(SRRecordSortInfo& info) const
             const RDGroupOptions& options = pair->getGroupOptions();
             const int32_t direction = options.getSortDirection();
             if (direction == RDGroupOptions::OriginalOrder) {
-                SRSortFieldInfo key;
-                key.fieldKind = 1;
-                key.valueType = SlotValueType;
-                key.width = SlotWidth;
+                auto key = std::make_unique<SRSortFieldInfo>();
+                key->kind = SRSortFieldInfo::PlacedByItem;
+                key->valueType = SlotValueType;
+                key->length = SlotWidth;
                 uint16_t slot = 0;
-                getGroupSlotOffset(pair, key.offset, slot);
-                key.nullIndex = slot;
-                info.keys.push_back(key);
+                getGroupSlotOffset(pair, key->offset, slot);
+                key->value = slot;
+                info.fields.push_back(std::move(key));
             } else if (direction == RDGroupOptions::SpecifiedOrder) {
-                info.keys.push_back(keyOf(options.getOrderFormulaField(), RDGroupOptions::Ascending));
+                info.fields.push_back(keyOf(options.getOrderFormulaField(), RDGroupOptions::Ascending));
                 if (options.isSpecifiedOthersSeparate())
-                    info.keys.push_back(keyOf(options.getConditionField(), RDGroupOptions::Ascending));
+                    info.fields.push_back(keyOf(options.getConditionField(), RDGroupOptions::Ascending));
             } else {
-                info.keys.push_back(keyOf(options.getConditionField(), direction));
+                info.fields.push_back(keyOf(options.getConditionField(), direction));
             }
         }
         for (int32_t i = 0; m_definition && i < m_definition->getNRecordSortFields(); ++i) {
             const RDSortField* sortField = m_definition->getRecordSortField(i);
             const RDFieldDefinitionInterface* field = sortField ? sortField->getField() : nullptr;
             if (field && field->getEvaluationTime() == WhileReading)
-                info.keys.push_back(keyOf(field, sortField->getDirection()));
+                info.fields.push_back(keyOf(field, sortField->getDirection()));
         }
     }
 }
@@ -134,7 +134,7 @@ uint32_t DSReportState::buildSortInfo()
     SRRecordSortInfo info;
     info.compare = m_sortInfo.compare;
     info.compareContext = m_sortInfo.compareContext;
-    info.optionWord = m_sortInfo.optionWord;
+    info.second = m_sortInfo.second;
     if (m_definition)
         info.compare = m_definition->getStringCompareRoutine(info.compareContext);
     try {
@@ -142,10 +142,14 @@ uint32_t DSReportState::buildSortInfo()
     } catch (const std::bad_alloc&) {
         return ReportError(ReportStateStatus::SortInfoFailed, ReportError(Status::MemoryFull));
     }
-    m_formulaSortKey = std::any_of(info.keys.begin(), info.keys.end(),
-                           [](const SRSortFieldInfo& key) { return key.fieldKind == 1; })
+    m_formulaSortKey = std::any_of(info.fields.begin(), info.fields.end(),
+                           [](const auto& key) { return key->kind == SRSortFieldInfo::PlacedByItem; })
         ? 1
         : 0;
-    m_sortInfo = std::move(info);
+    m_sortInfo.first = info.first;
+    m_sortInfo.second = info.second;
+    m_sortInfo.compare = info.compare;
+    m_sortInfo.compareContext = info.compareContext;
+    m_sortInfo.fields = std::move(info.fields);
     return Status::Ok;
 }

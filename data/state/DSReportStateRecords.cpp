@@ -17,6 +17,7 @@
 #include "data/state/DSReportStateSupport.h"
 #include "data/state/DSStateChange.h"
 #include "data/state/ReportStateStatus.h"
+#include "data/state/RecordSortInfoRecords.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -379,7 +380,7 @@ uint32_t DSReportState::store(CSRecordArchive& archive)
             return result == Status::Ok ? archive.endRecord() : result;
         });
     if (status == Status::Ok)
-        status = m_sortInfo.store(archive);
+        status = RecordSortInfoRecords::Store(archive, m_sortInfo);
     if (status == Status::Ok)
         status = storeList(archive, GroupSortTags, m_groupSortFields.getSize(),
             [&](int32_t i) { return m_groupSortFields.field(i)->store(archive); });
@@ -560,7 +561,7 @@ uint32_t DSReportState::loadFromArchive(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = readEnd(archive, TableNameTags.end);
     if (status == Status::Ok)
-        status = m_sortInfo.load(archive, StopTag);
+        status = RecordSortInfoRecords::Load(archive, StopTag, m_sortInfo);
     m_groupSortFields.deleteAll();
     if (status == Status::Ok)
         status = readCount(archive, GroupSortTags.begin, StopTag, count);

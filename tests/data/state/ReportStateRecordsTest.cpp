@@ -6,6 +6,7 @@
 // source.
 #include "data/info/DSGroupInfoItem.h"
 #include "data/state/DSStateChange.h"
+#include "data/state/RecordSortInfoRecords.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 
@@ -164,7 +165,13 @@ TEST_F(ReportStateRecordsTest, AStateReadsBackItsListsAndWords)
     ASSERT_TRUE(m_state->getRecurringFormulas().add(new DSFormulaFieldOffsetItem(recurring, 1, 0, 1)));
     ASSERT_EQ(m_state->compareGroups(), Status::Ok);
     m_state->tableNames() = {u"Orders", u"Customers"};
-    m_state->sortInfo().keys = {SRSortFieldInfo{0, 11, 2, 20, 1, 0, 0}};
+    auto key = std::make_unique<SRSortFieldInfo>();
+    key->valueType = 11;
+    key->offset = 2;
+    key->length = 20;
+    key->value = 1;
+    key->direction = SRSortFieldInfo::Descending;
+    m_state->sortInfo().fields.push_back(std::move(key));
     ASSERT_TRUE(m_state->groupSortFields().add(new RDSortField(m_region, RDSortField::Descending)));
     m_state->setStoredText(u"kept as it was");
     m_state->setServerWork(1, -1);
@@ -189,7 +196,7 @@ TEST_F(ReportStateRecordsTest, AStateReadsBackItsListsAndWords)
     EXPECT_EQ(static_cast<DSGroupInfoItem*>(state->getGroupingInfo().getAt(0))->getAreaPair(),
         m_report.definition->getGroupAreaPair(0));
     EXPECT_EQ(state->getTableNames(), m_state->getTableNames());
-    EXPECT_EQ(state->getSortInfo().keys, m_state->getSortInfo().keys);
+    EXPECT_TRUE(state->getSortInfo().hasSameFields(m_state->getSortInfo()));
     ASSERT_EQ(state->getGroupSortFields().getSize(), 1);
     EXPECT_TRUE(state->getGroupSortFields().field(0)->isEqual(m_state->getGroupSortFields().field(0)));
     EXPECT_EQ(state->getStoredText(), CString(u"kept as it was"));
@@ -275,7 +282,7 @@ protected:
                      {22, 24}, {25, 26}, {30, 31}, {34, 36}})
                 status = status ? status : list(a, tags.first, tags.second);
             SRRecordSortInfo none;
-            status = status ? status : none.store(a);
+            status = status ? status : RecordSortInfoRecords::Store(a, none);
             status = status ? status : list(a, 40, 42);
             DSDataSourcePlatformInfo platform;
             status = status ? status : platform.store(a);
