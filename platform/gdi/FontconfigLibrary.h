@@ -1,7 +1,6 @@
 #pragma once
-// The functions of fontconfig that the font catalog calls, from
-// libfontconfig opened on the first font looked up instead of at every
-// start.
+// The functions of fontconfig that the font catalog calls, from the linked
+// library: the complex-script layer finds its faces through it.
 #include <fontconfig/fontconfig.h>
 
 struct FontconfigLibrary {
@@ -32,11 +31,8 @@ struct FontconfigLibrary {
     decltype(&::FcWeightFromOpenType) FcWeightFromOpenType;
 };
 
-// The functions, resolved on the first call; null when libfontconfig.so.1
-// or one of them is missing.
+// The functions; never null, the library being linked.
 const FontconfigLibrary* LoadFontconfigLibrary();
 
-// The functions, for the font code. Without the library the process ends
-// with the loader's message (exit status 127, as for a missing program)
-// instead of calling through null.
+// The functions, for the font code.
 const FontconfigLibrary& Fontconfig();

@@ -1,7 +1,7 @@
 #pragma once
 // The functions of FreeType that the font catalog and the font metrics
-// call, from libfreetype opened on the first font face instead of at every
-// start.
+// call, from the linked library: the complex-script layer measures its
+// faces through it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -22,11 +22,8 @@ struct FreeTypeLibrary {
     decltype(&::FT_Set_Char_Size) FT_Set_Char_Size;
 };
 
-// The functions, resolved on the first call; null when libfreetype.so.6 or
-// one of them is missing.
+// The functions; never null, the library being linked.
 const FreeTypeLibrary* LoadFreeTypeLibrary();
 
-// The functions, for the font code. Without the library the process ends
-// with the loader's message (exit status 127, as for a missing program)
-// instead of calling through null.
+// The functions, for the font code.
 const FreeTypeLibrary& FreeType();

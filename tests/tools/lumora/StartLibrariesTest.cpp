@@ -37,10 +37,10 @@ protected:
 // description does not ask for the report's printer, which would ask the
 // print system (CUPS) and make a device context (cairo and the font
 // libraries). The complex-script layer is linked, never opened by name, so
-// HarfBuzz and what it links (FreeType, and libpng under it) are mapped from
+// HarfBuzz, FreeType and fontconfig (and libpng under them) are mapped from
 // the start and are not among them.
 constexpr const char* unusedAtStart[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so",
-    "libfontconfig.so", "libjpeg.so", "libsqlite3.so"};
+    "libjpeg.so", "libsqlite3.so"};
 
 void expectNoneLoaded(const std::string& trace)
 {
