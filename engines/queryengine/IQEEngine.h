@@ -10,6 +10,7 @@ struct IQELink;
 struct IQEParameterRange;
 struct IQEProperty;
 struct IQEQuery;
+struct IQESelection;
 struct IQESessionReader;
 struct IQESessionWriter;
 struct IQESummaryField;
@@ -56,6 +57,8 @@ struct IQEEngine : IDispatch {
     // `length`. E_NOTIMPL for an engine that computes no SQL.
     virtual HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) = 0;
+    // A new selection term of type 3 without field, operator 1, no values.
+    virtual HRESULT newSelection(IQESelection** selection) = 0;
 
 protected:
     ~IQEEngine() = default;

@@ -43,6 +43,27 @@ protected:
     ~IQECondition() = default;
 };
 
+// A term of a query's selection, which the query keeps among its
+// restrictions: an "and" (type 1) or "or" (2) of its children, a
+// comparison (3) of one field by an operator with values, or a term that
+// no row passes (4). Operators: 1 one of the values, 2 none of them, 3
+// less than, 4 less or equal, 5 greater than, 6 greater or equal, 7 starts
+// with one of, 8 starts with none of, 9 like one of, 10 like none of (the
+// patterns' "*" any run of characters, "?" any one), 11 null, 12 not null.
+// The values: none (VT_EMPTY), one value, a field of the engine
+// (VT_DISPATCH), a range (VT_DISPATCH answering IQEParameterRange), or an
+// array of these (VT_ARRAY | VT_VARIANT).
+struct IQESelection : IDispatch {
+    virtual HRESULT setType(LONG type) = 0;
+    virtual HRESULT addChild(IDispatch* child) = 0;
+    virtual HRESULT setField(IDispatch* field) = 0;
+    virtual HRESULT setOperator(LONG op) = 0;
+    virtual HRESULT setValues(const VARIANT& values) = 0;
+
+protected:
+    ~IQESelection() = default;
+};
+
 // A value bound to a caller's buffer.
 struct IQEValue : IDispatch {
     virtual HRESULT setValueType(LONG type) = 0;

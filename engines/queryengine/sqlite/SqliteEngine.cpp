@@ -3,6 +3,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QECondition.h"
+#include "engines/queryengine/common/QESelection.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
@@ -176,6 +177,14 @@ HRESULT SqliteEngine::newSummaryField(IQESummaryField** field)
     if (!field)
         return E_POINTER;
     *field = QESummaryField::create();
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newSelection(IQESelection** selection)
+{
+    if (!selection)
+        return E_POINTER;
+    *selection = QESelection::create();
     return S_OK;
 }
 

@@ -38,6 +38,7 @@ public:
     HRESULT refreshDrivers() override;
     HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
     HRESULT newCondition(IQECondition** condition) override;
+    HRESULT newSelection(IQESelection** selection) override;
     // E_INVALIDARG for an empty text or a field that is not a column of
     // this engine.
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,

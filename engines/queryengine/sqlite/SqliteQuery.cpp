@@ -65,6 +65,7 @@ SqliteQueryParts SqliteQuery::parts() const
         parts.sortDescending.push_back(list(SortFields).isDescending(index));
     parts.links = itemsOf(list(Links));
     parts.conditions = itemsOf(list(Conditions));
+    parts.selections = itemsOf(list(Restrictions));
     parts.distinct = isDistinct();
     parts.parameters = m_parameters.get();
     return parts;

@@ -6,15 +6,19 @@
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QECondition.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
+#include "engines/queryengine/common/QESelection.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteExpressionField.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteParameter.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/com/SafeArray.h"
 
 using namespace sqlitequeryengine;
 
@@ -30,6 +34,66 @@ HRESULT checkExpressionText(SqliteConnection& connection, const std::u16string& 
         return S_OK;
     failure = QESqlFaultText(fault, text);
     return E_INVALIDARG;
+}
+
+
+// Terms nested deeper than this are refused: the engine's callers build
+// shallower selections, and a walk of its own input stays bounded.
+constexpr uint32_t MaxSelectionDepth = 256;
+
+QESelection* asSelection(IDispatch* item)
+{
+    auto asked = ComPtr<IQESelection>::query(item, IID_IQESelection);
+    return dynamic_cast<QESelection*>(asked.get());
+}
+
+// The elements of a selection's values: none, one, or those of an array.
+HRESULT selectionElements(const VARIANT& values, std::vector<const VARIANT*>& elements)
+{
+    if (values.vt == VT_EMPTY)
+        return S_OK;
+    if (values.vt != (VT_ARRAY | VT_VARIANT)) {
+        elements.push_back(&values);
+        return S_OK;
+    }
+    SAFEARRAY* array = values.parray;
+    LONG lower = 0;
+    LONG upper = -1;
+    if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &lower))
+        || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+        return E_INVALIDARG;
+    void* data = nullptr;
+    if (upper < lower)
+        return S_OK;
+    if (FAILED(SafeArrayAccessData(array, &data)) || !data)
+        return E_INVALIDARG;
+    const auto* items = static_cast<const VARIANT*>(data);
+    for (LONG at = 0; at <= upper - lower; ++at)
+        elements.push_back(&items[at]);
+    // The array stays alive with the selection that holds it.
+    SafeArrayUnaccessData(array);
+    return S_OK;
+}
+
+// A pattern of the selection ("*" any run, "?" any one character) as a
+// LIKE pattern escaped by "\"; a starts-with text as the pattern of its
+// prefix.
+std::u16string likePattern(const std::u16string& text, bool startsWith)
+{
+    std::u16string pattern;
+    for (char16_t c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\') {
+            pattern += u'\\';
+            pattern += c;
+        } else if (!startsWith && c == u'*') {
+            pattern += u'%';
+        } else if (!startsWith && c == u'?') {
+            pattern += u'_';
+        } else {
+            pattern += c;
+        }
+    }
+    return startsWith ? pattern + u"%" : pattern;
 }
 
 struct QueryTable {
@@ -69,6 +133,16 @@ private:
     HRESULT conditionText(IDispatch* item, std::u16string& term);
     HRESULT enterConditionTables(const std::vector<IDispatch*>& conditions);
     void boundValueTerms(const std::vector<QEBoundValue*>& values, std::vector<std::u16string>& where);
+    // The selection terms: their fields' tables enter the FROM first, then
+    // each becomes a term of the WHERE with its values bound.
+    HRESULT enterSelectionTables(IDispatch* item, uint32_t depth);
+    HRESULT selectionText(IDispatch* item, uint32_t depth, std::u16string& text);
+    HRESULT comparisonText(const QESelection& selection, std::u16string& text);
+    // A value or another field as the right side of a comparison.
+    HRESULT operandText(const VARIANT& value, std::u16string& text);
+    HRESULT boundText(const VARIANT& value, std::u16string& text);
+    HRESULT elementText(const std::u16string& column, const VARIANT& element, std::u16string& text);
+    HRESULT patternText(const std::u16string& column, const VARIANT& element, bool startsWith, std::u16string& text);
 
     SqliteQueryText& m_text;
     std::u16string& m_failure;
@@ -314,6 +388,207 @@ void Builder::boundValueTerms(const std::vector<QEBoundValue*>& values, std::vec
     }
 }
 
+HRESULT Builder::enterSelectionTables(IDispatch* item, uint32_t depth)
+{
+    const QESelection* selection = asSelection(item);
+    if (!selection)
+        return S_OK;
+    if (depth >= MaxSelectionDepth)
+        return refuse(u"The selection of the query is nested too deeply.");
+    for (const ComPtr<IDispatch>& child : selection->children())
+        if (const HRESULT result = enterSelectionTables(child.get(), depth + 1); FAILED(result))
+            return result;
+    if (selection->type() != QESelection::FieldType)
+        return S_OK;
+    SqliteField* field = nullptr;
+    size_t table = 0;
+    if (!selection->field())
+        return refuse(u"A selection term of the query names no field.");
+    if (const HRESULT result = fieldOf(selection->field(), field, table); FAILED(result))
+        return result;
+    std::vector<const VARIANT*> elements;
+    if (FAILED(selectionElements(selection->values(), elements)))
+        return refuse(u"A selection term of the query has values of no known form.");
+    for (const VARIANT* element : elements) {
+        if (element->vt != VT_DISPATCH || !ComPtr<IQEField>::query(element->pdispVal, IID_IQEField))
+            continue;
+        if (const HRESULT result = fieldOf(element->pdispVal, field, table); FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+HRESULT Builder::boundText(const VARIANT& value, std::u16string& text)
+{
+    ComPtr<QEBoundValue> bound;
+    if (FAILED(MakeBoundParameterValue(value, u"", bound)) || !bound)
+        return refuse(u"A value of the query's selection cannot be bound.");
+    text = parameter(bound.get());
+    return S_OK;
+}
+
+HRESULT Builder::operandText(const VARIANT& value, std::u16string& text)
+{
+    if (value.vt == VT_DISPATCH) {
+        SqliteField* field = nullptr;
+        size_t table = 0;
+        if (!value.pdispVal || !ComPtr<IQEField>::query(value.pdispVal, IID_IQEField))
+            return refuse(u"A value of the query's selection is an object of no known kind.");
+        if (const HRESULT result = fieldOf(value.pdispVal, field, table); FAILED(result))
+            return result;
+        text = columnText(field);
+        return S_OK;
+    }
+    return boundText(value, text);
+}
+
+HRESULT Builder::elementText(const std::u16string& column, const VARIANT& element, std::u16string& text)
+{
+    QERangeEnds ends;
+    const HRESULT isRange = element.vt == VT_DISPATCH ? ReadQERange(element, ends) : S_FALSE;
+    if (FAILED(isRange))
+        return refuse(u"A range of the query's selection cannot be read.");
+    if (isRange == S_FALSE) {
+        std::u16string operand;
+        if (const HRESULT result = operandText(element, operand); FAILED(result))
+            return result;
+        text = column + u" = " + operand;
+        return S_OK;
+    }
+    std::u16string low;
+    std::u16string high;
+    if (!ends.lowerOpen())
+        if (const HRESULT result = operandText(ends.lower, low); FAILED(result))
+            return result;
+    if (!ends.upperOpen())
+        if (const HRESULT result = operandText(ends.upper, high); FAILED(result))
+            return result;
+    std::u16string terms;
+    if (!ends.lowerOpen())
+        terms = column + (ends.lowerIncluded ? u" >= " : u" > ") + low;
+    if (!ends.upperOpen())
+        terms += (terms.empty() ? u"" : u" AND ") + column + (ends.upperIncluded ? u" <= " : u" < ") + high;
+    text = terms.empty() ? column + u" IS NOT NULL" : u"(" + terms + u")";
+    return S_OK;
+}
+
+HRESULT Builder::patternText(const std::u16string& column, const VARIANT& element, bool startsWith,
+    std::u16string& text)
+{
+    if (element.vt != VT_BSTR)
+        return refuse(u"A pattern of the query's selection is no text.");
+    const std::u16string pattern =
+        likePattern(std::u16string(element.bstrVal ? element.bstrVal : u"", SysStringLen(element.bstrVal)), startsWith);
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(pattern.data(), static_cast<UINT>(pattern.size()));
+    if (!value.bstrVal)
+        return E_OUTOFMEMORY;
+    std::u16string marker;
+    const HRESULT result = boundText(value, marker);
+    VariantClear(&value);
+    if (FAILED(result))
+        return result;
+    text = column + u" LIKE " + marker + u" ESCAPE '\\'";
+    return S_OK;
+}
+
+HRESULT Builder::comparisonText(const QESelection& selection, std::u16string& text)
+{
+    SqliteField* field = nullptr;
+    size_t table = 0;
+    if (const HRESULT result = fieldOf(selection.field(), field, table); FAILED(result))
+        return result;
+    const std::u16string column = columnText(field);
+    std::vector<const VARIANT*> elements;
+    if (FAILED(selectionElements(selection.values(), elements)))
+        return refuse(u"A selection term of the query has values of no known form.");
+    const LONG op = selection.op();
+    if (op == 11 || op == 12) {
+        text = column + (op == 11 ? u" IS NULL" : u" IS NOT NULL");
+        return S_OK;
+    }
+    if (elements.empty())
+        return refuse(u"A selection term of the query compares with no value.");
+    if (op >= 3 && op <= 6) {
+        static const char16_t* const comparisons[] = {u" < ", u" <= ", u" > ", u" >= "};
+        std::u16string operand;
+        if (elements.size() != 1)
+            return refuse(u"A comparison of the query's selection has more than one value.");
+        if (const HRESULT result = operandText(*elements[0], operand); FAILED(result))
+            return result;
+        text = column + comparisons[op - 3] + operand;
+        return S_OK;
+    }
+    // One of the values or ranges (1, 7, 9), or none of them (2, 8, 10).
+    const bool negated = op == 2 || op == 8 || op == 10;
+    std::vector<std::u16string> terms;
+    bool allPlain = op <= 2;
+    for (const VARIANT* element : elements) {
+        std::u16string term;
+        HRESULT result = S_OK;
+        if (op <= 2) {
+            if (element->vt == VT_DISPATCH)
+                allPlain = false;
+            result = elementText(column, *element, term);
+        } else {
+            result = patternText(column, *element, op <= 8, term);
+        }
+        if (FAILED(result))
+            return result;
+        terms.push_back(std::move(term));
+    }
+    std::u16string positive;
+    if (allPlain && terms.size() > 1) {
+        // "column = ?n" each: the markers make the IN list.
+        positive = column + u" IN (";
+        for (size_t at = 0; at < terms.size(); ++at)
+            positive += (at ? u", " : u"") + terms[at].substr(column.size() + 3);
+        positive += u")";
+    } else if (terms.size() == 1) {
+        positive = terms[0];
+    } else {
+        for (const std::u16string& term : terms)
+            positive += (positive.empty() ? u"(" : u" OR ") + term;
+        positive += u")";
+    }
+    text = negated ? u"NOT (" + positive + u")" : positive;
+    return S_OK;
+}
+
+HRESULT Builder::selectionText(IDispatch* item, uint32_t depth, std::u16string& text)
+{
+    const QESelection* selection = asSelection(item);
+    if (!selection)
+        return refuse(u"A selection term of the query is not of this engine.");
+    if (depth >= MaxSelectionDepth)
+        return refuse(u"The selection of the query is nested too deeply.");
+    switch (selection->type()) {
+    case QESelection::NoRowType:
+        text = u"1 = 0";
+        return S_OK;
+    case QESelection::FieldType:
+        return comparisonText(*selection, text);
+    default:
+        break;
+    }
+    const bool isAnd = selection->type() == QESelection::AndType;
+    if (selection->children().empty()) {
+        text = isAnd ? u"1 = 1" : u"1 = 0";
+        return S_OK;
+    }
+    std::u16string joined;
+    for (const ComPtr<IDispatch>& child : selection->children()) {
+        std::u16string term;
+        if (const HRESULT result = selectionText(child.get(), depth + 1, term); FAILED(result))
+            return result;
+        joined += (joined.empty() ? u"(" : (isAnd ? u" AND " : u" OR ")) + term;
+    }
+    text = joined + u")";
+    return S_OK;
+}
+
 HRESULT Builder::build(const SqliteQueryParts& parts)
 {
     m_givenParameters = parts.parameters;
@@ -361,6 +636,13 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     // a driver with "?" markers binds in the order of the text.
     if (const HRESULT result = enterConditionTables(parts.conditions); FAILED(result))
         return result;
+    std::vector<IDispatch*> selections;
+    for (IDispatch* item : parts.selections)
+        if (asSelection(item))
+            selections.push_back(item);
+    for (IDispatch* item : selections)
+        if (const HRESULT result = enterSelectionTables(item, 0); FAILED(result))
+            return result;
     // An expression over no column names no table.
     if (m_tables.empty())
         return refuse(u"The query names no table.");
@@ -376,6 +658,12 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     for (IDispatch* item : parts.conditions) {
         std::u16string term;
         if (const HRESULT result = conditionText(item, term); FAILED(result))
+            return result;
+        where.push_back(std::move(term));
+    }
+    for (IDispatch* item : selections) {
+        std::u16string term;
+        if (const HRESULT result = selectionText(item, 0, term); FAILED(result))
             return result;
         where.push_back(std::move(term));
     }

@@ -3,7 +3,8 @@
 // connection's driver: the result fields as its columns, the tables they
 // and the links name joined by the links in the order the query holds them
 // (from the first link's from-table on), the conditions and bound values
-// as its WHERE, group fields and then sort fields as its ORDER BY. Every
+// and the selection terms as its WHERE, group fields and then sort fields
+// as its ORDER BY. Every
 // identifier is quoted with the driver's quote and every value is a
 // parameter marker of the driver ("?n" for SQLite, "?" for ODBC), never
 // part of the text.
@@ -30,6 +31,9 @@ struct SqliteQueryParts {
     std::vector<bool> sortDescending;
     std::vector<IDispatch*> links;
     std::vector<IDispatch*> conditions;
+    // The restrictions: those that are selection terms (IQESelection) join
+    // the WHERE, each a term of its own; others are not the SQL's.
+    std::vector<IDispatch*> selections;
     std::vector<QEBoundValue*> boundValues;
     bool distinct = false;
     // Values given for command tables' parameters; none: the tables' own.

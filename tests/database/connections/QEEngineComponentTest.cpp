@@ -198,6 +198,7 @@ public:
         return m_inner->newBoundValue(buffer, length, name, value);
     }
     HRESULT newCondition(IQECondition** condition) override { return m_inner->newCondition(condition); }
+    HRESULT newSelection(IQESelection** selection) override { return m_inner->newSelection(selection); }
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override
     {

@@ -240,6 +240,7 @@ public:
         return m_inner->newBoundValue(buffer, length, name, value);
     }
     HRESULT newCondition(IQECondition** condition) override { return m_inner->newCondition(condition); }
+    HRESULT newSelection(IQESelection** selection) override { return m_inner->newSelection(selection); }
     HRESULT newRange(IQEParameterRange** range) override { return m_inner->newRange(range); }
     HRESULT newSummaryField(IQESummaryField** field) override { return m_inner->newSummaryField(field); }
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,

@@ -3,6 +3,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QECondition.h"
+#include "engines/queryengine/common/QESelection.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/common/QESummaryField.h"
 #include "tests/support/memoryengine/MemoryCollection.h"
@@ -200,6 +201,14 @@ HRESULT MemoryEngine::newSummaryField(IQESummaryField** field)
         return m_summaryFailure;
     m_lastSummary = ComPtr<QESummaryField>::adopt(QESummaryField::create());
     return HandOutObject<IQESummaryField>(m_lastSummary.get(), field);
+}
+
+HRESULT MemoryEngine::newSelection(IQESelection** selection)
+{
+    if (!selection)
+        return E_POINTER;
+    *selection = QESelection::create();
+    return S_OK;
 }
 
 HRESULT MemoryEngine::newCondition(IQECondition** condition)

@@ -38,6 +38,7 @@ public:
     HRESULT refreshDrivers() override;
     HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
     HRESULT newCondition(IQECondition** condition) override;
+    HRESULT newSelection(IQESelection** selection) override;
     // E_NOTIMPL: the memory engine computes no SQL.
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override;

@@ -1,0 +1,284 @@
+// Random selections over random records in an SQLite table: the rows that
+// the engine's SQL for a field-range tree selects are the rows of the
+// selection written as a WHERE clause when the tree expresses the whole
+// selection, and a superset of them when it does not (a condition that is
+// no range, or a part the server cannot take).
+#include "data/ranges/DataInterfaceSelections.h"
+
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/query/DBDatabaseQuery.h"
+#include "database/query/DBRowset.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "platform/base/Utf.h"
+#include "tests/data/ranges/RangeTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int RecordCount = 240;
+constexpr int SelectionCount = 400;
+
+// A selection written twice: as a formula and as SQL.
+struct Written {
+    std::string formula;
+    std::string sql;
+};
+
+class SelectionWriter {
+public:
+    explicit SelectionWriter(uint32_t seed) : m_random(seed) {}
+
+    Written selection(int depth)
+    {
+        const int pick = below(depth > 0 ? 10 : 6);
+        if (pick >= 6) {
+            Written first = selection(depth - 1);
+            Written second = selection(depth - 1);
+            const bool isAnd = pick % 2 == 0;
+            if (pick == 9 && below(3) == 0)
+                return {"not (" + first.formula + " and " + second.formula + ")",
+                    "NOT (" + first.sql + " AND " + second.sql + ")"};
+            return {"(" + first.formula + (isAnd ? " and " : " or ") + second.formula + ")",
+                "(" + first.sql + (isAnd ? " AND " : " OR ") + second.sql + ")"};
+        }
+        return comparison();
+    }
+
+private:
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    std::string number() { return std::to_string(below(10)); }
+
+    Written comparison()
+    {
+        static const char* const fields[] = {"a", "b", "c"};
+        const std::string field = fields[below(3)];
+        const std::string formulaField = "{orders." + field + "}";
+        const std::string value = number();
+        switch (below(16)) {
+        case 0:
+            return {formulaField + " = " + value, field + " = " + value};
+        case 1:
+            return {formulaField + " <> " + value, field + " <> " + value};
+        case 2:
+            return {formulaField + " < " + value, field + " < " + value};
+        case 3:
+            return {formulaField + " > " + value, field + " > " + value};
+        case 4:
+            return {formulaField + " <= " + value, field + " <= " + value};
+        case 5:
+            return {formulaField + " >= " + value, field + " >= " + value};
+        case 6: {
+            const std::string second = number();
+            return {formulaField + " in [" + value + ", " + second + "]", field + " IN (" + value + ", " + second + ")"};
+        }
+        case 7: {
+            const std::string high = number();
+            // Written either way round: a backwards range is put in order.
+            return {formulaField + " in " + value + " to " + high,
+                field + " BETWEEN min(" + value + ", " + high + ") AND max(" + value + ", " + high + ")"};
+        }
+        case 8: {
+            const std::string second = number();
+            return {"not (" + formulaField + " in [" + value + ", " + second + "])",
+                "NOT (" + field + " IN (" + value + ", " + second + "))"};
+        }
+        case 9:
+            return {"IsNull(" + formulaField + ")", field + " IS NULL"};
+        case 10:
+            return {"not IsNull(" + formulaField + ")", field + " IS NOT NULL"};
+        case 11: {
+            static const char* const prefixes[] = {"a", "ab", "a%", "a_", "b", "x"};
+            const std::string prefix = prefixes[below(6)];
+            return {"{orders.s} startsWith '" + prefix + "'",
+                "substr(s, 1, " + std::to_string(prefix.size()) + ") = '" + prefix + "'"};
+        }
+        case 12:
+            return {"Length({orders.s}) > 1", "length(s) > 1"};
+        case 13:
+            return below(2) ? Written{"True", "(1 = 1)"} : Written{"False", "(1 = 0)"};
+        case 14:
+            return {formulaField + " = {orders.b}", field + " = b"};
+        default: {
+            // Put in order, each end keeps whether it is included.
+            const std::string high = number();
+            const std::string where = std::stoi(value) <= std::stoi(high)
+                ? "(" + field + " > " + value + " AND " + field + " <= " + high + ")"
+                : "(" + field + " >= " + high + " AND " + field + " < " + value + ")";
+            return {formulaField + " in " + value + " _to " + high, where};
+        }
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+class SelectionSqlPropertyTest : public rangetest::RangeTest {
+protected:
+    void SetUp() override
+    {
+        RangeTest::SetUp();
+        m_databasePath = (m_folder.path() / "records.db").string();
+        ASSERT_TRUE(makeRecords());
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
+        DBDataInterface* made = nullptr;
+        ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        m_data.reset(made);
+        ASSERT_EQ(m_engine->newConnection(m_connection.out()), S_OK);
+        const std::u16string text = u"Database={" + FromUtf8(m_databasePath) + u"}";
+        ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
+        ASSERT_EQ(m_connection->connect(0), S_OK);
+        ComPtr<IQETable> orders;
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"orders", 1, 0, orders.out()), S_OK);
+        ASSERT_EQ(m_data->addTable(orders.get()), Status::Ok);
+        m_id = m_report.addDatabaseField(u"orders", u"id", RDFieldDefinition::NumberType);
+    }
+    void TearDown() override
+    {
+        m_data.reset();
+        m_connection.reset();
+        m_engine.reset();
+        DBConnectionRegistry::instance().clear();
+        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
+        ReleaseEngineComponent();
+        ClearCurrentError();
+        RangeTest::TearDown();
+    }
+
+    bool makeRecords()
+    {
+        sqlite3* database = nullptr;
+        if (sqlite3_open(m_databasePath.c_str(), &database) != SQLITE_OK)
+            return false;
+        std::mt19937 random(20261229);
+        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        std::string sql = "CREATE TABLE orders (id INTEGER, a INTEGER, b INTEGER, c INTEGER, s TEXT);";
+        static const char* const texts[] = {"'a'", "'ab'", "'abc'", "'a%c'", "'a_c'", "'b'", "'ba'", "''", "NULL"};
+        const auto numberOrNull = [&] { return pick(8) == 0 ? std::string("NULL") : std::to_string(pick(10)); };
+        for (int id = 1; id <= RecordCount; ++id)
+            sql += "INSERT INTO orders VALUES (" + std::to_string(id) + ", " + numberOrNull() + ", " + numberOrNull()
+                + ", " + numberOrNull() + ", " + texts[pick(9)] + ");";
+        const bool made = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(database);
+        return made;
+    }
+
+    std::set<int64_t> directly(const std::string& where)
+    {
+        sqlite3* database = nullptr;
+        std::set<int64_t> ids;
+        if (sqlite3_open_v2(m_databasePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return ids;
+        const std::string sql = "SELECT id FROM orders" + (where.empty() ? std::string() : " WHERE " + where);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                ids.insert(sqlite3_column_int64(statement, 0));
+        else
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database);
+        sqlite3_finalize(statement);
+        sqlite3_close(database);
+        return ids;
+    }
+
+    // The ids the engine reads with the tree's selection.
+    std::set<int64_t> throughEngine(const FieldRangeTree& tree, std::string& sql)
+    {
+        std::set<int64_t> ids;
+        DBDatabaseQuery query(m_data.get());
+        EXPECT_EQ(query.prepare(true), Status::Ok);
+        EXPECT_EQ(query.addResultField(*m_id), Status::Ok);
+        DataInterfaceSelectionFactory factory(*m_data);
+        IDispatch* condition = nullptr;
+        EXPECT_EQ(tree.buildCondition(factory, condition), Status::Ok) << tree.describe();
+        if (condition) {
+            EXPECT_EQ(query.addRestriction(condition), Status::Ok);
+            condition->Release();
+        }
+        CStringArray texts;
+        EXPECT_EQ(query.getSqlTexts(texts), Status::Ok);
+        sql = texts.GetSize() ? texts.GetAt(0).ToUtf8() : std::string();
+        DBRowset rowset;
+        if (query.execute(rowset, false, true) != Status::Ok) {
+            ADD_FAILURE() << "the query did not run: " << sql;
+            ClearCurrentError();
+            return ids;
+        }
+        for (;;) {
+            bool atEnd = true;
+            if (rowset.moveNext(atEnd) != Status::Ok || atEnd)
+                break;
+            VARIANT value;
+            EXPECT_EQ(rowset.getValue(0, value), Status::Ok);
+            VARIANT whole;
+            VariantInit(&whole);
+            EXPECT_EQ(VariantChangeType(&whole, &value, 0, VT_I8), S_OK);
+            ids.insert(whole.llVal);
+            VariantClear(&value);
+        }
+        return ids;
+    }
+
+    TemporaryFolder m_folder;
+    std::string m_databasePath;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
+    std::unique_ptr<DBDataInterface> m_data;
+    RDDatabaseFieldDefinition* m_id = nullptr;
+};
+
+TEST_F(SelectionSqlPropertyTest, CompleteTreesSelectTheRowsOfTheirSelectionAndIncompleteOnesASuperset)
+{
+    SelectionWriter writer(4242);
+    int complete = 0;
+    int partial = 0;
+    for (int round = 0; round < SelectionCount; ++round) {
+        Written written = writer.selection(3);
+        const std::string& formula = written.formula;
+        FLNodePtr parsed = parse(CString::FromUtf8(formula).GetString());
+        ASSERT_TRUE(parsed) << formula;
+        DatabaseFieldRangeTree tree;
+        bool fully = false;
+        ASSERT_EQ(tree.buildFromParseTree(parsed.get(), fully), Status::Ok) << formula;
+        // Every other round the server takes neither ors nor null tests.
+        rangetest::SetCapabilities server;
+        if (round % 2)
+            server.flags = {{4, 0}, {5, 0}};
+        bool reduced = false;
+        ASSERT_EQ(tree.adaptToServer(server, reduced), Status::Ok) << formula;
+        std::string engineSql;
+        const std::set<int64_t> engineRows = throughEngine(tree, engineSql);
+        const std::set<int64_t> expected = directly(written.sql);
+        const std::string context = formula + "\n  tree: " + tree.describe() + "\n  engine: " + engineSql
+            + "\n  where: " + written.sql;
+        if (fully && !reduced) {
+            ++complete;
+            EXPECT_EQ(engineRows, expected) << context;
+        } else {
+            ++partial;
+            EXPECT_TRUE(std::includes(engineRows.begin(), engineRows.end(), expected.begin(), expected.end()))
+                << context;
+        }
+    }
+    // Both halves of the property were put to the test.
+    EXPECT_GT(complete, SelectionCount / 10);
+    EXPECT_GT(partial, SelectionCount / 10);
+}
+
+} // namespace
