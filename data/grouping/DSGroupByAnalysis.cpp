@@ -34,8 +34,8 @@ constexpr int32_t MaximumOperation = 4;
 constexpr int32_t MinimumOperation = 5;
 constexpr int32_t CountOperation = 6;
 // Group sort directions.
-constexpr int32_t OriginalOrder = 2;
-constexpr int32_t SpecifiedOrder = 3;
+constexpr int32_t GroupByOriginalOrder = 2;
+constexpr int32_t GroupBySpecifiedOrder = 3;
 
 bool isPrintTime(const RDFieldDefinitionInterface& field)
 {
@@ -214,11 +214,11 @@ void Analyzer::groupRules(uint16_t group)
         return;
     }
     const int32_t direction = pair->getGroupOptions().getSortDirection();
-    if (direction == OriginalOrder) {
+    if (direction == GroupByOriginalOrder) {
         require(m_d, "Original order group", condition);
         return;
     }
-    if (direction == SpecifiedOrder) {
+    if (direction == GroupBySpecifiedOrder) {
         require(m_d, "Specified value group", condition);
         return;
     }
