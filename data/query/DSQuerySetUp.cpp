@@ -1,6 +1,7 @@
 #include "data/query/DSQuerySetUp.h"
 
 #include "formula/parser/FLTovrinParser.h"
+#include "formula/selection/SelectionFormulaAnalysis.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -233,6 +234,10 @@ uint32_t DSQuerySetUp::buildServerFieldRanges(DatabaseFieldRangeTree& tree)
         FLNodePtr parsed;
         if (const uint32_t status = parser.parse(formula, parsed))
             return status;
+        // Constant date and time calls, and signs, become the constants
+        // that ranges compare with.
+        if (parsed)
+            simplifySelectionTree(parsed, formula);
         DatabaseFieldRangeTree ranges;
         bool fully = false;
         if (const uint32_t status = ranges.buildFromParseTree(parsed.get(), fully))

@@ -15,6 +15,9 @@
 
 namespace {
 
+// What the data interface answers for a capability its driver lists not.
+constexpr uint32_t UnnamedCapability = 31840;
+
 // The selection interface of an object made by newSelection.
 ComPtr<IQESelection> selectionOf(IDispatch* object)
 {
@@ -25,7 +28,14 @@ ComPtr<IQESelection> selectionOf(IDispatch* object)
 
 uint32_t DataInterfaceCapabilities::getServerCapability(int32_t number, uint16_t& flag)
 {
-    return m_data.getServerCapability(number, flag, false, nullptr);
+    // A driver that does not name a capability does not have it.
+    const uint32_t status = m_data.getServerCapability(number, flag, false, nullptr);
+    if (status == UnnamedCapability) {
+        ClearCurrentError();
+        flag = 0;
+        return Status::Ok;
+    }
+    return status;
 }
 
 DataInterfaceSelectionFactory::DataInterfaceSelectionFactory(DBDataInterface& data) : m_data(data)

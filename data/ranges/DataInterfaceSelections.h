@@ -11,7 +11,8 @@ class DBDataInterface;
 class DataInterfaceCapabilities : public DSServerCapabilities {
 public:
     explicit DataInterfaceCapabilities(DBDataInterface& data) : m_data(data) {}
-    // The data interface's answer, asked without a logon dialog.
+    // The data interface's answer, asked without a logon dialog; 0 for a
+    // capability the driver does not name.
     [[nodiscard]] uint32_t getServerCapability(int32_t number, uint16_t& flag) override;
 
 private:

@@ -312,10 +312,20 @@ bool DBDatabaseQuery::hasNoResultFields() const
 
 uint32_t DBDatabaseQuery::getSqlTexts(CStringArray& texts) const
 {
+    return sqlTexts(-1, texts);
+}
+
+uint32_t DBDatabaseQuery::getSqlTextsWithValues(CStringArray& texts) const
+{
+    return sqlTexts(SqlTextWithValues, texts);
+}
+
+uint32_t DBDatabaseQuery::sqlTexts(LONG which, CStringArray& texts) const
+{
     if (!m_query)
         return ReportError(Status::NotSupported);
     BSTR text = nullptr;
-    if (const uint32_t status = GetErrorInfoText(m_query->getSqlText(-1, &text)))
+    if (const uint32_t status = GetErrorInfoText(m_query->getSqlText(which, &text)))
         return status;
     texts.Add(CString(text ? text : u""));
     SysFreeString(text);

@@ -78,6 +78,8 @@ public:
     // The engine's SQL texts appended in order; the list is left as it was
     // on failure.
     [[nodiscard]] uint32_t getSqlTexts(CStringArray& texts) const;
+    // The same with the bound values written into the text, for a reader.
+    [[nodiscard]] uint32_t getSqlTextsWithValues(CStringArray& texts) const;
 
     // Opens the rowset into `holder`. With `useController` the engine is
     // waited for through the data interface's controller, and a request to
@@ -96,6 +98,7 @@ private:
     [[nodiscard]] uint32_t appendField(FieldList list, IDispatch* field, bool descending);
     [[nodiscard]] uint32_t appendDefinition(FieldList list, const RDFieldDefinition& field, bool descending);
     [[nodiscard]] uint32_t copyOptions();
+    [[nodiscard]] uint32_t sqlTexts(LONG which, CStringArray& texts) const;
     HRESULT openOnce(LONG options, ComPtr<IQERowset>& rowset);
     [[nodiscard]] uint32_t waitUntilReady(IQERowset* rowset, bool useController);
 

@@ -5,6 +5,8 @@
 
 struct IQECollection;
 
+constexpr LONG SqlTextWithValues = 2;
+
 struct IQELogonOverride : IDispatch {
     virtual HRESULT setEntry1FirstText(LPCOLESTR text) = 0;
     virtual HRESULT setEntry1SecondText(LPCOLESTR text) = 0;
@@ -94,6 +96,8 @@ struct IQEQuery : IDispatch {
     virtual HRESULT getLinks(IQECollection** links) = 0;
     virtual HRESULT setDistinct(VARIANT_BOOL distinct) = 0;
     virtual HRESULT open(LONG options, IQERowset** rowset) = 0;
+    // `which` SqlTextWithValues: the text with the bound values written
+    // in as literals, for display; any other: the text the engine runs.
     virtual HRESULT getSqlText(LONG which, BSTR* text) = 0;
     virtual HRESULT getRestrictions(IQECollection** restrictions) = 0;
     virtual HRESULT getOptions(IQEQueryOptions** options) = 0;

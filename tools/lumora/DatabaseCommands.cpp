@@ -28,6 +28,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/CommandLogon.h"
 #include "tools/lumora/HostCommand.h"
+#include "tools/lumora/QueryExplain.h"
 #include "tools/lumora/QueryValueText.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/StorageCommands.h"
@@ -400,10 +401,10 @@ public:
     bool writeRecord(const std::string& line) override { return std::fputs(line.c_str(), stdout) >= 0; }
 };
 
-int runQuery(const std::string& file, long limit, bool header)
+int runQuery(const std::string& file, const QueryRun& run)
 {
     StandardQueryOutput output;
-    const int code = RunReportQuery(file, limit, output, header);
+    const int code = RunReportQuery(file, run, output);
     return std::fflush(stdout) == 0 ? code : 1;
 }
 // A whole number of at least 0; -1 for anything else.
@@ -418,6 +419,16 @@ long parseLimit(const char* text)
 
 int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header)
 {
+    QueryRun run;
+    run.limit = limit;
+    run.header = header;
+    return RunReportQuery(file, run, output);
+}
+
+int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output)
+{
+    const long limit = run.limit;
+    const bool header = run.header;
     ReportHost host;
     OpenedReport report;
     if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
@@ -434,8 +445,12 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
     uint32_t status = query.prepare(false);
     if (!status)
         status = addReportFields(*report.data, query, names);
+    std::vector<std::string> explanation;
     if (!status)
-        status = query.getSqlTexts(sql);
+        status = RestrictReportQuery(*report.document->getReportDefinition(), *report.data, query, run.selection,
+            run.explain, explanation);
+    if (!status)
+        status = run.explain ? query.getSqlTextsWithValues(sql) : query.getSqlTexts(sql);
     if (!status)
         status = query.execute(rowset, false, true);
     // The logon dialog gives up on a SQLite file it cannot open, so a file
@@ -451,6 +466,10 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
     if (status) {
         ReportHostFailure(file, status);
         return 1;
+    }
+    for (const std::string& line : explanation) {
+        if (!output.writeExplanation(TerminalSafe(line)))
+            return 1;
     }
     for (int32_t index = 0; index < sql.GetSize(); ++index) {
         if (!output.writeSql(TerminalSafe(sql.GetAt(index).view())))
@@ -509,10 +528,13 @@ const std::vector<HostCommand>& DatabaseCommands()
                 const CommandLogon logon(arguments);
                 return logon.failure() ? logon.failure() : listTables(arguments.operand(0));
             }},
-        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, LogonOption},
+        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}, LogonOption},
             "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
             "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
-            "first. Each value is printed in its type's own text: integers with every digit, currency with two "
+            "first. The report's record selection (FORMULA with --selection, for this run) goes to the server as the "
+            "query's condition as far as the server can apply it, its values bound. --explain first prints the "
+            "grouping analysis (its log lines, each rule that raised the level with its reason, the data-set and "
+            "formatting ranges) and the selection's field-range tree, then the SQL with its bound values written in. Each value is printed in its type's own text: integers with every digit, currency with two "
             "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 "
             "digits." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {
@@ -524,8 +546,14 @@ const std::vector<HostCommand>& DatabaseCommands()
                                                 "' is no count of records");
                 }
                 const CommandLogon logon(arguments);
-                return logon.failure() ? logon.failure()
-                                       : runQuery(arguments.operand(0), limit, arguments.has("--header"));
+                QueryRun run;
+                run.limit = limit;
+                run.header = arguments.has("--header");
+                run.explain = arguments.has("--explain");
+                const std::string selection = arguments.has("--selection") ? arguments.value("--selection") : "";
+                if (arguments.has("--selection"))
+                    run.selection = &selection;
+                return logon.failure() ? logon.failure() : runQuery(arguments.operand(0), run);
             }},
     };
     return commands;

@@ -25,6 +25,20 @@ public:
     virtual ~QueryOutput() = default;
     virtual bool writeSql(const std::string& sql) = 0;
     virtual bool writeRecord(const std::string& line) = 0;
+    // A line of --explain, before the SQL; by default as the SQL is.
+    virtual bool writeExplanation(const std::string& line) { return writeSql(line); }
+};
+
+// How `lumora query` runs: at most `limit` records (negative: all), the
+// names line first with `header`; with `explain` the grouping analysis
+// and the selection's tree first, and the SQL with its bound values
+// written in; `selection` (none: the report's own) the record selection
+// formula of this run.
+struct QueryRun {
+    long limit = -1;
+    bool header = false;
+    bool explain = false;
+    const std::string* selection = nullptr;
 };
 
 // The SQLite file a table of the report names that is not there; empty
@@ -33,10 +47,12 @@ std::string MissingDatabaseFile(const DBDataInterface& data);
 
 // What `lumora query FILE [--limit N] [--header]` runs (a negative limit
 // reads every record): the report's query over every field of its tables,
-// joined by its links, read record by record into `output`, after a line
+// joined by its links, with its record selection as the server's
+// condition where the server takes it, read record by record into `output`, after a line
 // of the column names with `header`. The exit code as above; failures are
 // written to the standard error.
 int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header = false);
+int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output);
 // A connected engine connection to the SQLite file `database` (or the
 // connection text NAME=VALUE;..., or an ODBC source as odbc:TEXT): the
 // engine's earlier one to the same database when there is one, so that

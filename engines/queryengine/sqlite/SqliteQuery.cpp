@@ -71,7 +71,7 @@ SqliteQueryParts SqliteQuery::parts() const
     return parts;
 }
 
-HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
+HRESULT SqliteQuery::getSqlText(LONG which, BSTR* text)
 {
     if (!text)
         return E_POINTER;
@@ -81,7 +81,7 @@ HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
     std::u16string failure;
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
         return FailWithSourceText(result, SqliteDriverBaseName, failure);
-    return HandOutText(built.sql, text);
+    return HandOutText(which == SqlTextWithValues ? SqlWithLiteralValues(built) : built.sql, text);
 }
 
 HRESULT SqliteQuery::openBound(const std::vector<ComPtr<QEBoundValue>>& bound, IQERowset** rowset)

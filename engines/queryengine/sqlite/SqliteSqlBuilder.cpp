@@ -8,6 +8,7 @@
 #include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/common/QESelection.h"
+#include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -18,7 +19,12 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/base/Utf.h"
+#include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
+
+#include <cmath>
+#include <cstdio>
 
 using namespace sqlitequeryengine;
 
@@ -149,6 +155,8 @@ private:
     std::vector<QueryTable> m_tables;
     std::vector<Join> m_joins;
     const SqliteQueryParameters* m_givenParameters = nullptr;
+    // The value type of the column a selection term compares.
+    int32_t m_comparedType = -1;
 };
 
 HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
@@ -421,6 +429,23 @@ HRESULT Builder::enterSelectionTables(IDispatch* item, uint32_t depth)
 HRESULT Builder::boundText(const VARIANT& value, std::u16string& text)
 {
     ComPtr<QEBoundValue> bound;
+    // A date column holds its days as text without a time: a day compared
+    // with it goes over in that form, or the day itself would sort after
+    // its own text.
+    if (m_comparedType == qevalues::ValueType::Date && value.vt == VT_DATE && value.date == std::floor(value.date)
+        && value.date > OleDateLowerLimit && value.date < OleDateUpperLimit) {
+        const std::string day = qevalues::IsoDateTimeText(static_cast<int32_t>(value.date) + 2415018, -1);
+        VARIANT dayText;
+        VariantInit(&dayText);
+        dayText.vt = VT_BSTR;
+        dayText.bstrVal = SysAllocString(FromUtf8(day).c_str());
+        const HRESULT made = dayText.bstrVal ? MakeBoundParameterValue(dayText, u"", bound) : E_OUTOFMEMORY;
+        VariantClear(&dayText);
+        if (FAILED(made) || !bound)
+            return refuse(u"A value of the query's selection cannot be bound.");
+        text = parameter(bound.get());
+        return S_OK;
+    }
     if (FAILED(MakeBoundParameterValue(value, u"", bound)) || !bound)
         return refuse(u"A value of the query's selection cannot be bound.");
     text = parameter(bound.get());
@@ -501,6 +526,7 @@ HRESULT Builder::comparisonText(const QESelection& selection, std::u16string& te
     if (const HRESULT result = fieldOf(selection.field(), field, table); FAILED(result))
         return result;
     const std::u16string column = columnText(field);
+    m_comparedType = field->valueType();
     std::vector<const VARIANT*> elements;
     if (FAILED(selectionElements(selection.values(), elements)))
         return refuse(u"A selection term of the query has values of no known form.");
@@ -678,6 +704,74 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
 }
 
 } // namespace
+
+namespace {
+
+std::u16string literalOf(const QEBoundValue& value)
+{
+    qevalues::BoundData data;
+    if (FAILED(qevalues::DecodeBoundBuffer(value.valueType(), value.buffer(), value.length(), data)))
+        return u"NULL";
+    char buffer[40];
+    switch (data.kind) {
+    case qevalues::BoundData::Kind::Integer:
+        return FromUtf8(std::to_string(data.integer));
+    case qevalues::BoundData::Kind::Real:
+        std::snprintf(buffer, sizeof buffer, "%.17g", data.real);
+        return FromUtf8(buffer);
+    case qevalues::BoundData::Kind::Blob: {
+        std::u16string hex = u"X'";
+        static const char16_t digits[] = u"0123456789ABCDEF";
+        for (uint8_t byte : data.bytes) {
+            hex += digits[byte >> 4];
+            hex += digits[byte & 15];
+        }
+        return hex + u"'";
+    }
+    default: {
+        std::u16string quoted = u"'";
+        for (char16_t c : data.text) {
+            quoted += c;
+            if (c == u'\'')
+                quoted += c;
+        }
+        return quoted + u"'";
+    }
+    }
+}
+
+} // namespace
+
+std::u16string SqlWithLiteralValues(const SqliteQueryText& text)
+{
+    std::u16string out;
+    const std::u16string& sql = text.sql;
+    size_t next = 0;
+    for (size_t at = 0; at < sql.size(); ++at) {
+        const char16_t c = sql[at];
+        if (c == u'\'' || c == u'"') {
+            // A quoted literal or name is copied whole.
+            const size_t end = sql.find(c, at + 1);
+            const size_t stop = end == std::u16string::npos ? sql.size() : end + 1;
+            out.append(sql, at, stop - at);
+            at = stop - 1;
+            continue;
+        }
+        if (c != u'?') {
+            out += c;
+            continue;
+        }
+        size_t digits = at + 1;
+        size_t number = 0;
+        while (digits < sql.size() && sql[digits] >= u'0' && sql[digits] <= u'9')
+            number = number * 10 + (sql[digits++] - u'0');
+        const size_t index = digits > at + 1 ? number - 1 : next;
+        ++next;
+        out += index < text.bindings.size() && text.bindings[index] ? literalOf(*text.bindings[index]) : u"NULL";
+        at = digits - 1;
+    }
+    return out;
+}
 
 std::u16string QuoteSqliteIdentifier(const std::u16string& name)
 {

@@ -57,6 +57,12 @@ struct SqliteQueryText {
 // (QESqlTextChecks.h).
 HRESULT BuildSqliteQuery(const SqliteQueryParts& parts, SqliteQueryText& text, std::u16string& failure);
 
+// The SQL of `text` with each parameter marker replaced by its bound
+// value written as a literal of the statement (numbers as they are, texts,
+// dates and times quoted, blobs as X'..'), for a reader to run by hand;
+// the engine itself always binds.
+std::u16string SqlWithLiteralValues(const SqliteQueryText& text);
+
 // `name` as a SQLite identifier: in double quotes, inner ones doubled.
 std::u16string QuoteSqliteIdentifier(const std::u16string& name);
 
