@@ -14,6 +14,9 @@
 #include "database/query/DBRowset.h"
 #include "database/query/EngineFieldForDefinition.h"
 #include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
@@ -194,6 +197,30 @@ uint32_t DBDatabaseQuery::addResultField(const DBDatabaseField& field)
     if (!field.hasField())
         return ReportError(Status::NotSupported);
     return appendField(FieldList::Result, field.get(), false);
+}
+
+uint32_t DBDatabaseQuery::addResultSummary(const RDFieldDefinition& summarized, LONG aggregate)
+{
+    if (!m_query)
+        return ReportError(Status::NotSupported);
+    DBDatabaseField column(m_owner);
+    if (const uint32_t status = MakeEngineFieldForDefinition(*m_owner, summarized, column))
+        return status;
+    ComPtr<IQEEngine> engine;
+    m_owner->getEngineSession(engine);
+    if (!engine)
+        return ReportError(Status::NotSupported);
+    ComPtr<IQESummaryField> summary;
+    HRESULT result = engine->newSummaryField(summary.out());
+    if (SUCCEEDED(result) && !summary)
+        result = E_UNEXPECTED;
+    if (SUCCEEDED(result))
+        result = summary->setAggregate(aggregate);
+    if (SUCCEEDED(result))
+        result = summary->setSummarizedField(column.get());
+    if (const uint32_t status = GetErrorInfoText(result))
+        return status;
+    return appendField(FieldList::Result, summary.get(), false);
 }
 
 uint32_t DBDatabaseQuery::addLink(const DBDatabaseLink& link)

@@ -60,6 +60,10 @@ public:
     [[nodiscard]] uint32_t addResultField(const RDFieldDefinition& field);
     [[nodiscard]] uint32_t addGroupField(const RDFieldDefinition& field);
     [[nodiscard]] uint32_t addSortField(const RDFieldDefinition& field, bool descending);
+    // A result the database computes per group of the group fields: the
+    // aggregate (0 sum, 4 maximum, 5 minimum, 6 count) of the column of
+    // `summarized`.
+    [[nodiscard]] uint32_t addResultSummary(const RDFieldDefinition& summarized, LONG aggregate);
     // The same for a column the caller already holds.
     [[nodiscard]] uint32_t addResultField(const DBDatabaseField& field);
     [[nodiscard]] uint32_t addLink(const DBDatabaseLink& link);

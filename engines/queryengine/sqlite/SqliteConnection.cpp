@@ -395,9 +395,9 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
     const std::pair<const char16_t*, const VARIANT*> answers[] = {{u"Quote Prefix", &quote},
         {u"Can Show Sql Query", &yes}, {u"Expressions Supported", &yes}, {u"Can Handle Parameterized Command", &yes},
         {u"Apply Inner Joins First", &no}, {u"Sort Links By Join Type", &no}, {u"Sort Links By Level", &no},
-        // A query's selection and sort become its WHERE and ORDER BY; no
-        // summary of a group is computed by the database yet.
-        {u"Can Push Down Sorting", &yes}, {u"Can Push Down Grouping", &no}, {u"Can Push Down Selection", &yes},
+        // A query's selection, sort and groups become its WHERE, ORDER BY
+        // and GROUP BY with the sums, extremes and counts of its summaries.
+        {u"Can Push Down Sorting", &yes}, {u"Can Push Down Grouping", &yes}, {u"Can Push Down Selection", &yes},
         {u"Can Push Down Or Selections", &yes}, {u"Can Push Down Select Is Null", &yes},
         {u"Can Do Select Distinct", &yes}};
     HRESULT result = quote.bstrVal ? S_OK : E_OUTOFMEMORY;

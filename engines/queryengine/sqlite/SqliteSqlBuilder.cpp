@@ -8,6 +8,7 @@
 #include "engines/queryengine/common/QECondition.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/common/QESelection.h"
+#include "engines/queryengine/common/QESummaryField.h"
 #include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QESqlTextChecks.h"
@@ -42,6 +43,24 @@ HRESULT checkExpressionText(SqliteConnection& connection, const std::u16string& 
     return E_INVALIDARG;
 }
 
+
+// The SQL aggregate of a summary's code (the report's summary operations:
+// 0 sum, 4 maximum, 5 minimum, 6 count); none for another.
+const char16_t* aggregateFunction(LONG aggregate)
+{
+    switch (aggregate) {
+    case 0:
+        return u"SUM";
+    case 4:
+        return u"MAX";
+    case 5:
+        return u"MIN";
+    case 6:
+        return u"COUNT";
+    default:
+        return nullptr;
+    }
+}
 
 // Terms nested deeper than this are refused: the engine's callers build
 // shallower selections, and a walk of its own input stays bounded.
@@ -621,6 +640,7 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     if (parts.resultFields.empty())
         return refuse(u"The query has no result fields.");
     std::u16string columns;
+    bool summaries = false;
     std::vector<const SqliteExpressionField*> expressions;
     for (IDispatch* item : parts.resultFields) {
         SqliteField* field = nullptr;
@@ -638,10 +658,37 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
             m_text.resultTypes.push_back(expression->valueType());
             continue;
         }
+        auto summaryAsked = ComPtr<IQESummaryField>::query(item, IID_IQESummaryField);
+        if (dynamic_cast<QESummaryField*>(summaryAsked.get())) {
+            // A summary the database computes per group of the group fields.
+            LONG aggregate = -1;
+            ComPtr<IQEFieldBase> summarized;
+            summaryAsked->getAggregate(&aggregate);
+            summaryAsked->getSummarizedField(summarized.out());
+            const char16_t* function = aggregateFunction(aggregate);
+            if (!function || !summarized)
+                return refuse(u"A summary of the query is of an aggregate the database does not compute.");
+            if (const HRESULT result = fieldOf(summarized.get(), field, table); FAILED(result))
+                return result;
+            columns += (columns.empty() ? u"" : u", ") + std::u16string(function) + u"(" + columnText(field) + u")";
+            m_text.resultTypes.push_back(aggregate == 6 ? qevalues::ValueType::Int32s : field->valueType());
+            summaries = true;
+            continue;
+        }
         if (const HRESULT result = fieldOf(item, field, table); FAILED(result))
             return result;
         columns += (columns.empty() ? u"" : u", ") + columnText(field);
         m_text.resultTypes.push_back(field->valueType());
+    }
+    std::u16string grouping;
+    if (summaries) {
+        for (IDispatch* item : parts.groupFields) {
+            SqliteField* field = nullptr;
+            size_t table = 0;
+            if (const HRESULT result = fieldOf(item, field, table); FAILED(result))
+                return result;
+            grouping += (grouping.empty() ? u"" : u", ") + columnText(field);
+        }
     }
     std::u16string order;
     for (const std::vector<IDispatch*>* list : {&parts.groupFields, &parts.sortFields}) {
@@ -698,6 +745,8 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     m_text.sql = std::u16string(u"SELECT ") + (parts.distinct ? u"DISTINCT " : u"") + columns + u" FROM " + from;
     for (size_t term = 0; term < where.size(); ++term)
         m_text.sql += (term == 0 ? u" WHERE " : u" AND ") + where[term];
+    if (!grouping.empty())
+        m_text.sql += u" GROUP BY " + grouping;
     if (!order.empty())
         m_text.sql += u" ORDER BY " + order;
     return S_OK;

@@ -185,6 +185,36 @@ TEST_F(DBDatabaseQuerySqliteTest, TheDiagnosticSwitchesDumpTheQueryAndItsRowsAnd
     EXPECT_EQ(readAll(), directly("SELECT order_id FROM orders")) << "the dump rewound the rowset";
 }
 
+TEST_F(DBDatabaseQuerySqliteTest, GroupFieldsWithSummariesReadOneRowPerGroup)
+{
+    DBDatabaseQuery query(m_data.get());
+    ASSERT_EQ(query.prepare(true), Status::Ok);
+    const OrdersColumn customer(u"customer_id");
+    const OrdersColumn order(u"order_id");
+    ASSERT_EQ(query.addResultField(customer), Status::Ok);
+    for (const LONG aggregate : {6, 4, 5, 0})
+        ASSERT_EQ(query.addResultSummary(order, aggregate), Status::Ok);
+    ASSERT_EQ(query.addGroupField(customer), Status::Ok);
+    CStringArray sql;
+    ASSERT_EQ(query.getSqlTexts(sql), Status::Ok);
+    EXPECT_NE(sql.GetAt(0).Find(u"GROUP BY"), -1) << sql.GetAt(0).ToUtf8();
+    ASSERT_EQ(query.execute(m_rowset, false, true), Status::Ok);
+    const std::vector<Row> expected = directly("SELECT customer_id, COUNT(order_id), MAX(order_id), MIN(order_id), "
+                                               "SUM(order_id) FROM orders GROUP BY customer_id ORDER BY customer_id");
+    ASSERT_GT(expected.size(), 1u);
+    EXPECT_EQ(readAll(), expected);
+
+    // An aggregate the database does not compute is refused when the query
+    // is written.
+    DBDatabaseQuery average(m_data.get());
+    ASSERT_EQ(average.prepare(true), Status::Ok);
+    ASSERT_EQ(average.addResultField(customer), Status::Ok);
+    ASSERT_EQ(average.addResultSummary(order, 1), Status::Ok);
+    ASSERT_EQ(average.addGroupField(customer), Status::Ok);
+    EXPECT_NE(average.getSqlTexts(sql), Status::Ok);
+    ClearCurrentError();
+}
+
 TEST_F(DBDatabaseQuerySqliteTest, AFieldOfNoReportTableIsRefused)
 {
     DBDatabaseQuery query(m_data.get());
