@@ -1,5 +1,6 @@
 #include "data/saved/SRRecordStore.h"
 
+#include "data/saved/SRBatchFileManager.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/saved/SavedStatus.h"
 #include "data/values/CompareDataValues.h"
