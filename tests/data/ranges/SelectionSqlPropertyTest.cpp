@@ -5,6 +5,12 @@
 // no range, or a part the server cannot take).
 #include "data/ranges/DataInterfaceSelections.h"
 
+#include "data/query/DSQuerySetUp.h"
+#include "data/query/DatabaseQueryDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
@@ -279,6 +285,94 @@ TEST_F(SelectionSqlPropertyTest, CompleteTreesSelectTheRowsOfTheirSelectionAndIn
     // Both halves of the property were put to the test.
     EXPECT_GT(complete, SelectionCount / 10);
     EXPECT_GT(partial, SelectionCount / 10);
+}
+
+// The rows of `sql` (numbers, a null as -1), for comparing group records.
+std::vector<std::vector<double>> numberRows(const std::string& path, const std::string& sql)
+{
+    std::vector<std::vector<double>> rows;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<double> row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                row.push_back(sqlite3_column_type(statement, column) == SQLITE_NULL
+                        ? -1
+                        : sqlite3_column_double(statement, column));
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return rows;
+}
+
+// A report grouped by a and then b, summing c for each group of b: with
+// grouping on the server the data set of level 2 reads one record per
+// group, the database's own GROUP BY, the selection applied first.
+TEST_F(SelectionSqlPropertyTest, AGroupedReportReadsOneRecordPerGroupFromTheServer)
+{
+    ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+    RDGroupAreaPair* inner = nullptr;
+    for (RDFieldDefinition* condition : {static_cast<RDFieldDefinition*>(a), static_cast<RDFieldDefinition*>(b)}) {
+        auto* group = new RDGroupAreaPair(static_cast<uint16_t>(m_report.definition->getNGroups()),
+            m_report.definition);
+        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+        group->setGroupOptions(RDGroupOptions(condition, 0, RDGroupOptions::Ascending));
+        inner = group;
+    }
+    auto* total = new RDSummaryFieldDefinition(m_report.fields, u"total", c, inner);
+    total->setKey(0, nullptr, 0, -1, 0);
+    ASSERT_TRUE(m_report.fields->addField(total));
+    total->addUse();
+    m_report.definition->setPerformGroupingOnServer(true, false);
+    RDFormulaFieldDefinition* selection = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"selection", selection, RDFieldDefinition::RecordSelection), 0u);
+    selection->setFormulaText(u"{orders.c} in 2 to 8", 0);
+    m_report.definition->setSelectionFormula(RDFieldDefinition::RecordSelection, selection);
+
+    DBDatabaseQuery query(m_data.get());
+    DatabaseQueryDefinition definition(*m_data, query);
+    DataInterfaceCapabilities server(*m_data);
+    DataInterfaceSelectionFactory factory(*m_data);
+    DSQuerySetUp setUp(*m_report.definition, 0, 2, 3, server, factory);
+    ASSERT_EQ(setUp.refreshServerLists(), Status::Ok);
+    bool nothing = true;
+    bool never = true;
+    ASSERT_EQ(setUp.setUpQuery(definition, nothing, never), Status::Ok);
+    EXPECT_FALSE(nothing);
+    EXPECT_FALSE(never);
+    bool selectionOnServer = false;
+    ASSERT_EQ(setUp.decideSelectionOnServer(selectionOnServer), Status::Ok);
+    EXPECT_TRUE(selectionOnServer) << "group records are selected by the server alone";
+    DBRowset rowset;
+    ASSERT_EQ(query.execute(rowset, false, true), Status::Ok);
+    std::vector<std::vector<double>> read;
+    for (;;) {
+        bool atEnd = true;
+        ASSERT_EQ(rowset.moveNext(atEnd), Status::Ok);
+        if (atEnd)
+            break;
+        std::vector<double> row;
+        for (int32_t column = 0; column < rowset.getValueCount(); ++column) {
+            VARIANT value;
+            ASSERT_EQ(rowset.getValue(column, value), Status::Ok);
+            VARIANT number;
+            VariantInit(&number);
+            row.push_back(value.vt == VT_NULL || value.vt == VT_EMPTY
+                    ? -1
+                    : (VariantChangeType(&number, &value, 0, VT_R8) == S_OK ? number.dblVal : -2));
+            VariantClear(&value);
+        }
+        read.push_back(row);
+    }
+    const auto expected = numberRows(m_databasePath,
+        "SELECT a, b, SUM(c) FROM orders WHERE c >= 2 AND c <= 8 GROUP BY a, b ORDER BY a, b");
+    ASSERT_GT(expected.size(), 10u);
+    EXPECT_EQ(read, expected);
 }
 
 } // namespace
