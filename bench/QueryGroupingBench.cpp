@@ -19,6 +19,7 @@
 #include "database/query/DBDatabaseQuery.h"
 #include "database/query/DBRowset.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/document/CSDoc.h"
@@ -82,24 +83,41 @@ public:
     explicit GroupedReport(const std::string& file)
     {
         m_document = MakeHostDocument();
-        if (m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE) != 0)
+        if (m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE) != 0) {
+            std::fprintf(stderr, "query_grouping_bench: %s does not open\n", file.c_str());
             return;
+        }
         m_definition = m_document->getReportDefinition();
         auto* data = m_definition ? m_definition->getDataInterface() : nullptr;
         m_data = dynamic_cast<DBDataInterface*>(data);
         auto* fields = m_definition ? dynamic_cast<RDFieldManager*>(m_definition->getFieldManager()) : nullptr;
-        if (!m_data || !fields)
+        if (!m_data || !fields) {
+            std::fprintf(stderr, "query_grouping_bench: the report has no data interface or fields\n");
             return;
-        RDFieldDefinitionInterface* product = nullptr;
-        RDFieldDefinitionInterface* line = nullptr;
-        RDFieldDefinitionInterface* quantity = nullptr;
-        if (fields->getDatabaseField(u"order_lines", u"product_id", product) != 0
-            || fields->getDatabaseField(u"order_lines", u"line_number", line) != 0
-            || fields->getDatabaseField(u"order_lines", u"quantity", quantity) != 0 || !product || !line
-            || !quantity)
+        }
+        // The columns the groups and the summary take, as the designer makes
+        // them when they are first used.
+        const auto column = [&](const char16_t* name) -> RDFieldDefinition* {
+            if (RDDatabaseFieldDefinition* found = fields->findDatabaseField(u"order_lines", name))
+                return found;
+            auto* made = new RDDatabaseFieldDefinition(fields, u"order_lines", name, 4);
+            made->setValueLength(4);
+            if (!fields->addField(made)) {
+                delete made;
+                return nullptr;
+            }
+            made->addHold();
+            return made;
+        };
+        RDFieldDefinition* product = column(u"product_id");
+        RDFieldDefinition* line = column(u"line_number");
+        RDFieldDefinition* quantity = column(u"quantity");
+        if (!product || !line || !quantity) {
+            std::fprintf(stderr, "query_grouping_bench: the report has no order line columns\n");
             return;
+        }
         RDGroupAreaPair* inner = nullptr;
-        for (RDFieldDefinitionInterface* condition : {product, line}) {
+        for (RDFieldDefinition* condition : {product, line}) {
             auto* group =
                 new RDGroupAreaPair(static_cast<uint16_t>(m_definition->getNGroups()), m_definition);
             if (!m_definition->insertGroupAreaPair(group))
@@ -107,7 +125,7 @@ public:
             group->setGroupOptions(RDGroupOptions(condition, 0, RDGroupOptions::Ascending));
             inner = group;
         }
-        auto* summary = new RDSummaryFieldDefinition(fields, u"quantity", quantity->asFieldDefinition(), inner);
+        auto* summary = new RDSummaryFieldDefinition(fields, u"quantity", quantity, inner);
         summary->setKey(0, nullptr, 0, -1, 0);
         if (!fields->addField(summary))
             return;
@@ -290,7 +308,8 @@ int main(int argc, char** argv)
                     "(run as scripts/private-postgres query_grouping_bench)\n");
     } else {
         const std::string grow = "psql -X -q -v ON_ERROR_STOP=1 -h '" + socket
-            + "' -p 5432 -U lumora -d lumora_sample -c \"INSERT INTO order_lines SELECT order_id + n * 100000, "
+            + "' -p 5432 -U lumora -d lumora_sample -c \"ALTER TABLE order_lines DROP CONSTRAINT IF EXISTS "
+              "order_lines_order_id_fkey; INSERT INTO order_lines SELECT order_id + n * 100000, "
               "line_number, product_id, quantity, unit_price, discount FROM order_lines CROSS JOIN "
               "generate_series(1, 1000) AS n LIMIT "
             + std::to_string(rows) + " - (SELECT COUNT(*) FROM order_lines); ANALYZE order_lines;\"";

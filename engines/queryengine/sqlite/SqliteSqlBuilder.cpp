@@ -24,6 +24,7 @@
 #include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -691,6 +692,7 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
         }
     }
     std::u16string order;
+    std::vector<std::u16string> ordered;
     for (const std::vector<IDispatch*>* list : {&parts.groupFields, &parts.sortFields}) {
         for (size_t index = 0; index < list->size(); ++index) {
             SqliteField* field = nullptr;
@@ -699,7 +701,12 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
                 return result;
             const bool descending =
                 list == &parts.sortFields && index < parts.sortDescending.size() && parts.sortDescending[index];
-            order += (order.empty() ? u"" : u", ") + columnText(field) + (descending ? u" DESC" : u"");
+            // A column sorted on already keeps its first place.
+            const std::u16string column = columnText(field);
+            if (std::find(ordered.begin(), ordered.end(), column) != ordered.end())
+                continue;
+            ordered.push_back(column);
+            order += (order.empty() ? u"" : u", ") + column + (descending ? u" DESC" : u"");
         }
     }
     if (const HRESULT result = addLinks(parts.links); FAILED(result))
