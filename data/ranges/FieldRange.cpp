@@ -191,6 +191,12 @@ std::optional<SignedSet> setOf(const FieldRange& range)
             return std::nullopt;
         kind = value.kind;
     }
+    // Texts are ordered by the database's collation and the report's
+    // locale, neither known here: only lists of texts are worked on.
+    const int32_t op = range.getOperator();
+    if (kind == FieldRangeValue::String && op != Op::EqualTo && op != Op::NotEqualTo && op != Op::OneOf
+        && op != Op::NoneOf)
+        return std::nullopt;
     SignedSet result;
     const auto points = [&] {
         for (const FieldRangeValue& value : values) {

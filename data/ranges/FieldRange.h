@@ -25,7 +25,9 @@
 // name of another field; each end says whether it is included.
 //
 // Every value of a list excludes a null field value, as a comparison in
-// the database does; only 26 selects nulls.
+// the database does; only 26 selects nulls. Texts combine only as lists of
+// values (1, 2, 9, 10): their order is the database's collation and the
+// report's locale, which a range does not know.
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -57,6 +57,11 @@ const std::vector<CombineCase>& combineCases()
         {Op::IsNull, {}, Op::EqualTo, {num(4)}, "{orders.a} in {}", nullptr},
         {Op::IsNotNull, {}, Op::EqualTo, {num(4)}, "{orders.a} = 4", "{orders.a} is not null"},
         {Op::EqualTo, {V::ofString(u"x")}, Op::EqualTo, {num(4)}, nullptr, nullptr},
+        {Op::OneOf, {V::ofString(u"x"), V::ofString(u"y")}, Op::NotEqualTo, {V::ofString(u"y")}, "{orders.a} = \"x\"",
+            "{orders.a} is not null"},
+        // Which text sorts first is the collation's: ranges of texts stay apart.
+        {Op::GreaterThan, {V::ofString(u"a")}, Op::LessThan, {V::ofString(u"B")}, nullptr, nullptr},
+        {Op::EqualTo, {V::ofString(u"m")}, Op::LessThan, {V::ofString(u"z")}, nullptr, nullptr},
         {Op::StartsWith, {V::ofString(u"ab"), V::ofString(u"ab")}, Op::StartsWith,
             {V::ofString(u"cd"), V::ofString(u"cd")}, nullptr, "{orders.a} starts with {\"ab\", \"cd\"}", true},
         {Op::NotLike, {V::ofString(u"a*"), V::ofString(u"a*")}, Op::NotLike, {V::ofString(u"b?"), V::ofString(u"b?")},
