@@ -102,14 +102,15 @@ HRESULT selectionElements(const VARIANT& values, std::vector<const VARIANT*>& el
 }
 
 // A pattern of the selection ("*" any run, "?" any one character) as a
-// LIKE pattern escaped by "\"; a starts-with text as the pattern of its
-// prefix.
+// LIKE pattern escaped by "!"; a starts-with text as the pattern of its
+// prefix. The escape is no backslash: a backslash before a quote ends a
+// literal where the server's settings say.
 std::u16string likePattern(const std::u16string& text, bool startsWith)
 {
     std::u16string pattern;
     for (char16_t c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\') {
-            pattern += u'\\';
+        if (c == u'%' || c == u'_' || c == u'!') {
+            pattern += u'!';
             pattern += c;
         } else if (!startsWith && c == u'*') {
             pattern += u'%';
@@ -535,7 +536,7 @@ HRESULT Builder::patternText(const std::u16string& column, const VARIANT& elemen
     VariantClear(&value);
     if (FAILED(result))
         return result;
-    text = column + u" LIKE " + marker + u" ESCAPE '\\'";
+    text = column + u" LIKE " + marker + u" ESCAPE '!'";
     return S_OK;
 }
 

@@ -4,6 +4,7 @@
 // Every record the engine reads is compared, in order, with what the
 // database itself gives for the SQL the engine printed.
 #include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQEParameterObjects.h"
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQESession.h"
 #include "engines/queryengine/QueryEngineResults.h"
@@ -166,6 +167,105 @@ TEST_P(DriverQueryTest, AValueThatLooksLikeSqlIsBoundNotSpliced)
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
     EXPECT_EQ(sqlText().find(u"'1'"), std::u16string::npos);
     EXPECT_EQ(engineRows(rowset.get()).size(), 120u);
+}
+
+// A selection of and, or, lists, ranges, patterns and null tests becomes
+// the WHERE of the driver's dialect with every value bound: the rows are
+// those of the selection written by hand, and of the text with the values
+// written in.
+TEST_P(DriverQueryTest, ASelectionTreeSelectsTheRowsOfItsWhereOnEachDriver)
+{
+    add(&IQEQuery::getResultFields, m_orders.get(), u"order_id");
+    add(&IQEQuery::getSortFields, m_orders.get(), u"order_id");
+    linkOrdersToCustomers();
+    const auto term = [&](LONG type) {
+        ComPtr<IQESelection> made;
+        EXPECT_EQ(m_engine->newSelection(made.out()), S_OK);
+        EXPECT_EQ(made->setType(type), S_OK);
+        return made;
+    };
+    const auto comparison = [&](IQETable* table, const char16_t* field, LONG op, const VARIANT& values) {
+        ComPtr<IQESelection> made = term(3);
+        EXPECT_EQ(made->setField(fieldOf(table, field).get()), S_OK);
+        EXPECT_EQ(made->setOperator(op), S_OK);
+        EXPECT_EQ(made->setValues(values), S_OK);
+        return made;
+    };
+    const auto text = [](const char16_t* value) {
+        VARIANT made;
+        VariantInit(&made);
+        made.vt = VT_BSTR;
+        made.bstrVal = SysAllocString(value);
+        return made;
+    };
+    const auto number = [](double value) {
+        VARIANT made;
+        VariantInit(&made);
+        made.vt = VT_R8;
+        made.dblVal = value;
+        return made;
+    };
+    VARIANT countries;
+    VariantInit(&countries);
+    countries.vt = VT_ARRAY | VT_VARIANT;
+    countries.parray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    for (LONG at = 0; at < 2; ++at) {
+        VARIANT country = text(at ? u"France" : u"Germany");
+        ASSERT_EQ(SafeArrayPutElement(countries.parray, &at, &country), S_OK);
+        VariantClear(&country);
+    }
+    ComPtr<IQEParameterRange> days;
+    ASSERT_EQ(m_engine->newRange(days.out()), S_OK);
+    VARIANT first;
+    VariantInit(&first);
+    first.vt = VT_DATE;
+    first.date = 43466; // 1 January 2019
+    VARIANT last = first;
+    last.date = 43646; // 30 June 2019
+    days->setLowerBound(first);
+    days->setUpperBound(last);
+    days->setUpperIncluded(VARIANT_FALSE);
+    VARIANT range;
+    VariantInit(&range);
+    range.vt = VT_DISPATCH;
+    range.pdispVal = days.get();
+    VARIANT none;
+    VariantInit(&none);
+    VARIANT freight = number(40);
+    VARIANT pattern = text(u"*a_*");
+    VARIANT prefix = text(u"B");
+
+    ComPtr<IQESelection> either = term(2);
+    either->addChild(comparison(m_orders.get(), u"freight", 5, freight).get());
+    either->addChild(comparison(m_orders.get(), u"shipped_date", 11, none).get());
+    ComPtr<IQESelection> all = term(1);
+    all->addChild(comparison(m_customers.get(), u"country", 1, countries).get());
+    all->addChild(either.get());
+    all->addChild(comparison(m_orders.get(), u"order_date", 1, range).get());
+    all->addChild(comparison(m_customers.get(), u"company", 10, pattern).get());
+    all->addChild(comparison(m_customers.get(), u"company", 8, prefix).get());
+    ComPtr<IQECollection> restrictions;
+    m_query->getRestrictions(restrictions.out());
+    ASSERT_EQ(restrictions->add(all.get()), S_OK);
+    for (VARIANT* value : {&countries, &freight, &pattern, &prefix})
+        VariantClear(value);
+
+    ComPtr<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK) << ToUtf8(errorInfoText()) << "\n" << ToUtf8(sqlText());
+    const Rows rows = engineRows(rowset.get());
+    const std::u16string sql = sqlText();
+    EXPECT_EQ(sql.find(u"Germany"), std::u16string::npos) << "values are bound: " << ToUtf8(sql);
+    BSTR withValues = nullptr;
+    ASSERT_EQ(m_query->getSqlText(SqlTextWithValues, &withValues), S_OK);
+    const std::u16string literal = takenText(withValues);
+    EXPECT_NE(literal.find(u"'Germany'"), std::u16string::npos) << ToUtf8(literal);
+    ASSERT_FALSE(rows.empty()) << ToUtf8(literal);
+    EXPECT_EQ(rows, databaseRows(literal));
+    EXPECT_EQ(rows,
+        databaseRows(u"SELECT o.order_id FROM orders o JOIN customers c ON o.customer_id = c.customer_id WHERE "
+                     u"c.country IN ('Germany', 'France') AND (o.freight > 40 OR o.shipped_date IS NULL) AND "
+                     u"o.order_date >= '2019-01-01' AND o.order_date < '2019-06-30' AND NOT (c.company LIKE "
+                     u"'%a!_%' ESCAPE '!') AND NOT (c.company LIKE 'B%') ORDER BY o.order_id"));
 }
 
 TEST_P(DriverQueryTest, ALinkValueLongerThanFiveHundredTwelveBytesIsBoundWhole)
