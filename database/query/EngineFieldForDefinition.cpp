@@ -15,12 +15,23 @@
 
 namespace {
 
+// The data interface's capability "Expressions Supported".
+constexpr int32_t ExpressionsSupported = 7;
+
 uint32_t makeExpressionField(const DBDataInterface& data, const RDSQLExpressionFieldDefinition& expression,
     DBDatabaseField& field)
 {
     if (!expression.isCompiled())
         return ReportError(Status::NotSupported, 0, expression.getFormulaName());
     auto* owner = const_cast<DBDataInterface*>(&data);
+    // Expression text is the only text a report sends, and only to a
+    // driver that says it computes expressions.
+    uint16_t supported = 0;
+    const uint32_t asked = owner->getServerCapability(ExpressionsSupported, supported, false, nullptr);
+    if (asked != Status::Ok || !supported) {
+        ClearCurrentError();
+        return ReportError(Status::NotSupported, 0, expression.getFormulaName());
+    }
     // The columns the expression refers to bring their tables into the
     // query.
     std::vector<DBDatabaseField> columns;

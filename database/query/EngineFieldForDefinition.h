@@ -11,6 +11,7 @@ class RDFieldDefinition;
 
 // 31811 when no table of `data` has a column named; 14596 for a definition
 // of another kind, for an SQL expression not compiled (its value type is
-// not known) and when the engine computes no SQL.
+// not known), when the driver does not say "Expressions Supported" and when
+// the engine computes no SQL.
 [[nodiscard]] uint32_t MakeEngineFieldForDefinition(const DBDataInterface& data, const RDFieldDefinition& definition,
     DBDatabaseField& field);

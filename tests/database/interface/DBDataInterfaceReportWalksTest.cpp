@@ -92,7 +92,7 @@ TEST_F(ReportWalksOverTheDatabase, RangeParametersAndTablesAreCounted)
     range->setDiscreteOrRangeKind(0, 1, 0);
     ASSERT_TRUE(m_fields->addField(range));
     EXPECT_TRUE(definition->hasRangeParameterField());
-    EXPECT_FALSE(definition->canGroupOnServer()) << "SQLite does not group for the report";
+    EXPECT_TRUE(definition->canGroupOnServer()) << "SQLite groups and sums for the report";
 }
 
 } // namespace
