@@ -446,19 +446,25 @@ std::string DescribeFieldRange(const FieldRange& range)
     const std::vector<FieldRangeValue>& values = range.getValues();
     if (values.empty() && Op::takesNoValues(range.getOperator()))
         return text;
+    // Between-style pairs are written as intervals; a pattern is held as the
+    // pair (text, text) and written once.
+    const int32_t op = range.getOperator();
+    const bool intervals = Op::takesPairs(op) && op < Op::StartsWith;
+    const size_t step = Op::takesPairs(op) ? 2 : 1;
+    const auto bracket = [](const FieldRangeValue& end, const char* included, const char* excluded) {
+        return !end.isOpen() && end.inclusive ? included : excluded;
+    };
     std::string list;
-    const bool pairs = Op::takesPairs(range.getOperator()) && range.getOperator() < Op::StartsWith;
-    for (size_t at = 0; at < values.size(); at += pairs ? 2 : (Op::takesPairs(range.getOperator()) ? 2 : 1)) {
+    for (size_t at = 0; at < values.size(); at += step) {
         if (!list.empty())
             list += ", ";
-        if (pairs && at + 1 < values.size()) {
-            list += (values[at].isOpen() ? "(" : (values[at].inclusive ? "[" : "(")) + valueText(values[at]) + " to "
-                + valueText(values[at + 1]) + (values[at + 1].isOpen() ? ")" : (values[at + 1].inclusive ? "]" : ")"));
-        } else {
+        if (intervals && at + 1 < values.size())
+            list += bracket(values[at], "[", "(") + valueText(values[at]) + " to " + valueText(values[at + 1])
+                + bracket(values[at + 1], "]", ")");
+        else
             list += valueText(values[at]);
-        }
     }
-    const bool single = range.getCount() == 1 && (range.getOperator() <= Op::LessOrEqual || range.getOperator() >= Op::StartsWith);
+    const bool single = range.getCount() == 1 && (op <= Op::LessOrEqual || op >= Op::StartsWith);
     return text + " " + (single ? list : "{" + list + "}");
 }
 

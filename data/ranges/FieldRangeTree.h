@@ -161,7 +161,6 @@ public:
     [[nodiscard]] uint32_t adaptToServer(DSServerCapabilities& server, bool& reduced) override;
 };
 
-// The tree of one node: used by the tree's operations and tests.
 // Adds `child` under the and/or `parent`, combining a range leaf with a
 // leaf of the same field there (intersection under "and", union under
 // "or"); a combination that is never or always true becomes a leaf of
