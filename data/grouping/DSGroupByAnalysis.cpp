@@ -320,14 +320,15 @@ void Analyzer::run(DSGroupLevelRanges& out)
             bool whole = false;
             if (m_manager.canPushDownSelection(whole) != Status::Ok || !whole) {
                 ClearCurrentError();
-                require(m_d, "Selection too complex to push down", m_definition.getSelectionFormula(1));
+                require(m_d, "Selection too complex to push down",
+                    m_definition.getSelectionFormula(RDFieldDefinitionInterface::RecordSelection));
             }
         } else {
             selectionRules = false;
         }
     }
     if (selectionRules && belowDetail()) {
-        analyse(m_definition.getSelectionFormula(2), true);
+        analyse(m_definition.getSelectionFormula(RDFieldDefinitionInterface::GroupSelection), true);
         // The bursting fields are the report distributor's; a report here
         // has none.
         analyseList(m_context.preReadingFormulas, false);

@@ -32,10 +32,8 @@ constexpr int32_t QueryOriginalOrder = 2;
 constexpr int32_t QuerySpecifiedOrder = 3;
 constexpr int32_t QueryDescendingSort = 1;
 
-// Selection formulas by use kind.
-constexpr uint32_t RecordSelectionKind = 1;
-// The view-time record selection.
-constexpr uint32_t ViewTimeSelectionKind = 10;
+constexpr uint32_t RecordSelectionKind = RDFieldDefinitionInterface::RecordSelection;
+constexpr uint32_t ViewTimeSelectionKind = RDFieldDefinitionInterface::ViewTimeSelection;
 
 bool containsField(const std::vector<DSSortCriterion>& criteria, const RDFieldDefinitionInterface* field)
 {
