@@ -236,9 +236,11 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
 {
     constexpr int levels = 250;
     constexpr size_t contentSize = 4'000'000;
-    // Far below the content copied at every level, far above the stream
-    // read once and the program itself, sanitizers included.
-    constexpr long peakBoundKilobytes = 256 * 1024;
+    // Far below the content copied at every level (1 GB), far above the
+    // stream read once and the program itself, sanitizers included. The
+    // child's peak starts from this test program's size at the fork, which
+    // grows with the tests run before it.
+    constexpr long peakBoundKilobytes = 512 * 1024;
     auto* file = new CSMemFile(1 << 20);
     CSRecordArchive archive(file, PlainVersion, 0);
     for (int i = 0; i < levels; ++i)
