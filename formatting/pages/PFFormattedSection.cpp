@@ -1,0 +1,263 @@
+#include "formatting/pages/PFFormattedSection.h"
+
+#include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "objects/formats/RDAdornmentTypeInstance.h"
+#include "platform/mfc/CDC.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int32_t PastTheEnd = 0x7FFFFFFF;
+constexpr uint32_t LastSearchedIndex = 65535;
+
+bool isLineOrBox(const PFFormattedReportObjectBase& object)
+{
+    return object.reportObject && (object.reportObject->isLineObject() || object.reportObject->isBoxObject());
+}
+
+} // namespace
+
+PFFormattedSection::PFFormattedSection(RDSection* printed, uint16_t unprinted)
+    : section(printed), notPrinted(unprinted)
+{
+}
+
+PFFormattedSection::~PFFormattedSection()
+{
+    m_objects.deleteAll();
+}
+
+uint32_t PFFormattedSection::release()
+{
+    const uint32_t count = --m_useCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+bool PFFormattedSection::isPageArea() const
+{
+    return section && section->getSectionCode().getKind() == RDAreaPairCode::PageKind;
+}
+
+bool PFFormattedSection::isFooter() const
+{
+    return section && !section->getSectionCode().isHeader();
+}
+
+uint32_t PFFormattedSection::addObject(PFFormattedReportObjectBase* object)
+{
+    if (!m_objects.add(object))
+        return ReportError(14594);
+    if (object->continuesOnNextPage && !(isPageArea() && isFooter()))
+        continuesOnNextPage = 1;
+    return 0;
+}
+
+void PFFormattedSection::removeObject(PFFormattedReportObjectBase* object)
+{
+    m_objects.remove(object, true);
+}
+
+int32_t PFFormattedSection::indexOfObject(const PFFormattedReportObjectBase* object) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        if (m_objects.object(i) == object)
+            return i;
+    return 0;
+}
+
+bool PFFormattedSection::isInVerticalBand(const RECT& band, int32_t, int32_t yOrigin) const
+{
+    const int32_t top = y + yOrigin;
+    const int32_t bottom = top + height;
+    const auto within = [&](int32_t value) { return value >= band.top && value <= band.bottom; };
+    return within(top) || within(bottom) || (top <= band.top && bottom >= band.bottom);
+}
+
+void PFFormattedSection::computeWidth(int32_t pageWidth)
+{
+    int32_t widest = pageWidth;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        const PFFormattedReportObjectBase& object = *m_objects.object(i);
+        const RECT content = object.getContentRect();
+        const int32_t reach = content.right - object.getBounds().right;
+        int32_t designRight = object.x + object.width;
+        if (object.reportObject)
+            designRight = object.reportObject->getTopLeft().x + object.reportObject->getWidth();
+        if (designRight + reach <= pageWidth)
+            widest = std::max<int32_t>(widest, content.right);
+    }
+    width = widest;
+}
+
+PFFormattedReportObjectBase* PFFormattedSection::hitTestObject(POINT point) const
+{
+    for (int32_t i = m_objects.getSize() - 1; i >= 0; --i) {
+        PFFormattedReportObjectBase* object = m_objects.object(i);
+        if (!isLineOrBox(*object) && object->hitTest(point))
+            return object;
+    }
+    return nullptr;
+}
+
+int32_t PFFormattedSection::stepInReadingOrder(int32_t index, uint16_t forward) const
+{
+    // The neighbour of `index` in reading order among all objects; an index
+    // outside the list stands before the first (forward) or after the last.
+    const int32_t count = m_objects.getSize();
+    const PFFormattedReportObjectBase* from = index >= 0 && index < count ? m_objects.object(index) : nullptr;
+    int32_t best = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const PFFormattedReportObjectBase* candidate = m_objects.object(i);
+        if (forward) {
+            if (from && !from->isBefore(*candidate))
+                continue;
+            if (best < 0 || candidate->isBefore(*m_objects.object(best)))
+                best = i;
+        } else {
+            if (from && !candidate->isBefore(*from))
+                continue;
+            if (best < 0 || m_objects.object(best)->isBefore(*candidate))
+                best = i;
+        }
+    }
+    if (best >= 0)
+        return best;
+    return forward ? PastTheEnd : -1;
+}
+
+bool PFFormattedSection::searchBackward(PFFormattedReportObjectBase& object, const CString& request, uint32_t limit,
+    uint32_t& found) const
+{
+    // Every match that begins before the limit, from the object's start;
+    // the last of them is the answer.
+    bool any = false;
+    uint32_t position = 0;
+    for (;;) {
+        uint32_t at = position;
+        if (!object.findText(request, at, 0, 0, 0) || at >= limit)
+            break;
+        any = true;
+        found = at;
+        if (object.isGridObject())
+            break;
+        position = at + static_cast<uint32_t>(std::max(request.GetLength(), 1));
+    }
+    return any;
+}
+
+bool PFFormattedSection::findText(const CString& request, int32_t& objectIndex, uint32_t& found, uint16_t forward)
+{
+    const int32_t count = m_objects.getSize();
+    bool first = true;
+    uint32_t limit = found;
+    int32_t current = objectIndex;
+    if (current < 0) {
+        // A fresh search: from the first (forward) or last object in
+        // reading order, the whole of it.
+        current = stepInReadingOrder(forward ? -1 : count, forward);
+        found = 0;
+        limit = LastSearchedIndex;
+    }
+    while (current >= 0 && current < count && current <= static_cast<int32_t>(LastSearchedIndex)) {
+        PFFormattedReportObjectBase& object = *m_objects.object(current);
+        const int32_t next = stepInReadingOrder(current, forward);
+        bool matched = false;
+        if (forward) {
+            uint32_t at = first ? found : 0;
+            matched = object.findText(request, at, 1, 0, 0);
+            if (matched)
+                found = at;
+        } else {
+            matched = searchBackward(object, request, first ? limit : LastSearchedIndex, found);
+        }
+        if (matched) {
+            objectIndex = next;
+            return true;
+        }
+        first = false;
+        current = next;
+    }
+    objectIndex = forward ? PastTheEnd : -1;
+    return false;
+}
+
+int32_t PFFormattedSection::repeatObjectsOnHorizontalPages(int32_t copies, int32_t pageWidth)
+{
+    int32_t made = 0;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        PFFormattedReportObjectBase* source = m_objects.object(i);
+        if (source->isHorizontalRepeat() || !source->repeatsOnHorizontalPages())
+            continue;
+        int32_t insertAt = i + 1;
+        for (int32_t k = 1; k <= copies; ++k) {
+            PFFormattedReportObjectBase* copy = source->clone();
+            if (!copy)
+                break;
+            copy->x = source->x + k * pageWidth;
+            copy->computeContentRect();
+            copy->setHorizontalRepeat(1);
+            if (!m_objects.insertAt(copy, insertAt)) {
+                delete copy;
+                break;
+            }
+            ++insertAt;
+            ++made;
+        }
+        i = insertAt - 1;
+    }
+    return made;
+}
+
+void PFFormattedSection::setHorizontalPageNumbers(int32_t pageWidth, uint32_t pageCount, uint32_t value)
+{
+    if (pageWidth <= 0)
+        return;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        PFFormattedReportObjectBase& object = *m_objects.object(i);
+        object.setHorizontalPageNumber(static_cast<uint32_t>(object.x / pageWidth + 1), pageCount, value);
+    }
+}
+
+uint32_t PFFormattedSection::draw(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin,
+    uint16_t throughImage)
+{
+    const int32_t originX = xOrigin + x;
+    const int32_t originY = yOrigin + y;
+    CDC* dc = port.getDC();
+    int saved = 0;
+    if (dc) {
+        saved = dc->SaveDC();
+        RECT clip = port.mapRect(RECT{originX, originY, originX + width, originY + height}, true);
+        dc->IntersectClipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
+    }
+    uint32_t status = 0;
+    for (int32_t i = 0; i < m_objects.getSize() && status == 0; ++i) {
+        PFFormattedReportObjectBase& object = *m_objects.object(i);
+        if (object.x >= width || isLineOrBox(object))
+            continue;
+        std::unique_ptr<RDAdornmentTypeInstance> kept;
+        if (object.getBorder()) {
+            kept.reset(new (std::nothrow) RDAdornmentTypeInstance(*object.getBorder()));
+            if (!kept) {
+                status = ReportError(14594);
+                break;
+            }
+        }
+        const int32_t keptY = object.y;
+        status = object.drawWithBorder(port, band, originX, originY, throughImage);
+        object.y = keptY;
+        if (kept)
+            object.getBorder()->assignValues(*kept);
+    }
+    if (dc)
+        dc->RestoreDC(saved);
+    return status;
+}

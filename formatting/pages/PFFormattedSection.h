@@ -1,0 +1,92 @@
+#pragma once
+// One printed instance of a report section on a formatted page: where it
+// stands on the page (twips, relative to the printable area), the
+// formatted objects placed in it (owned, in the order added), and the
+// operations the page asks of it: hit tests, text search in reading order
+// both ways, repetition on horizontal pages and clipped drawing. Counted:
+// the last release deletes it with its objects.
+#include "formatting/pages/PFFormattedReportObject.h"
+
+#include <cstdint>
+
+class RDSection;
+
+class PFFormattedSection : public CSObject {
+public:
+    // `section` is not owned; `notPrinted` sections are formatted but
+    // neither drawn nor written.
+    PFFormattedSection(RDSection* section, uint16_t notPrinted);
+    // Deletes its objects.
+    ~PFFormattedSection() override;
+    PFFormattedSection(const PFFormattedSection&) = delete;
+    PFFormattedSection& operator=(const PFFormattedSection&) = delete;
+
+    // The new count; release deletes the section at 0.
+    uint32_t addRef() { return ++m_useCount; }
+    uint32_t release();
+
+    // Appends the object, which the section owns from now on, and marks
+    // the section continuing when the object continues (never in a page
+    // area footer). 14594 when the list cannot grow: the object stays the
+    // caller's.
+    [[nodiscard]] uint32_t addObject(PFFormattedReportObjectBase* object);
+    // Removes and deletes the object.
+    void removeObject(PFFormattedReportObjectBase* object);
+    const PFFormattedReportObjectList& getObjects() const { return m_objects; }
+    int32_t getObjectCount() const { return m_objects.getSize(); }
+    // The ordinal of the object in the list; 0 when absent.
+    int32_t indexOfObject(const PFFormattedReportObjectBase* object) const;
+
+    bool isPageArea() const;
+    bool isFooter() const;
+    // The section's top or bottom (moved by the origin) lies within the
+    // band's top..bottom, or the section covers the whole band.
+    bool isInVerticalBand(const RECT& band, int32_t xOrigin, int32_t yOrigin) const;
+    // The section grows to the largest right edge of the border rectangles
+    // of the objects whose design right edge lies within the page width,
+    // and at least to the page width.
+    void computeWidth(int32_t pageWidth);
+    // The last object (drawn on top) that is no line or box and whose
+    // content rectangle holds the point; none.
+    PFFormattedReportObjectBase* hitTestObject(POINT point) const;
+
+    // Text search over the objects in reading order. `objectIndex` is
+    // where the search stands (negative: pick the start; 0x7FFFFFFF or -1
+    // past the end), `found` the position in that object. Whether a match
+    // was found; then `objectIndex` names the object after it in the
+    // walk's order and `found` the match's position.
+    bool findText(const CString& request, int32_t& objectIndex, uint32_t& found, uint16_t forward);
+
+    // Clones each object that repeats on horizontal pages `copies` times,
+    // each copy a page width further right, inserted after its source; the
+    // number of copies made. A clone that fails stops that object only.
+    int32_t repeatObjectsOnHorizontalPages(int32_t copies, int32_t pageWidth);
+    void setHorizontalPageNumbers(int32_t pageWidth, uint32_t pageCount, uint32_t value);
+
+    // Draws the objects (lines and boxes are the page's) clipped to the
+    // section's rectangle widened by one device pixel at the right and
+    // bottom; each object's y and border are put back after its draw. A
+    // status: the first failure.
+    [[nodiscard]] uint32_t draw(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin,
+        uint16_t throughImage);
+
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    RDSection* section;
+    uint16_t continuedFromPreviousPage = 0;
+    uint16_t continuesOnNextPage = 0;
+    uint16_t notPrinted;
+    uint16_t isBlank = 1;
+
+private:
+    // The walk's next (previous) object index from `index`; 0x7FFFFFFF (-1)
+    // at the end.
+    int32_t stepInReadingOrder(int32_t index, uint16_t forward) const;
+    bool searchBackward(PFFormattedReportObjectBase& object, const CString& request, uint32_t limit,
+        uint32_t& found) const;
+
+    uint32_t m_useCount = 0;
+    PFFormattedReportObjectList m_objects;
+};
