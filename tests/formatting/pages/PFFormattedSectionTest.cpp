@@ -1,0 +1,255 @@
+// The formatted section: which objects make it continue, the hit test, the
+// text search in reading order both ways, repetition on horizontal pages
+// and the clipped drawing that puts each object back as it was.
+#include "formatting/pages/PFFormattedSection.h"
+
+#include "report/sections/RDSection.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
+#include "tests/formatting/pages/FormattedObjectProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using pagestest::DrawingObjectDouble;
+using pagestest::ObjectProbe;
+
+std::unique_ptr<RDSection> makeSection(uint32_t kind, bool header)
+{
+    auto section = std::make_unique<RDSection>();
+    section->setSectionCode(RDSectionCode(RDAreaCode(kind, 0, header ? 1 : 0), 0));
+    return section;
+}
+
+// A counted section released at the end of the test.
+struct SectionHolder {
+    explicit SectionHolder(RDSection* printed) : section(new PFFormattedSection(printed, 0)) { section->addRef(); }
+    ~SectionHolder() { section->release(); }
+    ObjectProbe* add(RECT bounds, RDReportObject* object = nullptr)
+    {
+        auto* probe = new ObjectProbe(object, section, bounds);
+        EXPECT_EQ(section->addObject(probe), 0u);
+        return probe;
+    }
+    PFFormattedSection* section;
+};
+
+TEST(SectionContinuationTest, OnlyPageFootersIgnoreAContinuingObject)
+{
+    struct Case {
+        uint32_t kind;
+        bool header;
+        uint16_t objectContinues;
+        uint16_t expected;
+    };
+    const Case cases[] = {{RDAreaPairCode::PageKind, false, 1, 0}, {RDAreaPairCode::PageKind, true, 1, 1},
+        {RDAreaPairCode::DetailKind, true, 1, 1}, {RDAreaPairCode::GroupKind, false, 1, 1},
+        {RDAreaPairCode::DetailKind, true, 0, 0}};
+    for (const Case& c : cases) {
+        auto printed = makeSection(c.kind, c.header);
+        SectionHolder holder(printed.get());
+        auto* object = new ObjectProbe(nullptr, holder.section, RECT{0, 0, 100, 100});
+        object->continuesOnNextPage = c.objectContinues;
+        ASSERT_EQ(holder.section->addObject(object), 0u);
+        EXPECT_EQ(holder.section->continuesOnNextPage, c.expected) << c.kind << " " << c.header;
+    }
+}
+
+TEST(SectionHitTest, TheLastObjectDrawnThatIsNoLineOrBox)
+{
+    SectionHolder holder(nullptr);
+    DrawingObjectDouble line;
+    ObjectProbe* under = holder.add(RECT{0, 0, 1000, 1000});
+    ObjectProbe* over = holder.add(RECT{500, 500, 1500, 1500});
+    holder.add(RECT{0, 0, 2000, 2000}, &line);
+    struct Case {
+        POINT point;
+        ObjectProbe* expected;
+    };
+    const Case cases[] = {{{100, 100}, under}, {{700, 700}, over}, {{1499, 1499}, over}, {{1500, 1500}, nullptr},
+        {{1800, 100}, nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(holder.section->hitTestObject(c.point), c.expected) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(holder.section->indexOfObject(over), 1);
+    EXPECT_EQ(holder.section->indexOfObject(nullptr), 0);
+}
+
+// Three objects added out of reading order: C (bottom), A (top left), B
+// (top right).
+class SectionSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = holder.add(RECT{0, 900, 100, 1000});
+        a = holder.add(RECT{0, 100, 100, 200});
+        b = holder.add(RECT{500, 100, 600, 200});
+        a->text = u"no match here";
+        b->text = u"one cat";
+        c->text = u"cat, cat and cat";
+    }
+    SectionHolder holder{nullptr};
+    ObjectProbe* a = nullptr;
+    ObjectProbe* b = nullptr;
+    ObjectProbe* c = nullptr;
+};
+
+TEST_F(SectionSearchTest, ForwardVisitsTheObjectsInReadingOrder)
+{
+    int32_t index = -1;
+    uint32_t found = 0;
+    ASSERT_TRUE(holder.section->findText(u"cat", index, found, 1));
+    EXPECT_EQ(found, 4u);
+    EXPECT_EQ(a->searches, 1);
+    // The walk stands on C next.
+    EXPECT_EQ(index, 0);
+    found = 0;
+    ASSERT_TRUE(holder.section->findText(u"cat", index, found, 1));
+    EXPECT_EQ(found, 0u);
+    EXPECT_EQ(index, 0x7FFFFFFF);
+    EXPECT_FALSE(holder.section->findText(u"cat", index, found, 1));
+    index = -5;
+    EXPECT_FALSE(holder.section->findText(u"dog", index, found, 1));
+    EXPECT_EQ(index, 0x7FFFFFFF);
+}
+
+TEST_F(SectionSearchTest, BackwardReportsTheLastMatchOfAnObjectReached)
+{
+    int32_t index = -1;
+    uint32_t found = 0;
+    ASSERT_TRUE(holder.section->findText(u"cat", index, found, 0));
+    // C is last in reading order: its third match.
+    EXPECT_EQ(found, 13u);
+    EXPECT_EQ(index, 2);
+    // Going on from B, the one before C.
+    found = 0xFFFF;
+    ASSERT_TRUE(holder.section->findText(u"cat", index, found, 0));
+    EXPECT_EQ(found, 4u);
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(holder.section->findText(u"cat", index, found, 0));
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(SectionSearchTest, BackwardInTheStartingObjectStopsBeforeThePosition)
+{
+    struct Case {
+        uint32_t from;
+        bool matched;
+        uint32_t found;
+    };
+    // Before 13 the last match begins at 5; before 5 at 0; before 0 none
+    // in C, so B's match is next.
+    const Case cases[] = {{13, true, 5}, {6, true, 5}, {5, true, 0}, {0, true, 4}};
+    for (const Case& c : cases) {
+        int32_t index = 0; // C
+        uint32_t found = c.from;
+        EXPECT_EQ(holder.section->findText(u"cat", index, found, 0), c.matched) << c.from;
+        EXPECT_EQ(found, c.found) << c.from;
+    }
+}
+
+TEST_F(SectionSearchTest, AGridEndsAtItsFirstMatch)
+{
+    c->grid = true;
+    int32_t index = -1;
+    uint32_t found = 0;
+    ASSERT_TRUE(holder.section->findText(u"cat", index, found, 0));
+    EXPECT_EQ(found, 0u);
+}
+
+TEST(SectionHorizontalPagesTest, RepeatingObjectsAreClonedOnePageWidthApart)
+{
+    SectionHolder holder(nullptr);
+    ObjectProbe* repeating = holder.add(RECT{100, 0, 600, 200});
+    ObjectProbe* fixed = holder.add(RECT{700, 0, 900, 200});
+    ObjectProbe* failing = holder.add(RECT{1000, 0, 1200, 200});
+    repeating->repeats = true;
+    failing->repeats = true;
+    failing->clonable = false;
+    EXPECT_EQ(holder.section->repeatObjectsOnHorizontalPages(2, 12000), 2);
+    const PFFormattedReportObjectList& objects = holder.section->getObjects();
+    ASSERT_EQ(objects.getSize(), 5);
+    const int32_t expectedX[] = {100, 12100, 24100, 700, 1000};
+    for (int32_t i = 0; i < objects.getSize(); ++i) {
+        EXPECT_EQ(objects.object(i)->x, expectedX[i]) << i;
+        EXPECT_EQ(objects.object(i)->isHorizontalRepeat(), i == 1 || i == 2) << i;
+    }
+    EXPECT_EQ(objects.object(2)->contentRect.left, 24100);
+    EXPECT_EQ(objects.object(3), fixed);
+    holder.section->setHorizontalPageNumbers(12000, 3, 0);
+    for (int32_t i = 0; i < objects.getSize(); ++i)
+        EXPECT_EQ(static_cast<ObjectProbe*>(objects.object(i))->horizontalPage, static_cast<uint32_t>(expectedX[i] / 12000 + 1));
+}
+
+TEST(SectionDrawingTest, ObjectsAreClippedAndPutBack)
+{
+    porttest::Canvas canvas(100, 80);
+    ASSERT_TRUE(canvas.ready());
+    CSPort port(&canvas.dc());
+    SectionHolder holder(nullptr);
+    holder.section->x = 150;
+    holder.section->y = 150;
+    holder.section->width = 600;
+    holder.section->height = 300;
+    // Pixels 10..50 across and 10..30 down, with one pixel more at the
+    // right and the bottom.
+    ObjectProbe* wide = holder.add(RECT{0, 0, 1200, 600});
+    ObjectProbe* beyond = holder.add(RECT{600, 0, 700, 100});
+    DrawingObjectDouble box;
+    ObjectProbe* drawing = holder.add(RECT{0, 0, 100, 100}, &box);
+    auto* border = new RDAdornmentTypeInstance;
+    wide->setBorder(border);
+    ASSERT_EQ(holder.section->draw(port, nullptr, 0, 0, 0), 0u);
+    EXPECT_EQ(wide->drawnAt.size(), 1u);
+    EXPECT_TRUE(beyond->drawnAt.empty());
+    EXPECT_TRUE(drawing->drawnAt.empty());
+    EXPECT_EQ(wide->y, 0);
+    EXPECT_EQ(wide->getBorder(), border);
+    const RECT ink = canvas.inkBounds({0, 0, 100, 80});
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.top, 10);
+    EXPECT_EQ(ink.right, 51);
+    EXPECT_EQ(ink.bottom, 31);
+    // A failing object ends the drawing with its status.
+    wide->drawStatus = 14596;
+    EXPECT_EQ(holder.section->draw(port, nullptr, 0, 0, 0), 14596u);
+}
+
+TEST(SectionWidthTest, TheWidestObjectWithinThePageWidens)
+{
+    SectionHolder holder(nullptr);
+    RDReportObject inside;
+    inside.setTopLeft(POINT{0, 0});
+    inside.setWidth(900);
+    RDReportObject outside;
+    outside.setTopLeft(POINT{0, 0});
+    outside.setWidth(5000);
+    ObjectProbe* grown = holder.add(RECT{0, 0, 1500, 100}, &inside);
+    holder.add(RECT{0, 0, 5000, 100}, &outside);
+    holder.section->computeWidth(1000);
+    EXPECT_EQ(holder.section->width, 1500);
+    holder.section->removeObject(grown);
+    holder.section->computeWidth(1000);
+    EXPECT_EQ(holder.section->width, 1000);
+    EXPECT_EQ(holder.section->getObjectCount(), 1);
+}
+
+TEST(SectionBandTest, TopOrBottomInTheBandOrCoveringIt)
+{
+    PFFormattedSection section(nullptr, 0);
+    section.y = 1000;
+    section.height = 500;
+    struct Case {
+        RECT band;
+        int32_t yOrigin;
+        bool expected;
+    };
+    const Case cases[] = {{{0, 900, 10, 1100}, 0, true}, {{0, 1400, 10, 1600}, 0, true},
+        {{0, 1100, 10, 1400}, 0, true}, {{0, 1600, 10, 1700}, 0, false}, {{0, 0, 10, 900}, 0, false},
+        {{0, 0, 10, 900}, -200, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(section.isInVerticalBand(c.band, 0, c.yOrigin), c.expected) << c.band.top;
+}
+
+} // namespace
