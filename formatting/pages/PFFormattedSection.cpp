@@ -6,6 +6,7 @@
 #include "platform/mfc/CDC.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +32,51 @@ PFFormattedSection::PFFormattedSection(RDSection* printed, uint16_t unprinted)
 PFFormattedSection::~PFFormattedSection()
 {
     m_objects.deleteAll();
+    setSectionOptions(nullptr);
+}
+
+void PFFormattedSection::setSectionOptions(RDSectionOptionsInstance* options)
+{
+    if (options == m_sectionOptions)
+        return;
+    if (options)
+        options->addUse();
+    RDSectionOptionsInstance* old = m_sectionOptions;
+    m_sectionOptions = options;
+    if (old)
+        old->releaseUse();
+}
+
+bool PFFormattedSection::isSuppressIfBlank() const
+{
+    return m_sectionOptions && m_sectionOptions->suppressBlankSection != 0;
+}
+
+bool PFFormattedSection::isUnderlay() const
+{
+    return section && m_sectionOptions && m_sectionOptions->underlaySection != 0;
+}
+
+uint32_t PFFormattedSection::getAreaKind() const
+{
+    return section ? section->getSectionCode().getKind() : 0;
+}
+
+uint16_t PFFormattedSection::getGroupNumber() const
+{
+    return section ? section->getSectionCode().getGroupIndex() : 0;
+}
+
+bool PFFormattedSection::holdsContentObjects() const
+{
+    if (!section)
+        return false;
+    for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+        const RDReportObject* object = section->getObject(i);
+        if (object && !object->isLineObject() && !object->isBoxObject())
+            return true;
+    }
+    return false;
 }
 
 uint32_t PFFormattedSection::release()
@@ -39,11 +85,6 @@ uint32_t PFFormattedSection::release()
     if (count == 0)
         delete this;
     return count;
-}
-
-bool PFFormattedSection::isPageArea() const
-{
-    return section && section->getSectionCode().getKind() == RDAreaPairCode::PageKind;
 }
 
 bool PFFormattedSection::isFooter() const
@@ -55,6 +96,8 @@ uint32_t PFFormattedSection::addObject(PFFormattedReportObjectBase* object)
 {
     if (!m_objects.add(object))
         return ReportError(14594);
+    if (!object->formattedSection)
+        object->formattedSection = this;
     if (object->continuesOnNextPage && !(isPageArea() && isFooter()))
         continuesOnNextPage = 1;
     return 0;

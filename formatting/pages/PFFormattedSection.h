@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+class PFFormattedPage;
 class RDSection;
+class RDSectionOptionsInstance;
 
 class PFFormattedSection : public CSObject {
 public:
@@ -37,8 +39,27 @@ public:
     // The ordinal of the object in the list; 0 when absent.
     int32_t indexOfObject(const PFFormattedReportObjectBase* object) const;
 
-    bool isPageArea() const;
+    // The resolved options of this instance, held by a use (none: the
+    // section's defaults apply).
+    void setSectionOptions(RDSectionOptionsInstance* options);
+    RDSectionOptionsInstance* getSectionOptions() const { return m_sectionOptions; }
+    bool isSuppressIfBlank() const;
+    // The page does not advance past an underlay section: what follows
+    // prints over it. 0 without a report section.
+    bool isUnderlay() const;
+
+    // The area kind of the report section (1 page, 2 report, 3 group, 4
+    // details; 0 without one) and its side.
+    uint32_t getAreaKind() const;
+    bool isPageArea() const { return getAreaKind() == 1; }
+    bool isReportArea() const { return getAreaKind() == 2; }
+    bool isGroupArea() const { return getAreaKind() == 3; }
+    bool isDetailsArea() const { return getAreaKind() == 4; }
     bool isFooter() const;
+    // The group's number (0 the outermost) of a group section.
+    uint16_t getGroupNumber() const;
+    // The report section holds an object other than a line or a box.
+    bool holdsContentObjects() const;
     // The section's top or bottom (moved by the origin) lies within the
     // band's top..bottom, or the section covers the whole band.
     bool isInVerticalBand(const RECT& band, int32_t xOrigin, int32_t yOrigin) const;
@@ -74,7 +95,14 @@ public:
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
+    PFFormattedPage* page = nullptr;
     RDSection* section;
+    // Set by the page formatter; such a section keeps to level 0.
+    uint16_t formatterMark = 0;
+    // Added to x when the page places the section.
+    int32_t xOffset = 0;
+    // The areas the page left out as blank before this section.
+    uint32_t suppressedAreas = 0;
     uint16_t continuedFromPreviousPage = 0;
     uint16_t continuesOnNextPage = 0;
     uint16_t notPrinted;
@@ -89,4 +117,5 @@ private:
 
     uint32_t m_useCount = 0;
     PFFormattedReportObjectList m_objects;
+    RDSectionOptionsInstance* m_sectionOptions = nullptr;
 };

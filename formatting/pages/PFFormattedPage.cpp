@@ -1,0 +1,339 @@
+#include "formatting/pages/PFFormattedPage.h"
+
+#include "formatting/pages/PFFormattedSection.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/mfc/CDC.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+
+#include <algorithm>
+
+PFFormattedPage::PFFormattedPage(uint32_t number, int32_t areaWidth, int32_t areaHeight, uint16_t groupCount,
+    int32_t printableWidth)
+    : pageNumber(number), width(areaWidth), height(areaHeight), bottomLimit(areaHeight),
+      levelLimit(static_cast<uint16_t>(groupCount + 3)), horizontalPageWidth(printableWidth),
+      m_groupCount(groupCount), m_columnYs(static_cast<size_t>(groupCount) + 3, 0)
+{
+}
+
+PFFormattedPage::~PFFormattedPage()
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        getSection(i)->release();
+}
+
+uint32_t PFFormattedPage::release()
+{
+    const uint32_t count = --m_useCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+PFFormattedSection* PFFormattedPage::getSection(int32_t index) const
+{
+    return static_cast<PFFormattedSection*>(m_sections.getAt(index));
+}
+
+PFFormattedSection* PFFormattedPage::getLastSection() const
+{
+    return m_sections.isEmpty() ? nullptr : getSection(m_sections.getSize() - 1);
+}
+
+void PFFormattedPage::removeSection(PFFormattedSection* section)
+{
+    if (m_sections.remove(section, false) >= 0) {
+        if (firstPrintedSection == section)
+            firstPrintedSection = nullptr;
+        section->release();
+    }
+}
+
+uint16_t PFFormattedPage::levelOf(const PFFormattedSection& section) const
+{
+    if (section.formatterMark)
+        return 0;
+    switch (section.getAreaKind()) {
+    case 2:
+        return 1;
+    case 3:
+        return static_cast<uint16_t>(std::min<int32_t>(section.getGroupNumber() + 2, getLevelCount() - 1));
+    case 4:
+        return static_cast<uint16_t>(getLevelCount() - 1);
+    default:
+        return 0;
+    }
+}
+
+uint32_t PFFormattedPage::areaBit(const PFFormattedSection& section) const
+{
+    uint32_t bit = 0;
+    switch (section.getAreaKind()) {
+    case 3:
+        bit = section.getGroupNumber() + 2u;
+        break;
+    case 4:
+        bit = m_groupCount + 1u;
+        break;
+    case 1:
+        bit = m_groupCount + 2u;
+        break;
+    default:
+        bit = 0;
+    }
+    return bit < 32 ? 1u << bit : 0;
+}
+
+int32_t PFFormattedPage::maxColumnY(uint16_t level) const
+{
+    int32_t y = currentY;
+    for (size_t i = level; i < m_columnYs.size(); ++i)
+        y = std::max(y, m_columnYs[i]);
+    return y;
+}
+
+void PFFormattedPage::setLevelY(uint16_t level, int32_t value)
+{
+    // One column only: every level up to the section's is raised.
+    for (size_t i = 0; i <= level && i < m_columnYs.size(); ++i)
+        m_columnYs[i] = std::max(m_columnYs[i], value);
+}
+
+void PFFormattedPage::advanceY(int32_t amount)
+{
+    currentY = std::min(currentY + amount, bottomLimit);
+}
+
+bool PFFormattedPage::sameAreaAndSide(const PFFormattedSection& a, const PFFormattedSection& b) const
+{
+    if (!a.section || !b.section)
+        return false;
+    const RDSectionCode& x = a.section->getSectionCode();
+    const RDSectionCode& y = b.section->getSectionCode();
+    return x.getKind() == y.getKind() && x.getGroupIndex() == y.getGroupIndex() && x.isHeader() == y.isHeader();
+}
+
+uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& discard, int32_t* printedCount)
+{
+    discard = 0;
+    const bool printed = section->notPrinted == 0;
+    if (printed && section->isBlank && section->isSuppressIfBlank() && section->holdsContentObjects()) {
+        discard = 1;
+        suppressedAreas |= areaBit(*section);
+        return 0;
+    }
+    const bool header = !section->isFooter();
+    if (PFFormattedSection* last = getLastSection())
+        if (header && last->isDetailsArea() && last->notPrinted) {
+            removeSection(last);
+            if (printedCount)
+                --*printedCount;
+        }
+
+    const uint16_t level = levelOf(*section);
+    uint16_t placedLevel = level;
+    if (printed) {
+        const bool groupOrDetails = !section->formatterMark && (section->isGroupArea() || section->isDetailsArea());
+        PFFormattedSection* last = getLastSection();
+        if (groupOrDetails && levelLimitActive) {
+            placedLevel = std::min<uint16_t>(level, static_cast<uint16_t>(std::max<int32_t>(levelLimit - 1, 0)));
+            currentY = maxColumnY(placedLevel);
+            levelLimitActive = 0;
+            levelLimit = getLevelCount();
+        } else if (currentLevel != level) {
+            const bool keeps = header && (!groupOrDetails || currentLevel < level);
+            if (!keeps)
+                currentY = maxColumnY(level);
+        } else {
+            bool keeps = false;
+            if (section->isUnderlay())
+                keeps = last && last->notPrinted == 0 && last->isUnderlay();
+            else
+                keeps = last && sameAreaAndSide(*last, *section);
+            if (!keeps)
+                currentY = std::max(currentY, m_columnYs[level]);
+        }
+        columnTop = currentY;
+    }
+    if (section->continuesOnNextPage)
+        isFull = 1;
+    if (section->isPageArea() && section->isFooter() && currentY < bottomLimit)
+        currentY = bottomLimit;
+    if (printed && !section->isPageArea() && !section->formatterMark && !firstPrintedSection) {
+        firstPrintedSection = section;
+        firstPrintedSectionY = currentY;
+    }
+
+    section->x = currentX + (printed ? section->xOffset : 0);
+    section->y = currentY;
+    section->page = this;
+    if (printed) {
+        section->suppressedAreas = suppressedAreas;
+        suppressedAreas = 0;
+    }
+    if (!m_sections.add(section))
+        return ReportError(14594);
+    section->addRef();
+    m_contentWidth = -1;
+
+    if (printed) {
+        setLevelY(placedLevel, currentY + section->height);
+        if (!section->isUnderlay()) {
+            currentY += section->height;
+            columnTop = currentY;
+        }
+        currentLevel = placedLevel;
+    }
+    return 0;
+}
+
+int32_t PFFormattedPage::getContentWidth(bool recompute)
+{
+    if (m_contentWidth < 0 || recompute) {
+        m_contentWidth = 0;
+        for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+            const PFFormattedSection& section = *getSection(i);
+            m_contentWidth = std::max(m_contentWidth, section.x + section.width);
+        }
+    }
+    return m_contentWidth;
+}
+
+int32_t PFFormattedPage::getContentHeight() const
+{
+    int32_t lowest = 0;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        lowest = std::max(lowest, getSection(i)->y + getSection(i)->height);
+    return lowest;
+}
+
+int32_t PFFormattedPage::repeatForHorizontalPages()
+{
+    if (horizontalPageWidth <= 0)
+        return 1;
+    const int32_t content = getContentWidth(true);
+    const int32_t pages = (content + horizontalPageWidth - 1) / horizontalPageWidth;
+    if (pages < 2)
+        return 1;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        PFFormattedSection& section = *getSection(i);
+        section.width = pages * horizontalPageWidth;
+        section.repeatObjectsOnHorizontalPages(pages - 1, horizontalPageWidth);
+        section.setHorizontalPageNumbers(horizontalPageWidth, static_cast<uint32_t>(pages), 0);
+    }
+    m_contentWidth = -1;
+    return pages;
+}
+
+PFFormattedReportObjectBase* PFFormattedPage::hitTest(int32_t x, int32_t y, PFFormattedSection** sectionOut) const
+{
+    if (sectionOut)
+        *sectionOut = nullptr;
+    for (int32_t i = m_sections.getSize() - 1; i >= 0; --i) {
+        PFFormattedSection* section = getSection(i);
+        if (x < section->x || x >= section->x + section->width || y < section->y || y >= section->y + section->height)
+            continue;
+        if (PFFormattedReportObjectBase* object
+            = section->hitTestObject(POINT{x - section->x, y - section->y})) {
+            if (sectionOut)
+                *sectionOut = section;
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t PFFormattedPage::draw(CSPort& port, int32_t xOrigin, int32_t yOrigin, uint16_t throughImage)
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        const PFFormattedSection& section = *getSection(i);
+        const RDSectionOptionsInstance* options = section.getSectionOptions();
+        if (section.notPrinted || !options || options->backColour == RDSectionOptionsInstance::NoColour)
+            continue;
+        if (CDC* dc = port.getDC()) {
+            const RECT area = port.mapRect(RECT{xOrigin + section.x, yOrigin + section.y,
+                                               xOrigin + section.x + section.width,
+                                               yOrigin + section.y + section.height},
+                true);
+            dc->FillSolidRect(&area, options->backColour);
+        }
+    }
+    uint32_t status = 0;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        PFFormattedSection& section = *getSection(i);
+        if (!section.notPrinted)
+            status = section.draw(port, nullptr, xOrigin, yOrigin, throughImage);
+    }
+    return status;
+}
+
+PFFormattedPageManager::~PFFormattedPageManager()
+{
+    discardPagesFrom(0);
+}
+
+void PFFormattedPageManager::addPage(PFFormattedPage* page)
+{
+    page->addRef();
+    if (page->pageNumber == 1) {
+        if (!m_firstPage)
+            m_firstPage = page;
+        else
+            page->release();
+        return;
+    }
+    if (page->isLastPage) {
+        if (!m_lastPage)
+            m_lastPage = page;
+        else
+            page->release();
+        return;
+    }
+    if (!m_recentPages.insertAt(page, 0)) {
+        page->release();
+        return;
+    }
+    while (m_recentPages.getSize() > RecentPagesKept) {
+        auto* dropped = static_cast<PFFormattedPage*>(m_recentPages.getAt(m_recentPages.getSize() - 1));
+        m_recentPages.removeAt(m_recentPages.getSize() - 1);
+        dropped->release();
+    }
+}
+
+PFFormattedPage* PFFormattedPageManager::findPage(uint32_t number)
+{
+    if (number == 1)
+        return m_firstPage;
+    if (m_lastPage && m_lastPage->pageNumber == number)
+        return m_lastPage;
+    for (int32_t i = 0; i < m_recentPages.getSize(); ++i) {
+        auto* page = static_cast<PFFormattedPage*>(m_recentPages.getAt(i));
+        if (page->pageNumber != number)
+            continue;
+        m_recentPages.removeAt(i);
+        // The slot just freed makes room again: the insert cannot fail.
+        (void)m_recentPages.insertAt(page, 0);
+        return page;
+    }
+    return nullptr;
+}
+
+void PFFormattedPageManager::discardPagesFrom(uint32_t number)
+{
+    for (int32_t i = m_recentPages.getSize() - 1; i >= 0; --i) {
+        auto* page = static_cast<PFFormattedPage*>(m_recentPages.getAt(i));
+        if (page->pageNumber >= number) {
+            m_recentPages.removeAt(i);
+            page->release();
+        }
+    }
+    if (number <= 1 && m_firstPage) {
+        m_firstPage->release();
+        m_firstPage = nullptr;
+    }
+    if (m_lastPage && m_lastPage->pageNumber >= number) {
+        m_lastPage->release();
+        m_lastPage = nullptr;
+    }
+}

@@ -1,0 +1,133 @@
+#pragma once
+// One formatted page: its sections in page order (one use held of each),
+// the cursor the page formatter moves while it fills the page, and what
+// viewers, printers and exporters ask of it: drawing, hit tests, content
+// size and repetition across horizontal pages. Counted: the last release
+// deletes it. PFFormattedPageManager keeps page 1, the last page and the
+// three pages used most recently.
+//
+// Levels order the sections down the page: 0 the page areas (and sections
+// the formatter marks), 1 the report area, group n at n + 2, the details
+// last; there are the report's group count + 3 of them.
+#include "foundation/containers/CSObArray.h"
+#include "platform/base/WinTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+class CSPort;
+class PFFormattedReportObjectBase;
+class PFFormattedSection;
+
+class PFFormattedPage : public CSObject {
+public:
+    // An empty page of the formatting area (width, height) for a report of
+    // `groupCount` groups whose printed page is `printableWidth` wide.
+    PFFormattedPage(uint32_t pageNumber, int32_t width, int32_t height, uint16_t groupCount, int32_t printableWidth);
+    // Releases its sections.
+    ~PFFormattedPage() override;
+    PFFormattedPage(const PFFormattedPage&) = delete;
+    PFFormattedPage& operator=(const PFFormattedPage&) = delete;
+
+    uint32_t addRef() { return ++m_useCount; }
+    uint32_t getUseCount() const { return m_useCount; }
+    // The new count; the page is deleted at 0.
+    uint32_t release();
+
+    // The level the section takes on this page.
+    uint16_t levelOf(const PFFormattedSection& section) const;
+    uint16_t getLevelCount() const { return static_cast<uint16_t>(m_columnYs.size()); }
+    // The bit of the section's area in the suppressed-areas set.
+    uint32_t areaBit(const PFFormattedSection& section) const;
+
+    // Places the section at the cursor and moves the cursor past it; a
+    // blank section that is suppressed when blank is discarded instead
+    // (its area is remembered as suppressed) and a header drops an
+    // unprinted details section before it. `printedCount`, when given,
+    // loses the dropped section. 14594 when the section cannot be added.
+    [[nodiscard]] uint32_t placeSection(PFFormattedSection* section, uint16_t& discard, int32_t* printedCount);
+    int32_t getSectionCount() const { return m_sections.getSize(); }
+    PFFormattedSection* getSection(int32_t index) const;
+    PFFormattedSection* getLastSection() const;
+    // Removes and releases the section.
+    void removeSection(PFFormattedSection* section);
+    // The largest of currentY and the y recorded at `level` and deeper.
+    int32_t maxColumnY(uint16_t level) const;
+    int32_t getColumnY(uint16_t level) const { return m_columnYs[level]; }
+    // Adds to currentY, never past bottomLimit.
+    void advanceY(int32_t amount);
+
+    // The widest right edge of the sections, kept once computed unless
+    // `recompute`; the lowest bottom.
+    int32_t getContentWidth(bool recompute = false);
+    int32_t getContentHeight() const;
+    // When the content is wider than the printed page: every section
+    // widened to the whole number of printed pages and its repeating
+    // objects cloned onto each further one. The number of horizontal
+    // pages.
+    int32_t repeatForHorizontalPages();
+
+    // The object at the point (page twips): the later section, then its
+    // topmost object; none. `sectionOut` gets the section.
+    PFFormattedReportObjectBase* hitTest(int32_t x, int32_t y, PFFormattedSection** sectionOut = nullptr) const;
+    // The printed sections' backgrounds, then their objects; the status of
+    // the last section drawn.
+    [[nodiscard]] uint32_t draw(CSPort& port, int32_t xOrigin, int32_t yOrigin, uint16_t throughImage);
+
+    uint32_t pageNumber;
+    int32_t width;
+    int32_t height;
+    int32_t currentX = 0;
+    int32_t currentY = 0;
+    int32_t bottomLimit;
+    int32_t columnTop = 0;
+    uint16_t isFull = 0;
+    uint16_t isLastPage = 0;
+    uint16_t currentLevel = 0;
+    uint16_t levelLimit;
+    uint16_t levelLimitActive = 0;
+    uint16_t containsPlaceholders = 0;
+    uint32_t suppressedAreas = 0;
+    PFFormattedSection* firstPrintedSection = nullptr;
+    int32_t firstPrintedSectionY = 0;
+    int32_t horizontalPageWidth;
+
+private:
+    bool sameAreaAndSide(const PFFormattedSection& a, const PFFormattedSection& b) const;
+    void setLevelY(uint16_t level, int32_t value);
+
+    uint32_t m_useCount = 0;
+    uint16_t m_groupCount;
+    CSObjectArray m_sections;
+    std::vector<int32_t> m_columnYs;
+    int32_t m_contentWidth = -1;
+};
+
+// The pages already formatted that a viewer is likely to ask for again.
+class PFFormattedPageManager : public CSObject {
+public:
+    PFFormattedPageManager() = default;
+    // Releases every page it keeps.
+    ~PFFormattedPageManager() override;
+    PFFormattedPageManager(const PFFormattedPageManager&) = delete;
+    PFFormattedPageManager& operator=(const PFFormattedPageManager&) = delete;
+
+    // Takes a use of the page and keeps it: page 1 and the last page apart
+    // (a second of either is let go at once), any other at the front of
+    // the recent pages, of which at most three stay.
+    void addPage(PFFormattedPage* page);
+    // The kept page `number` (a recent one moves to the front); none.
+    PFFormattedPage* findPage(uint32_t number);
+    PFFormattedPage* getNextPage(const PFFormattedPage& page) { return findPage(page.pageNumber + 1); }
+    // Lets go of every kept page numbered `number` or higher (page 1 when
+    // `number` is 1 or less).
+    void discardPagesFrom(uint32_t number);
+    int32_t getRecentPageCount() const { return m_recentPages.getSize(); }
+
+    static constexpr int32_t RecentPagesKept = 3;
+
+private:
+    PFFormattedPage* m_firstPage = nullptr;
+    PFFormattedPage* m_lastPage = nullptr;
+    CSObjectArray m_recentPages;
+};
