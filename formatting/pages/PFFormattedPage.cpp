@@ -1,13 +1,16 @@
 #include "formatting/pages/PFFormattedPage.h"
 
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/mfc/CDC.h"
 #include "report/sections/RDSection.h"
+#include "report/objects/RDReportObject.h"
 #include "report/sections/RDSectionOptions.h"
 
 #include <algorithm>
+#include <utility>
 
 PFFormattedPage::PFFormattedPage(uint32_t number, int32_t areaWidth, int32_t areaHeight, uint16_t groupCount,
     int32_t printableWidth)
@@ -19,6 +22,8 @@ PFFormattedPage::PFFormattedPage(uint32_t number, int32_t areaWidth, int32_t are
 
 PFFormattedPage::~PFFormattedPage()
 {
+    m_lines.deleteAll();
+    m_boxes.deleteAll();
     for (int32_t i = 0; i < m_sections.getSize(); ++i)
         getSection(i)->release();
 }
@@ -68,10 +73,15 @@ uint16_t PFFormattedPage::levelOf(const PFFormattedSection& section) const
 
 uint32_t PFFormattedPage::areaBit(const PFFormattedSection& section) const
 {
+    return areaBit(section.getAreaKind(), section.getGroupNumber());
+}
+
+uint32_t PFFormattedPage::areaBit(uint32_t areaKind, uint16_t groupNumber) const
+{
     uint32_t bit = 0;
-    switch (section.getAreaKind()) {
+    switch (areaKind) {
     case 3:
-        bit = section.getGroupNumber() + 2u;
+        bit = groupNumber + 2u;
         break;
     case 4:
         bit = m_groupCount + 1u;
@@ -259,12 +269,62 @@ uint32_t PFFormattedPage::draw(CSPort& port, int32_t xOrigin, int32_t yOrigin, u
             dc->FillSolidRect(&area, options->backColour);
         }
     }
+    for (int32_t i = 0; i < m_boxes.getSize(); ++i)
+        getBox(i)->draw(port, xOrigin, yOrigin);
+    for (int32_t i = 0; i < m_lines.getSize(); ++i)
+        getLine(i)->draw(port, xOrigin, yOrigin);
     uint32_t status = 0;
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         PFFormattedSection& section = *getSection(i);
         if (!section.notPrinted)
             status = section.draw(port, nullptr, xOrigin, yOrigin, throughImage);
     }
+    return status;
+}
+
+PFFormattedDrawingObject* PFFormattedPage::getLine(int32_t index) const
+{
+    return static_cast<PFFormattedDrawingObject*>(m_lines.getAt(index));
+}
+
+PFFormattedDrawingObject* PFFormattedPage::getBox(int32_t index) const
+{
+    return static_cast<PFFormattedDrawingObject*>(m_boxes.getAt(index));
+}
+
+void PFFormattedPage::addLineOrBox(PFFormattedDrawingObject* piece)
+{
+    CSObjectArray& list = piece->isBox() ? m_boxes : m_lines;
+    const auto orderOf = [&](const PFFormattedDrawingObject& entry) {
+        const RDSection* start = entry.drawingObject ? entry.drawingObject->getSection() : nullptr;
+        int32_t within = 0;
+        if (start)
+            for (int32_t i = 0; i < start->getObjectCount(); ++i)
+                if (start->getObject(i) == entry.drawingObject)
+                    within = i;
+        const int32_t section = m_model && m_model->sectionOrder ? m_model->sectionOrder(start) : 0;
+        return std::pair<int32_t, int32_t>(section, within);
+    };
+    const auto placed = orderOf(*piece);
+    int32_t at = list.getSize();
+    for (int32_t i = 0; i < list.getSize(); ++i)
+        if (placed < orderOf(*static_cast<PFFormattedDrawingObject*>(list.getAt(i)))) {
+            at = i;
+            break;
+        }
+    if (!list.insertAt(piece, at))
+        delete piece;
+}
+
+uint32_t PFFormattedPage::ensureLinesAndBoxes(const PFLineAndBoxModel& model)
+{
+    if (linesAndBoxesDone)
+        return 0;
+    linesAndBoxesDone = 1;
+    m_model = &model;
+    PFLineAndBoxFormatter formatter(*this, model);
+    const uint32_t status = formatter.layout();
+    m_model = nullptr;
     return status;
 }
 

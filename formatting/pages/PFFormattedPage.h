@@ -16,8 +16,10 @@
 #include <vector>
 
 class CSPort;
+class PFFormattedDrawingObject;
 class PFFormattedReportObjectBase;
 class PFFormattedSection;
+struct PFLineAndBoxModel;
 
 class PFFormattedPage : public CSObject {
 public:
@@ -37,7 +39,10 @@ public:
     // The level the section takes on this page.
     uint16_t levelOf(const PFFormattedSection& section) const;
     uint16_t getLevelCount() const { return static_cast<uint16_t>(m_columnYs.size()); }
-    // The bit of the section's area in the suppressed-areas set.
+    // The bit of an area (kind, group number) in the suppressed-areas set:
+    // 0 the report area, n + 2 group n, the group count + 1 the details,
+    // + 2 the page area.
+    uint32_t areaBit(uint32_t areaKind, uint16_t groupNumber) const;
     uint32_t areaBit(const PFFormattedSection& section) const;
 
     // Places the section at the cursor and moves the cursor past it; a
@@ -70,8 +75,20 @@ public:
     // The object at the point (page twips): the later section, then its
     // topmost object; none. `sectionOut` gets the section.
     PFFormattedReportObjectBase* hitTest(int32_t x, int32_t y, PFFormattedSection** sectionOut = nullptr) const;
-    // The printed sections' backgrounds, then their objects; the status of
-    // the last section drawn.
+    // Keeps the piece (owned), lines and boxes apart, each list in the
+    // report's section order of the pieces' start sections, then by their
+    // order in that section.
+    void addLineOrBox(PFFormattedDrawingObject* piece);
+    int32_t getLineCount() const { return m_lines.getSize(); }
+    int32_t getBoxCount() const { return m_boxes.getSize(); }
+    PFFormattedDrawingObject* getLine(int32_t index) const;
+    PFFormattedDrawingObject* getBox(int32_t index) const;
+    // Lays out the lines and boxes once (later calls do nothing). 14594
+    // when a piece cannot be made.
+    [[nodiscard]] uint32_t ensureLinesAndBoxes(const PFLineAndBoxModel& model);
+
+    // The printed sections' backgrounds, then the boxes, the lines and the
+    // sections' objects; the status of the last section drawn.
     [[nodiscard]] uint32_t draw(CSPort& port, int32_t xOrigin, int32_t yOrigin, uint16_t throughImage);
 
     uint32_t pageNumber;
@@ -87,6 +104,10 @@ public:
     uint16_t levelLimit;
     uint16_t levelLimitActive = 0;
     uint16_t containsPlaceholders = 0;
+    // A page of an in-place subreport: its lines and boxes end at its
+    // content height.
+    uint16_t isSubreportPage = 0;
+    uint16_t linesAndBoxesDone = 0;
     uint32_t suppressedAreas = 0;
     PFFormattedSection* firstPrintedSection = nullptr;
     int32_t firstPrintedSectionY = 0;
@@ -99,6 +120,9 @@ private:
     uint32_t m_useCount = 0;
     uint16_t m_groupCount;
     CSObjectArray m_sections;
+    CSObjectArray m_lines;
+    CSObjectArray m_boxes;
+    const PFLineAndBoxModel* m_model = nullptr;
     std::vector<int32_t> m_columnYs;
     int32_t m_contentWidth = -1;
 };

@@ -107,6 +107,8 @@ public:
     uint16_t continuesOnNextPage = 0;
     uint16_t notPrinted;
     uint16_t isBlank = 1;
+    // For a continued section: the height printed on earlier pages.
+    int32_t heightShownBefore = 0;
 
 private:
     // The walk's next (previous) object index from `index`; 0x7FFFFFFF (-1)
