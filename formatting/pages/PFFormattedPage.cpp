@@ -164,9 +164,10 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
             if (!keeps)
                 currentY = std::max(currentY, m_columnYs[level]);
         }
-        columnTop = currentY;
+        if (!usesColumns(*section))
+            columnTop = currentY;
     }
-    if (section->continuesOnNextPage)
+    if (section->continuesOnNextPage && !(printed && usesColumns(*section) && m_columns.kind == 1))
         isFull = 1;
     if (section->isPageArea() && section->isFooter() && currentY < bottomLimit)
         currentY = bottomLimit;
@@ -175,7 +176,8 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
         firstPrintedSectionY = currentY;
     }
 
-    section->x = currentX + (printed ? section->xOffset : 0);
+    const bool inFixedCell = usesColumns(*section) && m_columns.kind == 1;
+    section->x = currentX + (printed && !inFixedCell ? section->xOffset : 0);
     section->y = currentY;
     section->page = this;
     if (printed) {
@@ -188,14 +190,107 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
     m_contentWidth = -1;
 
     if (printed) {
-        setLevelY(placedLevel, currentY + section->height);
+        const int32_t cellHeight = usesColumns(*section) && m_columns.kind == 1 ? m_columns.columnHeight : 0;
+        setLevelY(placedLevel, currentY + section->height + cellHeight);
         if (!section->isUnderlay()) {
             currentY += section->height;
-            columnTop = currentY;
+            if (!usesColumns(*section))
+                columnTop = currentY;
         }
         currentLevel = placedLevel;
     }
     return 0;
+}
+
+bool PFFormattedPage::usesColumns(const PFFormattedSection& section) const
+{
+    return m_columns.kind != 0 && section.isDetailsArea() && !section.formatterMark;
+}
+
+bool PFFormattedPage::fitsAnotherColumn() const
+{
+    const int32_t column = columnWidthOrPage();
+    if (width - currentX - m_columns.horizontalGap - column < column)
+        return false;
+    return m_columns.kind != 1 || height - columnTop >= m_columns.columnHeight;
+}
+
+void PFFormattedPage::startColumn()
+{
+    currentX += m_columns.horizontalGap + columnWidthOrPage();
+    currentY = columnTop;
+    m_cellTop = columnTop;
+    const size_t details = m_columnYs.size() - 1;
+    if (m_columns.resetsGroupLevels) {
+        for (size_t level = 2; level <= details; ++level)
+            m_columnYs[level] = columnTop;
+    } else {
+        m_columnYs[details] = columnTop;
+    }
+    isFull = 0;
+}
+
+void PFFormattedPage::moveToNextCell()
+{
+    const int32_t column = columnWidthOrPage();
+    const auto fillPage = [&] {
+        currentX = width;
+        columnTop = currentY = bottomLimit;
+        isFull = 1;
+    };
+    if (m_columns.kind == 2) {
+        if (m_columns.direction == 1)
+            currentY += m_columns.verticalGap;
+        if (currentY < bottomLimit && !isFull) {
+            if (m_columns.direction == 1)
+                return;
+            columnBottom = std::max(columnBottom, currentY);
+            if (const PFFormattedSection* last = getLastSection())
+                columnBottom = std::max(columnBottom, last->y + last->height + m_columns.verticalGap);
+            if (currentX + 2 * column + m_columns.horizontalGap > width) {
+                currentX = 0;
+                columnTop = currentY = columnBottom;
+                isFull = 0;
+                return;
+            }
+            startColumn();
+            return;
+        }
+        if (fitsAnotherColumn())
+            startColumn();
+        else
+            fillPage();
+        return;
+    }
+    if (m_columns.kind != 1)
+        return;
+    const int32_t rowHeight = m_columns.columnHeight + m_columns.verticalGap;
+    if (m_columns.direction == 0) {
+        if (currentX + 2 * column + m_columns.horizontalGap <= width) {
+            startColumn();
+            return;
+        }
+        const int32_t nextRow = columnTop + rowHeight;
+        if (nextRow + m_columns.columnHeight > bottomLimit) {
+            fillPage();
+            return;
+        }
+        currentX = 0;
+        columnTop = currentY = m_cellTop = nextRow;
+        columnBottom = std::max(columnBottom, nextRow);
+        isFull = 0;
+        return;
+    }
+    const int32_t nextCell = m_cellTop + rowHeight;
+    if (nextCell + m_columns.columnHeight <= bottomLimit) {
+        currentY = m_cellTop = nextCell;
+        isFull = 0;
+        return;
+    }
+    if (fitsAnotherColumn())
+        startColumn();
+    else
+        fillPage();
 }
 
 int32_t PFFormattedPage::getContentWidth(bool recompute)

@@ -21,6 +21,20 @@ class PFFormattedReportObjectBase;
 class PFFormattedSection;
 struct PFLineAndBoxModel;
 
+// A multi-column layout of the details: kind 1 cells of the fixed column
+// height, kind 2 cells as high as their sections; direction 0 across, 1
+// down; a column width of 0 is the page width.
+struct PFColumnLayout {
+    uint16_t kind = 0;
+    int32_t columnWidth = 0;
+    int32_t columnHeight = 0;
+    int32_t horizontalGap = 0;
+    int32_t verticalGap = 0;
+    uint16_t direction = 0;
+    // A new column resets every group level too, not only the details.
+    uint16_t resetsGroupLevels = 0;
+};
+
 class PFFormattedPage : public CSObject {
 public:
     // An empty page of the formatting area (width, height) for a report of
@@ -62,6 +76,18 @@ public:
     // Adds to currentY, never past bottomLimit.
     void advanceY(int32_t amount);
 
+    // The layout of the details' columns (kind 0: none).
+    void setColumnLayout(const PFColumnLayout& layout) { m_columns = layout; }
+    const PFColumnLayout& getColumnLayout() const { return m_columns; }
+    // Whether the section's area is laid out in the columns.
+    bool usesColumns(const PFFormattedSection& section) const;
+    // Moves the cursor to the next cell of the columns after the cell just
+    // placed, starting a new column or row where the page asks for it;
+    // the page is full when no column fits.
+    void moveToNextCell();
+    // Whether one more column fits right of the cursor.
+    bool fitsAnotherColumn() const;
+
     // The widest right edge of the sections, kept once computed unless
     // `recompute`; the lowest bottom.
     int32_t getContentWidth(bool recompute = false);
@@ -98,6 +124,8 @@ public:
     int32_t currentY = 0;
     int32_t bottomLimit;
     int32_t columnTop = 0;
+    // The lowest y reached by the cells of the current row.
+    int32_t columnBottom = 0;
     uint16_t isFull = 0;
     uint16_t isLastPage = 0;
     uint16_t currentLevel = 0;
@@ -116,6 +144,9 @@ public:
 private:
     bool sameAreaAndSide(const PFFormattedSection& a, const PFFormattedSection& b) const;
     void setLevelY(uint16_t level, int32_t value);
+    int32_t columnWidthOrPage() const { return m_columns.columnWidth > 0 ? m_columns.columnWidth : width; }
+    // A new column starts at columnTop in the same row.
+    void startColumn();
 
     uint32_t m_useCount = 0;
     uint16_t m_groupCount;
@@ -123,6 +154,9 @@ private:
     CSObjectArray m_lines;
     CSObjectArray m_boxes;
     const PFLineAndBoxModel* m_model = nullptr;
+    PFColumnLayout m_columns;
+    // The top of the current cell (fixed-height cells).
+    int32_t m_cellTop = 0;
     std::vector<int32_t> m_columnYs;
     int32_t m_contentWidth = -1;
 };
