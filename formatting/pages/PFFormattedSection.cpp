@@ -1,7 +1,9 @@
 #include "formatting/pages/PFFormattedSection.h"
 
 #include "foundation/drawing/CSPort.h"
+#include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "platform/mfc/CDC.h"
 #include "report/objects/RDReportObject.h"
@@ -302,5 +304,95 @@ uint32_t PFFormattedSection::draw(CSPort& port, const RECT* band, int32_t xOrigi
     }
     if (dc)
         dc->RestoreDC(saved);
+    return status;
+}
+
+uint8_t PFFormattedSection::recordFlags(bool mainPage) const
+{
+    uint8_t flags = 0x40;
+    if (mainPage) {
+        const bool header = !isFooter();
+        switch (getAreaKind()) {
+        case 3:
+            flags = header ? (formatterMark ? 0x40 : 0x01) : 0x02;
+            break;
+        case 2:
+            flags = header ? 0x04 : 0x08;
+            break;
+        case 1:
+            flags = header ? 0x10 : 0x20;
+            break;
+        default:
+            flags = 0x40;
+        }
+    }
+    if (isUnderlay())
+        flags |= 0x80;
+    return flags;
+}
+
+uint16_t PFFormattedSection::getGroupLevel(uint16_t groupCount) const
+{
+    if (isGroupArea())
+        return static_cast<uint16_t>(getGroupNumber() + 1);
+    if (isDetailsArea())
+        return static_cast<uint16_t>(groupCount + 1);
+    return 0;
+}
+
+uint32_t PFFormattedSection::writeToArchive(CSRecordArchive& archive, const PFSectionWriteSettings& settings,
+    uint16_t groupCount)
+{
+    constexpr uint16_t SectionRecord = 46;
+    constexpr uint16_t SectionEndRecord = 47;
+    constexpr uint16_t PageRecordVersion = 0x550;
+    if (notPrinted)
+        return 0;
+    const uint32_t background = m_sectionOptions ? m_sectionOptions->backColour : RDSectionOptionsInstance::NoColour;
+    const uint8_t flags = recordFlags(settings.mainPage);
+    const bool groupEdge = (flags & 0x03) != 0;
+    const bool details = isDetailsArea();
+    uint32_t status = archive.beginRecord(SectionRecord, PageRecordVersion, 2);
+    if (!status)
+        status = archive.writePackedRect(x, y, width, height);
+    if (!status)
+        status = archive.writeDword(background);
+    if (!status)
+        status = archive.writeByte(flags);
+    if (!status && groupEdge)
+        status = archive.writePackedWord(settings.totallerNodeIndex);
+    if (!status)
+        status = archive.writePackedWord(settings.sectionIndex);
+    if (!status)
+        status = archive.writePackedWord(settings.sectionOptionsIndex);
+    if (!status)
+        status = archive.writePackedLong(static_cast<int32_t>(getGroupLevel(groupCount)));
+    if (!status)
+        status = archive.writeByte(details ? 1 : 0);
+    if (!status && details)
+        status = archive.writePackedWord(settings.totallerNodeIndex);
+    if (!status)
+        status = archive.endRecord();
+    for (int32_t i = 0; i < m_objects.getSize() && !status; ++i) {
+        PFFormattedReportObjectBase& object = *m_objects.object(i);
+        if (settings.markedObjectsOnly && !(settings.isMarked && settings.isMarked(object.reportObject)))
+            continue;
+        if (object.width < 1 || object.height < 1)
+            continue;
+        if (!object.isVisible() && !(settings.hiddenFieldsIncluded && object.isFieldObject()))
+            continue;
+        if (settings.allowPlaceholders && object.canBePlaceholder()) {
+            CString name;
+            if (object.reportObject)
+                name = CString(object.reportObject->getName());
+            status = WritePlaceholderRecord(archive, object.getBounds(), name);
+        } else {
+            status = object.writeToArchive(archive, 0, 0);
+        }
+    }
+    if (!status)
+        status = archive.beginRecord(SectionEndRecord, PageRecordVersion, 0);
+    if (!status)
+        status = archive.endRecord();
     return status;
 }

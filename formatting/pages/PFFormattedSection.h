@@ -9,9 +9,28 @@
 
 #include <cstdint>
 
+class CSRecordArchive;
 class PFFormattedPage;
+class RDReportObject;
 class RDSection;
 class RDSectionOptionsInstance;
+
+// What the encapsulated page writer tells a section: what the page
+// includes and the indexes its shared instances were given.
+struct PFSectionWriteSettings {
+    // The main page (not a sub-page of an in-place subreport).
+    bool mainPage = true;
+    bool allowPlaceholders = false;
+    // Invisible field objects are written too.
+    bool hiddenFieldsIncluded = false;
+    // Only objects whose report object is marked for the page.
+    bool markedObjectsOnly = false;
+    uint32_t sectionIndex = 0;
+    uint32_t sectionOptionsIndex = 0;
+    uint32_t totallerNodeIndex = 0;
+    // Whether a report object is marked for the page.
+    bool (*isMarked)(const RDReportObject*) = nullptr;
+};
 
 class PFFormattedSection : public CSObject {
 public:
@@ -90,6 +109,17 @@ public:
     // status: the first failure.
     [[nodiscard]] uint32_t draw(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin,
         uint16_t throughImage);
+
+    // The flag byte of record 46.
+    uint8_t recordFlags(bool mainPage) const;
+    // The group level written into record 46: the group number + 1 for a
+    // group section, the details' level below the groups, 0 otherwise.
+    uint16_t getGroupLevel(uint16_t groupCount) const;
+    // Record 46 (the rectangle, background, flags and indexes), the
+    // objects (placeholders where allowed) and record 47; nothing for a
+    // section that is not printed. The first failure ends the write.
+    [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, const PFSectionWriteSettings& settings,
+        uint16_t groupCount);
 
     int32_t x = 0;
     int32_t y = 0;

@@ -4,6 +4,7 @@
 // itself unless told not to, and can be made to repeat on horizontal pages.
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "foundation/drawing/CSPort.h"
+#include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "platform/mfc/CDC.h"
@@ -43,7 +44,16 @@ public:
         y += 7;
         return drawStatus;
     }
-    uint32_t writeToArchive(CSRecordArchive&, int32_t, int32_t) override { return 0; }
+    // A record of its own (tag 90) holding its x.
+    uint32_t writeToArchive(CSRecordArchive& archive, int32_t, int32_t) override
+    {
+        if (const uint32_t status = archive.beginRecord(ProbeRecord, 0x550, 1))
+            return status;
+        if (const uint32_t status = archive.writePackedLong(x))
+            return status;
+        return archive.endRecord();
+    }
+    bool isFieldObject() const override { return field; }
     // The first match of the probe's text at or after `found`.
     bool findText(const CString& request, uint32_t& found, uint16_t, int32_t, int32_t) override
     {
@@ -72,6 +82,8 @@ public:
     bool clonable = true;
     bool repeats = false;
     bool grid = false;
+    bool field = false;
+    static constexpr uint16_t ProbeRecord = 90;
     uint32_t horizontalPage = 0;
     uint32_t horizontalCount = 0;
 };

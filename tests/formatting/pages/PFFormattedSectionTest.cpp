@@ -3,13 +3,17 @@
 // and the clipped drawing that puts each object back as it was.
 #include "formatting/pages/PFFormattedSection.h"
 
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -250,6 +254,134 @@ TEST(SectionBandTest, TopOrBottomInTheBandOrCoveringIt)
         {{0, 0, 10, 900}, -200, true}};
     for (const Case& c : cases)
         EXPECT_EQ(section.isInVerticalBand(c.band, 0, c.yOrigin), c.expected) << c.band.top;
+}
+
+} // namespace
+
+namespace {
+
+// Sections written into a page and read back.
+class SectionRecordTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CSRecordArchive> readBack()
+    {
+        EXPECT_EQ(writer.flush(), 0u);
+        auto* copy = new CSMemFile(1 << 12);
+        EXPECT_EQ(copy->write(file->data(), file->getLength()), 0u);
+        EXPECT_EQ(copy->seekToBegin(), 0u);
+        return std::make_unique<PFEncapsulatedPageArchive>(copy);
+    }
+    static uint16_t nextTag(CSRecordArchive& reader)
+    {
+        uint16_t tag = 0, version = 0;
+        uint32_t length = 0;
+        EXPECT_EQ(reader.readRecordHeader(tag, version, length), 0u);
+        return tag;
+    }
+
+    CSMemFile* file = new CSMemFile(1 << 12);
+    PFEncapsulatedPageArchive writer{file};
+};
+
+TEST_F(SectionRecordTest, FlagsFollowTheAreaAndThePage)
+{
+    struct Case {
+        uint32_t kind;
+        bool header;
+        uint16_t mark;
+        bool mainPage;
+        bool underlay;
+        uint8_t expected;
+    };
+    const Case cases[] = {{3, true, 0, true, false, 0x01}, {3, true, 1, true, false, 0x40},
+        {3, false, 0, true, false, 0x02}, {2, true, 0, true, false, 0x04}, {2, false, 0, true, false, 0x08},
+        {1, true, 0, true, false, 0x10}, {1, false, 0, true, true, 0xA0}, {4, true, 0, true, false, 0x40},
+        {3, true, 0, false, false, 0x40}, {4, true, 0, false, true, 0xC0}};
+    for (const Case& c : cases) {
+        auto printed = makeSection(c.kind, c.header);
+        PFFormattedSection section(printed.get(), 0);
+        section.formatterMark = c.mark;
+        auto* options = new RDSectionOptionsInstance(c.kind, 1, 1);
+        options->underlaySection = c.underlay ? 1 : 0;
+        section.setSectionOptions(options);
+        EXPECT_EQ(section.recordFlags(c.mainPage), c.expected) << c.kind << c.header << c.mark << c.mainPage;
+    }
+}
+
+TEST_F(SectionRecordTest, ADetailsSectionWritesItsObjectsBetweenItsRecords)
+{
+    auto printed = makeSection(RDAreaPairCode::DetailKind, true);
+    SectionHolder holder(printed.get());
+    holder.section->x = 120;
+    holder.section->y = 3000;
+    holder.section->width = 9000;
+    holder.section->height = 400;
+    auto* options = new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1);
+    options->backColour = 0x00C0FFEE;
+    holder.section->setSectionOptions(options);
+    holder.add(RECT{100, 0, 600, 200});
+    holder.add(RECT{700, 0, 700, 200});                          // no width
+    holder.add(RECT{800, 0, 900, 200})->getObjectFormat()->setVisible(0); // hidden
+    ObjectProbe* hiddenField = holder.add(RECT{1000, 0, 1100, 200});
+    hiddenField->getObjectFormat()->setVisible(0);
+    hiddenField->field = true;
+    holder.add(RECT{1200, 0, 1300, 200})->placeholder = 1;
+    PFSectionWriteSettings settings;
+    settings.allowPlaceholders = true;
+    settings.hiddenFieldsIncluded = true;
+    settings.sectionIndex = 5;
+    settings.sectionOptionsIndex = 2;
+    settings.totallerNodeIndex = 9;
+    ASSERT_EQ(holder.section->writeToArchive(writer, settings, 2), 0u);
+
+    auto reader = readBack();
+    ASSERT_EQ(nextTag(*reader), 46);
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    ASSERT_EQ(reader->readPackedRect(l, t, r, b), 0u);
+    EXPECT_EQ(l, 120);
+    EXPECT_EQ(t, 3000);
+    EXPECT_EQ(r, 9000);
+    EXPECT_EQ(b, 400);
+    uint32_t background = 0;
+    ASSERT_EQ(reader->readDword(background), 0u);
+    EXPECT_EQ(background, 0x00C0FFEEu);
+    uint8_t flags = 0;
+    ASSERT_EQ(reader->readByte(flags), 0u);
+    EXPECT_EQ(flags, 0x40);
+    uint32_t sectionIndex = 0, optionsIndex = 0, node = 0;
+    int32_t level = 0;
+    uint8_t isDetails = 0;
+    ASSERT_EQ(reader->readPackedWord(sectionIndex), 0u);
+    ASSERT_EQ(reader->readPackedWord(optionsIndex), 0u);
+    ASSERT_EQ(reader->readPackedLong(level), 0u);
+    ASSERT_EQ(reader->readByte(isDetails), 0u);
+    ASSERT_EQ(reader->readPackedWord(node), 0u);
+    EXPECT_EQ(sectionIndex, 5u);
+    EXPECT_EQ(optionsIndex, 2u);
+    EXPECT_EQ(level, 3);
+    EXPECT_EQ(isDetails, 1);
+    EXPECT_EQ(node, 9u);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    // The visible object, the hidden field, the placeholder; then the end.
+    const std::vector<int32_t> written = {100, 1000};
+    for (int32_t expectedX : written) {
+        ASSERT_EQ(nextTag(*reader), ObjectProbe::ProbeRecord);
+        int32_t objectX = 0;
+        ASSERT_EQ(reader->readPackedLong(objectX), 0u);
+        EXPECT_EQ(objectX, expectedX);
+        ASSERT_EQ(reader->endRecordRead(), 0u);
+    }
+    ASSERT_EQ(nextTag(*reader), 83);
+    ASSERT_EQ(reader->endRecordRead(), 0u);
+    EXPECT_EQ(nextTag(*reader), 47);
+}
+
+TEST_F(SectionRecordTest, AnUnprintedSectionWritesNothing)
+{
+    PFFormattedSection section(nullptr, 1);
+    ASSERT_EQ(section.writeToArchive(writer, PFSectionWriteSettings{}, 0), 0u);
+    EXPECT_EQ(writer.flush(), 0u);
+    EXPECT_EQ(file->getLength(), 0u);
 }
 
 } // namespace
