@@ -423,6 +423,105 @@ uint32_t PFFormattedPage::ensureLinesAndBoxes(const PFLineAndBoxModel& model)
     return status;
 }
 
+uint32_t PFFormattedPage::drawInBand(CSPort& port, const RECT& band, int32_t xOrigin, int32_t yOrigin)
+{
+    const auto takesPart = [&](const PFFormattedSection& section) {
+        return !section.notPrinted
+            && (section.isInVerticalBand(band, xOrigin, yOrigin) || (section.isPageArea() && section.isFooter()));
+    };
+    for (int32_t i = 0; i < m_boxes.getSize(); ++i)
+        getBox(i)->draw(port, xOrigin, yOrigin);
+    for (int32_t i = 0; i < m_lines.getSize(); ++i)
+        getLine(i)->draw(port, xOrigin, yOrigin);
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        PFFormattedSection& section = *getSection(i);
+        if (!takesPart(section))
+            continue;
+        if (const uint32_t status = section.draw(port, &band, xOrigin, yOrigin, 0))
+            return ReportError(29778, status);
+    }
+    return 0;
+}
+
+void PFFormattedPage::removeSectionsFrom(int32_t index)
+{
+    if (index < 0 || index >= m_sections.getSize())
+        return;
+    currentY = getSection(index)->y;
+    while (m_sections.getSize() > index)
+        removeSection(getSection(m_sections.getSize() - 1));
+    m_contentWidth = -1;
+}
+
+int32_t PFFormattedPage::heightOfSectionsFrom(const PFFormattedSection* from) const
+{
+    int32_t total = 0;
+    for (int32_t i = m_sections.getSize() - 1; i >= 0; --i) {
+        total += getSection(i)->height;
+        if (getSection(i) == from)
+            break;
+    }
+    return total;
+}
+
+void PFFormattedPage::moveSectionsToBottom(const PFFormattedSection* from)
+{
+    if (isFull)
+        return;
+    int32_t y = bottomLimit;
+    for (int32_t i = m_sections.getSize() - 1; i >= 0; --i) {
+        PFFormattedSection& section = *getSection(i);
+        y -= section.height;
+        section.y = y;
+        if (&section == from)
+            break;
+    }
+    currentY = bottomLimit;
+}
+
+int32_t PFFormattedPage::getPageHeaderHeight() const
+{
+    int32_t total = 0;
+    bool inHeaders = false;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        const PFFormattedSection& section = *getSection(i);
+        if (!inHeaders && section.isReportArea() && !section.isFooter())
+            continue;
+        if (!(section.isPageArea() && !section.isFooter()))
+            break;
+        inHeaders = true;
+        if (!section.notPrinted)
+            total += section.height;
+    }
+    return total;
+}
+
+int32_t PFFormattedPage::printedOrdinal(int32_t index) const
+{
+    int32_t printed = 0;
+    for (int32_t i = 0; i <= index && i < m_sections.getSize(); ++i)
+        printed += getSection(i)->notPrinted ? 0 : 1;
+    return printed - 1;
+}
+
+bool PFFormattedPage::removeRepeatedHeaderSections(const PFFormattedSection& section)
+{
+    if (section.isPageArea())
+        return false;
+    const uint16_t level = levelOf(section);
+    for (int32_t i = m_sections.getSize() - 1; i >= 0; --i) {
+        const PFFormattedSection& earlier = *getSection(i);
+        if (!earlier.isFooter() && earlier.section && section.section
+            && earlier.getAreaKind() == section.getAreaKind() && earlier.getGroupNumber() == section.getGroupNumber()) {
+            removeSectionsFrom(i + 1);
+            return true;
+        }
+        if (!earlier.notPrinted || levelOf(earlier) < level)
+            return false;
+    }
+    return false;
+}
+
 PFFormattedPageManager::~PFFormattedPageManager()
 {
     discardPagesFrom(0);
@@ -456,12 +555,20 @@ void PFFormattedPageManager::addPage(PFFormattedPage* page)
     }
 }
 
+PFFormattedPage* PFFormattedPageManager::handOut(PFFormattedPage* page)
+{
+    // A layout that fails leaves the pieces made; the page is still shown.
+    if (page && m_model)
+        (void)page->ensureLinesAndBoxes(*m_model);
+    return page;
+}
+
 PFFormattedPage* PFFormattedPageManager::findPage(uint32_t number)
 {
     if (number == 1)
-        return m_firstPage;
+        return handOut(m_firstPage);
     if (m_lastPage && m_lastPage->pageNumber == number)
-        return m_lastPage;
+        return handOut(m_lastPage);
     for (int32_t i = 0; i < m_recentPages.getSize(); ++i) {
         auto* page = static_cast<PFFormattedPage*>(m_recentPages.getAt(i));
         if (page->pageNumber != number)
@@ -469,7 +576,7 @@ PFFormattedPage* PFFormattedPageManager::findPage(uint32_t number)
         m_recentPages.removeAt(i);
         // The slot just freed makes room again: the insert cannot fail.
         (void)m_recentPages.insertAt(page, 0);
-        return page;
+        return handOut(page);
     }
     return nullptr;
 }

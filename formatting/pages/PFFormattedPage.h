@@ -113,9 +113,31 @@ public:
     // when a piece cannot be made.
     [[nodiscard]] uint32_t ensureLinesAndBoxes(const PFLineAndBoxModel& model);
 
+    // ---- rewinding (the page formatter) ----
+    // Removes and releases the sections from `index` on; the cursor goes
+    // back to the first removed section's y.
+    void removeSectionsFrom(int32_t index);
+    // Unless the page is full, stacks the sections from the last back to
+    // `from` against the bottom limit and moves the cursor there.
+    void moveSectionsToBottom(const PFFormattedSection* from);
+    // The heights of the sections from the last back to `from`.
+    int32_t heightOfSectionsFrom(const PFFormattedSection* from) const;
+    // The heights of the leading printed page header sections (report
+    // header sections before them are passed over).
+    int32_t getPageHeaderHeight() const;
+    // The printed sections among the first index + 1, less 1.
+    int32_t printedOrdinal(int32_t index) const;
+    // For a section outside the page areas: walks back over unprinted
+    // sections of its group or a deeper one; at a header of the same area
+    // pair it removes every section after that header and answers true.
+    bool removeRepeatedHeaderSections(const PFFormattedSection& section);
+
     // The printed sections' backgrounds, then the boxes, the lines and the
     // sections' objects; the status of the last section drawn.
     [[nodiscard]] uint32_t draw(CSPort& port, int32_t xOrigin, int32_t yOrigin, uint16_t throughImage);
+    // The same for the printed sections that meet the band (and the page
+    // footers), their objects given the band. 29778 with the cause.
+    [[nodiscard]] uint32_t drawInBand(CSPort& port, const RECT& band, int32_t xOrigin, int32_t yOrigin);
 
     uint32_t pageNumber;
     int32_t width;
@@ -181,6 +203,9 @@ public:
     // `number` is 1 or less).
     void discardPagesFrom(uint32_t number);
     int32_t getRecentPageCount() const { return m_recentPages.getSize(); }
+    // The lines and boxes every page handed out is laid out with (kept,
+    // not owned); none: pages are handed out as they are.
+    void setLineAndBoxModel(const PFLineAndBoxModel* model) { m_model = model; }
 
     static constexpr int32_t RecentPagesKept = 3;
 
@@ -188,4 +213,7 @@ private:
     PFFormattedPage* m_firstPage = nullptr;
     PFFormattedPage* m_lastPage = nullptr;
     CSObjectArray m_recentPages;
+    const PFLineAndBoxModel* m_model = nullptr;
+
+    PFFormattedPage* handOut(PFFormattedPage* page);
 };

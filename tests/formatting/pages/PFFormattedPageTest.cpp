@@ -5,6 +5,7 @@
 #include "formatting/pages/PFFormattedPage.h"
 
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
@@ -322,6 +323,92 @@ TEST_F(PageManagerTest, DiscardingFromAPageLetsGoOfItAndWhatFollows)
         for (size_t i = 0; i < 5; ++i)
             EXPECT_EQ(kept(made[i]), c.keptAfter[i]) << "from " << c.from << " page " << made[i]->pageNumber;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PagePlacementTest, RewindingRemovesAndRestacksSections)
+{
+    EXPECT_EQ(place(make(ReportArea, true, 300)), 0);
+    EXPECT_EQ(place(make(PageArea, true, 200)), 300);
+    EXPECT_EQ(place(make(PageArea, true, 100)), 500);
+    EXPECT_EQ(place(make(DetailsArea, true, 400)), 600);
+    EXPECT_EQ(place(make(DetailsArea, true, 400, 1)), 1000);
+    EXPECT_EQ(page->getPageHeaderHeight(), 300);
+    EXPECT_EQ(page->printedOrdinal(4), 3);
+    EXPECT_EQ(page->printedOrdinal(0), 0);
+    EXPECT_EQ(page->heightOfSectionsFrom(page->getSection(3)), 800);
+    page->removeSectionsFrom(4);
+    EXPECT_EQ(page->getSectionCount(), 4);
+    EXPECT_EQ(page->currentY, 1000);
+    page->moveSectionsToBottom(page->getSection(2));
+    EXPECT_EQ(page->getSection(3)->y, 9600);
+    EXPECT_EQ(page->getSection(2)->y, 9500);
+    EXPECT_EQ(page->getSection(1)->y, 300);
+    EXPECT_EQ(page->currentY, 10000);
+    // A full page is left as it is.
+    page->isFull = 1;
+    page->moveSectionsToBottom(page->getSection(0));
+    EXPECT_EQ(page->getSection(0)->y, 0);
+}
+
+TEST_F(PagePlacementTest, ARepeatedGroupHeaderTakesBackWhatFollowedTheFirst)
+{
+    EXPECT_EQ(place(make(GroupArea, true, 200)), 0);
+    EXPECT_EQ(place(make(DetailsArea, true, 100, 1)), 200);
+    EXPECT_EQ(place(make(DetailsArea, true, 100, 1)), 200);
+    PFFormattedSection* again = make(GroupArea, true, 200);
+    again->addRef();
+    EXPECT_TRUE(page->removeRepeatedHeaderSections(*again));
+    EXPECT_EQ(page->getSectionCount(), 1);
+    // A printed details section stops the walk.
+    EXPECT_EQ(place(make(DetailsArea, true, 100)), 200);
+    EXPECT_FALSE(page->removeRepeatedHeaderSections(*again));
+    EXPECT_EQ(page->getSectionCount(), 2);
+    again->release();
+}
+
+TEST_F(PagePlacementTest, BandDrawingTakesTheSectionsInTheBandAndTheFooters)
+{
+    porttest::Canvas canvas(100, 100);
+    ASSERT_TRUE(canvas.ready());
+    CSPort port(&canvas.dc());
+    PFFormattedSection* top = make(ReportArea, true, 300);
+    PFFormattedSection* middle = make(DetailsArea, true, 300);
+    PFFormattedSection* footer = make(PageArea, false, 300);
+    ObjectProbe* inTop = new ObjectProbe(nullptr, top, RECT{0, 0, 100, 100});
+    ObjectProbe* inMiddle = new ObjectProbe(nullptr, middle, RECT{0, 0, 100, 100});
+    ObjectProbe* inFooter = new ObjectProbe(nullptr, footer, RECT{0, 0, 100, 100});
+    ASSERT_EQ(top->addObject(inTop), 0u);
+    ASSERT_EQ(middle->addObject(inMiddle), 0u);
+    ASSERT_EQ(footer->addObject(inFooter), 0u);
+    EXPECT_EQ(place(top), 0);
+    EXPECT_EQ(place(middle), 300);
+    EXPECT_EQ(place(footer), 10000);
+    ASSERT_EQ(page->drawInBand(port, RECT{0, 400, 9000, 500}, 0, 0), 0u);
+    EXPECT_TRUE(inTop->drawnAt.empty());
+    EXPECT_EQ(inMiddle->drawnAt.size(), 1u);
+    EXPECT_EQ(inFooter->drawnAt.size(), 1u);
+    inMiddle->drawStatus = 14596;
+    EXPECT_EQ(page->drawInBand(port, RECT{0, 400, 9000, 500}, 0, 0), 29778u);
+}
+
+TEST_F(PageManagerTest, PagesHandedOutHaveTheirLinesAndBoxes)
+{
+    PFLineAndBoxModel model;
+    manager->setLineAndBoxModel(&model);
+    PFFormattedPage* first = make(1);
+    PFFormattedPage* third = make(3);
+    manager->addPage(first);
+    manager->addPage(third);
+    EXPECT_EQ(first->linesAndBoxesDone, 0);
+    EXPECT_EQ(manager->findPage(1), first);
+    EXPECT_EQ(first->linesAndBoxesDone, 1);
+    EXPECT_EQ(third->linesAndBoxesDone, 0);
+    EXPECT_EQ(manager->findPage(3), third);
+    EXPECT_EQ(third->linesAndBoxesDone, 1);
 }
 
 } // namespace
