@@ -423,6 +423,32 @@ uint32_t PFFormattedPage::ensureLinesAndBoxes(const PFLineAndBoxModel& model)
     return status;
 }
 
+uint32_t PFFormattedPage::getObjectAt(int32_t x, int32_t y, RDReportObject*& object) const
+{
+    constexpr uint32_t NoObjectHere = 31561;
+    constexpr uint32_t ObjectNotFound = 31565;
+    object = nullptr;
+    const PFFormattedReportObjectBase* hit = hitTest(x, y);
+    if (!hit)
+        return ReportError(ObjectNotFound, ReportError(NoObjectHere));
+    object = hit->reportObject;
+    return 0;
+}
+
+PFFormattedSection* PFFormattedPage::getSectionAt(int32_t x, int32_t y, int32_t& index) const
+{
+    for (int32_t i = m_sections.getSize() - 1; i >= 0; --i) {
+        PFFormattedSection* section = getSection(i);
+        if (x >= section->x && x < section->x + section->width && y >= section->y
+            && y < section->y + section->height) {
+            index = i;
+            return section;
+        }
+    }
+    index = -1;
+    return nullptr;
+}
+
 uint32_t PFFormattedPage::drawInBand(CSPort& port, const RECT& band, int32_t xOrigin, int32_t yOrigin)
 {
     const auto takesPart = [&](const PFFormattedSection& section) {

@@ -19,6 +19,7 @@ class CSPort;
 class PFFormattedDrawingObject;
 class PFFormattedReportObjectBase;
 class PFFormattedSection;
+class RDReportObject;
 struct PFLineAndBoxModel;
 
 // A multi-column layout of the details: kind 1 cells of the fixed column
@@ -131,6 +132,12 @@ public:
     // sections of its group or a deeper one; at a header of the same area
     // pair it removes every section after that header and answers true.
     bool removeRepeatedHeaderSections(const PFFormattedSection& section);
+
+    // The report object at the point; 31565 with 31561 as its cause when
+    // no object is there.
+    [[nodiscard]] uint32_t getObjectAt(int32_t x, int32_t y, RDReportObject*& object) const;
+    // The last section containing the point and its index; none and -1.
+    PFFormattedSection* getSectionAt(int32_t x, int32_t y, int32_t& index) const;
 
     // The printed sections' backgrounds, then the boxes, the lines and the
     // sections' objects; the status of the last section drawn.

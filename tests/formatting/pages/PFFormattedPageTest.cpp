@@ -193,6 +193,21 @@ TEST_F(PagePlacementTest, TheHitTestPrefersTheLaterSectionAndTheTopmostObject)
             EXPECT_EQ(hit, c.expected == lower ? first : second);
         }
     }
+    RDReportObject shown;
+    over->reportObject = &shown;
+    RDReportObject* found = nullptr;
+    ASSERT_EQ(page->getObjectAt(250, 250, found), 0u);
+    EXPECT_EQ(found, &shown);
+    EXPECT_EQ(page->getObjectAt(700, 300, found), 31565u);
+    EXPECT_EQ(found, nullptr);
+    int32_t index = 7;
+    EXPECT_EQ(page->getSectionAt(700, 300, index), second);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(page->getSectionAt(700, 100, index), first);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(page->getSectionAt(9500, 100, index), nullptr);
+    EXPECT_EQ(index, -1);
+    over->reportObject = nullptr;
 }
 
 TEST_F(PagePlacementTest, HorizontalPagesCloneOnlyWhenTheContentIsWider)
