@@ -2,6 +2,7 @@
 
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObject.h"
@@ -243,6 +244,43 @@ uint32_t WritePlaceholderRecord(CSRecordArchive& archive, RECT geometry, const C
     return archive.endRecord();
 }
 
+namespace {
+
+uint32_t kindOf(const PFFormattedReportObjectBase& object)
+{
+    return object.getObjectFormat() ? object.getObjectFormat()->getHyperlinkKindValue() : PFHyperlinkKind::Undefined;
+}
+
+PFBookmarkTexts bookmarkOf(const PFFormattedReportObjectBase& object)
+{
+    return object.reportObject ? ReadBookmarkTexts(*object.reportObject) : PFBookmarkTexts{};
+}
+
+} // namespace
+
+bool IsHyperlinkInfoStoredInEpf(const PFFormattedReportObjectBase& object, const PFReportLinkSettings& settings,
+    CSLog* log)
+{
+    CString entry;
+    const bool answer = DecideHyperlinkInfoStoredInEpf(kindOf(object), bookmarkOf(object), settings, &entry);
+    if (log && !entry.IsEmpty())
+        DiagnosticLogger(*log).writeOnce(u"HyperlinkInfoStoredInEpf diagnostics", u"HyperlinkDiagnosticsLogEntry",
+            entry);
+    return answer;
+}
+
+bool IsReportPartDrillDownStoredInEpf(const PFFormattedReportObjectBase& object, CSLog* log)
+{
+    const PFBookmarkTexts bookmark = bookmarkOf(object);
+    if (!bookmark.present || bookmark.empty)
+        return false;
+    const bool answer = DecideReportPartDrillDownStoredInEpf(kindOf(object), bookmark);
+    if (log)
+        DiagnosticLogger(*log).writeOnce(u"ReportPartDrillDownStoredInEpf diagnostics",
+            u"ReportPartDrillDownStoredInEpf", number(answer ? 1 : 0));
+    return answer;
+}
+
 uint8_t CommonHeaderFlags(const PFFormattedReportObjectBase& object, const PFReportLinkSettings& settings)
 {
     uint8_t flags = 0;
@@ -259,13 +297,9 @@ uint8_t CommonHeaderFlags(const PFFormattedReportObjectBase& object, const PFRep
     }
     if (object.isVisible())
         flags |= PFCommonHeader::Visible;
-    const uint32_t kind = object.getObjectFormat() ? object.getObjectFormat()->getHyperlinkKindValue()
-                                                   : PFHyperlinkKind::Undefined;
-    const PFBookmarkTexts bookmark
-        = object.reportObject ? ReadBookmarkTexts(*object.reportObject) : PFBookmarkTexts{};
-    if (DecideHyperlinkInfoStoredInEpf(kind, bookmark, settings, nullptr))
+    if (IsHyperlinkInfoStoredInEpf(object, settings, nullptr))
         flags |= PFCommonHeader::HyperlinkInfoStored;
-    if (DecideReportPartDrillDownStoredInEpf(kind, bookmark))
+    if (IsReportPartDrillDownStoredInEpf(object, nullptr))
         flags |= PFCommonHeader::ReportPartDrillDownStored;
     return flags;
 }

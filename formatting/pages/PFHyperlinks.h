@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+class CSLog;
 class CSRecordArchive;
 class PFFormattedReportObjectBase;
 class RDReportObject;
@@ -126,6 +127,14 @@ constexpr uint8_t ReportPartDrillDownStored = 0x20;
     const PFReportLinkSettings& settings);
 // Record 83: position, size and the report object's name.
 [[nodiscard]] uint32_t WritePlaceholderRecord(CSRecordArchive& archive, RECT geometry, const CString& name);
+
+// The decisions for `object`: its format's kind and its report object's
+// bookmark. With a log, the link entry is written under "HyperlinkInfo-
+// StoredInEpf diagnostics" (when the report-part flag is set) and the
+// drill-down answer under "ReportPartDrillDownStoredInEpf diagnostics".
+bool IsHyperlinkInfoStoredInEpf(const PFFormattedReportObjectBase& object, const PFReportLinkSettings& settings,
+    CSLog* log);
+bool IsReportPartDrillDownStoredInEpf(const PFFormattedReportObjectBase& object, CSLog* log);
 
 // The flag byte of `object`'s common header under `settings`.
 uint8_t CommonHeaderFlags(const PFFormattedReportObjectBase& object, const PFReportLinkSettings& settings);
