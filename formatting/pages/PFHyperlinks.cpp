@@ -1,6 +1,6 @@
 #include "formatting/pages/PFHyperlinks.h"
 
-#include "formatting/pages/PFFormattedReportObject.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -120,6 +120,22 @@ bool DecideHyperlinkInfoStoredInEpf(uint32_t kind, const PFBookmarkTexts& bookma
         *entry = text;
     }
     return answer;
+}
+
+uint32_t FillSubreportHotSpot(const PFFormattedReportObjectBase& object, PFHyperlinkInfo& info)
+{
+    info.clear();
+    const PFFormattedSection* section = object.getFormattedSection();
+    if (!section || !section->section || !object.reportObject)
+        return ReportError(14596);
+    // The section the object prints in names the area.
+    const RDSectionCode& code = section->section->getSectionCode();
+    const POINT at = object.reportObject->getTopLeft();
+    info.text = MakeSubreportIdentifier(code.getKind(), code.getGroupIndex(), code.isHeader(), code.getNumber(), at.x,
+        at.y);
+    info.centreX = object.x + object.width / 2 + section->x;
+    info.centreY = object.y + object.height / 2 + section->y;
+    return 0;
 }
 
 bool DecideReportPartDrillDownStoredInEpf(uint32_t kind, const PFBookmarkTexts& bookmark)

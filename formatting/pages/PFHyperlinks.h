@@ -60,6 +60,11 @@ CString MakeSubreportIdentifier(uint32_t areaKind, uint32_t areaOrdinal, bool he
 // in no section.
 CString MakeSubreportIdentifier(const RDReportObject& object);
 
+// The hot spot of a subreport object: its identifier and its centre on
+// the page; kind and flag 0. 14596 when the object lies in no formatted
+// section or the section shows no report section.
+[[nodiscard]] uint32_t FillSubreportHotSpot(const PFFormattedReportObjectBase& object, PFHyperlinkInfo& info);
+
 // What the report gives the link decisions, beside the object format's
 // kind and the report object's bookmark.
 struct PFReportLinkSettings {

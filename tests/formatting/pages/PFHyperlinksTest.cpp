@@ -4,8 +4,10 @@
 // common header, report-part and placeholder records read back.
 #include "formatting/pages/PFHyperlinks.h"
 
+#include "formatting/pages/PFFormattedSection.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "report/sections/RDSection.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,31 @@ TEST(SubreportIdentifierTest, AreaPrefixOrdinalSideSectionAndPosition)
         EXPECT_EQ(MakeSubreportIdentifier(c.areaKind, c.ordinal, c.header, c.section, c.x, c.y).ToUtf8(), c.expected);
     RDReportObject unplaced;
     EXPECT_TRUE(MakeSubreportIdentifier(unplaced).IsEmpty());
+}
+
+TEST(SubreportHotSpotTest, TheIdentifierAndTheCentreOnThePage)
+{
+    RDSection printed;
+    printed.setSectionCode(RDSectionCode(RDAreaCode(RDAreaPairCode::GroupKind, 2, 1), 0));
+    RDReportObject subreport(&printed);
+    subreport.setTopLeft(POINT{1440, 720});
+    PFFormattedSection section(&printed, 0);
+    section.x = 100;
+    section.y = 5000;
+    pagestest::ObjectProbe object(&subreport, &section, RECT{1440, 300, 2440, 700});
+    PFHyperlinkInfo info;
+    ASSERT_EQ(FillSubreportHotSpot(object, info), 0u);
+    EXPECT_EQ(info.text.ToUtf8(), "SR_G_2_H_0_1440_720");
+    EXPECT_EQ(info.centreX, 1440 + 500 + 100);
+    EXPECT_EQ(info.centreY, 300 + 200 + 5000);
+    EXPECT_EQ(info.kind, 0u);
+
+    pagestest::ObjectProbe alone(&subreport, nullptr, RECT{0, 0, 10, 10});
+    EXPECT_EQ(FillSubreportHotSpot(alone, info), 14596u);
+    PFFormattedSection bare(nullptr, 0);
+    pagestest::ObjectProbe unbound(&subreport, &bare, RECT{0, 0, 10, 10});
+    EXPECT_EQ(FillSubreportHotSpot(unbound, info), 14596u);
+    EXPECT_EQ(info.centreX, PFHyperlinkInfo::NotSet);
 }
 
 struct DecisionCase {
