@@ -1,0 +1,70 @@
+#include "analysis/grid/RDGridCell.h"
+
+#include "analysis/grid/RDGridObjectDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "report/records/RecordFormat.h"
+
+uint32_t RDGridCell::store(CSRecordArchive& archive)
+{
+    uint16_t rowNumber = 0;
+    uint16_t columnNumber = 0;
+    if (m_definition) {
+        rowNumber = static_cast<uint16_t>(m_definition->getCountedRowNumber(m_row));
+        columnNumber = static_cast<uint16_t>(m_definition->getCountedColumnNumber(m_column));
+    }
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4))
+        return status;
+    if (uint32_t status = archive.writeLong(m_horizontalMargin))
+        return status;
+    if (uint32_t status = archive.writeLong(m_verticalMargin))
+        return status;
+    if (uint32_t status = archive.writePackedPair(m_x, m_y))
+        return status;
+    if (uint32_t status = archive.writePackedPair(m_width, m_height))
+        return status;
+    if (uint32_t status = archive.writeWord(rowNumber))
+        return status;
+    if (uint32_t status = archive.writeWord(columnNumber))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDGridCell::loadRecord(CSRecordArchive& archive, uint32_t& byteCount)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (uint32_t status = archive.readLong(m_horizontalMargin))
+        return status;
+    if (uint32_t status = archive.readLong(m_verticalMargin))
+        return status;
+    if (uint32_t status = archive.readPackedPair(m_x, m_y))
+        return status;
+    if (uint32_t status = archive.readPackedPair(m_width, m_height))
+        return status;
+    uint16_t rowNumber = 0;
+    uint16_t columnNumber = 0;
+    if (uint32_t status = archive.readWord(rowNumber))
+        return status;
+    if (uint32_t status = archive.readWord(columnNumber))
+        return status;
+    RDGridRow* row = m_definition ? m_definition->getCountedRow(rowNumber) : nullptr;
+    RDGridColumn* column = m_definition ? m_definition->getCountedColumn(columnNumber) : nullptr;
+    if (!row || !column)
+        return ReportError(Status::NotSupported);
+    m_row = row;
+    m_column = column;
+    RDGridCellList& rowCells = row->getCells();
+    RDGridCellList& columnCells = column->getCells();
+    const bool added = (columnNumber >= rowCells.getSize() ? rowCells.add(this) : rowCells.insertAt(this, columnNumber))
+        && (rowNumber >= columnCells.getSize() ? columnCells.add(this) : columnCells.insertAt(this, rowNumber));
+    if (!added)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = archive.endRecordRead())
+        return status;
+    byteCount += length;
+    return 0;
+}

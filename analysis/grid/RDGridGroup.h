@@ -1,0 +1,256 @@
+#pragma once
+// A row or a column of a grid: one grouping level or the grand total. It
+// references its cells (a row's in column order, a column's in row order;
+// the definition owns them) and owns its condition, its heading (the field
+// object showing the group's value) and its total label. Positions and
+// sizes are twips in the grid object's space. Records: 205 (row) or 204
+// (column) around the group body 203.
+#include "foundation/containers/CSObArray.h"
+#include "foundation/object/CSObject.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class CSRecordArchive;
+class ObjectInGridFmtOptions;
+class RDFieldDefinition;
+class RDGridCell;
+class RDGridGroup;
+class RDGridObjectDefinition;
+class RDGridOwner;
+class RDReportObject;
+
+struct RDGridRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool isEmpty() const { return width == 0 && height == 0 && left == 0 && top == 0; }
+    bool operator==(const RDGridRect&) const = default;
+};
+
+// References cells; destroying it deletes nothing.
+class RDGridCellList : public CSObjectArray {
+public:
+    RDGridCell* cell(int32_t index) const;
+};
+
+// What a group groups on; the kinds hold the real data.
+class RDGridGroupCondition : public CSObject {
+public:
+    [[nodiscard]] virtual uint32_t store(CSRecordArchive&) { return 0; }
+    virtual RDFieldDefinition* getField() const = 0;
+    virtual RDFieldDefinition* getHeadingField() const = 0;
+    virtual void attachToGroup(RDGridGroup*) {}
+    virtual bool isSubtotalSuppressed() const { return false; }
+    virtual bool isLabelSuppressed() const { return false; }
+    [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive&) { return 0; }
+    virtual int32_t isSpecifiedOrder() const { return 0; }
+};
+
+class RDGridGroup : public CSObject {
+public:
+    static constexpr uint16_t BodyRecordTag = 203;
+    static constexpr uint32_t NoColour = 0xFFFFFFFF;
+    static constexpr int32_t DefaultMargin = 100;
+
+    RDGridGroup() = default;
+    RDGridGroup(RDGridObjectDefinition* definition, uint8_t index) : m_definition(definition), m_index(index) {}
+    ~RDGridGroup() override;
+    RDGridGroup(const RDGridGroup&) = delete;
+    RDGridGroup& operator=(const RDGridGroup&) = delete;
+
+    // ---- kind ----
+    bool hasCondition() const { return m_condition != nullptr; }
+    virtual bool isRow() const { return false; }
+    virtual bool isColumn() const { return false; }
+    // The first cell of this group that the other group also holds; null
+    // for a null argument or when none does.
+    virtual RDGridCell* findCellFor(const RDGridGroup* other) const = 0;
+    virtual RDGridGroup* getNext() const = 0;
+
+    // ---- records ----
+    // The row or column record around the body.
+    [[nodiscard]] virtual uint32_t store(CSRecordArchive& archive);
+    [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
+    [[nodiscard]] uint32_t storeBody(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadBody(CSRecordArchive& archive, uint32_t& byteCount);
+    // The condition, then the heading and the total label when present.
+    [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);
+
+    // ---- band ----
+    virtual void setX(int32_t x) { m_x = x; }
+    virtual void setY(int32_t y) { m_y = y; }
+    virtual void computeSize() = 0;
+    // Places the heading and the total label from the band's corner: (right,
+    // top) for a row, (left, bottom) for a column.
+    virtual void placeObjects(int32_t a, int32_t b) = 0;
+    // The total label fits the band across, the heading takes `extent`.
+    virtual void fitObjectsToBand(int32_t extent) = 0;
+    int32_t getX() const { return m_x; }
+    int32_t getY() const { return m_y; }
+    int32_t getWidth() const { return m_width; }
+    int32_t getHeight() const { return m_height; }
+    void setWidth(int32_t width) { m_width = width; }
+    void setHeight(int32_t height) { m_height = height; }
+
+    // ---- objects ----
+    // Replaces the total label with a new one of the report's kind-3 font
+    // height and 1440 wide.
+    [[nodiscard]] virtual uint32_t createTotalLabel(const ObjectInGridFmtOptions* format);
+    // Replaces the heading with a field object of the condition's heading
+    // field; nothing without one.
+    [[nodiscard]] virtual uint32_t createHeadingObject(const ObjectInGridFmtOptions* format);
+    virtual bool showsTotalLabel() const { return true; }
+    bool ownsObject(const RDReportObject* object) const
+    {
+        return object && (object == m_heading || object == m_totalLabel);
+    }
+    RDReportObject* getHeading() const { return m_heading; }
+    RDReportObject* getTotalLabel() const { return m_totalLabel; }
+    // The group takes ownership.
+    void setHeading(RDReportObject* heading);
+    void setTotalLabel(RDReportObject* label);
+    void fitObjectsToPreferredSize();
+    // Lets go of the condition, the heading and the total label without
+    // deleting them: a group that takes this one over on a pivot owns them.
+    void releaseObjects()
+    {
+        m_condition = nullptr;
+        m_heading = nullptr;
+        m_totalLabel = nullptr;
+    }
+    // The heading shows the condition's heading field.
+    [[nodiscard]] uint32_t assignHeadingField();
+
+    // ---- numbering ----
+    virtual void setIndex(int32_t index);
+    uint8_t getIndex() const { return m_index; }
+    int32_t isSpecifiedOrder() const;
+
+    // ---- margins and extents ----
+    int32_t getVerticalMargin() const;
+    int32_t getHorizontalMargin() const;
+    int32_t getVerticalExtra() const;
+    int32_t getHorizontalExtra() const;
+    // Margin plus extra.
+    int32_t verticalInset() const { return getVerticalMargin() + getVerticalExtra(); }
+    int32_t horizontalInset() const { return getHorizontalMargin() + getHorizontalExtra(); }
+    int32_t getTotalLabelAreaWidth() const { return m_totalLabelWidth + 2 * horizontalInset(); }
+    int32_t getTotalLabelAreaHeight() const { return m_totalLabelHeight + 2 * verticalInset(); }
+    int32_t getHeadingAreaWidth() const;
+    int32_t getHeadingAreaHeight() const;
+    int32_t getLabelObjectAreaWidth() const;
+    int32_t getLabelObjectAreaHeight() const;
+    void setTotalLabelAreaWidth(int32_t w) { m_totalLabelWidth = w - 2 * horizontalInset(); }
+    void setTotalLabelAreaHeight(int32_t d) { m_totalLabelHeight = d - 2 * verticalInset(); }
+    void setTotalLabelObjectWidth(int32_t w);
+    void setTotalLabelObjectHeight(int32_t d);
+    RDGridRect getTotalLabelRect() const;
+    RDGridRect getHeadingRect() const;
+    void setCellsVerticalExtra(int32_t v);
+    void setCellsHorizontalExtra(int32_t v);
+    RDGridCell* findTallestCell() const;
+    RDGridCell* findWidestCell() const;
+
+    // ---- cells ----
+    RDGridCellList& getCells() { return m_cells; }
+    const RDGridCellList& getCells() const { return m_cells; }
+    void swapCells(int32_t i, int32_t j);
+    void attachCellsAsRow();
+    void attachCellsAsColumn();
+
+    // ---- fields ----
+    RDGridGroupCondition* getCondition() const { return m_condition; }
+    // The group takes ownership; the old condition is deleted.
+    void setCondition(RDGridGroupCondition* condition);
+    RDGridObjectDefinition* getDefinition() const { return m_definition; }
+    void setDefinition(RDGridObjectDefinition* definition) { m_definition = definition; }
+    RDGridOwner* getOwner() const;
+    bool isCounted() const { return m_counted != 0; }
+    void setCounted(bool counted) { m_counted = counted ? 1 : 0; }
+    const CString& getAlias() const { return m_alias; }
+    void setAlias(const CString& alias) { m_alias = alias; }
+    uint32_t getColour() const { return m_colour; }
+    void setColour(uint32_t colour) { m_colour = colour; }
+    uint16_t getDisplayPosition() const { return m_displayPosition; }
+    void setDisplayPosition(uint16_t position) { m_displayPosition = position; }
+    int32_t getTotalLabelWidth() const { return m_totalLabelWidth; }
+    int32_t getTotalLabelHeight() const { return m_totalLabelHeight; }
+    void setTotalLabelSize(int32_t width, int32_t height)
+    {
+        m_totalLabelWidth = width;
+        m_totalLabelHeight = height;
+    }
+    bool hasHeadingFlag() const { return m_hasHeading != 0; }
+    bool hasTotalLabelFlag() const { return m_hasTotalLabel != 0; }
+
+protected:
+    // The cell the margins come from: the first of this group, else of the
+    // next group that has cells.
+    RDGridCell* marginCell() const;
+    // The effective width of grid line `line` of the owner; 0 without one.
+    int32_t gridLineWidth(int32_t line) const;
+    [[nodiscard]] uint32_t storeWrapped(CSRecordArchive& archive, uint16_t tag);
+    [[nodiscard]] uint32_t loadWrapped(CSRecordArchive& archive, uint16_t tag, uint32_t& byteCount);
+
+    RDGridGroupCondition* m_condition = nullptr;
+    RDGridCellList m_cells;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    RDReportObject* m_heading = nullptr;
+    RDReportObject* m_totalLabel = nullptr;
+    int32_t m_totalLabelWidth = 0;
+    int32_t m_totalLabelHeight = 0;
+    uint16_t m_counted = 1;
+    RDGridObjectDefinition* m_definition = nullptr;
+    CString m_alias;
+    uint32_t m_colour = NoColour;
+    uint8_t m_index = 0;
+    uint16_t m_displayPosition = 0;
+    uint16_t m_hasHeading = 0;
+    uint16_t m_hasTotalLabel = 0;
+};
+
+class RDGridRow : public RDGridGroup {
+public:
+    static constexpr uint16_t RecordTag = 205;
+    using RDGridGroup::RDGridGroup;
+
+    bool isRow() const override { return true; }
+    RDGridCell* findCellFor(const RDGridGroup* column) const override;
+    RDGridGroup* getNext() const override;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override { return storeWrapped(archive, RecordTag); }
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount) override
+    {
+        return loadWrapped(archive, RecordTag, byteCount);
+    }
+    void setY(int32_t y) override;
+    // Widths of the cells with the cells' vertical grid lines between; the
+    // first non-zero cell height.
+    void computeSize() override;
+    void placeObjects(int32_t right, int32_t top) override;
+    void fitObjectsToBand(int32_t extent) override;
+};
+
+class RDGridColumn : public RDGridGroup {
+public:
+    static constexpr uint16_t RecordTag = 204;
+    using RDGridGroup::RDGridGroup;
+
+    bool isColumn() const override { return true; }
+    RDGridCell* findCellFor(const RDGridGroup* row) const override;
+    RDGridGroup* getNext() const override;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override { return storeWrapped(archive, RecordTag); }
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount) override
+    {
+        return loadWrapped(archive, RecordTag, byteCount);
+    }
+    void setX(int32_t x) override;
+    void computeSize() override;
+    void placeObjects(int32_t left, int32_t bottom) override;
+    void fitObjectsToBand(int32_t extent) override;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The twenty grid lines of a cross-tab or OLAP grid, indexed by their kind:
+// the lines between and around the row labels (0 to 5), the column labels
+// (6 to 11) and the cells (12 to 15), and the variants of 12, 6, 13 and 1
+// drawn at the grand totals only (16 to 19). Lines that continue one
+// another across the grid share one width; pivoting exchanges lines
+// pairwise. Records 323 (the count), 325 for each line, 324 (the end).
+#include "analysis/grid/RDLineInGridObjectInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class RDGridObjectFormattingOptions : public CSObject {
+public:
+    static constexpr int32_t LineCount = 20;
+    // Files written before the grand-total-only lines hold sixteen.
+    static constexpr int32_t OlderLineCount = 16;
+    static constexpr uint16_t CountRecordTag = 323;
+    static constexpr uint16_t EndRecordTag = 324;
+
+    RDGridObjectFormattingOptions();
+    RDGridObjectFormattingOptions(const RDGridObjectFormattingOptions& other) : CSObject() { *this = other; }
+    RDGridObjectFormattingOptions& operator=(const RDGridObjectFormattingOptions& other);
+    bool operator==(const RDGridObjectFormattingOptions& other) const { return m_lines == other.m_lines; }
+    bool operator!=(const RDGridObjectFormattingOptions& other) const { return !(*this == other); }
+
+    // The lines that share the width of `index`, in the order setWidth
+    // visits them.
+    static std::span<const int32_t> relatedLines(int32_t index);
+    // The line that `index` exchanges places with on a pivot.
+    static int32_t pivotLine(int32_t index);
+    static bool isHorizontalLine(int32_t index);
+
+    RDLineInGridObjectInfo& getLineInfo(int32_t index) { return m_lines[index]; }
+    const RDLineInGridObjectInfo& getLineInfo(int32_t index) const { return m_lines[index]; }
+    int32_t getWidth(int32_t index) const { return m_lines[index].width; }
+    uint32_t getStyle(int32_t index) const { return m_lines[index].style; }
+    uint32_t getColour(int32_t index) const { return m_lines[index].colour; }
+    bool isShown(int32_t index) const { return m_lines[index].shown != 0; }
+
+    void setColour(int32_t index, uint32_t colour) { m_lines[index].colour = colour; }
+    // Lines 0 and 1 go together, and so do 6 and 7.
+    void setShown(int32_t index, bool shown);
+    // The line and every related one take the (limited) width.
+    void setWidth(int32_t index, int32_t width);
+    // A style that clears the line's thickness clears its related lines'.
+    void setStyle(int32_t index, uint32_t style);
+    void setLine(int32_t index, const RDLineInGridObjectInfo& line);
+    // The width when the line or a related one is shown, else 0.
+    int32_t getEffectiveWidth(int32_t index) const;
+    void transpose();
+
+    // Always the count 20, twenty line records and the end marker.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
+    // Records beyond the twentieth are read and dropped; a count of 16
+    // completes lines 16 to 19 from their base lines' widths.
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
+
+private:
+    std::array<RDLineInGridObjectInfo, LineCount> m_lines;
+};
