@@ -28,7 +28,9 @@ using Bytes = std::vector<uint8_t>;
 
 class SizedObject : public RDReportObject {
 public:
-    SizedObject(int32_t width, int32_t height, RDFieldDefinitionInterface* field = nullptr) : m_field(field)
+    // Placed in no section, at (0, 0) of the grid.
+    SizedObject(int32_t width, int32_t height, RDFieldDefinitionInterface* field = nullptr)
+        : RDReportObject(static_cast<RDSection*>(nullptr)), m_field(field)
     {
         setWidth(width);
         setHeight(height);
