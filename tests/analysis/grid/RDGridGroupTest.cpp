@@ -457,15 +457,17 @@ TEST_P(CellAttachTest, AReadCellJoinsTheCountedGroupsItsRecordNumbers)
 {
     const CellAttachCase& c = GetParam();
     StackedDefinition grid;
+    // Two cells read before stand in every list (the test owns them).
+    std::vector<std::unique_ptr<StackedCell>> earlier;
     for (int i = 0; i < 3; ++i) {
         auto* row = new RDGridRow;
         auto* column = new RDGridColumn;
         ASSERT_EQ(grid.appendLoadedRow(row), Status::Ok);
         ASSERT_EQ(grid.appendLoadedColumn(column), Status::Ok);
-        // Two cells read before stand in every list.
         for (int k = 0; k < 2; ++k) {
-            EXPECT_TRUE(row->getCells().add(new StackedCell));
-            EXPECT_TRUE(column->getCells().add(row->getCells().getAt(k)));
+            earlier.push_back(std::make_unique<StackedCell>());
+            EXPECT_TRUE(row->getCells().add(earlier.back().get()));
+            EXPECT_TRUE(column->getCells().add(earlier.back().get()));
         }
     }
     Bytes bytes = kCellGolden;
@@ -488,9 +490,6 @@ TEST_P(CellAttachTest, AReadCellJoinsTheCountedGroupsItsRecordNumbers)
         EXPECT_EQ(cell->getVerticalMargin(), 80);
         EXPECT_EQ(cell->getWidth(), 600);
     }
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 2; ++k)
-            delete grid.getRowGrouping(i)->getCells().getAt(k);
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, CellAttachTest,
