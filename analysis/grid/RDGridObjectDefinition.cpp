@@ -440,6 +440,11 @@ uint32_t RDGridObjectDefinition::pivot()
         RDGridColumn* column = createColumnFrom(oldRows[r]);
         if (!column || !m_columns.add(column)) {
             delete column;
+            // The old columns go back to the list so that the definition,
+            // which is now to be discarded, still owns them.
+            for (RDGridColumn* oldColumn : oldColumns)
+                if (!m_columns.add(oldColumn))
+                    delete oldColumn;
             return ReportError(Status::MemoryFull);
         }
         column->setDefinition(this);
