@@ -46,6 +46,39 @@ private:
     RDFieldDefinitionInterface* m_field;
 };
 
+// The least summary field object: a fixed size, saved as an empty record
+// 161 and its empty closing record 162.
+class SummaryStandIn : public SizedObject {
+public:
+    static constexpr uint16_t RecordTag = 161;
+    static constexpr uint16_t EndRecordTag = 162;
+    static constexpr int32_t Width = 900;
+    static constexpr int32_t Height = 220;
+
+    SummaryStandIn() : SizedObject(Width, Height) {}
+    uint32_t store(CSRecordArchive& archive) override
+    {
+        uint32_t status = archive.beginRecord(RecordTag, 0x700, 4);
+        status = status ? status : archive.endRecord();
+        status = status ? status : archive.beginRecord(EndRecordTag, 0x700, 0);
+        return status ? status : archive.endRecord();
+    }
+    static uint32_t load(CSRecordArchive& archive, RDReportObject*& object)
+    {
+        object = nullptr;
+        for (uint16_t tag : {RecordTag, EndRecordTag}) {
+            uint16_t version = 0x700;
+            uint32_t length = 0;
+            if (uint32_t status = archive.findRecord(tag, version, 101, length))
+                return status;
+            if (uint32_t status = archive.endRecordRead())
+                return status;
+        }
+        object = new SummaryStandIn;
+        return 0;
+    }
+};
+
 class FixedMetricsOwner : public RDGridOwner {
 public:
     // The font height of a kind: 200 twips and 10 more per kind.
@@ -84,10 +117,9 @@ public:
         object = new SizedObject(HeadingWidth, HeadingHeight, field);
         return 0;
     }
-    uint32_t loadFieldObject(CSRecordArchive&, RDReportObject*& object) override
+    uint32_t loadFieldObject(CSRecordArchive& archive, RDReportObject*& object) override
     {
-        object = new SizedObject(HeadingWidth, HeadingHeight);
-        return 0;
+        return SummaryStandIn::load(archive, object);
     }
     uint32_t loadTotalLabel(CSRecordArchive&, RDReportObject*& label) override
     {
