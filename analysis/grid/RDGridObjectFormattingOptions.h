@@ -7,9 +7,13 @@
 // pairwise. Records 323 (the count), 325 for each line, 324 (the end).
 #include "analysis/grid/RDLineInGridObjectInfo.h"
 
+#include "platform/gdi/GdiTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
+
+class CSPort;
 
 class RDGridObjectFormattingOptions : public CSObject {
 public:
@@ -50,6 +54,19 @@ public:
     // The width when the line or a related one is shown, else 0.
     int32_t getEffectiveWidth(int32_t index) const;
     void transpose();
+
+    // The designer's miniature grid on `port` (twips), inside `sample`,
+    // already white: every line and, highlighted, the selected one. The
+    // grand-total-only flags are those of lines 16 to 19 as the dialog
+    // shows them.
+    void drawSample(CSPort& port, const RECT& sample, int32_t selectedLine,
+        const std::array<bool, 4>& grandTotalOnly) const;
+    // The first of lines 0 to 15 whose sample segment lies at `point`
+    // (twips, within 5 pixels of a thin line); -1 when none.
+    int32_t hitTestSample(const CSPort& port, const RECT& sample, POINT point) const;
+    // The rectangle of variant `variant` of a line's sample segment; false
+    // when the line has no such segment.
+    bool sampleSegmentRect(const CSPort& port, const RECT& sample, int32_t line, int32_t variant, RECT& rect) const;
 
     // Always the count 20, twenty line records and the end marker.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
