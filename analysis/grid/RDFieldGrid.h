@@ -75,7 +75,7 @@ public:
     void setTop(int32_t y);
     bool resizeObject(RDReportObject* object, const RDGridRect& rect, int32_t& row, int32_t& column);
 
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // The objects are read through `owner`, which makes them.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, RDGridOwner& owner);
 

@@ -3,6 +3,7 @@
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/records/RecordFormat.h"
 
@@ -66,5 +67,21 @@ uint32_t RDGridCell::loadRecord(CSRecordArchive& archive, uint32_t& byteCount)
     if (uint32_t status = archive.endRecordRead())
         return status;
     byteCount += length;
+    return 0;
+}
+
+uint32_t RDGridCell::writeLayout(CSArchive& archive)
+{
+    for (int32_t value : {m_horizontalMargin, m_verticalMargin, m_x, m_y, m_width, m_height})
+        if (uint32_t status = archive.writeLongSafe(value))
+            return status;
+    return 0;
+}
+
+uint32_t RDGridCell::readLayout(CSArchive& archive)
+{
+    for (int32_t* value : {&m_horizontalMargin, &m_verticalMargin, &m_x, &m_y, &m_width, &m_height})
+        if (uint32_t status = archive.readLongSafe(*value))
+            return status;
     return 0;
 }

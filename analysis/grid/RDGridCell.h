@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CSArchive;
 class CSRecordArchive;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
@@ -28,10 +29,14 @@ public:
     RDGridCell& operator=(const RDGridCell&) = delete;
 
     // ---- records ----
-    [[nodiscard]] virtual uint32_t store(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Attaches the cell to the counted row and column its record numbers;
     // the definition must be set.
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
+
+    // The plain form: margins, x and y, width and height.
+    [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive);
+    [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive);
 
     // ---- summaries ----
     virtual RDReportObject* getSummaryObject(int32_t i) const = 0;

@@ -6,6 +6,7 @@
 #include "analysis/grid/RDGridStyle.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "report/objects/RDReportObject.h"
@@ -440,6 +441,120 @@ uint32_t RDGridGroup::loadParts(CSRecordArchive& archive)
     if (m_alias.IsEmpty() && m_condition && m_condition->getField())
         m_alias = m_condition->getField()->getFormulaName();
     return 0;
+}
+
+// ---- layout form ----
+
+namespace {
+
+uint32_t writeLayoutObject(CSArchive& archive, RDReportObject* object)
+{
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(object ? 1 : 0)))
+        return status;
+    if (!object)
+        return 0;
+    if (uint32_t status = archive.writeObjectSafe(object))
+        return status;
+    if (uint32_t status = archive.writePointSafe(object->getTopLeft()))
+        return status;
+    return archive.writePairSafe(object->getWidth(), object->getHeight());
+}
+
+// A read object with its stored place and size, or null when the flag
+// says there is none.
+uint32_t readLayoutObject(CSArchive& archive, RDSection* section, RDReportObject*& object)
+{
+    object = nullptr;
+    uint16_t present = 0;
+    if (uint32_t status = archive.readWordSafe(present))
+        return status;
+    if (!present)
+        return 0;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDReportObject), read))
+        return status;
+    object = dynamic_cast<RDReportObject*>(read);
+    if (!object) {
+        delete read;
+        return ReportError(Status::MemoryFull);
+    }
+    object->setSection(section);
+    POINT corner{};
+    SIZE size{};
+    uint32_t status = archive.readPointSafe(corner);
+    status = status ? status : archive.readSizeSafe(size);
+    if (status) {
+        delete object;
+        object = nullptr;
+        return status;
+    }
+    object->setTopLeft(corner);
+    object->setHeight(size.cy);
+    object->setWidth(size.cx);
+    return 0;
+}
+
+} // namespace
+
+uint32_t RDGridGroup::writeLayout(CSArchive& archive)
+{
+    if (uint32_t status = archive.writeDwordSafe(m_colour))
+        return status;
+    if (uint32_t status = archive.writePairSafe(m_width, m_height))
+        return status;
+    if (uint32_t status = archive.writePairSafe(m_x, m_y))
+        return status;
+    if (m_condition)
+        if (uint32_t status = m_condition->writeLayout(archive))
+            return status;
+    if (uint32_t status = writeLayoutObject(archive, m_heading))
+        return status;
+    if (uint32_t status = writeLayoutObject(archive, m_totalLabel))
+        return status;
+    if (uint32_t status = archive.writeLongSafe(m_totalLabelWidth))
+        return status;
+    if (uint32_t status = archive.writeLongSafe(m_totalLabelHeight))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(m_counted))
+        return status;
+    return archive.writeStringSafe(m_alias);
+}
+
+uint32_t RDGridGroup::readLayout(CSArchive& archive, RDSection* section)
+{
+    if (uint32_t status = archive.readDwordSafe(m_colour))
+        return status;
+    m_colour = clearTopByte(m_colour);
+    SIZE size{};
+    if (uint32_t status = archive.readSizeSafe(size))
+        return status;
+    m_width = size.cx;
+    m_height = size.cy;
+    POINT corner{};
+    if (uint32_t status = archive.readPointSafe(corner))
+        return status;
+    m_x = corner.x;
+    m_y = corner.y;
+    if (m_condition)
+        if (uint32_t status = m_condition->readLayout(archive, this))
+            return status;
+    RDReportObject* heading = nullptr;
+    if (uint32_t status = readLayoutObject(archive, section, heading))
+        return status;
+    if (heading)
+        setHeading(heading);
+    RDReportObject* label = nullptr;
+    if (uint32_t status = readLayoutObject(archive, section, label))
+        return status;
+    if (label)
+        setTotalLabel(label);
+    if (uint32_t status = archive.readLongSafe(m_totalLabelWidth))
+        return status;
+    if (uint32_t status = archive.readLongSafe(m_totalLabelHeight))
+        return status;
+    if (uint32_t status = archive.readWordSafe(m_counted))
+        return status;
+    return archive.readStringSafe(m_alias);
 }
 
 // ---- rows ----

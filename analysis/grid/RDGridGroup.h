@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+class CSArchive;
 class CSRecordArchive;
+class RDSection;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
 class RDGridCell;
@@ -38,7 +40,7 @@ public:
 // What a group groups on; the kinds hold the real data.
 class RDGridGroupCondition : public CSObject {
 public:
-    [[nodiscard]] virtual uint32_t store(CSRecordArchive&) { return 0; }
+    [[nodiscard]] uint32_t store(CSRecordArchive&) override { return 0; }
     virtual RDFieldDefinition* getField() const = 0;
     virtual RDFieldDefinition* getHeadingField() const = 0;
     virtual void attachToGroup(RDGridGroup*) {}
@@ -46,6 +48,8 @@ public:
     virtual bool isLabelSuppressed() const { return false; }
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive&) { return 0; }
     virtual int32_t isSpecifiedOrder() const { return 0; }
+    [[nodiscard]] virtual uint32_t writeLayout(CSArchive&) { return 0; }
+    [[nodiscard]] virtual uint32_t readLayout(CSArchive&, RDGridGroup*) { return 0; }
 };
 
 class RDGridGroup : public CSObject {
@@ -71,10 +75,16 @@ public:
 
     // ---- records ----
     // The row or column record around the body.
-    [[nodiscard]] virtual uint32_t store(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
     [[nodiscard]] uint32_t storeBody(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadBody(CSRecordArchive& archive, uint32_t& byteCount);
+    // The plain form: colour, band, the condition's part, the heading and
+    // the total label each behind a presence flag with their place and
+    // size, the total-label area's size, counted and the alias. A read
+    // heading or label replaces the group's own.
+    [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive);
+    [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive, RDSection* section);
     // The condition, then the heading and the total label when present.
     [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);

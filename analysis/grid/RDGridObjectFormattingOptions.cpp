@@ -120,7 +120,7 @@ void RDGridObjectFormattingOptions::transpose()
     }
 }
 
-uint32_t RDGridObjectFormattingOptions::store(CSRecordArchive& archive) const
+uint32_t RDGridObjectFormattingOptions::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(CountRecordTag, RecordFormat::Version, 1))
         return status;
@@ -128,7 +128,7 @@ uint32_t RDGridObjectFormattingOptions::store(CSRecordArchive& archive) const
         return status;
     if (uint32_t status = archive.endRecord())
         return status;
-    for (const RDLineInGridObjectInfo& line : m_lines)
+    for (RDLineInGridObjectInfo& line : m_lines)
         if (uint32_t status = line.store(archive))
             return status;
     if (uint32_t status = archive.beginRecord(EndRecordTag, RecordFormat::Version, 0))
@@ -172,4 +172,20 @@ uint32_t RDGridObjectFormattingOptions::loadRecord(CSRecordArchive& archive)
     if (uint32_t status = archive.findRecord(EndRecordTag, version, RecordFormat::StopTag, length))
         return status;
     return archive.endRecordRead();
+}
+
+uint32_t RDGridObjectFormattingOptions::writeLayout(CSArchive& archive) const
+{
+    for (const RDLineInGridObjectInfo& line : m_lines)
+        if (uint32_t status = line.writeLayout(archive))
+            return status;
+    return 0;
+}
+
+uint32_t RDGridObjectFormattingOptions::readLayout(CSArchive& archive)
+{
+    for (RDLineInGridObjectInfo& line : m_lines)
+        if (uint32_t status = line.readLayout(archive))
+            return status;
+    return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+class CSArchive;
 class CSPort;
 
 class RDGridObjectFormattingOptions : public CSObject {
@@ -68,8 +69,13 @@ public:
     // when the line has no such segment.
     bool sampleSegmentRect(const CSPort& port, const RECT& sample, int32_t line, int32_t variant, RECT& rect) const;
 
+    // The twenty lines in index order in their plain form; the first
+    // failing line's status.
+    [[nodiscard]] uint32_t writeLayout(CSArchive& archive) const;
+    [[nodiscard]] uint32_t readLayout(CSArchive& archive);
+
     // Always the count 20, twenty line records and the end marker.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Records beyond the twentieth are read and dropped; a count of 16
     // completes lines 16 to 19 from their base lines' widths.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);

@@ -1,5 +1,7 @@
 #include "analysis/grid/RDGridStyle.h"
 
+#include "foundation/object/CSArchive.h"
+
 #include <utility>
 
 void RDGridStyle::release()
@@ -33,4 +35,34 @@ const TextAndFieldLabelInGridFmt* RDGridStyle::getLabelFormat(const TextAndField
         return nullptr;
     const size_t level = static_cast<size_t>(levelOf(position));
     return level < formats.size() ? formats[level].get() : nullptr;
+}
+
+uint32_t RDGridStyle::writeLayout(CSArchive& archive) const
+{
+    if (uint32_t status = archive.writeWordSafe(showGridLines))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(showGrid))
+        return status;
+    if (uint32_t status = archive.writeDwordSafe(gridValue))
+        return status;
+    for (uint16_t word : {repeatRowLabels, keepColumnsTogether, suppressEmptyRows, suppressEmptyColumns,
+             columnTotalsOnTop, rowTotalsOnLeft, indentRowLabels})
+        if (uint32_t status = archive.writeWordSafe(word))
+            return status;
+    return archive.writeLongSafe(rowLabelIndent);
+}
+
+uint32_t RDGridStyle::readLayout(CSArchive& archive)
+{
+    if (uint32_t status = archive.readWordSafe(showGridLines))
+        return status;
+    if (uint32_t status = archive.readWordSafe(showGrid))
+        return status;
+    if (uint32_t status = archive.readDwordSafe(gridValue))
+        return status;
+    for (uint16_t* word : {&repeatRowLabels, &keepColumnsTogether, &suppressEmptyRows, &suppressEmptyColumns,
+             &columnTotalsOnTop, &rowTotalsOnLeft, &indentRowLabels})
+        if (uint32_t status = archive.readWordSafe(*word))
+            return status;
+    return archive.readLongSafe(rowLabelIndent);
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class CSArchive;
+
 class RDGridStyle : public CSObject {
 public:
     // A group's format level is its list position, levels above 2 counting
@@ -31,6 +33,10 @@ public:
     virtual void setRowOption(int32_t) {}
     virtual bool isColumnTotalsOnTop() const { return columnTotalsOnTop != 0; }
     virtual bool isRowTotalsOnLeft() const { return rowTotalsOnLeft != 0; }
+
+    // The options in their plain form (the grid lines not among them).
+    [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive) const;
+    [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive);
 
     // Grid line `n` is drawn: the grid lines shown and the line shown.
     bool isOptionEntrySet(int32_t n) const { return showGridLines != 0 && formattingOptions.isShown(n); }

@@ -1,5 +1,6 @@
 #include "analysis/grid/RDLineInGridObjectInfo.h"
 
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/records/RecordFormat.h"
 
@@ -58,7 +59,7 @@ uint32_t readGridPackedWord(CSRecordArchive& archive, uint32_t& value)
     return 0;
 }
 
-uint32_t RDLineInGridObjectInfo::store(CSRecordArchive& archive) const
+uint32_t RDLineInGridObjectInfo::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
         return status;
@@ -99,4 +100,28 @@ uint32_t RDLineInGridObjectInfo::storeLineType(CSRecordArchive& archive) const
     if (uint32_t status = archive.writeDword(colour))
         return status;
     return archive.endRecord();
+}
+
+uint32_t RDLineInGridObjectInfo::writeLayout(CSArchive& archive) const
+{
+    if (uint32_t status = archive.writeLongSafe(width))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(style)))
+        return status;
+    if (uint32_t status = archive.writeDwordSafe(colour))
+        return status;
+    return archive.writeWordSafe(shown);
+}
+
+uint32_t RDLineInGridObjectInfo::readLayout(CSArchive& archive)
+{
+    if (uint32_t status = archive.readLongSafe(width))
+        return status;
+    uint16_t word = 0;
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    style = word;
+    if (uint32_t status = archive.readDwordSafe(colour))
+        return status;
+    return archive.readWordSafe(shown);
 }

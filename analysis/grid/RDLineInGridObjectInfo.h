@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CSArchive;
 class CSRecordArchive;
 
 class RDLineInGridObjectInfo : public CSObject {
@@ -33,8 +34,11 @@ public:
     void setStyle(uint32_t s, bool& cleared);
 
     // Record 325: width, style (packed 15-bit), colour, shown.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
+    // The plain form: width (32-bit), style (16-bit), colour, shown.
+    [[nodiscard]] uint32_t writeLayout(CSArchive& archive) const;
+    [[nodiscard]] uint32_t readLayout(CSArchive& archive);
     // Record 87 of an encapsulated page: style (packed 15-bit), colour.
     [[nodiscard]] uint32_t storeLineType(CSRecordArchive& archive) const;
 

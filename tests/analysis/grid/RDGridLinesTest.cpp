@@ -264,7 +264,7 @@ TEST(GridLinesTest, ALineTypeRecordOfAPageHoldsItsStyleAndColour)
     auto* file = new CSMemFile(256);
     PFEncapsulatedPageArchive archive(file);
     archive.setShortLengthsAllowed(true);
-    const RDLineInGridObjectInfo line(40, 3, 0x00336699, 1);
+    RDLineInGridObjectInfo line(40, 3, 0x00336699, 1);
     ASSERT_EQ(line.storeLineType(archive), Status::Ok);
     ASSERT_EQ(archive.flush(), Status::Ok);
     const Bytes bytes(file->data(), file->data() + file->getLength());
