@@ -254,6 +254,36 @@ void RDGridGroup::attachCellsAsColumn()
         m_cells.cell(i)->setColumn(static_cast<RDGridColumn*>(this));
 }
 
+// ---- summaries ----
+
+int32_t RDGridGroup::resizeSummaryObject(RDReportObject* object, const RDGridRect& rect)
+{
+    int32_t rowIndex = 0;
+    int32_t columnIndex = 0;
+    bool found = false;
+    for (int32_t i = 0; i < m_cells.getSize() && !found; ++i)
+        found = m_cells.cell(i)->resizeSummaryObject(object, rect, rowIndex, columnIndex) != 0;
+    if (!found)
+        return 0;
+    for (int32_t i = 0; i < m_cells.getSize(); ++i)
+        m_cells.cell(i)->setSummaryBandExtent(rect, rowIndex, columnIndex, isRow());
+    return 1;
+}
+
+int32_t RDGridGroup::getMaxSummaryTextHeight(const RDReportObject* object, int32_t& value) const
+{
+    int32_t summaryRow = -1;
+    int32_t summaryColumn = -1;
+    bool found = false;
+    for (int32_t i = 0; i < m_cells.getSize() && !found; ++i)
+        found = m_cells.cell(i)->findSummaryPosition(object, summaryRow, summaryColumn);
+    if (!found)
+        return 0;
+    for (int32_t i = 0; i < m_cells.getSize(); ++i)
+        m_cells.cell(i)->getLineTextHeight(object, value, summaryRow);
+    return 1;
+}
+
 // ---- objects ----
 
 uint32_t RDGridGroup::createTotalLabel(const ObjectInGridFmtOptions* format)

@@ -105,6 +105,15 @@ public:
     void setWidth(int32_t width) { m_width = width; }
     void setHeight(int32_t height) { m_height = height; }
 
+    // ---- summaries ----
+    // The first cell holding `object` sizes it; then the summary row (of a
+    // row's cells) or summary column (of a column's) takes the same
+    // extent in every cell of the group. 0 when no cell holds it.
+    int32_t resizeSummaryObject(RDReportObject* object, const RDGridRect& rect);
+    // The largest text height of the summary row of `object` without it,
+    // over the group's cells; 0 when no cell holds it.
+    int32_t getMaxSummaryTextHeight(const RDReportObject* object, int32_t& value) const;
+
     // ---- objects ----
     // Replaces the total label with a new one of the report's kind-3 font
     // height and 1440 wide.

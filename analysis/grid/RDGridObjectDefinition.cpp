@@ -4,6 +4,8 @@
 #include "analysis/grid/RDGridStyle.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "report/objects/RDReportObject.h"
 
 #include <vector>
 
@@ -537,4 +539,67 @@ bool RDGridObjectDefinition::findCellOfObject(const RDReportObject* object, RDGr
         }
     }
     return false;
+}
+
+int32_t RDGridObjectDefinition::getRowHeadingWidth() const
+{
+    const int32_t dimensions = getRowDimensionCount();
+    const int32_t position = getFirstRowOfDimension(dimensions == 0 ? 0 : dimensions - 1);
+    if (position < 0 || position >= getRowGroupingCount())
+        return 0;
+    return getRowGrouping(position)->getTotalLabelAreaWidth();
+}
+
+bool RDGridObjectDefinition::findGroupOfHeadingField(const RDFieldDefinition* field, bool& isRow,
+    int32_t& position) const
+{
+    for (int32_t i = 0; i < getRowGroupingCount(); ++i) {
+        const RDGridGroupCondition* condition = getRowGrouping(i)->getCondition();
+        if (condition && condition->getHeadingField() == field) {
+            isRow = true;
+            position = i;
+            return true;
+        }
+    }
+    for (int32_t i = 0; i < getColumnGroupingCount(); ++i) {
+        const RDGridGroupCondition* condition = getColumnGrouping(i)->getCondition();
+        if (condition && condition->getHeadingField() == field) {
+            isRow = false;
+            position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RDGridObjectDefinition::hasSpecifiedOrderGrouping() const
+{
+    for (int32_t i = 0; i < getRowGroupingCount(); ++i)
+        if (getRowGrouping(i)->isSpecifiedOrder())
+            return true;
+    for (int32_t i = 0; i < getColumnGroupingCount(); ++i)
+        if (getColumnGrouping(i)->isSpecifiedOrder())
+            return true;
+    return false;
+}
+
+void RDGridObjectDefinition::changeSummaryField(RDFieldDefinition* field, const RDReportObject* object)
+{
+    int32_t index = -1;
+    for (int32_t c = 0; c < m_cells.getSize() && index < 0; ++c) {
+        const RDGridCell* cell = m_cells.cell(c);
+        for (int32_t i = 0; i < cell->getSummaryCount(); ++i)
+            if (cell->getSummaryObject(i) == object) {
+                index = i;
+                break;
+            }
+    }
+    if (index < 0)
+        return;
+    for (int32_t c = 0; c < m_cells.getSize(); ++c) {
+        RDGridCell* cell = m_cells.cell(c);
+        if (index < cell->getSummaryCount())
+            if (RDReportObject* summary = cell->getSummaryObject(index))
+                (void)summary->showField(field);
+    }
 }

@@ -67,6 +67,17 @@ public:
         return 0;
     }
 
+    // One dimension of rows and of columns in the base; the OLAP kind has
+    // more.
+    virtual int32_t getFirstRowOfDimension(int32_t) const { return 0; }
+    virtual int32_t getRowCountOfDimension(int32_t) const { return getRowGroupingCount(); }
+    virtual int32_t getRowDimensionCount() const { return 1; }
+    virtual int32_t getFirstColumnOfDimension(int32_t) const { return 0; }
+    virtual int32_t getColumnCountOfDimension(int32_t) const { return getColumnGroupingCount(); }
+    virtual int32_t getColumnDimensionCount() const { return 1; }
+    // The total-label area width of the first row of the last dimension.
+    virtual int32_t getRowHeadingWidth() const;
+
     // ---- groups ----
     [[nodiscard]] uint32_t addRow(RDGridRow* row);
     [[nodiscard]] uint32_t addColumn(RDGridColumn* column);
@@ -89,6 +100,12 @@ public:
     // The first row, then the first column, whose alias is `name` ignoring
     // case.
     RDGridGroup* findGroupByName(const CString& name) const;
+    // The first row, then the first column, whose condition's heading field
+    // is `field`.
+    bool findGroupOfHeadingField(const RDFieldDefinition* field, bool& isRow, int32_t& position) const;
+    bool hasSpecifiedOrderGrouping() const;
+    // Every cell's summary of the same index as `object` shows `field`.
+    void changeSummaryField(RDFieldDefinition* field, const RDReportObject* object);
     // Appends a group read from a file, renumbering the list.
     [[nodiscard]] uint32_t appendLoadedRow(RDGridRow* row);
     [[nodiscard]] uint32_t appendLoadedColumn(RDGridColumn* column);

@@ -425,3 +425,130 @@ TEST_F(GridDefinitionTest, AGroupIsFoundByItsAliasIgnoringCaseRowsFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Summaries whose text height is their summary row's number plus 100, to
+// see which row a group measures; extents a cell is given are recorded.
+class MeasuredCell : public StackedCell {
+public:
+    using StackedCell::StackedCell;
+    void getLineTextHeight(const RDReportObject* object, int32_t& value, int32_t line) const override
+    {
+        for (size_t i = 0; i < summaries.size(); ++i)
+            if (summaries[i] != object && static_cast<int32_t>(i) == line)
+                value = std::max(value, 100 + line + static_cast<int32_t>(summaries.size()));
+    }
+    int32_t resizeSummaryObject(RDReportObject* object, const RDGridRect&, int32_t& rowIndex,
+        int32_t& columnIndex) override
+    {
+        int32_t row = 0;
+        int32_t column = 0;
+        if (!findSummaryPosition(object, row, column))
+            return 0;
+        rowIndex = row;
+        columnIndex = column;
+        return 1;
+    }
+    void setSummaryBandExtent(const RDGridRect& rect, int32_t rowIndex, int32_t columnIndex, bool isRow) override
+    {
+        extents.push_back({isRow ? rect.height : rect.width, isRow ? rowIndex : columnIndex});
+    }
+    std::vector<std::pair<int32_t, int32_t>> extents;
+};
+
+class MeasuredDefinition : public StackedDefinition {
+public:
+    uint32_t createCell(RDGridRow* row, RDGridColumn* column, RDGridCell*& cell, int32_t rowPosition,
+        int32_t columnPosition) override
+    {
+        cell = new MeasuredCell(this, row, column);
+        return insertCell(cell, row, column, rowPosition, columnPosition);
+    }
+};
+
+class GridSummaryBandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(grid.addColumn(new RDGridColumn), Status::Ok);
+            ASSERT_EQ(grid.addRow(new RDGridRow), Status::Ok);
+        }
+        for (RDFieldDefinition* field : {&first, &second})
+            ASSERT_EQ(grid.addSummaryToCells(field), Status::Ok);
+    }
+    MeasuredCell& cell(int32_t r, int32_t c) { return static_cast<MeasuredCell&>(*grid.getCell(r, c)); }
+
+    MeasuredDefinition grid;
+    RDFieldDefinition first;
+    RDFieldDefinition second;
+};
+
+TEST_F(GridSummaryBandTest, ResizingASummaryGivesItsBandToEveryCellOfTheGroup)
+{
+    RDReportObject* object = cell(1, 0).getSummaryObject(1);
+    ASSERT_EQ(grid.getRowGrouping(1)->resizeSummaryObject(object, RDGridRect{0, 0, 700, 333}), 1);
+    for (int32_t c = 0; c < 2; ++c)
+        EXPECT_EQ(cell(1, c).extents, (std::vector<std::pair<int32_t, int32_t>>{{333, 1}})) << "row cell " << c;
+    EXPECT_TRUE(cell(0, 0).extents.empty());
+    ASSERT_EQ(grid.getColumnGrouping(0)->resizeSummaryObject(object, RDGridRect{0, 0, 700, 333}), 1);
+    EXPECT_EQ(cell(0, 0).extents, (std::vector<std::pair<int32_t, int32_t>>{{700, 0}})) << "the summary column";
+    EXPECT_EQ(grid.getRowGrouping(0)->resizeSummaryObject(object, RDGridRect{}), 0) << "not in that row";
+}
+
+TEST_F(GridSummaryBandTest, TheTallestTextOfASummaryRowIsFoundWithoutTheObject)
+{
+    int32_t value = 0;
+    RDReportObject* object = cell(0, 1).getSummaryObject(0);
+    ASSERT_EQ(grid.getRowGrouping(0)->getMaxSummaryTextHeight(object, value), 1);
+    EXPECT_EQ(value, 100 + 0 + 2) << "the other cell's summary of row 0";
+    value = 0;
+    EXPECT_EQ(grid.getRowGrouping(1)->getMaxSummaryTextHeight(object, value), 0);
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(GridSummaryBandTest, ChangingASummaryFieldChangesItInEveryCell)
+{
+    RDFieldDefinition third;
+    grid.changeSummaryField(&third, cell(1, 1).getSummaryObject(1));
+    for (int32_t i = 0; i < grid.getCellCount(); ++i) {
+        const RDGridCell* each = grid.getCellAt(i);
+        EXPECT_EQ(each->getSummaryObject(1)->getFieldDefinition(), &third);
+        EXPECT_EQ(each->getSummaryObject(0)->getFieldDefinition(), nullptr);
+    }
+    SummaryStandIn stranger;
+    grid.changeSummaryField(&first, &stranger);
+    EXPECT_EQ(grid.getCellAt(0)->getSummaryObject(1)->getFieldDefinition(), &third) << "an unknown object changes nothing";
+}
+
+TEST(GridHeadingFieldTest, AHeadingFieldIsFoundAmongTheRowsFirst)
+{
+    StackedDefinition grid;
+    RDFieldDefinition region;
+    RDFieldDefinition year;
+    auto* column = new RDGridColumn;
+    column->setCondition(new FieldCondition(&region));
+    ASSERT_EQ(grid.addColumn(new RDGridColumn), Status::Ok);
+    ASSERT_EQ(grid.addColumn(column), Status::Ok);
+    ASSERT_EQ(grid.addRow(new RDGridRow), Status::Ok);
+    bool isRow = true;
+    int32_t position = -1;
+    ASSERT_TRUE(grid.findGroupOfHeadingField(&region, isRow, position));
+    EXPECT_FALSE(isRow);
+    EXPECT_EQ(position, 1);
+    auto* row = new RDGridRow;
+    auto* condition = new FieldCondition(&region);
+    row->setCondition(condition);
+    ASSERT_EQ(grid.addRow(row), Status::Ok);
+    ASSERT_TRUE(grid.findGroupOfHeadingField(&region, isRow, position));
+    EXPECT_TRUE(isRow);
+    EXPECT_EQ(position, 1);
+    EXPECT_FALSE(grid.findGroupOfHeadingField(&year, isRow, position));
+    EXPECT_FALSE(grid.hasSpecifiedOrderGrouping());
+    condition->specifiedOrder = 1;
+    EXPECT_TRUE(grid.hasSpecifiedOrderGrouping());
+    EXPECT_EQ(grid.getRowHeadingWidth(), grid.getRowGrouping(0)->getTotalLabelAreaWidth());
+}
+
+} // namespace
