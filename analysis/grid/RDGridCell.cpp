@@ -1,6 +1,7 @@
 #include "analysis/grid/RDGridCell.h"
 
 #include "analysis/grid/RDGridObjectDefinition.h"
+#include "analysis/grid/RDGridOwner.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
@@ -83,5 +84,21 @@ uint32_t RDGridCell::readLayout(CSArchive& archive)
     for (int32_t* value : {&m_horizontalMargin, &m_verticalMargin, &m_x, &m_y, &m_width, &m_height})
         if (uint32_t status = archive.readLongSafe(*value))
             return status;
+    return 0;
+}
+
+uint32_t RDGridCell::createSummaryObject(RDFieldDefinition* field, RDReportObject*& object,
+    const ObjectInGridFmtOptions* format) const
+{
+    object = nullptr;
+    RDGridOwner* owner = m_definition ? m_definition->getOwner() : nullptr;
+    if (!owner || !owner->hasReportDefinition())
+        return ReportError(Status::NotSupported);
+    RDReportObject* made = nullptr;
+    if (uint32_t status = owner->makeFieldObject(field, format, made))
+        return status;
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    object = made;
     return 0;
 }

@@ -60,6 +60,11 @@ public:
     // Width and height from the contents plus both margins on each side.
     virtual void recalcSize() = 0;
 
+    // A new summary's field object through the grid's owner, at its
+    // preferred size: 14596 without a report, 14594 when none is made.
+    [[nodiscard]] uint32_t createSummaryObject(RDFieldDefinition* field, RDReportObject*& object,
+        const ObjectInGridFmtOptions* format) const;
+
     // ---- margins ----
     virtual int32_t getVerticalExtra() const = 0;
     virtual int32_t getHorizontalExtra() const = 0;

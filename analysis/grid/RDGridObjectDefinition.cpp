@@ -603,3 +603,18 @@ void RDGridObjectDefinition::changeSummaryField(RDFieldDefinition* field, const 
                 (void)summary->showField(field);
     }
 }
+
+int32_t RDGridObjectDefinition::getColumnHeadingRowCount(bool withSummaryLabels) const
+{
+    return countColumnLabelRows() + (withSummaryLabels && hasColumnSummaryLabels() ? 1 : 0);
+}
+
+int32_t RDGridObjectDefinition::getRowHeadingColumnCount(bool withSummaryLabels) const
+{
+    int32_t count = countRowLabelColumns() + (withSummaryLabels && hasRowSummaryLabels() ? 1 : 0);
+    const RDGridStyle* style = getStyle();
+    if (m_owner && m_owner->reservesGrandTotalPosition() && style && style->indentRowLabels
+        && !style->isColumnGrandTotalSuppressed())
+        ++count;
+    return count;
+}

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] virtual uint32_t removeSummary(int32_t i);
     virtual int32_t countRowLabelColumns() const { return 0; }
     virtual int32_t countColumnLabelRows() const { return 0; }
+    virtual bool hasColumnSummaryLabels() const { return false; }
+    virtual bool hasRowSummaryLabels() const { return false; }
     virtual int32_t countColumns() const { return 0; }
     virtual int32_t countRows() const { return 0; }
     int16_t getRowGroupingCount() const { return static_cast<int16_t>(m_rows.getSize()); }
@@ -100,6 +102,12 @@ public:
     // The first row, then the first column, whose alias is `name` ignoring
     // case.
     RDGridGroup* findGroupByName(const CString& name) const;
+    int32_t getColumnHeadingRowCount(bool withSummaryLabels) const;
+    // With an indented row-label column when the grand totals hold
+    // position 0 and are shown.
+    int32_t getRowHeadingColumnCount(bool withSummaryLabels) const;
+    const CString& getRowName(int32_t i) const { return getRowGrouping(i)->getAlias(); }
+    const CString& getColumnName(int32_t i) const { return getColumnGrouping(i)->getAlias(); }
     // The first row, then the first column, whose condition's heading field
     // is `field`.
     bool findGroupOfHeadingField(const RDFieldDefinition* field, bool& isRow, int32_t& position) const;

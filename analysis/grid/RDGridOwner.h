@@ -19,6 +19,8 @@ public:
     [[nodiscard]] virtual uint32_t updateLayout() = 0;
     virtual void equaliseCellSizes() = 0;
     virtual bool hasReportDefinition() const = 0;
+    // Whether list position 0 holds the grand totals.
+    virtual bool reservesGrandTotalPosition() const { return true; }
     // The height, in twips, of the report's font for new objects of `kind`.
     virtual int32_t getNewObjectFontHeight(int32_t kind) const = 0;
     // A text object of the grid in the grid's section, showing "Total" in

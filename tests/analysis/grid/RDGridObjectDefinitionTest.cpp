@@ -552,3 +552,63 @@ TEST(GridHeadingFieldTest, AHeadingFieldIsFoundAmongTheRowsFirst)
 }
 
 } // namespace
+
+namespace {
+
+struct HeadingColumnCase {
+    bool reserves;
+    uint16_t indent;
+    int32_t expected;
+};
+
+class GridIndentedLabels : public StackedDefinition {
+public:
+    int32_t countRowLabelColumns() const override { return 2; }
+    int32_t countColumnLabelRows() const override { return 3; }
+    bool hasRowSummaryLabels() const override { return true; }
+};
+
+class ReservingOwner : public FixedMetricsOwner {
+public:
+    using FixedMetricsOwner::FixedMetricsOwner;
+    bool reservesGrandTotalPosition() const override { return reserves; }
+    bool reserves = true;
+};
+
+class GridHeadingCountTest : public ::testing::TestWithParam<HeadingColumnCase> {};
+
+TEST_P(GridHeadingCountTest, AnIndentedGrandTotalAddsARowLabelColumn)
+{
+    GridIndentedLabels grid;
+    ReservingOwner owner(&grid.style);
+    owner.reserves = GetParam().reserves;
+    grid.setOwner(&owner);
+    grid.style.indentRowLabels = GetParam().indent;
+    EXPECT_EQ(grid.getRowHeadingColumnCount(false), GetParam().expected);
+    EXPECT_EQ(grid.getRowHeadingColumnCount(true), GetParam().expected + 1);
+    EXPECT_EQ(grid.getColumnHeadingRowCount(true), 3) << "no column summary labels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, GridHeadingCountTest,
+    ::testing::Values(HeadingColumnCase{true, 1, 3}, HeadingColumnCase{true, 0, 2}, HeadingColumnCase{false, 1, 2}));
+
+TEST(GridSummaryObjectTest, ACellMakesItsSummaryObjectsThroughTheGridOwner)
+{
+    StackedDefinition grid;
+    ASSERT_EQ(grid.addRow(new RDGridRow), Status::Ok);
+    ASSERT_EQ(grid.addColumn(new RDGridColumn), Status::Ok);
+    RDFieldDefinition amount;
+    ObjectInGridFmtOptions format;
+    RDReportObject* object = nullptr;
+    ASSERT_EQ(grid.getCell(0, 0)->createSummaryObject(&amount, object, &format), Status::Ok);
+    std::unique_ptr<RDReportObject> made(object);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getFieldDefinition(), &amount);
+    EXPECT_EQ(grid.owner.fieldFormats.back(), &format);
+    grid.owner.withReport = false;
+    EXPECT_EQ(grid.getCell(0, 0)->createSummaryObject(&amount, object, nullptr), Status::NotSupported);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(grid.getRowName(0), grid.getRowGrouping(0)->getAlias());
+}
+
+} // namespace
