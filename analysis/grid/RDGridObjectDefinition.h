@@ -58,7 +58,8 @@ public:
     // createColumnFrom; 14594 when one gives nothing.
     [[nodiscard]] virtual uint32_t pivot();
     // The kinds make a group that takes over the other one's cells, objects
-    // and fields; the base can make none.
+    // and fields (the old group, deleted afterwards, must let go of them:
+    // releaseObjects); the base can make none.
     virtual RDGridColumn* createColumnFrom(RDGridRow*) { return nullptr; }
     virtual RDGridRow* createRowFrom(RDGridColumn*) { return nullptr; }
     // The kinds make a cell of their own and hand it to insertCell; the
