@@ -13,6 +13,9 @@ constexpr uint32_t InitializeFailed = 30338;
 constexpr uint32_t PathOutOfRange = 30347;
 // A child node could not be handed out.
 constexpr uint32_t ChildNodeFailed = 30350;
+// A spilled collection could not be written to or read from its stream.
+constexpr uint32_t SpillWriteFailed = 30373;
+constexpr uint32_t SpillReadFailed = 30374;
 // A position at or past the records.
 constexpr uint32_t PositionPastRecords = 30392;
 // A group summary over a field whose value is known only while pages are
