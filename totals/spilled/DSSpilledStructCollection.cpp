@@ -29,8 +29,8 @@ uint16_t halfAt(const uint8_t* record, uint32_t offset)
     return half;
 }
 
-constexpr uint32_t RecordNumberMask = 0x3FFFFFFF;
-constexpr uint32_t OthersBit = 0x80000000;
+constexpr uint32_t SpilledRecordNumberMask = 0x3FFFFFFF;
+constexpr uint32_t SpilledOthersBit = 0x80000000;
 
 } // namespace
 
@@ -250,8 +250,8 @@ const uint8_t* DSSpilledStructCollection::findByRecordNumber(uint32_t recordNumb
         for (uint32_t i = 0; i < m_count; ++i) {
             const uint8_t* record = getAt(i);
             const uint32_t word = wordAt(record, 0);
-            const uint64_t first = word & RecordNumberMask;
-            if ((word & OthersBit) != 0 || (recordNumber >= first && recordNumber < first + wordAt(record, 8))) {
+            const uint64_t first = word & SpilledRecordNumberMask;
+            if ((word & SpilledOthersBit) != 0 || (recordNumber >= first && recordNumber < first + wordAt(record, 8))) {
                 index = i;
                 return record;
             }
@@ -263,7 +263,7 @@ const uint8_t* DSSpilledStructCollection::findByRecordNumber(uint32_t recordNumb
     while (low < high) {
         const uint32_t probe = low + (high - low) / 2;
         const uint8_t* record = getAt(probe);
-        const uint64_t first = wordAt(record, 0) & RecordNumberMask;
+        const uint64_t first = wordAt(record, 0) & SpilledRecordNumberMask;
         if (recordNumber < first) {
             high = probe;
         } else if (recordNumber >= first + wordAt(record, 8)) {

@@ -13,6 +13,18 @@ constexpr uint32_t InitializeFailed = 30338;
 constexpr uint32_t PathOutOfRange = 30347;
 // A child node could not be handed out.
 constexpr uint32_t ChildNodeFailed = 30350;
+// A saved spilled totaller image of a version this engine does not read.
+constexpr uint32_t ImageVersionRefused = 30348;
+// A spilled image's header or level headers are damaged or unreadable.
+constexpr uint32_t ImageHeaderDamaged = 30352;
+constexpr uint32_t ImageHeaderWriteFailed = 30353;
+constexpr uint32_t ImageWriteFailed = 30355;
+constexpr uint32_t SummaryValuesReadFailed = 30365;
+constexpr uint32_t SummaryValuesWriteFailed = 30366;
+constexpr uint32_t LevelCollectionsWriteFailed = 30369;
+constexpr uint32_t LevelCollectionsReadFailed = 30370;
+constexpr uint32_t LevelHeaderWriteFailed = 30371;
+constexpr uint32_t LevelHeaderDamaged = 30372;
 // A spilled collection could not be written to or read from its stream.
 constexpr uint32_t SpillWriteFailed = 30373;
 constexpr uint32_t SpillReadFailed = 30374;

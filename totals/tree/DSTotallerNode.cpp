@@ -9,6 +9,7 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSSubtotaller.h"
