@@ -1,0 +1,72 @@
+// Loads arbitrary bytes as a spilled totaller image: the header, the level
+// headers, the group, range and hierarchy records and the level-1 name
+// table, then reads every group's summary values and every stored name.
+// Every input must end with a status, never a crash, a read past its bytes
+// or an allocation its length does not pay for; an image that loads must
+// hold what its level headers say.
+#include "foundation/files/CSMemFile.h"
+#include "totals/spilled/DSSpilledImage.h"
+#include "totals/spilled/DSSpilledSummaryValues.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void checkSpilledImage(DSSpilledImage& image, CSFileBase& file)
+{
+    const std::vector<DSSpilledSummaryType> types = {{6, 0}, {5, 0}, {11, 0}, {9, 4}};
+    for (uint16_t l = 0; l < image.getLevelCount(); ++l) {
+        const DSSpilledImageLevel& level = image.level(l);
+        if (level.groups.getCount() != level.header.groupCount || level.ranges.getCount() != level.header.rangeCount)
+            std::abort();
+        if (uint64_t{level.header.summaryBase} + level.header.summaryLength > image.getLength())
+            std::abort();
+        for (uint32_t g = 0; g < level.groups.getCount(); ++g) {
+            std::vector<uint8_t> bytes;
+            if (image.readSummaryBytes(file, l, g, bytes, 4096) != 0)
+                continue;
+            if (bytes.size() > level.header.summaryLength)
+                std::abort();
+            std::vector<DSSpilledSummaryValue> values;
+            uint32_t used = 0;
+            if (DSSpilledSummaryValues::decode(types, static_cast<uint32_t>(g % 5), bytes.data(),
+                                               static_cast<uint32_t>(bytes.size()), values, used) == 0 &&
+                used > bytes.size())
+                std::abort();
+        }
+    }
+    if (image.getLevelCount() < 2)
+        return;
+    for (uint32_t g = 0; g < image.level(1).groups.getCount(); ++g) {
+        std::u16string name;
+        bool stored = false;
+        if (image.readName(file, g, name, stored) == 0 && name.size() > 49)
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    CSMemFile file(4096);
+    if (size != 0 && file.write(data, static_cast<uint32_t>(size)) != 0)
+        return 0;
+    // The level count the loader expects comes from the input, so that
+    // images of every depth are tried; odd sizes make the deepest level
+    // hierarchical.
+    const uint16_t levels =
+        size > 4 ? static_cast<uint16_t>(data[4] >= 1 && data[4] <= 26 ? data[4] : 1 + data[4] % 26) : 1;
+    DSSpilledImage image(levels);
+    if (size % 2 == 1)
+        image.level(static_cast<uint16_t>(levels - 1)).hierarchical = true;
+    if (image.load(file, 0, static_cast<uint32_t>(size)) == 0)
+        checkSpilledImage(image, file);
+    return 0;
+}
