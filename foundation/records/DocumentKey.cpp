@@ -10,6 +10,7 @@ constexpr const char16_t* kPictureKeyName = u"PictureKey";
 constexpr const char16_t* kPictureRegisterName = u"PictureInitialRegister";
 constexpr const char16_t* kSavedDataKeyName = u"SavedDataKey";
 constexpr const char16_t* kSavedDataVectorName = u"SavedDataInitialVector";
+constexpr const char16_t* kTotallerVectorName = u"TotallerImageInitialVector";
 
 // Replaces `value` with the 16-byte binary value `name` of the open key
 // when it is there with exactly that size.
@@ -82,4 +83,23 @@ SavedDataCipherSettings GetSavedDataCipherSettings()
     readSixteenBytes(handle, kSavedDataVectorName, settings.initialVector);
     RegCloseKey(handle);
     return settings;
+}
+
+const DocumentKeyBytes& DefaultTotallerImageInitialVector()
+{
+    // Chosen once; images stored with it can only be loaded with it.
+    static const DocumentKeyBytes vector = {0x54, 0x6F, 0x74, 0x61, 0x6C, 0x4C, 0x75, 0x6D, 0x81, 0x3D, 0xC2, 0x5B,
+        0x0F, 0xE6, 0x97, 0x24};
+    return vector;
+}
+
+DocumentKeyBytes GetTotallerImageInitialVector()
+{
+    DocumentKeyBytes vector = DefaultTotallerImageInitialVector();
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return vector;
+    readSixteenBytes(handle, kTotallerVectorName, vector);
+    RegCloseKey(handle);
+    return vector;
 }

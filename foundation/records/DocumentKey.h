@@ -46,3 +46,12 @@ struct SavedDataCipherSettings {
 SavedDataCipherSettings GetSavedDataCipherSettings();
 // The built-in pair alone.
 const SavedDataCipherSettings& DefaultSavedDataCipherSettings();
+
+// The initialisation vector of a saved totaller image's cipher pass (under
+// the document key). Like the others it is obfuscation for the format's
+// sake, not protection: the binary value "TotallerImageInitialVector" under
+// the document key's registry key when it is there with exactly 16 bytes,
+// otherwise the engine's built-in value.
+DocumentKeyBytes GetTotallerImageInitialVector();
+// The built-in value alone.
+const DocumentKeyBytes& DefaultTotallerImageInitialVector();

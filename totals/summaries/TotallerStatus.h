@@ -18,7 +18,10 @@ constexpr uint32_t ImageVersionRefused = 30348;
 // A spilled image's header or level headers are damaged or unreadable.
 constexpr uint32_t ImageHeaderDamaged = 30352;
 constexpr uint32_t ImageHeaderWriteFailed = 30353;
+constexpr uint32_t ImageLoadFailed = 30354;
 constexpr uint32_t ImageWriteFailed = 30355;
+constexpr uint32_t ImageCompressFailed = 30356;
+constexpr uint32_t ImageExpandFailed = 30357;
 constexpr uint32_t SummaryValuesReadFailed = 30365;
 constexpr uint32_t SummaryValuesWriteFailed = 30366;
 constexpr uint32_t LevelCollectionsWriteFailed = 30369;

@@ -1,0 +1,150 @@
+// A spilled image deflated into a report file's stream and brought back,
+// with and without the cipher, and the damage an expansion refuses.
+#include "totals/spilled/DSSpilledImageStore.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "totals/spilled/DSSpilledImage.h"
+#include "totals/summaries/TotallerStatus.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using StoredBytes = std::vector<uint8_t>;
+
+class SpilledImageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { (void)ClearCurrentError(); }
+    void TearDown() override { (void)ClearCurrentError(); }
+    TestModule m_module;
+};
+
+// A two-level image of `groups` first-level groups at the end of `spill`.
+void writeStoreSample(CSMemFile& spill, uint32_t groups, uint32_t& base, uint32_t& length)
+{
+    DSSpilledImage image(2);
+    const uint32_t report[4] = {0, 0, groups * 3, DSSpilledImageFormat::None};
+    ASSERT_EQ(image.level(0).groups.append(report), Status::Ok);
+    for (uint32_t g = 0; g < groups; ++g) {
+        const uint32_t words[4] = {g * 3, g * 3, 3, DSSpilledImageFormat::None};
+        ASSERT_EQ(image.level(1).groups.append(words), Status::Ok);
+        image.level(1).names.push_back(u"group " + std::u16string(1, static_cast<char16_t>(u'A' + g % 26)));
+    }
+    ASSERT_EQ(image.write(spill), Status::Ok);
+    base = image.getBase();
+    length = image.getLength();
+}
+
+StoredBytes storeBytesOf(CSMemFile& file, uint32_t from, uint32_t count)
+{
+    return StoredBytes(file.data() + from, file.data() + from + count);
+}
+
+TEST_F(SpilledImageStoreTest, AStoredImageComesBackWholeWithOrWithoutTheCipher)
+{
+    struct Case {
+        bool cipher;
+        uint32_t groups;
+        uint32_t spillPadding;
+    };
+    const Case cases[] = {{false, 3, 0}, {true, 3, 0}, {false, 5000, 11}, {true, 5000, 11}};
+    for (const auto& c : cases) {
+        CSMemFile spill;
+        const StoredBytes padding(c.spillPadding, 0x5A);
+        if (c.spillPadding != 0) {
+            ASSERT_EQ(spill.write(padding.data(), c.spillPadding), Status::Ok);
+        }
+        uint32_t base = 0;
+        uint32_t length = 0;
+        writeStoreSample(spill, c.groups, base, length);
+        const StoredBytes image = storeBytesOf(spill, base, length);
+
+        CSMemFile target;
+        const uint8_t before[3] = {9, 8, 7};
+        ASSERT_EQ(target.write(before, 3), Status::Ok);
+        const DSSpilledImageCipher cipher = DSSpilledImageCipher::fromSettings(c.cipher);
+        uint32_t start = 0;
+        uint32_t stored = 0;
+        ASSERT_EQ(DSSpilledImageStore::store(spill, base, length, target, cipher, start, stored), Status::Ok);
+        EXPECT_EQ(start, 3u);
+        EXPECT_EQ(target.getLength(), 3u + stored);
+        // Without the cipher the stored bytes are a plain zlib stream.
+        EXPECT_EQ(target.data()[3] == 0x78, !c.cipher) << c.cipher;
+
+        CSMemFile loaded;
+        const uint8_t other[7] = {};
+        ASSERT_EQ(loaded.write(other, 7), Status::Ok);
+        uint32_t loadedBase = 0;
+        uint32_t loadedLength = 0;
+        ASSERT_EQ(DSSpilledImageStore::expand(target, start, stored, loaded, cipher, 1u << 24, loadedBase,
+                                              loadedLength),
+                  Status::Ok);
+        EXPECT_EQ(loadedBase, 7u);
+        ASSERT_EQ(loadedLength, length);
+        EXPECT_EQ(storeBytesOf(loaded, loadedBase, loadedLength), image);
+        DSSpilledImage read(2);
+        ASSERT_EQ(read.load(loaded, loadedBase, loadedLength), Status::Ok);
+        EXPECT_EQ(read.level(1).groups.getCount(), c.groups);
+        std::u16string name;
+        bool isStored = false;
+        ASSERT_EQ(read.readName(loaded, c.groups - 1, name, isStored), Status::Ok);
+        EXPECT_TRUE(isStored);
+        EXPECT_EQ(name, u"group " + std::u16string(1, static_cast<char16_t>(u'A' + (c.groups - 1) % 26)));
+    }
+}
+
+TEST_F(SpilledImageStoreTest, AnExpansionRefusesWhatItCannotTrust)
+{
+    CSMemFile spill;
+    uint32_t base = 0;
+    uint32_t length = 0;
+    writeStoreSample(spill, 40, base, length);
+    const DSSpilledImageCipher on = DSSpilledImageCipher::fromSettings(true);
+    CSMemFile target;
+    uint32_t start = 0;
+    uint32_t stored = 0;
+    ASSERT_EQ(DSSpilledImageStore::store(spill, base, length, target, on, start, stored), Status::Ok);
+
+    DSSpilledImageCipher otherVector = on;
+    otherVector.initialVector[0] ^= 1;
+    DSSpilledImageCipher off = on;
+    off.enabled = false;
+    struct Case {
+        const char* name;
+        DSSpilledImageCipher cipher;
+        uint32_t storedLength;
+        uint32_t limit;
+        bool flip;
+    };
+    const Case cases[] = {
+        {"another vector", otherVector, stored, 1u << 24, false},
+        {"no cipher", off, stored, 1u << 24, false},
+        {"cut short", on, stored - 5, 1u << 24, false},
+        {"larger than allowed", on, stored, length - 1, false},
+        {"a flipped byte", on, stored, 1u << 24, true},
+    };
+    for (const auto& c : cases) {
+        CSMemFile source;
+        StoredBytes bytes = storeBytesOf(target, start, stored);
+        if (c.flip)
+            bytes[bytes.size() / 2] ^= 0x40;
+        ASSERT_EQ(source.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        CSMemFile loaded;
+        uint32_t loadedBase = 0;
+        uint32_t loadedLength = 0;
+        (void)ClearCurrentError();
+        EXPECT_EQ(DSSpilledImageStore::expand(source, 0, c.storedLength, loaded, c.cipher, c.limit, loadedBase,
+                                              loadedLength),
+                  DSTotallerStatus::ImageLoadFailed)
+            << c.name;
+        EXPECT_EQ(loadedLength, 0u) << c.name;
+        EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::CompressedDataDamaged) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "totals/spilled/DSSpilledImageStore.h"
+
+#include "data/saved/SRZCompressor.h"
+#include "foundation/codecs/CSZCompressor.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSFileBase.h"
+#include "totals/summaries/TotallerStatus.h"
+
+DSSpilledImageCipher DSSpilledImageCipher::fromSettings(bool enabled)
+{
+    return DSSpilledImageCipher{enabled, GetDocumentKey(), GetTotallerImageInitialVector()};
+}
+
+namespace DSSpilledImageStore {
+
+uint32_t store(CSFileBase& spill, uint32_t base, uint32_t length, CSFileBase& target,
+               const DSSpilledImageCipher& cipher, uint32_t& start, uint32_t& storedLength)
+{
+    start = 0;
+    storedLength = 0;
+    const auto failed = [](uint32_t status) {
+        return ReportError(DSTotallerStatus::ImageWriteFailed, ReportError(DSTotallerStatus::ImageCompressFailed, status));
+    };
+    if (const uint32_t status = target.seekToEnd(start); status != Status::Ok)
+        return failed(status);
+    SRZCompressor compressor;
+    if (const uint32_t status = compressor.compressStream(&spill, base, length, &target, storedLength,
+                                                          cipher.key.data(), cipher.initialVector.data(),
+                                                          cipher.enabled);
+        status != Status::Ok)
+        return failed(status);
+    return Status::Ok;
+}
+
+uint32_t expand(CSFileBase& source, uint32_t start, uint32_t length, CSFileBase& spill,
+                const DSSpilledImageCipher& cipher, uint32_t limit, uint32_t& base, uint32_t& imageLength)
+{
+    base = 0;
+    imageLength = 0;
+    const auto failed = [](uint32_t status) {
+        return ReportError(DSTotallerStatus::ImageLoadFailed, ReportError(DSTotallerStatus::ImageExpandFailed, status));
+    };
+    if (const uint32_t status = spill.seekToEnd(base); status != Status::Ok)
+        return failed(status);
+    CSZCompressor inflater(nullptr, 0);
+    // A forged stream must not fill the spill stream past what an image
+    // may hold.
+    inflater.setOutputLimit(limit);
+    if (const uint32_t status = inflater.decompress(&source, start, length, &spill, imageLength, false, 0,
+                                                    cipher.enabled, cipher.key.data(), cipher.initialVector.data());
+        status != Status::Ok) {
+        imageLength = 0;
+        return failed(status);
+    }
+    return Status::Ok;
+}
+
+} // namespace DSSpilledImageStore
