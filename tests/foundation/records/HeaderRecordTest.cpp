@@ -190,6 +190,21 @@ TEST_F(RecordArchiveTest, SavedDataCipherSettingsComeFromTheRegistryEachOnItsOwn
     EXPECT_EQ(Bytes(both.initialVector.begin(), both.initialVector.end()), vector);
 }
 
+TEST_F(RecordArchiveTest, TheTotallerImageVectorComesFromTheRegistryBesideTheKey)
+{
+    const DocumentKeyBytes defaults = DefaultTotallerImageInitialVector();
+    EXPECT_EQ(GetTotallerImageInitialVector(), defaults);
+    EXPECT_NE(defaults, DefaultSavedDataCipherSettings().initialVector);
+    EXPECT_NE(defaults, DefaultDocumentKey());
+    setBinaryValue(u"TotallerImageInitialVector", Bytes(15, 0x61));
+    EXPECT_EQ(GetTotallerImageInitialVector(), defaults) << "a value of another size is not taken";
+    const Bytes vector(16, 0x62);
+    setBinaryValue(u"TotallerImageInitialVector", vector);
+    const DocumentKeyBytes read = GetTotallerImageInitialVector();
+    EXPECT_EQ(Bytes(read.begin(), read.end()), vector);
+    EXPECT_EQ(GetSavedDataCipherSettings().initialVector, DefaultSavedDataCipherSettings().initialVector);
+}
+
 TEST_F(RecordArchiveTest, BodyNeedsTheKeyItWasWrittenWith)
 {
     Bytes key(16, 0x5C);

@@ -5,12 +5,19 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "platform/storage/StorageApi.h"
 #include "totals/spilled/DSSpilledImage.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,6 +152,57 @@ TEST_F(SpilledImageStoreTest, AnExpansionRefusesWhatItCannotTrust)
         EXPECT_EQ(loadedLength, 0u) << c.name;
         EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::CompressedDataDamaged) << c.name;
     }
+}
+
+TEST_F(SpilledImageStoreTest, AnImageStoredWithoutTheCipherReadsWithPlainTools)
+{
+    const std::string python = storagetest::PythonWithOlefile();
+    if (python.empty()) {
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
+    }
+    CSMemFile spill;
+    uint32_t base = 0;
+    uint32_t length = 0;
+    writeStoreSample(spill, 30, base, length);
+    TemporaryFolder folder;
+    const std::string path = (folder.path() / "totals.rpt").string();
+    {
+        const std::u16string wide(path.begin(), path.end());
+        IStorage* storage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+                  S_OK);
+        IStream* stream = nullptr;
+        ASSERT_EQ(storage->CreateStream(u"TotallerStream", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                        &stream),
+                  S_OK);
+        {
+            CSOleStreamFile target(stream);
+            uint32_t start = 0;
+            uint32_t stored = 0;
+            ASSERT_EQ(DSSpilledImageStore::store(spill, base, length, target,
+                                                 DSSpilledImageCipher::fromSettings(false), start, stored),
+                      Status::Ok);
+        }
+        stream->Release();
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        storage->Release();
+    }
+    // The image as a reader without this engine sees it: version, header
+    // length, levels, then per level its header length and group count.
+    const std::string script =
+        "import sys, olefile, struct, zlib\n"
+        "image = zlib.decompress(olefile.OleFileIO(sys.argv[1]).openstream('TotallerStream').read())\n"
+        "version, header, levels = struct.unpack_from('<HHH', image, 0)\n"
+        "print(len(image), hex(version), header, levels)\n"
+        "for level in range(levels):\n"
+        "    size, groups = struct.unpack_from('<I4xI', image, header + 44 * level)\n"
+        "    print(size, groups)\n";
+    const auto output =
+        storagetest::RunCommand(python + " -c " + storagetest::Quoted(script) + " " + storagetest::Quoted(path));
+    ASSERT_TRUE(output.has_value());
+    std::ostringstream expected;
+    expected << length << " 0x901 38 2\n44 1\n44 30\n";
+    EXPECT_EQ(*output, expected.str());
 }
 
 } // namespace
