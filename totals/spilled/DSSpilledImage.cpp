@@ -493,3 +493,50 @@ uint32_t DSSpilledImage::readName(CSFileBase& stream, uint32_t group, std::u16st
     stored = true;
     return Status::Ok;
 }
+
+uint32_t DSSpilledImage::locateRecord(uint32_t position, uint32_t& number)
+{
+    number = 0;
+    DSSpilledImageLevel& deepest = *m_levels.back();
+    uint32_t index = 0;
+    const uint8_t* record = deepest.groups.findByPosition(position, index);
+    if (!record)
+        return ReportError(DSTotallerStatus::SpilledLocateFailed);
+    if ((getU32(record) & SpillFormat::MergedBit) != 0) {
+        record = deepest.ranges.findByPosition(position, index);
+        if (!record)
+            return ReportError(DSTotallerStatus::SpilledLocateFailed);
+    }
+    number = (getU32(record) & SpillFormat::RecordNumberMask) + (position - getU32(record + 4));
+    return Status::Ok;
+}
+
+uint32_t DSSpilledImage::findGroupPath(uint16_t levelIndex, uint32_t position, DSGroupPath& path,
+                                       uint32_t& groupIndex)
+{
+    path = DSGroupPath{};
+    groupIndex = 0;
+    if (levelIndex >= m_levels.size())
+        return ReportError(DSTotallerStatus::NodeNavigationFailed, ReportError(DSTotallerStatus::PathOutOfRange));
+    const auto notFound = [] {
+        return ReportError(DSTotallerStatus::NodeNavigationFailed, ReportError(DSTotallerStatus::PositionPastRecords));
+    };
+    uint32_t index = 0;
+    const uint8_t* parent = m_levels[0]->groups.findByPosition(position, index);
+    if (!parent)
+        return notFound();
+    for (uint16_t l = 1; l <= levelIndex; ++l) {
+        DSSpilledStructCollection& groups = m_levels[l]->groups;
+        // A parent's children are consecutive and the first starts where
+        // the parent starts.
+        uint32_t firstChild = 0;
+        if (!groups.findByPosition(getU32(parent + 4), firstChild))
+            return notFound();
+        const uint8_t* group = groups.findByPosition(position, index);
+        if (!group || index < firstChild || !path.push(index - firstChild))
+            return notFound();
+        parent = group;
+    }
+    groupIndex = index;
+    return Status::Ok;
+}

@@ -10,6 +10,7 @@
 // anything is allocated or sought; a damaged header is 30352, a damaged
 // level header or level contents 30372.
 #include "totals/spilled/DSSpilledStructCollection.h"
+#include "totals/tree/DSGroupPath.h"
 
 #include <cstdint>
 #include <memory>
@@ -135,6 +136,16 @@ public:
     // The stored name of a level-1 group; `stored` false when the name is
     // left to be derived from the group's records. 30365 with the cause.
     [[nodiscard]] uint32_t readName(CSFileBase& stream, uint32_t group, std::u16string& name, bool& stored) const;
+
+    // The record number at output position `position`: from the deepest
+    // level's group holding it, through its range records for a merged
+    // group. 30367 when no group holds the position.
+    [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number);
+    // The path of the group of `levelIndex` holding `position` and its
+    // index among the level's groups. 30349 with cause 30347 for a level
+    // past the image, with cause 30392 when no group holds the position.
+    [[nodiscard]] uint32_t findGroupPath(uint16_t levelIndex, uint32_t position, DSGroupPath& path,
+                                         uint32_t& groupIndex);
 
 private:
     [[nodiscard]] uint32_t readHeader(CSFileBase& stream);

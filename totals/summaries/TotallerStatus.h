@@ -28,6 +28,10 @@ constexpr uint32_t LevelCollectionsWriteFailed = 30369;
 constexpr uint32_t LevelCollectionsReadFailed = 30370;
 constexpr uint32_t LevelHeaderWriteFailed = 30371;
 constexpr uint32_t LevelHeaderDamaged = 30372;
+// Finding a group of a spilled tree failed; the cause says why.
+constexpr uint32_t NodeNavigationFailed = 30349;
+// No spilled group holds a position.
+constexpr uint32_t SpilledLocateFailed = 30367;
 // A spilled collection could not be written to or read from its stream.
 constexpr uint32_t SpillWriteFailed = 30373;
 constexpr uint32_t SpillReadFailed = 30374;

@@ -363,6 +363,26 @@ TEST_F(SpilledImageTest, AnImageLoadsBackWithItsRecordsNamesAndValues)
     }
 }
 
+TEST_F(SpilledImageTest, AMergedGroupLocatesItsRecordsThroughItsRanges)
+{
+    uint32_t length = 0;
+    const ImageBytes bytes = writeSampleImage(0, length);
+    DSSpilledImage image(3);
+    image.level(2).hierarchical = true;
+    CSMemFile file;
+    ASSERT_EQ(file.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+    ASSERT_EQ(image.load(file, 0, length), Status::Ok);
+    // Ordinary groups hold positions 0 to 59 as their own record numbers;
+    // the merged group's runs are 60-63 and 66-71.
+    for (uint32_t position = 0; position < 70; ++position) {
+        uint32_t number = 0;
+        ASSERT_EQ(image.locateRecord(position, number), Status::Ok) << position;
+        EXPECT_EQ(number, position < 64 ? position : position + 2) << position;
+    }
+    uint32_t number = 0;
+    EXPECT_EQ(image.locateRecord(70, number), DSTotallerStatus::SpilledLocateFailed);
+}
+
 struct VersionCase {
     uint16_t version;
     uint32_t status;

@@ -7,6 +7,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/spilled/DSSpilledImage.h"
+#include "totals/summaries/TotallerStatus.h"
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -186,6 +187,40 @@ TEST_F(SpilledTreeCopyTest, EveryGroupAgreesWithTheTreeAfterAStoreAndALoad)
                 }
             }
         }
+        // Every position finds the same record and the same group path.
+        for (uint32_t position = 0; position < totaller->getRecordCount(); ++position) {
+            uint32_t expected = 0;
+            DSRecordLocation state;
+            ASSERT_EQ(totaller->locateRecord(position, expected, state), Status::Ok) << position;
+            uint32_t number = 0;
+            ASSERT_EQ(loaded.locateRecord(position, number), Status::Ok) << c.name << " " << position;
+            ASSERT_EQ(number, expected) << c.name << " " << position;
+            for (uint16_t l = 1; l < 4; ++l) {
+                DSGroupPath treePath;
+                ASSERT_TRUE(totaller->isPositionInGroup(l, position, &treePath, nullptr)) << position;
+                DSGroupPath spilledPath;
+                uint32_t groupIndex = 0;
+                ASSERT_EQ(loaded.findGroupPath(l, position, spilledPath, groupIndex), Status::Ok)
+                    << c.name << " " << position << " level " << l;
+                ASSERT_EQ(spilledPath.depth, treePath.depth) << c.name << " " << position << " level " << l;
+                for (uint16_t d = 0; d < treePath.depth; ++d)
+                    ASSERT_EQ(spilledPath.indices[d], treePath.indices[d]) << c.name << " " << position << " " << d;
+                ASSERT_EQ(levels[l][groupIndex]->getFirstPosition() <= position &&
+                              position < levels[l][groupIndex]->getFirstPosition() +
+                                             levels[l][groupIndex]->getRecordCount(),
+                          true);
+            }
+        }
+        const uint32_t past = totaller->getRecordCount();
+        uint32_t number = 0;
+        EXPECT_EQ(loaded.locateRecord(past, number), DSTotallerStatus::SpilledLocateFailed) << c.name;
+        DSGroupPath path;
+        uint32_t groupIndex = 0;
+        EXPECT_EQ(loaded.findGroupPath(2, past, path, groupIndex), DSTotallerStatus::NodeNavigationFailed) << c.name;
+        EXPECT_EQ(GetRootCauseCode(GetCurrentError()), DSTotallerStatus::PositionPastRecords) << c.name;
+        EXPECT_EQ(loaded.findGroupPath(4, 0, path, groupIndex), DSTotallerStatus::NodeNavigationFailed) << c.name;
+        EXPECT_EQ(GetRootCauseCode(GetCurrentError()), DSTotallerStatus::PathOutOfRange) << c.name;
+
         // The report's sum, read back from the image, is the rows' total.
         DSSummaryUnion report;
         ASSERT_EQ(report.initialize(totaller->getRoot()->getSummaries().getInfoList()), Status::Ok);
