@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ void checkSpilledImage(DSSpilledImage& image, CSFileBase& file)
                 std::abort();
         }
     }
+    // Positions walked in order and one far out: every answer is a group
+    // holding the position or a status.
+    const uint8_t* report = image.level(0).groups.getAt(0);
+    uint32_t records = 0;
+    if (report)
+        std::memcpy(&records, report + 8, 4);
+    for (uint32_t position = 0; position < 64 && position <= records; ++position) {
+        uint32_t number = 0;
+        (void)image.locateRecord(position, number);
+        for (uint16_t l = 0; l <= image.getLevelCount(); ++l) {
+            DSGroupPath path;
+            uint32_t index = 0;
+            if (image.findGroupPath(l, position, path, index) == 0 &&
+                (path.depth != l || (l != 0 && index >= image.level(l).groups.getCount())))
+                std::abort();
+        }
+    }
+    uint32_t number = 0;
+    (void)image.locateRecord(0xFFFFFFF0, number);
     if (image.getLevelCount() < 2)
         return;
     for (uint32_t g = 0; g < image.level(1).groups.getCount(); ++g) {

@@ -3,6 +3,8 @@
 // was spilled to, after the image was written and loaded again.
 #include "totals/spilled/DSSpilledTreeCopy.h"
 
+#include "data/values/DSValueTextServices.h"
+#include "data/values/DataValueTypes.h"
 #include "foundation/files/CSMemFile.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -221,6 +223,14 @@ TEST_F(SpilledTreeCopyTest, EveryGroupAgreesWithTheTreeAfterAStoreAndALoad)
         EXPECT_EQ(loaded.findGroupPath(4, 0, path, groupIndex), DSTotallerStatus::NodeNavigationFailed) << c.name;
         EXPECT_EQ(GetRootCauseCode(GetCurrentError()), DSTotallerStatus::PathOutOfRange) << c.name;
 
+        // Without value texts no group name can be made here: none is
+        // stored, and each is left to the records.
+        std::u16string name;
+        bool stored = true;
+        ASSERT_EQ(loaded.readName(file, 0, name, stored), Status::Ok);
+        EXPECT_FALSE(stored) << c.name;
+        EXPECT_EQ(loaded.level(1).header.namesOffset, DSSpilledImageFormat::None) << c.name;
+
         // The report's sum, read back from the image, is the rows' total.
         DSSummaryUnion report;
         ASSERT_EQ(report.initialize(totaller->getRoot()->getSummaries().getInfoList()), Status::Ok);
@@ -233,6 +243,65 @@ TEST_F(SpilledTreeCopyTest, EveryGroupAgreesWithTheTreeAfterAStoreAndALoad)
         // The deepest level has no summaries: no values and no offsets.
         EXPECT_EQ(loaded.level(3).header.summaryLength, 0u) << c.name;
         EXPECT_EQ(loaded.level(0).header.groupCount, 1u);
+    }
+}
+
+// Group names are the texts of the groups' values.
+class SpillNamingTexts : public DSValueTextServices {
+public:
+    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
+    {
+        text.Empty();
+        made = false;
+        return Status::NotImplemented;
+    }
+    uint32_t parseValueText(int32_t, const CString&, void*& value) override
+    {
+        value = nullptr;
+        return Status::NotImplemented;
+    }
+    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
+    {
+        parsed = false;
+        return Status::NotImplemented;
+    }
+    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
+    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
+    {
+        const void* bytes = nullptr;
+        if (value.getValuePointer(bytes) == Status::Ok && bytes)
+            text = static_cast<const char16_t*>(bytes);
+        return Status::Ok;
+    }
+};
+
+TEST_F(SpilledTreeCopyTest, FirstLevelNamesAreStoredUpToFortyNineCharacters)
+{
+    SpillNamingTexts texts;
+    struct Installed {
+        DSValueTextServices* previous;
+        ~Installed() { SetDSValueTextServices(previous); }
+    } installed{SetDSValueTextServices(&texts)};
+    const std::u16string names[] = {u"North", std::u16string(49, u'x'), std::u16string(50, u'y'), u""};
+    std::vector<SpillCopyRow> rows;
+    for (const std::u16string& region : names)
+        for (uint32_t i = 0; i < 3; ++i)
+            rows.push_back({region, u"c", u"s" + std::u16string(1, static_cast<char16_t>(u'a' + i)), 1.0});
+    auto totaller = totalRows(rows, true);
+    ASSERT_NE(totaller, nullptr);
+    DSSpilledImage image(4);
+    ASSERT_EQ(DSSpilledTreeCopy::copyTree(*totaller, image), Status::Ok);
+    CSMemFile file;
+    ASSERT_EQ(image.write(file), Status::Ok);
+    DSSpilledImage loaded(4);
+    ASSERT_EQ(loaded.load(file, image.getBase(), image.getLength()), Status::Ok);
+    ASSERT_EQ(loaded.level(1).groups.getCount(), 4u);
+    for (uint32_t g = 0; g < 4; ++g) {
+        std::u16string name;
+        bool stored = false;
+        ASSERT_EQ(loaded.readName(file, g, name, stored), Status::Ok);
+        EXPECT_EQ(stored, names[g].size() < 50) << g;
+        EXPECT_EQ(name, stored ? names[g] : std::u16string()) << g;
     }
 }
 
