@@ -114,6 +114,9 @@ public:
     const DSSpilledImageLevel& level(uint16_t index) const { return *m_levels[index]; }
     const DSSpilledImageHeader& header() const { return m_header; }
     uint32_t getBase() const { return m_base; }
+    // Versions up to 0x0551 keep each group's values in a block of fixed
+    // size with texts in place.
+    bool holdsFixedBlocks() const { return m_header.version <= DSSpilledImageFormat::LastFixedBlockVersion; }
     uint32_t getLength() const { return m_length; }
 
     // Appends the image at the end of `stream`: the level collections as

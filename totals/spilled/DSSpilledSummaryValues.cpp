@@ -3,6 +3,7 @@
 #include "data/values/DataValueTypes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/nls/CodePages.h"
 #include "totals/summaries/TotallerStatus.h"
 
 #include <cstring>
@@ -122,8 +123,48 @@ uint32_t encode(const std::vector<DSSpilledSummaryType>& types, uint32_t stored,
     return Status::Ok;
 }
 
-uint32_t decode(const std::vector<DSSpilledSummaryType>& types, uint32_t stored, const uint8_t* bytes,
-                uint32_t available, std::vector<DSSpilledSummaryValue>& values, uint32_t& used, uint32_t maxTextBytes)
+namespace {
+
+// The text of a fixed block at `bytes` (`available` left), up to its NUL,
+// as UTF-16 with the NUL; false when the NUL is missing.
+bool fixedBlockText(const uint8_t* bytes, uint32_t available, bool unicode, std::vector<uint8_t>& text,
+                    uint32_t& taken)
+{
+    text.clear();
+    if (unicode) {
+        for (uint32_t at = 0; at + 1 < available; at += 2) {
+            text.push_back(bytes[at]);
+            text.push_back(bytes[at + 1]);
+            if (bytes[at] == 0 && bytes[at + 1] == 0) {
+                taken = at + 2;
+                return true;
+            }
+        }
+        return false;
+    }
+    uint32_t length = 0;
+    while (length < available && bytes[length] != 0)
+        ++length;
+    if (length == available)
+        return false;
+    taken = length + 1;
+    std::vector<char16_t> wide(length + 1, 0);
+    if (length != 0) {
+        const int made = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+                                             reinterpret_cast<LPWSTR>(wide.data()), static_cast<int>(length));
+        if (made <= 0)
+            return false;
+        wide.resize(static_cast<size_t>(made) + 1);
+        wide[static_cast<size_t>(made)] = 0;
+    }
+    text.resize(wide.size() * 2);
+    std::memcpy(text.data(), wide.data(), text.size());
+    return true;
+}
+
+uint32_t decodeValues(const std::vector<DSSpilledSummaryType>& types, uint32_t stored, const uint8_t* bytes,
+                      uint32_t available, std::vector<DSSpilledSummaryValue>& values, uint32_t& used,
+                      uint32_t maxTextBytes, bool fixedBlock, bool unicode)
 {
     used = 0;
     values.clear();
@@ -176,6 +217,13 @@ uint32_t decode(const std::vector<DSSpilledSummaryType>& types, uint32_t stored,
                 }
                 continue;
             }
+            if (type.valueType == DSValueType::String && fixedBlock) {
+                uint32_t taken = 0;
+                if (!fixedBlockText(bytes + at, available - at, unicode, value.bytes, taken))
+                    return damaged();
+                at += taken;
+                continue;
+            }
             if (type.valueType == DSValueType::String) {
                 if (available - at < 4)
                     return damaged();
@@ -206,6 +254,29 @@ uint32_t decode(const std::vector<DSSpilledSummaryType>& types, uint32_t stored,
     }
     used = at;
     return Status::Ok;
+}
+
+} // namespace
+
+uint32_t decode(const std::vector<DSSpilledSummaryType>& types, uint32_t stored, const uint8_t* bytes,
+                uint32_t available, std::vector<DSSpilledSummaryValue>& values, uint32_t& used, uint32_t maxTextBytes)
+{
+    return decodeValues(types, stored, bytes, available, values, used, maxTextBytes, false, true);
+}
+
+uint32_t fixedBlockBytes(const std::vector<DSSpilledSummaryType>& types, uint32_t stored)
+{
+    uint64_t bytes = bitmapBytes(stored);
+    for (uint32_t i = 0; i < stored && i < types.size(); ++i)
+        bytes += types[i].valueType == DSValueType::String ? types[i].valueSize : heldSize(types[i]);
+    return bytes > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(bytes);
+}
+
+uint32_t decodeFixedBlock(const std::vector<DSSpilledSummaryType>& types, uint32_t stored, const uint8_t* bytes,
+                          uint32_t available, bool unicode, std::vector<DSSpilledSummaryValue>& values,
+                          uint32_t& used)
+{
+    return decodeValues(types, stored, bytes, available, values, used, available, true, unicode);
 }
 
 } // namespace DSSpilledSummaryValues

@@ -48,4 +48,16 @@ constexpr uint32_t bitmapBytes(uint32_t stored)
                               uint32_t available, std::vector<DSSpilledSummaryValue>& values, uint32_t& used,
                               uint32_t maxTextBytes = 0x20000);
 
+// The older form of versions 0x0550 and 0x0551: one block of fixed size
+// per group (the bitmap and every stored summary's value size), holding the
+// bitmap and the values with the same codes, except that a text is stored
+// in place up to its NUL: UTF-16 when the saved data is `unicode`, else in
+// 8-bit characters of the system code page, turned into UTF-16 here.
+uint32_t fixedBlockBytes(const std::vector<DSSpilledSummaryType>& types, uint32_t stored);
+// Decodes one such block of `available` bytes; a text without its NUL
+// inside the block is 30365.
+[[nodiscard]] uint32_t decodeFixedBlock(const std::vector<DSSpilledSummaryType>& types, uint32_t stored,
+                                        const uint8_t* bytes, uint32_t available, bool unicode,
+                                        std::vector<DSSpilledSummaryValue>& values, uint32_t& used);
+
 } // namespace DSSpilledSummaryValues

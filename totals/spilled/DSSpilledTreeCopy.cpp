@@ -15,6 +15,7 @@
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -193,7 +194,7 @@ uint32_t copyTree(const DSTotaller& totaller, DSSpilledImage& image)
 }
 
 uint32_t readGroupSummaries(const DSSpilledImage& image, CSFileBase& stream, uint16_t level, uint32_t group,
-                            DSSummaryUnion& summaries)
+                            DSSummaryUnion& summaries, bool unicode)
 {
     std::vector<uint8_t> bytes;
     if (const uint32_t status = image.readSummaryBytes(stream, level, group, bytes); status != Status::Ok)
@@ -209,9 +210,14 @@ uint32_t readGroupSummaries(const DSSpilledImage& image, CSFileBase& stream, uin
     } catch (const std::bad_alloc&) {
         return ReportError(DSTotallerStatus::SummaryValuesReadFailed, ReportError(Status::MemoryFull));
     }
-    if (const uint32_t status = DSSpilledSummaryValues::decode(types, stored, bytes.data(),
-                                                               static_cast<uint32_t>(bytes.size()), values, used);
-        status != Status::Ok)
+    const auto available = static_cast<uint32_t>(bytes.size());
+    const uint32_t status =
+        image.holdsFixedBlocks()
+            ? DSSpilledSummaryValues::decodeFixedBlock(
+                  types, stored, bytes.data(),
+                  std::min(available, DSSpilledSummaryValues::fixedBlockBytes(types, stored)), unicode, values, used)
+            : DSSpilledSummaryValues::decode(types, stored, bytes.data(), available, values, used);
+    if (status != Status::Ok)
         return status;
     for (uint16_t i = 0; i < values.size(); ++i) {
         const DSSpilledSummaryValue& value = values[i];

@@ -23,8 +23,10 @@ namespace DSSpilledTreeCopy {
 
 // Stores the values of group `group` of level `level`, read from the
 // loaded image in `stream`, as the finished results of `summaries` (made
-// over the level's summary infos). 30365 with the cause.
+// over the level's summary infos), in the form the image's version uses;
+// `unicode` says whether the older form's texts are UTF-16. 30365 with the
+// cause.
 [[nodiscard]] uint32_t readGroupSummaries(const DSSpilledImage& image, CSFileBase& stream, uint16_t level,
-                                          uint32_t group, DSSummaryUnion& summaries);
+                                          uint32_t group, DSSummaryUnion& summaries, bool unicode = true);
 
 } // namespace DSSpilledTreeCopy

@@ -588,3 +588,60 @@ TEST_F(SpilledImageTest, AShortHeaderDerivesTheGridOffsetsFromTheLegacyPositions
 }
 
 } // namespace
+
+namespace {
+
+struct FixedBlockCase {
+    const char* name;
+    std::vector<uint8_t> block;
+    bool unicode;
+    uint32_t status;
+    std::u16string text;
+    uint32_t used;
+};
+
+TEST_F(SpilledImageTest, OlderImagesKeepTextsInPlaceInABlockOfFixedSize)
+{
+    // A short number, then a text of at most 8 bytes, then a null.
+    const std::vector<DSSpilledSummaryType> types = {
+        {DSValueType::Number, 0}, {DSValueType::String, 8}, {DSValueType::Number, 0}};
+    EXPECT_EQ(DSSpilledSummaryValues::fixedBlockBytes(types, 3), 1u + 8 + 8 + 8);
+    EXPECT_EQ(DSSpilledSummaryValues::fixedBlockBytes(types, 2), 1u + 8 + 8);
+    // Bitmap 0b01'00'11: short, full, null.
+    const uint8_t bitmap = 0x13;
+    const std::vector<uint8_t> number = {0x00, 0x00, 0x20, 0x40};
+    const auto block = [&](std::vector<uint8_t> text) {
+        std::vector<uint8_t> bytes = {bitmap};
+        bytes.insert(bytes.end(), number.begin(), number.end());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    const FixedBlockCase cases[] = {
+        {"UTF-16", block({'a', 0, 'b', 0, 0, 0, 0xEE}), true, Status::Ok, u"ab", 11},
+        {"8-bit", block({'x', 'y', 'z', 0, 0xEE}), false, Status::Ok, u"xyz", 9},
+        {"empty", block({0, 0}), true, Status::Ok, u"", 7},
+        {"UTF-16 without its NUL", block({'a', 0, 'b', 0, 'c'}), true, DSTotallerStatus::SummaryValuesReadFailed, u"", 0},
+        {"8-bit without its NUL", block({'x', 'y'}), false, DSTotallerStatus::SummaryValuesReadFailed, u"", 0},
+        {"cut in the number", {bitmap, 0x00, 0x00}, true, DSTotallerStatus::SummaryValuesReadFailed, u"", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<DSSpilledSummaryValue> values;
+        uint32_t used = 0;
+        EXPECT_EQ(DSSpilledSummaryValues::decodeFixedBlock(types, 3, c.block.data(),
+                                                           static_cast<uint32_t>(c.block.size()), c.unicode, values,
+                                                           used),
+                  c.status)
+            << c.name;
+        if (c.status != Status::Ok) {
+            EXPECT_TRUE(values.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(used, c.used) << c.name;
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_EQ(values[0].bytes, numberSummary(2.5).bytes) << c.name;
+        EXPECT_EQ(values[1].bytes, textSummary(c.text).bytes) << c.name;
+        EXPECT_EQ(values[2].kind, DSSpilledSummaryValue::Kind::none) << c.name;
+    }
+}
+
+} // namespace
