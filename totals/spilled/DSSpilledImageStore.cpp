@@ -1,9 +1,12 @@
 #include "totals/spilled/DSSpilledImageStore.h"
 
 #include "data/saved/SRZCompressor.h"
+#include "foundation/codecs/CSCompressor.h"
 #include "foundation/codecs/CSZCompressor.h"
+#include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLog.h"
 #include "foundation/object/CSFileBase.h"
 #include "totals/summaries/TotallerStatus.h"
 
@@ -53,6 +56,34 @@ uint32_t expand(CSFileBase& source, uint32_t start, uint32_t length, CSFileBase&
         imageLength = 0;
         return failed(status);
     }
+    return Status::Ok;
+}
+
+uint32_t expandImploded(CSFileBase& source, CSFileBase& spill, uint32_t limit, uint32_t& base, uint32_t& imageLength)
+{
+    base = 0;
+    imageLength = 0;
+    const auto failed = [](uint32_t status) {
+        return ReportError(DSTotallerStatus::ImageLoadFailed, ReportError(DSTotallerStatus::ImageExpandFailed, status));
+    };
+    if (!LoadImplodeLibrary()) {
+        WriteDiagnosticEvent(u"Loading the totaller was skipped because the implode library could not be loaded", {});
+        return ReportError(DSTotallerStatus::ImageLoadFailed,
+                           ReportError(DSTotallerStatus::ImplodeLibraryMissing, ReportError(Status::NotImplemented)));
+    }
+    if (const uint32_t status = spill.seekToEnd(base); status != Status::Ok)
+        return failed(status);
+    if (const uint32_t status = source.seekToBegin(); status != Status::Ok)
+        return failed(status);
+    CSCompressor expander(&source, &spill, nullptr, 0);
+    const bool expanded = expander.decompress(nullptr, nullptr, false, 0);
+    const uint32_t end = spill.getLength();
+    if (!expanded || end < base || end - base > limit) {
+        // What was expanded before the failure stays beyond the images.
+        (void)ClearCurrentError();
+        return failed(0);
+    }
+    imageLength = end - base;
     return Status::Ok;
 }
 

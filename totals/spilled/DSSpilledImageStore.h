@@ -32,4 +32,12 @@ namespace DSSpilledImageStore {
                               const DSSpilledImageCipher& cipher, uint32_t limit, uint32_t& base,
                               uint32_t& imageLength);
 
+// Expands an imploded older image, the whole of `source` from its start,
+// at the end of `spill`; at most `limit` bytes. 30354 with cause 30357
+// when the expansion fails or passes the limit; without the implode
+// library 30354 on top of 26565 (said to the diagnostic log too) on top of
+// 14593, for the caller to pass on to its host as a warning.
+[[nodiscard]] uint32_t expandImploded(CSFileBase& source, CSFileBase& spill, uint32_t limit, uint32_t& base,
+                                      uint32_t& imageLength);
+
 } // namespace DSSpilledImageStore

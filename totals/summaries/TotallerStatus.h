@@ -22,6 +22,8 @@ constexpr uint32_t ImageLoadFailed = 30354;
 constexpr uint32_t ImageWriteFailed = 30355;
 constexpr uint32_t ImageCompressFailed = 30356;
 constexpr uint32_t ImageExpandFailed = 30357;
+// The implode library that expands imploded older images is not there.
+constexpr uint32_t ImplodeLibraryMissing = 26565;
 constexpr uint32_t SummaryValuesReadFailed = 30365;
 constexpr uint32_t SummaryValuesWriteFailed = 30366;
 constexpr uint32_t LevelCollectionsWriteFailed = 30369;

@@ -2,6 +2,8 @@
 // with and without the cipher, and the damage an expansion refuses.
 #include "totals/spilled/DSSpilledImageStore.h"
 
+#include "foundation/codecs/CSCompressor.h"
+#include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -13,9 +15,11 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,6 +207,95 @@ TEST_F(SpilledImageStoreTest, AnImageStoredWithoutTheCipherReadsWithPlainTools)
     std::ostringstream expected;
     expected << length << " 0x901 38 2\n44 1\n44 30\n";
     EXPECT_EQ(*output, expected.str());
+}
+
+} // namespace
+
+namespace {
+
+class SpilledImplodedImageTest : public SpilledImageStoreTest {
+protected:
+    void SetUp() override
+    {
+        SpilledImageStoreTest::SetUp();
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(CString::FromUtf8(testpaths::programFolder().string()));
+    }
+    void TearDown() override
+    {
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(CString());
+        SpilledImageStoreTest::TearDown();
+    }
+};
+
+TEST_F(SpilledImplodedImageTest, AnImplodedOlderImageExpandsIntoTheSpillStream)
+{
+    CSMemFile spill;
+    uint32_t base = 0;
+    uint32_t length = 0;
+    writeStoreSample(spill, 200, base, length);
+    CSMemFile image;
+    ASSERT_EQ(image.write(spill.data() + base, length), Status::Ok);
+    ASSERT_EQ(image.seekToBegin(), Status::Ok);
+    CSMemFile imploded;
+    CSCompressor compressor(&image, &imploded, nullptr, 0);
+    ASSERT_TRUE(compressor.compress(nullptr, nullptr));
+
+    struct Case {
+        const char* name;
+        uint32_t limit;
+        bool cut;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"whole", 1u << 24, false, Status::Ok},
+        {"past the limit", length - 1, false, DSTotallerStatus::ImageLoadFailed},
+        {"cut short", 1u << 24, true, DSTotallerStatus::ImageLoadFailed},
+    };
+    for (const auto& c : cases) {
+        CSMemFile source;
+        const uint32_t bytes = c.cut ? imploded.getLength() / 2 : imploded.getLength();
+        ASSERT_EQ(source.write(imploded.data(), bytes), Status::Ok);
+        CSMemFile target;
+        const uint8_t before[4] = {1, 2, 3, 4};
+        ASSERT_EQ(target.write(before, 4), Status::Ok);
+        uint32_t loadedBase = 0;
+        uint32_t loadedLength = 0;
+        (void)ClearCurrentError();
+        ASSERT_EQ(DSSpilledImageStore::expandImploded(source, target, c.limit, loadedBase, loadedLength), c.status)
+            << c.name;
+        if (c.status != Status::Ok) {
+            EXPECT_EQ(loadedLength, 0u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(loadedBase, 4u);
+        ASSERT_EQ(loadedLength, length);
+        EXPECT_EQ(storeBytesOf(target, 4, length), storeBytesOf(spill, base, length));
+        DSSpilledImage read(2);
+        EXPECT_EQ(read.load(target, loadedBase, loadedLength), Status::Ok);
+    }
+}
+
+TEST_F(SpilledImplodedImageTest, WithoutTheImplodeLibraryTheLoadFailsWithItsMessageInTheChain)
+{
+    UnloadImplodeLibrary();
+    SetImplodeSearchFolders(CString::FromUtf8((std::filesystem::temp_directory_path() / "no-implode-here").string()));
+    CSMemFile source;
+    const uint8_t bytes[8] = {};
+    ASSERT_EQ(source.write(bytes, 8), Status::Ok);
+    CSMemFile target;
+    uint32_t base = 0;
+    uint32_t length = 0;
+    EXPECT_EQ(DSSpilledImageStore::expandImploded(source, target, 1u << 20, base, length),
+              DSTotallerStatus::ImageLoadFailed);
+    const CSErrorInfoRef chain = GetCurrentError();
+    EXPECT_EQ(GetRootCauseCode(chain), Status::NotImplemented);
+    bool saysMissing = false;
+    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
+        saysMissing = saysMissing || record->getCode() == DSTotallerStatus::ImplodeLibraryMissing;
+    EXPECT_TRUE(saysMissing);
+    EXPECT_EQ(target.getLength(), 0u);
 }
 
 } // namespace
