@@ -34,9 +34,14 @@ void checkSpilledImage(DSSpilledImage& image, CSFileBase& file)
                 std::abort();
             std::vector<DSSpilledSummaryValue> values;
             uint32_t used = 0;
-            if (DSSpilledSummaryValues::decode(types, static_cast<uint32_t>(g % 5), bytes.data(),
-                                               static_cast<uint32_t>(bytes.size()), values, used) == 0 &&
-                used > bytes.size())
+            const auto stored = static_cast<uint32_t>(g % 5);
+            const auto available = static_cast<uint32_t>(bytes.size());
+            const uint32_t status =
+                image.holdsFixedBlocks()
+                    ? DSSpilledSummaryValues::decodeFixedBlock(types, stored, bytes.data(), available, g % 2 == 0,
+                                                               values, used)
+                    : DSSpilledSummaryValues::decode(types, stored, bytes.data(), available, values, used);
+            if (status == 0 && (used > bytes.size() || values.size() != stored))
                 std::abort();
         }
     }
