@@ -124,9 +124,10 @@ public:
     // 30362 (before the collections), 30355 (the collections) or 30353 (the
     // header) with the cause.
     [[nodiscard]] uint32_t write(CSFileBase& stream);
-    // Reads the image of `length` bytes at `base`: the header, the level
+    // Reads the image of `length` bytes at `base` into this image, which
+    // must be fresh (a second load is refused): the header, the level
     // headers and every level's collections and name table. Summary values
-    // and names stay in the stream for readSummaryValues and readName.
+    // and names stay in the stream for readSummaryBytes and readName.
     // 30348 for a version this engine does not read, 30352, 30372 or 30370
     // with the cause.
     [[nodiscard]] uint32_t load(CSFileBase& stream, uint32_t base, uint32_t length);
