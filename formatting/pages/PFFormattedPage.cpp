@@ -4,6 +4,8 @@
 #include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "formatting/pages/PFHyperlinks.h"
 #include "platform/mfc/CDC.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDReportObject.h"
@@ -124,6 +126,29 @@ bool PFFormattedPage::sameAreaAndSide(const PFFormattedSection& a, const PFForma
     return x.getKind() == y.getKind() && x.getGroupIndex() == y.getGroupIndex() && x.isHeader() == y.isHeader();
 }
 
+int32_t PFFormattedPage::startYFor(const PFFormattedSection& section, const PFFormattedSection* last,
+    uint16_t& placedLevel) const
+{
+    const uint16_t level = levelOf(section);
+    placedLevel = level;
+    const bool header = !section.isFooter();
+    const bool groupOrDetails = !section.formatterMark && (section.isGroupArea() || section.isDetailsArea());
+    if (groupOrDetails && levelLimitActive) {
+        placedLevel = std::min<uint16_t>(level, static_cast<uint16_t>(std::max<int32_t>(levelLimit - 1, 0)));
+        return maxColumnY(placedLevel);
+    }
+    if (currentLevel != level) {
+        const bool keeps = header && (!groupOrDetails || currentLevel < level);
+        return keeps ? currentY : maxColumnY(level);
+    }
+    bool keeps = false;
+    if (section.isUnderlay())
+        keeps = last && last->notPrinted == 0 && last->isUnderlay();
+    else
+        keeps = last && sameAreaAndSide(*last, section);
+    return keeps ? currentY : std::max(currentY, m_columnYs[level]);
+}
+
 uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& discard, int32_t* printedCount)
 {
     discard = 0;
@@ -141,28 +166,12 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
                 --*printedCount;
         }
 
-    const uint16_t level = levelOf(*section);
-    uint16_t placedLevel = level;
+    uint16_t placedLevel = levelOf(*section);
     if (printed) {
-        const bool groupOrDetails = !section->formatterMark && (section->isGroupArea() || section->isDetailsArea());
-        PFFormattedSection* last = getLastSection();
-        if (groupOrDetails && levelLimitActive) {
-            placedLevel = std::min<uint16_t>(level, static_cast<uint16_t>(std::max<int32_t>(levelLimit - 1, 0)));
-            currentY = maxColumnY(placedLevel);
+        currentY = startYFor(*section, getLastSection(), placedLevel);
+        if (levelLimitActive && !section->formatterMark && (section->isGroupArea() || section->isDetailsArea())) {
             levelLimitActive = 0;
             levelLimit = getLevelCount();
-        } else if (currentLevel != level) {
-            const bool keeps = header && (!groupOrDetails || currentLevel < level);
-            if (!keeps)
-                currentY = maxColumnY(level);
-        } else {
-            bool keeps = false;
-            if (section->isUnderlay())
-                keeps = last && last->notPrinted == 0 && last->isUnderlay();
-            else
-                keeps = last && sameAreaAndSide(*last, *section);
-            if (!keeps)
-                currentY = std::max(currentY, m_columnYs[level]);
         }
         if (!usesColumns(*section))
             columnTop = currentY;
@@ -188,6 +197,7 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
         return ReportError(14594);
     section->addRef();
     m_contentWidth = -1;
+    recordNumber = section->getRecordNumber();
 
     if (printed) {
         const int32_t cellHeight = usesColumns(*section) && m_columns.kind == 1 ? m_columns.columnHeight : 0;
@@ -624,4 +634,127 @@ void PFFormattedPageManager::discardPagesFrom(uint32_t number)
         m_lastPage->release();
         m_lastPage = nullptr;
     }
+}
+
+SIZE PFFormattedPage::getSpaceLeft(const PFFormattedSection& section, int32_t pixelTwips) const
+{
+    int32_t top = currentY;
+    if (section.notPrinted == 0) {
+        // The section that placing would drop does not count as the last.
+        const PFFormattedSection* last = getLastSection();
+        if (last && !section.isFooter() && last->isDetailsArea() && last->notPrinted)
+            last = m_sections.getSize() > 1 ? getSection(m_sections.getSize() - 2) : nullptr;
+        uint16_t level = 0;
+        top = startYFor(section, last, level);
+    }
+    int32_t heightLeft = height - top;
+    // Less than half a device pixel is no room at all.
+    if (2 * static_cast<int64_t>(heightLeft) < pixelTwips)
+        heightLeft = 0;
+    return SIZE{width - currentX, heightLeft};
+}
+
+PFFormattedSection* PFFormattedPage::findSectionByRecordNumber(uint32_t number, uint16_t groupLevel) const
+{
+    PFFormattedSection* first = nullptr;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        PFFormattedSection* section = getSection(i);
+        if (!section->hasDataSource() || section->getRecordNumber() != number)
+            continue;
+        if (section->isDetailsArea() || (section->isGroupArea() && section->getGroupNumber() + 1 >= groupLevel))
+            return section;
+        if (!first)
+            first = section;
+    }
+    return first;
+}
+
+PFFormattedSection* PFFormattedPage::findSectionForRecord(uint32_t number, bool skipUnprinted, bool countPrintedOnly,
+    int32_t& ordinal) const
+{
+    ordinal = -1;
+    int32_t counted = -1;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        PFFormattedSection* section = getSection(i);
+        if (!countPrintedOnly || section->notPrinted == 0)
+            ++counted;
+        if (skipUnprinted && section->notPrinted)
+            continue;
+        if (!(section->isGroupArea() || section->isDetailsArea()) || !section->hasDataSource())
+            continue;
+        if (section->getRecordNumber() == number) {
+            ordinal = counted;
+            return section;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t PFFormattedPage::getHyperlinkAt(int32_t x, int32_t y, PFHyperlinkInfo& info) const
+{
+    constexpr uint32_t NoObjectHere = 31561;
+    constexpr uint32_t NoHyperlinkHere = 31560;
+    constexpr uint32_t HyperlinkFailed = 31559;
+    info.clear();
+    PFFormattedReportObjectBase* hit = hitTest(x, y);
+    if (!hit)
+        return ReportError(NoHyperlinkHere, ReportError(NoObjectHere));
+    // A drill-down object is told the page and the point it was hit at.
+    const uint32_t status = hit->canDrillDown()
+        ? hit->getHyperlinkText(pageNumber, static_cast<uint32_t>(x), static_cast<uint32_t>(y), info)
+        : hit->getHyperlinkText(0, 0, 0, info);
+    if (status == 0 || status == Status::UserCancelled)
+        return status;
+    return ReportError(HyperlinkFailed, status);
+}
+
+void PFFormattedPage::resetForReformat()
+{
+    currentX = currentY = 0;
+    columnTop = columnBottom = 0;
+    m_cellTop = 0;
+    std::fill(m_columnYs.begin(), m_columnYs.end(), 0);
+    m_contentWidth = -1;
+    // The first printed section is never one the formatter marked: it stays.
+    for (int32_t i = m_sections.getSize() - 1; i >= 0; --i) {
+        PFFormattedSection* section = getSection(i);
+        if (section->formatterMark) {
+            m_sections.removeAt(i);
+            section->release();
+        }
+    }
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        currentY += getSection(i)->height;
+}
+
+bool PFFormattedPage::findText(const CString& request, PFPageSearchPosition& position, uint16_t forward)
+{
+    const int32_t count = m_sections.getSize();
+    const int32_t step = forward ? 1 : -1;
+    int32_t index = position.sectionIndex;
+    if (index < 0) {
+        index = forward ? 0 : count - 1;
+        position.inSection = false;
+    }
+    while (index >= 0 && index < count) {
+        PFFormattedSection& section = *getSection(index);
+        const bool exhausted = position.inSection
+            && (forward ? position.objectIndex == PFPageSearchPosition::PastTheEnd : position.objectIndex < 0);
+        if (!section.notPrinted && !exhausted) {
+            if (!position.inSection) {
+                position.objectIndex = -1;
+                position.found = 0;
+            }
+            position.inSection = true;
+            if (section.findText(request, position.objectIndex, position.found, forward)) {
+                position.sectionIndex = index;
+                return true;
+            }
+        }
+        index += step;
+        position.inSection = false;
+    }
+    position.sectionIndex = PFPageSearchPosition::PastTheEnd;
+    position.inSection = false;
+    return false;
 }

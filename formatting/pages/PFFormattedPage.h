@@ -17,8 +17,10 @@
 
 class CSPort;
 class PFFormattedDrawingObject;
+class CString;
 class PFFormattedReportObjectBase;
 class PFFormattedSection;
+struct PFHyperlinkInfo;
 class RDReportObject;
 struct PFLineAndBoxModel;
 
@@ -34,6 +36,18 @@ struct PFColumnLayout {
     uint16_t direction = 0;
     // A new column resets every group level too, not only the details.
     uint16_t resetsGroupLevels = 0;
+};
+
+// Where a text search over a page stands: the section, the object walk
+// inside it and the position of the last match. A fresh search has a
+// negative section index; the end of the page leaves PastTheEnd.
+struct PFPageSearchPosition {
+    static constexpr int32_t PastTheEnd = 0x7FFFFFFF;
+    int32_t sectionIndex = -1;
+    int32_t objectIndex = -1;
+    uint32_t found = 0;
+    // The walk of the section at sectionIndex has begun.
+    bool inSection = false;
 };
 
 class PFFormattedPage : public CSObject {
@@ -114,7 +128,34 @@ public:
     // when a piece cannot be made.
     [[nodiscard]] uint32_t ensureLinesAndBoxes(const PFLineAndBoxModel& model);
 
+    // The room left for the section: the width right of the cursor and the
+    // height below the y at which placing would put it. Less than half a
+    // device pixel (`pixelTwips` long) of height is none.
+    SIZE getSpaceLeft(const PFFormattedSection& section, int32_t pixelTwips) const;
+    // The first section showing the record that is a group section of a
+    // group number + 1 of at least `groupLevel` or a details section;
+    // else the first showing it; none.
+    PFFormattedSection* findSectionByRecordNumber(uint32_t number, uint16_t groupLevel) const;
+    // The group or details section showing the record (unprinted ones
+    // passed over when `skipUnprinted`); `ordinal` its index among the
+    // sections, or among the printed ones with `countPrintedOnly`; -1
+    // and none when no section shows it.
+    PFFormattedSection* findSectionForRecord(uint32_t number, bool skipUnprinted, bool countPrintedOnly,
+        int32_t& ordinal) const;
+    // The hyperlink of the object at the point; 31560 with 31561 as its
+    // cause when no object is there, 31559 with the cause when the object
+    // fails (a cancel by the user is passed on as it is).
+    [[nodiscard]] uint32_t getHyperlinkAt(int32_t x, int32_t y, PFHyperlinkInfo& info) const;
+    // The text search of the printed sections in page order, each section
+    // walked in reading order (see PFFormattedSection::findText); whether
+    // a match was found, then `position` stands on it.
+    bool findText(const CString& request, PFPageSearchPosition& position, uint16_t forward);
+
     // ---- rewinding (the page formatter) ----
+    // Before formatting the page again: the cursor and the columns back at
+    // the top, the sections the formatter marked let go, the others kept
+    // and the cursor moved past them.
+    void resetForReformat();
     // Removes and releases the sections from `index` on; the cursor goes
     // back to the first removed section's y.
     void removeSectionsFrom(int32_t index);
@@ -169,8 +210,13 @@ public:
     PFFormattedSection* firstPrintedSection = nullptr;
     int32_t firstPrintedSectionY = 0;
     int32_t horizontalPageWidth;
+    // The record number of the section placed last.
+    uint32_t recordNumber = 0;
 
 private:
+    // The y at which placing would put the printed section after `last`,
+    // and the level it would take there.
+    int32_t startYFor(const PFFormattedSection& section, const PFFormattedSection* last, uint16_t& placedLevel) const;
     bool sameAreaAndSide(const PFFormattedSection& a, const PFFormattedSection& b) const;
     void setLevelY(uint16_t level, int32_t value);
     int32_t columnWidthOrPage() const { return m_columns.columnWidth > 0 ? m_columns.columnWidth : width; }

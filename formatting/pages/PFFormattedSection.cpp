@@ -4,6 +4,7 @@
 #include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "formula/state/FLFormulaVarValue.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "platform/mfc/CDC.h"
 #include "report/objects/RDReportObject.h"
@@ -35,6 +36,50 @@ PFFormattedSection::~PFFormattedSection()
 {
     m_objects.deleteAll();
     setSectionOptions(nullptr);
+    for (SharedVariable& shared : m_sharedVariables) {
+        if (shared.value)
+            shared.value->release();
+    }
+}
+
+void PFFormattedSection::setDataBinding(const PFSectionDataBinding* binding)
+{
+    m_binding = binding ? *binding : PFSectionDataBinding{};
+}
+
+uint32_t PFFormattedSection::setSharedVariable(uint32_t key, FLFormulaVarValue* value)
+{
+    for (SharedVariable& shared : m_sharedVariables) {
+        if (shared.key != key)
+            continue;
+        if (shared.value == value)
+            return 0;
+        // Take the new use first: the old and the new may share a holder.
+        if (value)
+            value->addRef();
+        FLFormulaVarValue* old = shared.value;
+        shared.value = value;
+        if (old)
+            old->release();
+        return 0;
+    }
+    try {
+        m_sharedVariables.push_back({key, value});
+    } catch (const std::bad_alloc&) {
+        return ReportError(14594);
+    }
+    if (value)
+        value->addRef();
+    return 0;
+}
+
+FLFormulaVarValue* PFFormattedSection::getSharedVariable(uint32_t key) const
+{
+    for (const SharedVariable& shared : m_sharedVariables) {
+        if (shared.key == key)
+            return shared.value;
+    }
+    return nullptr;
 }
 
 void PFFormattedSection::setSectionOptions(RDSectionOptionsInstance* options)

@@ -8,8 +8,10 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class CSRecordArchive;
+class FLFormulaVarValue;
 class PFFormattedPage;
 class RDReportObject;
 class RDSection;
@@ -30,6 +32,17 @@ struct PFSectionWriteSettings {
     uint32_t totallerNodeIndex = 0;
     // Whether a report object is marked for the page.
     bool (*isMarked)(const RDReportObject*) = nullptr;
+};
+
+// Which records a section instance shows: the data source (not owned)
+// and its first, current and last record numbers and two further
+// positions, as the page formatter hands them over.
+struct PFSectionDataBinding {
+    const void* dataSource = nullptr;
+    uint32_t firstRecord = 0;
+    uint32_t currentRecord = 0;
+    uint32_t lastRecord = 0;
+    uint32_t positions[2] = {0, 0};
 };
 
 class PFFormattedSection : public CSObject {
@@ -57,6 +70,21 @@ public:
     int32_t getObjectCount() const { return m_objects.getSize(); }
     // The ordinal of the object in the list; 0 when absent.
     int32_t indexOfObject(const PFFormattedReportObjectBase* object) const;
+
+    // Copies the binding (none: the section shows no records).
+    void setDataBinding(const PFSectionDataBinding* binding);
+    const PFSectionDataBinding& getDataBinding() const { return m_binding; }
+    bool hasDataSource() const { return m_binding.dataSource != nullptr; }
+    uint32_t getRecordNumber() const { return m_binding.currentRecord; }
+
+    // A value an in-place subreport of the section shares with the main
+    // report, under its variable's key: an existing key has its value
+    // replaced, a new one is appended. The section holds a use of each
+    // value. 14594 when the list cannot grow (the value is not taken).
+    [[nodiscard]] uint32_t setSharedVariable(uint32_t key, FLFormulaVarValue* value);
+    // The value of the first state with the key; none.
+    FLFormulaVarValue* getSharedVariable(uint32_t key) const;
+    int32_t getSharedVariableCount() const { return static_cast<int32_t>(m_sharedVariables.size()); }
 
     // The resolved options of this instance, held by a use (none: the
     // section's defaults apply).
@@ -147,7 +175,14 @@ private:
     bool searchBackward(PFFormattedReportObjectBase& object, const CString& request, uint32_t limit,
         uint32_t& found) const;
 
+    struct SharedVariable {
+        uint32_t key;
+        FLFormulaVarValue* value;
+    };
+
     uint32_t m_useCount = 0;
     PFFormattedReportObjectList m_objects;
+    PFSectionDataBinding m_binding;
+    std::vector<SharedVariable> m_sharedVariables;
     RDSectionOptionsInstance* m_sectionOptions = nullptr;
 };

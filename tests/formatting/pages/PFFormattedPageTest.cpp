@@ -5,6 +5,7 @@
 #include "formatting/pages/PFFormattedPage.h"
 
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
 #include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
@@ -424,6 +425,231 @@ TEST_F(PageManagerTest, PagesHandedOutHaveTheirLinesAndBoxes)
     EXPECT_EQ(third->linesAndBoxesDone, 0);
     EXPECT_EQ(manager->findPage(3), third);
     EXPECT_EQ(third->linesAndBoxesDone, 1);
+}
+
+// An object that answers a hyperlink with a given status and keeps what
+// it was asked with.
+class LinkProbe : public ObjectProbe {
+public:
+    LinkProbe(PFFormattedSection* section, RECT bounds, bool drills, uint32_t status)
+        : ObjectProbe(nullptr, section, bounds), m_drills(drills), m_status(status)
+    {
+    }
+    bool canDrillDown() const override { return m_drills; }
+    uint32_t getHyperlinkText(uint32_t a, uint32_t b, uint32_t c, PFHyperlinkInfo& info) override
+    {
+        asked = {a, b, c};
+        info.text = u"link";
+        return m_status;
+    }
+    std::vector<uint32_t> asked;
+
+private:
+    bool m_drills;
+    uint32_t m_status;
+};
+
+TEST_F(PagePlacementTest, TheHyperlinkAtAPointWrapsFailuresAndPassesACancelOn)
+{
+    struct Case {
+        bool drills;
+        uint32_t objectStatus;
+        uint32_t expected;
+        std::vector<uint32_t> asked;
+    };
+    const Case cases[] = {{false, 0, 0, {0, 0, 0}}, {true, 0, 0, {1, 150, 250}}, {true, 14597, 14597, {1, 150, 250}},
+        {false, 29765, 31559, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        // A fresh page for each case.
+        page->release();
+        page = new PFFormattedPage(1, 9000, 10000, 1, 9000);
+        page->addRef();
+        PFFormattedSection* section = make(ReportArea, true, 1000);
+        auto* probe = new LinkProbe(section, RECT{100, 100, 400, 400}, c.drills, c.objectStatus);
+        ASSERT_EQ(section->addObject(probe), 0u);
+        EXPECT_EQ(place(section), 0);
+        PFHyperlinkInfo info;
+        EXPECT_EQ(page->getHyperlinkAt(150, 250, info), c.expected) << c.drills << " " << c.objectStatus;
+        EXPECT_EQ(probe->asked, c.asked);
+        EXPECT_TRUE(info.text == CString(u"link"));
+        // Nothing there: the record comes back empty.
+        EXPECT_EQ(page->getHyperlinkAt(600, 250, info), 31560u);
+        EXPECT_TRUE(info.text.IsEmpty());
+    }
+}
+
+TEST_F(PagePlacementTest, TheSpaceLeftIsBelowWherePlacingWouldPutTheSection)
+{
+    EXPECT_EQ(place(make(ReportArea, true, 300)), 0);
+    EXPECT_EQ(place(make(DetailsArea, true, 400)), 300);
+    // As if an underlay had kept the cursor up: the levels say 700.
+    page->currentY = 500;
+    page->currentX = 3000;
+    struct Case {
+        uint32_t kind;
+        bool header;
+        uint16_t notPrinted;
+        int32_t cursorY;
+        uint16_t limitActive;
+        int32_t expectedHeight;
+    };
+    const Case cases[] = {
+        {DetailsArea, true, 0, 500, 0, 9500},  // same level and side: keeps the cursor
+        {DetailsArea, false, 0, 500, 0, 9300}, // the other side: below the level
+        {GroupArea, false, 0, 500, 0, 9300},   // a footer of another level
+        {ReportArea, false, 0, 500, 0, 9300},
+        {PageArea, true, 0, 500, 0, 9500},     // a header of another level keeps it
+        {DetailsArea, false, 1, 500, 0, 9500}, // not printed: the cursor as it is
+        {DetailsArea, true, 0, 500, 1, 9300},  // the level limit reaches back
+        {DetailsArea, true, 0, 9992, 0, 8},    // 8 twips: more than half a pixel
+        {DetailsArea, true, 0, 9993, 0, 0},    // 7 twips: less
+        {DetailsArea, true, 0, 10200, 0, 0},   // past the bottom
+    };
+    for (const Case& c : cases) {
+        PFFormattedSection* section = make(c.kind, c.header, 100, c.notPrinted);
+        section->addRef();
+        page->currentY = c.cursorY;
+        page->levelLimitActive = c.limitActive;
+        page->levelLimit = 3;
+        const SIZE left = page->getSpaceLeft(*section, 15);
+        EXPECT_EQ(left.cx, 6000);
+        EXPECT_EQ(left.cy, c.expectedHeight) << c.kind << " " << c.header << " " << c.cursorY;
+        // Asking moves nothing.
+        EXPECT_EQ(page->currentY, c.cursorY);
+        EXPECT_EQ(page->levelLimitActive, c.limitActive);
+        section->release();
+    }
+}
+
+TEST_F(PagePlacementTest, SectionsAreFoundByTheirRecordNumbers)
+{
+    int source = 0;
+    const auto bound = [&](uint32_t kind, bool header, uint32_t record, uint16_t notPrinted) {
+        PFFormattedSection* section = make(kind, header, 100, notPrinted);
+        PFSectionDataBinding binding;
+        binding.dataSource = &source;
+        binding.currentRecord = record;
+        section->setDataBinding(&binding);
+        place(section);
+        return section;
+    };
+    PFFormattedSection* pageHeader = bound(PageArea, true, 5, 0);
+    PFFormattedSection* groupHeader = bound(GroupArea, true, 5, 1);
+    PFFormattedSection* details5 = bound(DetailsArea, true, 5, 0);
+    PFFormattedSection* details7 = bound(DetailsArea, true, 7, 0);
+    PFFormattedSection* reportFooter = bound(ReportArea, false, 9, 0);
+    // A section without records has no record number to be found by.
+    place(make(ReportArea, false, 100));
+    ASSERT_EQ(page->getSectionCount(), 6);
+    EXPECT_EQ(page->recordNumber, 0u);
+
+    struct ByNumber {
+        uint32_t record;
+        uint16_t level;
+        PFFormattedSection* expected;
+    };
+    const ByNumber byNumber[] = {{5, 0, groupHeader}, {5, 1, groupHeader}, {5, 2, details5}, {7, 0, details7},
+        {9, 3, reportFooter}, {11, 0, nullptr}, {0, 0, nullptr}};
+    for (const ByNumber& c : byNumber)
+        EXPECT_EQ(page->findSectionByRecordNumber(c.record, c.level), c.expected) << c.record << " " << c.level;
+
+    struct ForRecord {
+        uint32_t record;
+        bool skipUnprinted;
+        bool countPrintedOnly;
+        PFFormattedSection* expected;
+        int32_t ordinal;
+    };
+    const ForRecord forRecord[] = {{5, false, false, groupHeader, 1}, {5, true, false, details5, 2},
+        {5, true, true, details5, 1}, {7, false, true, details7, 2}, {9, false, false, nullptr, -1},
+        {11, true, true, nullptr, -1}};
+    for (const ForRecord& c : forRecord) {
+        int32_t ordinal = 99;
+        EXPECT_EQ(page->findSectionForRecord(c.record, c.skipUnprinted, c.countPrintedOnly, ordinal), c.expected)
+            << c.record << " " << c.skipUnprinted << " " << c.countPrintedOnly;
+        EXPECT_EQ(ordinal, c.ordinal);
+    }
+    EXPECT_NE(pageHeader, nullptr);
+}
+
+TEST_F(PagePlacementTest, PlacingRemembersTheRecordOfTheLastSection)
+{
+    PFSectionDataBinding binding;
+    int source = 0;
+    binding.dataSource = &source;
+    for (uint32_t record : {4u, 12u, 3u}) {
+        PFFormattedSection* section = make(DetailsArea, true, 100);
+        binding.currentRecord = record;
+        section->setDataBinding(&binding);
+        place(section);
+        EXPECT_EQ(page->recordNumber, record);
+    }
+}
+
+TEST_F(PagePlacementTest, AReformatKeepsTheUnmarkedSectionsAndRestacksTheCursor)
+{
+    EXPECT_EQ(place(make(ReportArea, true, 300)), 0);
+    PFFormattedSection* marked = make(PageArea, true, 200);
+    marked->formatterMark = 1;
+    EXPECT_EQ(place(marked), 300);
+    EXPECT_EQ(place(make(DetailsArea, true, 400)), 500);
+    page->currentX = 2000;
+    page->columnTop = 900;
+    EXPECT_EQ(page->getContentWidth(), 9000);
+    EXPECT_EQ(marked->addRef(), 2u);
+    page->resetForReformat();
+    // The page let go of the marked section.
+    EXPECT_EQ(marked->release(), 0u);
+    ASSERT_EQ(page->getSectionCount(), 2);
+    EXPECT_TRUE(page->getSection(0)->isReportArea());
+    EXPECT_TRUE(page->getSection(1)->isDetailsArea());
+    EXPECT_EQ(page->currentY, 700);
+    EXPECT_EQ(page->currentX, 0);
+    EXPECT_EQ(page->columnTop, 0);
+    for (uint16_t level = 0; level < page->getLevelCount(); ++level)
+        EXPECT_EQ(page->getColumnY(level), 0) << level;
+}
+
+TEST_F(PagePlacementTest, TheSearchWalksThePrintedSectionsInPageOrder)
+{
+    const auto withText = [&](const char16_t* text, uint16_t notPrinted) {
+        PFFormattedSection* section = make(ReportArea, true, 300, notPrinted);
+        auto* probe = new ObjectProbe(nullptr, section, RECT{0, 0, 100, 100});
+        probe->text = text;
+        EXPECT_EQ(section->addObject(probe), 0u);
+        place(section);
+    };
+    withText(u"my cat", 0);
+    withText(u"cat cat", 1);
+    withText(u"cat, cat and cat", 0);
+    struct Step {
+        bool matched;
+        int32_t sectionIndex;
+        uint32_t found;
+    };
+    struct Case {
+        uint16_t forward;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Backward: the last section's third match first, the unprinted one
+        // passed over.
+        {0, {{true, 2, 13}, {true, 0, 3}, {false, 0x7FFFFFFF, 0}}},
+        {1, {{true, 0, 3}, {true, 2, 0}, {false, 0x7FFFFFFF, 0}}},
+    };
+    for (const Case& c : cases) {
+        PFPageSearchPosition position;
+        for (const Step& step : c.steps) {
+            EXPECT_EQ(page->findText(u"cat", position, c.forward), step.matched) << c.forward;
+            EXPECT_EQ(position.sectionIndex, step.sectionIndex) << c.forward;
+            if (step.matched) {
+                EXPECT_EQ(position.found, step.found) << c.forward;
+            }
+        }
+    }
+    PFPageSearchPosition position;
+    EXPECT_FALSE(page->findText(u"dog", position, 1));
+    EXPECT_EQ(position.sectionIndex, 0x7FFFFFFF);
 }
 
 } // namespace

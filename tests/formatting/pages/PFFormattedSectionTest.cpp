@@ -5,6 +5,7 @@
 
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "formula/state/FLFormulaVarValue.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
@@ -382,6 +383,69 @@ TEST_F(SectionRecordTest, AnUnprintedSectionWritesNothing)
     ASSERT_EQ(section.writeToArchive(writer, PFSectionWriteSettings{}, 0), 0u);
     EXPECT_EQ(writer.flush(), 0u);
     EXPECT_EQ(file->getLength(), 0u);
+}
+
+TEST(SectionSharedVariableTest, AKeyKeepsOneValueAndEveryValueHeldIsCounted)
+{
+    // Values held by the test too, so that their counts can be read.
+    FLFormulaVarValue* first = new FLFormulaVarValue(nullptr);
+    FLFormulaVarValue* second = new FLFormulaVarValue(nullptr);
+    FLFormulaVarValue* other = new FLFormulaVarValue(nullptr);
+    for (FLFormulaVarValue* value : {first, second, other})
+        value->addRef();
+    struct Step {
+        uint32_t key;
+        FLFormulaVarValue* value;
+        int32_t stateCount;
+        uint32_t firstUses;
+        uint32_t secondUses;
+    };
+    const Step steps[] = {
+        {7, first, 1, 2, 1},   // appended
+        {9, other, 2, 2, 1},   // a second key
+        {7, first, 2, 2, 1},   // the same value again changes nothing
+        {7, second, 2, 1, 2},  // replaced: the old value loses its use
+        {7, nullptr, 2, 1, 1}, // cleared, the key stays
+        {7, first, 2, 2, 1},
+    };
+    {
+        PFFormattedSection section(nullptr, 0);
+        for (const Step& step : steps) {
+            ASSERT_EQ(section.setSharedVariable(step.key, step.value), 0u);
+            EXPECT_EQ(section.getSharedVariable(step.key), step.value) << step.key;
+            EXPECT_EQ(section.getSharedVariableCount(), step.stateCount);
+            EXPECT_EQ(first->getReferenceCount(), step.firstUses);
+            EXPECT_EQ(second->getReferenceCount(), step.secondUses);
+        }
+        EXPECT_EQ(section.getSharedVariable(9), other);
+        EXPECT_EQ(section.getSharedVariable(8), nullptr);
+        EXPECT_EQ(other->getReferenceCount(), 2u);
+    }
+    // The section let go of what it held.
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(other->getReferenceCount(), 1u);
+    for (FLFormulaVarValue* value : {first, second, other})
+        EXPECT_EQ(value->release(), 0u);
+}
+
+TEST(SectionDataBindingTest, TheBindingIsCopiedAndClearedWithoutOne)
+{
+    PFFormattedSection section(nullptr, 0);
+    EXPECT_FALSE(section.hasDataSource());
+    int source = 0;
+    PFSectionDataBinding binding;
+    binding.dataSource = &source;
+    binding.firstRecord = 3;
+    binding.currentRecord = 5;
+    binding.lastRecord = 8;
+    section.setDataBinding(&binding);
+    binding.currentRecord = 6; // the section keeps its own copy
+    EXPECT_TRUE(section.hasDataSource());
+    EXPECT_EQ(section.getRecordNumber(), 5u);
+    EXPECT_EQ(section.getDataBinding().lastRecord, 8u);
+    section.setDataBinding(nullptr);
+    EXPECT_FALSE(section.hasDataSource());
+    EXPECT_EQ(section.getRecordNumber(), 0u);
 }
 
 } // namespace
