@@ -758,3 +758,26 @@ bool PFFormattedPage::findText(const CString& request, PFPageSearchPosition& pos
     position.inSection = false;
     return false;
 }
+
+bool PFFormattedPage::isLineOrBoxOnPage(const RDReportObject& object,
+    const std::function<int32_t(const RDSection*)>& sectionOrder)
+{
+    const RDSection* start = object.getSection();
+    const RDSection* end = object.getEndSection();
+    if (!start || !end)
+        return false;
+    const POINT from = object.getTopLeft();
+    const POINT to = object.getEndPoint();
+    if (from.y < 0 || from.y > start->getHeight())
+        return false;
+    if (start == end)
+        return to.y >= from.y && to.x >= from.x;
+    if (!sectionOrder || sectionOrder(end) >= sectionOrder(start))
+        return true;
+    // The page header prints after the report header although the report
+    // orders it first.
+    const RDSectionCode& startCode = start->getSectionCode();
+    const RDSectionCode& endCode = end->getSectionCode();
+    return startCode.getKind() == RDAreaPairCode::ReportKind && startCode.isHeader()
+        && endCode.getKind() == RDAreaPairCode::PageKind && endCode.isHeader();
+}

@@ -13,6 +13,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CSPort;
@@ -22,6 +23,7 @@ class PFFormattedReportObjectBase;
 class PFFormattedSection;
 struct PFHyperlinkInfo;
 class RDReportObject;
+class RDSection;
 struct PFLineAndBoxModel;
 
 // A multi-column layout of the details: kind 1 cells of the fixed column
@@ -150,6 +152,14 @@ public:
     // walked in reading order (see PFFormattedSection::findText); whether
     // a match was found, then `position` stands on it.
     bool findText(const CString& request, PFPageSearchPosition& position, uint16_t forward);
+
+    // Whether a report line or box can be laid out: it starts within its
+    // start section's height, its end is not above or left of its start
+    // when both lie in one section, and its end section does not come
+    // before its start section in `sectionOrder` (a report header running
+    // into a page header excepted).
+    static bool isLineOrBoxOnPage(const RDReportObject& object,
+        const std::function<int32_t(const RDSection*)>& sectionOrder);
 
     // ---- rewinding (the page formatter) ----
     // Before formatting the page again: the cursor and the columns back at

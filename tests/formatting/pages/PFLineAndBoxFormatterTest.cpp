@@ -20,6 +20,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -330,6 +331,48 @@ TEST_F(LineAndBoxTest, ASpanningBoxDrawnToAPngHasItsEdgesAndFill)
     for (const Probe& probe : probes)
         EXPECT_EQ(at(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
     cairo_surface_destroy(picture);
+}
+
+TEST_F(LineAndBoxTest, OnlyLinesAndBoxesThatRunForwardFromInsideTheirSectionAreLaidOut)
+{
+    // The report's own order puts the page header before the report
+    // header; the fixture's order has it after.
+    const std::function<int32_t(const RDSection*)> pageHeaderFirst = [this](const RDSection* section) {
+        const int32_t order = model.sectionOrder(section);
+        return order == 0 ? 1 : order == 1 ? 0 : order;
+    };
+    struct Case {
+        int32_t start;
+        POINT from;
+        int32_t end;
+        POINT to;
+        bool isBox;
+        bool pageHeaderFirstOrder;
+        bool expected;
+    };
+    const Case cases[] = {
+        {3, {100, 100}, 3, {500, 100}, false, false, true},  // within one section
+        {3, {500, 100}, 3, {100, 100}, false, false, false}, // its end left of its start
+        {3, {100, 300}, 3, {500, 200}, true, false, false},  // its end above its start
+        {3, {100, 600}, 3, {500, 600}, false, false, true},  // on the section's bottom
+        {3, {100, 700}, 4, {500, 100}, true, false, false},  // starting below its section
+        {2, {100, 100}, 4, {500, 100}, true, false, true},   // into a later section
+        {4, {100, 100}, 2, {500, 100}, true, false, false},  // into an earlier one
+        {0, {100, 100}, 1, {500, 100}, true, true, true},    // report header into page header
+        {2, {100, 100}, 1, {500, 100}, true, true, false},   // group header back into it
+        {4, {500, 100}, 5, {100, 100}, false, false, true},  // across sections x may go back
+    };
+    for (const Case& c : cases) {
+        RDReportObject* object = c.isBox ? static_cast<RDReportObject*>(box(c.start, c.from, c.end, c.to))
+                                         : line(c.start, c.from, c.end, c.to);
+        EXPECT_EQ(PFFormattedPage::isLineOrBoxOnPage(*object, c.pageHeaderFirstOrder ? pageHeaderFirst
+                                                                                     : model.sectionOrder),
+            c.expected)
+            << c.start << " " << c.from.x << "," << c.from.y << " -> " << c.end << " " << c.to.x << "," << c.to.y;
+    }
+    // Without its sections a line cannot be placed.
+    RDLineObject loose;
+    EXPECT_FALSE(PFFormattedPage::isLineOrBoxOnPage(loose, model.sectionOrder));
 }
 
 } // namespace
