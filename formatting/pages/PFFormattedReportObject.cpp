@@ -119,6 +119,27 @@ uint32_t PFFormattedReportObjectBase::getHyperlinkText(uint32_t, uint32_t, uint3
     return 0;
 }
 
+CString PFFormattedReportObjectBase::resolveHyperlinkText(const CString& reportPath) const
+{
+    if (!objectFormat)
+        return CString();
+    return ResolveHyperlinkText(objectFormat->getHyperlinkTextValue(), objectFormat->getHyperlinkKindValue(),
+        reportPath);
+}
+
+CString PFFormattedReportObjectBase::getToolTipTextForArchive() const
+{
+    if (!reportObject)
+        return CString();
+    const auto* design = dynamic_cast<const RDReportObjectFormat*>(reportObject->getDesignObjectFormat());
+    const RDFormulaFieldDefinition* formula =
+        design ? design->getSlotFormula(RDReportObjectFormat::ToolTipSlot) : nullptr;
+    if (!formula || IsNullOrEmptyFormula(formula))
+        return CString();
+    const CString value = objectFormat ? objectFormat->getToolTipValue() : CString();
+    return ToolTipTextForArchive(true, value, formula->getFormulaText(), CString(reportObject->getName()));
+}
+
 bool PFFormattedReportObjectBase::repeatsOnHorizontalPages() const
 {
     // Neither the report object nor its format carries the repetition

@@ -108,6 +108,15 @@ public:
     [[nodiscard]] virtual uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) = 0;
     // The base: an empty record (centre not set).
     [[nodiscard]] virtual uint32_t getHyperlinkText(uint32_t, uint32_t, uint32_t, PFHyperlinkInfo& info);
+    // The effective format's hyperlink text, a relative HTML link resolved
+    // inside the folder of `reportPath` (the report's file; empty for a
+    // report never saved); empty without a format.
+    CString resolveHyperlinkText(const CString& reportPath) const;
+    // The tool tip written into a page: empty unless the report object's
+    // tool tip is a formula; then its value for this instance, or the
+    // formula's text when that is empty; a text equal to the report
+    // object's name becomes empty.
+    CString getToolTipTextForArchive() const;
     virtual bool canBePlaceholder() const { return placeholder != 0; }
     virtual bool checkFitWhenPlaceholder() const { return true; }
     virtual bool containsPlaceholder() const { return canBePlaceholder(); }

@@ -6,6 +6,7 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"
@@ -326,6 +327,76 @@ TEST(ObjectVisibilityTest, AnInvisibleObjectDrawsNothing)
     EXPECT_TRUE(object.drawnAt.empty());
     const RECT ink = canvas.inkBounds({0, 0, 100, 80});
     EXPECT_GE(ink.left, ink.right);
+}
+
+TEST(ObjectLinkTextsTest, TheHyperlinkComesFromTheEffectiveFormatResolvedInTheReportFolder)
+{
+    struct Case {
+        bool hasFormat;
+        uint32_t kind;
+        const char* link;
+        const char* reportPath;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, 2, "./help.html", "/srv/reports/sales.lxr", "/srv/reports/help.html"},
+        {true, 2, "../keys.html", "/srv/reports/sales.lxr", "../keys.html"},
+        {true, 0, "./help.html", "/srv/reports/sales.lxr", "./help.html"},
+        {true, 2, "./help.html", "", "./help.html"},
+        {false, 2, "./help.html", "/srv/reports/sales.lxr", ""},
+    };
+    for (const Case& c : cases) {
+        ObjectProbe object(nullptr, nullptr, RECT{0, 0, 10, 10});
+        if (c.hasFormat) {
+            object.getObjectFormat()->setHyperlinkKindValue(c.kind);
+            object.getObjectFormat()->setHyperlinkTextValue(CString::FromUtf8(c.link));
+        } else {
+            object.setObjectFormat(nullptr);
+        }
+        EXPECT_EQ(object.resolveHyperlinkText(CString::FromUtf8(c.reportPath)).ToUtf8(), c.expected)
+            << c.link << " " << c.kind;
+    }
+}
+
+TEST(ObjectLinkTextsTest, TheToolTipIsWrittenOnlyWhenAFormulaGivesIt)
+{
+    installObjectFormatMakers();
+    struct Case {
+        const char* formulaText; // none: no formula attached
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "Shown", ""},
+        {"", "Shown", ""},
+        {"{Orders.Note}", "Shown", "Shown"},
+        {"{Orders.Note}", "", "{Orders.Note}"},
+        {"{Orders.Note}", "Tip1", ""}, // the object's own name
+    };
+    for (const Case& c : cases) {
+        RDReportObject reportObject(nullptr);
+        ASSERT_TRUE(reportObject.setName(u"Tip1"));
+        auto* design = dynamic_cast<RDReportObjectFormat*>(reportObject.getDesignObjectFormat());
+        ASSERT_NE(design, nullptr);
+        // A formula of no field manager: the test owns it.
+        std::unique_ptr<RDFormulaFieldDefinition> owned;
+        RDFormulaFieldDefinition* formula = nullptr;
+        if (c.formulaText) {
+            owned = std::make_unique<RDFormulaFieldDefinition>();
+            formula = owned.get();
+            formula->setFormulaText(CString::FromUtf8(c.formulaText), 0);
+            design->attachFormula(RDReportObjectFormat::ToolTipSlot, formula);
+        }
+        ObjectProbe object(&reportObject, nullptr, RECT{0, 0, 10, 10});
+        object.getObjectFormat()->setToolTipValue(CString::FromUtf8(c.value));
+        EXPECT_EQ(object.getToolTipTextForArchive().ToUtf8(), c.expected) << (c.formulaText ? c.formulaText : "-");
+        if (formula) {
+            design->attachFormula(RDReportObjectFormat::ToolTipSlot, nullptr);
+        }
+    }
+    // Without a report object there is nothing to ask.
+    ObjectProbe loose(nullptr, nullptr, RECT{0, 0, 10, 10});
+    EXPECT_TRUE(loose.getToolTipTextForArchive().IsEmpty());
 }
 
 } // namespace
