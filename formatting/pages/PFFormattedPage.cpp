@@ -83,7 +83,8 @@ uint32_t PFFormattedPage::areaBit(uint32_t areaKind, uint16_t groupNumber) const
     uint32_t bit = 0;
     switch (areaKind) {
     case 3:
-        bit = groupNumber + 2u;
+        // The group's level among the area pairs, below the details' bit.
+        bit = groupNumber + 1u;
         break;
     case 4:
         bit = m_groupCount + 1u;

@@ -71,7 +71,7 @@ public:
     uint16_t levelOf(const PFFormattedSection& section) const;
     uint16_t getLevelCount() const { return static_cast<uint16_t>(m_columnYs.size()); }
     // The bit of an area (kind, group number) in the suppressed-areas set:
-    // 0 the report area, n + 2 group n, the group count + 1 the details,
+    // 0 the report area, n + 1 group n, the group count + 1 the details,
     // + 2 the page area.
     uint32_t areaBit(uint32_t areaKind, uint16_t groupNumber) const;
     uint32_t areaBit(const PFFormattedSection& section) const;

@@ -1,5 +1,6 @@
 #include "formatting/pages/PFFormattedSection.h"
 
+#include "formatting/pages/PFFormattedPage.h"
 #include "foundation/drawing/CSPort.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -112,6 +113,15 @@ uint32_t PFFormattedSection::getAreaKind() const
 uint16_t PFFormattedSection::getGroupNumber() const
 {
     return section ? section->getSectionCode().getGroupIndex() : 0;
+}
+
+bool PFFormattedSection::wasAreaSuppressed(const RDSection& other) const
+{
+    if (!page)
+        return false;
+    const RDSectionCode& code = other.getSectionCode();
+    const uint32_t bit = page->areaBit(code.getKind(), static_cast<uint16_t>(code.getGroupIndex()));
+    return (suppressedAreas & bit) != 0;
 }
 
 bool PFFormattedSection::holdsContentObjects() const

@@ -105,6 +105,9 @@ public:
     bool isFooter() const;
     // The group's number (0 the outermost) of a group section.
     uint16_t getGroupNumber() const;
+    // Whether the page left out the area of `other` (a report section) as
+    // blank before this section; false before the page placed it.
+    bool wasAreaSuppressed(const RDSection& other) const;
     // The report section holds an object other than a line or a box.
     bool holdsContentObjects() const;
     // The section's top or bottom (moved by the origin) lies within the

@@ -117,6 +117,22 @@ TEST_F(PagePlacementTest, ABlankSectionSuppressedWhenBlankIsLeftOutAndRemembered
     EXPECT_EQ(page->getSection(0)->suppressedAreas, 1u << 2);
     EXPECT_EQ(page->getSection(1)->suppressedAreas, 0u);
     EXPECT_EQ(page->suppressedAreas, 0u);
+    // The section that took the set tells which areas were left out.
+    struct Asked {
+        int32_t sectionIndex;
+        uint32_t kind;
+        bool header;
+        bool expected;
+    };
+    const Asked asked[] = {{0, DetailsArea, true, true}, {0, DetailsArea, false, true}, {0, GroupArea, true, false},
+        {0, PageArea, false, false}, {0, ReportArea, true, false}, {1, DetailsArea, true, false}};
+    for (const Asked& a : asked)
+        EXPECT_EQ(page->getSection(a.sectionIndex)->wasAreaSuppressed(*reportSection(a.kind, a.header)), a.expected)
+            << a.sectionIndex << " " << a.kind << " " << a.header;
+    // A section no page placed has nothing left out.
+    PFFormattedSection unplaced(nullptr, 0);
+    unplaced.suppressedAreas = ~0u;
+    EXPECT_FALSE(unplaced.wasAreaSuppressed(*reportSection(DetailsArea, true)));
     options->releaseUse();
 }
 
@@ -650,6 +666,24 @@ TEST_F(PagePlacementTest, TheSearchWalksThePrintedSectionsInPageOrder)
     PFPageSearchPosition position;
     EXPECT_FALSE(page->findText(u"dog", position, 1));
     EXPECT_EQ(position.sectionIndex, 0x7FFFFFFF);
+}
+
+TEST(PageAreaBitTest, EveryAreaHasABitOfItsOwn)
+{
+    // Three groups: the report area, the groups by level, the details,
+    // the page area.
+    PFFormattedPage* page = new PFFormattedPage(1, 9000, 10000, 3, 9000);
+    page->addRef();
+    struct Case {
+        uint32_t kind;
+        uint16_t group;
+        uint32_t bit;
+    };
+    const Case cases[] = {{ReportArea, 0, 0}, {GroupArea, 0, 1}, {GroupArea, 1, 2}, {GroupArea, 2, 3},
+        {DetailsArea, 0, 4}, {PageArea, 0, 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(page->areaBit(c.kind, c.group), 1u << c.bit) << c.kind << " " << c.group;
+    page->release();
 }
 
 } // namespace
