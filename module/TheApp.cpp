@@ -16,6 +16,7 @@
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
+#include "totals/tree/DSTotallerInfoInstallation.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ public:
         installColumnAlignment();
         installFormulaLanguage();
         InstallFormattingValueFormatter();
+        InstallTotallerInfoProvider();
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
         DSPromptingVarValue::installRecordReader();

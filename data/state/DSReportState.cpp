@@ -88,6 +88,8 @@ DSReportState::~DSReportState()
     m_groupSortFields.deleteAll();
     if (const DSTotallerInfoProvider* provider = GetTotallerInfoProvider(); provider && m_totallerInfo)
         provider->releaseUse(m_totallerInfo);
+    if (const DSTotallerInfoProvider* provider = GetTotallerInfoProvider(); provider && m_summaryInfoList)
+        provider->releaseListUse(m_summaryInfoList);
 }
 
 uint32_t DSReportState::release()

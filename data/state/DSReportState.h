@@ -38,6 +38,7 @@ class DSCheckServices;
 class RDSection;
 class CSRecordArchive;
 class DSStateChange;
+class DSSummaryInfoList;
 class RDAreaPair;
 class RDFieldDefinitionInterface;
 class RDFieldDefinitionSet;
@@ -583,6 +584,11 @@ public:
     void setTotallerInfo(CSObject* info);
     [[nodiscard]] uint32_t getTotallerInfo(CSObject*& outInfo);
     bool isTotallerInfoChanged() const;
+    // The summary infos of the running totals the saved data was computed
+    // with (none until a check makes them through the provider); a counted
+    // reference.
+    DSSummaryInfoList* getSummaryInfoList() const { return m_summaryInfoList; }
+    void setSummaryInfoList(DSSummaryInfoList* list);
 
     // ---- the check for changes (DSReportStateCheckForChanges.cpp) ----
     // The reasons a check logs, in their order, each naming one change flag.
@@ -661,6 +667,9 @@ private:
     // The database items and lengths of older saved data.
     [[nodiscard]] uint32_t takeOverDatabaseItems();
     [[nodiscard]] uint32_t checkRunningTotals();
+    // A new summary-info list of the running-total items through the
+    // installed provider replaces the held one (nothing without provider).
+    [[nodiscard]] uint32_t rebuildSummaryInfoList();
     void decideTwoPasses();
     void decideLookAhead();
     // Some formula in use of evaluation time `time` uses a formula variable
@@ -715,6 +724,7 @@ private:
     // Section to its word.
     std::unordered_map<const RDSection*, uint16_t> m_sectionWords;
     CSObject* m_totallerInfo = nullptr;
+    DSSummaryInfoList* m_summaryInfoList = nullptr;
     DSCheckServices* m_services = nullptr;
     DSOldStateReader* m_oldStateReader = nullptr;
     std::array<uint16_t, 3> m_optionWords{};

@@ -21,6 +21,7 @@
 #include "report/sections/RDSection.h"
 
 #include <atomic>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -236,5 +237,41 @@ uint32_t DSReportState::getTotallerInfo(CSObject*& outInfo)
 bool DSReportState::isTotallerInfoChanged() const
 {
     const DSTotallerInfoProvider* provider = GetTotallerInfoProvider();
-    return m_totallerInfo && provider && provider->hasChanged(m_totallerInfo);
+    return m_totallerInfo && provider && provider->hasChanged(m_definition, m_totallerInfo);
+}
+
+void DSReportState::setSummaryInfoList(DSSummaryInfoList* list)
+{
+    const DSTotallerInfoProvider* provider = GetTotallerInfoProvider();
+    if (list == m_summaryInfoList || !provider)
+        return;
+    if (list)
+        provider->addListUse(list);
+    if (m_summaryInfoList)
+        provider->releaseListUse(m_summaryInfoList);
+    m_summaryInfoList = list;
+}
+
+uint32_t DSReportState::rebuildSummaryInfoList()
+{
+    const DSTotallerInfoProvider* provider = GetTotallerInfoProvider();
+    if (!provider)
+        return Status::Ok;
+    std::vector<RDFieldDefinition*> totals;
+    try {
+        for (int32_t i = 0; i < m_runningTotals.getSize(); ++i) {
+            if (RDFieldDefinition* total = m_runningTotals.item(i)->getFieldDefinition())
+                totals.push_back(total);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    DSSummaryInfoList* made = nullptr;
+    if (const uint32_t status = provider->createSummaryInfoList(m_definition, totals, made))
+        return status;
+    // The state keeps the use the list was made with.
+    if (m_summaryInfoList)
+        provider->releaseListUse(m_summaryInfoList);
+    m_summaryInfoList = made;
+    return Status::Ok;
 }

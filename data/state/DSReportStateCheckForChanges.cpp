@@ -790,6 +790,8 @@ uint32_t DSReportState::checkRunningTotals()
         }
         if (m_marks.stringRunningTotalMark && m_comparisonModeChanged)
             m_changeFlags.runningTotalFieldsChanged = 1;
+        if (m_changeFlags.runningTotalFieldsChanged || !m_summaryInfoList)
+            return rebuildSummaryInfoList();
         return Status::Ok;
     }
     m_changeFlags.runningTotalFieldsChanged = 1;
@@ -808,7 +810,7 @@ uint32_t DSReportState::checkRunningTotals()
             return ReportError(ReportStateStatus::RunningTotalItemsFailed, ReportError(Status::MemoryFull));
         }
     }
-    return Status::Ok;
+    return rebuildSummaryInfoList();
 }
 
 // ---- two passes and formatting ahead ----

@@ -1,11 +1,14 @@
 #pragma once
 // How the report state reaches the totaller info its saved totals were
-// computed with, which the totals layer above the data engine makes: that
-// layer installs a provider; without one the state records none and makes
-// none.
+// computed with and the summary infos of its running totals, which the
+// totals layer above the data engine makes: that layer installs a provider;
+// without one the state records none and makes none.
 #include <cstdint>
+#include <vector>
 
 class CSObject;
+class DSSummaryInfoList;
+class RDFieldDefinition;
 class RDReportDefinition;
 
 class DSTotallerInfoProvider {
@@ -18,7 +21,15 @@ public:
     virtual void addUse(CSObject* info) const = 0;
     virtual void releaseUse(CSObject* info) const = 0;
     // Whether the info no longer describes the report's totals.
-    virtual bool hasChanged(const CSObject* info) const = 0;
+    virtual bool hasChanged(RDReportDefinition* definition, const CSObject* info) const = 0;
+
+    // A new list with one use, in `outList`, of one summary info per
+    // running total of `runningTotals`, in that order, each comparing
+    // strings as the report does; a status.
+    [[nodiscard]] virtual uint32_t createSummaryInfoList(RDReportDefinition* definition,
+        const std::vector<RDFieldDefinition*>& runningTotals, DSSummaryInfoList*& outList) const = 0;
+    virtual void addListUse(DSSummaryInfoList* list) const = 0;
+    virtual void releaseListUse(DSSummaryInfoList* list) const = 0;
 };
 
 // The installed provider (none: none); not owned.

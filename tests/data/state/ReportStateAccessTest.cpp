@@ -102,7 +102,15 @@ public:
     }
     void addUse(CSObject* info) const override { ++uses[info]; }
     void releaseUse(CSObject* info) const override { --uses[info]; }
-    bool hasChanged(const CSObject* info) const override { return info == changed; }
+    bool hasChanged(RDReportDefinition*, const CSObject* info) const override { return info == changed; }
+    uint32_t createSummaryInfoList(RDReportDefinition*, const std::vector<RDFieldDefinition*>&,
+        DSSummaryInfoList*& outList) const override
+    {
+        outList = nullptr;
+        return 0;
+    }
+    void addListUse(DSSummaryInfoList*) const override {}
+    void releaseListUse(DSSummaryInfoList*) const override {}
 
     mutable RDValueRangeList infos[2];
     mutable std::map<const CSObject*, int32_t> uses;
