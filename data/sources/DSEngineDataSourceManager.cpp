@@ -89,6 +89,8 @@ DSLegacyDataSourceReader GetDSLegacyDataSourceReader()
 
 DSDataSourceManager::Maker InstallDSEngineDataSourceManager()
 {
+    // The manager's stream keeps each data set's state with it.
+    (void)SetDSReportStateRecords(ReportStateRecordsOfTheState());
     return DSDataSourceManager::setMaker(&makeEngineManager);
 }
 

@@ -89,6 +89,10 @@ struct DSReportStateRecords {
 };
 // Installs `records`; returns those installed before.
 DSReportStateRecords SetDSReportStateRecords(const DSReportStateRecords& records);
+// The report state's own: its records 5 to 10 with the lists between them,
+// and as positioned data the field items it placed in the saved records.
+// InstallDSEngineDataSourceManager installs them with the manager.
+DSReportStateRecords ReportStateRecordsOfTheState();
 
 class DSEngineDataSourceManager : public DSDataSourceManager {
 public:

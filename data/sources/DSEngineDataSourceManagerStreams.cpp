@@ -8,6 +8,7 @@
 #include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/sources/RDInvalidateDataSourcesData.h"
+#include "data/state/DSReportState.h"
 #include "data/streams/DSPmtStreamMgr.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -85,6 +86,15 @@ DSReportStateRecords SetDSReportStateRecords(const DSReportStateRecords& records
     const DSReportStateRecords previous = installedStateRecords;
     installedStateRecords = records;
     return previous;
+}
+
+DSReportStateRecords ReportStateRecordsOfTheState()
+{
+    DSReportStateRecords records;
+    records.store = [](CSRecordArchive& archive, DSReportState& state) { return state.store(archive); };
+    records.load = [](CSRecordArchive& archive, DSReportState& state) { return state.loadFromArchive(archive); };
+    records.positionedCount = [](const DSReportState& state) { return state.getPositionedDataCount(); };
+    return records;
 }
 
 uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)

@@ -247,6 +247,8 @@ public:
     DSRecordLayout* getRecordLayout() const { return m_layout.get(); }
     // The item placed for `definition`; none when it is not placed.
     DSFieldOffsetItem* findPlacedItem(const RDFieldDefinitionInterface* definition) const;
+    // How many field items are placed in the saved records.
+    uint32_t getPositionedDataCount() const { return static_cast<uint32_t>(m_placedItems.getCount()); }
 
     // ---- evaluation times (DSReportStateFormulas.cpp) ----
     // -1 without a definition; else its own time, except that a formula of

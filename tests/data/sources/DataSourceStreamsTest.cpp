@@ -7,6 +7,8 @@
 
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/sources/DSStoredDataSource.h"
+#include "data/sources/DSDataSet.h"
+#include "data/state/DSReportState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -19,11 +21,13 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/data/sources/FakeDataSource.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/report/ReportTestSupport.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,7 +110,9 @@ protected:
         archive.setDocument(&document.getArchiveState());
         return manager(&document).loadDataSets(archive);
     }
-    std::vector<StreamRecord> topLevelRecords(const ManagerBytes& bytes)
+    // Each record of the manager's own version, or up to `newestVersion`.
+    std::vector<StreamRecord> topLevelRecords(const ManagerBytes& bytes,
+        uint16_t newestVersion = DSEngineDataSourceManager::ArchiveVersion)
     {
         auto* file = new CSMemFile(1 << 10);
         EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
@@ -118,7 +124,8 @@ protected:
         uint32_t length = 0;
         while (archive.readRecordHeader(tag, version, length) == Status::Ok) {
             records.push_back({tag, length});
-            EXPECT_EQ(version, DSEngineDataSourceManager::ArchiveVersion);
+            EXPECT_GE(version, DSEngineDataSourceManager::ArchiveVersion);
+            EXPECT_LE(version, newestVersion);
             if (archive.skipRestOfRecord() != Status::Ok)
                 break;
         }
@@ -672,5 +679,97 @@ INSTANTIATE_TEST_SUITE_P(Passes, PlacementTest,
         PlacementCase{1, {10, 0, 40}, {5, 5, 5}, {false, false, false}, {5, 0, 30}},
         // One in place is left alone and leaves the previous end as it was.
         PlacementCase{2, {10, 0, 40}, {5, 5, 5}, {true, false, false}, {unshifted, 0, 35}}));
+
+// What a test puts into a set's report state and reads back of it.
+struct StoredStateCase {
+    const char* name;
+    uint16_t constantDatabaseFields;
+    uint16_t recurringDatabaseFields;
+    uint32_t databaseRecord;
+    uint32_t constantFormulaLength;
+    uint16_t constantFormulas;
+    uint16_t recurringFormulas;
+    uint16_t originalOrderGroups;
+    int16_t sortingOnServer;
+    int16_t selectionOnServer;
+    const char16_t* text;
+};
+
+class StateRoundTripTest : public DataSourceStreamsTest, public ::testing::WithParamInterface<StoredStateCase> {
+protected:
+    void SetUp() override
+    {
+        DataSourceStreamsTest::SetUp();
+        m_previousRecords = SetDSReportStateRecords(ReportStateRecordsOfTheState());
+    }
+    void TearDown() override
+    {
+        SetDSReportStateRecords(m_previousRecords);
+        DataSourceStreamsTest::TearDown();
+    }
+    DSReportStateRecords m_previousRecords;
+};
+
+TEST_P(StateRoundTripTest, TheManagersStreamKeepsEachSetsReportState)
+{
+    const StoredStateCase& c = GetParam();
+    make(false)->marker = 0x33333333;
+    DSDataSet* set = manager().getDataSet(0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->prepare(m_document->getReportDefinition()), Status::Ok);
+    DSReportState& state = *set->getReportState();
+    state.counts().constantDatabaseFields = c.constantDatabaseFields;
+    state.counts().recurringDatabaseFields = c.recurringDatabaseFields;
+    state.lengths().databaseRecord = c.databaseRecord;
+    state.setFormulaLengths(c.constantFormulaLength, 6);
+    state.setFormulaCounts(c.constantFormulas, c.recurringFormulas, 0);
+    state.setOriginalOrderGroupCount(c.originalOrderGroups);
+    state.setServerWork(c.sortingOnServer, c.selectionOnServer);
+    state.setStoredText(c.text);
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+
+    // The state's records sit between the set record and its data source.
+    std::vector<uint16_t> tags;
+    // Record 5 may be of the wider form.
+    for (const StreamRecord& record : topLevelRecords(bytes, 0x0702))
+        tags.push_back(record.tag);
+    const auto setRecord = std::find(tags.begin(), tags.end(), DSEngineDataSourceManager::SetRecordTag);
+    ASSERT_NE(setRecord, tags.end()) << c.name;
+    ASSERT_LT(setRecord + 1, tags.end()) << c.name;
+    EXPECT_EQ(*(setRecord + 1), 5) << c.name;
+    const auto dataSource = std::find(tags.begin(), tags.end(), DSDataSource::KindRecordTag);
+    ASSERT_NE(dataSource, tags.end()) << c.name;
+    EXPECT_EQ(*(dataSource - 1), 10) << c.name;
+
+    // Reading adds the mandatory special variables from the report's fields.
+    reporttest::TestReport other;
+    ASSERT_EQ(loadSets(bytes, *other.document), Status::Ok) << c.name;
+    DSEngineDataSourceManager& loaded = manager(other.document);
+    ASSERT_EQ(loaded.getDataSetCount(), 1) << c.name;
+    ASSERT_EQ(loaded.getDataSourceCount(), 1) << c.name;
+    EXPECT_EQ(static_cast<FakeDataSource*>(loaded.getDataSource(0))->marker, 0x33333333u) << c.name;
+    const DSReportState* back = loaded.getDataSet(0)->getReportState();
+    ASSERT_NE(back, nullptr) << c.name;
+    EXPECT_EQ(back->getCounts().constantDatabaseFields, c.constantDatabaseFields) << c.name;
+    EXPECT_EQ(back->getCounts().recurringDatabaseFields, c.recurringDatabaseFields) << c.name;
+    EXPECT_EQ(back->getLengths().databaseRecord, c.databaseRecord) << c.name;
+    EXPECT_EQ(back->getConstantFormulaLength(), c.constantFormulaLength) << c.name;
+    EXPECT_EQ(back->getRecurringFormulaLength(), 6u) << c.name;
+    EXPECT_EQ(back->getConstantFormulaCount(), c.constantFormulas) << c.name;
+    EXPECT_EQ(back->getSortingOnServer(), c.sortingOnServer) << c.name;
+    EXPECT_EQ(back->getSelectionOnServer(), c.selectionOnServer) << c.name;
+    EXPECT_EQ(back->getStoredText(), CString(c.text)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StateRoundTripTest,
+    ::testing::Values(StoredStateCase{"short lengths", 3, 10, 46, 9, 2, 5, 1, 1, 0, u"kept"},
+        // A length past 16 bits widens every length of the record.
+        StoredStateCase{"a long constant record", 0, 1, 70000, 65536, 1, 0, 0, 0, 1, u""},
+        StoredStateCase{"servers at work", 1, 0, 4, 1, 0, 0, 2, -1, -1, u"t\u00e9xt"}),
+    [](const ::testing::TestParamInfo<StoredStateCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 } // namespace
