@@ -410,4 +410,107 @@ TEST_F(ReportStateRecordsTest, TheOlderFormIsReadPartByPart)
     }
 }
 
+TEST_F(ReportStateRecordsTest, TheLegacyKeepWordDecidesWhetherOlderItemsJoinTheState)
+{
+    RDFormulaFieldDefinition* rate = formula(u"rate", 0);
+    RDFormulaFieldDefinition* share = formula(u"share", 1);
+    RDFormulaFieldDefinition* note = formula(u"note", 2, RDFieldDefinition::StringType, 20);
+    RDFormulaFieldDefinition* selection = formula(u"pick", 1);
+    // One item of the older form: the field item's version and field, the
+    // offset item's version, offset and field number, then the version of
+    // the item's own kind.
+    const auto item = [&](CSArchive& a, RDFieldDefinition* field, uint16_t offset, uint16_t number) {
+        uint32_t status = a.writeWordSafe(static_cast<uint16_t>(0x0500));
+        status = status ? status : RDFieldManagerInterface::storeFieldDefinitionRef2(m_report.fields, field, a);
+        status = status ? status : a.writeWordSafe(static_cast<uint16_t>(0x0500));
+        status = status ? status : a.writeWordSafe(offset);
+        status = status ? status : a.writeWordSafe(number);
+        return status ? status : a.writeWordSafe(static_cast<uint16_t>(0x0500));
+    };
+    const auto count = [](CSArchive& a, uint16_t n) { return a.writeWordSafe(n); };
+    constexpr uint16_t after = 0xBEEF;
+    struct Case {
+        const char* what;
+        int32_t part;
+        std::function<uint32_t(CSArchive&)> write;
+        std::function<std::vector<std::vector<uint32_t>>(DSReportState&)> read;
+        std::vector<std::vector<uint32_t>> kept;
+    };
+    // Each list read back as (offset, field number) pairs.
+    const auto pairsOf = [](auto& list) {
+        std::vector<uint32_t> pairs;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            pairs.push_back(list.item(i)->getRecordOffset());
+            pairs.push_back(list.item(i)->getFieldNumber());
+        }
+        return pairs;
+    };
+    const Case cases[] = {
+        {"the four item lists", 3,
+            [&](CSArchive& a) {
+                uint32_t status = count(a, 2);
+                status = status ? status : item(a, m_amount, 3, 0);
+                status = status ? status : item(a, m_region, 11, 1);
+                status = status ? status : count(a, 1);
+                status = status ? status : item(a, rate, 1, 0);
+                status = status ? status : count(a, 1);
+                status = status ? status : item(a, share, 5, 1);
+                status = status ? status : count(a, 1);
+                return status ? status : item(a, note, 0, 2);
+            },
+            [&](DSReportState& s) {
+                return std::vector<std::vector<uint32_t>>{pairsOf(s.getDatabaseFields()),
+                    pairsOf(s.getConstantFormulas()), pairsOf(s.getRecurringFormulas()),
+                    pairsOf(s.getPrintTimeFormulas())};
+            },
+            {{3, 0, 11, 1}, {1, 0}, {5, 1}, {0, 2}}},
+        {"the selection items", 4,
+            [&](CSArchive& a) {
+                const uint32_t status = item(a, selection, 7, 4);
+                return status ? status : item(a, selection, 9, 5);
+            },
+            [&](DSReportState& s) {
+                std::vector<std::vector<uint32_t>> items;
+                for (const DSFormulaFieldOffsetItem* held : {s.getRecordSelectionItem(), s.getGroupSelectionItem()}) {
+                    if (held)
+                        items.push_back({held->getRecordOffset(), held->getFieldNumber()});
+                }
+                return items;
+            },
+            {{7, 4}, {9, 5}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (keep ? ", kept" : ", passed over"));
+            DSReportState state(m_report.definition);
+            state.setLegacyKeep(keep);
+            reporttest::LegacyBytes bytes(
+                [&](CSArchive& a) {
+                    const uint32_t status = c.write(a);
+                    return status ? status : a.writeWordSafe(after);
+                },
+                m_report.document);
+            uint16_t next = 0;
+            EXPECT_EQ(bytes.read(
+                          [&](CSArchive& a) {
+                              const uint32_t status = state.loadLegacy(a, c.part, DSReportState::LegacyHeader());
+                              return status ? status : a.readWordSafe(next);
+                          },
+                          m_report.document),
+                Status::Ok);
+            // Passed over or not, every item is read: the archive stays in step.
+            EXPECT_EQ(next, after);
+            std::vector<std::vector<uint32_t>> expected = c.kept;
+            if (!keep) {
+                // Nothing joins: the lists stay empty and no selection item is held.
+                for (std::vector<uint32_t>& list : expected)
+                    list.clear();
+                if (c.part == 4)
+                    expected.clear();
+            }
+            EXPECT_EQ(c.read(state), expected);
+        }
+    }
+}
+
 } // namespace
