@@ -603,7 +603,7 @@ uint32_t DSReportState::checkFormulas(DSCheckCaller* caller)
             continue;
         for (int32_t other = BeforeReading; other <= WhilePrinting && !sharedAcrossTimes; ++other)
             sharedAcrossTimes = other != time && sharesVariableAtTime(formula, other);
-        const DSFormulaFieldOffsetItem* item = list->findItem(formula->asFieldDefinition());
+        DSFormulaFieldOffsetItem* item = list->findItem(formula->asFieldDefinition());
         // Saved data of an older format brings its own item.
         if (DSFormulaFieldOffsetItem* old
             = m_oldStateReader ? m_oldStateReader->takeFormulaItem(formula->asFieldDefinition()) : nullptr) {
@@ -620,7 +620,17 @@ uint32_t DSReportState::checkFormulas(DSCheckCaller* caller)
         const RDFormulaFieldDefinitionBase* base = formulaBase(formula);
         const bool grew = base && base->getValueLength() > base->getPreviousValueLength();
         const bool compiled = !base || !base->hasCode() || base->getCode() || base->getFormulaText().IsEmpty();
-        const bool changed = !item || (grew && incompatible) || !compiled || item->isFormulaChanged();
+        // An item read without the program it was made from takes the
+        // current one when the text is the same.
+        bool snapshotTaken = false;
+        if (item && base && base->hasCode() && base->getCode() && !item->getCompiledSnapshot()
+            && base->getFormulaText() == item->getFormulaText()) {
+            if (const uint32_t status = item->refreshSnapshot())
+                return ReportError(ReportStateStatus::FormulaListsFailed, status);
+            snapshotTaken = true;
+        }
+        const bool changed
+            = !item || (grew && incompatible) || !compiled || (!snapshotTaken && item->isFormulaChanged());
         if (!changed)
             continue;
         if (!m_changedFields.add(formula))

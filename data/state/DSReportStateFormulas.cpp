@@ -1,6 +1,7 @@
 // The report state's formula lists: evaluation times as the state sees
 // them, the lists of each time with their counters and running offsets,
 // and the order in which a list's formulas are evaluated.
+#include "data/state/DSOldStateReader.h"
 #include "data/state/DSReportState.h"
 
 #include "data/state/DSReportStateSupport.h"
@@ -274,7 +275,8 @@ uint32_t DSReportState::rebuildFormulaLists()
         m_changeFlags.recurringFormulasChanged = 1;
         m_changeFlags.printTimeFormulasChanged = 1;
     }
-    if (groupSlots != m_groupSlotCount)
+    // Older saved data brings its record lengths, its group slots counted.
+    if (groupSlots != m_groupSlotCount && !(m_oldStateReader && m_oldStateReader->suppliesRecordLengths()))
         m_changeFlags.recurringFormulasChanged = 1;
     m_groupSlotCount = static_cast<uint16_t>(groupSlots);
 

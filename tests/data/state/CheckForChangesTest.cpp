@@ -152,6 +152,45 @@ TEST_F(CheckForChangesTest, ReportEditsRaiseTheirReasons)
     }
 }
 
+TEST_F(CheckForChangesTest, AnItemWithoutProgramTakesTheCompiledOneWhenTheTextIsTheSame)
+{
+    struct Case {
+        const char* what;
+        const char16_t* textAtCheck;
+        const char* reasons;
+    };
+    const Case cases[] = {
+        {"the same text", u"1", ""},
+        {"another text", u"2", "Recurring Formula fields changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDFormulaFieldDefinition* net = m_report.fields->findFormulaFieldByName(u"Net");
+        ASSERT_NE(net, nullptr);
+        net->setFormulaText(u"1", 0);
+        net->setCode(programOf(0x41));
+        ASSERT_EQ(check(), Status::Ok);
+        DSFormulaFieldOffsetItem* item = m_state->getRecurringFormulas().findItem(net);
+        ASSERT_NE(item, nullptr);
+        // The item is made while the formula has no compiled form: it keeps
+        // the text only, as one read with saved data made then does.
+        net->releaseUse();
+        net->setCode(nullptr);
+        ASSERT_EQ(item->refreshSnapshot(), Status::Ok);
+        ASSERT_EQ(item->getCompiledSnapshot(), nullptr);
+        ASSERT_EQ(item->getFormulaText(), CString(u"1"));
+        net->addUse();
+        net->setFormulaText(c.textAtCheck, 0);
+        net->setCode(programOf(0x42));
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(reasonsOf(*m_state), c.reasons);
+        const DSFormulaFieldOffsetItem* after = m_state->getRecurringFormulas().findItem(net);
+        ASSERT_NE(after, nullptr);
+        ASSERT_NE(after->getCompiledSnapshot(), nullptr);
+        EXPECT_EQ(*after->getCompiledSnapshot(), *net->getCode());
+    }
+}
+
 TEST_F(CheckForChangesTest, TheComparisonModeChangesGroupSortsOnStringsOnly)
 {
     struct Case {
@@ -343,7 +382,7 @@ public:
         return formulaItem.release();
     }
     void dropSQLExpressionItem(const RDFieldDefinition*) override {}
-    bool suppliesRecordLengths() const override { return true; }
+    bool suppliesRecordLengths() const override { return lengths; }
     uint32_t getDatabaseRecordLength() const override { return 30; }
     uint32_t getConstantDatabaseLength() const override { return 9; }
     std::vector<DSDataFieldOffsetItem*> takeDatabaseItems() override
@@ -355,6 +394,7 @@ public:
         return items;
     }
 
+    bool lengths = true;
     const RDFieldDefinition* formulaHeld = nullptr;
     std::unique_ptr<DSFormulaFieldOffsetItem> formulaItem;
     std::vector<std::unique_ptr<DSDataFieldOffsetItem>> databaseItems;
@@ -396,6 +436,39 @@ TEST_F(CheckTest, OlderSavedDataBringsItsItemsAndLengths)
     // layout yet, its list made anew).
     EXPECT_EQ(older.formulaItem, nullptr);
     EXPECT_NE(m_state->getRecurringFormulas().findItem(net), nullptr);
+}
+
+TEST_F(CheckForChangesTest, OlderRecordLengthsKeepANewOriginalOrderGroupFromMovingRecurringFormulas)
+{
+    struct Case {
+        const char* what;
+        bool reader;
+        bool readerLengths;
+        bool recurringChanged;
+    };
+    const Case cases[] = {
+        {"no older data", false, false, true},
+        {"older data with its record lengths", true, true, false},
+        {"older data without them", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editGroup(0, [](RDGroupOptions& o) { o.setSortDirection(RDGroupOptions::Ascending); });
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        ASSERT_EQ(check(), Status::Ok);
+        OlderData older;
+        older.lengths = c.readerLengths;
+        if (c.reader)
+            m_state->setOldStateReader(&older);
+        editGroup(0, [](RDGroupOptions& o) { o.setSortDirection(RDGroupOptions::OriginalOrder); });
+        ASSERT_EQ(check(), Status::Ok);
+        m_state->setOldStateReader(nullptr);
+        EXPECT_EQ(reasonsOf(*m_state).find("Recurring Formula fields changed") != std::string::npos,
+            c.recurringChanged)
+            << reasonsOf(*m_state);
+        // The group's slot is counted with the recurring formulas either way.
+        EXPECT_EQ(m_state->getGroupSlotCount(), 1);
+    }
 }
 
 } // namespace
