@@ -26,7 +26,6 @@
 #include "tools/lumora/TextCommands.h"
 #include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
-#include "totals/tree/DSTotallerInfoInstallation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -157,7 +156,6 @@ void installEngine()
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();
-    InstallTotallerInfoProvider();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     DSPromptingVarValue::installRecordReader();
