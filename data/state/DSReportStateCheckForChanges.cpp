@@ -498,8 +498,9 @@ uint32_t DSReportState::rebuildDatabaseItems()
                 return failed(Status::MemoryFull);
             ++m_counts.sqlExpressionFields;
         }
-        // Above the details the last level's totals come with the records.
-        if (!m_reachesDetails) {
+        // Above the details the totals of the last group level come with
+        // the records, read from the database.
+        if (!m_reachesDetails && m_lastGroupLevel >= 1) {
             for (int32_t i = 0; i < m_summaryFields.getSize(); ++i) {
                 const auto* summary
                     = dynamic_cast<const RDSummaryFieldDefinitionBase*>(m_summaryFields.item(i)->getFieldDefinition());

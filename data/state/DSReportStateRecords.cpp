@@ -490,9 +490,10 @@ uint32_t DSReportState::loadFromArchive(CSRecordArchive& archive)
                 }
                 if (!addOrDelete(m_summaryFields, item))
                     return false;
-                // Above the details the last level's totals come with the
-                // records.
-                if (!m_reachesDetails && summaryLevelOf(item->getFieldDefinition()) == m_lastGroupLevel)
+                // Above the details the totals of the last group level come
+                // with the records.
+                if (!m_reachesDetails && m_lastGroupLevel >= 1
+                    && summaryLevelOf(item->getFieldDefinition()) == m_lastGroupLevel)
                     return m_recurringDatabaseItems.add(item);
                 return true;
             });

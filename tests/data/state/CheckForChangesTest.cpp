@@ -471,4 +471,44 @@ TEST_F(CheckForChangesTest, OlderRecordLengthsKeepANewOriginalOrderGroupFromMovi
     }
 }
 
+TEST_F(CheckForChangesTest, AboveTheDetailsTheLastGroupLevelsTotalsAreReadWithTheRecords)
+{
+    RDSummaryFieldDefinition* grand = addSummary(m_amount, m_report.definition->getReportAreaPair());
+    grand->setValueType(RDFieldDefinition::NumberType);
+    struct Case {
+        const char* what;
+        uint16_t first;
+        uint16_t last;
+        bool reachesDetails;
+        const RDFieldDefinition* read;
+    };
+    const Case cases[] = {
+        {"down to the details", 0, 2, true, nullptr},
+        {"down to the group", 0, 1, false, m_total},
+        // The report's own totals are never among them.
+        {"the report level only", 0, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        m_state->setGroupRange(c.first, c.last, c.reachesDetails);
+        ASSERT_EQ(check(), Status::Ok);
+        std::vector<const RDFieldDefinition*> summariesRead;
+        DSFieldOffsetItemList& read = m_state->getRecurringDatabaseItems();
+        for (int32_t i = 0; i < read.getSize(); ++i) {
+            if (read.item(i)->getFieldDefinition()->isSummaryField())
+                summariesRead.push_back(read.item(i)->getFieldDefinition());
+        }
+        EXPECT_EQ(summariesRead, c.read ? std::vector<const RDFieldDefinition*>{c.read}
+                                        : std::vector<const RDFieldDefinition*>{});
+        if (!c.read)
+            continue;
+        // Placed last, its value ends four bytes before the record's end.
+        const DSFieldOffsetItem* item = read.item(read.getSize() - 1);
+        EXPECT_EQ(item->getFieldDefinition(), c.read);
+        EXPECT_EQ(item->getRecordOffset() + std::min(c.read->getValueLength(), 512u) + 4,
+            m_state->getLengths().databaseRecord);
+    }
+}
+
 } // namespace
