@@ -65,8 +65,11 @@ DSDataSet::DSDataSet(uint16_t firstLevel, uint16_t lastLevel, bool notFirstSet)
 
 DSDataSet::~DSDataSet()
 {
-    if (m_reportState)
+    // A state kept by others no longer sees the set's view.
+    if (m_reportState) {
+        m_reportState->setDefinitionInterface(nullptr);
         m_reportState->release();
+    }
 }
 
 uint32_t DSDataSet::prepare(RDReportDefinition* definition)
@@ -80,6 +83,7 @@ uint32_t DSDataSet::prepare(RDReportDefinition* definition)
         m_reportState = new (std::nothrow) DSReportState(definition);
         if (!m_reportState)
             return ReportError(Status::MemoryFull);
+        m_reportState->setDefinitionInterface(m_definitionInterface.get());
         m_reportState->addRef();
     }
     m_prepared = 1;
@@ -89,6 +93,7 @@ uint32_t DSDataSet::prepare(RDReportDefinition* definition)
 void DSDataSet::reset()
 {
     if (m_reportState) {
+        m_reportState->setDefinitionInterface(nullptr);
         m_reportState->release();
         m_reportState = nullptr;
     }

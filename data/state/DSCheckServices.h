@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class DSReportState;
+class RDArea;
 class RDAreaPair;
 class RDFieldDefinitionInterface;
 class RDReportObject;
@@ -40,4 +41,15 @@ public:
     // negative one allows none).
     virtual uint32_t formulaLookAheadKind(const RDFieldDefinitionInterface&) const { return 0; }
     virtual int32_t formulaLookAheadLevel(const RDFieldDefinitionInterface&) const { return -1; }
+    // Whether the area's formulas are examined at all, whether it holds
+    // placeholders (then only its look-ahead conditions and its string
+    // formulas count), and the level its own look-ahead object allows
+    // (negative: no limit of its own).
+    virtual bool areaExaminesFormulas(const RDArea&) const { return true; }
+    virtual bool areaHoldsPlaceholders(const RDArea&) const { return false; }
+    virtual int32_t areaLookAheadLevel(const RDArea&) const { return -1; }
+    // Whether a formula of the data set's fields is formatted ahead by
+    // records, and by how many levels.
+    virtual bool formulaEntryLooksAhead(const RDFieldDefinitionInterface&) const { return false; }
+    virtual uint16_t formulaEntryLookAheadLevel(const RDFieldDefinitionInterface&) const { return 0; }
 };

@@ -34,6 +34,7 @@ class CSArchive;
 class DSCheckCaller;
 class DSDataContext;
 class DSOldStateReader;
+class DSReportDefinitionInterface;
 class DSCheckServices;
 class RDSection;
 class CSRecordArchive;
@@ -622,6 +623,10 @@ public:
     // The reader of older saved data the next check takes its items and
     // lengths from (none: none). Not owned.
     void setOldStateReader(DSOldStateReader* reader) { m_oldStateReader = reader; }
+    // The data set's view of the report (not owned; none: the whole
+    // report): what the look-ahead test walks in scope.
+    void setDefinitionInterface(DSReportDefinitionInterface* view) { m_definitionView = view; }
+    DSReportDefinitionInterface* getDefinitionInterface() const { return m_definitionView; }
     DSOldStateReader* getOldStateReader() const { return m_oldStateReader; }
 
     // ---- all of it ----
@@ -729,6 +734,7 @@ private:
     DSSummaryInfoList* m_summaryInfoList = nullptr;
     DSCheckServices* m_services = nullptr;
     DSOldStateReader* m_oldStateReader = nullptr;
+    DSReportDefinitionInterface* m_definitionView = nullptr;
     std::array<uint16_t, 3> m_optionWords{};
     DSDatabaseFieldOffsets m_databaseFields;
     DSSQLExpressionFieldOffsets m_sqlExpressionFields;

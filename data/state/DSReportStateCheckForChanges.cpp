@@ -4,6 +4,7 @@
 // passes need (two passes, and how far ahead the report is formatted).
 #include "data/info/DSAnalysisObjectCatalog.h"
 #include "data/info/DSAnalysisObjectInfoItem.h"
+#include "data/definition/DSReportDefinitionInterface.h"
 #include "data/state/DSCheckCaller.h"
 #include "data/state/DSCheckServices.h"
 #include "data/state/DSOldStateReader.h"
@@ -885,7 +886,8 @@ void DSReportState::decideLookAhead()
                     level = 0;
             }
         }
-        // A formula that looks at records ahead limits the level.
+        // A formula that looks at records ahead limits the level; false
+        // once it allows none.
         const auto limitBy = [&](const RDFieldDefinitionInterface* field) {
             if (!field || !field->isFormulaField() || level == 0)
                 return;
@@ -895,22 +897,50 @@ void DSReportState::decideLookAhead()
             const int32_t formulaLevel = services.formulaLookAheadLevel(*field);
             level = formulaLevel < 0 ? 0 : std::min<uint32_t>(level, static_cast<uint32_t>(formulaLevel));
         };
+        // With placeholders an area that holds them counts, besides its
+        // string formulas, only the conditions that decide what is shown.
+        CSObjectArray conditions;
+        if (placeholders && m_definitionView && !m_definitionView->collectLookAheadConditions(conditions))
+            (void)conditions.setSize(0);
         for (int32_t i = 0; i < m_definition->getAreaPairCount() && level > 0; ++i) {
             const RDAreaPair* pair = m_definition->getAreaPair(i);
             for (const bool header : {true, false}) {
                 const RDArea* area = pair ? pair->getArea(header) : nullptr;
-                if (!area || level == 0)
+                if (!area || level == 0 || !services.areaExaminesFormulas(*area))
                     continue;
+                const bool holdsPlaceholders = placeholders && services.areaHoldsPlaceholders(*area);
+                const int32_t areaLevel = services.areaLookAheadLevel(*area);
                 AreaFieldCollector collector;
                 area->visitFieldReferences(collector, true);
-                for (const RDFieldDefinitionInterface* field : collector.fields)
+                for (const RDFieldDefinitionInterface* field : collector.fields) {
+                    if (level == 0)
+                        break;
+                    if (!field || !field->isFormulaField())
+                        continue;
+                    if (placeholders && services.formulaLookAheadKind(*field) == 0)
+                        continue;
+                    if (holdsPlaceholders && field->getValueType() != RDFieldDefinitionInterface::StringType
+                        && conditions.find(field->asFieldDefinition()) < 0)
+                        continue;
                     limitBy(field);
+                    if (areaLevel >= 0)
+                        level = std::min<uint32_t>(level, static_cast<uint32_t>(areaLevel));
+                }
             }
         }
         if (m_groupSelectionItem && level > 0) {
             if (const RDFormulaFieldDefinitionBase* base = formulaBase(m_groupSelectionItem->getFieldDefinition())) {
                 for (int32_t i = 0; i < base->getNReferencedFields() && level > 0; ++i)
                     limitBy(base->getReferencedField(i));
+            }
+        }
+        // The data set's formulas that are formatted ahead by records.
+        CSObjectArray entries;
+        if (level > 0 && m_definitionView && m_definitionView->collectLookAheadFormulas(entries)) {
+            for (int32_t i = 0; i < entries.getSize() && level > 0; ++i) {
+                const auto* formula = static_cast<const RDFieldDefinition*>(entries.getAt(i));
+                if (formula && services.formulaEntryLooksAhead(*formula))
+                    level = std::min<uint32_t>(level, services.formulaEntryLookAheadLevel(*formula));
             }
         }
         return static_cast<uint16_t>(level);

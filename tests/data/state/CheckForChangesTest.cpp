@@ -1,6 +1,7 @@
 // The check for changes as a whole: report edits against the flags they
 // raise and the reasons logged, a fresh state, the rebuilt database
 // layout, two passes and formatting ahead.
+#include "data/definition/DSReportDefinitionInterface.h"
 #include "data/state/DSCheckServices.h"
 #include "data/state/DSOldStateReader.h"
 #include "data/state/DSStateChange.h"
@@ -343,6 +344,93 @@ TEST_F(CheckForChangesTest, AnObjectFormattedLaterStopsTheLookAhead)
         EXPECT_EQ(m_state->getLookAheadLevel(), 0);
         // With placeholders, only where the section may vanish.
         EXPECT_EQ(m_state->getLookAheadLevelWithPlaceholders(), suppressBlank ? 0 : 0xFFFF);
+    }
+}
+
+// Also answers for areas and for the formulas of the data set's fields.
+class AreaServices : public TestServices {
+public:
+    bool areaExaminesFormulas(const RDArea& area) const override { return &area != passedOver; }
+    bool areaHoldsPlaceholders(const RDArea& area) const override { return &area == withPlaceholders; }
+    int32_t areaLookAheadLevel(const RDArea& area) const override { return &area == limited ? areaLevel : -1; }
+    bool formulaEntryLooksAhead(const RDFieldDefinitionInterface& field) const override { return &field == entry; }
+    uint16_t formulaEntryLookAheadLevel(const RDFieldDefinitionInterface&) const override { return entryLevel; }
+
+    const RDArea* passedOver = nullptr;
+    const RDArea* withPlaceholders = nullptr;
+    const RDArea* limited = nullptr;
+    int32_t areaLevel = -1;
+    const RDFieldDefinitionInterface* entry = nullptr;
+    uint16_t entryLevel = 0;
+};
+
+TEST_F(CheckForChangesTest, AreasAndTheDataSetsFormulasLimitTheLookAhead)
+{
+    struct Case {
+        const char* what;
+        int32_t valueType;
+        std::function<void(AreaServices&, const RDFieldDefinition*, const RDArea*)> setUp;
+        uint16_t level;
+        uint16_t withPlaceholders;
+    };
+    const Case cases[] = {
+        {"a formula three records ahead", RDFieldDefinition::NumberType,
+            [](AreaServices& s, const RDFieldDefinition* f, const RDArea*) { s.lookingAhead = f; }, 3, 3},
+        {"its area's own look-ahead allowing two", RDFieldDefinition::NumberType,
+            [](AreaServices& s, const RDFieldDefinition* f, const RDArea* a) {
+                s.lookingAhead = f;
+                s.limited = a;
+                s.areaLevel = 2;
+            },
+            2, 2},
+        {"an area whose formulas are not examined", RDFieldDefinition::NumberType,
+            [](AreaServices& s, const RDFieldDefinition* f, const RDArea* a) {
+                s.lookingAhead = f;
+                s.passedOver = a;
+            },
+            0xFFFF, 0xFFFF},
+        // With placeholders an area holding them counts its number formula
+        // only as a condition of what is shown; a string one always.
+        {"a number formula in an area with placeholders", RDFieldDefinition::NumberType,
+            [](AreaServices& s, const RDFieldDefinition* f, const RDArea* a) {
+                s.lookingAhead = f;
+                s.withPlaceholders = a;
+            },
+            3, 0xFFFF},
+        {"a string formula in an area with placeholders", RDFieldDefinition::StringType,
+            [](AreaServices& s, const RDFieldDefinition* f, const RDArea* a) {
+                s.lookingAhead = f;
+                s.withPlaceholders = a;
+            },
+            3, 3},
+        {"a formula of the data set formatted one record ahead", RDFieldDefinition::NumberType,
+            [](AreaServices& s, const RDFieldDefinition* f, const RDArea*) {
+                s.entry = f;
+                s.entryLevel = 1;
+            },
+            1, 1},
+    };
+    // The formulas of earlier cases stay shown; the services answer for
+    // the current one only.
+    const char16_t* const names[] = {u"Ahead1", u"Ahead2", u"Ahead3", u"Ahead4", u"Ahead5", u"Ahead6"};
+    size_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(made, std::size(names));
+        RDFormulaFieldDefinition* ahead = formula(names[made++], 2, c.valueType, 8);
+        ShownFieldObject* shown = show(ahead);
+        DSReportDefinitionInterface view(m_report.definition);
+        ASSERT_EQ(view.build(0, static_cast<uint16_t>(m_report.definition->getNGroups() + 1), true, false),
+            Status::Ok);
+        AreaServices services;
+        c.setUp(services, ahead, shown->getSection()->getArea());
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        m_state->setCheckServices(&services);
+        m_state->setDefinitionInterface(&view);
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(m_state->getLookAheadLevel(), c.level);
+        EXPECT_EQ(m_state->getLookAheadLevelWithPlaceholders(), c.withPlaceholders);
+        m_state.reset();
     }
 }
 
