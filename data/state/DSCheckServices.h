@@ -12,6 +12,7 @@ class DSReportState;
 class RDArea;
 class RDAreaPair;
 class RDFieldDefinitionInterface;
+class RDReportDefinition;
 class RDReportObject;
 
 class DSCheckServices {
@@ -29,6 +30,16 @@ public:
     // A data source of the document (or a sub-document) was saved without
     // the compatibility word: formulas grown wider must be computed again.
     virtual bool holdsIncompatibleDataSource() const { return false; }
+
+    // ---- the report's summary layout ----
+    // Prepares the report's own layout of its summaries and answers in
+    // `outChanged` whether it changed since the saved data was made; a
+    // status.
+    [[nodiscard]] virtual uint32_t prepareSummaryLayout(const RDReportDefinition&, bool& outChanged)
+    {
+        outChanged = false;
+        return 0;
+    }
 
     // ---- two passes ----
     virtual bool areaPairNeedsTwoPasses(const RDAreaPair&) const { return false; }

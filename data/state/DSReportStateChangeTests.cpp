@@ -4,6 +4,7 @@
 #include "data/info/DSAnalysisObjectInfoItem.h"
 #include "data/items/DSFieldDependencies.h"
 #include "data/state/DSCheckCaller.h"
+#include "data/state/DSCheckServices.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSReportStateSupport.h"
 #include "data/state/FormulaDependencyFlags.h"
@@ -67,6 +68,16 @@ uint32_t DSReportState::compareSummaries(bool& outDeleted)
         forgetPlacedItem(m_summaryFields.item(i));
         m_summaryFields.deleteItemAt(i);
         outDeleted = true;
+    }
+    // The report's own layout of its summaries decides first.
+    static DSCheckServices leastForms;
+    DSCheckServices& services = m_services ? *m_services : leastForms;
+    if (m_definition) {
+        bool layoutChanged = false;
+        if (const uint32_t status = services.prepareSummaryLayout(*m_definition, layoutChanged))
+            return status;
+        if (layoutChanged)
+            m_changeFlags.summaryFieldsChanged = 1;
     }
     const RDFieldManagerInterface* manager = fieldManager();
     for (int32_t i = 0; !m_changeFlags.summaryFieldsChanged && manager

@@ -434,6 +434,56 @@ TEST_F(CheckForChangesTest, AreasAndTheDataSetsFormulasLimitTheLookAhead)
     }
 }
 
+// Answers the report's summary layout test as a test sets it.
+class SummaryLayoutServices : public DSCheckServices {
+public:
+    uint32_t prepareSummaryLayout(const RDReportDefinition&, bool& outChanged) override
+    {
+        ++asked;
+        outChanged = changed;
+        return status;
+    }
+    bool changed = false;
+    uint32_t status = 0;
+    int32_t asked = 0;
+};
+
+TEST_F(CheckForChangesTest, TheReportsSummaryLayoutDecidesBeforeTheSummaries)
+{
+    struct Case {
+        const char* what;
+        bool changed;
+        uint32_t status;
+        uint32_t checkStatus;
+        const char* reasons;
+    };
+    const Case cases[] = {
+        {"unchanged", false, 0, Status::Ok, ""},
+        {"changed", true, 0, Status::Ok, "Summary fields changed"},
+        // A failure ends the check under its own code, the cause kept.
+        {"failing", false, Status::MemoryFull, ReportStateStatus::CheckFailed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SummaryLayoutServices services;
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        m_state->setCheckServices(&services);
+        ASSERT_EQ(check(), Status::Ok);
+        services.changed = c.changed;
+        services.status = c.status;
+        services.asked = 0;
+        ClearCurrentError();
+        EXPECT_EQ(check(), c.checkStatus);
+        EXPECT_EQ(services.asked, 1);
+        if (c.checkStatus != Status::Ok) {
+            EXPECT_EQ(GetRootCauseCode(GetCurrentError()), c.status);
+            continue;
+        }
+        EXPECT_EQ(reasonsOf(*m_state), c.reasons);
+        EXPECT_NE(m_state->getSummaryFields().findItem(m_total), nullptr);
+    }
+}
+
 TEST_F(CheckForChangesTest, AGroupWithoutFieldStopsTheCheck)
 {
     editGroup(0, [](RDGroupOptions& o) { o.setConditionField(nullptr); });
