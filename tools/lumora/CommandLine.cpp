@@ -26,6 +26,7 @@
 #include "tools/lumora/TextCommands.h"
 #include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
+#include "totals/tree/DSTotallerInfoInstallation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,7 @@ void installEngine()
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();
+    InstallTotallerInfoProvider();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     DSPromptingVarValue::installRecordReader();
