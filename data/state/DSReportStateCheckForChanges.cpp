@@ -589,6 +589,11 @@ uint32_t DSReportState::checkFormulas(DSCheckCaller* caller)
             return ReportError(ReportStateStatus::FormulaListsFailed, status);
     }
     markVolatileFormulas();
+    // The mark tells the saved records that the reading pass rewrites
+    // record values: the record selection or a recurring formula does.
+    const RDFieldDefinitionInterface* selection
+        = m_definition ? m_definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection) : nullptr;
+    m_recurringRewriteMark = selection && selection->hasRewriteFlag() ? 1 : 0;
 
     const RDFieldManagerInterface* manager = fieldManager();
     if (!manager)
@@ -603,6 +608,10 @@ uint32_t DSReportState::checkFormulas(DSCheckCaller* caller)
         DSFormulaFieldOffsets* list = formulaListOfTime(time);
         if (!list)
             continue;
+        // A recurring formula left to the reading pass that rewrites its
+        // record's values.
+        if (time == WhileReading && formula->hasRewriteFlag())
+            m_recurringRewriteMark = 1;
         for (int32_t other = BeforeReading; other <= WhilePrinting && !sharedAcrossTimes; ++other)
             sharedAcrossTimes = other != time && sharesVariableAtTime(formula, other);
         DSFormulaFieldOffsetItem* item = list->findItem(formula->asFieldDefinition());

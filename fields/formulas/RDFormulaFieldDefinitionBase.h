@@ -151,6 +151,10 @@ public:
     uint16_t refersToPrintTimeField = 0;
     uint16_t sharedOrGlobalVariableAssigned = 0;
     uint16_t sharedVariableAssigned = 0;
+    // The formula rewrites the record values it is computed from, so
+    // saved records must be read again after it ran (nothing compiled
+    // sets it; the report does).
+    uint16_t rewritesRecurringValues = 0;
 
     // Null field values: 1 when the formula reads each as the default of
     // the field's type (0, the empty text, false) instead of stopping with
@@ -220,6 +224,7 @@ public:
     bool assignsSharedVariable() const override { return sharedVariableAssigned != 0; }
     bool referencesSharedVariables() const override { return referencesSharedVariable != 0; }
     bool assignsSharedOrGlobalVariable() const override { return sharedOrGlobalVariableAssigned != 0; }
+    bool hasRewriteFlag() const override { return rewritesRecurringValues != 0; }
     // Whether a referenced field uses a database field only once.
     bool usesDatabaseFieldOnlyOnce() const override;
     // Report formulas and the kinds from 14 on.

@@ -194,6 +194,8 @@ public:
     virtual bool assignsSharedOrGlobalVariable() const { return false; }
     virtual bool assignsSharedOrGlobalAtPrintTime() const { return false; }
     virtual bool assignsSharedVariable() const { return false; }
+    // A formula that rewrites the record values it is computed from.
+    virtual bool hasRewriteFlag() const { return false; }
     // A formula that reads or writes a variable of the shared scope.
     virtual bool referencesSharedVariables() const { return false; }
 

@@ -509,6 +509,40 @@ TEST_F(CheckForChangesTest, ALoadedSelectionIsFilteredAgain)
     EXPECT_EQ(reasonsOf(*m_state).find("Record Selection"), std::string::npos);
 }
 
+TEST_F(CheckForChangesTest, ARewritingRecurringFormulaOrSelectionMarksTheSavedRecords)
+{
+    struct Case {
+        const char* what;
+        // The evaluation time of a new rewriting formula, -1 for none.
+        int32_t time;
+        bool selectionRewrites;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"nothing rewrites", -1, false, false},
+        {"a recurring formula", 1, false, true},
+        {"a constant formula", 0, false, false},
+        {"a print-time formula", 2, false, false},
+        {"the record selection", -1, true, true},
+    };
+    int32_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDFormulaFieldDefinition* rewriting = nullptr;
+        if (c.time >= 0) {
+            rewriting = formula(CString(u"Rewrite") + CString::FromUtf8(std::to_string(made++)), c.time);
+            rewriting->rewritesRecurringValues = 1;
+            show(rewriting);
+        }
+        selection()->rewritesRecurringValues = c.selectionRewrites ? 1 : 0;
+        ASSERT_EQ(check(), Status::Ok);
+        EXPECT_EQ(m_state->isRecurringRewriteMarked(), c.marked);
+        if (rewriting)
+            rewriting->rewritesRecurringValues = 0;
+        selection()->rewritesRecurringValues = 0;
+    }
+}
+
 // Saved data of an older format: its items for one formula and for the
 // database fields, and its record lengths.
 class OlderData : public DSOldStateReader {
