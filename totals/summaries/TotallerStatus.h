@@ -34,6 +34,8 @@ constexpr uint32_t LevelHeaderDamaged = 30372;
 constexpr uint32_t NodeNavigationFailed = 30349;
 // No spilled group holds a position.
 constexpr uint32_t SpilledLocateFailed = 30367;
+// A spilled group's summaries could not be read into a union.
+constexpr uint32_t NodeSummariesFailed = 30368;
 // A spilled collection could not be written to or read from its stream.
 constexpr uint32_t SpillWriteFailed = 30373;
 constexpr uint32_t SpillReadFailed = 30374;

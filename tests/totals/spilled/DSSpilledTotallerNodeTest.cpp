@@ -1,0 +1,474 @@
+// Nodes over a spilled image answer what the nodes of the in-memory tree
+// it was spilled from answer, group by group, after a load and after the
+// image went through its saved form and was loaded again.
+#include "totals/spilled/DSSpilledTotallerNode.h"
+
+#include "data/values/DSValueTextServices.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/CSMemFile.h"
+#include "platform/mfc/CString.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/spilled/DSSpilledImage.h"
+#include "totals/spilled/DSSpilledImageStore.h"
+#include "totals/spilled/DSSpilledTreeCopy.h"
+#include "totals/summaries/DSSummaryUnion.h"
+#include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSSubtotaller.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
+#include "totals/tree/DSTotallerNode.h"
+#include "tests/totals/TotalsTestSupport.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace reporttest;
+using namespace totalstest;
+
+namespace {
+
+struct SpilledNodeRow {
+    std::u16string region;
+    std::u16string city;
+    std::u16string shop;
+    double amount;
+};
+
+// `count` rows over 3 levels; in group order when `ordered`, else spread
+// so that each group's records come back many times.
+std::vector<SpilledNodeRow> spilledNodeRows(uint32_t count, bool ordered)
+{
+    std::vector<SpilledNodeRow> rows;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t key = ordered ? i : (i * 7919u) % count;
+        const uint32_t region = key / 2000;
+        const uint32_t city = key / 150;
+        const uint32_t shop = key / 7;
+        const double amount = key % 13 == 0 ? 0.0 : key % 2 == 0 ? key * 0.5 : key * 0.1;
+        rows.push_back({u"r" + std::u16string(1, static_cast<char16_t>(u'A' + region)),
+                        u"c" + std::u16string(1, static_cast<char16_t>(u'A' + city % 26)) +
+                            std::u16string(1, static_cast<char16_t>(u'a' + city / 26)),
+                        u"s" + std::u16string(1, static_cast<char16_t>(0x100 + shop)), amount});
+    }
+    return rows;
+}
+
+// Group names are the texts of the groups' values, so the first level's
+// names are stored.
+class SpilledNodeTexts : public DSValueTextServices {
+public:
+    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
+    {
+        text.Empty();
+        made = false;
+        return Status::NotImplemented;
+    }
+    uint32_t parseValueText(int32_t, const CString&, void*& value) override
+    {
+        value = nullptr;
+        return Status::NotImplemented;
+    }
+    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
+    {
+        parsed = false;
+        return Status::NotImplemented;
+    }
+    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
+    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
+    {
+        const void* bytes = nullptr;
+        if (value.getValuePointer(bytes) == Status::Ok && bytes)
+            text = static_cast<const char16_t*>(bytes);
+        return Status::Ok;
+    }
+};
+
+class SpilledTotallerNodeTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        m_previousTexts = SetDSValueTextServices(&m_texts);
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        m_amount = m_report.addDatabaseField(u"Sales", u"Amount", RDFieldDefinition::NumberType);
+        m_region = m_report.addDatabaseField(u"Sales", u"Region", RDFieldDefinition::StringType);
+        m_city = m_report.addDatabaseField(u"Sales", u"City", RDFieldDefinition::StringType);
+        m_shop = m_report.addDatabaseField(u"Sales", u"Shop", RDFieldDefinition::StringType);
+        RDFieldDefinition* fields[] = {m_region, m_city, m_shop};
+        for (uint16_t level = 0; level < 3; ++level) {
+            auto* group = new RDGroupAreaPair(level, m_report.definition);
+            ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+            group->setGroupOptions(RDGroupOptions(fields[level], 0, 0));
+        }
+        // A sum and a count at every level but the deepest.
+        for (uint16_t level = 0; level < 3; ++level) {
+            RDAreaPair* pair = level == 0 ? m_report.definition->getReportAreaPair()
+                                          : m_report.definition->getGroupAreaPair(static_cast<uint16_t>(level - 1));
+            for (const int32_t operation : {0, 6}) {
+                RDSummaryFieldDefinition* made = nullptr;
+                ASSERT_EQ(m_report.fields->createSummaryField(pair, m_amount, operation, nullptr, 0, made, 0, -1, 0),
+                          Status::Ok);
+                made->addUse();
+            }
+        }
+    }
+    void TearDown() override
+    {
+        SetDSValueTextServices(m_previousTexts);
+        ReportTest::TearDown();
+    }
+
+    std::unique_ptr<DSTotaller> totalRows(const std::vector<SpilledNodeRow>& rows, bool sequential)
+    {
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        if (!info)
+            return nullptr;
+        std::unique_ptr<DSTotaller> totaller;
+        EXPECT_EQ(DSTotaller::create(info, sequential, totaller), Status::Ok);
+        info->release();
+        if (!totaller)
+            return nullptr;
+        for (const SpilledNodeRow& row : rows) {
+            TestRecord record;
+            record.set(m_region, textBytes(row.region));
+            record.set(m_city, textBytes(row.city));
+            record.set(m_shop, textBytes(row.shop));
+            record.set(m_amount, numberBytes(row.amount * 100.0));
+            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
+        }
+        EXPECT_EQ(totaller->finishPass(), Status::Ok);
+        return totaller;
+    }
+
+    SpilledNodeTexts m_texts;
+    DSValueTextServices* m_previousTexts = nullptr;
+    TestReport m_report;
+    RDFieldDefinition* m_amount = nullptr;
+    RDFieldDefinition* m_region = nullptr;
+    RDFieldDefinition* m_city = nullptr;
+    RDFieldDefinition* m_shop = nullptr;
+};
+
+// Where a node navigation led on either side: none on both, or the same
+// group.
+void expectSameTarget(const std::unique_ptr<DSTotallerNode>& tree, const std::unique_ptr<DSSpilledTotallerNode>& spilled,
+                      const std::string& what)
+{
+    ASSERT_EQ(tree == nullptr, spilled == nullptr) << what;
+    if (!tree)
+        return;
+    ASSERT_EQ(spilled->getLevel(), tree->getLevel()) << what;
+    ASSERT_EQ(spilled->getFirstPosition(), tree->getFirstPosition()) << what;
+    ASSERT_EQ(spilled->getRecordCount(), tree->getRecordCount()) << what;
+    ASSERT_EQ(spilled->getPath().depth, tree->getPath().depth) << what;
+    for (uint16_t d = 0; d < tree->getPath().depth; ++d)
+        ASSERT_EQ(spilled->getPath().indices[d], tree->getPath().indices[d]) << what << " path " << d;
+}
+
+// Every answer of the two nodes of one group agrees; then their children.
+void expectSameSubtree(const DSTotallerNode& tree, const DSSpilledTotallerNode& spilled, const std::string& where,
+                       uint32_t& visited)
+{
+    ++visited;
+    ASSERT_EQ(spilled.getLevel(), tree.getLevel()) << where;
+    ASSERT_EQ(spilled.getFirstPosition(), tree.getFirstPosition()) << where;
+    ASSERT_EQ(spilled.getRecordCount(), tree.getRecordCount()) << where;
+    ASSERT_EQ(spilled.getFirstRecordNumber(), tree.getFirstRecordNumber()) << where;
+    ASSERT_EQ(spilled.getRangeCount(), tree.getRangeCount()) << where;
+    for (uint32_t r = 0; r < tree.getRangeCount(); ++r) {
+        uint32_t treeFirst = 0, treeCount = 0, spilledFirst = 0, spilledCount = 0;
+        ASSERT_EQ(tree.getRange(r, treeFirst, treeCount), Status::Ok);
+        ASSERT_EQ(spilled.getRange(r, spilledFirst, spilledCount), Status::Ok) << where << " range " << r;
+        ASSERT_EQ(spilledFirst, treeFirst) << where << " range " << r;
+        ASSERT_EQ(spilledCount, treeCount) << where << " range " << r;
+    }
+    ASSERT_EQ(spilled.isMergedGroup(), tree.isMergedGroup()) << where;
+    ASSERT_EQ(spilled.getChildCount(), tree.getChildCount()) << where;
+    ASSERT_EQ(spilled.getHierarchyLevel(), tree.getHierarchyLevel()) << where;
+    ASSERT_EQ(spilled.getHierarchyChildCount(), tree.getHierarchyChildCount()) << where;
+    if (tree.getLevel() <= 1) {
+        CString treeName;
+        ASSERT_EQ(tree.getGroupName(treeName), Status::Ok) << where;
+        std::u16string name;
+        ASSERT_EQ(spilled.getGroupName(name), Status::Ok) << where;
+        ASSERT_EQ(name, std::u16string(reinterpret_cast<const char16_t*>(treeName.GetString()),
+                                       static_cast<size_t>(treeName.GetLength())))
+            << where;
+    }
+
+    const DSSummaryUnion& held = tree.getSummaries();
+    std::unique_ptr<DSSummaryUnion> read;
+    ASSERT_EQ(spilled.copySummaryUnion(read), Status::Ok) << where;
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getSummaryCount(), held.getSummaryCount()) << where;
+    for (uint16_t s = 0; s < held.getSummaryCount(); ++s) {
+        const RDFieldDefinition* summary = held.getSummaryFieldDefinition(s);
+        double expected = 0, got = 0;
+        bool expectedNull = true, gotNull = true;
+        ASSERT_EQ(held.getResultAsDouble(summary, expected, expectedNull), Status::Ok);
+        ASSERT_EQ(read->getResultAsDouble(summary, got, gotNull), Status::Ok) << where << " summary " << s;
+        ASSERT_EQ(gotNull, expectedNull) << where << " summary " << s;
+        ASSERT_EQ(got, expected) << where << " summary " << s;
+    }
+
+    std::unique_ptr<DSTotallerNode> treeNext;
+    std::unique_ptr<DSSpilledTotallerNode> spilledNext;
+    ASSERT_EQ(tree.getNextSibling(treeNext), Status::Ok);
+    ASSERT_EQ(spilled.getNextSibling(spilledNext), Status::Ok) << where;
+    expectSameTarget(treeNext, spilledNext, where + " next sibling");
+    ASSERT_EQ(tree.getPreviousSibling(treeNext), Status::Ok);
+    ASSERT_EQ(spilled.getPreviousSibling(spilledNext), Status::Ok) << where;
+    expectSameTarget(treeNext, spilledNext, where + " previous sibling");
+    ASSERT_EQ(tree.getNextGroup(treeNext), Status::Ok);
+    ASSERT_EQ(spilled.getNextGroup(spilledNext), Status::Ok) << where;
+    expectSameTarget(treeNext, spilledNext, where + " next group");
+    ASSERT_EQ(tree.getPreviousGroup(treeNext), Status::Ok);
+    ASSERT_EQ(spilled.getPreviousGroup(spilledNext), Status::Ok) << where;
+    expectSameTarget(treeNext, spilledNext, where + " previous group");
+    ASSERT_EQ(tree.getParentNode(treeNext), Status::Ok);
+    ASSERT_EQ(spilled.getParentNode(spilledNext), Status::Ok) << where;
+    expectSameTarget(treeNext, spilledNext, where + " parent");
+    // The child holding the group's last position.
+    if (tree.getRecordCount() != 0 && tree.hasChildren()) {
+        const uint32_t last = tree.getFirstPosition() + tree.getRecordCount() - 1;
+        ASSERT_EQ(tree.getChildNodeForPosition(last, treeNext), Status::Ok);
+        ASSERT_EQ(spilled.getChildNodeForPosition(last, spilledNext), Status::Ok) << where;
+        expectSameTarget(treeNext, spilledNext, where + " child at the last position");
+    }
+
+    for (uint32_t c = 0; c < tree.getChildCount(); ++c) {
+        std::unique_ptr<DSTotallerNode> treeChild;
+        std::unique_ptr<DSSpilledTotallerNode> spilledChild;
+        ASSERT_EQ(tree.getChildNode(c, treeChild), Status::Ok);
+        ASSERT_EQ(spilled.getChildNode(c, spilledChild), Status::Ok) << where << " child " << c;
+        expectSameSubtree(*treeChild, *spilledChild, where + "/" + std::to_string(c), visited);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(SpilledTotallerNodeTest, EveryNodeAnswersAsTheTreeDoesAfterALoadAndAfterTheSavedForm)
+{
+    struct Case {
+        const char* name;
+        uint32_t rows;
+        bool ordered;
+        bool sequential;
+        bool throughSavedForm;
+    };
+    const Case cases[] = {
+        {"in group order, loaded", 10000, true, true, false},
+        {"in group order, saved and loaded", 10000, true, true, true},
+        {"spread, sorted after the pass, saved and loaded", 3000, false, false, true},
+        {"one record", 1, true, true, false},
+    };
+    for (const auto& c : cases) {
+        auto totaller = totalRows(spilledNodeRows(c.rows, c.ordered), c.sequential);
+        ASSERT_NE(totaller, nullptr) << c.name;
+        DSSpilledImage image(4);
+        ASSERT_EQ(DSSpilledTreeCopy::copyTree(*totaller, image), Status::Ok) << c.name;
+        CSMemFile spill;
+        ASSERT_EQ(image.write(spill), Status::Ok) << c.name;
+        uint32_t base = image.getBase();
+        uint32_t length = image.getLength();
+        CSMemFile expanded;
+        CSFileBase* stream = &spill;
+        if (c.throughSavedForm) {
+            CSMemFile saved;
+            const uint8_t before[3] = {7, 7, 7};
+            ASSERT_EQ(saved.write(before, 3), Status::Ok);
+            uint32_t start = 0, storedLength = 0;
+            const DSSpilledImageCipher cipher = DSSpilledImageCipher::fromSettings(true);
+            ASSERT_EQ(DSSpilledImageStore::store(spill, base, length, saved, cipher, start, storedLength), Status::Ok)
+                << c.name;
+            const uint8_t padding[5] = {1, 2, 3, 4, 5};
+            ASSERT_EQ(expanded.write(padding, 5), Status::Ok);
+            ASSERT_EQ(DSSpilledImageStore::expand(saved, start, storedLength, expanded, cipher, 64u << 20, base,
+                                                  length),
+                      Status::Ok)
+                << c.name;
+            stream = &expanded;
+        }
+        DSSpilledImage loaded(4);
+        ASSERT_EQ(loaded.load(*stream, base, length), Status::Ok) << c.name;
+
+        std::unique_ptr<DSTotallerNode> treeRoot;
+        ASSERT_EQ(totaller->getNodeForPath(DSGroupPath{}, treeRoot), Status::Ok);
+        std::unique_ptr<DSSpilledTotallerNode> spilledRoot;
+        ASSERT_EQ(DSSpilledTotallerNode::makeRoot(loaded, *stream, totaller->getTotallerInfo(), spilledRoot),
+                  Status::Ok);
+        uint32_t visited = 0;
+        expectSameSubtree(*treeRoot, *spilledRoot, c.name, visited);
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        uint32_t groups = 0;
+        for (uint16_t l = 0; l < 4; ++l)
+            groups += totaller->getGroupCount(l);
+        EXPECT_EQ(visited, groups) << c.name;
+
+        // Each level walked forward by next group and back by previous
+        // group meets the tree's groups in the same order.
+        for (uint16_t l = 1; l < 4; ++l) {
+            std::unique_ptr<DSTotallerNode> treeNode;
+            std::unique_ptr<DSSpilledTotallerNode> spilledNode;
+            ASSERT_EQ(totaller->getNodeForRecord(l, 0, treeNode), Status::Ok);
+            ASSERT_EQ(DSSpilledTotallerNode::makeForPosition(loaded, *stream, totaller->getTotallerInfo(), l, 0,
+                                                             spilledNode),
+                      Status::Ok);
+            std::unique_ptr<DSTotallerNode> treeLast;
+            std::unique_ptr<DSSpilledTotallerNode> spilledLast;
+            while (treeNode) {
+                expectSameTarget(treeNode, spilledNode, std::string(c.name) + " walking level " + std::to_string(l));
+                ASSERT_FALSE(HasFatalFailure());
+                std::unique_ptr<DSTotallerNode> treeNext;
+                std::unique_ptr<DSSpilledTotallerNode> spilledNext;
+                ASSERT_EQ(treeNode->getNextGroup(treeNext), Status::Ok);
+                ASSERT_EQ(spilledNode->getNextGroup(spilledNext), Status::Ok);
+                treeLast = std::move(treeNode);
+                spilledLast = std::move(spilledNode);
+                treeNode = std::move(treeNext);
+                spilledNode = std::move(spilledNext);
+            }
+            ASSERT_EQ(spilledNode, nullptr) << c.name;
+            while (treeLast) {
+                expectSameTarget(treeLast, spilledLast, std::string(c.name) + " back on level " + std::to_string(l));
+                ASSERT_FALSE(HasFatalFailure());
+                std::unique_ptr<DSTotallerNode> treePrevious;
+                std::unique_ptr<DSSpilledTotallerNode> spilledPrevious;
+                ASSERT_EQ(treeLast->getPreviousGroup(treePrevious), Status::Ok);
+                ASSERT_EQ(spilledLast->getPreviousGroup(spilledPrevious), Status::Ok);
+                treeLast = std::move(treePrevious);
+                spilledLast = std::move(spilledPrevious);
+            }
+            ASSERT_EQ(spilledLast, nullptr) << c.name;
+        }
+    }
+}
+
+TEST_F(SpilledTotallerNodeTest, NavigationPastTheGroupsFailsWithItsCause)
+{
+    auto totaller = totalRows(spilledNodeRows(400, true), true);
+    ASSERT_NE(totaller, nullptr);
+    DSSpilledImage image(4);
+    ASSERT_EQ(DSSpilledTreeCopy::copyTree(*totaller, image), Status::Ok);
+    CSMemFile spill;
+    ASSERT_EQ(image.write(spill), Status::Ok);
+    DSSpilledImage loaded(4);
+    ASSERT_EQ(loaded.load(spill, image.getBase(), image.getLength()), Status::Ok);
+    std::unique_ptr<DSSpilledTotallerNode> root;
+    ASSERT_EQ(DSSpilledTotallerNode::makeRoot(loaded, spill, totaller->getTotallerInfo(), root), Status::Ok);
+    std::unique_ptr<DSSpilledTotallerNode> city;
+    ASSERT_EQ(DSSpilledTotallerNode::makeForPosition(loaded, spill, totaller->getTotallerInfo(), 2, 160, city),
+              Status::Ok);
+    ASSERT_NE(city, nullptr);
+
+    struct Case {
+        const char* name;
+        const DSSpilledTotallerNode* node;
+        bool byPosition;
+        uint32_t argument;
+        uint32_t cause;
+    };
+    const Case cases[] = {
+        {"child index at the child count", root.get(), false, root->getChildCount(), DSTotallerStatus::PathOutOfRange},
+        {"child index far past", city.get(), false, 0xFFFFFFFFu, DSTotallerStatus::PathOutOfRange},
+        {"position past the report", root.get(), true, 400, DSTotallerStatus::PositionPastRecords},
+        {"position before the group", city.get(), true, city->getFirstPosition() - 1,
+         DSTotallerStatus::PositionPastRecords},
+        {"position after the group", city.get(), true, city->getFirstPosition() + city->getRecordCount(),
+         DSTotallerStatus::PositionPastRecords},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<DSSpilledTotallerNode> node;
+        const uint32_t status = c.byPosition ? c.node->getChildNodeForPosition(c.argument, node)
+                                             : c.node->getChildNode(c.argument, node);
+        EXPECT_EQ(status, DSTotallerStatus::NodeNavigationFailed) << c.name;
+        EXPECT_EQ(GetRootCauseCode(GetCurrentError()), c.cause) << c.name;
+        EXPECT_EQ(node, nullptr) << c.name;
+    }
+    // The deepest level has no children and its groups no stored names.
+    std::unique_ptr<DSSpilledTotallerNode> shop;
+    ASSERT_EQ(DSSpilledTotallerNode::makeForPosition(loaded, spill, totaller->getTotallerInfo(), 3, 10, shop),
+              Status::Ok);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->hasChildren());
+    EXPECT_EQ(shop->getChildCount(), 0u);
+    std::u16string name;
+    EXPECT_EQ(shop->getGroupName(name), Status::NotSupported);
+    std::unique_ptr<DSSpilledTotallerNode> none;
+    EXPECT_EQ(DSSpilledTotallerNode::makeForPosition(loaded, spill, totaller->getTotallerInfo(), 2, 400, none),
+              Status::Ok);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(DSSpilledTotallerNode::makeForPosition(loaded, spill, totaller->getTotallerInfo(), 4, 0, none),
+              DSTotallerStatus::NodeNavigationFailed);
+}
+
+// A hand-made image of one level whose second group is merged from three
+// runs of records.
+TEST(SpilledTotallerNodeRanges, AMergedGroupAnswersItsRunsFromTheRangeRecords)
+{
+    DSSpilledImage image(2);
+    const uint32_t report[4] = {0, 0, 12, DSSpilledImageFormat::None};
+    ASSERT_EQ(image.level(0).groups.append(report), Status::Ok);
+    const uint32_t plain[4] = {40, 0, 2, DSSpilledImageFormat::None};
+    ASSERT_EQ(image.level(1).groups.append(plain), Status::Ok);
+    const uint32_t runs[3][3] = {{100, 2, 3}, {7, 5, 4}, {300, 9, 3}};
+    for (const auto& run : runs) {
+        const uint32_t words[4] = {run[0], run[1], run[2], DSSpilledImageFormat::None};
+        ASSERT_EQ(image.level(1).ranges.append(words), Status::Ok);
+    }
+    const uint32_t merged[4] = {0 | DSSpilledImageFormat::MergedBit | DSSpilledImageFormat::MergeFlagBit, 2, 10, 2};
+    ASSERT_EQ(image.level(1).groups.append(merged), Status::Ok);
+    CSMemFile spill;
+    ASSERT_EQ(image.write(spill), Status::Ok);
+    DSSpilledImage loaded(2);
+    ASSERT_EQ(loaded.load(spill, image.getBase(), image.getLength()), Status::Ok);
+    std::unique_ptr<DSSpilledTotallerNode> root;
+    ASSERT_EQ(DSSpilledTotallerNode::makeRoot(loaded, spill, nullptr, root), Status::Ok);
+    ASSERT_EQ(root->getChildCount(), 2u);
+
+    struct Case {
+        uint32_t child;
+        bool merged;
+        uint32_t firstRecord;
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    };
+    const Case cases[] = {
+        {0, false, 40, {{40, 2}}},
+        {1, true, 100, {{100, 3}, {7, 4}, {300, 3}}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<DSSpilledTotallerNode> node;
+        ASSERT_EQ(root->getChildNode(c.child, node), Status::Ok);
+        EXPECT_EQ(node->isMergedGroup(), c.merged) << c.child;
+        EXPECT_EQ(node->getFirstRecordNumber(), c.firstRecord) << c.child;
+        ASSERT_EQ(node->getRangeCount(), c.ranges.size()) << c.child;
+        for (uint32_t r = 0; r < c.ranges.size(); ++r) {
+            uint32_t first = 0, count = 0;
+            ASSERT_EQ(node->getRange(r, first, count), Status::Ok);
+            EXPECT_EQ(first, c.ranges[r].first) << c.child << " range " << r;
+            EXPECT_EQ(count, c.ranges[r].second) << c.child << " range " << r;
+        }
+        uint32_t first = 0, count = 0;
+        EXPECT_EQ(node->getRange(static_cast<uint32_t>(c.ranges.size()), first, count), Status::NotSupported);
+        // Positions inside the merged group find it, by its runs too.
+        for (uint32_t position = node->getFirstPosition(); position < node->getFirstPosition() + node->getRecordCount();
+             ++position) {
+            std::unique_ptr<DSSpilledTotallerNode> found;
+            ASSERT_EQ(root->getChildNodeForPosition(position, found), Status::Ok);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->getIndex(), node->getIndex()) << position;
+        }
+    }
+    // A group without summary infos copies an empty union.
+    std::unique_ptr<DSSummaryUnion> copy;
+    ASSERT_EQ(root->copySummaryUnion(copy), Status::Ok);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getSummaryCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// A handle on one group record of a loaded spilled image, named by its
+// level, its index among the level's group records and its path. It
+// answers what a tree node answers from the record, the level's range and
+// hierarchy records and summary values, and reaches its neighbours through
+// the image's position searches. A node does not own the image or its
+// stream and must not outlive them; whoever receives a node owns it.
+// Navigation answers a status and a new node, or none with status 0 when
+// there is no such group; failures are 30349 with the cause.
+#include "totals/tree/DSGroupPath.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CSFileBase;
+class DSSpilledImage;
+class DSSummaryInfoList;
+class DSSummaryUnion;
+class DSTotallerInfo;
+
+class DSSpilledTotallerNode {
+public:
+    // The node of the report group: level 0, record 0.
+    [[nodiscard]] static uint32_t makeRoot(DSSpilledImage& image, CSFileBase& stream, const DSTotallerInfo* info,
+                                           std::unique_ptr<DSSpilledTotallerNode>& node);
+    // The node of the group named by `path`; none when the path leads past
+    // the groups.
+    [[nodiscard]] static uint32_t makeForPath(DSSpilledImage& image, CSFileBase& stream, const DSTotallerInfo* info,
+                                              const DSGroupPath& path, std::unique_ptr<DSSpilledTotallerNode>& node);
+    // The node of the group of `level` holding output position `position`;
+    // none when no group holds it.
+    [[nodiscard]] static uint32_t makeForPosition(DSSpilledImage& image, CSFileBase& stream,
+                                                  const DSTotallerInfo* info, uint16_t level, uint32_t position,
+                                                  std::unique_ptr<DSSpilledTotallerNode>& node);
+
+    DSSpilledTotallerNode(DSSpilledImage& image, CSFileBase& stream, const DSTotallerInfo* info, uint16_t level,
+                          uint32_t index, const DSGroupPath& path);
+
+    const DSGroupPath& getPath() const { return m_path; }
+    uint16_t getLevel() const { return m_level; }
+    uint32_t getIndex() const { return m_index; }
+    uint32_t getFirstPosition() const { return word(1); }
+    uint32_t getRecordCount() const { return word(2); }
+    uint32_t getFirstRecordNumber() const;
+    // A merged group's record runs; one run for any other group.
+    uint32_t getRangeCount() const;
+    // 14596 for an index past the runs.
+    [[nodiscard]] uint32_t getRange(uint32_t index, uint32_t& first, uint32_t& count) const;
+    bool isMergedGroup() const;
+    // The stored name of a first-level group; nothing for the report. A
+    // name not stored is made from the group's records, which a node over
+    // an image alone cannot read: 14596.
+    [[nodiscard]] uint32_t getGroupName(std::u16string& text) const;
+    bool hasChildren() const;
+    uint32_t getChildCount() const;
+    uint16_t getHierarchyLevel() const;
+    uint32_t getHierarchyChildCount() const;
+
+    // A new union over the level's summary infos holding the group's
+    // values; 14594 when it cannot be made, 30368 with the cause when the
+    // values cannot be read.
+    [[nodiscard]] uint32_t copySummaryUnion(std::unique_ptr<DSSummaryUnion>& copy) const;
+
+    [[nodiscard]] uint32_t getChildNode(uint32_t index, std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getChildNodeForPosition(uint32_t position,
+                                                   std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getNextSibling(std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getPreviousSibling(std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    // The next or previous group of the same level in output order, across
+    // parents.
+    [[nodiscard]] uint32_t getNextGroup(std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    [[nodiscard]] uint32_t getPreviousGroup(std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    // None for the report.
+    [[nodiscard]] uint32_t getParentNode(std::unique_ptr<DSSpilledTotallerNode>& node) const;
+
+private:
+    uint32_t word(int which) const;
+    // The child and sibling ranges are worked out on first need.
+    void findChildren() const;
+    void findSiblings() const;
+    [[nodiscard]] uint32_t make(uint16_t level, uint32_t index, const DSGroupPath& path,
+                                std::unique_ptr<DSSpilledTotallerNode>& node) const;
+    DSSummaryInfoList* summaryInfos() const;
+
+    DSSpilledImage& m_image;
+    CSFileBase& m_stream;
+    const DSTotallerInfo* m_info;
+    uint16_t m_level;
+    uint32_t m_index;
+    DSGroupPath m_path;
+    mutable bool m_siblingsKnown = false;
+    mutable uint32_t m_firstSibling = 0;
+    mutable uint32_t m_siblingCount = 1;
+    mutable bool m_childrenKnown = false;
+    mutable uint32_t m_firstChild = 0;
+    mutable uint32_t m_childCount = 0;
+};
