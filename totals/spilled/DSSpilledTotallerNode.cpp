@@ -7,7 +7,9 @@
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
+#include "platform/mfc/CString.h"
 
 #include <cstring>
 #include <new>
@@ -138,7 +140,24 @@ uint32_t DSSpilledTotallerNode::getGroupName(std::u16string& text) const
         if (stored)
             return Status::Ok;
     }
-    return ReportError(Status::NotSupported);
+    CString made;
+    if (isMergedGroup()) {
+        const DSGroupSubtotalInfo* info = m_info ? m_info->getGroupSubtotalInfo(m_level) : nullptr;
+        if (!info)
+            return ReportError(Status::NotSupported);
+        made = info->getOthersName();
+    } else {
+        if (!m_reader || !m_reader->groupName)
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = m_reader->groupName(m_level, getFirstRecordNumber(), made); status != Status::Ok)
+            return ReportError(Status::NotSupported, status);
+    }
+    try {
+        text.assign(reinterpret_cast<const char16_t*>(made.GetString()), static_cast<size_t>(made.GetLength()));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
 }
 
 bool DSSpilledTotallerNode::hasChildren() const { return m_level + 1u < m_image.getLevelCount(); }
@@ -228,7 +247,10 @@ uint32_t DSSpilledTotallerNode::make(uint16_t level, uint32_t index, const DSGro
                                      std::unique_ptr<DSSpilledTotallerNode>& node) const
 {
     node.reset(new (std::nothrow) DSSpilledTotallerNode(m_image, m_stream, m_info, level, index, path));
-    return node ? Status::Ok : navigationFailed(Status::MemoryFull);
+    if (!node)
+        return navigationFailed(Status::MemoryFull);
+    node->m_reader = m_reader;
+    return Status::Ok;
 }
 
 uint32_t DSSpilledTotallerNode::getChildNode(uint32_t index, std::unique_ptr<DSSpilledTotallerNode>& node) const
@@ -310,7 +332,11 @@ uint32_t DSSpilledTotallerNode::getNextGroup(std::unique_ptr<DSSpilledTotallerNo
         return getNextSibling(node);
     if (m_index + 1 >= m_image.level(m_level).groups.getCount())
         return Status::Ok;
-    return makeForPosition(m_image, m_stream, m_info, m_level, getFirstPosition() + getRecordCount(), node);
+    const uint32_t status =
+        makeForPosition(m_image, m_stream, m_info, m_level, getFirstPosition() + getRecordCount(), node);
+    if (node)
+        node->m_reader = m_reader;
+    return status;
 }
 
 uint32_t DSSpilledTotallerNode::getPreviousGroup(std::unique_ptr<DSSpilledTotallerNode>& node) const
@@ -321,7 +347,10 @@ uint32_t DSSpilledTotallerNode::getPreviousGroup(std::unique_ptr<DSSpilledTotall
     findSiblings();
     if (m_index > m_firstSibling)
         return getPreviousSibling(node);
-    return makeForPosition(m_image, m_stream, m_info, m_level, getFirstPosition() - 1, node);
+    const uint32_t status = makeForPosition(m_image, m_stream, m_info, m_level, getFirstPosition() - 1, node);
+    if (node)
+        node->m_reader = m_reader;
+    return status;
 }
 
 uint32_t DSSpilledTotallerNode::getParentNode(std::unique_ptr<DSSpilledTotallerNode>& node) const

@@ -18,6 +18,7 @@ class DSSpilledImage;
 class DSSummaryInfoList;
 class DSSummaryUnion;
 class DSTotallerInfo;
+struct DSTotallerRecordReader;
 
 class DSSpilledTotallerNode {
 public:
@@ -37,6 +38,10 @@ public:
     DSSpilledTotallerNode(DSSpilledImage& image, CSFileBase& stream, const DSTotallerInfo* info, uint16_t level,
                           uint32_t index, const DSGroupPath& path);
 
+    // What names not stored are made from; it must outlive the node, and
+    // the nodes this one makes take it too.
+    void setRecordReader(const DSTotallerRecordReader* reader) { m_reader = reader; }
+
     const DSGroupPath& getPath() const { return m_path; }
     uint16_t getLevel() const { return m_level; }
     uint32_t getIndex() const { return m_index; }
@@ -49,8 +54,9 @@ public:
     [[nodiscard]] uint32_t getRange(uint32_t index, uint32_t& first, uint32_t& count) const;
     bool isMergedGroup() const;
     // The stored name of a first-level group; nothing for the report. A
-    // name not stored is made from the group's records, which a node over
-    // an image alone cannot read: 14596.
+    // name not stored is the others name for a group of others, else made
+    // from the group's first record through the record reader; 14596
+    // without one.
     [[nodiscard]] uint32_t getGroupName(std::u16string& text) const;
     bool hasChildren() const;
     uint32_t getChildCount() const;
@@ -86,6 +92,7 @@ private:
     DSSpilledImage& m_image;
     CSFileBase& m_stream;
     const DSTotallerInfo* m_info;
+    const DSTotallerRecordReader* m_reader = nullptr;
     uint16_t m_level;
     uint32_t m_index;
     DSGroupPath m_path;

@@ -1,0 +1,255 @@
+#include "totals/spilled/DSSpilledTotaller.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "totals/spilled/DSSpilledTreeCopy.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryUnion.h"
+#include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotallerInfo.h"
+
+#include <cstring>
+#include <new>
+
+DSSpilledTotaller::DSSpilledTotaller(DSTotallerInfo* info) : m_info(info)
+{
+    if (m_info)
+        m_info->addRef();
+}
+
+DSSpilledTotaller::~DSSpilledTotaller()
+{
+    m_image.reset();
+    if (m_info)
+        m_info->release();
+}
+
+uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length)
+{
+    m_image.reset(new (std::nothrow) DSSpilledImage(static_cast<uint16_t>(m_info->getGroupCount() + 1u)));
+    if (!m_image)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = m_image->load(*m_spill, base, length); status != Status::Ok) {
+        m_image.reset();
+        return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSpilledTotaller::spill(const DSTotaller& tree, std::unique_ptr<DSSpilledTotaller>& made)
+{
+    made.reset();
+    DSTotallerInfo* info = tree.getTotallerInfo();
+    if (!info || info->getGroupCount() + 1u > DSSpilledImageFormat::MaxLevels)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSSpilledTotaller> spilled(new (std::nothrow) DSSpilledTotaller(info));
+    if (spilled)
+        spilled->m_spill.reset(new (std::nothrow) CSMemFile());
+    if (!spilled || !spilled->m_spill)
+        return ReportError(Status::MemoryFull);
+    uint32_t base = 0;
+    uint32_t length = 0;
+    {
+        // The image as written is dropped once it is in the stream; the
+        // answers come from what is read back.
+        DSSpilledImage written(static_cast<uint16_t>(info->getGroupCount() + 1u));
+        if (const uint32_t status = DSSpilledTreeCopy::copyTree(tree, written); status != Status::Ok)
+            return status;
+        if (const uint32_t status = written.write(*spilled->m_spill); status != Status::Ok)
+            return status;
+        base = written.getBase();
+        length = written.getLength();
+    }
+    if (const uint32_t status = spilled->loadFrom(base, length); status != Status::Ok)
+        return status;
+    spilled->m_reader = tree.getRecordReader();
+    made = std::move(spilled);
+    return Status::Ok;
+}
+
+uint32_t DSSpilledTotaller::load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
+                                 const DSSpilledImageCipher& cipher, uint32_t limit,
+                                 std::unique_ptr<DSSpilledTotaller>& made)
+{
+    made.reset();
+    if (!info || info->getGroupCount() + 1u > DSSpilledImageFormat::MaxLevels)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSSpilledTotaller> spilled(new (std::nothrow) DSSpilledTotaller(info));
+    if (spilled)
+        spilled->m_spill.reset(new (std::nothrow) CSMemFile());
+    if (!spilled || !spilled->m_spill)
+        return ReportError(Status::MemoryFull);
+    uint32_t base = 0;
+    uint32_t imageLength = 0;
+    if (const uint32_t status =
+            DSSpilledImageStore::expand(source, start, length, *spilled->m_spill, cipher, limit, base, imageLength);
+        status != Status::Ok)
+        return status;
+    if (const uint32_t status = spilled->loadFrom(base, imageLength); status != Status::Ok)
+        return status;
+    made = std::move(spilled);
+    return Status::Ok;
+}
+
+uint32_t DSSpilledTotaller::store(CSFileBase& target, const DSSpilledImageCipher& cipher, uint32_t& start,
+                                  uint32_t& storedLength)
+{
+    start = 0;
+    storedLength = 0;
+    if (!m_image)
+        return ReportError(Status::NotSupported);
+    return DSSpilledImageStore::store(*m_spill, m_image->getBase(), m_image->getLength(), target, cipher, start,
+                                      storedLength);
+}
+
+uint32_t DSSpilledTotaller::getRecordCount() const
+{
+    if (!m_image || m_image->getLevelCount() == 0)
+        return 0;
+    const uint8_t* report = m_image->level(0).groups.getAt(0);
+    uint32_t count = 0;
+    if (report)
+        std::memcpy(&count, report + 8, 4);
+    return count;
+}
+
+uint32_t DSSpilledTotaller::getGroupCount(uint16_t level) const
+{
+    return m_image && level < m_image->getLevelCount() ? m_image->level(level).groups.getCount() : 0;
+}
+
+uint32_t DSSpilledTotaller::getTotalGroupCount() const
+{
+    uint32_t groups = 0;
+    for (uint16_t l = 0; l < getLevelCount(); ++l)
+        groups += getGroupCount(l);
+    return groups;
+}
+
+void DSSpilledTotaller::getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const
+{
+    groups = 0;
+    summaryValues = 0;
+    for (uint16_t l = 0; l < getLevelCount(); ++l) {
+        groups += getGroupCount(l);
+        const DSSubtotalInfo* info = m_info->getSubtotalInfo(l);
+        const DSSummaryInfoList* summaries = info ? info->getSummaryInfos() : nullptr;
+        if (summaries)
+            summaryValues += getGroupCount(l) * summaries->getSize();
+    }
+}
+
+uint32_t DSSpilledTotaller::getSpillStreamLength() const
+{
+    return m_spill ? static_cast<uint32_t>(m_spill->getLength()) : 0;
+}
+
+uint32_t DSSpilledTotaller::locateRecord(uint32_t position, uint32_t& number)
+{
+    number = 0;
+    if (!m_image || position >= getRecordCount())
+        return ReportError(DSTotallerStatus::SpilledLocateFailed);
+    return m_image->locateRecord(position, number);
+}
+
+bool DSSpilledTotaller::isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, std::u16string* name)
+{
+    if (!m_image || position >= getRecordCount() || level >= getLevelCount())
+        return false;
+    if (level == 0) {
+        if (path)
+            *path = DSGroupPath{};
+        if (name)
+            name->clear();
+        return true;
+    }
+    DSGroupPath found;
+    uint32_t index = 0;
+    if (m_image->findGroupPath(level, position, found, index) != Status::Ok) {
+        (void)ClearCurrentError();
+        return false;
+    }
+    if (path)
+        *path = found;
+    if (name) {
+        DSSpilledTotallerNode node(*m_image, *m_spill, m_info, level, index, found);
+        node.setRecordReader(&m_reader);
+        if (node.getGroupName(*name) != Status::Ok) {
+            (void)ClearCurrentError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DSSpilledTotaller::hasFollowingGroup(uint32_t position, uint16_t level)
+{
+    if (level == 0)
+        return false;
+    std::unique_ptr<DSSpilledTotallerNode> node;
+    if (getNodeForRecord(level, position, node) != Status::Ok || !node) {
+        (void)ClearCurrentError();
+        return false;
+    }
+    std::unique_ptr<DSSpilledTotallerNode> next;
+    if (node->getNextSibling(next) != Status::Ok) {
+        (void)ClearCurrentError();
+        return false;
+    }
+    return next != nullptr;
+}
+
+uint32_t DSSpilledTotaller::getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSSpilledTotallerNode>& node)
+{
+    node.reset();
+    if (!m_image)
+        return ReportError(DSTotallerStatus::NodeNavigationFailed, ReportError(Status::NotSupported));
+    if (path.depth >= getLevelCount())
+        return ReportError(DSTotallerStatus::NodeNavigationFailed, ReportError(DSTotallerStatus::PathOutOfRange));
+    const uint32_t status = DSSpilledTotallerNode::makeForPath(*m_image, *m_spill, m_info, path, node);
+    if (node)
+        node->setRecordReader(&m_reader);
+    return status;
+}
+
+uint32_t DSSpilledTotaller::getNodeForRecord(uint16_t level, uint32_t position,
+                                             std::unique_ptr<DSSpilledTotallerNode>& node)
+{
+    node.reset();
+    if (!m_image)
+        return ReportError(DSTotallerStatus::NodeNavigationFailed, ReportError(Status::NotSupported));
+    if (level >= getLevelCount())
+        return ReportError(DSTotallerStatus::NodeNavigationFailed, ReportError(DSTotallerStatus::PathOutOfRange));
+    if (getRecordCount() == 0)
+        return Status::Ok;
+    if (position >= getRecordCount())
+        return ReportError(DSTotallerStatus::NodeNavigationFailed,
+                           ReportError(DSTotallerStatus::PositionPastRecords));
+    const uint32_t status = DSSpilledTotallerNode::makeForPosition(*m_image, *m_spill, m_info, level, position, node);
+    if (node)
+        node->setRecordReader(&m_reader);
+    return status;
+}
+
+void DSSpilledTotaller::prepareForStateChange()
+{
+    if (getLevelCount() < 2)
+        return;
+    DSSpilledImageLevel& first = m_image->level(1);
+    first.header.namesOffset = DSSpilledImageFormat::None;
+    for (auto& entry : first.nameTable)
+        entry = {DSSpilledImageFormat::None, 0};
+}
+
+void DSSpilledTotaller::releaseCaches()
+{
+    // The searches start again from the first record; nothing else is
+    // held beside the image's records.
+    for (uint16_t l = 0; l < getLevelCount(); ++l) {
+        uint32_t index = 0;
+        (void)m_image->level(l).groups.findByPosition(0, index);
+        (void)m_image->level(l).ranges.findByPosition(0, index);
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// A totaller whose groups live in a spilled image: made from a finished
+// in-memory tree, or loaded from the saved form of one. It answers the
+// totaller's read-back questions (counts, record look-up by position,
+// group paths, nodes) from the image's records in its own spill stream.
+// Names not stored in the image are made from the records through the
+// record reader.
+#include "totals/spilled/DSSpilledImage.h"
+#include "totals/spilled/DSSpilledImageStore.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
+#include "totals/tree/DSTotaller.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CSMemFile;
+
+class DSSpilledTotaller {
+public:
+    // Spills `tree` (finished) into a new totaller over the same info.
+    // 14596 for a tree without an info; the status of the copy, the write
+    // or the load otherwise.
+    [[nodiscard]] static uint32_t spill(const DSTotaller& tree, std::unique_ptr<DSSpilledTotaller>& made);
+    // Loads the saved form of `length` bytes at `start` of `source`, over
+    // `info` (one use taken), expanding at most `limit` bytes of image.
+    [[nodiscard]] static uint32_t load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
+                                       const DSSpilledImageCipher& cipher, uint32_t limit,
+                                       std::unique_ptr<DSSpilledTotaller>& made);
+    ~DSSpilledTotaller();
+    DSSpilledTotaller(const DSSpilledTotaller&) = delete;
+    DSSpilledTotaller& operator=(const DSSpilledTotaller&) = delete;
+
+    // Appends the image's saved form at the end of `target`.
+    [[nodiscard]] uint32_t store(CSFileBase& target, const DSSpilledImageCipher& cipher, uint32_t& start,
+                                 uint32_t& storedLength);
+
+    DSTotallerInfo* getTotallerInfo() const { return m_info; }
+    uint16_t getLevelCount() const { return m_image ? m_image->getLevelCount() : 0; }
+    // Word 2 of the report's group record; 0 without one.
+    uint32_t getRecordCount() const;
+    // The group count of `level` (1 for the report); 0 past the levels.
+    uint32_t getGroupCount(uint16_t level) const;
+    uint32_t getFirstLevelGroupCount() const { return getLevelCount() < 2 ? 0 : getGroupCount(1); }
+    uint32_t getTotalGroupCount() const;
+    // Groups as above; summary values each level's group count times its
+    // number of summaries.
+    void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const;
+    uint32_t getSpillStreamLength() const;
+
+    // The record number at output position `position`; 30367 when no
+    // group holds it.
+    [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number);
+    // Whether a group of `level` holds output position `position`: false at
+    // or past the records or the levels, true for the report; else `path`
+    // (when asked) names the group and `name` (when asked) receives its
+    // name, false when either fails.
+    bool isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, std::u16string* name);
+    // Whether another group of `level`, under the same parent, follows the
+    // one holding `position`; false for the report.
+    bool hasFollowingGroup(uint32_t position, uint16_t level);
+
+    // Nodes as the tree's totaller hands them out; none past the groups.
+    [[nodiscard]] uint32_t getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSSpilledTotallerNode>& node);
+    [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
+                                            std::unique_ptr<DSSpilledTotallerNode>& node);
+
+    void setRecordReader(DSTotallerRecordReader reader) { m_reader = std::move(reader); }
+    // Before the records under the totaller change: the stored names are
+    // forgotten, so that names are made from the records from now on.
+    void prepareForStateChange();
+    // Drops what the searches remember; answers stay the same.
+    void releaseCaches();
+
+private:
+    explicit DSSpilledTotaller(DSTotallerInfo* info);
+    [[nodiscard]] uint32_t loadFrom(uint32_t base, uint32_t length);
+
+    DSTotallerInfo* m_info;
+    std::unique_ptr<CSMemFile> m_spill;
+    std::unique_ptr<DSSpilledImage> m_image;
+    DSTotallerRecordReader m_reader;
+};
