@@ -1,21 +1,79 @@
 // Loads arbitrary bytes as a spilled totaller image: the header, the level
 // headers, the group, range and hierarchy records and the level-1 name
-// table, then reads every group's summary values and every stored name.
+// table, then reads every group's summary values and every stored name,
+// and walks the groups through spilled nodes.
 // Every input must end with a status, never a crash, a read past its bytes
 // or an allocation its length does not pay for; an image that loads must
 // hold what its level headers say.
 #include "foundation/files/CSMemFile.h"
 #include "totals/spilled/DSSpilledImage.h"
 #include "totals/spilled/DSSpilledSummaryValues.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
+#include "totals/summaries/DSSummaryUnion.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Every answer of a node over a loaded image is a value or a status; a
+// node it makes lies one level deeper, on the same level or one up, and
+// names a group record of its level. At most `budget` nodes are looked at.
+void walkSpilledNode(const DSSpilledTotallerNode& node, DSSpilledImage& image, uint32_t& budget)
+{
+    if (budget == 0)
+        return;
+    --budget;
+    const auto checkMade = [&](const std::unique_ptr<DSSpilledTotallerNode>& made, int levelChange) {
+        if (!made)
+            return;
+        if (made->getLevel() != node.getLevel() + levelChange || made->getLevel() >= image.getLevelCount() ||
+            made->getIndex() >= image.level(made->getLevel()).groups.getCount())
+            std::abort();
+    };
+    (void)node.getFirstPosition();
+    (void)node.getFirstRecordNumber();
+    (void)node.isMergedGroup();
+    (void)node.getHierarchyLevel();
+    (void)node.getHierarchyChildCount();
+    const uint32_t ranges = node.getRangeCount();
+    for (uint32_t r = 0; r < ranges && r < 8; ++r) {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        (void)node.getRange(r, first, count);
+    }
+    std::u16string name;
+    if (node.getGroupName(name) == 0 && name.size() > 49)
+        std::abort();
+    std::unique_ptr<DSSummaryUnion> summaries;
+    (void)node.copySummaryUnion(summaries);
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    (void)node.getNextSibling(made);
+    checkMade(made, 0);
+    (void)node.getPreviousSibling(made);
+    checkMade(made, 0);
+    (void)node.getNextGroup(made);
+    checkMade(made, 0);
+    (void)node.getPreviousGroup(made);
+    checkMade(made, 0);
+    (void)node.getParentNode(made);
+    checkMade(made, -1);
+    (void)node.getChildNodeForPosition(node.getFirstPosition(), made);
+    checkMade(made, 1);
+    const uint32_t children = node.getChildCount();
+    for (uint32_t c = 0; c < children && budget != 0; ++c) {
+        std::unique_ptr<DSSpilledTotallerNode> child;
+        if (node.getChildNode(c, child) != 0)
+            continue;
+        checkMade(child, 1);
+        walkSpilledNode(*child, image, budget);
+    }
+}
 
 void checkSpilledImage(DSSpilledImage& image, CSFileBase& file)
 {
@@ -64,6 +122,11 @@ void checkSpilledImage(DSSpilledImage& image, CSFileBase& file)
     }
     uint32_t number = 0;
     (void)image.locateRecord(0xFFFFFFF0, number);
+    std::unique_ptr<DSSpilledTotallerNode> root;
+    if (DSSpilledTotallerNode::makeRoot(image, file, nullptr, root) == 0) {
+        uint32_t budget = 256;
+        walkSpilledNode(*root, image, budget);
+    }
     if (image.getLevelCount() < 2)
         return;
     for (uint32_t g = 0; g < image.level(1).groups.getCount(); ++g) {
