@@ -464,6 +464,38 @@ TEST(SpilledTotallerNodeRanges, AMergedGroupAnswersItsRunsFromTheRangeRecords)
             EXPECT_EQ(found->getIndex(), node->getIndex()) << position;
         }
     }
+    // Names are not stored on this image: the plain group's is made from
+    // its first record through the reader, the group of others' needs the
+    // level's info, and without a reader no name is made.
+    DSTotallerRecordReader reader;
+    reader.groupName = [](uint16_t level, uint32_t number, CString& text) {
+        text = u"record ";
+        text += static_cast<char16_t>(u'0' + number % 10);
+        return level == 1 ? Status::Ok : Status::NotSupported;
+    };
+    struct NameCase {
+        uint32_t child;
+        bool withReader;
+        uint32_t status;
+        std::u16string name;
+    };
+    const NameCase names[] = {
+        {0, true, Status::Ok, u"record 0"},
+        {0, false, Status::NotSupported, u""},
+        {1, true, Status::NotSupported, u""},
+    };
+    for (const auto& c : names) {
+        root->setRecordReader(c.withReader ? &reader : nullptr);
+        std::unique_ptr<DSSpilledTotallerNode> node;
+        ASSERT_EQ(root->getChildNode(c.child, node), Status::Ok);
+        std::u16string name = u"left over";
+        EXPECT_EQ(node->getGroupName(name), c.status) << c.child << " " << c.withReader;
+        EXPECT_EQ(name, c.name) << c.child << " " << c.withReader;
+    }
+    std::u16string reportName = u"left over";
+    EXPECT_EQ(root->getGroupName(reportName), Status::Ok);
+    EXPECT_EQ(reportName, u"");
+
     // A group without summary infos copies an empty union.
     std::unique_ptr<DSSummaryUnion> copy;
     ASSERT_EQ(root->copySummaryUnion(copy), Status::Ok);
