@@ -106,3 +106,11 @@ void DSDataSet::removeNodeOf(const DSDataSource* dataSource)
                       [dataSource](const DSDataNode* node) { return node->getDataSource() == dataSource; }),
         m_nodes.end());
 }
+
+void DSDataSet::setLevels(uint16_t firstLevel, uint16_t lastLevel, bool reachesDetails)
+{
+    m_firstLevel = firstLevel;
+    m_lastLevel = lastLevel;
+    if (m_reportState)
+        m_reportState->setGroupRange(firstLevel, lastLevel, reachesDetails);
+}

@@ -67,6 +67,8 @@ public:
     void setPrepared(bool prepared) { m_prepared = prepared ? 1 : 0; }
     // Whether the set reads `level`.
     bool contains(uint16_t level) const { return level >= m_firstLevel && level <= m_lastLevel; }
+    // The levels the set reads from now on (its report state told).
+    void setLevels(uint16_t firstLevel, uint16_t lastLevel, bool reachesDetails);
 
     // Makes the report-definition interface and the report state of
     // `definition` when the set has none; 14594 when memory runs out.

@@ -12,6 +12,7 @@
 // gives up stay where they are and are marked; the next successful store
 // removes them from the storage it writes.
 #include "data/definition/DSGroupLevelRanges.h"
+#include "data/grouping/DSGroupByAnalysis.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSDataSourceStreams.h"
@@ -94,7 +95,42 @@ DSReportStateRecords SetDSReportStateRecords(const DSReportStateRecords& records
 // InstallDSEngineDataSourceManager installs them with the manager.
 DSReportStateRecords ReportStateRecordsOfTheState();
 
-class DSEngineDataSourceManager : public DSDataSourceManager {
+class DSEngineDataSourceManager : public DSDataSourceManager, public DSGroupByManager {
+public:
+    // ---- the grouping analysis (DSEngineDataSourceManagerGrouping.cpp) ----
+    // Runs the analysis of the document's groups: the data-set ranges and
+    // the formatting ranges; what it said stays in getGroupByTrace.
+    [[nodiscard]] uint32_t analyzeGrouping();
+    // Compiles the formulas the analysis and the reading need: custom
+    // functions, the selection formulas, the formula fields, the alerts'
+    // formulas and the subreports' selection formulas; with `all` also
+    // those compiled already. The first failure as 29706 with its cause.
+    [[nodiscard]] uint32_t checkFormulas(bool all);
+    // Whether the server can group: never with dummy values.
+    bool canPushDownGrouping() const;
+    const DSGroupLevelRanges& getFormattingRanges() const { return m_formattingRanges; }
+    uint16_t getFormattingLevel(uint16_t objectLevel) const;
+    const DSGroupByTrace& getGroupByTrace() const { return m_groupByTrace; }
+    RDReportDefinition* getDefinition() const override;
+    bool isSubreportDocument() const override;
+    bool usesDummyValues() const override;
+    bool isSelectionMarkedForServerGrouping() const override;
+    void clearAnalysisNeeded() override { m_analysisNeeded = 0; }
+    void fixPrintDateAndTime() override;
+    [[nodiscard]] uint32_t compileFormulas() override { return checkFormulas(false); }
+    [[nodiscard]] uint32_t resolveSqlExpressions() override;
+    bool holdsOnlyLoadedData() const override { return isDataLoaded(true); }
+    [[nodiscard]] uint32_t testConnectionKind(bool& answer) override;
+    [[nodiscard]] uint32_t canPushDownSelection(bool& whole) override;
+    DSGroupLevelRanges& dataSetRanges() override { return m_dataSetRanges; }
+    DSGroupLevelRanges& formattingRanges() override { return m_formattingRanges; }
+    void setOnlyDataSetLevels(uint16_t first, uint16_t last) override;
+    void dropDataSourcesFrom(uint16_t start) override { deleteDataSourcesFromLevel(start); }
+
+private:
+    DSGroupLevelRanges m_formattingRanges;
+    DSGroupByTrace m_groupByTrace;
+
 public:
     // Failures of these operations.
     static constexpr uint32_t CreateDataSourceFailed = 29836;
