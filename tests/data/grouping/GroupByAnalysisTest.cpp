@@ -3,6 +3,7 @@
 // reasons, and the ranges applied to the data sets.
 #include "data/grouping/DSGroupByAnalysis.h"
 
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "tests/data/state/ReportStateTestSupport.h"
@@ -124,6 +125,13 @@ public:
         refer(selection, fields);
         m_report.definition->setSelectionFormula(2, selection);
     }
+    // The name field of the report group at `index` (0 the outermost).
+    RDGroupNameFieldDefinition* groupName(uint16_t index)
+    {
+        RDGroupNameFieldDefinition* field = nullptr;
+        EXPECT_EQ(m_report.fields->getGroupNameField(RDGroupNameFieldDefinition::ReportGroup, index, field), 0u);
+        return field;
+    }
     RDSummaryFieldDefinition* summaryOf(int32_t operation, RDAreaPair* pair, RDFieldDefinition* field = nullptr)
     {
         RDSummaryFieldDefinition* summary = addSummary(field ? field : m_amount, pair);
@@ -190,6 +198,10 @@ const RuleCase ruleCases[] = {
         {{0, 2}, {0, 3}}, "level 2: Reference to field from lower grouping level"},
     {"the outer group's field", [](GroupByAnalysisTest& t) { t.selectGroupsBy({t.m_amount}); },
         {{0, 1}, {0, 2}, {0, 3}}, nullptr},
+    {"the outer group's name", [](GroupByAnalysisTest& t) { t.selectGroupsBy({t.groupName(0)}); },
+        {{0, 1}, {0, 2}, {0, 3}}, nullptr},
+    {"the inner group's name", [](GroupByAnalysisTest& t) { t.selectGroupsBy({t.groupName(1)}); },
+        {{0, 2}, {0, 3}}, "level 2: Reference to group name field at lower level"},
     {"record number", [](GroupByAnalysisTest& t) { t.selectGroupsBy({t.specialField(6)}); }, {{0, 3}},
         "level 3: Reference to RecordN special var field"},
     {"group number", [](GroupByAnalysisTest& t) { t.selectGroupsBy({t.specialField(8)}); }, {{0, 2}, {0, 3}},
