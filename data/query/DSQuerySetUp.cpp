@@ -10,6 +10,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
+#include "report/fields/RDValueRange.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 
@@ -53,6 +54,26 @@ void appendFieldsInUse(const RDFieldManagerInterface& fields, int32_t kind, std:
         if (field && field->getUseCount() > 0)
             out.push_back(field);
     }
+}
+
+// The condition that a record of some named group of `group` meets: its
+// groups' conditions joined by "or"; empty when the group keeps the
+// records of no named group (together or each in its own group), or has
+// no named groups.
+CString namedGroupsCondition(const RDGroupOptions& group)
+{
+    const RDValueRangeList* named = group.getValueRangeList();
+    if (group.getSortDirection() != QuerySpecifiedOrder || !named || named->getCount() == 0
+        || group.isSpecifiedOthersTogether() || group.isSpecifiedOthersSeparate() || !group.getConditionField())
+        return CString();
+    CString text;
+    for (int32_t i = 0; i < named->getCount(); ++i) {
+        const RDValueRange* range = named->ranges.range(i);
+        if (!range || range->condition.IsEmpty())
+            return CString();
+        text += (i ? u" or (" : u"(") + range->condition + u")";
+    }
+    return text;
 }
 
 } // namespace
@@ -213,6 +234,33 @@ uint32_t DSQuerySetUp::decideSelectionOnServer(bool& onServer)
     return Status::Ok;
 }
 
+uint32_t DSQuerySetUp::addSelectionRanges(DatabaseFieldRangeTree& tree, const CString& text,
+    RDFieldDefinitionInterface* formula, RDFieldDefinitionInterface* context, FLFormulaInterface& fallback)
+{
+    FLFormulaInterface* own = formula ? FindFormulaEnvironment(*formula) : nullptr;
+    FLFormulaParser parser(own ? own : &fallback);
+    if (!parser.init())
+        return ReportError(Status::MemoryFull);
+    FLNodePtr parsed;
+    const uint32_t syntax = formula ? formula->getSyntax() : 0;
+    if (const uint32_t status = parser.parseText(text, syntax, formula, parsed))
+        return status;
+    // Constant date and time calls, and signs, become the constants that
+    // ranges compare with.
+    if (parsed && context)
+        simplifySelectionTree(parsed, context);
+    DatabaseFieldRangeTree ranges;
+    bool fully = false;
+    if (const uint32_t status = ranges.buildFromParseTree(parsed.get(), fully))
+        return status;
+    if (!fully)
+        m_selectionIncomplete = true;
+    FieldRangeNodePtr root;
+    if (ranges.detachRoot(root))
+        return tree.mergeUnderAnd(std::move(root));
+    return Status::Ok;
+}
+
 uint32_t DSQuerySetUp::buildServerFieldRanges(DatabaseFieldRangeTree& tree)
 {
     m_selectionIncomplete = false;
@@ -221,32 +269,30 @@ uint32_t DSQuerySetUp::buildServerFieldRanges(DatabaseFieldRangeTree& tree)
         return Status::Ok;
     const RDFieldManagerInterface* fields = m_definition.getFieldManager();
     FieldManagerFormulaInterface environment(fields);
-    for (const uint32_t useKind : {RecordSelectionKind, ViewTimeSelectionKind}) {
-        RDFieldDefinitionInterface* formula = m_definition.getSelectionFormula(useKind);
-        if (!hasFormulaText(formula))
+    RDFieldDefinitionInterface* recordSelection = m_definition.getSelectionFormula(RecordSelectionKind);
+    if (hasFormulaText(recordSelection))
+        if (const uint32_t status = addSelectionRanges(tree, recordSelection->getFormulaText(), recordSelection,
+                recordSelection, environment))
+            return status;
+    // A group of named groups that discards the records of no group reads
+    // only the records its groups' conditions select.
+    const int32_t groups = m_definition.getNGroups();
+    const uint16_t lastGroup = static_cast<uint16_t>(std::min<int32_t>(m_last, groups));
+    for (uint16_t level = std::max<uint16_t>(m_first, 1); level <= lastGroup; ++level) {
+        const RDGroupAreaPair* pair = m_definition.getGroupAreaPair(level - 1);
+        if (!pair)
             continue;
-        FLFormulaInterface* own = FindFormulaEnvironment(*formula);
-        FLFormulaParser parser(own ? own : &environment);
-        if (!parser.init())
-            return ReportError(Status::MemoryFull);
-        FLNodePtr parsed;
-        if (const uint32_t status = parser.parse(formula, parsed))
-            return status;
-        // Constant date and time calls, and signs, become the constants
-        // that ranges compare with.
-        if (parsed)
-            simplifySelectionTree(parsed, formula);
-        DatabaseFieldRangeTree ranges;
-        bool fully = false;
-        if (const uint32_t status = ranges.buildFromParseTree(parsed.get(), fully))
-            return status;
-        if (!fully)
-            m_selectionIncomplete = true;
-        FieldRangeNodePtr root;
-        if (ranges.detachRoot(root))
-            if (const uint32_t status = tree.mergeUnderAnd(std::move(root)))
+        const CString text = namedGroupsCondition(pair->getGroupOptions());
+        if (!text.IsEmpty())
+            if (const uint32_t status = addSelectionRanges(tree, text, nullptr,
+                    pair->getGroupOptions().getConditionField(), environment))
                 return status;
     }
+    RDFieldDefinitionInterface* viewTime = m_definition.getSelectionFormula(ViewTimeSelectionKind);
+    if (hasFormulaText(viewTime))
+        if (const uint32_t status = addSelectionRanges(tree, viewTime->getFormulaText(), viewTime, viewTime,
+                environment))
+            return status;
     bool reduced = false;
     if (const uint32_t status = tree.adaptToServer(m_server, reduced))
         return status;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class CString;
+class FLFormulaInterface;
 class RDReportDefinition;
 
 // The query engine's query definition, as the set-up fills it; each
@@ -92,6 +94,12 @@ public:
 private:
     bool reachesDetails() const;
     uint32_t sortCriteria();
+    // Parses `text` (the text of `formula` when given; `context` is the
+    // field in whose report the simplification works) and merges its
+    // ranges under "and"; a text its ranges do not express fully makes the
+    // selection incomplete.
+    [[nodiscard]] uint32_t addSelectionRanges(DatabaseFieldRangeTree& tree, const CString& text,
+        RDFieldDefinitionInterface* formula, RDFieldDefinitionInterface* context, FLFormulaInterface& fallback);
 
     RDReportDefinition& m_definition;
     uint16_t m_first;

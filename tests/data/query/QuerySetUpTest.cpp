@@ -5,6 +5,7 @@
 #include "data/query/DSQuerySetUp.h"
 
 #include "report/fields/RDSortField.h"
+#include "report/fields/RDValueRange.h"
 #include "tests/data/ranges/RangeTestSupport.h"
 #include "tests/data/ranges/RecordingSelectionFactory.h"
 #include "tests/data/state/ReportStateTestSupport.h"
@@ -265,5 +266,47 @@ TEST_F(QuerySetUpTest, TheSelectionIsLeftToTheServerOnlyWhenItIsWholeAndReadsGro
         EXPECT_EQ(onServer, example.onServer) << CString(example.selection).ToUtf8() << " " << example.ranges;
     }
 }
+
+} // namespace
+
+namespace {
+
+struct NamedGroupsCase {
+    const char* name;
+    int32_t othersOption;
+    const char16_t* selection;
+    std::vector<std::string> conditions;
+};
+
+class NamedGroupsQueryTest : public QuerySetUpTest, public ::testing::WithParamInterface<NamedGroupsCase> {};
+
+// A group of named groups selects the records of its groups when it
+// discards the others, and nothing when it keeps them.
+TEST_P(NamedGroupsQueryTest, TheNamedGroupsConditionsSelectOnlyWhenTheOthersAreDiscarded)
+{
+    const NamedGroupsCase& c = GetParam();
+    RDGroupOptions options(m_region, 0, RDGroupOptions::SpecifiedOrder);
+    RDValueRangeList named;
+    ASSERT_TRUE(named.addRange(u"East", u"{Orders.Region} = 'E'"));
+    ASSERT_TRUE(named.addRange(u"North", u"{Orders.Region} = 'N'"));
+    named.othersOption = c.othersOption;
+    options.setValueRangeList(&named);
+    m_group->setGroupOptions(options);
+    if (c.selection)
+        select(c.selection);
+    std::vector<std::string> conditions;
+    for (const std::string& call : setUp(0, 2))
+        if (call.rfind("condition", 0) == 0)
+            conditions.push_back(call);
+    EXPECT_EQ(conditions, c.conditions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Others, NamedGroupsQueryTest,
+    ::testing::Values(NamedGroupsCase{"Discarded", 0, nullptr, {"condition {Region} #1 array:0x200C['E', 'N']"}},
+        NamedGroupsCase{"Together", 1, nullptr, {}}, NamedGroupsCase{"Separate", 2, nullptr, {}},
+        NamedGroupsCase{"DiscardedWithSelection", 0, u"{Orders.Amount} > 5",
+            {"condition and({Amount} #5 5, {Region} #1 array:0x200C['E', 'N'])"}},
+        NamedGroupsCase{"KeptWithSelection", 2, u"{Orders.Amount} > 5", {"condition {Amount} #5 5"}}),
+    [](const ::testing::TestParamInfo<NamedGroupsCase>& info) { return std::string(info.param.name); });
 
 } // namespace
