@@ -4,6 +4,7 @@
 // descriptors; and whether sorting and selection happen on the server.
 #include "data/query/DSQuerySetUp.h"
 
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/fields/RDSortField.h"
 #include "report/fields/RDValueRange.h"
 #include "tests/data/ranges/RangeTestSupport.h"
@@ -308,5 +309,42 @@ INSTANTIATE_TEST_SUITE_P(Others, NamedGroupsQueryTest,
             {"condition and({Amount} #5 5, {Region} #1 array:0x200C['E', 'N'])"}},
         NamedGroupsCase{"KeptWithSelection", 2, u"{Orders.Amount} > 5", {"condition {Amount} #5 5"}}),
     [](const ::testing::TestParamInfo<NamedGroupsCase>& info) { return std::string(info.param.name); });
+
+// A comparison with a parameter's value is no range the server is handed:
+// the reading pass evaluates it, and the rest of the selection still goes.
+TEST_F(QuerySetUpTest, AComparisonWithAParameterStaysWithTheReadingPass)
+{
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least", 1, RDFieldDefinition::NumberType);
+    least->setDiscreteOrRangeKind(true, false, false);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    const struct {
+        const char16_t* selection;
+        const char* condition;
+        bool incomplete;
+    } cases[] = {
+        {u"{Orders.Amount} > {?Least}", "", true},
+        {u"{Orders.Amount} > {?Least} and {Orders.Region} = 'N'", "{Region} #1 'N'", true},
+        {u"{Orders.Amount} > {?Least} or {Orders.Region} = 'N'", "", true},
+        {u"{Orders.Region} = 'N'", "{Region} #1 'N'", false},
+    };
+    for (const auto& example : cases) {
+        select(example.selection);
+        m_server.flags = {{3, 1}, {4, 1}};
+        DSQuerySetUp setUp(*m_report.definition, 0, 2, 3, m_server, m_factory);
+        ASSERT_EQ(setUp.refreshServerLists(), 0u);
+        DatabaseFieldRangeTree tree;
+        ASSERT_EQ(setUp.buildServerFieldRanges(tree), 0u);
+        std::string condition;
+        for (const std::string& call : this->setUp(0, 2, nullptr, nullptr, 3))
+            if (call.rfind("condition ", 0) == 0)
+                condition = call.substr(10);
+        const std::string text = CString(example.selection).ToUtf8();
+        EXPECT_EQ(condition, example.condition) << text;
+        EXPECT_EQ(setUp.isSelectionIncomplete(), example.incomplete) << text;
+        bool onServer = example.incomplete;
+        ASSERT_EQ(setUp.decideSelectionOnServer(onServer), 0u);
+        EXPECT_EQ(onServer, !example.incomplete) << text;
+    }
+}
 
 } // namespace
