@@ -209,7 +209,12 @@ uint32_t DSQuerySetUp::decideSortingOnServer(bool& onServer)
     uint16_t flag = 0;
     if (const uint32_t status = m_server.getServerCapability(CanPushDownSorting, flag))
         return status;
-    onServer = flag != 0;
+    if (flag == 0)
+        return Status::Ok;
+    bool prevent = false;
+    if (const uint32_t status = m_server.tablesPreventSorting(prevent))
+        return status;
+    onServer = !prevent;
     return Status::Ok;
 }
 

@@ -126,3 +126,9 @@ uint32_t DataInterfaceSelectionFactory::newRange(const VARIANT& start, const VAR
     range.pdispVal = made.handOut();
     return Status::Ok;
 }
+
+uint32_t DataInterfaceCapabilities::tablesPreventSorting(bool& prevent)
+{
+    prevent = false;
+    return m_data.areTablesNotLinked(prevent);
+}

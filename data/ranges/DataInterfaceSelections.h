@@ -14,6 +14,8 @@ public:
     // The data interface's answer, asked without a logon dialog; 0 for a
     // capability the driver does not name.
     [[nodiscard]] uint32_t getServerCapability(int32_t number, uint16_t& flag) override;
+    // Tables the links join into more than one group.
+    [[nodiscard]] uint32_t tablesPreventSorting(bool& prevent) override;
 
 private:
     DBDataInterface& m_data;

@@ -54,6 +54,14 @@ public:
     virtual ~DSServerCapabilities() = default;
     // `flag` 0 or 1; a status when the server cannot be asked.
     [[nodiscard]] virtual uint32_t getServerCapability(int32_t number, uint16_t& flag) = 0;
+    // Whether the report's tables and links keep the server from sorting
+    // as the report does, though it can sort (tables the links do not join
+    // into one query). No by default.
+    [[nodiscard]] virtual uint32_t tablesPreventSorting(bool& prevent)
+    {
+        prevent = false;
+        return 0;
+    }
 };
 
 // The engine side of buildCondition: the query engine's objects for a

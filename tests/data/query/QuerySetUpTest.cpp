@@ -347,4 +347,40 @@ TEST_F(QuerySetUpTest, AComparisonWithAParameterStaysWithTheReadingPass)
     }
 }
 
+// A server that can sort still leaves the sort to the reading pass when the
+// report's tables are not joined into one query by its links.
+TEST_F(QuerySetUpTest, TablesTheLinksDoNotJoinCancelSortingOnTheServer)
+{
+    m_report.definition->insertRecordSortField(0, new RDSortField(m_region, 0));
+    const struct {
+        uint16_t canSort;
+        bool unlinked;
+        uint32_t failure;
+        uint32_t status;
+        bool onServer;
+        bool tablesAsked;
+    } cases[] = {
+        {1, false, 0, 0, true, true},
+        {1, true, 0, 0, false, true},
+        {0, true, 0, 0, false, false},
+        {0, false, 0, 0, false, false},
+        {1, false, 31826, 31826, false, true},
+    };
+    for (const auto& example : cases) {
+        m_server.flags = {{1, example.canSort}};
+        m_server.tablesUnlinked = example.unlinked;
+        m_server.tablesFailure = example.failure;
+        m_server.asked.clear();
+        DSQuerySetUp setUp(*m_report.definition, 0, 2, 1, m_server, m_factory);
+        ASSERT_EQ(setUp.refreshServerLists(), 0u);
+        ASSERT_FALSE(setUp.isSortingIncomplete());
+        bool onServer = !example.onServer;
+        EXPECT_EQ(setUp.decideSortingOnServer(onServer), example.status);
+        EXPECT_EQ(onServer, example.onServer) << example.canSort << " " << example.unlinked;
+        const bool asked = std::find(m_server.asked.begin(), m_server.asked.end(), -1) != m_server.asked.end();
+        EXPECT_EQ(asked, example.tablesAsked) << example.canSort << " " << example.unlinked;
+    }
+    m_server.tablesFailure = 0;
+}
+
 } // namespace

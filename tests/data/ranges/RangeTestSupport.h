@@ -52,8 +52,16 @@ public:
         flag = found == flags.end() ? 1 : found->second;
         return failure;
     }
+    uint32_t tablesPreventSorting(bool& prevent) override
+    {
+        asked.push_back(-1);
+        prevent = tablesUnlinked;
+        return tablesFailure;
+    }
 
     std::map<int32_t, uint16_t> flags;
+    bool tablesUnlinked = false;
+    uint32_t tablesFailure = 0;
     std::vector<int32_t> asked;
     uint32_t failure = 0;
 };
