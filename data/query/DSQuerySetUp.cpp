@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/IDispatch.h"
+#include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
@@ -15,6 +16,7 @@
 #include "report/sections/RDGroupOptions.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -239,6 +241,39 @@ uint32_t DSQuerySetUp::decideSelectionOnServer(bool& onServer)
     return Status::Ok;
 }
 
+uint32_t DSQuerySetUp::addTriggeredAlertRanges(DatabaseFieldRangeTree& tree, FLFormulaInterface& fallback)
+{
+    // A record shown for the alerts triggered some one of them.
+    auto either = std::make_unique<FieldRangeNode>();
+    either->kind = FieldRangeNodeKind::Or;
+    size_t conditions = 0;
+    for (const RDReportAlert* alert : m_triggeredAlerts) {
+        RDFieldDefinitionInterface* condition = alert ? alert->getConditionFormula() : nullptr;
+        if (!hasFormulaText(condition))
+            continue;
+        DatabaseFieldRangeTree ranges;
+        if (const uint32_t status = addSelectionRanges(ranges, condition->getFormulaText(), condition, condition,
+                fallback))
+            return status;
+        ++conditions;
+        FieldRangeNodePtr root;
+        if (!ranges.detachRoot(root)) {
+            // A condition that restricts nothing: neither does the "or".
+            root = std::make_unique<FieldRangeNode>();
+            root->kind = FieldRangeNodeKind::Unrestricted;
+        }
+        AddFieldRangeChild(*either, std::move(root));
+    }
+    if (conditions == 0)
+        return Status::Ok;
+    FieldRangeNodePtr merged;
+    if (either->children.size() == 1)
+        merged = std::move(either->children.front());
+    else
+        merged = std::move(either);
+    return tree.mergeUnderAnd(std::move(merged));
+}
+
 uint32_t DSQuerySetUp::addSelectionRanges(DatabaseFieldRangeTree& tree, const CString& text,
     RDFieldDefinitionInterface* formula, RDFieldDefinitionInterface* context, FLFormulaInterface& fallback)
 {
@@ -298,6 +333,9 @@ uint32_t DSQuerySetUp::buildServerFieldRanges(DatabaseFieldRangeTree& tree)
         if (const uint32_t status = addSelectionRanges(tree, viewTime->getFormulaText(), viewTime, viewTime,
                 environment))
             return status;
+    // Before the cut, so that an "or" the server cannot take goes too.
+    if (const uint32_t status = addTriggeredAlertRanges(tree, environment))
+        return status;
     bool reduced = false;
     if (const uint32_t status = tree.adaptToServer(m_server, reduced))
         return status;

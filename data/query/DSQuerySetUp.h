@@ -10,10 +10,12 @@
 #include "data/ranges/FieldRangeTree.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CString;
 class FLFormulaInterface;
+class RDReportAlert;
 class RDReportDefinition;
 
 // The query engine's query definition, as the set-up fills it; each
@@ -77,6 +79,11 @@ public:
     // With one range the reading pass evaluates the selection itself.
     [[nodiscard]] uint32_t decideSelectionOnServer(bool& onServer);
 
+    // The alerts the data source shows the records of (those that
+    // triggered); the server's selection then reads only records that
+    // meet some alert's condition. Not owned; they must outlive the set-up.
+    void setTriggeredAlerts(std::vector<const RDReportAlert*> alerts) { m_triggeredAlerts = std::move(alerts); }
+
     // The database tree of the record selection (and view-time
     // selection), cut to the server; selectionIncomplete when it does not
     // express them fully. Empty when the report does not use the
@@ -98,6 +105,8 @@ private:
     // field in whose report the simplification works) and merges its
     // ranges under "and"; a text its ranges do not express fully makes the
     // selection incomplete.
+    // The triggered alerts' conditions joined by "or", under "and".
+    [[nodiscard]] uint32_t addTriggeredAlertRanges(DatabaseFieldRangeTree& tree, FLFormulaInterface& fallback);
     [[nodiscard]] uint32_t addSelectionRanges(DatabaseFieldRangeTree& tree, const CString& text,
         RDFieldDefinitionInterface* formula, RDFieldDefinitionInterface* context, FLFormulaInterface& fallback);
 
@@ -113,4 +122,5 @@ private:
     bool m_sortingIncomplete = false;
     bool m_selectionIncomplete = false;
     DatabaseFieldRangeTree m_tree;
+    std::vector<const RDReportAlert*> m_triggeredAlerts;
 };

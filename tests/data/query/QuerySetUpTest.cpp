@@ -5,6 +5,7 @@
 #include "data/query/DSQuerySetUp.h"
 
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "report/alerts/RDReportAlert.h"
 #include "report/fields/RDSortField.h"
 #include "report/fields/RDValueRange.h"
 #include "tests/data/ranges/RangeTestSupport.h"
@@ -382,5 +383,63 @@ TEST_F(QuerySetUpTest, TablesTheLinksDoNotJoinCancelSortingOnTheServer)
     }
     m_server.tablesFailure = 0;
 }
+
+struct TriggeredAlertsCase {
+    const char* name;
+    std::vector<const char16_t*> conditions;
+    uint16_t orSelections;
+    const char* condition;
+    bool incomplete;
+};
+
+class TriggeredAlertsQueryTest : public QuerySetUpTest,
+                                 public ::testing::WithParamInterface<TriggeredAlertsCase> {};
+
+// The records of triggered alerts are those that meet one of their
+// conditions, with the record selection.
+TEST_P(TriggeredAlertsQueryTest, TheTriggeredAlertsConditionsSelectUnderTheRecordSelection)
+{
+    const TriggeredAlertsCase& c = GetParam();
+    select(u"{Orders.Amount} > 5");
+    std::vector<const RDReportAlert*> alerts;
+    int32_t number = 0;
+    for (const char16_t* text : c.conditions) {
+        auto* alert = new RDReportAlert(m_report.definition);
+        alert->setName(CString(u"alert") + CString::FromUtf8(std::to_string(++number)));
+        ASSERT_GE(m_report.definition->addAlert(alert), 1);
+        RDFormulaFieldDefinition* condition = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(u"", condition, RDFieldDefinition::AlertCondition), 0u);
+        condition->setFormulaText(text, 0);
+        alert->setConditionFormula(condition);
+        alerts.push_back(alert);
+    }
+    m_server.flags = {{4, c.orSelections}};
+    DSQuerySetUp setUp(*m_report.definition, 0, 2, 3, m_server, m_factory);
+    setUp.setTriggeredAlerts(alerts);
+    ASSERT_EQ(setUp.refreshServerLists(), 0u);
+    RecordingQuery query;
+    bool nothing = true;
+    bool never = true;
+    ASSERT_EQ(setUp.setUpQuery(query, nothing, never), 0u);
+    std::string condition;
+    for (const std::string& call : query.calls)
+        if (call.rfind("condition ", 0) == 0)
+            condition = call.substr(10);
+    EXPECT_EQ(condition, c.condition);
+    EXPECT_EQ(setUp.isSelectionIncomplete(), c.incomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alerts, TriggeredAlertsQueryTest,
+    ::testing::Values(TriggeredAlertsCase{"None", {}, 1, "{Amount} #5 5", false},
+        TriggeredAlertsCase{"One", {u"{Orders.Region} = 'N'"}, 1, "and({Amount} #5 5, {Region} #1 'N')", false},
+        TriggeredAlertsCase{"TwoOfOneField", {u"{Orders.Region} = 'N'", u"{Orders.Region} = 'E'"}, 1,
+            "and({Amount} #5 5, {Region} #1 array:0x200C['E', 'N'])", false},
+        TriggeredAlertsCase{"TwoFields", {u"{Orders.Region} = 'N'", u"{Orders.Amount} < 2"}, 1,
+            "and({Amount} #5 5, or({Region} #1 'N', {Amount} #3 2))", false},
+        TriggeredAlertsCase{"TwoFieldsWithoutOr", {u"{Orders.Region} = 'N'", u"{Orders.Amount} < 2"}, 0,
+            "{Amount} #5 5", true},
+        TriggeredAlertsCase{"NoRange", {u"{Orders.Region} = 'N'", u"Length({Orders.Region}) > 2"}, 1,
+            "{Amount} #5 5", true}),
+    [](const ::testing::TestParamInfo<TriggeredAlertsCase>& info) { return std::string(info.param.name); });
 
 } // namespace
