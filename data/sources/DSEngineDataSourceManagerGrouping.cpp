@@ -19,6 +19,9 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldManagerInterface.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The failure of the compilation that the analysis needs, with its cause.
@@ -226,7 +229,21 @@ void DSEngineDataSourceManager::setOnlyDataSetLevels(uint16_t first, uint16_t la
 uint32_t DSEngineDataSourceManager::analyzeGrouping()
 {
     m_groupByTrace = DSGroupByTrace();
-    return AnalyzeGrouping(*this, m_groupByTrace);
+    if (const uint32_t status = AnalyzeGrouping(*this, m_groupByTrace))
+        return status;
+    // A set whose range is gone, and whose data sources went with it, reads
+    // nothing any more.
+    std::vector<std::unique_ptr<DSDataSet>> kept;
+    for (auto& set : m_dataSets) {
+        bool listed = set->getNodeCount() > 0;
+        for (int32_t i = 0; i < m_dataSetRanges.getSize() && !listed; ++i)
+            listed = m_dataSetRanges.getFirstLevel(i) == set->getFirstLevel()
+                && m_dataSetRanges.getLastLevel(i) == set->getLastLevel();
+        if (listed)
+            kept.push_back(std::move(set));
+    }
+    m_dataSets = std::move(kept);
+    return Status::Ok;
 }
 
 uint16_t DSEngineDataSourceManager::getFormattingLevel(uint16_t objectLevel) const

@@ -266,4 +266,28 @@ TEST_F(DataSourceManagerGroupingTest, AnObjectIsFormattedDownToTheLastLevelOfIts
         EXPECT_EQ(m_manager->getFormattingLevel(level), 3) << level;
 }
 
+TEST_F(DataSourceManagerGroupingTest, TheSetsOfRangesTheAnalysisDropsGoWithThem)
+{
+    ASSERT_EQ(m_report.definition->createDataInterface(), 0u);
+    ASSERT_EQ(m_manager->analyzeGrouping(), 0u);
+    ASSERT_EQ(levelPairsOf(m_manager->getDataSetRanges()), (LevelPairs{{0, 1}, {0, 2}, {0, 3}}));
+    for (uint16_t last : {1, 2, 3}) {
+        DSDataSet* set = nullptr;
+        ASSERT_EQ(m_manager->findOrCreateDataSet(0, last, set), 0u);
+    }
+    ASSERT_EQ(m_manager->getDataSetCount(), 3);
+    // The same ranges again keep every set.
+    m_manager->markAllDataSetsForCheck();
+    ASSERT_EQ(m_manager->analyzeGrouping(), 0u);
+    EXPECT_EQ(m_manager->getDataSetCount(), 3);
+
+    m_report.definition->setPerformGroupingOnServer(false, false);
+    m_manager->markAllDataSetsForCheck();
+    ASSERT_EQ(m_manager->analyzeGrouping(), 0u);
+    ASSERT_EQ(levelPairsOf(m_manager->getDataSetRanges()), (LevelPairs{{0, 3}}));
+    ASSERT_EQ(m_manager->getDataSetCount(), 1);
+    EXPECT_EQ(m_manager->getDataSet(0)->getFirstLevel(), 0);
+    EXPECT_EQ(m_manager->getDataSet(0)->getLastLevel(), 3);
+}
+
 } // namespace
