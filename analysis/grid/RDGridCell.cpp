@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "report/objects/RDReportObject.h"
 #include "report/records/RecordFormat.h"
 
 uint32_t RDGridCell::store(CSRecordArchive& archive)
@@ -68,6 +69,47 @@ uint32_t RDGridCell::loadRecord(CSRecordArchive& archive, uint32_t& byteCount)
     if (uint32_t status = archive.endRecordRead())
         return status;
     byteCount += length;
+    return 0;
+}
+
+uint32_t RDGridCell::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
+        return status;
+    if (uint32_t status = archive.readLongSafe(m_horizontalMargin))
+        return status;
+    if (uint32_t status = archive.readLongSafe(m_verticalMargin))
+        return status;
+    // A word older writers kept and nothing reads.
+    uint16_t ignored = 0;
+    if (uint32_t status = archive.readWordSafe(ignored))
+        return status;
+    POINT corner{};
+    if (uint32_t status = archive.readPointSafe(corner))
+        return status;
+    m_x = corner.x;
+    m_y = corner.y;
+    SIZE size{};
+    if (uint32_t status = archive.readSizeSafe(size))
+        return status;
+    m_width = size.cx;
+    m_height = size.cy;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+        return status;
+    const RDGridOwner* grid = dynamic_cast<const RDGridOwner*>(read);
+    if (read && !grid)
+        return ReportError(Status::BadVersion);
+    if (RDGridObjectDefinition* definition = grid ? grid->getGridDefinition() : nullptr)
+        m_definition = definition;
+    return 0;
+}
+
+uint32_t RDGridCell::setSummariesSection(RDSection* section)
+{
+    for (int32_t i = 0; i < getSummaryCount(); ++i)
+        if (RDReportObject* object = getSummaryObject(i))
+            object->setSection(section);
     return 0;
 }
 

@@ -14,6 +14,7 @@ class RDGridColumn;
 class RDGridObjectDefinition;
 class RDGridRow;
 class RDReportObject;
+class RDSection;
 struct RDGridRect;
 
 class RDGridCell : public CSObject {
@@ -30,6 +31,9 @@ public:
 
     // ---- records ----
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // The version-5 form of the legacy archive; loading only. The cell
+    // takes the definition of the grid object the archive refers to.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     // Attaches the cell to the counted row and column its record numbers;
     // the definition must be set.
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
@@ -64,6 +68,9 @@ public:
     // preferred size: 14596 without a report, 14594 when none is made.
     [[nodiscard]] uint32_t createSummaryObject(RDFieldDefinition* field, RDReportObject*& object,
         const ObjectInGridFmtOptions* format) const;
+
+    // Every summary object moves to `section`.
+    [[nodiscard]] uint32_t setSummariesSection(RDSection* section);
 
     // ---- margins ----
     virtual int32_t getVerticalExtra() const = 0;

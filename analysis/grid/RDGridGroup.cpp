@@ -11,6 +11,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/records/RecordFormat.h"
+#include "report/sections/RDGroupOptions.h"
 
 #include <algorithm>
 
@@ -96,6 +97,85 @@ uint32_t RDGridGroup::assignHeadingField()
     if (!m_heading || !m_condition)
         return 0;
     return m_heading->showField(m_condition->getHeadingField());
+}
+
+void RDGridGroup::visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag)
+{
+    if (m_condition)
+        m_condition->visitGroupFields(visitor, flag);
+}
+
+void RDGridGroup::setName(const CString& alias)
+{
+    RDGridOwner* owner = getOwner();
+    if (!owner || !owner->hasReportDefinition())
+        return;
+    const CString previous = m_alias;
+    owner->renameFormulaReferences(previous, alias);
+    m_alias = alias;
+    owner->groupAliasChanged(previous, alias);
+}
+
+// ---- the heading and the total label ----
+
+bool RDGridGroup::getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const
+{
+    if (!object)
+        return false;
+    if (object == m_totalLabel) {
+        role.words[RDGridObjectRole::RoleWord] = RDGridObjectRole::TotalLabelRole;
+        return true;
+    }
+    if (object == m_heading) {
+        role.words[RDGridObjectRole::RoleWord] = RDGridObjectRole::HeadingRole;
+        return true;
+    }
+    return false;
+}
+
+RDReportObject* RDGridGroup::getObjectForRole(const RDGridObjectRole& role) const
+{
+    switch (role.words[RDGridObjectRole::RoleWord]) {
+    case RDGridObjectRole::TotalLabelRole:
+        return m_totalLabel;
+    case RDGridObjectRole::HeadingRole:
+        return m_heading;
+    default:
+        return nullptr;
+    }
+}
+
+int32_t RDGridGroup::refreshHeadingFormat()
+{
+    RDGridOwner* owner = getOwner();
+    return m_heading && owner ? owner->refreshFieldFormat(m_heading) : 0;
+}
+
+uint32_t RDGridGroup::setSection(RDSection* section)
+{
+    if (m_heading)
+        m_heading->setSection(section);
+    if (m_totalLabel)
+        m_totalLabel->setSection(section);
+    return 0;
+}
+
+void RDGridGroup::updateTotalLabelText()
+{
+    RDGridOwner* owner = getOwner();
+    if (m_totalLabel && owner)
+        owner->relayoutText(m_totalLabel);
+}
+
+void RDGridGroup::refreshObjectFormats()
+{
+    RDGridOwner* owner = getOwner();
+    if (!owner)
+        return;
+    if (m_heading)
+        owner->refreshDefaultFormats(m_heading);
+    if (m_totalLabel)
+        owner->refreshDefaultFormats(m_totalLabel);
 }
 
 // ---- margins and extents ----
@@ -323,6 +403,11 @@ uint32_t RDGridGroup::createHeadingObject(const ObjectInGridFmtOptions* format)
 
 void RDGridGroup::fitObjectsToPreferredSize()
 {
+    SIZE preferred{};
+    if (m_heading && m_heading->getNaturalSize(preferred)) {
+        m_heading->setHeight(preferred.cy);
+        m_heading->setWidth(preferred.cx);
+    }
     RDGridOwner* owner = getOwner();
     if (m_totalLabel && owner) {
         m_totalLabel->setHeight(owner->getNewObjectFontHeight(kTotalLabelFontKind));
@@ -403,6 +488,130 @@ uint32_t RDGridGroup::loadBody(CSRecordArchive& archive, uint32_t& byteCount)
     if (uint32_t status = archive.endRecordRead())
         return status;
     byteCount += length;
+    return 0;
+}
+
+// ---- the legacy archive ----
+
+namespace {
+
+// A report object the archive refers to, or null; any other class is
+// damage.
+uint32_t readObjectReference(CSArchive& archive, RDReportObject*& object)
+{
+    object = nullptr;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+        return status;
+    object = dynamic_cast<RDReportObject*>(read);
+    return read && !object ? ReportError(Status::BadVersion) : 0;
+}
+
+// The grid object the archive refers to (the one being read, so a
+// reference back to it) and its definition.
+uint32_t readGridReference(CSArchive& archive, RDGridObjectDefinition*& definition)
+{
+    definition = nullptr;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+        return status;
+    const RDGridOwner* grid = dynamic_cast<const RDGridOwner*>(read);
+    if (read && !grid)
+        return ReportError(Status::BadVersion);
+    definition = grid ? grid->getGridDefinition() : nullptr;
+    return 0;
+}
+
+// Older writers kept the group's index in a side stream of the archive.
+constexpr uint16_t kIndexSideStream = 1290;
+
+} // namespace
+
+uint32_t RDGridGroup::loadLegacyBand(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
+        return status;
+    if (uint32_t status = archive.readDwordSafe(m_colour))
+        return status;
+    m_colour = clearTopByte(m_colour);
+    SIZE size{};
+    if (uint32_t status = archive.readSizeSafe(size))
+        return status;
+    m_width = size.cx;
+    m_height = size.cy;
+    POINT corner{};
+    if (uint32_t status = archive.readPointSafe(corner))
+        return status;
+    m_x = corner.x;
+    m_y = corner.y;
+    if (uint32_t status = m_cells.serialize(archive))
+        return status;
+    for (int32_t i = 0; i < m_cells.getSize(); ++i)
+        if (!dynamic_cast<RDGridCell*>(m_cells.getAt(i))) {
+            m_cells.setSize(0);
+            return ReportError(Status::BadVersion);
+        }
+    RDReportObject* heading = nullptr;
+    if (uint32_t status = readObjectReference(archive, heading))
+        return status;
+    if (heading)
+        setHeading(heading);
+    return 0;
+}
+
+uint32_t RDGridGroup::loadLegacyOwner(CSArchive& archive)
+{
+    RDGridObjectDefinition* definition = nullptr;
+    if (uint32_t status = readGridReference(archive, definition))
+        return status;
+    if (definition)
+        m_definition = definition;
+    if (CSArchive* side = archive.getSlipStream(kIndexSideStream))
+        if (uint32_t status = side->readByteSafe(m_index))
+            return status;
+    return 0;
+}
+
+uint32_t RDGridGroup::serialize(CSArchive& archive)
+{
+    if (uint32_t status = loadLegacyBand(archive))
+        return status;
+    if (m_condition)
+        if (uint32_t status = m_condition->serialize(archive))
+            return status;
+    RDReportObject* label = nullptr;
+    if (uint32_t status = readObjectReference(archive, label))
+        return status;
+    if (label)
+        setTotalLabel(label);
+    if (uint32_t status = archive.readLongSafe(m_totalLabelWidth))
+        return status;
+    if (uint32_t status = archive.readLongSafe(m_totalLabelHeight))
+        return status;
+    if (uint32_t status = archive.readWordSafe(m_counted))
+        return status;
+    return loadLegacyOwner(archive);
+}
+
+uint32_t RDGridGroup::loadLegacyGroup(CSArchive& archive, RDGridGroup& group, RDGroupOptions& options)
+{
+    if (uint32_t status = group.loadLegacyBand(archive))
+        return status;
+    if (uint32_t status = options.serialize(archive))
+        return status;
+    options.setAttached(true);
+    RDReportObject* label = nullptr;
+    if (uint32_t status = readObjectReference(archive, label))
+        return status;
+    if (label) {
+        group.setTotalLabel(label);
+        group.setTotalLabelSize(label->getWidth(), label->getHeight());
+    }
+    if (uint32_t status = group.loadLegacyOwner(archive))
+        return status;
+    RDGridGroupCondition* condition = group.m_condition;
+    if (group.m_alias.IsEmpty() && condition && condition->getField())
+        group.m_alias = condition->getField()->getFormulaName();
     return 0;
 }
 
@@ -648,6 +857,11 @@ void RDGridRow::placeObjects(int32_t right, int32_t top)
     }
     if (m_totalLabel)
         m_totalLabel->setTopLeft(POINT{h + right - t, v + m_y});
+}
+
+SIZE RDGridRow::getLabelArea() const
+{
+    return SIZE{m_definition ? m_definition->getRowHeadingWidth() : 0, m_height};
 }
 
 void RDGridRow::fitObjectsToBand(int32_t extent)

@@ -7,12 +7,16 @@
 // (column) around the group body 203.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
+#include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
 
 class CSArchive;
 class CSRecordArchive;
+class DSDataValue;
+class RDFieldReferenceVisitor;
+class RDGroupOptions;
 class RDSection;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
@@ -29,6 +33,22 @@ struct RDGridRect {
     int32_t height = 0;
     bool isEmpty() const { return width == 0 && height == 0 && left == 0 && top == 0; }
     bool operator==(const RDGridRect&) const = default;
+};
+
+// Names an object of a grid by where it stands: a row of 16-bit words of
+// which word 2 is a row index, word 3 a column index, word 4 a summary
+// index within a cell and word 5 the object's role within its row or
+// column (0 total label, 1 heading, 2 and up the kinds' own objects).
+// Callers fill it with Unset before asking.
+struct RDGridObjectRole {
+    static constexpr uint16_t Unset = 0xFFFF;
+    static constexpr int32_t RowWord = 2;
+    static constexpr int32_t ColumnWord = 3;
+    static constexpr int32_t SummaryWord = 4;
+    static constexpr int32_t RoleWord = 5;
+    static constexpr uint16_t TotalLabelRole = 0;
+    static constexpr uint16_t HeadingRole = 1;
+    uint16_t words[8] = {Unset, Unset, Unset, Unset, Unset, Unset, Unset, Unset};
 };
 
 // References cells; destroying it deletes nothing.
@@ -48,6 +68,8 @@ public:
     virtual bool isLabelSuppressed() const { return false; }
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive&) { return 0; }
     virtual int32_t isSpecifiedOrder() const { return 0; }
+    // Passes the visitor over the fields the condition refers to.
+    virtual void visitGroupFields(RDFieldReferenceVisitor&, int32_t) {}
     [[nodiscard]] virtual uint32_t writeLayout(CSArchive&) { return 0; }
     [[nodiscard]] virtual uint32_t readLayout(CSArchive&, RDGridGroup*) { return 0; }
 };
@@ -76,6 +98,14 @@ public:
     // ---- records ----
     // The row or column record around the body.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // The version-5 form of the legacy archive; loading only. The
+    // condition, which the kinds create first, reads its own part.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The version-5 form the cross-tab kinds wrote: the condition's group
+    // options in place of the condition, which are then marked attached;
+    // no total-label size nor counted word (the label's size is taken); an
+    // empty alias becomes the condition field's formula name.
+    [[nodiscard]] static uint32_t loadLegacyGroup(CSArchive& archive, RDGridGroup& group, RDGroupOptions& options);
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
     [[nodiscard]] uint32_t storeBody(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadBody(CSRecordArchive& archive, uint32_t& byteCount);
@@ -122,10 +152,37 @@ public:
     // field; nothing without one.
     [[nodiscard]] virtual uint32_t createHeadingObject(const ObjectInGridFmtOptions* format);
     virtual bool showsTotalLabel() const { return true; }
-    bool ownsObject(const RDReportObject* object) const
+    virtual bool ownsObject(const RDReportObject* object) const
     {
         return object && (object == m_heading || object == m_totalLabel);
     }
+    // The role word of the heading or the total label; false (the record
+    // untouched) for any other object.
+    virtual bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;
+    virtual RDReportObject* getObjectForRole(const RDGridObjectRole& role) const;
+    // The heading's field-format refresh through the owner: non-zero when
+    // something changed; 0 without heading.
+    virtual int32_t refreshHeadingFormat();
+    // The heading and the total label move to `section`.
+    [[nodiscard]] virtual uint32_t setSection(RDSection* section);
+    // The total label lays its text out again.
+    virtual void updateTotalLabelText();
+    // The heading and the total label refresh their default formats.
+    virtual void refreshObjectFormats();
+    // The value a cell of this group shows for `value`; the base shows it
+    // as it is.
+    virtual DSDataValue* mapCellValue(DSDataValue* value, const DSDataValue* first, const DSDataValue* second,
+        const DSDataValue* groupName) const
+    {
+        (void)first;
+        (void)second;
+        (void)groupName;
+        return value;
+    }
+    void visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag);
+    // Renames the formula references from the old alias to `alias`, takes
+    // it and tells the grid object; nothing without a report.
+    void setName(const CString& alias);
     RDReportObject* getHeading() const { return m_heading; }
     RDReportObject* getTotalLabel() const { return m_totalLabel; }
     // The group takes ownership.
@@ -212,6 +269,10 @@ protected:
     // The effective width of grid line `line` of the owner; 0 without one.
     int32_t gridLineWidth(int32_t line) const;
     [[nodiscard]] uint32_t storeWrapped(CSRecordArchive& archive, uint16_t tag);
+    // The legacy opening up to the heading, and the closing from the grid
+    // object's reference, which both legacy forms share.
+    [[nodiscard]] uint32_t loadLegacyBand(CSArchive& archive);
+    [[nodiscard]] uint32_t loadLegacyOwner(CSArchive& archive);
     [[nodiscard]] uint32_t loadWrapped(CSRecordArchive& archive, uint16_t tag, uint32_t& byteCount);
 
     RDGridGroupCondition* m_condition = nullptr;
@@ -253,6 +314,8 @@ public:
     void computeSize() override;
     void placeObjects(int32_t right, int32_t top) override;
     void fitObjectsToBand(int32_t extent) override;
+    // The row heading's width by the row's height.
+    virtual SIZE getLabelArea() const;
 };
 
 class RDGridColumn : public RDGridGroup {

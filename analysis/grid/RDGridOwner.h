@@ -5,9 +5,12 @@
 // grid object installs itself; tests give a double of fixed metrics.
 #include <cstdint>
 
+class CString;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
+class RDGridObjectDefinition;
 class RDReportObject;
+class RDSection;
 
 class RDGridOwner {
 public:
@@ -33,4 +36,29 @@ public:
     // Loads a field object (record 161) or a total label (record 167).
     [[nodiscard]] virtual uint32_t loadFieldObject(class CSRecordArchive& archive, RDReportObject*& object) = 0;
     [[nodiscard]] virtual uint32_t loadTotalLabel(class CSRecordArchive& archive, RDReportObject*& label) = 0;
+
+    // The definition of the grid object; a legacy group or cell finds its
+    // definition through the grid object its archive refers to.
+    virtual RDGridObjectDefinition* getGridDefinition() const { return nullptr; }
+    // The report's field manager renames the formula references of one
+    // group alias; then the grid object hears of the new alias.
+    // An owner without a report has neither formulas nor formats to keep
+    // in step, hence the empty defaults.
+    virtual void renameFormulaReferences(const CString& from, const CString& to)
+    {
+        (void)from;
+        (void)to;
+    }
+    virtual void groupAliasChanged(const CString& from, const CString& to)
+    {
+        (void)from;
+        (void)to;
+    }
+    // A field object's field-format refresh: non-zero when something
+    // changed.
+    virtual int32_t refreshFieldFormat(RDReportObject*) { return 0; }
+    // A heading, summary or label object refreshes its default formats.
+    virtual void refreshDefaultFormats(RDReportObject*) {}
+    // A text object lays its text out again.
+    virtual void relayoutText(RDReportObject*) {}
 };

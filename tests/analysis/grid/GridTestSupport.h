@@ -13,6 +13,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObject.h"
 
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace gridtest {
@@ -41,6 +43,17 @@ public:
         m_field = field;
         return 0;
     }
+    bool getNaturalSize(SIZE& size) const override
+    {
+        size = natural;
+        return hasNatural;
+    }
+    // Records the move only: these objects stand in no section.
+    void setSection(RDSection* section) override { movedTo = section; }
+
+    SIZE natural{};
+    bool hasNatural = false;
+    RDSection* movedTo = nullptr;
 
 private:
     RDFieldDefinitionInterface* m_field;
@@ -126,6 +139,19 @@ public:
         label = new SizedObject(1440, fontHeight(3));
         return 0;
     }
+    RDGridObjectDefinition* getGridDefinition() const override { return gridDefinition; }
+    void renameFormulaReferences(const CString& from, const CString& to) override
+    {
+        renames.push_back({from, to});
+    }
+    void groupAliasChanged(const CString& from, const CString& to) override { aliasChanges.push_back({from, to}); }
+    int32_t refreshFieldFormat(RDReportObject* object) override
+    {
+        formatRefreshes.push_back(object);
+        return fieldFormatAnswer;
+    }
+    void refreshDefaultFormats(RDReportObject* object) override { defaultRefreshes.push_back(object); }
+    void relayoutText(RDReportObject* object) override { relayouts.push_back(object); }
 
     const RDGridStyle* m_style;
     bool withReport = true;
@@ -134,6 +160,13 @@ public:
     int32_t equalisations = 0;
     std::vector<const ObjectInGridFmtOptions*> labelFormats;
     std::vector<const ObjectInGridFmtOptions*> fieldFormats;
+    RDGridObjectDefinition* gridDefinition = nullptr;
+    std::vector<std::pair<CString, CString>> renames;
+    std::vector<std::pair<CString, CString>> aliasChanges;
+    int32_t fieldFormatAnswer = 0;
+    std::vector<RDReportObject*> formatRefreshes;
+    std::vector<RDReportObject*> defaultRefreshes;
+    std::vector<RDReportObject*> relayouts;
 };
 
 class FieldCondition : public RDGridGroupCondition {
@@ -146,8 +179,16 @@ public:
     RDFieldDefinition* getHeadingField() const override { return heading ? heading : field; }
     void attachToGroup(RDGridGroup* group) override { attached = group; }
     int32_t isSpecifiedOrder() const override { return specifiedOrder; }
+    void visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag) override
+    {
+        visitors.push_back({&visitor, flag});
+    }
+    // The legacy part of a condition: one word.
+    uint32_t serialize(CSArchive& archive) override { return archive.readWordSafe(legacyWord); }
 
     RDFieldDefinition* field;
+    std::vector<std::pair<RDFieldReferenceVisitor*, int32_t>> visitors;
+    uint16_t legacyWord = 0;
     RDFieldDefinition* heading;
     RDGridGroup* attached = nullptr;
     int32_t specifiedOrder = 0;
