@@ -1,0 +1,361 @@
+#include "analysis/grid/RDGridCell.h"
+#include "analysis/grid/RDGridGroup.h"
+#include "platform/mfc/CFile.h"
+#include "report/sections/RDGroupOptions.h"
+#include "tests/analysis/grid/GridTestSupport.h"
+
+using namespace gridtest;
+
+// The grid object of a legacy archive: a stored class that answers the
+// definition its groups and cells belong to.
+class LegacyGridObjectStandIn : public CObject, public FixedMetricsOwner {
+    DECLARE_SERIAL(LegacyGridObjectStandIn)
+public:
+    void Serialize(CArchive&) override {}
+};
+IMPLEMENT_SERIAL(LegacyGridObjectStandIn, CObject, 1)
+
+namespace {
+
+// Bytes written through a storing legacy archive, read back whole or cut.
+class LegacyStream {
+public:
+    explicit LegacyStream(const std::function<uint32_t(CSArchive&)>& write)
+    {
+        CSMemFile file;
+        {
+            CSArchive archive(&file, CArchive::store, 4096);
+            EXPECT_EQ(write(archive), Status::Ok);
+            archive.Close();
+        }
+        const BYTE* data = file.data();
+        if (data)
+            bytes.assign(data, data + file.getLength());
+    }
+
+    // Reads the first `length` bytes (all by default): the grid object
+    // first, as the archive meets it before its groups and cells, then
+    // `read` with the read grid object answering `definition`.
+    uint32_t read(RDGridObjectDefinition* definition, const std::function<uint32_t(CSArchive&)>& read,
+        size_t length = SIZE_MAX, CSSlipStreamDocument* sideStreams = nullptr)
+    {
+        CSMemFile file;
+        const size_t used = std::min(length, bytes.size());
+        if (used > 0) {
+            EXPECT_EQ(file.write(bytes.data(), static_cast<uint32_t>(used)), Status::Ok);
+        }
+        EXPECT_EQ(file.seekToBegin(), Status::Ok);
+        CSArchive archive(&file, CArchive::load, 4096);
+        archive.setSlipStreamDocument(sideStreams);
+        CObject* grid = nullptr;
+        uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(LegacyGridObjectStandIn), grid);
+        std::unique_ptr<CObject> owned(grid);
+        if (status == Status::Ok) {
+            if (auto* standIn = dynamic_cast<LegacyGridObjectStandIn*>(grid))
+                standIn->gridDefinition = definition;
+            status = read(archive);
+        }
+        archive.Abort();
+        return status;
+    }
+
+    std::vector<BYTE> bytes;
+};
+
+// A report object in its legacy form, of the given size.
+uint32_t writeReportObject(CSArchive& archive, SIZE size)
+{
+    uint32_t status = archive.writeClassSafe(RUNTIME_CLASS(RDReportObject));
+    status = status ? status : archive.writeStringSafe(u"Old");
+    status = status ? status : archive.writeLongSafe(7);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writePairSafe(size.cx, size.cy);
+    status = status ? status : archive.writeRectSafe(RECT{0, 0, size.cx, size.cy});
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    return status ? status : archive.writeObjectSafe(nullptr);
+}
+
+struct LegacyGroup {
+    uint16_t version = 0x500;
+    uint32_t colour = 0x12345678;
+    bool withHeading = true;
+    bool withLabel = true;
+    // The heading's reference names the grid object, no report object.
+    bool strangerHeading = false;
+};
+
+constexpr SIZE kHeadingSize{700, 240};
+constexpr SIZE kLabelSize{1440, 230};
+
+// What the archive holds before a group's condition: the grid object, the
+// version, colour, band, an empty cell list and the heading.
+uint32_t writeBand(CSArchive& archive, const LegacyGroup& group, const CObject& grid)
+{
+    uint32_t status = archive.writeObjectSafe(&grid);
+    status = status ? status : archive.writeWordSafe(group.version);
+    status = status ? status : archive.writeDwordSafe(group.colour);
+    status = status ? status : archive.writePairSafe(3000, 400);
+    status = status ? status : archive.writePairSafe(-20, 1200);
+    status = status ? status : archive.writeLongSafe(0);
+    if (status)
+        return status;
+    if (group.strangerHeading)
+        return archive.writeObjectSafe(&grid);
+    return group.withHeading ? writeReportObject(archive, kHeadingSize) : archive.writeObjectSafe(nullptr);
+}
+
+uint32_t writeLabel(CSArchive& archive, const LegacyGroup& group)
+{
+    return group.withLabel ? writeReportObject(archive, kLabelSize) : archive.writeObjectSafe(nullptr);
+}
+
+uint32_t writeGroup(CSArchive& archive, const LegacyGroup& group, const CObject& grid)
+{
+    uint32_t status = writeBand(archive, group, grid);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0xBEEF)); // the condition's part
+    status = status ? status : writeLabel(archive, group);
+    status = status ? status : archive.writeLongSafe(1500);
+    status = status ? status : archive.writeLongSafe(260);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0));
+    return status ? status : archive.writeObjectSafe(&grid);
+}
+
+// The options of a group in their legacy form, without fields.
+uint32_t writeGroupOptions(CSArchive& archive)
+{
+    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeShortSafe(int16_t{0});
+    status = status ? status : archive.writeShortSafe(int16_t{1});
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0));
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeStringSafe(u"Others");
+    status = status ? status : archive.writeShortSafe(int16_t{5});
+    status = status ? status : archive.writeShortSafe(int16_t{0});
+    status = status ? status : archive.writeStringSafe(u"Rest");
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    return status ? status : archive.writeObjectSafe(nullptr);
+}
+
+uint32_t writeCrossTabGroup(CSArchive& archive, const LegacyGroup& group, const CObject& grid)
+{
+    uint32_t status = writeBand(archive, group, grid);
+    status = status ? status : writeGroupOptions(archive);
+    status = status ? status : writeLabel(archive, group);
+    return status ? status : archive.writeObjectSafe(&grid);
+}
+
+struct GroupCase {
+    const char* name;
+    LegacyGroup group;
+    uint32_t status;
+    uint32_t colour;
+};
+
+class LegacyGroupTest : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(LegacyGroupTest, AVersionFiveGroupReadsItsBandObjectsAndDefinition)
+{
+    const GroupCase& c = GetParam();
+    LegacyGridObjectStandIn grid;
+    LegacyStream stream([&](CSArchive& archive) { return writeGroup(archive, c.group, grid); });
+    StackedDefinition definition;
+    RDGridRow row;
+    auto* condition = new FieldCondition;
+    row.setCondition(condition);
+    const uint32_t status = stream.read(&definition, [&](CSArchive& archive) { return row.serialize(archive); });
+    EXPECT_EQ(status, c.status);
+    if (c.status != Status::Ok)
+        return;
+    EXPECT_EQ(row.getColour(), c.colour);
+    EXPECT_EQ(row.getWidth(), 3000);
+    EXPECT_EQ(row.getHeight(), 400);
+    EXPECT_EQ(row.getX(), -20);
+    EXPECT_EQ(row.getY(), 1200);
+    EXPECT_EQ(row.getCells().getSize(), 0);
+    EXPECT_EQ(condition->legacyWord, 0xBEEF) << "the condition read its own part";
+    ASSERT_EQ(row.getHeading() != nullptr, c.group.withHeading);
+    if (row.getHeading()) {
+        EXPECT_EQ(row.getHeading()->getWidth(), kHeadingSize.cx);
+        EXPECT_EQ(row.getHeading()->getHeight(), kHeadingSize.cy);
+    }
+    ASSERT_EQ(row.getTotalLabel() != nullptr, c.group.withLabel);
+    if (row.getTotalLabel()) {
+        EXPECT_EQ(row.getTotalLabel()->getWidth(), kLabelSize.cx);
+    }
+    EXPECT_EQ(row.getTotalLabelWidth(), 1500) << "the stored size, not the label's";
+    EXPECT_EQ(row.getTotalLabelHeight(), 260);
+    EXPECT_FALSE(row.isCounted());
+    EXPECT_EQ(row.getDefinition(), &definition) << "the grid object's definition";
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, LegacyGroupTest,
+    ::testing::Values(GroupCase{"whole", LegacyGroup{}, Status::Ok, 0x345678},
+        GroupCase{"noColour", LegacyGroup{0x500, 0xFFFFFFFF}, Status::Ok, 0xFFFFFFFF},
+        GroupCase{"noObjects", LegacyGroup{0x500, 0xFF, false, false}, Status::Ok, 0xFF},
+        GroupCase{"newerVersion", LegacyGroup{0x501}, Status::BadVersion, 0},
+        GroupCase{"olderVersion", LegacyGroup{0x400}, Status::BadVersion, 0},
+        GroupCase{"headingOfAnotherClass", LegacyGroup{0x500, 0, true, true, true}, Status::BadVersion, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LegacyGridForm, EveryCutOfAGroupOrACellEndsWithAStatus)
+{
+    LegacyGridObjectStandIn grid;
+    LegacyStream group([&](CSArchive& archive) { return writeGroup(archive, LegacyGroup{}, grid); });
+    LegacyStream crossTab([&](CSArchive& archive) { return writeCrossTabGroup(archive, LegacyGroup{}, grid); });
+    ASSERT_GT(group.bytes.size(), 40u);
+    StackedDefinition definition;
+    for (size_t length = 0; length < group.bytes.size(); ++length) {
+        RDGridColumn column;
+        column.setCondition(new FieldCondition);
+        EXPECT_NE(group.read(&definition, [&](CSArchive& archive) { return column.serialize(archive); }, length),
+            Status::Ok)
+            << length;
+    }
+    for (size_t length = 0; length < crossTab.bytes.size(); ++length) {
+        RDGridRow row;
+        RDGroupOptions options;
+        EXPECT_NE(crossTab.read(&definition,
+                      [&](CSArchive& archive) { return RDGridGroup::loadLegacyGroup(archive, row, options); }, length),
+            Status::Ok)
+            << length;
+    }
+}
+
+TEST(LegacyGridForm, AGroupOnlyLoadsFromALoadingArchive)
+{
+    CSMemFile file;
+    CSArchive archive(&file, CArchive::store, 4096);
+    RDGridRow row;
+    StackedCell cell;
+    EXPECT_EQ(row.serialize(archive), Status::NotSupported);
+    EXPECT_EQ(cell.serialize(archive), Status::NotSupported);
+    archive.Abort();
+}
+
+// Side streams in memory: the one of the group index holds `index`.
+class IndexSideStream : public CSSlipStreamDocument {
+public:
+    bool hasSideStream(const CString&, uint16_t id) override { return id == 1290 && present; }
+    CFile* openSideStream(const CString&, uint16_t, bool) override
+    {
+        auto* file = new CMemFile;
+        file->Write(&index, 1);
+        file->SeekToBegin();
+        return file;
+    }
+    bool present = true;
+    BYTE index = 9;
+};
+
+TEST(LegacyGridForm, TheIndexComesFromItsSideStreamWhenTheArchiveHasOne)
+{
+    LegacyGridObjectStandIn grid;
+    LegacyStream stream([&](CSArchive& archive) { return writeGroup(archive, LegacyGroup{}, grid); });
+    StackedDefinition definition;
+    for (bool present : {true, false}) {
+        IndexSideStream sides;
+        sides.present = present;
+        RDGridRow row(nullptr, 4);
+        row.setCondition(new FieldCondition);
+        ASSERT_EQ(stream.read(
+                      &definition, [&](CSArchive& archive) { return row.serialize(archive); }, SIZE_MAX, &sides),
+            Status::Ok);
+        EXPECT_EQ(row.getIndex(), present ? 9 : 4) << present;
+    }
+}
+
+TEST(LegacyGridForm, ACrossTabGroupReadsItsOptionsAndTakesTheLabelsSizeAndTheFieldsName)
+{
+    LegacyGridObjectStandIn grid;
+    StackedDefinition definition;
+    RDFieldDefinition field;
+    field.setName(u"Region");
+    for (bool withLabel : {true, false}) {
+        LegacyGroup group;
+        group.withLabel = withLabel;
+        LegacyStream stream([&](CSArchive& archive) { return writeCrossTabGroup(archive, group, grid); });
+        RDGridColumn column;
+        column.setCondition(new FieldCondition(&field));
+        column.setTotalLabelSize(11, 12);
+        column.setCounted(false);
+        RDGroupOptions options;
+        ASSERT_FALSE(options.isAttached());
+        ASSERT_EQ(stream.read(&definition,
+                      [&](CSArchive& archive) { return RDGridGroup::loadLegacyGroup(archive, column, options); }),
+            Status::Ok);
+        EXPECT_TRUE(options.isAttached());
+        EXPECT_EQ(options.getTopN(), 5) << "the options read their own part";
+        EXPECT_EQ(column.getColour(), 0x345678u);
+        EXPECT_EQ(column.getDefinition(), &definition);
+        EXPECT_EQ(column.getTotalLabelWidth(), withLabel ? kLabelSize.cx : 11);
+        EXPECT_EQ(column.getTotalLabelHeight(), withLabel ? kLabelSize.cy : 12);
+        EXPECT_FALSE(column.isCounted()) << "this form has no counted word";
+        EXPECT_FALSE(field.getFormulaName().IsEmpty());
+        EXPECT_EQ(column.getAlias(), field.getFormulaName());
+    }
+    // A group that has its alias keeps it.
+    LegacyStream stream([&](CSArchive& archive) { return writeCrossTabGroup(archive, LegacyGroup{}, grid); });
+    RDGridRow row;
+    row.setCondition(new FieldCondition(&field));
+    row.setAlias(u"Mine");
+    RDGroupOptions options;
+    ASSERT_EQ(stream.read(&definition,
+                  [&](CSArchive& archive) { return RDGridGroup::loadLegacyGroup(archive, row, options); }),
+        Status::Ok);
+    EXPECT_EQ(row.getAlias(), CString(u"Mine"));
+}
+
+struct CellCase {
+    const char* name;
+    uint16_t version;
+    uint32_t status;
+};
+
+class LegacyCellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(LegacyCellTest, AVersionFiveCellReadsItsMarginsPlaceSizeAndDefinition)
+{
+    const CellCase& c = GetParam();
+    LegacyGridObjectStandIn grid;
+    LegacyStream stream([&](CSArchive& archive) {
+        uint32_t status = archive.writeObjectSafe(&grid);
+        status = status ? status : archive.writeWordSafe(c.version);
+        status = status ? status : archive.writeLongSafe(60);
+        status = status ? status : archive.writeLongSafe(-5);
+        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x7777));
+        status = status ? status : archive.writePairSafe(300, 900);
+        status = status ? status : archive.writePairSafe(1100, 420);
+        return status ? status : archive.writeObjectSafe(&grid);
+    });
+    StackedDefinition definition;
+    StackedCell cell;
+    EXPECT_EQ(stream.read(&definition, [&](CSArchive& archive) { return cell.serialize(archive); }), c.status);
+    if (c.status == Status::Ok) {
+        EXPECT_EQ(cell.getHorizontalMargin(), 60);
+        EXPECT_EQ(cell.getVerticalMargin(), -5);
+        EXPECT_EQ(cell.getX(), 300);
+        EXPECT_EQ(cell.getY(), 900);
+        EXPECT_EQ(cell.getWidth(), 1100);
+        EXPECT_EQ(cell.getHeight(), 420);
+        EXPECT_EQ(cell.getDefinition(), &definition);
+    } else {
+        EXPECT_EQ(cell.getDefinition(), nullptr);
+    }
+    for (size_t length = 0; length < stream.bytes.size(); ++length) {
+        StackedCell cut;
+        EXPECT_NE(stream.read(&definition, [&](CSArchive& archive) { return cut.serialize(archive); }, length),
+            Status::Ok)
+            << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, LegacyCellTest,
+    ::testing::Values(CellCase{"whole", 0x500, Status::Ok}, CellCase{"newerVersion", 0x700, Status::BadVersion}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
