@@ -9,6 +9,8 @@
 #include "report/objects/RDReportObject.h"
 #include "report/records/RecordFormat.h"
 
+IMPLEMENT_DYNAMIC(RDGridCell, CSObject)
+
 uint32_t RDGridCell::store(CSRecordArchive& archive)
 {
     uint16_t rowNumber = 0;

@@ -18,6 +18,7 @@ class RDSection;
 struct RDGridRect;
 
 class RDGridCell : public CSObject {
+    DECLARE_DYNAMIC(RDGridCell)
 public:
     static constexpr uint16_t RecordTag = 214;
 

@@ -33,6 +33,10 @@ uint32_t clearTopByte(uint32_t colour)
 
 } // namespace
 
+IMPLEMENT_DYNAMIC(RDGridGroup, CSObject)
+IMPLEMENT_DYNAMIC(RDGridRow, RDGridGroup)
+IMPLEMENT_DYNAMIC(RDGridColumn, RDGridGroup)
+
 RDGridCell* RDGridCellList::cell(int32_t index) const
 {
     return static_cast<RDGridCell*>(getAt(index));

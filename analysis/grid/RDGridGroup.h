@@ -75,6 +75,7 @@ public:
 };
 
 class RDGridGroup : public CSObject {
+    DECLARE_DYNAMIC(RDGridGroup)
 public:
     static constexpr uint16_t BodyRecordTag = 203;
     static constexpr uint32_t NoColour = 0xFFFFFFFF;
@@ -296,6 +297,7 @@ protected:
 };
 
 class RDGridRow : public RDGridGroup {
+    DECLARE_DYNAMIC(RDGridRow)
 public:
     static constexpr uint16_t RecordTag = 205;
     using RDGridGroup::RDGridGroup;
@@ -319,6 +321,7 @@ public:
 };
 
 class RDGridColumn : public RDGridGroup {
+    DECLARE_DYNAMIC(RDGridColumn)
 public:
     static constexpr uint16_t RecordTag = 204;
     using RDGridGroup::RDGridGroup;

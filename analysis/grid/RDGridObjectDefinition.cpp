@@ -7,9 +7,14 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "report/objects/RDReportObject.h"
 
+#include "foundation/object/CSArchive.h"
+
 #include <vector>
 
 namespace {
+
+// The value type of strings, which the groups of a specified order show.
+constexpr int32_t kStringValueType = 11;
 
 // Deletes every element from the last to the first.
 void deleteBackwards(CSObjectArray& list)
@@ -148,6 +153,56 @@ RDGridGroup* RDGridObjectDefinition::findGroupByName(const CString& name) const
         if (getColumnGrouping(i)->getAlias().CompareNoCase(name) == 0)
             return getColumnGrouping(i);
     return nullptr;
+}
+
+RDGridGroup* RDGridObjectDefinition::findGroupByName(const CString& name, int32_t& valueType) const
+{
+    RDGridGroup* group = findGroupByName(name);
+    if (!group)
+        return nullptr;
+    if (group->isSpecifiedOrder())
+        valueType = kStringValueType;
+    else if (const RDGridGroupCondition* condition = group->getCondition(); condition && condition->getField())
+        valueType = condition->getField()->getValueType();
+    return group;
+}
+
+namespace {
+
+// Every element of a legacy list must be of the list's class. Whatever is
+// not (or is null) is damage: it is dropped from the list, which keeps
+// the others in order, also after a failed read.
+uint32_t loadTypedList(CSArchive& archive, CSObArray& list, const CRuntimeClass* expected)
+{
+    const uint32_t status = list.serialize(archive);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        CSObject* element = list.getAt(i);
+        if (element && element->IsKindOf(expected))
+            list.setAt(kept++, element);
+    }
+    const bool damaged = kept != list.getSize();
+    list.setSize(kept);
+    if (status)
+        return status;
+    return damaged ? ReportError(Status::BadVersion) : 0;
+}
+
+} // namespace
+
+uint32_t RDGridObjectDefinition::loadListsLegacy(CSArchive& archive)
+{
+    if (uint32_t status = loadTypedList(archive, m_cells, RUNTIME_CLASS(RDGridCell)))
+        return status;
+    if (uint32_t status = loadTypedList(archive, m_rows, RUNTIME_CLASS(RDGridRow)))
+        return status;
+    if (uint32_t status = loadTypedList(archive, m_columns, RUNTIME_CLASS(RDGridColumn)))
+        return status;
+    for (int32_t i = 0; i < getRowGroupingCount(); ++i)
+        getRowGrouping(i)->attachCellsAsRow();
+    for (int32_t i = 0; i < getColumnGroupingCount(); ++i)
+        getColumnGrouping(i)->attachCellsAsColumn();
+    return 0;
 }
 
 uint32_t RDGridObjectDefinition::appendLoadedRow(RDGridRow* row)

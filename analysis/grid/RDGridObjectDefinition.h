@@ -103,6 +103,14 @@ public:
     // The first row, then the first column, whose alias is `name` ignoring
     // case.
     RDGridGroup* findGroupByName(const CString& name) const;
+    // The same, with the value type of the group's values: 11 (string) for
+    // a specified order, else that of the condition's field (left alone
+    // without one).
+    RDGridGroup* findGroupByName(const CString& name, int32_t& valueType) const;
+    // The legacy lists: cells, rows and columns, each of its own class;
+    // then every group re-links its cells. The first failure is answered
+    // with the lists as far as they were read.
+    [[nodiscard]] uint32_t loadListsLegacy(CSArchive& archive);
     int32_t getColumnHeadingRowCount(bool withSummaryLabels) const;
     // With an indented row-label column when the grand totals hold
     // position 0 and are shown.

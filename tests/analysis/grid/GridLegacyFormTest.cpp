@@ -4,6 +4,8 @@
 #include "report/sections/RDGroupOptions.h"
 #include "tests/analysis/grid/GridTestSupport.h"
 
+#include <map>
+
 using namespace gridtest;
 
 // The grid object of a legacy archive: a stored class that answers the
@@ -14,6 +16,20 @@ public:
     void Serialize(CArchive&) override {}
 };
 IMPLEMENT_SERIAL(LegacyGridObjectStandIn, CObject, 1)
+
+// The stored classes of a grid's rows, columns and cells.
+class LegacyRowStandIn : public RDGridRow {
+    DECLARE_SERIAL(LegacyRowStandIn)
+};
+IMPLEMENT_SERIAL(LegacyRowStandIn, RDGridRow, 1)
+class LegacyColumnStandIn : public RDGridColumn {
+    DECLARE_SERIAL(LegacyColumnStandIn)
+};
+IMPLEMENT_SERIAL(LegacyColumnStandIn, RDGridColumn, 1)
+class LegacyCellStandIn : public gridtest::StackedCell {
+    DECLARE_SERIAL(LegacyCellStandIn)
+};
+IMPLEMENT_SERIAL(LegacyCellStandIn, RDGridCell, 1)
 
 namespace {
 
@@ -356,6 +372,183 @@ TEST_P(LegacyCellTest, AVersionFiveCellReadsItsMarginsPlaceSizeAndDefinition)
 
 INSTANTIATE_TEST_SUITE_P(Cells, LegacyCellTest,
     ::testing::Values(CellCase{"whole", 0x500, Status::Ok}, CellCase{"newerVersion", 0x700, Status::BadVersion}),
+    [](const auto& info) { return info.param.name; });
+
+// Writes objects by hand in the order the reader meets them, keeping the
+// reader's numbering (classes and objects from 1, the grid object and its
+// class first) so that later references name the right entries.
+class ListWriter {
+public:
+    ListWriter(CSArchive& archive, const CObject& grid) : m_archive(archive)
+    {
+        m_status = archive.writeObjectSafe(&grid);
+    }
+    // The class of a new object; the object's number.
+    uint16_t begin(const CRuntimeClass* runtimeClass)
+    {
+        const auto known = m_classes.find(runtimeClass);
+        if (known != m_classes.end())
+            word(static_cast<uint16_t>(0x8000 | known->second));
+        else {
+            keep(m_archive.writeClassSafe(runtimeClass));
+            m_classes[runtimeClass] = m_next++;
+        }
+        return m_next++;
+    }
+    void word(uint16_t value) { keep(m_archive.writeWordSafe(value)); }
+    void pair(int32_t a, int32_t b) { keep(m_archive.writePairSafe(a, b)); }
+    void count(int32_t n) { keep(m_archive.writeLongSafe(n)); }
+    static constexpr uint16_t Grid = 2;
+
+    uint16_t cell(int32_t x)
+    {
+        const uint16_t number = begin(RUNTIME_CLASS(LegacyCellStandIn));
+        word(0x500);
+        count(100);
+        count(100);
+        word(0);
+        pair(x, 0);
+        pair(900, 300);
+        word(Grid);
+        return number;
+    }
+    uint16_t group(const CRuntimeClass* runtimeClass, const std::vector<uint16_t>& cells)
+    {
+        const uint16_t number = begin(runtimeClass);
+        word(0x500);
+        keep(m_archive.writeDwordSafe(RDGridGroup::NoColour));
+        pair(0, 0);
+        pair(0, 0);
+        count(static_cast<int32_t>(cells.size()));
+        for (uint16_t cell : cells)
+            word(cell);
+        word(0); // no heading
+        word(0); // no total label
+        count(0);
+        count(0);
+        word(1);
+        word(Grid);
+        return number;
+    }
+    uint32_t status() const { return m_status; }
+
+private:
+    void keep(uint32_t status) { m_status = m_status ? m_status : status; }
+
+    CSArchive& m_archive;
+    std::map<const CRuntimeClass*, uint16_t> m_classes;
+    uint16_t m_next = 3;
+    uint32_t m_status = 0;
+};
+
+// Two rows and one column: the cells list, the rows (each with its cell),
+// the column (with both); with `strangerRow` a cell stands in the row list.
+uint32_t writeLists(CSArchive& archive, const CObject& grid, bool strangerRow)
+{
+    ListWriter out(archive, grid);
+    out.count(2);
+    const uint16_t first = out.cell(10);
+    const uint16_t second = out.cell(20);
+    out.count(strangerRow ? 3 : 2);
+    out.group(RUNTIME_CLASS(LegacyRowStandIn), {first});
+    if (strangerRow)
+        out.word(second);
+    out.group(RUNTIME_CLASS(LegacyRowStandIn), {second});
+    out.count(1);
+    out.group(RUNTIME_CLASS(LegacyColumnStandIn), {first, second});
+    return out.status();
+}
+
+TEST(LegacyGridForm, TheListsLoadInOrderAndEveryGroupRelinksItsCells)
+{
+    LegacyGridObjectStandIn grid;
+    LegacyStream stream([&](CSArchive& archive) { return writeLists(archive, grid, false); });
+    StackedDefinition definition;
+    ASSERT_EQ(stream.read(&definition, [&](CSArchive& archive) { return definition.loadListsLegacy(archive); }),
+        Status::Ok);
+    ASSERT_EQ(definition.getCellCount(), 2);
+    ASSERT_EQ(definition.getRowGroupingCount(), 2);
+    ASSERT_EQ(definition.getColumnGroupingCount(), 1);
+    RDGridColumn* column = definition.getColumnGrouping(0);
+    for (int32_t r = 0; r < 2; ++r) {
+        const RDGridCell* cell = definition.getCellAt(r);
+        EXPECT_EQ(cell->getX(), 10 * (r + 1)) << "the cells in their stored order";
+        EXPECT_EQ(cell->getRow(), definition.getRowGrouping(r)) << r;
+        EXPECT_EQ(cell->getColumn(), column) << r;
+        EXPECT_EQ(cell->getDefinition(), &definition);
+        EXPECT_EQ(definition.getRowGrouping(r)->getDefinition(), &definition);
+        EXPECT_EQ(column->getCells().cell(r), cell);
+    }
+
+    // A cell where a row belongs is damage; the true rows stay.
+    LegacyStream damaged([&](CSArchive& archive) { return writeLists(archive, grid, true); });
+    StackedDefinition refused;
+    EXPECT_EQ(damaged.read(&refused, [&](CSArchive& archive) { return refused.loadListsLegacy(archive); }),
+        Status::BadVersion);
+    EXPECT_EQ(refused.getRowGroupingCount(), 2);
+    EXPECT_EQ(refused.getColumnGroupingCount(), 0) << "nothing is read after the failure";
+
+    for (size_t length = 0; length < stream.bytes.size(); ++length) {
+        StackedDefinition cut;
+        EXPECT_NE(stream.read(&cut, [&](CSArchive& archive) { return cut.loadListsLegacy(archive); }, length),
+            Status::Ok)
+            << length;
+        for (int32_t i = 0; i < cut.getCellCount(); ++i)
+            EXPECT_NE(cut.getCellAt(i), nullptr) << length;
+    }
+}
+
+struct NamedGroupCase {
+    const char* name;
+    const char16_t* alias;
+    bool found;
+    bool row;
+    int32_t valueType;
+};
+
+class GroupByNameTest : public ::testing::TestWithParam<NamedGroupCase> {};
+
+TEST_P(GroupByNameTest, AGroupFoundByItsAliasTellsTheTypeOfItsValues)
+{
+    const NamedGroupCase& c = GetParam();
+    StackedDefinition grid;
+    RDFieldDefinition number;
+    number.setValueType(7);
+    auto* row = new RDGridRow;
+    auto* rowCondition = new FieldCondition(&number);
+    row->setCondition(rowCondition);
+    row->setAlias(u"Both");
+    auto* column = new RDGridColumn;
+    auto* columnCondition = new FieldCondition(&number);
+    columnCondition->specifiedOrder = 0x10000; // not set as a 16-bit value
+    column->setCondition(columnCondition);
+    column->setAlias(u"both");
+    auto* ordered = new RDGridColumn;
+    auto* orderedCondition = new FieldCondition(&number);
+    orderedCondition->specifiedOrder = 1;
+    ordered->setCondition(orderedCondition);
+    ordered->setAlias(u"Named");
+    auto* bare = new RDGridRow;
+    bare->setAlias(u"Bare");
+    ASSERT_EQ(grid.addRow(row), Status::Ok);
+    ASSERT_EQ(grid.addRow(bare), Status::Ok);
+    ASSERT_EQ(grid.addColumn(column), Status::Ok);
+    ASSERT_EQ(grid.addColumn(ordered), Status::Ok);
+    int32_t valueType = -1;
+    const RDGridGroup* found = grid.findGroupByName(CString(c.alias), valueType);
+    EXPECT_EQ(found != nullptr, c.found);
+    EXPECT_EQ(valueType, c.valueType);
+    if (found) {
+        EXPECT_EQ(found->isRow(), c.row);
+        EXPECT_EQ(found->getAlias().CompareNoCase(CString(c.alias)), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, GroupByNameTest,
+    ::testing::Values(NamedGroupCase{"rowBeforeColumn", u"BOTH", true, true, 7},
+        NamedGroupCase{"specifiedOrderIsString", u"named", true, false, 11},
+        NamedGroupCase{"noConditionLeavesTheType", u"Bare", true, true, -1},
+        NamedGroupCase{"unknown", u"Nothing", false, false, -1}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
