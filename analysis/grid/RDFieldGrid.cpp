@@ -4,7 +4,9 @@
 #include "analysis/grid/RDGridOwner.h"
 #include "analysis/grid/RDLineInGridObjectInfo.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/containers/CSArrayOperations.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObject.h"
 #include "report/records/RecordFormat.h"
@@ -355,6 +357,87 @@ uint32_t RDFieldGrid::store(CSRecordArchive& archive)
     if (uint32_t status = archive.beginRecord(EndRecordTag, RecordFormat::Version, 0))
         return status;
     return archive.endRecord();
+}
+
+uint32_t RDFieldGrid::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
+        return status;
+    deleteAll();
+    if (uint32_t status = archive.readLongSafe(m_horizontalSpacing))
+        return status;
+    if (uint32_t status = archive.readLongSafe(m_verticalSpacing))
+        return status;
+    uint16_t count = 0;
+    uint16_t rows = 0;
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    if (uint32_t status = archive.readWordSafe(rows))
+        return status;
+    // A row's list is at least its count.
+    if (uint32_t status = CSCheckArchiveCount(archive, rows, 4))
+        return status;
+    int32_t objects = 0;
+    for (uint16_t r = 0; r < rows; ++r) {
+        auto* list = new (std::nothrow) RDFieldObjectList;
+        if (!list || !m_rows.add(list)) {
+            delete list;
+            return ReportError(Status::MemoryFull);
+        }
+        const uint32_t status = list->serialize(archive);
+        // What is not a report object is damage and leaves the row; the
+        // grid owns the rest.
+        int32_t kept = 0;
+        for (int32_t c = 0; c < list->getSize(); ++c)
+            if (dynamic_cast<RDReportObject*>(list->getAt(c)))
+                list->setAt(kept++, list->getAt(c));
+        const bool damaged = kept != list->getSize();
+        list->setSize(kept);
+        objects += kept;
+        m_objectCount = static_cast<int16_t>(objects);
+        if (status)
+            return status;
+        if (damaged)
+            return ReportError(Status::BadVersion);
+    }
+    return objects == count ? 0 : ReportError(Status::BadVersion);
+}
+
+uint32_t RDFieldGrid::drawObjects(RDGridOwner& owner, CSPort& port, int32_t x, int32_t y, int32_t colourOverride)
+{
+    uint32_t answer = 0;
+    for (int32_t r = 0; r < m_rows.getSize(); ++r)
+        for (int32_t c = 0; c < row(r)->getSize(); ++c)
+            answer = owner.drawDesignObject(row(r)->object(c), port, x, y, colourOverride != -1);
+    return answer;
+}
+
+int32_t RDFieldGrid::refreshFormats(RDGridOwner& owner)
+{
+    int32_t answer = 0;
+    for (int32_t r = 0; r < m_rows.getSize(); ++r)
+        for (int32_t c = 0; c < row(r)->getSize(); ++c) {
+            const int32_t changed = owner.refreshFieldFormat(row(r)->object(c));
+            answer = answer ? answer : changed;
+        }
+    return answer;
+}
+
+void RDFieldGrid::getLineTextHeight(const RDGridOwner& owner, const RDReportObject* object, int32_t& value,
+    int32_t line) const
+{
+    if (line < 0 || line >= m_rows.getSize())
+        return;
+    const RDFieldObjectList* objects = row(line);
+    for (int32_t c = 0; c < objects->getSize(); ++c) {
+        const RDReportObject* other = objects->object(c);
+        if (other == object)
+            continue;
+        int32_t height = 0;
+        if (!owner.getFontLineHeight(other, height))
+            return;
+        value = std::max(value, height);
+    }
 }
 
 uint32_t RDFieldGrid::loadRecord(CSRecordArchive& archive, RDGridOwner& owner)

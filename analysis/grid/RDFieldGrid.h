@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class CSArchive;
+class CSPort;
 class CSRecordArchive;
 class RDGridOwner;
 class RDReportObject;
@@ -78,6 +80,21 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // The objects are read through `owner`, which makes them.
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, RDGridOwner& owner);
+    // The version-5 form of the legacy archive; loading only. Each row's
+    // list reads its objects, which must be report objects as many as the
+    // stored count; the orientation is not part of this form.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // Every object, row-major, draws itself; the last draw's answer.
+    [[nodiscard]] uint32_t drawObjects(RDGridOwner& owner, CSPort& port, int32_t x, int32_t y,
+        int32_t colourOverride);
+    // Every object, row-major, refreshes its field format; the first
+    // non-zero answer.
+    int32_t refreshFormats(RDGridOwner& owner);
+    // Raises `value` to the font line height of every object of `row`
+    // other than `object`, stopping at the first without a font.
+    void getLineTextHeight(const RDGridOwner& owner, const RDReportObject* object, int32_t& value,
+        int32_t row) const;
 
 private:
     RDFieldObjectList* row(int32_t index) const { return static_cast<RDFieldObjectList*>(m_rows.getAt(index)); }

@@ -5,6 +5,7 @@
 // grid object installs itself; tests give a double of fixed metrics.
 #include <cstdint>
 
+class CSPort;
 class CString;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
@@ -61,4 +62,24 @@ public:
     virtual void refreshDefaultFormats(RDReportObject*) {}
     // A text object lays its text out again.
     virtual void relayoutText(RDReportObject*) {}
+    // The height of one line of the font an object's format gives; false
+    // when the format has no font.
+    virtual bool getFontLineHeight(const RDReportObject* object, int32_t& height) const
+    {
+        (void)object;
+        (void)height;
+        return false;
+    }
+    // An object draws itself in the design view at (x, y), in its own
+    // colours or, with `override`, in the grid's.
+    [[nodiscard]] virtual uint32_t drawDesignObject(RDReportObject* object, CSPort& port, int32_t x, int32_t y,
+        bool override)
+    {
+        (void)object;
+        (void)port;
+        (void)x;
+        (void)y;
+        (void)override;
+        return 0;
+    }
 };

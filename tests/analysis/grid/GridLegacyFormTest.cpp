@@ -1,3 +1,4 @@
+#include "analysis/grid/RDFieldGrid.h"
 #include "analysis/grid/RDGridCell.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "platform/mfc/CFile.h"
@@ -10,12 +11,12 @@ using namespace gridtest;
 
 // The grid object of a legacy archive: a stored class that answers the
 // definition its groups and cells belong to.
-class LegacyGridObjectStandIn : public CObject, public FixedMetricsOwner {
+class LegacyGridObjectStandIn : public CSObject, public FixedMetricsOwner {
     DECLARE_SERIAL(LegacyGridObjectStandIn)
 public:
     void Serialize(CArchive&) override {}
 };
-IMPLEMENT_SERIAL(LegacyGridObjectStandIn, CObject, 1)
+IMPLEMENT_SERIAL(LegacyGridObjectStandIn, CSObject, 1)
 
 // The stored classes of a grid's rows, columns and cells.
 class LegacyRowStandIn : public RDGridRow {
@@ -549,6 +550,72 @@ INSTANTIATE_TEST_SUITE_P(Names, GroupByNameTest,
         NamedGroupCase{"specifiedOrderIsString", u"named", true, false, 11},
         NamedGroupCase{"noConditionLeavesTheType", u"Bare", true, true, -1},
         NamedGroupCase{"unknown", u"Nothing", false, false, -1}),
+    [](const auto& info) { return info.param.name; });
+
+struct FieldGridCase {
+    const char* name;
+    uint16_t version;
+    uint16_t count;
+    bool stranger;
+    uint32_t status;
+};
+
+class LegacyFieldGridTest : public ::testing::TestWithParam<FieldGridCase> {};
+
+TEST_P(LegacyFieldGridTest, AVersionFiveFieldGridReadsItsRowsOfObjects)
+{
+    const FieldGridCase& c = GetParam();
+    LegacyGridObjectStandIn grid;
+    // Two objects in row 0, one in row 1; the objects 100 twips taller each.
+    LegacyStream stream([&](CSArchive& archive) {
+        uint32_t status = archive.writeObjectSafe(&grid);
+        status = status ? status : archive.writeWordSafe(c.version);
+        status = status ? status : archive.writeLongSafe(30);
+        status = status ? status : archive.writeLongSafe(40);
+        status = status ? status : archive.writeWordSafe(c.count);
+        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(2));
+        status = status ? status : archive.writeLongSafe(c.stranger ? 3 : 2);
+        status = status ? status : writeReportObject(archive, SIZE{900, 100});
+        if (c.stranger)
+            status = status ? status : archive.writeObjectSafe(&grid);
+        status = status ? status : writeReportObject(archive, SIZE{900, 200});
+        status = status ? status : archive.writeLongSafe(1);
+        return status ? status : writeReportObject(archive, SIZE{900, 300});
+    });
+    StackedDefinition definition;
+    RDFieldGrid fieldGrid(RDFieldGrid::SideBySide);
+    EXPECT_EQ(stream.read(&definition, [&](CSArchive& archive) { return fieldGrid.serialize(archive); }), c.status);
+    if (c.status == Status::Ok) {
+        EXPECT_EQ(fieldGrid.getHorizontalSpacing(), 30);
+        EXPECT_EQ(fieldGrid.getVerticalSpacing(), 40);
+        EXPECT_EQ(fieldGrid.getOrientation(), RDFieldGrid::SideBySide) << "not part of this form";
+        ASSERT_EQ(fieldGrid.getRowCount(), 2);
+        ASSERT_EQ(fieldGrid.getObjectCount(), 3);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(fieldGrid.getObjectAt(i)->getHeight(), 100 * (i + 1)) << i;
+        EXPECT_EQ(fieldGrid.getObject(1, 0), fieldGrid.getObjectAt(2));
+    }
+    // Whatever was read stays countable and owned.
+    int32_t held = 0;
+    for (int32_t r = 0; r < fieldGrid.getRowCount(); ++r)
+        for (int32_t k = 0; fieldGrid.getObject(r, k); ++k)
+            ++held;
+    EXPECT_EQ(held, fieldGrid.getObjectCount());
+    if (c.status != Status::Ok)
+        return;
+    for (size_t length = 0; length < stream.bytes.size(); ++length) {
+        RDFieldGrid cut;
+        EXPECT_NE(stream.read(&definition, [&](CSArchive& archive) { return cut.serialize(archive); }, length),
+            Status::Ok)
+            << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldGrids, LegacyFieldGridTest,
+    ::testing::Values(FieldGridCase{"whole", 0x500, 3, false, Status::Ok},
+        FieldGridCase{"countBeyondTheObjects", 0x500, 4, false, Status::BadVersion},
+        FieldGridCase{"anotherClassInARow", 0x500, 3, true, Status::BadVersion},
+        FieldGridCase{"newerVersion", 0x700, 3, false, Status::BadVersion}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

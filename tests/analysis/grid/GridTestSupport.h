@@ -152,6 +152,30 @@ public:
     }
     void refreshDefaultFormats(RDReportObject* object) override { defaultRefreshes.push_back(object); }
     void relayoutText(RDReportObject* object) override { relayouts.push_back(object); }
+    // An object's line height is its own height over 2; an object listed
+    // in `fontless` has no font.
+    bool getFontLineHeight(const RDReportObject* object, int32_t& height) const override
+    {
+        for (const RDReportObject* without : fontless)
+            if (without == object)
+                return false;
+        height = object->getHeight() / 2;
+        return true;
+    }
+    // Answers the number of the draw, from 1.
+    uint32_t drawDesignObject(RDReportObject* object, CSPort&, int32_t x, int32_t y, bool override) override
+    {
+        draws.push_back({object, x, y, override});
+        return static_cast<uint32_t>(draws.size());
+    }
+    struct Draw {
+        RDReportObject* object;
+        int32_t x;
+        int32_t y;
+        bool override;
+    };
+    std::vector<const RDReportObject*> fontless;
+    std::vector<Draw> draws;
 
     const RDGridStyle* m_style;
     bool withReport = true;

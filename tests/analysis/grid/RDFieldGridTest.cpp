@@ -1,4 +1,5 @@
 #include "analysis/grid/RDFieldGrid.h"
+#include "foundation/drawing/CSPort.h"
 #include "tests/analysis/grid/GridTestSupport.h"
 
 using namespace gridtest;
@@ -223,5 +224,79 @@ TEST(FieldGridRecordFailureTest, DamagedFieldGridRecordsAnswerAStatusAndLeakNoth
     EXPECT_EQ(odd.store(*readerOf({})), Status::NotSupported);
     EXPECT_EQ(odd.addObject(nullptr), Status::NotSupported);
 }
+
+struct OwnerCallCase {
+    const char* name;
+    int32_t orientation;
+    int32_t count;
+};
+
+class FieldGridOwnerCallsTest : public ::testing::TestWithParam<OwnerCallCase> {};
+
+TEST_P(FieldGridOwnerCallsTest, DrawingAndFormatRefreshesWalkTheObjectsRowMajor)
+{
+    const OwnerCallCase& c = GetParam();
+    FieldGridOfStandIns standIns(c.orientation, c.count);
+    FixedMetricsOwner owner;
+    CSPort port;
+    for (int32_t colour : {-1, 0x00FF00}) {
+        owner.draws.clear();
+        EXPECT_EQ(standIns.grid.drawObjects(owner, port, 30, 40, colour), static_cast<uint32_t>(c.count))
+            << "the last draw's answer";
+        ASSERT_EQ(owner.draws.size(), static_cast<size_t>(c.count));
+        for (int32_t i = 0; i < c.count; ++i) {
+            const auto& draw = owner.draws[static_cast<size_t>(i)];
+            EXPECT_EQ(draw.object, standIns.grid.getObjectAt(i)) << i;
+            EXPECT_EQ(draw.x, 30);
+            EXPECT_EQ(draw.y, 40);
+            EXPECT_EQ(draw.override, colour != -1);
+        }
+    }
+    owner.fieldFormatAnswer = c.count == 0 ? 0 : 3;
+    EXPECT_EQ(standIns.grid.refreshFormats(owner), owner.fieldFormatAnswer);
+    ASSERT_EQ(owner.formatRefreshes.size(), static_cast<size_t>(c.count)) << "every object refreshes";
+    for (int32_t i = 0; i < c.count; ++i)
+        EXPECT_EQ(owner.formatRefreshes[static_cast<size_t>(i)], standIns.grid.getObjectAt(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FieldGridOwnerCallsTest,
+    ::testing::Values(OwnerCallCase{"empty", RDFieldGrid::Stacked, 0}, OwnerCallCase{"stacked", RDFieldGrid::Stacked, 3},
+        OwnerCallCase{"sideBySide", RDFieldGrid::SideBySide, 3}),
+    [](const auto& info) { return info.param.name; });
+
+struct LineHeightCase {
+    const char* name;
+    int32_t excluded;  // index of the object asked about, -1 for none
+    int32_t fontless;  // index of an object without font, -1 for none
+    int32_t row;
+    int32_t start;
+    int32_t expected;
+};
+
+class FieldGridLineHeightTest : public ::testing::TestWithParam<LineHeightCase> {};
+
+TEST_P(FieldGridLineHeightTest, TheLineHeightIsTheTallestFontOfTheRowWithoutTheObject)
+{
+    const LineHeightCase& c = GetParam();
+    // Side by side in row 0, heights 100, 300, 200: line heights half that.
+    FieldGridOfStandIns standIns(RDFieldGrid::SideBySide, 3);
+    const int32_t heights[] = {100, 300, 200};
+    for (int32_t i = 0; i < 3; ++i)
+        standIns.objects[static_cast<size_t>(i)]->setHeight(heights[i]);
+    FixedMetricsOwner owner;
+    if (c.fontless >= 0)
+        owner.fontless.push_back(standIns.objects[static_cast<size_t>(c.fontless)]);
+    const RDReportObject* object = c.excluded >= 0 ? standIns.objects[static_cast<size_t>(c.excluded)] : nullptr;
+    int32_t value = c.start;
+    standIns.grid.getLineTextHeight(owner, object, value, c.row);
+    EXPECT_EQ(value, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FieldGridLineHeightTest,
+    ::testing::Values(LineHeightCase{"all", -1, -1, 0, 0, 150}, LineHeightCase{"withoutTheTallest", 1, -1, 0, 0, 100},
+        LineHeightCase{"onlyRaises", -1, -1, 0, 400, 400},
+        LineHeightCase{"stopsAtTheFirstWithoutFont", -1, 1, 0, 0, 50},
+        LineHeightCase{"noSuchRow", -1, -1, 1, 7, 7}, LineHeightCase{"negativeRow", -1, -1, -1, 7, 7}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
