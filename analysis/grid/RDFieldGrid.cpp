@@ -403,6 +403,79 @@ uint32_t RDFieldGrid::serialize(CSArchive& archive)
     return objects == count ? 0 : ReportError(Status::BadVersion);
 }
 
+uint32_t RDFieldGrid::writeLayout(CSArchive& archive) const
+{
+    if (uint32_t status = archive.writeLongSafe(m_horizontalSpacing))
+        return status;
+    if (uint32_t status = archive.writeLongSafe(m_verticalSpacing))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_objectCount)))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_rows.getSize())))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(getColumnCount())))
+        return status;
+    for (int32_t i = 0; i < m_objectCount; ++i) {
+        const RDReportObject* object = getObjectAt(i);
+        if (uint32_t status = archive.writeObjectSafe(object))
+            return status;
+        if (uint32_t status = archive.writePointSafe(object->getTopLeft()))
+            return status;
+        if (uint32_t status = archive.writePairSafe(object->getWidth(), object->getHeight()))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t RDFieldGrid::readLayout(CSArchive& archive, RDSection* section, RDGridOwner& owner)
+{
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    uint16_t count = 0;
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (uint32_t status = archive.readLongSafe(horizontal))
+        return status;
+    if (uint32_t status = archive.readLongSafe(vertical))
+        return status;
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    if (uint32_t status = archive.readWordSafe(rows))
+        return status;
+    if (uint32_t status = archive.readWordSafe(columns))
+        return status;
+    if (count != static_cast<uint16_t>(m_objectCount))
+        return ReportError(Status::BadVersion);
+    m_horizontalSpacing = horizontal;
+    m_verticalSpacing = vertical;
+    for (int32_t i = 0; i < m_objectCount; ++i) {
+        CObject* read = nullptr;
+        if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDReportObject), read))
+            return status;
+        auto* object = dynamic_cast<RDReportObject*>(read);
+        if (!object) {
+            delete read;
+            return ReportError(Status::MemoryFull);
+        }
+        object->setSection(section);
+        RDReportObject* existing = getObjectAt(i);
+        const uint32_t adopted = owner.adoptFormats(existing, object);
+        delete object;
+        if (adopted)
+            return adopted;
+        POINT corner{};
+        SIZE size{};
+        if (uint32_t status = archive.readPointSafe(corner))
+            return status;
+        if (uint32_t status = archive.readSizeSafe(size))
+            return status;
+        existing->setTopLeft(corner);
+        existing->setHeight(size.cy);
+        existing->setWidth(size.cx);
+    }
+    return 0;
+}
+
 uint32_t RDFieldGrid::drawObjects(RDGridOwner& owner, CSPort& port, int32_t x, int32_t y, int32_t colourOverride)
 {
     uint32_t answer = 0;

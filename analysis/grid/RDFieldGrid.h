@@ -15,6 +15,7 @@ class CSPort;
 class CSRecordArchive;
 class RDGridOwner;
 class RDReportObject;
+class RDSection;
 struct RDGridRect;
 
 // Report objects of one field-grid row in column order; deletes nothing.
@@ -84,6 +85,14 @@ public:
     // list reads its objects, which must be report objects as many as the
     // stored count; the orientation is not part of this form.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // The plain form: spacing, the object count, the row and column
+    // counts, then every object row-major with its left-top and size. A
+    // read keeps the grid's own objects, which take over the formats of
+    // the read ones (through the owner) and the stored place and size; a
+    // count other than the grid's is damage.
+    [[nodiscard]] uint32_t writeLayout(CSArchive& archive) const;
+    [[nodiscard]] uint32_t readLayout(CSArchive& archive, RDSection* section, RDGridOwner& owner);
 
     // Every object, row-major, draws itself; the last draw's answer.
     [[nodiscard]] uint32_t drawObjects(RDGridOwner& owner, CSPort& port, int32_t x, int32_t y,

@@ -70,6 +70,14 @@ public:
         (void)height;
         return false;
     }
+    // `existing` takes over the object format, field format, border, font,
+    // highlighting and extent of `read`, an object of a plain archive.
+    [[nodiscard]] virtual uint32_t adoptFormats(RDReportObject* existing, RDReportObject* read)
+    {
+        (void)existing;
+        (void)read;
+        return 0;
+    }
     // An object draws itself in the design view at (x, y), in its own
     // colours or, with `override`, in the grid's.
     [[nodiscard]] virtual uint32_t drawDesignObject(RDReportObject* object, CSPort& port, int32_t x, int32_t y,

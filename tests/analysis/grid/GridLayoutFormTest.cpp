@@ -1,3 +1,4 @@
+#include "analysis/grid/RDFieldGrid.h"
 #include "analysis/grid/RDGridStyle.h"
 #include "foundation/object/CSArchive.h"
 #include "tests/analysis/grid/GridTestSupport.h"
@@ -121,5 +122,119 @@ TEST(GridLayoutFormTest, ACutPlainFormAnswersAStatus)
                   [&](CSArchive& a) { return read.readLayout(a); }, 12 * 19 + 5),
         Status::Ok);
 }
+
+// Adoptions of the formats of read objects, by their marks; fails when
+// asked to.
+class AdoptingOwner : public FixedMetricsOwner {
+public:
+    uint32_t adoptFormats(RDReportObject* existing, RDReportObject* read) override;
+    std::vector<std::pair<RDReportObject*, int32_t>> adoptions;
+    uint32_t failWith = 0;
+};
+
+struct FieldGridLayoutCase {
+    const char* name;
+    int32_t readerObjects;
+    uint32_t failAdoption;
+    uint32_t status;
+};
+
+class FieldGridLayoutTest : public ::testing::TestWithParam<FieldGridLayoutCase> {};
+
+} // namespace
+
+// A summary object of the plain form: its mark, its section when moved.
+class LayoutSummaryStandIn : public RDReportObject {
+    DECLARE_SERIAL(LayoutSummaryStandIn)
+public:
+    LayoutSummaryStandIn() : RDReportObject(static_cast<RDSection*>(nullptr)) {}
+    uint32_t serialize(CSArchive& archive) override
+    {
+        return archive.IsStoring() ? archive.writeLongSafe(mark) : archive.readLongSafe(mark);
+    }
+    void setSection(RDSection* section) override { movedTo = section; }
+    int32_t mark = 0;
+    RDSection* movedTo = nullptr;
+};
+IMPLEMENT_SERIAL(LayoutSummaryStandIn, RDReportObject, 1)
+
+namespace {
+
+uint32_t AdoptingOwner::adoptFormats(RDReportObject* existing, RDReportObject* read)
+{
+    auto* standIn = dynamic_cast<LayoutSummaryStandIn*>(read);
+    EXPECT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn ? standIn->movedTo : nullptr, reinterpret_cast<RDSection*>(this)) << "loaded with the section";
+    adoptions.push_back({existing, standIn ? standIn->mark : -1});
+    return failWith;
+}
+
+TEST_P(FieldGridLayoutTest, AFieldGridsObjectsTakeTheFormatsPlacesAndSizesOfThePlainForm)
+{
+    const FieldGridLayoutCase& c = GetParam();
+    RDFieldGrid written(RDFieldGrid::SideBySide);
+    written.setSpacing(25, 35);
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* object = new LayoutSummaryStandIn;
+        object->mark = 10 + i;
+        object->setTopLeft(POINT{100 * i, 7});
+        object->setWidth(500 + i);
+        object->setHeight(200 + i);
+        ASSERT_EQ(written.addObject(object), Status::Ok);
+    }
+    RDFieldGrid reader(RDFieldGrid::SideBySide);
+    std::vector<RDReportObject*> own;
+    for (int32_t i = 0; i < c.readerObjects; ++i) {
+        own.push_back(new LayoutSummaryStandIn);
+        ASSERT_EQ(reader.addObject(own.back()), Status::Ok);
+    }
+    AdoptingOwner owner;
+    owner.failWith = c.failAdoption;
+    auto* section = reinterpret_cast<RDSection*>(&owner);
+    EXPECT_EQ(throughPlainArchive([&](CSArchive& a) { return written.writeLayout(a); },
+                  [&](CSArchive& a) { return reader.readLayout(a, section, owner); }),
+        c.status);
+    for (int32_t i = 0; i < c.readerObjects; ++i)
+        EXPECT_EQ(reader.getObjectAt(i), own[static_cast<size_t>(i)]) << "the grid keeps its own objects";
+    if (c.status != Status::Ok) {
+        EXPECT_LE(owner.adoptions.size(), 1u) << "the first failure ends the read";
+        return;
+    }
+    EXPECT_EQ(reader.getHorizontalSpacing(), 25);
+    EXPECT_EQ(reader.getVerticalSpacing(), 35);
+    ASSERT_EQ(owner.adoptions.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        const RDReportObject* object = reader.getObjectAt(i);
+        EXPECT_EQ(owner.adoptions[static_cast<size_t>(i)].first, object);
+        EXPECT_EQ(owner.adoptions[static_cast<size_t>(i)].second, 10 + i) << "the read object in row-major order";
+        EXPECT_EQ(object->getTopLeft().x, 100 * i);
+        EXPECT_EQ(object->getTopLeft().y, 7);
+        EXPECT_EQ(object->getWidth(), 500 + i);
+        EXPECT_EQ(object->getHeight(), 200 + i);
+    }
+    // A cut form ends with a status.
+    CSMemFile measure;
+    uint32_t length = 0;
+    {
+        CSArchive archive(&measure, CArchive::store, 4096);
+        EXPECT_EQ(written.writeLayout(archive), Status::Ok);
+        archive.Close();
+        length = measure.getLength();
+    }
+    for (uint32_t keep = 0; keep < length; ++keep) {
+        AdoptingOwner quiet;
+        EXPECT_NE(throughPlainArchive([&](CSArchive& a) { return written.writeLayout(a); },
+                      [&](CSArchive& a) { return reader.readLayout(a, reinterpret_cast<RDSection*>(&quiet), quiet); },
+                      keep),
+            Status::Ok)
+            << keep;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldGrids, FieldGridLayoutTest,
+    ::testing::Values(FieldGridLayoutCase{"whole", 3, 0, Status::Ok},
+        FieldGridLayoutCase{"otherCount", 2, 0, Status::BadVersion},
+        FieldGridLayoutCase{"adoptionFails", 3, Status::MemoryFull, Status::MemoryFull}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
