@@ -101,6 +101,36 @@ void appendLevelHeader(std::vector<uint8_t>& out, const DSSpilledLevelHeader& he
     putU32(out, header.namesOffset);
 }
 
+// The values a level moved out to its own stream, copied into the image
+// a buffer at a time.
+uint32_t copySpilledSummaries(const DSSpilledImageLevel& level, CSFileBase& stream)
+{
+    if (level.spilledSummaryLength == 0)
+        return Status::Ok;
+    if (!level.summarySpill)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = level.summarySpill->seekToBegin(); status != Status::Ok)
+        return status;
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.resize(std::min<uint32_t>(level.spilledSummaryLength, 16384));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (uint32_t left = level.spilledSummaryLength; left != 0;) {
+        const uint32_t want = std::min<uint32_t>(left, static_cast<uint32_t>(buffer.size()));
+        uint32_t got = 0;
+        if (const uint32_t status = level.summarySpill->read(buffer.data(), want, got); status != Status::Ok)
+            return status;
+        if (got != want)
+            return ReportError(DSTotallerStatus::SpillReadFailed);
+        if (const uint32_t status = stream.write(buffer.data(), got); status != Status::Ok)
+            return status;
+        left -= got;
+    }
+    return Status::Ok;
+}
+
 } // namespace
 
 DSSpilledImageLevel::DSSpilledImageLevel() = default;
@@ -131,8 +161,9 @@ uint32_t DSSpilledImage::write(CSFileBase& stream)
             return ReportError(ImagePrefaceFailed, status);
         level.header = DSSpilledLevelHeader{};
         level.header.summaryBase = static_cast<uint32_t>(std::min<uint64_t>(at, SpillFormat::None));
-        level.header.summaryLength = static_cast<uint32_t>(std::min<uint64_t>(level.summaryValues.size(), SpillFormat::None));
-        at += level.summaryValues.size();
+        const uint64_t summaryBytes = uint64_t{level.spilledSummaryLength} + level.summaryValues.size();
+        level.header.summaryLength = static_cast<uint32_t>(std::min<uint64_t>(summaryBytes, SpillFormat::None));
+        at += summaryBytes;
     }
     std::vector<std::vector<uint8_t>> nameTables(m_levels.size());
     for (size_t i = 0; i < m_levels.size(); ++i) {
@@ -196,6 +227,8 @@ uint32_t DSSpilledImage::write(CSFileBase& stream)
         return ReportError(DSTotallerStatus::ImageHeaderWriteFailed, status);
     for (size_t i = m_levels.size(); i-- > 0;) {
         const std::vector<uint8_t>& values = m_levels[i]->summaryValues;
+        if (const uint32_t status = copySpilledSummaries(*m_levels[i], stream); status != Status::Ok)
+            return ReportError(ImagePrefaceFailed, ReportError(DSTotallerStatus::SummaryValuesWriteFailed, status));
         if (values.empty())
             continue;
         if (const uint32_t status = stream.write(values.data(), static_cast<uint32_t>(values.size()));

@@ -93,6 +93,12 @@ struct DSSpilledImageLevel {
     // Writing: the level's summary values, each group's word 3 an offset
     // into them.
     std::vector<uint8_t> summaryValues;
+    // Writing, while the groups close one by one: the level's earlier
+    // summary values moved out of memory into a stream of their own (not
+    // owned), `spilledSummaryLength` bytes from its start; the values in
+    // `summaryValues` follow them.
+    CSFileBase* summarySpill = nullptr;
+    uint32_t spilledSummaryLength = 0;
     // Writing (level 1): each group's name.
     std::vector<std::u16string> names;
     // Loaded (level 1): per group (name offset from the names offset or

@@ -44,29 +44,52 @@ uint32_t DSSpilledTotaller::spill(const DSTotaller& tree, std::unique_ptr<DSSpil
     DSTotallerInfo* info = tree.getTotallerInfo();
     if (!info || info->getGroupCount() + 1u > DSSpilledImageFormat::MaxLevels)
         return ReportError(Status::NotSupported);
+    // The image as written is dropped once it is in the stream; the
+    // answers come from what is read back.
+    DSSpilledImage written(static_cast<uint16_t>(info->getGroupCount() + 1u));
+    if (const uint32_t status = DSSpilledTreeCopy::copyTree(tree, written); status != Status::Ok)
+        return status;
+    return fromImage(info, written, tree.getRecordReader(), made);
+}
+
+uint32_t DSSpilledTotaller::fromImage(DSTotallerInfo* info, DSSpilledImage& written, DSTotallerRecordReader reader,
+                                      std::unique_ptr<DSSpilledTotaller>& made)
+{
+    made.reset();
+    if (!info || written.getLevelCount() != info->getGroupCount() + 1u)
+        return ReportError(Status::NotSupported);
     std::unique_ptr<DSSpilledTotaller> spilled(new (std::nothrow) DSSpilledTotaller(info));
     if (spilled)
         spilled->m_spill.reset(new (std::nothrow) CSMemFile());
     if (!spilled || !spilled->m_spill)
         return ReportError(Status::MemoryFull);
-    uint32_t base = 0;
-    uint32_t length = 0;
-    {
-        // The image as written is dropped once it is in the stream; the
-        // answers come from what is read back.
-        DSSpilledImage written(static_cast<uint16_t>(info->getGroupCount() + 1u));
-        if (const uint32_t status = DSSpilledTreeCopy::copyTree(tree, written); status != Status::Ok)
-            return status;
-        if (const uint32_t status = written.write(*spilled->m_spill); status != Status::Ok)
-            return status;
-        base = written.getBase();
-        length = written.getLength();
-    }
-    if (const uint32_t status = spilled->loadFrom(base, length); status != Status::Ok)
+    if (const uint32_t status = written.write(*spilled->m_spill); status != Status::Ok)
         return status;
-    spilled->m_reader = tree.getRecordReader();
+    if (const uint32_t status = spilled->loadFrom(written.getBase(), written.getLength()); status != Status::Ok)
+        return status;
+    spilled->m_reader = std::move(reader);
     made = std::move(spilled);
     return Status::Ok;
+}
+
+uint32_t DSSpilledTotaller::readImage(std::vector<uint8_t>& bytes) const
+{
+    bytes.clear();
+    if (!m_image || !m_spill)
+        return ReportError(Status::NotSupported);
+    try {
+        bytes.resize(m_image->getLength());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    uint32_t at = 0;
+    if (const uint32_t status = m_spill->seek(static_cast<int32_t>(m_image->getBase()), 0, at); status != Status::Ok)
+        return status;
+    uint32_t got = 0;
+    if (const uint32_t status = m_spill->read(bytes.data(), static_cast<uint32_t>(bytes.size()), got);
+        status != Status::Ok)
+        return status;
+    return got == bytes.size() ? Status::Ok : ReportError(DSTotallerStatus::SpillReadFailed);
 }
 
 uint32_t DSSpilledTotaller::load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CSMemFile;
 
@@ -27,6 +28,10 @@ public:
     [[nodiscard]] static uint32_t load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
                                        const DSSpilledImageCipher& cipher, uint32_t limit,
                                        std::unique_ptr<DSSpilledTotaller>& made);
+    // A totaller over the image `written` describes (filled, not yet
+    // written), written into a new spill stream and read back.
+    [[nodiscard]] static uint32_t fromImage(DSTotallerInfo* info, DSSpilledImage& written,
+                                            DSTotallerRecordReader reader, std::unique_ptr<DSSpilledTotaller>& made);
     ~DSSpilledTotaller();
     DSSpilledTotaller(const DSSpilledTotaller&) = delete;
     DSSpilledTotaller& operator=(const DSSpilledTotaller&) = delete;
@@ -47,6 +52,8 @@ public:
     // number of summaries.
     void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const;
     uint32_t getSpillStreamLength() const;
+    // The image's bytes as they lie in the spill stream.
+    [[nodiscard]] uint32_t readImage(std::vector<uint8_t>& bytes) const;
 
     // The record number at output position `position`; 30367 when no
     // group holds it.

@@ -90,7 +90,10 @@ uint32_t spillValuesOf(const DSSubtotaller& group, DSSpilledImageLevel& level, u
     }
     if (level.summaryValues.size() >= DSSpilledImageFormat::None)
         return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, ReportError(Status::NotSupported));
-    offset = static_cast<uint32_t>(level.summaryValues.size());
+    const uint64_t at = uint64_t{level.spilledSummaryLength} + level.summaryValues.size();
+    if (at >= DSSpilledImageFormat::None)
+        return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, ReportError(Status::NotSupported));
+    offset = static_cast<uint32_t>(at);
     return DSSpilledSummaryValues::encode(types, stored, values, level.summaryValues);
 }
 
@@ -173,23 +176,51 @@ uint32_t spillSubtree(const DSSubtotaller& group, DSSpilledImage& image, bool& n
 
 namespace DSSpilledTreeCopy {
 
-uint32_t copyTree(const DSTotaller& totaller, DSSpilledImage& image)
+uint32_t prepareImage(const DSTotallerInfo& info, DSSpilledImage& image)
 {
-    const DSTotallerInfo* info = totaller.getTotallerInfo();
-    if (!info || image.getLevelCount() != info->getGroupCount() + 1u || !totaller.getRoot())
+    if (image.getLevelCount() != info.getGroupCount() + 1u)
         return ReportError(Status::NotSupported);
     for (uint16_t l = 0; l < image.getLevelCount(); ++l) {
-        const DSSubtotalInfo* levelInfo = info->getSubtotalInfo(l);
+        const DSSubtotalInfo* levelInfo = info.getSubtotalInfo(l);
         image.level(l).hierarchical = l != 0 && levelInfo && levelInfo->isHierarchical();
     }
     if (const uint32_t status = image.level(0).groups.setCapacity(1); status != Status::Ok)
         return ReportError(GroupAppendFailed, status);
-    bool namesLost = false;
-    if (const uint32_t status = spillSubtree(*totaller.getRoot(), image, namesLost); status != Status::Ok)
-        return status;
+    return Status::Ok;
+}
+
+uint32_t appendGroup(const DSSubtotaller& group, DSSpilledImage& image, bool& namesLost)
+{
+    if (group.getLevel() >= image.getLevelCount())
+        return ReportError(GroupAppendFailed, ReportError(Status::NotSupported));
+    return spillGroup(group, image, namesLost);
+}
+
+uint32_t appendSubtree(const DSSubtotaller& group, DSSpilledImage& image, bool& namesLost)
+{
+    if (group.getLevel() >= image.getLevelCount())
+        return ReportError(GroupAppendFailed, ReportError(Status::NotSupported));
+    return spillSubtree(group, image, namesLost);
+}
+
+void finishNames(DSSpilledImage& image, bool namesLost)
+{
     // Once a name is missing the level keeps none.
     if (namesLost && image.getLevelCount() > 1)
         image.level(1).names.clear();
+}
+
+uint32_t copyTree(const DSTotaller& totaller, DSSpilledImage& image)
+{
+    const DSTotallerInfo* info = totaller.getTotallerInfo();
+    if (!info || !totaller.getRoot())
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = prepareImage(*info, image); status != Status::Ok)
+        return status;
+    bool namesLost = false;
+    if (const uint32_t status = spillSubtree(*totaller.getRoot(), image, namesLost); status != Status::Ok)
+        return status;
+    finishNames(image, namesLost);
     return Status::Ok;
 }
 

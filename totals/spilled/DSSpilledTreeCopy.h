@@ -10,10 +10,25 @@
 
 class CSFileBase;
 class DSSpilledImage;
+class DSSubtotaller;
 class DSSummaryUnion;
 class DSTotaller;
+class DSTotallerInfo;
 
 namespace DSSpilledTreeCopy {
+
+// Readies a new image of the info's group levels + 1 for groups: which
+// levels are hierarchical, the report level's single record. 14596 for an
+// image of another depth.
+[[nodiscard]] uint32_t prepareImage(const DSTotallerInfo& info, DSSpilledImage& image);
+// Appends one finished group (its place and values as they stand) to its
+// level of `image`, or the group and every group below it, depth first.
+// `namesLost` is set once a level-1 name cannot be made. 30363 or 30366
+// with the cause.
+[[nodiscard]] uint32_t appendGroup(const DSSubtotaller& group, DSSpilledImage& image, bool& namesLost);
+[[nodiscard]] uint32_t appendSubtree(const DSSubtotaller& group, DSSpilledImage& image, bool& namesLost);
+// After the last group: a level-1 name missing leaves the level none.
+void finishNames(DSSpilledImage& image, bool namesLost);
 
 // Fills `image` (made with the totaller's group levels + 1) from
 // `totaller`. 14596 for an image of another depth; 30363 with the cause

@@ -146,6 +146,14 @@ uint32_t DSSubtotaller::closeGroup()
     if (m_closed)
         return Status::Ok;
     m_closed = true;
+    if (const uint32_t status = finishClosedGroup())
+        return status;
+    const DSTotaller::GroupClosedHandler& handler = m_totaller.getGroupClosedHandler();
+    return handler ? handler(*this) : Status::Ok;
+}
+
+uint32_t DSSubtotaller::finishClosedGroup()
+{
     // The charts and grids of the group's detail data are complete with
     // its last record.
     if (m_recordCount != 0)

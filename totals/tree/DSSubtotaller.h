@@ -138,6 +138,7 @@ public:
 
 protected:
     [[nodiscard]] uint32_t takeDrillDownSummaries();
+    [[nodiscard]] uint32_t finishClosedGroup();
     void writeGroupIndex(DSRecord& record, uint32_t index) const;
 
     DSTotaller& m_totaller;

@@ -116,6 +116,13 @@ public:
     bool mustSpillTotaller() const { return false; }
     bool hasSpilledPartner() const { return false; }
 
+    // Called with every group once it has closed (its summaries finished):
+    // a spilling first pass takes the group from here. A failure ends the
+    // accumulation with that status.
+    using GroupClosedHandler = std::function<uint32_t(DSSubtotaller& group)>;
+    void setGroupClosedHandler(GroupClosedHandler handler) { m_closedHandler = std::move(handler); }
+    const GroupClosedHandler& getGroupClosedHandler() const { return m_closedHandler; }
+
     void setRecordReader(DSTotallerRecordReader reader) { m_recordReader = std::move(reader); }
     const DSTotallerRecordReader& getRecordReader() const { return m_recordReader; }
 
@@ -171,6 +178,7 @@ private:
     // Entry L - 1 for group level L; a level without one keeps its order.
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
     DSTotallerRecordReader m_recordReader;
+    GroupClosedHandler m_closedHandler;
     const DSDrillDownSummaries* m_drillDown = nullptr;
     CSStatusSink* m_statusSink = nullptr;
 };

@@ -1,0 +1,277 @@
+// A first pass spilled group by group as the records arrive in group order
+// ends in the same image as a finished in-memory tree of the same records
+// spills into, while holding no more than one first-level group in memory.
+#include "totals/spilled/DSSpilledFirstPass.h"
+
+#include "data/values/DSValueTextServices.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/mfc/CString.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
+#include "tests/totals/TotalsTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace reporttest;
+using namespace totalstest;
+
+namespace {
+
+struct FirstPassRow {
+    std::u16string keys[3];
+    double amount;
+};
+
+// `count` rows in group order; a group of level L changes every
+// `spans[L - 1]` records.
+std::vector<FirstPassRow> firstPassRows(uint32_t count, const uint32_t (&spans)[3])
+{
+    std::vector<FirstPassRow> rows;
+    for (uint32_t i = 0; i < count; ++i) {
+        FirstPassRow row;
+        for (int l = 0; l < 3; ++l) {
+            const uint32_t group = i / spans[l];
+            row.keys[l] = u"g" + std::u16string(1, static_cast<char16_t>(0x100 + group / 400)) +
+                          std::u16string(1, static_cast<char16_t>(0x100 + group % 400));
+        }
+        row.amount = i % 11 == 0 ? 0.0 : i % 3 == 0 ? i * 0.5 : i * 0.1;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class FirstPassTexts : public DSValueTextServices {
+public:
+    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
+    {
+        text.Empty();
+        made = false;
+        return Status::NotImplemented;
+    }
+    uint32_t parseValueText(int32_t, const CString&, void*& value) override
+    {
+        value = nullptr;
+        return Status::NotImplemented;
+    }
+    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
+    {
+        parsed = false;
+        return Status::NotImplemented;
+    }
+    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
+    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
+    {
+        const void* bytes = nullptr;
+        if (value.getValuePointer(bytes) == Status::Ok && bytes)
+            text = static_cast<const char16_t*>(bytes);
+        return Status::Ok;
+    }
+};
+
+uint32_t heldBelow(const DSSubtotaller& group)
+{
+    uint32_t count = 1;
+    if (const DSSubgroupNode* node = group.getSubgroupNode())
+        for (uint32_t i = 0; i < node->getChildCount(); ++i)
+            count += heldBelow(*node->getChild(i));
+    return count;
+}
+
+class SpilledFirstPassTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        m_previousTexts = SetDSValueTextServices(&m_texts);
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        m_amount = m_report.addDatabaseField(u"Sales", u"Amount", RDFieldDefinition::NumberType);
+        const char16_t* names[] = {u"Region", u"City", u"Shop"};
+        for (uint16_t level = 0; level < 3; ++level) {
+            m_keys[level] = m_report.addDatabaseField(u"Sales", names[level], RDFieldDefinition::StringType);
+            auto* group = new RDGroupAreaPair(level, m_report.definition);
+            ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+            group->setGroupOptions(RDGroupOptions(m_keys[level], 0, 0));
+        }
+        // A sum and a count at the report and the first two group levels.
+        for (uint16_t level = 0; level < 3; ++level) {
+            RDAreaPair* pair = level == 0 ? m_report.definition->getReportAreaPair()
+                                          : m_report.definition->getGroupAreaPair(static_cast<uint16_t>(level - 1));
+            for (const int32_t operation : {0, 6}) {
+                RDSummaryFieldDefinition* made = nullptr;
+                ASSERT_EQ(m_report.fields->createSummaryField(pair, m_amount, operation, nullptr, 0, made, 0, -1, 0),
+                          Status::Ok);
+                made->addUse();
+            }
+        }
+    }
+    void TearDown() override
+    {
+        SetDSValueTextServices(m_previousTexts);
+        ReportTest::TearDown();
+    }
+
+    DSTotallerInfo* makeInfo()
+    {
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        return info;
+    }
+
+    static void fill(TestRecord& record, const FirstPassRow& row, RDFieldDefinition* const (&keys)[3],
+                     RDFieldDefinition* amount)
+    {
+        for (int l = 0; l < 3; ++l)
+            record.set(keys[l], textBytes(row.keys[l]));
+        record.set(amount, numberBytes(row.amount * 100.0));
+    }
+
+    FirstPassTexts m_texts;
+    DSValueTextServices* m_previousTexts = nullptr;
+    TestReport m_report;
+    RDFieldDefinition* m_amount = nullptr;
+    RDFieldDefinition* m_keys[3] = {};
+};
+
+TEST_F(SpilledFirstPassTest, EndsInTheImageTheFinishedTreeSpillsInto)
+{
+    struct Case {
+        const char* name;
+        uint32_t rows;
+        uint32_t spans[3];
+    };
+    const Case cases[] = {
+        {"3 levels, 10,000 records", 10000, {2000, 150, 7}},
+        {"every record its own shop", 3000, {500, 40, 1}},
+        {"one group at every level", 900, {900, 900, 900}},
+        {"one record", 1, {1, 1, 1}},
+        {"no records", 0, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<FirstPassRow> rows = firstPassRows(c.rows, c.spans);
+        DSTotallerInfo* info = makeInfo();
+        ASSERT_NE(info, nullptr) << c.name;
+        std::unique_ptr<DSTotaller> tree;
+        ASSERT_EQ(DSTotaller::create(info, true, tree), Status::Ok) << c.name;
+        std::unique_ptr<DSSpilledFirstPass> pass;
+        ASSERT_EQ(DSSpilledFirstPass::create(info, pass), Status::Ok) << c.name;
+        info->release();
+        ASSERT_FALSE(pass->holdsWholeTree()) << c.name;
+
+        uint32_t mostHeld = 0;
+        uint64_t mostBytes = 0;
+        for (const FirstPassRow& row : rows) {
+            TestRecord inTree, inPass;
+            fill(inTree, row, m_keys, m_amount);
+            fill(inPass, row, m_keys, m_amount);
+            ASSERT_EQ(tree->accumulateRecord(inTree), Status::Ok) << c.name;
+            ASSERT_EQ(pass->accumulateRecord(inPass), Status::Ok) << c.name;
+            mostHeld = std::max(mostHeld, pass->getHeldGroupCount());
+            mostBytes = std::max(mostBytes, pass->getHeldSummaryBytes());
+        }
+        ASSERT_EQ(tree->finishPass(), Status::Ok) << c.name;
+
+        // In memory at most: the report, the first-level group before the
+        // one being filled (emptied) and the largest first-level subtree.
+        uint32_t largest = 0;
+        if (const DSSubgroupNode* groups = tree->getRoot()->getSubgroupNode())
+            for (uint32_t i = 0; i < groups->getChildCount(); ++i)
+                largest = std::max(largest, heldBelow(*groups->getChild(i)));
+        EXPECT_LE(mostHeld, largest + 2) << c.name;
+
+        std::unique_ptr<DSSpilledTotaller> fromTree, fromPass;
+        ASSERT_EQ(DSSpilledTotaller::spill(*tree, fromTree), Status::Ok) << c.name;
+        ASSERT_EQ(pass->finishPass(fromPass), Status::Ok) << c.name;
+        ASSERT_NE(fromPass, nullptr) << c.name;
+        EXPECT_EQ(pass->getPartner(), nullptr) << c.name;
+        std::vector<uint8_t> treeImage, passImage;
+        ASSERT_EQ(fromTree->readImage(treeImage), Status::Ok) << c.name;
+        ASSERT_EQ(fromPass->readImage(passImage), Status::Ok) << c.name;
+        ASSERT_EQ(passImage.size(), treeImage.size()) << c.name;
+        EXPECT_TRUE(passImage == treeImage) << c.name;
+        if (c.rows == 10000) {
+            // Most of the summary values were out of memory all along.
+            ASSERT_GT(treeImage.size(), 0u);
+            EXPECT_LT(mostBytes * 4, treeImage.size()) << c.name;
+        }
+
+        // And so the answers agree with the tree's.
+        ASSERT_EQ(fromPass->getRecordCount(), tree->getRecordCount()) << c.name;
+        for (uint16_t l = 0; l < 5; ++l)
+            EXPECT_EQ(fromPass->getGroupCount(l), tree->getGroupCount(l)) << c.name << " level " << l;
+        for (uint32_t position = 0; position < tree->getRecordCount(); position += 13) {
+            uint32_t expected = 0, number = 0;
+            DSRecordLocation state;
+            ASSERT_EQ(tree->locateRecord(position, expected, state), Status::Ok) << c.name;
+            ASSERT_EQ(fromPass->locateRecord(position, number), Status::Ok) << c.name << " " << position;
+            EXPECT_EQ(number, expected) << c.name << " " << position;
+            for (uint16_t l = 1; l < 4; ++l) {
+                DSGroupPath treePath, passPath;
+                CString treeName;
+                std::u16string name;
+                ASSERT_TRUE(tree->isPositionInGroup(l, position, &treePath, &treeName)) << c.name;
+                ASSERT_TRUE(fromPass->isPositionInGroup(l, position, &passPath, l == 1 ? &name : nullptr))
+                    << c.name << " " << position << " level " << l;
+                ASSERT_EQ(passPath.depth, treePath.depth) << c.name;
+                for (uint16_t d = 0; d < treePath.depth; ++d)
+                    EXPECT_EQ(passPath.indices[d], treePath.indices[d]) << c.name << " " << position;
+                if (l == 1) {
+                    EXPECT_EQ(name, std::u16string(reinterpret_cast<const char16_t*>(treeName.GetString()),
+                                                   static_cast<size_t>(treeName.GetLength())))
+                        << c.name << " " << position;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SpilledFirstPassTest, RefusesWhatItCannotSpillOrDoAgain)
+{
+    struct Case {
+        const char* name;
+        int32_t sortDirection;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"ascending groups", 0, Status::Ok},
+        {"groups in original order", RDGroupOptions::OriginalOrder, Status::NotSupported},
+    };
+    for (const auto& c : cases) {
+        m_report.definition->getGroupAreaPair(1)->setGroupOptions(RDGroupOptions(m_keys[1], 0, c.sortDirection));
+        DSTotallerInfo* info = makeInfo();
+        ASSERT_NE(info, nullptr) << c.name;
+        std::unique_ptr<DSSpilledFirstPass> pass;
+        EXPECT_EQ(DSSpilledFirstPass::create(info, pass), c.status) << c.name;
+        info->release();
+        (void)ClearCurrentError();
+        if (c.status != Status::Ok) {
+            EXPECT_EQ(pass, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(pass, nullptr) << c.name;
+        const uint32_t spans[3] = {4, 2, 1};
+        TestRecord record;
+        fill(record, firstPassRows(1, spans)[0], m_keys, m_amount);
+        ASSERT_EQ(pass->accumulateRecord(record), Status::Ok) << c.name;
+        std::unique_ptr<DSSpilledTotaller> made;
+        ASSERT_EQ(pass->finishPass(made), Status::Ok) << c.name;
+        EXPECT_EQ(made->getRecordCount(), 1u) << c.name;
+        std::unique_ptr<DSSpilledTotaller> again;
+        EXPECT_EQ(pass->finishPass(again), Status::NotSupported) << c.name;
+        EXPECT_EQ(again, nullptr) << c.name;
+        EXPECT_EQ(pass->accumulateRecord(record), Status::NotSupported) << c.name;
+        (void)ClearCurrentError();
+    }
+    std::unique_ptr<DSSpilledFirstPass> none;
+    EXPECT_EQ(DSSpilledFirstPass::create(nullptr, none), Status::NotSupported);
+    EXPECT_EQ(none, nullptr);
+    (void)ClearCurrentError();
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The first pass of a totaller whose records arrive in group order, kept
+// spilled as it goes: the records go to an in-memory partner tree, which
+// closes each group as the next begins; every first-level group that
+// closes is appended with everything below it to the spilled levels, with
+// the record numbers and output positions it has then (in group order the
+// two are the same), and its child groups are freed. Each level's summary
+// values move out to a temporary file of the level's own once they fill a
+// buffer. At the end of the pass the partner's remainder is appended, the
+// image is written and the partner deleted; the result is the image a
+// finished tree of the same records spills into.
+//
+// A percentage of the report's own total is complete only at the end of
+// the pass: a totaller with one keeps the whole tree until then.
+#include "foundation/files/CSFile.h"
+#include "totals/spilled/DSSpilledImage.h"
+#include "totals/tree/DSTotaller.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DSRecord;
+class DSSpilledTotaller;
+
+class DSSpilledFirstPass {
+public:
+    // A pass over `info` (one use taken for the partner). 14596 when the
+    // info cannot spill (groups sorted or cut, kept in original order, or
+    // hierarchical), 14594 when memory is short, else the partner's status.
+    [[nodiscard]] static uint32_t create(DSTotallerInfo* info, std::unique_ptr<DSSpilledFirstPass>& made);
+    ~DSSpilledFirstPass();
+    DSSpilledFirstPass(const DSSpilledFirstPass&) = delete;
+    DSSpilledFirstPass& operator=(const DSSpilledFirstPass&) = delete;
+
+    // 14596 once the pass has finished; else the partner's or the spilling
+    // status.
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    // Closes the open groups, appends them, writes the image and makes the
+    // totaller answering from it; 14596 when called twice.
+    [[nodiscard]] uint32_t finishPass(std::unique_ptr<DSSpilledTotaller>& made);
+
+    // The partner while the pass runs, none after it.
+    DSTotaller* getPartner() const { return m_partner.get(); }
+    // Groups the partner holds in memory now, the report's included.
+    uint32_t getHeldGroupCount() const;
+    // Summary bytes of all levels held in memory now.
+    uint64_t getHeldSummaryBytes() const;
+    // Whether the pass keeps the whole tree to the end (a percentage of the
+    // report's total).
+    bool holdsWholeTree() const { return m_holdAll; }
+    void setRecordReader(DSTotallerRecordReader reader);
+
+private:
+    explicit DSSpilledFirstPass(uint16_t levelCount) : m_image(levelCount) {}
+    [[nodiscard]] uint32_t groupClosed(DSSubtotaller& group);
+    [[nodiscard]] uint32_t moveSummariesOut(uint16_t level, bool always);
+
+    std::unique_ptr<DSTotaller> m_partner;
+    DSSpilledImage m_image;
+    // Entry L: level L's temporary file, made on first need.
+    std::vector<std::unique_ptr<CSFile>> m_streams;
+    DSTotallerRecordReader m_reader;
+    // The records taken before the one being routed now.
+    uint32_t m_taken = 0;
+    bool m_namesLost = false;
+    bool m_holdAll = false;
+    bool m_finished = false;
+};
