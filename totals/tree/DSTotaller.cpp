@@ -13,6 +13,7 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 
+#include <atomic>
 #include <new>
 
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
@@ -133,6 +134,29 @@ uint32_t DSTotaller::closePass()
             return status;
     m_finished = true;
     return Status::Ok;
+}
+
+namespace {
+// One setting for the process: a tool or a test forces spilling on or off.
+std::atomic<DSTotaller::Spilling> g_spilling{DSTotaller::Spilling::whenAllowed};
+} // namespace
+
+void DSTotaller::setSpilling(Spilling spilling)
+{
+    g_spilling.store(spilling);
+}
+
+DSTotaller::Spilling DSTotaller::getSpilling()
+{
+    return g_spilling.load();
+}
+
+bool DSTotaller::mustSpillTotaller(bool viewAllows) const
+{
+    const Spilling spilling = getSpilling();
+    if (spilling == Spilling::never || !m_sequential || !m_info->canSpill())
+        return false;
+    return spilling == Spilling::always || viewAllows;
 }
 
 uint32_t DSTotaller::findGroup(const DSGroupPath& path, DSSubtotaller*& group) const

@@ -111,10 +111,20 @@ public:
     // pass.
     bool brokeHierarchyCycle() const { return m_brokeCycle; }
 
-    // Spilling belongs to a later stage: never now, so no totaller has a
-    // spilled partner and a finished tree stays in memory.
-    bool mustSpillTotaller() const { return false; }
+    // Whether the first pass is to be kept spilled as its groups close
+    // (a spilled first pass wraps the tree): the records arrive in group
+    // order, the info allows spilling and so does the data source's view
+    // (`viewAllows`). No size threshold is involved. The process setting
+    // can force it off, or on whenever the records and the info allow it,
+    // whatever the view says.
+    bool mustSpillTotaller(bool viewAllows = true) const;
+    // The tree itself never has a spilled partner: the spilled first pass
+    // owns the tree it wraps.
     bool hasSpilledPartner() const { return false; }
+
+    enum class Spilling : uint8_t { whenAllowed, always, never };
+    static void setSpilling(Spilling spilling);
+    static Spilling getSpilling();
 
     // Called with every group once it has closed (its summaries finished):
     // a spilling first pass takes the group from here. A failure ends the

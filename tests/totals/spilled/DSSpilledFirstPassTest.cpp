@@ -274,4 +274,41 @@ TEST_F(SpilledFirstPassTest, RefusesWhatItCannotSpillOrDoAgain)
     (void)ClearCurrentError();
 }
 
+TEST_F(SpilledFirstPassTest, ATotallerSpillsWhenRecordsInfoAndViewAllowItUnlessForced)
+{
+    using Spilling = DSTotaller::Spilling;
+    struct Case {
+        const char* name;
+        Spilling setting;
+        bool sequential;
+        bool originalOrder;
+        bool viewAllows;
+        bool spills;
+    };
+    const Case cases[] = {
+        {"all allow", Spilling::whenAllowed, true, false, true, true},
+        {"the view refuses", Spilling::whenAllowed, true, false, false, false},
+        {"records out of group order", Spilling::whenAllowed, false, false, true, false},
+        {"a level in original order", Spilling::whenAllowed, true, true, true, false},
+        {"forced on over the view", Spilling::always, true, false, false, true},
+        {"forced on, records out of order", Spilling::always, false, false, true, false},
+        {"forced on, info refuses", Spilling::always, true, true, true, false},
+        {"forced off", Spilling::never, true, false, true, false},
+    };
+    const Spilling before = DSTotaller::getSpilling();
+    for (const auto& c : cases) {
+        m_report.definition->getGroupAreaPair(1)->setGroupOptions(
+            RDGroupOptions(m_keys[1], 0, c.originalOrder ? RDGroupOptions::OriginalOrder : 0));
+        DSTotallerInfo* info = makeInfo();
+        ASSERT_NE(info, nullptr) << c.name;
+        std::unique_ptr<DSTotaller> totaller;
+        ASSERT_EQ(DSTotaller::create(info, c.sequential, totaller), Status::Ok) << c.name;
+        info->release();
+        DSTotaller::setSpilling(c.setting);
+        EXPECT_EQ(totaller->mustSpillTotaller(c.viewAllows), c.spills) << c.name;
+        EXPECT_FALSE(totaller->hasSpilledPartner()) << c.name;
+        DSTotaller::setSpilling(before);
+    }
+}
+
 } // namespace
