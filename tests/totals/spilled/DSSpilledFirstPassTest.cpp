@@ -145,15 +145,31 @@ TEST_F(SpilledFirstPassTest, EndsInTheImageTheFinishedTreeSpillsInto)
         const char* name;
         uint32_t rows;
         uint32_t spans[3];
+        // Before the case, a percentage of the shops' sum of the group of
+        // this level is added for good (-1 none).
+        int16_t percentageOf;
     };
     const Case cases[] = {
-        {"3 levels, 10,000 records", 10000, {2000, 150, 7}},
-        {"every record its own shop", 3000, {500, 40, 1}},
-        {"one group at every level", 900, {900, 900, 900}},
-        {"one record", 1, {1, 1, 1}},
-        {"no records", 0, {1, 1, 1}},
+        {"3 levels, 10,000 records", 10000, {2000, 150, 7}, -1},
+        {"every record its own shop", 3000, {500, 40, 1}, -1},
+        {"one group at every level", 900, {900, 900, 900}, -1},
+        {"one record", 1, {1, 1, 1}, -1},
+        {"no records", 0, {1, 1, 1}, -1},
+        {"percentages of the region", 4000, {1000, 90, 5}, 1},
+        {"percentages of the city", 4000, {1000, 90, 5}, 2},
+        {"percentages of the report", 4000, {1000, 90, 5}, 0},
     };
+    bool ofReport = false;
     for (const auto& c : cases) {
+        if (c.percentageOf >= 0) {
+            RDSummaryFieldDefinition* made = nullptr;
+            ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getGroupAreaPair(2), m_amount, 0,
+                                                          nullptr, 0, made, 0, c.percentageOf, 1),
+                      Status::Ok)
+                << c.name;
+            made->addUse();
+            ofReport = ofReport || c.percentageOf == 0;
+        }
         const std::vector<FirstPassRow> rows = firstPassRows(c.rows, c.spans);
         DSTotallerInfo* info = makeInfo();
         ASSERT_NE(info, nullptr) << c.name;
@@ -162,7 +178,8 @@ TEST_F(SpilledFirstPassTest, EndsInTheImageTheFinishedTreeSpillsInto)
         std::unique_ptr<DSSpilledFirstPass> pass;
         ASSERT_EQ(DSSpilledFirstPass::create(info, pass), Status::Ok) << c.name;
         info->release();
-        ASSERT_FALSE(pass->holdsWholeTree()) << c.name;
+        // Percentages of the report's total are complete only at the end.
+        ASSERT_EQ(pass->holdsWholeTree(), ofReport) << c.name;
 
         uint32_t mostHeld = 0;
         uint64_t mostBytes = 0;
@@ -183,7 +200,9 @@ TEST_F(SpilledFirstPassTest, EndsInTheImageTheFinishedTreeSpillsInto)
         if (const DSSubgroupNode* groups = tree->getRoot()->getSubgroupNode())
             for (uint32_t i = 0; i < groups->getChildCount(); ++i)
                 largest = std::max(largest, heldBelow(*groups->getChild(i)));
-        EXPECT_LE(mostHeld, largest + 2) << c.name;
+        if (!ofReport) {
+            EXPECT_LE(mostHeld, largest + 2) << c.name;
+        }
 
         std::unique_ptr<DSSpilledTotaller> fromTree, fromPass;
         ASSERT_EQ(DSSpilledTotaller::spill(*tree, fromTree), Status::Ok) << c.name;
