@@ -30,6 +30,16 @@ std::string reasonsOf(const DSReportState& state)
 
 class CheckTest : public ReportStateTest {
 protected:
+    // Services the state asks, kept by the test, which outlives the state's
+    // use of them (the state goes at tear-down).
+    template <typename Services> Services& installServices()
+    {
+        auto made = std::make_unique<Services>();
+        Services& services = *made;
+        m_services = std::move(made);
+        m_state->setCheckServices(&services);
+        return services;
+    }
 
     // A check as the data source runs it: the record selection test first.
     uint32_t check(DSStateChange* outChange = nullptr)
@@ -58,6 +68,8 @@ protected:
     }
 
     RDSummaryFieldDefinition* m_total = nullptr;
+
+    std::unique_ptr<DSCheckServices> m_services;
 };
 
 // A report with two database fields shown, a group with a total, and a
@@ -285,8 +297,7 @@ public:
 
 TEST_F(CheckForChangesTest, TwoPassesAndLookAheadFollowTheReport)
 {
-    TestServices services;
-    m_state->setCheckServices(&services);
+    TestServices& services = installServices<TestServices>();
     struct Case {
         const char* what;
         std::function<void()> setUp;
@@ -333,8 +344,7 @@ TEST_F(CheckForChangesTest, TwoPassesAndLookAheadFollowTheReport)
 
 TEST_F(CheckForChangesTest, AnObjectFormattedLaterStopsTheLookAhead)
 {
-    TestServices services;
-    m_state->setCheckServices(&services);
+    TestServices& services = installServices<TestServices>();
     for (const bool suppressBlank : {false, true}) {
         SCOPED_TRACE(suppressBlank);
         ShownFieldObject* later = show(m_amount);
@@ -422,12 +432,14 @@ TEST_F(CheckForChangesTest, AreasAndTheDataSetsFormulasLimitTheLookAhead)
         DSReportDefinitionInterface view(m_report.definition);
         ASSERT_EQ(view.build(0, static_cast<uint16_t>(m_report.definition->getNGroups() + 1), true, false),
             Status::Ok);
-        AreaServices services;
-        c.setUp(services, ahead, shown->getSection()->getArea());
         m_state = std::make_unique<DSReportState>(m_report.definition);
-        m_state->setCheckServices(&services);
+        AreaServices& services = installServices<AreaServices>();
+        c.setUp(services, ahead, shown->getSection()->getArea());
         m_state->setDefinitionInterface(&view);
-        ASSERT_EQ(check(), Status::Ok);
+        const uint32_t checked = check();
+        // The data set takes its view back after the check, as here.
+        m_state->setDefinitionInterface(nullptr);
+        ASSERT_EQ(checked, Status::Ok);
         EXPECT_EQ(m_state->getLookAheadLevel(), c.level);
         EXPECT_EQ(m_state->getLookAheadLevelWithPlaceholders(), c.withPlaceholders);
         m_state.reset();
@@ -465,9 +477,8 @@ TEST_F(CheckForChangesTest, TheReportsSummaryLayoutDecidesBeforeTheSummaries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SummaryLayoutServices services;
         m_state = std::make_unique<DSReportState>(m_report.definition);
-        m_state->setCheckServices(&services);
+        SummaryLayoutServices& services = installServices<SummaryLayoutServices>();
         ASSERT_EQ(check(), Status::Ok);
         services.changed = c.changed;
         services.status = c.status;
