@@ -181,7 +181,7 @@ public:
     // The data source at `index`, the old layout's list read first when it
     // is waiting; `dataSource` is left as it is past the end. 0.
     [[nodiscard]] uint32_t getDataSourceAt(int32_t index, DSDataSource*& dataSource);
-    int32_t getDataSetCount() const { return static_cast<int32_t>(m_dataSets.size()); }
+    int32_t getDataSetCount() const override { return static_cast<int32_t>(m_dataSets.size()); }
     DSDataSet* getDataSet(int32_t index) const { return m_dataSets[static_cast<size_t>(index)].get(); }
     int32_t getRootNodeCount() const { return static_cast<int32_t>(m_roots.size()); }
     DSDataNode* getRootNode(int32_t index) const { return m_roots[static_cast<size_t>(index)].get(); }
@@ -215,7 +215,7 @@ public:
     // One set reading the whole report, prepared.
     [[nodiscard]] uint32_t resetDataSets();
     void markAllDataSetsForCheck();
-    bool isAnalysisNeeded() const { return m_analysisNeeded != 0; }
+    bool isAnalysisNeeded() const override { return m_analysisNeeded != 0; }
 
     // ---- loaded data ----
     void markDataLoaded(bool recurse);
@@ -245,7 +245,7 @@ public:
     bool hasDataForDocument() const;
     void forceSelectionCheckOfAll() { markAllDataSetsForCheck(); }
     bool isRecheckedAfterVerify() const { return m_recheckedAfterVerify != 0; }
-    bool isOverrideGroupBy() const { return m_overrideGroupBy != 0; }
+    bool isOverrideGroupBy() const override { return m_overrideGroupBy != 0; }
     void setCheckEnvironment(DSChangeCheckEnvironment* environment) { m_checkEnvironment = environment; }
 
     // ---- work passed on to every data source (the first error stops) ----
