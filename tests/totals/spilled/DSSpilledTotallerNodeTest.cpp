@@ -20,6 +20,7 @@
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "totals/tree/DSTotallerNode.h"
 #include "tests/totals/TotalsTestSupport.h"
+#include "tests/totals/spilled/SpilledTestSupport.h"
 
 #include <cstring>
 #include <string>
@@ -30,129 +31,7 @@ using namespace totalstest;
 
 namespace {
 
-struct SpilledNodeRow {
-    std::u16string region;
-    std::u16string city;
-    std::u16string shop;
-    double amount;
-};
-
-// `count` rows over 3 levels; in group order when `ordered`, else spread
-// so that each group's records come back many times.
-std::vector<SpilledNodeRow> spilledNodeRows(uint32_t count, bool ordered)
-{
-    std::vector<SpilledNodeRow> rows;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t key = ordered ? i : (i * 7919u) % count;
-        const uint32_t region = key / 2000;
-        const uint32_t city = key / 150;
-        const uint32_t shop = key / 7;
-        const double amount = key % 13 == 0 ? 0.0 : key % 2 == 0 ? key * 0.5 : key * 0.1;
-        rows.push_back({u"r" + std::u16string(1, static_cast<char16_t>(u'A' + region)),
-                        u"c" + std::u16string(1, static_cast<char16_t>(u'A' + city % 26)) +
-                            std::u16string(1, static_cast<char16_t>(u'a' + city / 26)),
-                        u"s" + std::u16string(1, static_cast<char16_t>(0x100 + shop)), amount});
-    }
-    return rows;
-}
-
-// Group names are the texts of the groups' values, so the first level's
-// names are stored.
-class SpilledNodeTexts : public DSValueTextServices {
-public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::NotImplemented;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::NotImplemented;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::NotImplemented;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
-    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
-    {
-        const void* bytes = nullptr;
-        if (value.getValuePointer(bytes) == Status::Ok && bytes)
-            text = static_cast<const char16_t*>(bytes);
-        return Status::Ok;
-    }
-};
-
-class SpilledTotallerNodeTest : public ReportTest {
-protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        m_previousTexts = SetDSValueTextServices(&m_texts);
-        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
-        m_amount = m_report.addDatabaseField(u"Sales", u"Amount", RDFieldDefinition::NumberType);
-        m_region = m_report.addDatabaseField(u"Sales", u"Region", RDFieldDefinition::StringType);
-        m_city = m_report.addDatabaseField(u"Sales", u"City", RDFieldDefinition::StringType);
-        m_shop = m_report.addDatabaseField(u"Sales", u"Shop", RDFieldDefinition::StringType);
-        RDFieldDefinition* fields[] = {m_region, m_city, m_shop};
-        for (uint16_t level = 0; level < 3; ++level) {
-            auto* group = new RDGroupAreaPair(level, m_report.definition);
-            ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
-            group->setGroupOptions(RDGroupOptions(fields[level], 0, 0));
-        }
-        // A sum and a count at every level but the deepest.
-        for (uint16_t level = 0; level < 3; ++level) {
-            RDAreaPair* pair = level == 0 ? m_report.definition->getReportAreaPair()
-                                          : m_report.definition->getGroupAreaPair(static_cast<uint16_t>(level - 1));
-            for (const int32_t operation : {0, 6}) {
-                RDSummaryFieldDefinition* made = nullptr;
-                ASSERT_EQ(m_report.fields->createSummaryField(pair, m_amount, operation, nullptr, 0, made, 0, -1, 0),
-                          Status::Ok);
-                made->addUse();
-            }
-        }
-    }
-    void TearDown() override
-    {
-        SetDSValueTextServices(m_previousTexts);
-        ReportTest::TearDown();
-    }
-
-    std::unique_ptr<DSTotaller> totalRows(const std::vector<SpilledNodeRow>& rows, bool sequential)
-    {
-        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-        DSTotallerInfo* info = nullptr;
-        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-        if (!info)
-            return nullptr;
-        std::unique_ptr<DSTotaller> totaller;
-        EXPECT_EQ(DSTotaller::create(info, sequential, totaller), Status::Ok);
-        info->release();
-        if (!totaller)
-            return nullptr;
-        for (const SpilledNodeRow& row : rows) {
-            TestRecord record;
-            record.set(m_region, textBytes(row.region));
-            record.set(m_city, textBytes(row.city));
-            record.set(m_shop, textBytes(row.shop));
-            record.set(m_amount, numberBytes(row.amount * 100.0));
-            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
-        }
-        EXPECT_EQ(totaller->finishPass(), Status::Ok);
-        return totaller;
-    }
-
-    SpilledNodeTexts m_texts;
-    DSValueTextServices* m_previousTexts = nullptr;
-    TestReport m_report;
-    RDFieldDefinition* m_amount = nullptr;
-    RDFieldDefinition* m_region = nullptr;
-    RDFieldDefinition* m_city = nullptr;
-    RDFieldDefinition* m_shop = nullptr;
-};
+using SpilledTotallerNodeTest = spilledtest::SalesReportTest;
 
 // Where a node navigation led on either side: none on both, or the same
 // group.
@@ -268,7 +147,7 @@ TEST_F(SpilledTotallerNodeTest, EveryNodeAnswersAsTheTreeDoesAfterALoadAndAfterT
         {"one record", 1, true, true, false},
     };
     for (const auto& c : cases) {
-        auto totaller = totalRows(spilledNodeRows(c.rows, c.ordered), c.sequential);
+        auto totaller = totalRows(spilledtest::salesRows(c.rows, c.ordered), c.sequential);
         ASSERT_NE(totaller, nullptr) << c.name;
         DSSpilledImage image(4);
         ASSERT_EQ(DSSpilledTreeCopy::copyTree(*totaller, image), Status::Ok) << c.name;
@@ -351,7 +230,7 @@ TEST_F(SpilledTotallerNodeTest, EveryNodeAnswersAsTheTreeDoesAfterALoadAndAfterT
 
 TEST_F(SpilledTotallerNodeTest, NavigationPastTheGroupsFailsWithItsCause)
 {
-    auto totaller = totalRows(spilledNodeRows(400, true), true);
+    auto totaller = totalRows(spilledtest::salesRows(400, true), true);
     ASSERT_NE(totaller, nullptr);
     DSSpilledImage image(4);
     ASSERT_EQ(DSSpilledTreeCopy::copyTree(*totaller, image), Status::Ok);

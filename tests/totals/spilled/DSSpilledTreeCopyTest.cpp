@@ -18,6 +18,7 @@
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/totals/TotalsTestSupport.h"
+#include "tests/totals/spilled/SpilledTestSupport.h"
 
 #include <cstring>
 #include <string>
@@ -28,91 +29,11 @@ using namespace totalstest;
 
 namespace {
 
-struct SpillCopyRow {
-    std::u16string region;
-    std::u16string city;
-    std::u16string shop;
-    double amount;
-};
-
-// `count` rows over 3 levels; in group order when `ordered`, else with
-// the values spread so that groups come back many times.
-std::vector<SpillCopyRow> spillCopyRows(uint32_t count, bool ordered)
-{
-    std::vector<SpillCopyRow> rows;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t key = ordered ? i : (i * 7919u) % count;
-        const uint32_t region = key / 2000;
-        const uint32_t city = key / 150;
-        const uint32_t shop = key / 7;
-        // Halves survive a float, tenths do not; every 13th amount is 0.
-        const double amount = key % 13 == 0 ? 0.0 : key % 2 == 0 ? key * 0.5 : key * 0.1;
-        rows.push_back({u"r" + std::u16string(1, static_cast<char16_t>(u'A' + region)),
-                        u"c" + std::u16string(1, static_cast<char16_t>(u'A' + city % 26)) +
-                            std::u16string(1, static_cast<char16_t>(u'a' + city / 26)),
-                        u"s" + std::u16string(1, static_cast<char16_t>(0x100 + shop)), amount});
-    }
-    return rows;
-}
-
-class SpilledTreeCopyTest : public ReportTest {
+// Without value texts unless a test installs them: the tree's groups
+// have no names.
+class SpilledTreeCopyTest : public spilledtest::SalesReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
-        m_amount = m_report.addDatabaseField(u"Sales", u"Amount", RDFieldDefinition::NumberType);
-        m_region = m_report.addDatabaseField(u"Sales", u"Region", RDFieldDefinition::StringType);
-        m_city = m_report.addDatabaseField(u"Sales", u"City", RDFieldDefinition::StringType);
-        m_shop = m_report.addDatabaseField(u"Sales", u"Shop", RDFieldDefinition::StringType);
-        RDFieldDefinition* fields[] = {m_region, m_city, m_shop};
-        for (uint16_t level = 0; level < 3; ++level) {
-            auto* group = new RDGroupAreaPair(level, m_report.definition);
-            ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
-            group->setGroupOptions(RDGroupOptions(fields[level], 0, 0));
-        }
-        // A sum and a count at every level but the deepest, which has none.
-        for (uint16_t level = 0; level < 3; ++level) {
-            RDAreaPair* pair = level == 0 ? m_report.definition->getReportAreaPair()
-                                          : m_report.definition->getGroupAreaPair(static_cast<uint16_t>(level - 1));
-            for (const int32_t operation : {0, 6}) {
-                RDSummaryFieldDefinition* made = nullptr;
-                ASSERT_EQ(m_report.fields->createSummaryField(pair, m_amount, operation, nullptr, 0, made, 0, -1, 0),
-                          Status::Ok);
-                made->addUse();
-            }
-        }
-    }
-
-    std::unique_ptr<DSTotaller> totalRows(const std::vector<SpillCopyRow>& rows, bool sequential)
-    {
-        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
-        DSTotallerInfo* info = nullptr;
-        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
-        if (!info)
-            return nullptr;
-        std::unique_ptr<DSTotaller> totaller;
-        EXPECT_EQ(DSTotaller::create(info, sequential, totaller), Status::Ok);
-        info->release();
-        if (!totaller)
-            return nullptr;
-        for (const SpillCopyRow& row : rows) {
-            TestRecord record;
-            record.set(m_region, textBytes(row.region));
-            record.set(m_city, textBytes(row.city));
-            record.set(m_shop, textBytes(row.shop));
-            record.set(m_amount, numberBytes(row.amount * 100.0));
-            EXPECT_EQ(totaller->accumulateRecord(record), Status::Ok);
-        }
-        EXPECT_EQ(totaller->finishPass(), Status::Ok);
-        return totaller;
-    }
-
-    TestReport m_report;
-    RDFieldDefinition* m_amount = nullptr;
-    RDFieldDefinition* m_region = nullptr;
-    RDFieldDefinition* m_city = nullptr;
-    RDFieldDefinition* m_shop = nullptr;
+    bool namesGroupsByValue() const override { return false; }
 };
 
 void collectSpillGroups(const DSSubtotaller& group, std::vector<std::vector<const DSSubtotaller*>>& levels)
@@ -137,9 +58,9 @@ TEST_F(SpilledTreeCopyTest, EveryGroupAgreesWithTheTreeAfterAStoreAndALoad)
         {"one record", 1, true, true},
     };
     for (const auto& c : cases) {
-        const std::vector<SpillCopyRow> rows = spillCopyRows(c.rows, c.ordered);
+        const std::vector<spilledtest::SalesRow> rows = spilledtest::salesRows(c.rows, c.ordered);
         double rowTotal = 0;
-        for (const SpillCopyRow& row : rows)
+        for (const spilledtest::SalesRow& row : rows)
             rowTotal += row.amount * 100.0;
         auto totaller = totalRows(rows, c.sequential);
         ASSERT_NE(totaller, nullptr) << c.name;
@@ -246,44 +167,15 @@ TEST_F(SpilledTreeCopyTest, EveryGroupAgreesWithTheTreeAfterAStoreAndALoad)
     }
 }
 
-// Group names are the texts of the groups' values.
-class SpillNamingTexts : public DSValueTextServices {
-public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::NotImplemented;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::NotImplemented;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::NotImplemented;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
-    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
-    {
-        const void* bytes = nullptr;
-        if (value.getValuePointer(bytes) == Status::Ok && bytes)
-            text = static_cast<const char16_t*>(bytes);
-        return Status::Ok;
-    }
-};
-
 TEST_F(SpilledTreeCopyTest, FirstLevelNamesAreStoredUpToFortyNineCharacters)
 {
-    SpillNamingTexts texts;
+    spilledtest::GroupValueTexts texts;
     struct Installed {
         DSValueTextServices* previous;
         ~Installed() { SetDSValueTextServices(previous); }
     } installed{SetDSValueTextServices(&texts)};
     const std::u16string names[] = {u"North", std::u16string(49, u'x'), std::u16string(50, u'y'), u""};
-    std::vector<SpillCopyRow> rows;
+    std::vector<spilledtest::SalesRow> rows;
     for (const std::u16string& region : names)
         for (uint32_t i = 0; i < 3; ++i)
             rows.push_back({region, u"c", u"s" + std::u16string(1, static_cast<char16_t>(u'a' + i)), 1.0});
