@@ -13,6 +13,7 @@
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/totals/TotalsTestSupport.h"
+#include "tests/totals/spilled/SpilledTestSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -45,34 +46,6 @@ std::vector<FirstPassRow> firstPassRows(uint32_t count, const uint32_t (&spans)[
     }
     return rows;
 }
-
-class FirstPassTexts : public DSValueTextServices {
-public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::NotImplemented;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::NotImplemented;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::NotImplemented;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
-    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
-    {
-        const void* bytes = nullptr;
-        if (value.getValuePointer(bytes) == Status::Ok && bytes)
-            text = static_cast<const char16_t*>(bytes);
-        return Status::Ok;
-    }
-};
 
 uint32_t heldBelow(const DSSubtotaller& group)
 {
@@ -132,7 +105,7 @@ protected:
         record.set(amount, numberBytes(row.amount * 100.0));
     }
 
-    FirstPassTexts m_texts;
+    spilledtest::GroupValueTexts m_texts;
     DSValueTextServices* m_previousTexts = nullptr;
     TestReport m_report;
     RDFieldDefinition* m_amount = nullptr;
