@@ -5,7 +5,7 @@ set -euo pipefail
 LUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages every build needs.
-LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev libsqlite3-dev unixodbc-dev)
+LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev libsqlite3-dev unixodbc-dev libxml2-dev)
 # Packages the test build needs in addition; PostgreSQL and its ODBC driver
 # are the private server of the ODBC tests (scripts/private-postgres), clang
 # and its runtime libraries (libFuzzer among them) the clang and fuzz builds,
@@ -18,9 +18,10 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # Hijri dates and the month names of the value texts, locales-all the
 # locales glibc's date writes the Japanese, Taiwanese and Thai years in,
 # fonts-noto-core the faces of the scripts DejaVu lacks for the text layout
-# tests, libharfbuzz-bin the hb-shape their shaping is compared with, and
-# unicode-data the Unicode break and bidi test files.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all fonts-noto-core libharfbuzz-bin unicode-data)
+# tests, libharfbuzz-bin the hb-shape their shaping is compared with,
+# unicode-data the Unicode break and bidi test files, and libxml2-utils the
+# xmllint that checks the saved connections' files.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
 # layout, valgrind for the instruction counts).

@@ -1,6 +1,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/connections/DBDatabaseThreadState.h"
 #include "database/engine/QEObjectIdentity.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -26,8 +27,7 @@ uintptr_t keyOf(IQEConnection* connection)
 
 DBConnectionRegistry& DBConnectionRegistry::instance()
 {
-    static DBConnectionRegistry registry;
-    return registry;
+    return GetDatabaseGlobals().connections();
 }
 
 uint32_t DBConnectionRegistry::now() const

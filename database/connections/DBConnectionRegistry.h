@@ -64,6 +64,8 @@ public:
     TickSource setTickSource(TickSource source);
 
 private:
+    // Only the process's database record holds one.
+    friend class DBDatabaseThreadState;
     DBConnectionRegistry() = default;
     uint32_t now() const;
     int32_t indexOf(IQEConnection* connection) const;

@@ -1,6 +1,6 @@
 #include "database/connections/QEEngineComponent.h"
 
-#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/DBDatabaseThreadState.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
@@ -18,11 +18,9 @@
 
 namespace {
 
-// Used only on the library's apartment thread.
 ComPtr<IQEEngine>& keptEngine()
 {
-    static ComPtr<IQEEngine> engine;
-    return engine;
+    return GetDatabaseGlobals().engineComponent();
 }
 
 // The engine's tear-down empties the open-connection registry (without
@@ -30,8 +28,7 @@ ComPtr<IQEEngine>& keptEngine()
 // the component.
 void clearDatabaseGlobals()
 {
-    DBConnectionRegistry::instance().clear();
-    keptEngine().reset();
+    GetDatabaseGlobals().clear();
 }
 
 const bool databaseGlobalsStepRegistered =

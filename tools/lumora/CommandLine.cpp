@@ -11,6 +11,7 @@
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
+#include "tools/lumora/ConnectionCommands.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/EngineFolders.h"
 #include "tools/lumora/FieldCommands.h"
@@ -50,7 +51,7 @@ std::vector<const HostCommand*> HostCommands()
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
-            &ParameterCommands()}) {
+            &ParameterCommands(), &ConnectionCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -1,0 +1,33 @@
+#pragma once
+// The database layer's one record for the whole process: the query-engine
+// component, made on first use and let go of at the end, and the registry
+// of the connections reports have opened. It lives as long as the module.
+#include "database/connections/DBConnectionRegistry.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "foundation/object/CSObject.h"
+#include "platform/com/ComPtr.h"
+
+class DBDatabaseThreadState : public CSObject {
+    DECLARE_DYNAMIC(DBDatabaseThreadState)
+public:
+    DBDatabaseThreadState() = default;
+    // Empties the registry and lets go of the component.
+    ~DBDatabaseThreadState() override;
+    DBDatabaseThreadState(const DBDatabaseThreadState&) = delete;
+    DBDatabaseThreadState& operator=(const DBDatabaseThreadState&) = delete;
+
+    // None until the first GetEngineComponent.
+    ComPtr<IQEEngine>& engineComponent() { return m_engineComponent; }
+    DBConnectionRegistry& connections() { return m_connections; }
+    // What the destructor does, for the engine's shut-down: the registry
+    // emptied without logging anything off, the component released.
+    void clear();
+
+private:
+    ComPtr<IQEEngine> m_engineComponent;
+    DBConnectionRegistry m_connections;
+};
+
+// The process's record, made on first use. Used only on the library's
+// apartment thread.
+DBDatabaseThreadState& GetDatabaseGlobals();
