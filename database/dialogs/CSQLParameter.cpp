@@ -35,7 +35,8 @@ CString localeDateText(std::time_t when, DateParts parts)
         format.reset(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
         break;
     case DateParts::DateAndTime:
-        format.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
+        format.reset(
+            icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
         break;
     case DateParts::TimeOnly:
         format.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));

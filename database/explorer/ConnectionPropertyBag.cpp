@@ -23,6 +23,20 @@ struct DocumentDeleter {
 };
 using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
+// The text without the characters XML cannot hold (controls other than
+// tab, line feed and carriage return, and U+FFFE and U+FFFF), in UTF-8.
+std::string xmlText(const CString& text)
+{
+    std::u16string kept;
+    kept.reserve(static_cast<size_t>(text.GetLength()));
+    for (char16_t c : text.view()) {
+        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        if (!control && c != 0xFFFE && c != 0xFFFF)
+            kept.push_back(c);
+    }
+    return CString(std::move(kept)).ToUtf8();
+}
+
 const xmlChar* asXml(const std::string& text)
 {
     return reinterpret_cast<const xmlChar*>(text.c_str());
@@ -78,9 +92,9 @@ bool ConnectionPropertyBag::save(const CString& path) const
         // xmlNewTextChild escapes the value; the attribute is escaped by
         // the serialiser.
         xmlNode* property = xmlNewTextChild(root, nullptr, asXml(PropertyElement), nullptr);
-        if (!property || !xmlNewProp(property, asXml(NameAttribute), asXml(name.ToUtf8())))
+        if (!property || !xmlNewProp(property, asXml(NameAttribute), asXml(xmlText(name))))
             return false;
-        xmlNodeAddContent(property, asXml(value.ToUtf8()));
+        xmlNodeAddContent(property, asXml(xmlText(value)));
     }
     xmlChar* bytes = nullptr;
     int length = 0;

@@ -18,7 +18,8 @@ public:
     void add(const CString& name, const CString& value) { m_properties.emplace_back(name, value); }
     const std::vector<std::pair<CString, CString>>& properties() const { return m_properties; }
 
-    // False when the file cannot be written.
+    // False when the file cannot be written. Characters XML cannot hold
+    // are left out.
     bool save(const CString& path) const;
     // False when the file is missing, too large or not such a file. Read
     // offline: no network, no external entities.

@@ -101,7 +101,11 @@ void DbItem::addProperty(const CString& name, const CString& value)
 {
     if (!m_propertyString.IsEmpty())
         m_propertyString += u";";
-    m_propertyString += name;
+    // A name cannot hold the characters that end it.
+    CString safeName = name;
+    safeName.Replace(u";", u"");
+    safeName.Replace(u"=", u"");
+    m_propertyString += safeName;
     m_propertyString += u"=";
     const bool quoted = value.Find(u';') >= 0 || (!value.IsEmpty() && value[0] == u'"');
     if (quoted && value.Find(u'"', 1) < 0) {

@@ -87,7 +87,8 @@ public:
     // string or, when it has none, in its nearest ancestor's that has.
     bool findProperty(const CString& name, CString& value) const;
     // Appends an entry; a value holding ";" or beginning with a quote is
-    // quoted, so that it cannot add or end an entry.
+    // quoted and a name loses its ";" and "=", so that neither can add or
+    // end an entry.
     void addProperty(const CString& name, const CString& value);
 
     // The engine's connection properties (none for other items).

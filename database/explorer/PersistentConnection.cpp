@@ -26,6 +26,9 @@ constexpr const char16_t* DescriptionProperty = u"Description";
 constexpr const char16_t* HistoryFileBase = u"DataSource";
 constexpr int32_t MetadataQueryOpenImage = 22747;
 
+// A favorite's file name without its ending, at most; file systems take 255.
+constexpr size_t MaximumFileNameBytes = 200;
+
 // Lines of an ".sds" file are short; a longer one is damage.
 constexpr size_t MaximumSdsLine = 64 * 1024;
 
@@ -118,10 +121,20 @@ CString PersistentConnection::historyFolder()
 
 CString PersistentConnection::favoritePath(const DbItem& item)
 {
-    CString name = item.getName();
-    for (const char16_t* forbidden : {u"\\", u"/", u":", u"*", u"?", u"\"", u"<", u">", u"|"})
-        name.Replace(forbidden, u"_");
-    return textOf(pathOf(favoritesFolder()) / (name.ToUtf8() + ".xml"));
+    constexpr std::u16string_view Forbidden = u"\\/:*?\"<>|";
+    std::u16string name;
+    for (char16_t c : item.getName().view())
+        name.push_back(c < 0x20 || Forbidden.find(c) != std::u16string_view::npos ? u'_' : c);
+    // A long name is cut so that the file name fits the file system's
+    // limit, at a character's end.
+    std::string file = CString(std::move(name)).ToUtf8();
+    if (file.size() > MaximumFileNameBytes) {
+        size_t end = MaximumFileNameBytes;
+        while (end > 0 && (static_cast<unsigned char>(file[end]) & 0xC0) == 0x80)
+            --end;
+        file.resize(end);
+    }
+    return textOf(pathOf(favoritesFolder()) / (file + ".xml"));
 }
 
 CString PersistentConnection::historyPath(const DbItem& item)

@@ -48,7 +48,8 @@ public:
     // has one contains "OLAP" in any case.
     static bool isOlap(const DbItem& item);
     // The file a favorite of `item` is saved in: characters file names may
-    // not hold become "_".
+    // not hold (and control characters) become "_", and a name too long
+    // for a file name is cut.
     static CString favoritePath(const DbItem& item);
     // The history file `item` takes, moved to the front of the history
     // list: its own when it is listed, else a free one, else the oldest.

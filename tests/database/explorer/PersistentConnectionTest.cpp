@@ -230,4 +230,23 @@ TEST_F(PersistentConnectionTest, OlderTextFilesReadWithTheirHeaderAndComeFirst)
     EXPECT_TRUE(std::filesystem::exists(connections() / "Legacy.sds"));
 }
 
+TEST_F(PersistentConnectionTest, AFileReadsNoExternalEntity)
+{
+    std::filesystem::create_directories(connections());
+    const std::filesystem::path secret = m_folder.path() / "secret.txt";
+    std::ofstream(secret) << "top-secret";
+    std::ofstream(connections() / "Entity.xml")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE connection [<!ENTITY leak SYSTEM \"file://" << secret.string()
+        << "\">]>\n<connection><property name=\"Server\">&leak;</property>"
+           "<property name=\"Description\">Entity</property></connection>\n";
+    DbItem favorites(0);
+    ASSERT_TRUE(LoadFavoriteConnections(favorites));
+    ASSERT_EQ(favorites.getChildCount(), 1);
+    DbItem* loaded = nullptr;
+    ASSERT_TRUE(favorites.getChild(0, loaded));
+    CString server;
+    ASSERT_TRUE(loaded->findProperty(u"Server", server));
+    EXPECT_LT(server.Find(u"top-secret"), 0);
+}
+
 } // namespace
