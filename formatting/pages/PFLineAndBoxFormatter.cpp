@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint16_t LineRecord = 67;
 constexpr uint16_t BoxRecord = 68;
-constexpr uint16_t PageRecordVersion = 0x550;
+constexpr uint16_t DrawingRecordVersion = 0x550;
 
 const RDAdornmentTypeInstance* borderOf(const RDReportObject* object)
 {
@@ -69,7 +69,7 @@ uint32_t PFFormattedDrawingObject::writeToArchive(CSRecordArchive& archive, uint
 {
     if (isHidden())
         return 0;
-    if (const uint32_t status = archive.beginRecord(isBox() ? BoxRecord : LineRecord, PageRecordVersion, 1))
+    if (const uint32_t status = archive.beginRecord(isBox() ? BoxRecord : LineRecord, DrawingRecordVersion, 1))
         return status;
     if (const uint32_t status = archive.writePackedPair(left, top))
         return status;

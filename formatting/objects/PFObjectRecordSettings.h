@@ -1,0 +1,75 @@
+#pragma once
+// What the field and text objects of a page read while they are formatted
+// and written: the page's value-format options, the indexes of the shared
+// formats in the page being written, the designer's shrink option for
+// textual objects, and the seam through which an interpreted string (RTF,
+// HTML) is imported into a text definition.
+//
+// Until the encapsulated page keeps its shared lists, the writer of a page
+// hands its indexes through PFObjectRecordIndexes; without one every index
+// is 0.
+#include "formatting/pages/PFHyperlinks.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class RDAdornmentTypeInstance;
+class RDFontColourInstance;
+class RDReportObject;
+class RDReportObjectFormatInstance;
+class RDTextDefinition;
+class RDUseCountedFormat;
+class LogicalFont;
+
+namespace PFValueFormat {
+constexpr uint32_t IncludeFieldValues = 0x01;
+constexpr uint32_t IncludeHiddenFields = 0x02;
+constexpr uint32_t AllowComplexFieldFormatting = 0x04;
+// The archive's header option 0x10 is off around a field record.
+constexpr uint32_t ArchiveCheckOff = 0x20;
+} // namespace PFValueFormat
+
+// The archive header option that bit 0x20 switches off.
+constexpr uint16_t PFArchiveCheckOption = 0x10;
+
+class PFObjectRecordIndexes {
+public:
+    virtual ~PFObjectRecordIndexes() = default;
+    virtual uint32_t objectFormatIndex(const RDReportObjectFormatInstance* format) = 0;
+    virtual uint32_t borderIndex(const RDAdornmentTypeInstance* border) = 0;
+    virtual uint32_t reportObjectIndex(const RDReportObject* object) = 0;
+    virtual uint32_t fieldFormatIndex(const RDUseCountedFormat* format) = 0;
+    virtual uint32_t fontColourIndex(const RDFontColourInstance* fontColour) = 0;
+    // Registration before the records are written (the shared lists grow).
+    virtual void addFontColour(const RDFontColourInstance*) {}
+    virtual void addFieldFormat(const RDUseCountedFormat*) {}
+};
+
+struct PFObjectRecordSettings {
+    uint32_t valueFormat = 0;
+    PFObjectRecordIndexes* indexes = nullptr;
+    // The report's file, for relative links.
+    CString reportPath;
+    PFReportLinkSettings links;
+};
+
+// The settings of the page being written; none gives options 0 and indexes 0.
+const PFObjectRecordSettings& CurrentObjectRecordSettings();
+// Installs the settings for the pages that follow (none: the defaults);
+// the caller keeps them alive while they are installed.
+void SetObjectRecordSettings(const PFObjectRecordSettings* settings);
+
+// The designer's "TextualObjectsCanShrink": a can-grow string or text
+// object also shrinks to its text.
+bool TextualObjectsCanShrink();
+void SetTextualObjectsCanShrink(bool canShrink);
+
+// Imports `text` as `interpretation` (1 RTF, 2 HTML) into the empty
+// `definition`, the field's font and colour the default of what the markup
+// does not set. A status; on failure the caller takes the text as plain.
+using PFTextImporter = uint32_t (*)(RDTextDefinition& definition, const CString& text, int32_t interpretation,
+    LogicalFont* font, uint32_t colour);
+// The import installed by the text-import subsystem; none until then, when
+// every interpreted string is shown as plain text.
+void InstallTextImporter(PFTextImporter importer);
+PFTextImporter InstalledTextImporter();
