@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t MemoryFull = 14594;
+constexpr uint32_t PictureMemoryFull = 14594;
 // The quantizer's tree depth: every bit of each channel.
 constexpr uint32_t ColourBits = 8;
 
@@ -47,7 +47,7 @@ uint32_t CreateBitmap(int32_t width, int32_t height, HBITMAP& bitmap)
 {
     bitmap = nullptr;
     if (width < 1 || height < 1)
-        return ReportError(MemoryFull);
+        return ReportError(PictureMemoryFull);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -60,7 +60,7 @@ uint32_t CreateBitmap(int32_t width, int32_t height, HBITMAP& bitmap)
         if (bitmap)
             DeleteObject(bitmap);
         bitmap = nullptr;
-        return ReportError(MemoryFull);
+        return ReportError(PictureMemoryFull);
     }
     std::memset(bits, 0, DibRowBytes(width, 24) * static_cast<size_t>(height));
     return 0;
@@ -71,17 +71,17 @@ uint32_t QuantizeBitmap(HBITMAP source, HBITMAP& quantized)
     quantized = nullptr;
     DIBSECTION from{};
     if (!readSection(source, from) || from.dsBmih.biBitCount != 24)
-        return ReportError(MemoryFull);
+        return ReportError(PictureMemoryFull);
     CSQuantizer quantizer(PaletteColours, ColourBits);
     if (quantizer.processImage(source) != 1 || quantizer.getColourCount() == 0)
-        return ReportError(MemoryFull);
+        return ReportError(PictureMemoryFull);
     std::vector<RGBQUAD> table;
     std::vector<uint8_t> info;
     try {
         table.resize(quantizer.getColourCount());
         info.resize(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     } catch (const std::bad_alloc&) {
-        return ReportError(MemoryFull);
+        return ReportError(PictureMemoryFull);
     }
     quantizer.getColourTable(table.data());
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
@@ -98,7 +98,7 @@ uint32_t QuantizeBitmap(HBITMAP source, HBITMAP& quantized)
     if (!made || !bits) {
         if (made)
             DeleteObject(made);
-        return ReportError(MemoryFull);
+        return ReportError(PictureMemoryFull);
     }
     // Both sections have the same row order, so rows map one to one.
     const int32_t width = from.dsBmih.biWidth;
