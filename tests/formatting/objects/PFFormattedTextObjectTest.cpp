@@ -1,0 +1,281 @@
+// Formatted text objects: the text of the record (embedded fields with the
+// record's values, empty field lines dropped), the horizontal page number
+// rewritten for later pages, grow and shrink, the split at the page end,
+// and records 49 and 51.
+#include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/textlayout/RDUniscribeTextLayout.h"
+#include "tests/formatting/objects/FieldObjectPageSupport.h"
+#include "tests/report/FormattingContextDouble.h"
+
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/text/RDFieldElement.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDTagElement.h"
+#include "objects/text/RDTextDefinition.h"
+#include "objects/text/RDTextElement.h"
+#include "objects/text/RDTextObject.h"
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace fieldpagetest;
+
+namespace {
+
+// The record's values by field: a string, or an integer of 32 bits.
+class RecordValues : public formattingtest::FormattingContextDouble {
+public:
+    class Source : public PFFieldValueSource {
+    public:
+        uint32_t lock() override { return 0; }
+        uint32_t read(int32_t valueType, const void*& value) override
+        {
+            value = nullptr;
+            if (const auto* text = std::get_if<std::u16string>(&held))
+                value = valueType == 11 || valueType == 13 ? static_cast<const void*>(text->c_str()) : nullptr;
+            else if (const auto* number = std::get_if<int32_t>(&held))
+                value = number;
+            return 0;
+        }
+        void unlock() override {}
+        std::variant<std::monostate, std::u16string, int32_t> held;
+    };
+
+    uint32_t getValueSource(RDFieldDefinitionInterface* field, uint16_t, const RDUseCountedFormat*,
+        PFFieldValueSource*& source) override
+    {
+        auto found = values.find(field);
+        source = found == values.end() ? nullptr : &found->second;
+        return 0;
+    }
+    std::map<RDFieldDefinitionInterface*, Source> values;
+};
+
+class TextObjectTest : public FieldPageTest {
+protected:
+    using Piece = std::variant<std::u16string, RDFieldDefinition*>;
+
+    // A text object at (100, 200) of `size` whose paragraphs hold the
+    // pieces given.
+    RDTextObject* textObject(const std::vector<std::vector<Piece>>& paragraphs, SIZE size = SIZE{2880, 240})
+    {
+        auto* object = new RDTextObject(m_detail);
+        auto* definition = new RDTextDefinition;
+        for (const auto& pieces : paragraphs) {
+            auto* paragraph = new RDParagraph;
+            for (const Piece& piece : pieces) {
+                if (const auto* text = std::get_if<std::u16string>(&piece))
+                    paragraph->appendElement(new RDTextElement(CString(text->c_str()), realisedFont(), 0, 0));
+                else
+                    paragraph->appendElement(new RDFieldElement(std::get<RDFieldDefinition*>(piece), realisedFont(), 0));
+            }
+            EXPECT_TRUE(definition->insertParagraph(paragraph, definition->getParagraphCount()));
+        }
+        object->setTextDefinition(definition);
+        object->setTopLeft(POINT{100, 200});
+        object->setSize(size);
+        objectFormatOf(*object).setKeepObjectTogether(0);
+        m_detail->addObject(object);
+        return object;
+    }
+    LogicalFont* realisedFont()
+    {
+        LogicalFont* shown = font();
+        if (shown && shown->getHeight() == 0) {
+            EXPECT_TRUE(shown->realize(*m_measuring));
+        }
+        return shown;
+    }
+    RDFieldDefinition* stringField(const std::u16string& value)
+    {
+        static int32_t serial = 0;
+        RDFieldDefinition* field = m_report.addDatabaseField(u"people",
+            CString((u"name" + std::u16string(1, static_cast<char16_t>(u'a' + serial++ % 26))).c_str()), 11);
+        record.values[field].held = value;
+        return field;
+    }
+
+    std::unique_ptr<PFFormattedTextObject> formatText(RDTextObject* object, int32_t bottomLimit = 20000,
+        PFPageStartInfo* this_ = nullptr, PFPageStartInfo* next = nullptr, bool continued = false)
+    {
+        auto made = std::make_unique<PFFormattedTextObject>(object, nullptr);
+        made->setFormattingContext(&record);
+        made->continuedFromPreviousPage = continued ? 1 : 0;
+        uint16_t discard = 0;
+        EXPECT_EQ(made->format(discard, 20000, bottomLimit, this_, next, nullptr, m_measuring.get(), 0, nullptr, 0, 0),
+            0u);
+        return made;
+    }
+    static std::u16string plainText(const RDTextDefinition* definition)
+    {
+        CString text;
+        if (definition)
+            definition->getPlainText(text, true);
+        return text.str();
+    }
+
+    RecordValues record;
+};
+
+TEST_F(TextObjectTest, EmbeddedFieldsTakeTheRecordsValues)
+{
+    RDTextObject* object = textObject({{u"Dear ", stringField(u"Ada"), u", welcome"}});
+    auto text = formatText(object);
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Dear Ada, welcome");
+    EXPECT_NE(text->getTextDefinition(), object->getTextDefinition()) << "a copy for the record";
+    EXPECT_EQ(text->hasFieldText, 1);
+    EXPECT_EQ(text->lineCount, 1);
+
+    RDTextObject* plain = textObject({{u"no fields here"}});
+    auto same = formatText(plain);
+    EXPECT_EQ(same->getTextDefinition(), plain->getTextDefinition()) << "a text without fields is used as it is";
+}
+
+TEST_F(TextObjectTest, EmptyFieldLinesAreDroppedButNotTheOnlyLine)
+{
+    const struct {
+        const char* name;
+        bool drop;
+        bool onlyLine;
+        const char16_t* expected;
+    } cases[] = {
+        {"dropped", true, false, u"first\r\nlast"},
+        {"kept without the option", false, false, u"first\r\n\r\nlast"},
+        {"the only line stays", true, true, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDTextObject* object = c.onlyLine ? textObject({{stringField(u"")}})
+                                          : textObject({{u"first"}, {stringField(u"")}, {u"last"}});
+        object->setSuppressBlankEmbeddedFieldLines(c.drop);
+        auto text = formatText(object);
+        EXPECT_EQ(plainText(text->getTextDefinition()), c.expected);
+        if (c.onlyLine) {
+            EXPECT_EQ(text->getTextDefinition()->getParagraphCount(), 1);
+        }
+    }
+}
+
+TEST_F(TextObjectTest, TheHorizontalPageNumberIsRewrittenOnPageTwo)
+{
+    RDSpecialVarFieldDefinition* across = nullptr;
+    ASSERT_EQ(m_report.fields->getSpecialField(RDSpecialVarFieldDefinition::HPageNumber, across), 0u);
+    record.values[across].held = int32_t{1};
+    RDTextObject* object = textObject({{u"Page ", across}});
+    // Page numbers without decimals.
+    auto& element = static_cast<RDFieldElement&>(*object->getTextDefinition()->getParagraph(0)->getElement(1));
+    element.getFieldFormat().getNumericFormat().setDecimalPlaces(0);
+    auto text = formatText(object);
+    ASSERT_TRUE(text->holdsHorizontalPageNumber());
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Page 1");
+    const RDParagraph& marked = *text->getTextDefinition()->getParagraph(0);
+    ASSERT_EQ(marked.getElementCount(), 4) << "text, opening tag, number, closing tag";
+    EXPECT_TRUE(marked.getElement(1)->isTagElement());
+    EXPECT_TRUE(marked.getElement(3)->isTagElement());
+
+    text->setHorizontalPageNumber(1, 3, 0);
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Page 1");
+    text->setHorizontalPageNumber(2, 3, 0);
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Page 2");
+    ASSERT_NE(text->getTextLayout(), nullptr);
+    EXPECT_EQ(text->getTextLayout()->getTextDefinition(), text->getTextDefinition()) << "laid out again";
+    text->setHorizontalPageNumber(3, 3, 0);
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Page 3") << "the tags survive a rewrite";
+}
+
+TEST_F(TextObjectTest, GrowthShrinkAndTheSplitFollowTheText)
+{
+    RDTextObject* probe = textObject({{u"x"}});
+    auto measured = formatText(probe);
+    ASSERT_NE(measured->getTextLayout(), nullptr);
+    int32_t line = 0;
+    measured->getTextLayout()->getHeightBetween(line, nullptr, nullptr, true);
+    ASSERT_GT(line, 0);
+
+    // Shrinking: one line in a three-line box.
+    SetTextualObjectsCanShrink(true);
+    RDTextObject* small = textObject({{u"one line"}}, SIZE{2880, 3 * line});
+    objectFormatOf(*small).setCanGrowFlag(1);
+    EXPECT_EQ(formatText(small)->height, line);
+    SetTextualObjectsCanShrink(false);
+    EXPECT_EQ(formatText(small)->height, 3 * line) << "without the option it keeps its box";
+
+    // A box taller than the page left whose text fits: all the text now,
+    // nothing left for the next page.
+    RDTextObject* tall = textObject({{u"short"}}, SIZE{2880, 4000});
+    PFPageStartInfo next;
+    auto first = formatText(tall, 200 + 1000, nullptr, &next);
+    EXPECT_EQ(first->continuesOnNextPage, 1);
+    uint16_t fits = 0;
+    ASSERT_EQ(first->fitIntoSpaceLeft(fits, POINT{20000, 1200}, nullptr, &next, 0, m_measuring.get()), 0u);
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(first->height, 1000);
+    const auto* state = dynamic_cast<PFFormattedTextObjectState*>(next.findObjectState(tall));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->restart, 0);
+    auto rest = formatText(tall, 20000, &next, nullptr, true);
+    EXPECT_EQ(rest->hasContent, 0) << "the continuation prints nothing";
+
+    // A text that fits leaves no state.
+    PFPageStartInfo none;
+    auto fitting = formatText(small, 20000, nullptr, &none);
+    EXPECT_EQ(fitting->continuesOnNextPage, 0);
+    EXPECT_EQ(none.getObjectStateCount(), 0);
+
+    // Must split at the top of a page with room for no line: one line.
+    std::u16string many;
+    for (int32_t i = 0; i < 40; ++i)
+        many += u"word ";
+    RDTextObject* longText = textObject({{many}}, SIZE{1500, line});
+    objectFormatOf(*longText).setCanGrowFlag(1);
+    longText->setTopLeft(POINT{100, 0});
+    PFPageStartInfo after;
+    auto top = formatText(longText, 20000, nullptr, &after);
+    ASSERT_GT(top->getTextLayout()->getLineCount(), 2);
+    ASSERT_EQ(top->fitIntoSpaceLeft(fits, POINT{20000, line / 2}, nullptr, &after, 0, m_measuring.get()), 0u);
+    EXPECT_EQ(fits, 0);
+    ASSERT_EQ(top->fitIntoSpaceLeft(fits, POINT{20000, line / 2}, nullptr, &after, 1, m_measuring.get()), 0u);
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(top->lineCount, 1);
+    const auto* split = dynamic_cast<PFFormattedTextObjectState*>(after.findObjectState(longText));
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->restart, 1);
+    int32_t nextLine = 0;
+    ASSERT_EQ(top->getTextLayout()->positionToLineNumber(split->position, nextLine), 0u);
+    EXPECT_EQ(nextLine, 1);
+}
+
+TEST_F(TextObjectTest, ATextWithFieldsWritesRecord49AndItsLinesAPlainOne51)
+{
+    settings.links.hasDefinition = false;
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField);
+        RDTextObject* object
+            = withField ? textObject({{u"Hello ", stringField(u"Bo")}}) : textObject({{u"Hello there"}});
+        auto text = formatText(object);
+        roundTrip([&](CSRecordArchive& archive) { return text->writeToArchive(archive, 0, 0); },
+            [&](CSRecordArchive& reader, size_t) {
+                uint16_t tag = 0, version = 0;
+                uint32_t length = 0;
+                ASSERT_EQ(reader.readRecordHeader(tag, version, length), 0u);
+                EXPECT_EQ(tag, withField ? 49 : 51);
+                uint8_t flags = 0;
+                readCommonPart(reader, flags);
+                int32_t first = 0, last = 0;
+                ASSERT_EQ(reader.readPackedLong(first), 0u);
+                ASSERT_EQ(reader.readPackedLong(last), 0u);
+                EXPECT_EQ(first, 1);
+                EXPECT_EQ(last, 1);
+                ASSERT_EQ(reader.endRecordRead(), 0u);
+                if (withField) {
+                    version = 0x550;
+                    EXPECT_EQ(reader.findRecord(50, version, 0xFFFF, length), 0u) << "the closing record";
+                }
+            });
+    }
+}
+
+} // namespace
