@@ -54,9 +54,18 @@ RDParagraph* paragraphLike(const RDParagraph& from)
     return made;
 }
 
-bool appendTextLike(RDParagraph& paragraph, const CString& text, const RDParagraphElement& like)
+bool appendTextLike(RDParagraph& paragraph, const CString& text, const RDParagraphElement& like,
+    const PFTextOptions* options = nullptr)
 {
-    auto* element = new (std::nothrow) RDTextElement(text, like.getFontColour(), like.getCharacterSpacing());
+    RDTextElement* element = nullptr;
+    if (options && (options->flags & (PFTextOptions::Font | PFTextOptions::Colour))) {
+        const RDFontColour& own = like.getFontColour();
+        LogicalFont* font = (options->flags & PFTextOptions::Font) ? options->font : own.getFont();
+        const uint32_t colour = (options->flags & PFTextOptions::Colour) ? options->colour : own.getColour();
+        element = new (std::nothrow) RDTextElement(text, font, colour, like.getCharacterSpacing());
+    } else {
+        element = new (std::nothrow) RDTextElement(text, like.getFontColour(), like.getCharacterSpacing());
+    }
     if (!element)
         return false;
     if (paragraph.insertElementAt(element, paragraph.getElementCount()))
@@ -79,7 +88,27 @@ bool appendParagraph(RDTextDefinition& definition, RDParagraph* paragraph)
     return false;
 }
 
+RDParagraph* paragraphLike(const RDParagraph& from, const PFTextOptions& options)
+{
+    RDParagraph* made = paragraphLike(from);
+    if (made && (options.flags & PFTextOptions::Alignment))
+        made->setHorAlignment(options.alignment);
+    return made;
+}
+
 } // namespace
+
+PFTextOptions PFTextOptions::of(const RDTextObject& object)
+{
+    PFTextOptions options;
+    options.flags = object.getInstanceFlags() & (PlainText | Font | Colour | Alignment);
+    if (options.flags & PlainText)
+        object.getText(options.text, true);
+    options.font = object.getFont();
+    options.colour = object.getTextColour();
+    options.alignment = object.getHorAlignment();
+    return options;
+}
 
 PFFormattedTextObjectState::PFFormattedTextObjectState(RDReportObject* object, int32_t shown, uint32_t at,
     uint16_t restartWord, RDTextDefinition* definition, RDUniscribeTextLayout* layout)
@@ -177,7 +206,7 @@ int32_t PFFormattedTextObject::lineNumberOf(uint32_t position) const
 }
 
 uint32_t PFFormattedTextObject::appendFieldValue(RDTextDefinition& target, RDParagraph*& paragraph,
-    const RDFieldElement& element, bool& empty)
+    const RDFieldElement& element, const PFTextOptions& options, bool& empty)
 {
     empty = true;
     RDFieldDefinition* field = element.getFieldDefinition();
@@ -245,7 +274,7 @@ uint32_t PFFormattedTextObject::appendFieldValue(RDTextDefinition& target, RDPar
         delete opening;
         return ReportError(EmbeddedFieldNotFormatted, TextMemoryFull);
     }
-    if (!appendTextLike(*paragraph, text, element))
+    if (!appendTextLike(*paragraph, text, element, &options))
         return ReportError(EmbeddedFieldNotFormatted, TextMemoryFull);
     if (tagged) {
         auto* closing = new (std::nothrow) RDTagElement(RDTagElement::Closing, const_cast<RDFieldElement*>(&element));
@@ -258,16 +287,19 @@ uint32_t PFFormattedTextObject::appendFieldValue(RDTextDefinition& target, RDPar
     return 0;
 }
 
-uint32_t PFFormattedTextObject::prepareText(const RDTextDefinition* source, bool dropEmptyFieldLines,
-    RDTextDefinition*& prepared)
+uint32_t PFFormattedTextObject::prepareText(const PFTextOptions& options, const RDTextDefinition* source,
+    bool dropEmptyFieldLines, RDTextDefinition*& prepared)
 {
     prepared = nullptr;
-    if (!source)
-        return 0;
-    if (!source->hasFieldElements()) {
-        prepared = const_cast<RDTextDefinition*>(source);
-        prepared->addUse();
-        return 0;
+    const bool overridden = (options.flags & (PFTextOptions::Font | PFTextOptions::Colour | PFTextOptions::Alignment)) != 0;
+    if (!(options.flags & PFTextOptions::PlainText)) {
+        if (!source)
+            return 0;
+        if (!source->hasFieldElements() && !overridden) {
+            prepared = const_cast<RDTextDefinition*>(source);
+            prepared->addUse();
+            return 0;
+        }
     }
     auto* made = new (std::nothrow) RDTextDefinition;
     if (!made)
@@ -277,10 +309,42 @@ uint32_t PFFormattedTextObject::prepareText(const RDTextDefinition* source, bool
         made->release();
         return status;
     };
+    if (options.flags & PFTextOptions::PlainText) {
+        // One paragraph per line of the string, in the look of the first
+        // element of the text (or the overrides).
+        const RDParagraph* first = source && source->getParagraphCount() > 0 ? source->getParagraph(0) : nullptr;
+        const RDParagraphElement* look = first && first->getElementCount() > 0 ? first->getElement(0) : nullptr;
+        std::u16string_view rest = options.text.view();
+        while (true) {
+            const size_t end = rest.find(u"\r\n");
+            const std::u16string line(rest.substr(0, end));
+            RDParagraph* paragraph = first ? paragraphLike(*first, options) : new (std::nothrow) RDParagraph;
+            if (!paragraph || !appendParagraph(*made, paragraph))
+                return fail(ReportError(TextMemoryFull));
+            if (!first && (options.flags & PFTextOptions::Alignment))
+                paragraph->setHorAlignment(options.alignment);
+            bool added = false;
+            if (look) {
+                added = appendTextLike(*paragraph, CString(line.c_str()), *look, &options);
+            } else {
+                auto* element = new (std::nothrow) RDTextElement(CString(line.c_str()), options.font, options.colour, 0);
+                added = element && paragraph->insertElementAt(element, 0);
+                if (!added)
+                    delete element;
+            }
+            if (!added)
+                return fail(ReportError(TextMemoryFull));
+            if (end == std::u16string_view::npos)
+                break;
+            rest = rest.substr(end + 2);
+        }
+        prepared = made;
+        return 0;
+    }
     const int32_t count = source->getParagraphCount();
     for (int32_t p = 0; p < count; ++p) {
         const RDParagraph& from = *source->getParagraph(p);
-        RDParagraph* paragraph = paragraphLike(from);
+        RDParagraph* paragraph = paragraphLike(from, options);
         if (!paragraph || !appendParagraph(*made, paragraph))
             return fail(ReportError(TextMemoryFull));
         const int32_t firstOfThis = made->getParagraphCount() - 1;
@@ -292,11 +356,11 @@ uint32_t PFFormattedTextObject::prepareText(const RDTextDefinition* source, bool
                 heldFields = true;
                 bool empty = true;
                 if (const uint32_t status
-                    = appendFieldValue(*made, paragraph, static_cast<const RDFieldElement&>(element), empty))
+                    = appendFieldValue(*made, paragraph, static_cast<const RDFieldElement&>(element), options, empty))
                     return fail(status);
                 allFieldsEmpty = allFieldsEmpty && empty;
             } else if (element.isTextElement()) {
-                if (!appendTextLike(*paragraph, element.getText(), element))
+                if (!appendTextLike(*paragraph, element.getText(), element, &options))
                     return fail(ReportError(TextMemoryFull));
             }
         }
@@ -306,7 +370,7 @@ uint32_t PFFormattedTextObject::prepareText(const RDTextDefinition* source, bool
             while (made->getParagraphCount() > firstOfThis)
                 made->deleteParagraph(made->getParagraphCount() - 1);
     }
-    hasFieldText = 1;
+    hasFieldText = source->hasFieldElements() ? 1 : 0;
     prepared = made;
     return 0;
 }
@@ -358,7 +422,8 @@ uint32_t PFFormattedTextObject::format(uint16_t&, int32_t, int32_t bottomLimit, 
     if (!textDefinition) {
         const RDTextObject* text = getTextObject();
         RDTextDefinition* prepared = nullptr;
-        if (const uint32_t status = prepareText(text ? text->getTextDefinition() : nullptr,
+        const PFTextOptions options = text ? PFTextOptions::of(*text) : PFTextOptions{};
+        if (const uint32_t status = prepareText(options, text ? text->getTextDefinition() : nullptr,
                 text && text->getSuppressBlankEmbeddedFieldLines() != 0, prepared))
             return status;
         setShared(prepared, nullptr);

@@ -11,11 +11,31 @@
 
 #include <cstdint>
 
+class LogicalFont;
 class PFFormattingContext;
 class RDParagraph;
 class RDTextDefinition;
 class RDTextObject;
 class RDUniscribeTextLayout;
+
+// What the report text object overrides for its instance: 0x01 the text
+// is given as a plain string, 0x02 the font, 0x04 the colour, 0x08 the
+// paragraphs' alignment.
+struct PFTextOptions {
+    static constexpr uint32_t PlainText = 0x01;
+    static constexpr uint32_t Font = 0x02;
+    static constexpr uint32_t Colour = 0x04;
+    static constexpr uint32_t Alignment = 0x08;
+
+    uint32_t flags = 0;
+    CString text;
+    LogicalFont* font = nullptr;
+    uint32_t colour = 0;
+    int32_t alignment = 0;
+
+    // The overrides the text object holds.
+    static PFTextOptions of(const RDTextObject& object);
+};
 
 class PFFormattedTextObjectState : public PFFormattedReportObjectState {
 public:
@@ -75,8 +95,8 @@ public:
     // The text of the record: the report text itself when it embeds no
     // field, else a copy with each field's value. 29792 with the cause
     // when a field cannot be formatted, 14594 when memory runs short.
-    [[nodiscard]] uint32_t prepareText(const RDTextDefinition* source, bool dropEmptyFieldLines,
-        RDTextDefinition*& prepared);
+    [[nodiscard]] uint32_t prepareText(const PFTextOptions& options, const RDTextDefinition* source,
+        bool dropEmptyFieldLines, RDTextDefinition*& prepared);
     // The layout of `definition` on `port` in `extent` twips; 14596
     // without a port.
     [[nodiscard]] uint32_t createLayout(CSPort* port, RDTextDefinition* definition, int32_t extent);
@@ -105,7 +125,7 @@ protected:
     // Appends the value of the field element to `paragraph` (or, imported,
     // as paragraphs of `target`); whether its text was empty.
     [[nodiscard]] uint32_t appendFieldValue(RDTextDefinition& target, RDParagraph*& paragraph,
-        const class RDFieldElement& element, bool& empty);
+        const class RDFieldElement& element, const PFTextOptions& options, bool& empty);
 
     RDTextDefinition* textDefinition = nullptr;
     RDUniscribeTextLayout* textLayout = nullptr;

@@ -279,3 +279,65 @@ TEST_F(TextObjectTest, ATextWithFieldsWritesRecord49AndItsLinesAPlainOne51)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, TheInstanceOverridesShapeThePreparedText)
+{
+    RDTextObject* object = textObject({{u"Dear ", stringField(u"Cy")}, {u"second"}});
+    LogicalFont* other = font(400);
+    PFFormattedTextObject text(object, nullptr);
+    text.setFormattingContext(&record);
+
+    PFTextOptions plain;
+    plain.flags = PFTextOptions::PlainText | PFTextOptions::Alignment;
+    plain.text = CString(u"one\r\ntwo\r\nthree");
+    plain.alignment = RDParagraph::AlignRight;
+    RDTextDefinition* prepared = nullptr;
+    ASSERT_EQ(text.prepareText(plain, object->getTextDefinition(), false, prepared), 0u);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(plainText(prepared), u"one\r\ntwo\r\nthree");
+    ASSERT_EQ(prepared->getParagraphCount(), 3);
+    EXPECT_EQ(prepared->getParagraph(2)->getHorAlignment(), RDParagraph::AlignRight);
+    EXPECT_EQ(prepared->getParagraph(1)->getElement(0)->getFontColour().getFont(), realisedFont())
+        << "in the look of the text's first element";
+    prepared->release();
+
+    PFTextOptions recoloured;
+    recoloured.flags = PFTextOptions::Font | PFTextOptions::Colour;
+    recoloured.font = other;
+    recoloured.colour = 0x00FF00;
+    ASSERT_EQ(text.prepareText(recoloured, object->getTextDefinition(), false, prepared), 0u);
+    EXPECT_EQ(plainText(prepared), u"Dear Cy\r\nsecond");
+    for (int32_t p = 0; p < prepared->getParagraphCount(); ++p)
+        for (int32_t e = 0; e < prepared->getParagraph(p)->getElementCount(); ++e) {
+            const RDFontColour& look = prepared->getParagraph(p)->getElement(e)->getFontColour();
+            EXPECT_EQ(look.getFont(), other);
+            EXPECT_EQ(look.getColour(), 0x00FF00u);
+        }
+    prepared->release();
+
+    RDTextObject* plainObject = textObject({{u"unchanged"}});
+    PFTextOptions none;
+    ASSERT_EQ(text.prepareText(none, plainObject->getTextDefinition(), false, prepared), 0u);
+    EXPECT_EQ(prepared, plainObject->getTextDefinition());
+    prepared->release();
+}
+
+TEST_F(TextObjectTest, OnAReportOnePageWideTheHorizontalPageNumberCanBeDropped)
+{
+    RDSpecialVarFieldDefinition* across = nullptr;
+    ASSERT_EQ(m_report.fields->getSpecialField(RDSpecialVarFieldDefinition::HPageNumber, across), 0u);
+    record.values[across].held = int32_t{1};
+    RDTextObject* object = textObject({{u"Page ", across}});
+    auto& element = static_cast<RDFieldElement&>(*object->getTextDefinition()->getParagraph(0)->getElement(1));
+    element.getFieldFormat().getNumericFormat().setDecimalPlaces(0);
+    auto text = formatText(object);
+    text->setHorizontalPageNumber(1, 1, 0);
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Page 1") << "printed as formatted";
+    element.getFieldFormat().getNumericFormat().setSuppressIfZero(1);
+    text->setHorizontalPageNumber(1, 1, 0);
+    EXPECT_EQ(plainText(text->getTextDefinition()), u"Page ");
+}
+
+} // namespace
