@@ -10,6 +10,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDNumericFieldFormat.h"
@@ -714,6 +715,39 @@ uint32_t PFFormattedTextObject::writeToArchive(CSRecordArchive& archive, int32_t
 }
 
 uint32_t PFFormattedTextObject::writeInGridRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,
+    int32_t xOffset, int32_t yOffset)
+{
+    if (!isVisible())
+        return 0;
+    const uint32_t place[2] = {row, column};
+    return writeTextRecord(archive, InGridRecord, InGridEndRecord, place, xOffset, yOffset);
+}
+
+PFFormattedSection* PFFormattedTextObjectInGrid::getFormattedSection() const
+{
+    return cell ? cell->getFormattedSection() : formattedSection;
+}
+
+POINT PFFormattedTextObjectInGrid::getSectionOrigin() const
+{
+    return cell ? cell->getSectionOrigin() : PFFormattedTextObject::getSectionOrigin();
+}
+
+POINT PFFormattedTextObjectInGrid::getCellPosition() const
+{
+    const POINT at = cell ? cell->getPosition() : POINT{0, 0};
+    return POINT{at.x + cellOffsetX, at.y + cellOffsetY};
+}
+
+RECT PFFormattedTextObjectInGrid::getContentRect() const
+{
+    const POINT at = getCellPosition();
+    const RECT bounds{at.x, at.y, at.x + width, at.y + height};
+    const RDAdornmentTypeInstance* frame = getBorder();
+    return frame ? frame->getOuterRect(bounds) : bounds;
+}
+
+uint32_t PFFormattedTextObjectInGrid::writeCellRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,
     int32_t xOffset, int32_t yOffset)
 {
     if (!isVisible())

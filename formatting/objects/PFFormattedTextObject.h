@@ -83,8 +83,8 @@ public:
         PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort) override;
     bool findText(const CString& request, uint32_t& found, uint16_t forward, int32_t, int32_t) override;
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
-    // Record 59 (61 for a text without fields in a grid cell) with the row
-    // and column.
+    // Record 59 with the row and column, the lines' records and record 60
+    // (a section-heading label).
     [[nodiscard]] virtual uint32_t writeInGridRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,
         int32_t xOffset, int32_t yOffset);
     // The font colour of every element that is not a tag.
@@ -132,4 +132,27 @@ protected:
     PFFormattingContext* formattingContext = nullptr;
     CSPort* measuringPort = nullptr;
     uint16_t horizontalPageNumber = 0;
+};
+
+// A text object in a cell of a grid or cross-tab: placed by its offsets in
+// the cell, never copied.
+class PFFormattedTextObjectInGrid : public PFFormattedTextObject {
+public:
+    using PFFormattedTextObject::PFFormattedTextObject;
+    bool isTextObjectInGrid() const override { return true; }
+    PFFormattedReportObjectBase* clone() const override { return nullptr; }
+    PFFormattedSection* getFormattedSection() const override;
+    POINT getSectionOrigin() const override;
+    RECT getContentRect() const override;
+    // The cell's position plus the offsets.
+    POINT getCellPosition() const;
+    // Record 59 when the report text embeds fields (then its lines and
+    // record 60), else 61.
+    [[nodiscard]] uint32_t writeCellRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,
+        int32_t xOffset, int32_t yOffset);
+
+    int32_t cellOffsetX = 0;
+    int32_t cellOffsetY = 0;
+    // The grid cell's formatted object that holds it; not owned.
+    PFFormattedReportObjectBase* cell = nullptr;
 };

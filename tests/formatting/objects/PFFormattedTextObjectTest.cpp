@@ -341,3 +341,52 @@ TEST_F(TextObjectTest, OnAReportOnePageWideTheHorizontalPageNumberCanBeDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, ATextInAGridCellStandsAtItsOffsetsAndWritesCellRecords)
+{
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField);
+        RDTextObject* object
+            = withField ? textObject({{u"Total ", stringField(u"9")}}) : textObject({{u"Heading"}});
+        PFFormattedTextObject cellObject(object, nullptr);
+        cellObject.setPosition(POINT{1000, 2000});
+        PFFormattedTextObjectInGrid text(object, nullptr);
+        text.setFormattingContext(&record);
+        text.cell = &cellObject;
+        text.cellOffsetX = 30;
+        text.cellOffsetY = 40;
+        uint16_t discard = 0;
+        ASSERT_EQ(text.format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0),
+            0u);
+        EXPECT_EQ(text.clone(), nullptr);
+        EXPECT_TRUE(text.isTextObjectInGrid());
+        const RECT content = text.getContentRect();
+        EXPECT_EQ(content.left, 1030);
+        EXPECT_EQ(content.top, 2040);
+        settings.links.hasDefinition = false;
+        roundTrip([&](CSRecordArchive& archive) { return text.writeCellRecord(archive, 2, 5, 0, 0); },
+            [&](CSRecordArchive& reader, size_t) {
+                uint16_t tag = 0, version = 0;
+                uint32_t length = 0;
+                ASSERT_EQ(reader.readRecordHeader(tag, version, length), 0u);
+                EXPECT_EQ(tag, withField ? 59 : 61);
+                uint8_t flags = 0;
+                readCommonPart(reader, flags);
+                int32_t first = 0, last = 0, row = 0, column = 0;
+                ASSERT_EQ(reader.readPackedLong(first), 0u);
+                ASSERT_EQ(reader.readPackedLong(last), 0u);
+                ASSERT_EQ(reader.readPackedLong(row), 0u);
+                ASSERT_EQ(reader.readPackedLong(column), 0u);
+                EXPECT_EQ(row, 2);
+                EXPECT_EQ(column, 5);
+                ASSERT_EQ(reader.endRecordRead(), 0u);
+                version = 0x550;
+                EXPECT_EQ(reader.findRecord(60, version, 0xFFFF, length) == 0, withField)
+                    << "the lines and record 60 follow only record 59";
+            });
+    }
+}
+
+} // namespace
