@@ -7,6 +7,7 @@
 
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 
 using namespace fieldpagetest;
@@ -310,6 +311,47 @@ TEST_F(OtherFieldTest, ACloneSharesTheFormattedValue)
     EXPECT_EQ(other->getFormattedValue(), field->getFormattedValue());
     field.reset();
     EXPECT_FALSE(other->getText().IsEmpty()) << "the copy keeps its use of the value";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OtherFieldTest, TightHorizontalNarrowsTheFieldToItsInk)
+{
+    auto loose = formatNumber(7.0, 10000, SIZE{2880, 240});
+    EXPECT_EQ(loose->applyTightHorizontal(0), 0) << "not asked for";
+    EXPECT_EQ(loose->width, 2880);
+
+    RDFieldObject* object = fieldObject(6, SIZE{2880, 240});
+    auto* border = dynamic_cast<RDAdornmentTypeInstance*>(
+        const_cast<RDAdornmentTypeInterface*>(object->getAdornmentType()));
+    ASSERT_NE(border, nullptr);
+    border->setTightHorizontal(1);
+    PFFormattedOtherFieldObject field(object, nullptr);
+    field.setEffectiveFormat(&fieldFormatOf(*object));
+    const double stored = 700.0;
+    field.setValue(6, &stored);
+    uint16_t discard = 0;
+    ASSERT_EQ(field.format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0), 0u);
+    ASSERT_EQ(field.applyTightHorizontal(0), 1);
+    EXPECT_LT(field.width, 2880) << "as wide as the number";
+    EXPECT_GT(field.x, 100) << "a right-aligned number moves right";
+    EXPECT_LE(field.x + field.width, 100 + 2880 + 1);
+}
+
+TEST_F(OtherFieldTest, AnEmptyStringIsSuppressedUnlessItsFontUnderlines)
+{
+    RDFieldObject* object = fieldObject(11);
+    PFFormattedOtherFieldObject field(object, nullptr);
+    field.setEffectiveFormat(&fieldFormatOf(*object));
+    field.setValue(11, u"");
+    uint16_t discard = 0;
+    ASSERT_EQ(field.format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0), 0u);
+    EXPECT_TRUE(field.isVisible());
+    EXPECT_TRUE(field.isSuppressed());
+    field.setValue(11, u"x");
+    EXPECT_FALSE(field.isSuppressed());
 }
 
 } // namespace
