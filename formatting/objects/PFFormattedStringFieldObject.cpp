@@ -492,3 +492,19 @@ PFFormattedSection* PFFormattedStringFieldObjectInGrid::getFormattedSection() co
 {
     return gridObject ? gridObject->getFormattedSection() : formattedSection;
 }
+
+PFFormattedFieldObject* MakeFormattedFieldObject(PFFormattedFieldObject::Kind kind, RDReportObject& object,
+    PFFormattedSection* section)
+{
+    switch (kind) {
+    case PFFormattedFieldObject::Kind::StringField:
+        return new (std::nothrow) PFFormattedStringFieldObject(&object, section);
+    case PFFormattedFieldObject::Kind::StringFieldInGrid:
+        return new (std::nothrow) PFFormattedStringFieldObjectInGrid(&object, section);
+    case PFFormattedFieldObject::Kind::OtherFieldInGrid:
+        return new (std::nothrow) PFFormattedOtherFieldObjectInGrid(&object, section);
+    case PFFormattedFieldObject::Kind::OtherField:
+    default:
+        return new (std::nothrow) PFFormattedOtherFieldObject(&object, section);
+    }
+}

@@ -111,3 +111,9 @@ public:
     POINT offset{0, 0};
     PFFormattedReportObjectBase* gridObject = nullptr;
 };
+
+// The formatted object of `kind` for the field object `object` in
+// `section`, as a formatting context makes it; none when memory runs
+// short.
+PFFormattedFieldObject* MakeFormattedFieldObject(PFFormattedFieldObject::Kind kind, RDReportObject& object,
+    PFFormattedSection* section);

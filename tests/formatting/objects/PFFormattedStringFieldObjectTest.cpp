@@ -6,6 +6,7 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/textlayout/RDUniscribeTextLayout.h"
 #include "tests/formatting/objects/FieldObjectPageSupport.h"
+#include "tests/report/FormattingContextDouble.h"
 
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextDefinition.h"
@@ -296,6 +297,54 @@ TEST_F(StringFieldTest, TheRecordFollowsVisibilityComplexFormattingAndTheGrid)
                 }
             });
     }
+}
+
+} // namespace
+
+namespace {
+
+// The report field object makes its formatted object through the context
+// and hands it the value of the record.
+class MakingContext : public formattingtest::FormattingContextDouble {
+public:
+    class Source : public PFFieldValueSource {
+    public:
+        uint32_t lock() override { return 0; }
+        uint32_t read(int32_t, const void*& value) override
+        {
+            value = text.c_str();
+            return 0;
+        }
+        void unlock() override {}
+        std::u16string text;
+    };
+    uint32_t getValueSource(RDFieldDefinitionInterface*, uint16_t, const RDUseCountedFormat*,
+        PFFieldValueSource*& source) override
+    {
+        source = &value;
+        return 0;
+    }
+    PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind kind, RDReportObject& object) override
+    {
+        return MakeFormattedFieldObject(kind, object, nullptr);
+    }
+    Source value;
+};
+
+TEST_F(StringFieldTest, TheReportFieldObjectMakesItsFormattedObjectWithTheRecordsValue)
+{
+    RDFieldObject* object = stringObject(SIZE{2880, 1200}, 1);
+    MakingContext context;
+    context.value.text = u"from the record";
+    PFFormattedReportObject* made = nullptr;
+    ASSERT_EQ(object->createFormattedObject(made, context), 0u);
+    std::unique_ptr<PFFormattedReportObject> owned(made);
+    auto* field = dynamic_cast<PFFormattedStringFieldObject*>(made);
+    ASSERT_NE(field, nullptr) << "a growing string is laid out as text";
+    uint16_t discard = 0;
+    ASSERT_EQ(field->format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0),
+        0u);
+    EXPECT_EQ(field->getText().str(), u"from the record");
 }
 
 } // namespace
