@@ -7,6 +7,8 @@
 
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "report/sections/RDAreaPairCode.h"
 #include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDNumericFieldFormat.h"
 
@@ -352,6 +354,40 @@ TEST_F(OtherFieldTest, AnEmptyStringIsSuppressedUnlessItsFontUnderlines)
     EXPECT_TRUE(field.isSuppressed());
     field.setValue(11, u"x");
     EXPECT_FALSE(field.isSuppressed());
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(OtherFieldTest, ANumericSummaryInAHeaderStandsInUntilItsTotalIsKnown)
+{
+    RDFieldDefinition* amount = m_report.addDatabaseField(u"orders", u"amount", 6);
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getAreaPair(0), amount, 0, nullptr, 0, sum, 0,
+                  0, 0),
+        0u);
+    RDSection* header = m_report.definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true);
+    RDSection* footer = m_report.definition->getSection(RDAreaPairCode::ReportKind, 0, 0, false);
+    for (RDSection* section : {header, footer}) {
+        for (const uint16_t allow : {uint16_t{0}, uint16_t{1}}) {
+            RDFieldObject* object = place(sum, section);
+            object->setSize(SIZE{1440, 500});
+            PFFormattedOtherFieldObject field(object, nullptr);
+            field.setEffectiveFormat(&fieldFormatOf(*object));
+            const double stored = 100.0;
+            field.setValue(6, &stored);
+            uint16_t discard = 0;
+            ASSERT_EQ(field.format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0,
+                          allow),
+                0u);
+            const bool standsIn = allow && section == header;
+            EXPECT_EQ(field.isPlaceholder(), standsIn) << (section == header ? "header" : "footer") << allow;
+            EXPECT_EQ(field.height, 500);
+            EXPECT_EQ(field.hasContent(), !standsIn) << "a placeholder is not laid out";
+        }
+    }
 }
 
 } // namespace
