@@ -847,7 +847,7 @@ POINT PFFormattedOtherFieldObjectInGrid::getGridPosition() const
     return POINT{grid.x + offset.x, grid.y + offset.y};
 }
 
-RECT PFFormattedOtherFieldObjectInGrid::getContentRect() const
+RECT PFFormattedOtherFieldObjectInGrid::getGridContentRect() const
 {
     const POINT at = getGridPosition();
     const RECT bounds{at.x, at.y, at.x + width, at.y + height};

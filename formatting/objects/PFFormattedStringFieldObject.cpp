@@ -11,6 +11,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDConditionFormula.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDFontColour.h"
@@ -491,6 +492,22 @@ uint32_t PFFormattedStringFieldObject::writeInGridRecord(CSRecordArchive& archiv
 PFFormattedSection* PFFormattedStringFieldObjectInGrid::getFormattedSection() const
 {
     return gridObject ? gridObject->getFormattedSection() : formattedSection;
+}
+
+POINT PFFormattedStringFieldObjectInGrid::getGridPosition() const
+{
+    if (!gridObject)
+        return offset;
+    const POINT grid = gridObject->getPosition();
+    return POINT{grid.x + offset.x, grid.y + offset.y};
+}
+
+RECT PFFormattedStringFieldObjectInGrid::getGridContentRect() const
+{
+    const POINT at = getGridPosition();
+    const RECT bounds{at.x, at.y, at.x + width, at.y + height};
+    const RDAdornmentTypeInstance* frame = getBorder();
+    return frame ? frame->getOuterRect(bounds) : bounds;
 }
 
 PFFormattedFieldObject* MakeFormattedFieldObject(PFFormattedFieldObject::Kind kind, RDReportObject& object,

@@ -105,8 +105,13 @@ public:
     PFFormattedReportObjectBase* clone() const override { return nullptr; }
     bool canDrillDown() const override { return false; }
     PFFormattedSection* getFormattedSection() const override;
+    // The bounds inside the border at the grid position (the page-side
+    // geometry keeps to the object's own x and y).
+    RECT getGridContentRect() const;
     void setGridObject(PFFormattedReportObjectBase* grid) override { gridObject = grid; }
     PFFormattedReportObjectBase* getGridObject() const override { return gridObject; }
+    // The grid's position plus the offset.
+    POINT getGridPosition() const;
 
     POINT offset{0, 0};
     PFFormattedReportObjectBase* gridObject = nullptr;

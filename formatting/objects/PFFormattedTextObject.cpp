@@ -739,7 +739,7 @@ POINT PFFormattedTextObjectInGrid::getCellPosition() const
     return POINT{at.x + cellOffsetX, at.y + cellOffsetY};
 }
 
-RECT PFFormattedTextObjectInGrid::getContentRect() const
+RECT PFFormattedTextObjectInGrid::getGridContentRect() const
 {
     const POINT at = getCellPosition();
     const RECT bounds{at.x, at.y, at.x + width, at.y + height};

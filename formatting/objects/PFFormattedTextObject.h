@@ -143,7 +143,9 @@ public:
     PFFormattedReportObjectBase* clone() const override { return nullptr; }
     PFFormattedSection* getFormattedSection() const override;
     POINT getSectionOrigin() const override;
-    RECT getContentRect() const override;
+    // The bounds inside the border at the grid position (the page-side
+    // geometry keeps to the object's own x and y).
+    RECT getGridContentRect() const;
     // The cell's position plus the offsets.
     POINT getCellPosition() const;
     // Record 59 when the report text embeds fields (then its lines and

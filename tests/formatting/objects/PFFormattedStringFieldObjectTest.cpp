@@ -348,3 +348,22 @@ TEST_F(StringFieldTest, TheReportFieldObjectMakesItsFormattedObjectWithTheRecord
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StringFieldTest, ARotatedStringNeverSplits)
+{
+    RDFieldObject* object = stringObject(SIZE{600, 3000}, 1);
+    objectFormatOf(*object).setRotation(90);
+    PFPageStartInfo next;
+    auto field = formatString(object, LongText, 200 + 1000, nullptr, &next);
+    EXPECT_EQ(field->textRotation, 90);
+    EXPECT_EQ(field->continuesOnNextPage, 0);
+    uint16_t fits = 0;
+    ASSERT_EQ(field->fitIntoSpaceLeft(fits, POINT{20000, 1200}, nullptr, &next, 1, m_measuring.get()), 0u);
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(field->continuesOnNextPage, 0);
+    EXPECT_EQ(next.getObjectStateCount(), 0);
+}
+
+} // namespace

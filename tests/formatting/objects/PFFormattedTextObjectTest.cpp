@@ -362,7 +362,7 @@ TEST_F(TextObjectTest, ATextInAGridCellStandsAtItsOffsetsAndWritesCellRecords)
             0u);
         EXPECT_EQ(text.clone(), nullptr);
         EXPECT_TRUE(text.isTextObjectInGrid());
-        const RECT content = text.getContentRect();
+        const RECT content = text.getGridContentRect();
         EXPECT_EQ(content.left, 1030);
         EXPECT_EQ(content.top, 2040);
         settings.links.hasDefinition = false;
