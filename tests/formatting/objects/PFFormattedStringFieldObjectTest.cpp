@@ -367,3 +367,56 @@ TEST_F(StringFieldTest, ARotatedStringNeverSplits)
 }
 
 } // namespace
+
+namespace {
+
+// Indexes that count what is registered and answer fixed indexes.
+class CountingIndexes : public PFObjectRecordIndexes {
+public:
+    uint32_t objectFormatIndex(const RDReportObjectFormatInstance*) override { return 3; }
+    uint32_t borderIndex(const RDAdornmentTypeInstance*) override { return 4; }
+    uint32_t reportObjectIndex(const RDReportObject*) override { return 5; }
+    uint32_t fieldFormatIndex(const RDUseCountedFormat*) override { return 6; }
+    uint32_t fontColourIndex(const RDFontColourInstance*) override { return 7; }
+    void addFontColour(const RDFontColourInstance* fontColour) override { fontColours += fontColour ? 1 : 0; }
+    void addFieldFormat(const RDUseCountedFormat* format) override { fieldFormats += format ? 1 : 0; }
+    int32_t fontColours = 0;
+    int32_t fieldFormats = 0;
+};
+
+TEST_F(StringFieldTest, AComplexStringRegistersItsRunsAndWritesItsLineCount)
+{
+    InstallTextImporter(&importStandIn);
+    CountingIndexes indexes;
+    settings.indexes = &indexes;
+    settings.links.hasDefinition = false;
+    settings.valueFormat = PFValueFormat::AllowComplexFieldFormatting;
+    RDFieldObject* object = stringObject(SIZE{2880, 240}, 1);
+    stringFormatOf(*object).setTextInterpretation(RDStringFieldFormatInstance::HtmlText);
+    auto field = formatString(object, u"<i>two</i>", 20000);
+    ASSERT_EQ(field->getTextDefinition()->getParagraphCount(), 2);
+    field->registerSharedInstances();
+    EXPECT_EQ(indexes.fieldFormats, 1);
+    EXPECT_EQ(indexes.fontColours, 1 + 2) << "the field's own and one per element";
+    roundTrip([&](CSRecordArchive& archive) { return field->writeToArchive(archive, 0, 0); },
+        [&](CSRecordArchive& reader, size_t) {
+            uint16_t version = 0x550;
+            uint32_t length = 0;
+            ASSERT_EQ(reader.findRecord(49, version, 0xFFFF, length), 0u);
+            uint8_t flags = 0;
+            readCommonPart(reader, flags);
+            uint32_t one = 0, lines = 0;
+            ASSERT_EQ(reader.readPackedWord(one), 0u);
+            ASSERT_EQ(reader.readPackedWord(lines), 0u);
+            EXPECT_EQ(one, 1u);
+            EXPECT_EQ(lines, static_cast<uint32_t>(field->charCount));
+            CString text;
+            ASSERT_EQ(reader.readString(text), 0u);
+            ASSERT_EQ(reader.readString(text), 0u);
+            int32_t layoutLength = 0;
+            ASSERT_EQ(reader.readPackedLong(layoutLength), 0u);
+            EXPECT_EQ(layoutLength, field->getTextLayout()->getLineCount());
+        });
+}
+
+} // namespace
