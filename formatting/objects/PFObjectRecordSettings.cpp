@@ -4,22 +4,22 @@
 
 namespace {
 
-const PFObjectRecordSettings DefaultRecordSettings{};
-std::atomic<const PFObjectRecordSettings*> InstalledRecordSettings{nullptr};
+const PFObjectRecordSettings DefaultObjectRecordSettings{};
+std::atomic<const PFObjectRecordSettings*> InstalledObjectRecordSettings{nullptr};
 std::atomic<bool> ShrinkTextualObjects{false};
-std::atomic<PFTextImporter> Importer{nullptr};
+std::atomic<PFTextImporter> InstalledImport{nullptr};
 
 } // namespace
 
 const PFObjectRecordSettings& CurrentObjectRecordSettings()
 {
-    const PFObjectRecordSettings* settings = InstalledRecordSettings.load();
-    return settings ? *settings : DefaultRecordSettings;
+    const PFObjectRecordSettings* settings = InstalledObjectRecordSettings.load();
+    return settings ? *settings : DefaultObjectRecordSettings;
 }
 
 void SetObjectRecordSettings(const PFObjectRecordSettings* settings)
 {
-    InstalledRecordSettings.store(settings);
+    InstalledObjectRecordSettings.store(settings);
 }
 
 bool TextualObjectsCanShrink()
@@ -34,10 +34,10 @@ void SetTextualObjectsCanShrink(bool canShrink)
 
 void InstallTextImporter(PFTextImporter importer)
 {
-    Importer.store(importer);
+    InstalledImport.store(importer);
 }
 
 PFTextImporter InstalledTextImporter()
 {
-    return Importer.load();
+    return InstalledImport.load();
 }
