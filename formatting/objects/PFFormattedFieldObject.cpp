@@ -7,6 +7,7 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/values/PortTextSurface.h"
 #include "foundation/drawing/CSPort.h"
+#include "platform/mfc/CDC.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -587,7 +588,12 @@ void PFFormattedOtherFieldObject::drawContent(CSPort& port, const RECT& rect)
     PortTextSurface surface(port, getFont(), textRotation);
     const int32_t box[4] = {rect.left, rect.top, rect.right, rect.bottom};
     int32_t drawn[4] = {};
+    // The value is drawn in the field's colour.
+    CDC* dc = port.getDC();
+    const COLORREF previous = dc && fontColour ? dc->SetTextColor(fontColour->getColour()) : 0;
     formattedValue->draw(surface, box, drawn);
+    if (dc && fontColour)
+        dc->SetTextColor(previous);
 }
 
 uint32_t PFFormattedOtherFieldObject::layoutContent(PFFormattedFieldObjectState* state, CSPort* port, int32_t,

@@ -101,6 +101,16 @@ TEST_F(PageDrawingTest, EachKindPutsItsTextWhereItsLayoutSays)
     ASSERT_LT(numberInk.left, numberInk.right) << "the number is drawn";
     EXPECT_GT(numberInk.left, 50) << "right-aligned";
     EXPECT_GE(numberInk.right, 100);
+    // Drawn in the field's colour (0x000080): its darkest pixel is red.
+    int32_t reddest = 0;
+    for (int y = numberInk.top; y < numberInk.bottom; ++y)
+        for (int x = numberInk.left; x < numberInk.right; ++x) {
+            const uint32_t value = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+            const int32_t red = static_cast<int32_t>((value >> 16) & 0xFF);
+            const int32_t blue = static_cast<int32_t>(value & 0xFF);
+            reddest = std::max(reddest, red - blue);
+        }
+    EXPECT_GT(reddest, 60);
 
     const int32_t lines = text.height / 15;
     const RECT stringInk = inkIn(RECT{10, 40, 90, 40 + lines + 1});
