@@ -76,6 +76,13 @@ uint32_t RDGridCell::loadRecord(CSRecordArchive& archive, uint32_t& byteCount)
 
 uint32_t RDGridCell::serialize(CSArchive& archive)
 {
+    if (uint32_t status = loadLegacyPlacement(archive))
+        return status;
+    return loadLegacyGridReference(archive);
+}
+
+uint32_t RDGridCell::loadLegacyPlacement(CSArchive& archive)
+{
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
         return status;
     if (uint32_t status = archive.readLongSafe(m_horizontalMargin))
@@ -96,6 +103,11 @@ uint32_t RDGridCell::serialize(CSArchive& archive)
         return status;
     m_width = size.cx;
     m_height = size.cy;
+    return 0;
+}
+
+uint32_t RDGridCell::loadLegacyGridReference(CSArchive& archive)
+{
     CObject* read = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, read))
         return status;

@@ -107,6 +107,12 @@ public:
     void setColumn(RDGridColumn* column) { m_column = column; }
 
 protected:
+    // The legacy form's opening up to the size, and its closing reference
+    // to the grid object, whose definition the cell takes; the kinds read
+    // their contents between the two.
+    [[nodiscard]] uint32_t loadLegacyPlacement(CSArchive& archive);
+    [[nodiscard]] uint32_t loadLegacyGridReference(CSArchive& archive);
+
     RDGridObjectDefinition* m_definition = nullptr;
     int32_t m_width = 0;
     int32_t m_height = 0;
