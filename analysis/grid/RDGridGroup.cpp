@@ -73,6 +73,29 @@ void RDGridGroup::setTotalLabel(RDReportObject* label)
     m_totalLabel = label;
 }
 
+void RDGridGroup::takeOverFrom(RDGridGroup& other)
+{
+    setCondition(other.m_condition);
+    m_cells.setSize(0);
+    for (int32_t i = 0; i < other.m_cells.getSize(); ++i)
+        m_cells.add(other.m_cells.getAt(i));
+    other.m_cells.setSize(0);
+    m_x = other.m_x;
+    m_y = other.m_y;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    setHeading(other.m_heading);
+    setTotalLabel(other.m_totalLabel);
+    m_totalLabelWidth = other.m_totalLabelWidth;
+    m_totalLabelHeight = other.m_totalLabelHeight;
+    m_counted = other.m_counted;
+    m_definition = other.m_definition;
+    m_alias = other.m_alias;
+    m_colour = other.m_colour;
+    m_index = other.m_index;
+    other.releaseObjects();
+}
+
 RDGridOwner* RDGridGroup::getOwner() const
 {
     return m_definition ? m_definition->getOwner() : nullptr;
@@ -96,11 +119,16 @@ int32_t RDGridGroup::isSpecifiedOrder() const
     return m_condition ? static_cast<int16_t>(m_condition->isSpecifiedOrder()) : 0;
 }
 
+uint32_t RDGridGroupCondition::assignHeadingField(RDReportObject& heading)
+{
+    return heading.showField(getHeadingField());
+}
+
 uint32_t RDGridGroup::assignHeadingField()
 {
     if (!m_heading || !m_condition)
         return 0;
-    return m_heading->showField(m_condition->getHeadingField());
+    return m_condition->assignHeadingField(*m_heading);
 }
 
 void RDGridGroup::visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag)
@@ -688,31 +716,18 @@ uint32_t RDGridGroup::loadParts(CSRecordArchive& archive)
 
 // ---- layout form ----
 
-namespace {
-
-uint32_t writeLayoutObject(CSArchive& archive, RDReportObject* object)
+uint32_t RDGridGroup::writePlacedObject(CSArchive& archive, RDReportObject& object)
 {
-    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(object ? 1 : 0)))
+    if (uint32_t status = archive.writeObjectSafe(&object))
         return status;
-    if (!object)
-        return 0;
-    if (uint32_t status = archive.writeObjectSafe(object))
+    if (uint32_t status = archive.writePointSafe(object.getTopLeft()))
         return status;
-    if (uint32_t status = archive.writePointSafe(object->getTopLeft()))
-        return status;
-    return archive.writePairSafe(object->getWidth(), object->getHeight());
+    return archive.writePairSafe(object.getWidth(), object.getHeight());
 }
 
-// A read object with its stored place and size, or null when the flag
-// says there is none.
-uint32_t readLayoutObject(CSArchive& archive, RDSection* section, RDReportObject*& object)
+uint32_t RDGridGroup::readPlacedObject(CSArchive& archive, RDSection* section, RDReportObject*& object)
 {
     object = nullptr;
-    uint16_t present = 0;
-    if (uint32_t status = archive.readWordSafe(present))
-        return status;
-    if (!present)
-        return 0;
     CObject* read = nullptr;
     if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDReportObject), read))
         return status;
@@ -735,6 +750,26 @@ uint32_t readLayoutObject(CSArchive& archive, RDSection* section, RDReportObject
     object->setHeight(size.cy);
     object->setWidth(size.cx);
     return 0;
+}
+
+namespace {
+
+uint32_t writeLayoutObject(CSArchive& archive, RDReportObject* object)
+{
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(object ? 1 : 0)))
+        return status;
+    return object ? RDGridGroup::writePlacedObject(archive, *object) : 0;
+}
+
+// A read object with its stored place and size, or null when the flag
+// says there is none.
+uint32_t readLayoutObject(CSArchive& archive, RDSection* section, RDReportObject*& object)
+{
+    object = nullptr;
+    uint16_t present = 0;
+    if (uint32_t status = archive.readWordSafe(present))
+        return status;
+    return present ? RDGridGroup::readPlacedObject(archive, section, object) : 0;
 }
 
 } // namespace

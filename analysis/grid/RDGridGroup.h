@@ -64,6 +64,9 @@ public:
     virtual RDFieldDefinition* getField() const = 0;
     virtual RDFieldDefinition* getHeadingField() const = 0;
     virtual void attachToGroup(RDGridGroup*) {}
+    // Binds the heading object to the field it shows; the base shows the
+    // heading field.
+    [[nodiscard]] virtual uint32_t assignHeadingField(RDReportObject& heading);
     virtual bool isSubtotalSuppressed() const { return false; }
     virtual bool isLabelSuppressed() const { return false; }
     [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive&) { return 0; }
@@ -116,6 +119,10 @@ public:
     // heading or label replaces the group's own.
     [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive);
     [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive, RDSection* section);
+    // An object of the plain form: its class and contents, its left-top and
+    // its size; read into `section`.
+    [[nodiscard]] static uint32_t writePlacedObject(CSArchive& archive, RDReportObject& object);
+    [[nodiscard]] static uint32_t readPlacedObject(CSArchive& archive, RDSection* section, RDReportObject*& object);
     // The condition, then the heading and the total label when present.
     [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);
@@ -264,6 +271,11 @@ public:
     bool hasTotalLabelFlag() const { return m_hasTotalLabel != 0; }
 
 protected:
+    // Takes over `other`'s condition, cells, place and size, heading,
+    // total label and its size, counted word, definition, alias, colour
+    // and index (a pivot turns a row into a column and back); `other`
+    // lets go of its condition, heading and total label and of its cells.
+    void takeOverFrom(RDGridGroup& other);
     // The cell the margins come from: the first of this group, else of the
     // next group that has cells.
     RDGridCell* marginCell() const;

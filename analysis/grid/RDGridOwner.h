@@ -3,6 +3,8 @@
 // the effective widths of its grid lines, its layout, its report's fonts
 // and the making of the objects that stand in its groups and cells. The
 // grid object installs itself; tests give a double of fixed metrics.
+#include "foundation/errors/StatusCodes.h"
+
 #include <cstdint>
 
 class CSPort;
@@ -10,6 +12,7 @@ class CString;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
 class RDGridObjectDefinition;
+class RDReportDefinition;
 class RDReportObject;
 class RDSection;
 
@@ -41,6 +44,30 @@ public:
     // The definition of the grid object; a legacy group or cell finds its
     // definition through the grid object its archive refers to.
     virtual RDGridObjectDefinition* getGridDefinition() const { return nullptr; }
+    // The report the grid object stands in, and its number among the grid
+    // objects of its kind; none and 0 for a grid of no report.
+    virtual RDReportDefinition* getReportDefinition() const { return nullptr; }
+    virtual int32_t getGridNumber() const { return 0; }
+    // A summary label of the grid in the grid's section: a text object
+    // showing `text` in `format` (null for the defaults). 14596 from a grid
+    // of no report.
+    [[nodiscard]] virtual uint32_t makeSummaryLabel(const CString& text, const ObjectInGridFmtOptions* format,
+        RDReportObject*& label)
+    {
+        (void)text;
+        (void)format;
+        label = nullptr;
+        return Status::NotSupported;
+    }
+    // An object read into the grid belongs to the grid object from now on.
+    virtual void bindToGrid(RDReportObject* object) { (void)object; }
+    // The average character width, in twips, of the report's font for new
+    // objects of `kind`.
+    virtual int32_t getNewObjectFontAverageWidth(int32_t kind) const
+    {
+        (void)kind;
+        return 0;
+    }
     // The report's field manager renames the formula references of one
     // group alias; then the grid object hears of the new alias.
     // An owner without a report has neither formulas nor formats to keep

@@ -1,0 +1,60 @@
+#pragma once
+// What a cross-tab row or column groups on: the level's group options
+// (field, sort direction, specified order, group sort) with the two
+// cross-tab options, suppress-subtotal and suppress-label. Records 223,
+// the options' records (229 …), 224.
+#include "analysis/grid/RDGridGroup.h"
+#include "report/sections/RDGroupOptions.h"
+
+#include <cstdint>
+
+class RDCrossTabGroupCondition : public RDGridGroupCondition {
+public:
+    static constexpr uint16_t RecordTag = 223;
+    static constexpr uint16_t EndRecordTag = 224;
+    // The options' option words that hold the two cross-tab options.
+    static constexpr int32_t SuppressSubtotalWord = 0;
+    static constexpr int32_t SuppressLabelWord = 1;
+
+    RDCrossTabGroupCondition() = default;
+
+    // Not a form of the legacy archive: 14596.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive) override;
+
+    RDFieldDefinition* getField() const override;
+    RDFieldDefinition* getHeadingField() const override;
+    // The options take their owner: kind 2 for a row, 1 for a column, the
+    // identifier (grid number << 8) | the group's index, the report.
+    void attachToGroup(RDGridGroup* group) override;
+    // A heading that shows a group-name field keeps it (1); any other is
+    // bound to the options' group-name field.
+    [[nodiscard]] uint32_t assignHeadingField(RDReportObject& heading) override;
+    bool isSubtotalSuppressed() const override { return m_options.getOptionWord(SuppressSubtotalWord) != 0; }
+    bool isLabelSuppressed() const override { return m_options.getOptionWord(SuppressLabelWord) != 0; }
+    int32_t isSpecifiedOrder() const override
+    {
+        return m_options.getSortDirection() == RDGroupOptions::SpecifiedOrder ? 1 : 0;
+    }
+    // The order formula of options that select (specified order or a
+    // group sort) when `selected`, of those that do not when not.
+    void visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t selected) override;
+    // Word 1 and the options' plain form when they group on a field, else
+    // word 0.
+    [[nodiscard]] uint32_t writeLayout(CSArchive& archive) override;
+    // Reads that form; read options lose their group-name field, become
+    // this condition's and are attached to `group`.
+    [[nodiscard]] uint32_t readLayout(CSArchive& archive, RDGridGroup* group) override;
+
+    RDGroupOptions& getOptions() { return m_options; }
+    const RDGroupOptions& getOptions() const { return m_options; }
+    void setSubtotalSuppressed(bool on) { m_options.setOptionWord(SuppressSubtotalWord, on ? 1 : 0); }
+    void setLabelSuppressed(bool on) { m_options.setOptionWord(SuppressLabelWord, on ? 1 : 0); }
+
+private:
+    // Sort direction 3 or a group sort set.
+    bool selects() const;
+
+    RDGroupOptions m_options;
+};
