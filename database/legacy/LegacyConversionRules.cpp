@@ -149,7 +149,7 @@ CString LegacyServerTypeToDriverName(const CString& serverType)
     if (startsWithAny(serverType, {u"q2", u"qd"}))
         return LegacyDllToDriverName(serverType);
     for (const ServerTypeRow& row : ServerTypeRows)
-        if (startsWithAny(serverType, row.prefixes, false))
+        if (startsWithAny(serverType, row.prefixes))
             return CString(row.driver);
     return serverType;
 }
