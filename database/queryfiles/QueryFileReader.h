@@ -5,6 +5,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <vector>
 
 // What a query file may take.
 constexpr uint32_t MaximumQueryFileBytes = 256u << 10;
@@ -14,3 +15,12 @@ constexpr uint32_t MaximumQueryFileBytes = 256u << 10;
 // cannot be read, 14596 "Not supported." when it is larger than the limit,
 // not UTF-8 or holds a zero byte.
 [[nodiscard]] uint32_t OpenQueryObject(const CString& path, CString& text);
+
+// The bytes of the file at `path`, with the statuses of OpenQueryObject but
+// for the checks of its text: a binary query file is read this way.
+[[nodiscard]] uint32_t OpenQueryFileBytes(const CString& path, std::vector<uint8_t>& bytes);
+
+// Whether `bytes` begin with the first line of a query file or dictionary
+// in text form ("#lumora-query 1", "#lumora-dictionary 1", after a
+// byte-order mark); any other file is taken as a binary query file.
+bool IsQueryFileText(const std::vector<uint8_t>& bytes);
