@@ -19,6 +19,9 @@ public:
     SQLServerInfo(const SQLServerInfo& other);
     SQLServerInfo& operator=(const SQLServerInfo&) = delete;
 
+    // The observer callback keeps its name beside the logon update.
+    using CSObject::update;
+
     // Takes what is given: a server type or name replaces the record's when
     // it is not empty, or when it is empty and the record is still the
     // placeholder "New"/"New"; a database name or user id replaces it when

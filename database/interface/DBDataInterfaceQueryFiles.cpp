@@ -9,10 +9,10 @@
 #include "database/engine/QEFailures.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/lists/DBConversions.h"
+#include "database/queryfiles/QueryFileConversion.h"
 #include "database/queryfiles/QueryFileDialogs.h"
 #include "database/queryfiles/QueryFileLocations.h"
 #include "database/queryfiles/QueryFilePropertyNames.h"
-#include "database/queryfiles/QueryFileReader.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -154,7 +154,7 @@ uint32_t DBDataInterface::addQueryFile(const CString& path, bool useSavedPropert
     if (!fileExists(resolved))
         return Status::Ok;
     CString text;
-    if (const uint32_t status = OpenQueryObject(resolved, text))
+    if (const uint32_t status = ReadQueryFileAsText(resolved, text))
         return status;
     DBDatabaseConnection connection(this);
     if (const uint32_t status = newEngineConnection(m_engine.get(), DBDriverNames::QueryFile, connection))
@@ -303,7 +303,7 @@ uint32_t DBDataInterface::setTableLocation(const CString& alias, const CString&,
             if (!fileExists(resolved))
                 return ReportError(Status::FileNotFound, 0, resolved);
             CString text;
-            if (const uint32_t status = OpenQueryObject(resolved, text))
+            if (const uint32_t status = ReadQueryFileAsText(resolved, text))
                 return status;
             if (const uint32_t status = setQueryProperties(file, false, &text, moved))
                 return status;
@@ -402,7 +402,7 @@ uint32_t DBDataInterface::refreshQueryConnections()
         if (!useSaved) {
             if (file.IsEmpty())
                 return ReportError(Status::FileNotFound, 0, path);
-            if (const uint32_t status = OpenQueryObject(file, text))
+            if (const uint32_t status = ReadQueryFileAsText(file, text))
                 return status;
         }
         if (const uint32_t status = setQueryProperties(path, useSaved, useSaved ? nullptr : &text, connection))

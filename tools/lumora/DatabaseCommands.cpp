@@ -276,6 +276,41 @@ int addTables(const std::string& file, const std::string& database, const std::v
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The command tables of the query file `query` (in the engine's text form
+// or a binary query file of the older query tool), added to the report and
+// saved, or nothing saved.
+int addQuery(const std::string& file, const std::string& query)
+{
+    ReportHost host;
+    OpenedReport report;
+    // The report's folder is where the query file and its database are
+    // found, and one of the folders they may lie in.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, failed);
+    if (!openReport(failed ? file : absolute.string(), CSDoc::OpenReadWrite, report))
+        return 1;
+    const int32_t before = report.data->getTables().getSize();
+    if (const uint32_t status = report.data->addQueryFile(CString::FromUtf8(query), false, nullptr)) {
+        ReportHostFailure(query, status, NothingSaved);
+        return 1;
+    }
+    const int32_t after = report.data->getTables().getSize();
+    if (after == before) {
+        ReportCommandError("%s: no such query file beside the report, or it gives no table%s", TerminalSafe(query).c_str(),
+            NothingSaved);
+        return 1;
+    }
+    if (!report.document->OnSaveDocument(CString::FromUtf8(failed ? file : absolute.string()))) {
+        ReportWriteFailure(file, report.document->getLastOpenOrSaveStatus(), NothingSaved);
+        return 1;
+    }
+    std::string added;
+    for (int32_t index = before; index < after; ++index)
+        added += "added " + TerminalSafe(report.data->getTableAlias(index).view()) + "\n";
+    std::fputs(added.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 // As the listing shows it.
 std::string fieldName(const DBDatabaseField& field)
 {
@@ -521,6 +556,18 @@ const std::vector<HostCommand>& DatabaseCommands()
                     return logon.failure();
                 const std::vector<std::string>& operands = arguments.operands();
                 return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
+            }},
+        {"add-query", "REPORT FILE", {LogonOption},
+            "Add the command table of the query file FILE to the report REPORT and save it. FILE is either a query "
+            "file in the engine's text form (its first line \"#lumora-query 1\" or \"#lumora-dictionary 1\") or a "
+            "binary query file (.qry) of the older query tool, whose SQL text, or tables, links, fields and sorts, "
+            "run on the SQLite file it names; a relative FILE or database is taken from the report's folder."
+            LUMORA_LOGON_HELP,
+            [](const CommandArguments& arguments) {
+                const CommandLogon logon(arguments);
+                if (logon.failure())
+                    return logon.failure();
+                return addQuery(arguments.operand(0), arguments.operand(1));
             }},
         {"tables", "REPORT", {LogonOption},
             "Print the report's connections, tables with their fields, links, link groups, and the links in the order they go to the engine." LUMORA_LOGON_HELP,
