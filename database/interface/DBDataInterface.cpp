@@ -11,10 +11,13 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(DBDataInterface, RDDataInterfaceBase)
 
@@ -97,8 +100,16 @@ uint32_t DBDataInterface::initialise()
 
 void DBDataInterface::setReportFolder(const CString& path)
 {
-    const int separator = path.ReverseFind(u'/');
-    m_reportPath = separator < 0 ? CString() : path.Left(separator + 1);
+    // A report named from the current folder has that folder as its own.
+    CString absolute = path;
+    if (!path.IsEmpty() && path[0] != u'/') {
+        std::error_code failed;
+        const std::filesystem::path made = std::filesystem::absolute(std::filesystem::path(ToUtf8(path.view())), failed);
+        if (!failed)
+            absolute = CString(FromUtf8(made.string()));
+    }
+    const int separator = absolute.ReverseFind(u'/');
+    m_reportPath = separator < 0 ? CString() : absolute.Left(separator + 1);
 }
 
 uint32_t DBDataInterface::refuseWhileBusy() const

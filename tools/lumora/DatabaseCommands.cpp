@@ -283,11 +283,7 @@ int addQuery(const std::string& file, const std::string& query)
 {
     ReportHost host;
     OpenedReport report;
-    // The report's folder is where the query file and its database are
-    // found, and one of the folders they may lie in.
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, failed);
-    if (!openReport(failed ? file : absolute.string(), CSDoc::OpenReadWrite, report))
+    if (!openReport(file, CSDoc::OpenReadWrite, report))
         return 1;
     const int32_t before = report.data->getTables().getSize();
     if (const uint32_t status = report.data->addQueryFile(CString::FromUtf8(query), false, nullptr)) {
@@ -300,7 +296,7 @@ int addQuery(const std::string& file, const std::string& query)
             NothingSaved);
         return 1;
     }
-    if (!report.document->OnSaveDocument(CString::FromUtf8(failed ? file : absolute.string()))) {
+    if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
         ReportWriteFailure(file, report.document->getLastOpenOrSaveStatus(), NothingSaved);
         return 1;
     }

@@ -4,8 +4,10 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
 #include "tests/database/MemoryEngineFixture.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -103,6 +105,10 @@ TEST_F(DataInterfaceLifecycle, ReportFolderIsThePathWithoutItsFileName)
     EXPECT_EQ(report->getReportPath(), CString(u"/srv/reports/"));
     report->setReportFolder(u"");
     EXPECT_TRUE(report->getReportPath().IsEmpty());
+    // A report named from the current folder lies in it.
+    report->setReportFolder(u"sales.rpt");
+    EXPECT_EQ(report->getReportPath(),
+        CString(FromUtf8((std::filesystem::current_path() / "").string())));
 }
 
 class DataInterfaceConnections : public DataInterfaceLifecycle {};
