@@ -169,9 +169,9 @@ QueryFieldSpec fieldFromResultColumn(const CString& name, const PreQEResultColum
 
 // Result and selection fields take the field's table alias, its table text,
 // then the alias of its query table's catalog table.
-bool columnTableName(const PreQEDictField& column, bool sorted, CString& name)
+bool columnTableName(const PreQEDictField& column, bool sorted, CString& name, bool needsCatalogTable = true)
 {
-    if (!column.field || !column.owner || !column.owner->table)
+    if (!column.field || (needsCatalogTable && (!column.owner || !column.owner->table)))
         return false;
     name = sorted ? firstNonEmpty({column.field->tableText, ownerTableAlias(column)})
                   : firstNonEmpty({column.field->tableAlias, column.field->tableText, ownerTableAlias(column)});
@@ -442,7 +442,7 @@ HRESULT CQueryFileReader::buildDefinition(QueryDefinitionTarget& definition, boo
     if (m_prompts.empty())
         return S_OK;
     hasPrompts = true;
-    return AddQueryParameters(definition, m_prompts, m_hasSqlText ? nullptr : &query.selections, &m_failure);
+    return AddQueryParameters(definition, m_prompts, &query.selections, &m_failure);
 }
 
 HRESULT AddQueryParameters(QueryDefinitionTarget& definition, std::vector<QueryFilePromptValue>& prompts,
@@ -466,7 +466,8 @@ HRESULT AddQueryParameters(QueryDefinitionTarget& definition, std::vector<QueryF
             if (!found->column || !found->column->field)
                 return failed("A prompt value is bound to a column the file does not hold.");
             CString tableName;
-            if (!columnTableName(*found->column, false, tableName))
+            // A parameter's field needs only one of the names.
+            if (!columnTableName(*found->column, false, tableName, false))
                 return failed("A prompt value's column has no known table.");
             parameter.boundField = fieldFromPreQEField(tableName, *found->column->field);
         }

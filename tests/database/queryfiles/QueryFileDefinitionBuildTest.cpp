@@ -248,6 +248,23 @@ TEST_F(QueryFileDefinitionBuildTest, ASelectionValueThatIsAPromptReferenceBindsI
     EXPECT_FALSE(m_reader.getPromptValues()[1].used);
 }
 
+TEST_F(QueryFileDefinitionBuildTest, WithAnSqlTextTheSelectionRecordsStillBindPrompts)
+{
+    const auto file = dictionaryFile([](Writer& file) {
+        // The column's query table names no table of the catalog; its field
+        // still knows its own table's alias.
+        file.dictionary(1, 0, 0, 1, 0, 0, "q", "s").queryTable(1, 8, 1).fieldColumn(1, 2, "Name");
+        file.selection(1, 1, 0, {"{?who}"});
+        file.text(SqlText, "select * from T where Name = {?who}");
+        file.prompt("who", "Who?", 11, false);
+    });
+    ASSERT_EQ(build(file), S_OK) << m_reader.getFailure();
+    EXPECT_FALSE(m_definition.selectionSet) << "the SQL text carries the selection";
+    ASSERT_EQ(m_definition.parameters.size(), 1u);
+    ASSERT_TRUE(m_definition.parameters[0].boundField);
+    EXPECT_EQ(RecordingQueryDefinition::describe(*m_definition.parameters[0].boundField), "A.Name type 11 length 20");
+}
+
 TEST_F(QueryFileDefinitionBuildTest, FaultsOfTheModelAndTheEngineStopTheBuilding)
 {
     const struct {
