@@ -191,6 +191,13 @@ void CQueryFileReader::setBytes(std::vector<uint8_t> bytes, const CString& path)
     m_path = path;
 }
 
+bool CQueryFileReader::countPlaceholder()
+{
+    // Every real entry is an item of at least four bytes; entries that
+    // stand for no item are held to what the largest file could give.
+    return ++m_placeholders <= MaximumQueryFileBytes / 4;
+}
+
 bool CQueryFileReader::fail(const char* why)
 {
     if (m_failure.empty())
@@ -217,6 +224,7 @@ const PreQEDictField* CQueryFileReader::findColumn(int32_t key) const
 bool CQueryFileReader::read()
 {
     m_failure.clear();
+    m_placeholders = 0;
     Items items(m_bytes);
     try {
         return readFile(items);
@@ -520,6 +528,8 @@ bool CQueryFileReader::readQueryTable(Items& items, PreQEQuery& query, std::uniq
         } else if (items.next(IgnoredColumnB)) {
             (void)items.read(tag, payload);
             (void)items.text(ColumnName);
+        } else if (!countPlaceholder()) {
+            return fail("A query table counts more columns than the file holds.");
         }
         if (m_extended && items.next(ColumnSkipped)) {
             if (!items.read(tag, payload) || !items.skip(payload.word(0)))
@@ -626,8 +636,11 @@ bool CQueryFileReader::readDictionary(Items& items)
         selection.words[0] = payload.word(10);
         selection.words[1] = payload.word(12);
         const uint16_t valueCount = payload.word(14);
-        for (uint16_t value = 0; value < valueCount; ++value)
+        for (uint16_t value = 0; value < valueCount; ++value) {
+            if (!items.next(SelectionValue) && !countPlaceholder())
+                return fail("A selection counts more values than the file holds.");
             selection.values.push_back(items.text(SelectionValue));
+        }
         query.selections[key] = std::move(selection);
     }
     for (uint16_t index = 0; index < formulaCount; ++index) {

@@ -80,12 +80,14 @@ private:
     bool readResultColumnRecords(Items& items);
     bool readPromptValues(Items& items);
     bool fail(const char* why);
+    bool countPlaceholder();
 
     HRESULT buildDefinition(QueryDefinitionTarget& definition, bool formulaType, bool& hasPrompts);
     HRESULT addResultColumnFields(QueryDefinitionTarget& definition);
 
     std::vector<uint8_t> m_bytes;
     std::string m_failure;
+    uint32_t m_placeholders = 0;
     bool m_extended = false;
     bool m_dataMarker = false;
     CString m_sqlText;

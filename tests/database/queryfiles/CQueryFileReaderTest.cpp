@@ -272,6 +272,15 @@ TEST_F(CQueryFileReaderTest, DamagedOrForbiddenItemsMakeTheFileUnreadable)
         {"a prompt value record longer than 1030 bytes", withDictionary([](Writer& file) {
              file.dictionary(0, 0, 0, 0, 0, 0, "q", "s").prompt("p", "t", 11, false, {}, 1031);
          })},
+        {"selections counting values the file lacks", withDictionary([](Writer& file) {
+             file.dictionary(0, 0, 0, 3, 0, 0, "q", "s");
+             for (uint32_t key = 1; key <= 3; ++key)
+                 file.item(Selection, Record(QueryFileSizes::Selection).dword(0, key).word(14, 0xFFFF));
+         })},
+        {"query tables counting columns the file lacks", withDictionary([](Writer& file) {
+             file.dictionary(3, 0, 0, 0, 0, 0, "q", "s").queryTable(1, 1, 0xFFFF).queryTable(2, 1, 0xFFFF);
+             file.queryTable(3, 1, 0xFFFF);
+         })},
         {"a skipped run cut short",
             withDictionary([](Writer& file) { file.dictionary(0, 0, 0, 0, 0, 0, "q", "s").count(SkippedPairs, 2).text(1, "x"); })},
         {"a payload past the end of the file", [] {
