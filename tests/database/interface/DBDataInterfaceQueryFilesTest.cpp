@@ -8,6 +8,7 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/fields/DBDatabaseField.h"
+#include "database/legacy/LegacyStatusCodes.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/queryfiles/QueryFileDialogs.h"
 #include "database/queryfiles/QueryFileLocations.h"
@@ -28,6 +29,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/database/SqliteReportFixture.h"
+#include "tests/database/queryfiles/QueryFileWriter.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -141,6 +143,36 @@ TEST_F(ReportQueryFiles, AQueryFileIsReadAgainWhenTheReportIsLoaded)
     EXPECT_EQ(commandOf(*reopened, 0), CString(SecondCustomer));
     EXPECT_EQ(fieldNames(*reopened->getTables().getTable(0)),
         (std::vector<CString>{u"order_id", u"order_date"}));
+}
+
+// A binary query file of the older query tool with `command` as its SQL
+// text, on the sample database.
+void writeBinaryQuery(const std::filesystem::path& path, const std::u16string& command,
+    std::string_view serverType = "SQLite")
+{
+    QueryFileWriting::Writer file;
+    file.header(1, 1, 'B', 1).query(0, 0).dictionary(0, 0, 0, 0, 0, 0, "Orders", "Main");
+    file.text(QueryFileTags::SqlText, ToUtf8(command)).logon({serverType, "", LUMORA_SAMPLE_DATABASE, ""});
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.bytes().data()), static_cast<std::streamsize>(file.bytes().size()));
+}
+
+TEST_F(ReportQueryFiles, ABinaryQueryFileIsReadAsOneInTextFormAlsoAfterLoading)
+{
+    writeBinaryQuery(m_folder.path() / "older.qry", FirstCustomer);
+    auto report = create();
+    ASSERT_EQ(report->addQueryFile(u"older.qry", false), Status::Ok);
+    ASSERT_EQ(report->getNumberOfTables(), 1);
+    EXPECT_EQ(report->getTableAlias(0), CString(u"Query"));
+    EXPECT_EQ(commandOf(*report, 0), CString(FirstCustomer));
+
+    auto reopened = saveAndReopen(std::move(report), [&] { writeBinaryQuery(m_folder.path() / "older.qry", SecondCustomer); });
+    ASSERT_EQ(reopened->getNumberOfTables(), 1);
+    EXPECT_EQ(fieldNames(*reopened->getTables().getTable(0)), (std::vector<CString>{u"order_id", u"order_date"}));
+
+    writeBinaryQuery(m_folder.path() / "oracle.qry", FirstCustomer, "Oracle Server");
+    EXPECT_EQ(reopened->addQueryFile(u"oracle.qry", false), Status::LegacyDriverUnavailable);
+    EXPECT_EQ(reopened->getNumberOfTables(), 1);
 }
 
 TEST_F(ReportQueryFiles, AQueryFileThatKeepsItsSavedPropertiesIsNotReadAgain)
