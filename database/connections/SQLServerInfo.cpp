@@ -1,5 +1,7 @@
 #include "database/connections/SQLServerInfo.h"
 
+#include <new>
+
 IMPLEMENT_DYNAMIC(SQLServerInfo, CSObject)
 
 namespace {
@@ -21,6 +23,17 @@ bool sameLogonText(const SQLServerInfo::Text& first, const SQLServerInfo::Text& 
     if (!first || !second)
         return !first && !second;
     return CompareLogonText(*first, *second) == 0;
+}
+
+// Replaces `stored` by `given`; a copy that cannot be made leaves the text
+// absent.
+void replaceText(SQLServerInfo::Text& stored, const CString& given)
+{
+    try {
+        stored = given;
+    } catch (const std::bad_alloc&) {
+        stored.reset();
+    }
 }
 
 } // namespace
@@ -54,15 +67,15 @@ bool SQLServerInfo::update(const Text& serverType, const Text& serverName, const
 {
     const bool placeholder = isPlaceholderText(m_serverType) && isPlaceholderText(m_serverName);
     if (serverType && (!serverType->IsEmpty() || placeholder))
-        m_serverType = serverType;
+        replaceText(m_serverType, *serverType);
     if (serverName && (!serverName->IsEmpty() || placeholder))
-        m_serverName = serverName;
+        replaceText(m_serverName, *serverName);
     if (databaseName && !databaseName->IsEmpty())
-        m_databaseName = isNoValueText(*databaseName) ? CString() : *databaseName;
+        replaceText(m_databaseName, isNoValueText(*databaseName) ? CString() : *databaseName);
     if (userId && !userId->IsEmpty())
-        m_userId = isNoValueText(*userId) ? CString() : *userId;
+        replaceText(m_userId, isNoValueText(*userId) ? CString() : *userId);
     if (password)
-        m_password = password;
+        replaceText(m_password, *password);
     return true;
 }
 
