@@ -459,3 +459,46 @@ const void* DSConstantRecord::getRowValue(uint16_t fieldNumber, uint32_t& size) 
     size = fieldNumber < m_row.values.size() ? m_row.valueSizes[fieldNumber] : 0;
     return fieldNumber < m_row.values.size() ? m_row.values[fieldNumber] : nullptr;
 }
+
+uint32_t DSConstantRecord::prepareRowValues(size_t count)
+{
+    if (const uint32_t status = makeUnpacked(false))
+        return status;
+    if (!growTo(m_row, count))
+        return ReportError(Status::MemoryFull);
+    return Status::Ok;
+}
+
+void DSConstantRecord::dropCachedValues()
+{
+    forgetBufferValues();
+    DSRecord::releaseLongValues();
+    DSRecord::releaseValues();
+}
+
+uint32_t DSConstantRecord::setSpecialValue(uint16_t fieldNumber, uint32_t offset, void* copy, uint32_t size,
+    bool text)
+{
+    if (const uint32_t status = prepareRowValues(size_t{fieldNumber} + 1)) {
+        FreeValueBuffer(copy);
+        return status;
+    }
+    // The value moves: an item made for the old place would find it there.
+    if (const DSFieldOffsetItem* item = itemOfNumber(false, fieldNumber))
+        m_row.ownItems.erase(item->getFieldDefinition());
+    m_row.offsets[fieldNumber] = offset;
+    // A field without an item of the report state's is as wide as its value.
+    if (m_row.widths[fieldNumber] == 0) {
+        m_row.widths[fieldNumber] = size;
+        m_row.texts[fieldNumber] = text ? 1 : 0;
+    }
+    if (const uint32_t status = setValue(false, fieldNumber, copy, copy ? size : 0))
+        return status;
+    return buildOffsets(false, nullptr, nullptr, 0);
+}
+
+void DSConstantRecord::clearRowValues()
+{
+    dropCachedValues();
+    freeValues(m_row);
+}

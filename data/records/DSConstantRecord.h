@@ -90,6 +90,28 @@ public:
     const void* getFormulaValue(uint16_t fieldNumber, uint32_t& size) const;
     const void* getRowValue(uint16_t fieldNumber, uint32_t& size) const;
 
+    // ---- the special values behind the constant database values ----
+    // Whether the row part holds its values as copies, as the special
+    // values need.
+    bool holdsRowValues() const { return m_row.unpacked; }
+    // Makes the row part hold copies (a lent buffer's values copied out)
+    // covering at least `count` field numbers. 14594.
+    [[nodiscard]] uint32_t prepareRowValues(size_t count);
+    // Drops the value objects answered over the copies; the copies stay.
+    void dropCachedValues();
+    // Writes `offset` as the start of field number `fieldNumber` in the
+    // row image and takes `copy` (a value buffer of `size` bytes; none: no
+    // value stored) as its value; `text` tells that the value is a text.
+    // 14594 (the copy is freed).
+    [[nodiscard]] uint32_t setSpecialValue(uint16_t fieldNumber, uint32_t offset, void* copy, uint32_t size,
+        bool text);
+    // The length of the row image: the constant database values and the
+    // special values behind them; 0 until set or loaded.
+    uint32_t getRowImageLength() const { return m_row.size; }
+    void setRowImageLength(uint32_t length) { m_row.size = length; }
+    // Frees every copy of the row part and the value objects over them.
+    void clearRowValues();
+
 private:
     // One part's unpacked state.
     struct Part {
