@@ -27,7 +27,9 @@ CREATE TABLE products (
     product_name VARCHAR(50) NOT NULL,
     category VARCHAR(20) NOT NULL,
     unit_price CURRENCY NOT NULL,
-    discontinued BOOLEAN NOT NULL DEFAULT 0
+    discontinued BOOLEAN NOT NULL DEFAULT 0,
+    -- A small PNG per product, drawn by build_sample_database.
+    picture BLOB
 );
 
 CREATE TABLE orders (
@@ -61,7 +63,7 @@ INSERT INTO employees VALUES
     (9, 'Hanna', 'Virtanen', 'Logistics Manager', '2013-10-01', 1),
     (10, 'Pavel', 'Dvorak', 'Warehouse Clerk', '2020-05-04', 9);
 
-INSERT INTO products VALUES
+INSERT INTO products (product_id, product_name, category, unit_price, discontinued) VALUES
     (1, 'Ceylon Black Tea', 'Beverages', 18.00, 0),
     (2, 'Green Jasmine Tea', 'Beverages', 19.50, 0),
     (3, 'Dark Roast Coffee', 'Beverages', 24.90, 0),

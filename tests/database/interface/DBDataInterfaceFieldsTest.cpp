@@ -256,7 +256,10 @@ TEST_F(ReportFieldsOnSqlite, ColumnsAreNumberedOverTheTablesInReportOrder)
     DBDatabaseField field(data);
     ASSERT_EQ(data->getFieldByIndex(7, field), Status::Ok);
     EXPECT_EQ(field.getName(), CString(u"product_name"));
-    EXPECT_EQ(data->getFieldByIndex(11, field), Status::FieldNotFound);
+    // The products' six columns end at index 11.
+    ASSERT_EQ(data->getFieldByIndex(11, field), Status::Ok);
+    EXPECT_EQ(field.getName(), CString(u"picture"));
+    EXPECT_EQ(data->getFieldByIndex(12, field), Status::FieldNotFound);
     EXPECT_EQ(data->getFieldIndex(u"products", u"nothing", index), Status::FieldNotFound);
     EXPECT_EQ(data->getFieldIndex(u"nowhere", u"product_name", index), Status::FieldNotFound);
     ClearCurrentError();

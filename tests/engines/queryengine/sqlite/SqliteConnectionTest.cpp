@@ -99,7 +99,7 @@ TEST_F(SqliteConnectionTest, AnObjectACallerPutAmongTheFieldsIsPassedOver)
     ASSERT_EQ(fields->add(stranger.get()), S_OK);
     std::vector<SqliteFieldSpec> specs;
     ASSERT_EQ(dynamic_cast<SqliteTable*>(products.get())->fieldSpecs(specs), S_OK);
-    EXPECT_EQ(specs.size(), 5u);
+    EXPECT_EQ(specs.size(), 6u);
     EXPECT_EQ(dynamic_cast<SqliteTable*>(products.get())->findField(u"stranger"), nullptr);
     fields.reset();
     products.reset();
