@@ -136,4 +136,54 @@ inline int32_t inflateStream(const std::filesystem::path& report, const char* st
     return exitStatus;
 }
 
+// Deciphers a picture's "zlibBLOB" stream of the compound file with
+// AES-128 CFB (128-bit feedback) under the key and register given in hex
+// and inflates it; fails unless one zlib stream takes exactly all of it.
+inline constexpr const char* kPictureStreamScript =
+    "import sys,zlib,olefile\n"
+    "from cryptography.hazmat.primitives.ciphers import Cipher,algorithms,modes\n"
+    "a=sys.argv;d=olefile.OleFileIO(a[1]).openstream(a[2]).read()\n"
+    "x=Cipher(algorithms.AES(bytes.fromhex(a[3])),modes.CFB(bytes.fromhex(a[4]))).decryptor()\n"
+    "z=zlib.decompressobj();b=z.decompress(x.update(d)+x.finalize())\n"
+    "if not z.eof or z.unused_data:sys.exit(3)\n"
+    "open(a[5],'wb').write(b)\n";
+
+// Writes the paths of the compound file's streams, one a line, elements
+// joined by "/".
+inline constexpr const char* kListStreamsScript =
+    "import sys,olefile\n"
+    "f=olefile.OleFileIO(sys.argv[1])\n"
+    "open(sys.argv[2],'w').write('\\n'.join('/'.join(e) for e in f.listdir()))\n";
+
+// Runs `script` from a file beside `output` with `arguments`; its exit
+// status, or -1 when it could not be run.
+inline int32_t runScript(const char* script, const std::vector<std::string>& arguments,
+    const std::filesystem::path& output)
+{
+    const std::filesystem::path file = output.string() + ".py";
+    std::ofstream(file) << script;
+    std::vector<CString> all{CString::FromUtf8(file.string())};
+    for (const std::string& argument : arguments)
+        all.push_back(CString::FromUtf8(argument));
+    int32_t exitStatus = -1;
+    if (!RunProgram(kPython, all, 0, true, &exitStatus))
+        return -1;
+    return exitStatus;
+}
+
+// The streams of the compound file `report`, one a line, in `output`.
+inline int32_t listStreams(const std::filesystem::path& report, const std::filesystem::path& output)
+{
+    return runScript(kListStreamsScript, {report.string(), output.string()}, output);
+}
+
+// The picture of the "zlibBLOB" stream `stream` of `report`, deciphered
+// under `key` and `initialRegister` and inflated, in `output`.
+inline int32_t inflatePictureStream(const std::filesystem::path& report, const std::string& stream,
+    const DocumentKeyBytes& key, const DocumentKeyBytes& initialRegister, const std::filesystem::path& output)
+{
+    return runScript(kPictureStreamScript, {report.string(), stream, hex(key), hex(initialRegister), output.string()},
+        output);
+}
+
 } // namespace independentbody

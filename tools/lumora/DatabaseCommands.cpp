@@ -1,7 +1,6 @@
 #include "tools/lumora/DatabaseCommands.h"
 
 #include "database/connections/DBDatabaseConnection.h"
-#include "database/connections/DBLogonHost.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
@@ -17,8 +16,6 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEDriverNames.h"
-#include "engines/queryengine/sqlite/SqliteLink.h"
-#include "engines/queryengine/sqlite/SqliteTable.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -31,6 +28,7 @@
 #include "tools/lumora/QueryExplain.h"
 #include "tools/lumora/QueryValueText.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/ReportTables.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 
@@ -40,7 +38,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,86 +73,7 @@ std::string utf8(const CString& text)
     return text.ToUtf8();
 }
 
-std::string utf8(BSTR text)
-{
-    return ToUtf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
-}
-
-// What names an ODBC data source as the DATABASE argument.
-constexpr std::string_view OdbcPrefix = "odbc:";
-
-bool namesOdbcSource(const std::string& database)
-{
-    return database.compare(0, OdbcPrefix.size(), OdbcPrefix) == 0;
-}
-
-// A value in braces, "}" doubled, so that any path fits a connection text.
-std::u16string connectionTextOf(const std::string& database)
-{
-    if (namesOdbcSource(database))
-        return FromUtf8(database.substr(OdbcPrefix.size()));
-    if (database.find('=') != std::string::npos)
-        return FromUtf8(database);
-    std::error_code failure;
-    const std::filesystem::path absolute = std::filesystem::absolute(database, failure);
-    std::u16string path = FromUtf8(failure ? database : absolute.string());
-    std::u16string braced;
-    for (const char16_t c : path) {
-        braced += c;
-        if (c == u'}')
-            braced += u'}';
-    }
-    return u"Database={" + braced + u"}";
-}
-
-// How a failure names the DATABASE argument: an ODBC source by its
-// connection text without its secrets, as the engine gives it.
-std::string databaseLabel(const std::string& database, IQEConnection* connection)
-{
-    BSTR text = nullptr;
-    if (!namesOdbcSource(database))
-        return database;
-    if (!connection || FAILED(connection->getConnectionText(&text)))
-        return std::string(OdbcPrefix);
-    const std::string label = std::string(OdbcPrefix) + utf8(text);
-    SysFreeString(text);
-    return label;
-}
-
 } // namespace
-
-uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, ComPtr<IQEConnection>& connection,
-    std::string& label)
-{
-    ComPtr<IQEConnection> made;
-    HRESULT result = engine->newConnection(made.out());
-    if (SUCCEEDED(result) && namesOdbcSource(database))
-        result = made->setDriverName(u"lmdb_odbc.dll");
-    if (SUCCEEDED(result))
-        result = made->putConnectionText(connectionTextOf(database).c_str());
-    label = databaseLabel(database, made.get());
-    if (SUCCEEDED(result))
-        result = engine->findMatchingConnection(made.get(), 1, connection.out());
-    if (SUCCEEDED(result) && !connection)
-        connection = made;
-    if (SUCCEEDED(result))
-        result = connection->connect(0);
-    // As the report's own connections do, one that needs a logon asks the
-    // logon dialog for it, again while the dialog answers; when it gives
-    // up, the last failure is reported with the driver's reason.
-    CString chosenFile;
-    while (result == QE_E_LOGON_REQUIRED) {
-        const uint32_t status = GetErrorInfoText(result);
-        const CSErrorInfoRef reason = GetCurrentError();
-        DBDatabaseConnection asked(nullptr, connection.get());
-        if (GetLogonHost().runLogonDialog(asked, CString(), chosenFile) != DBLogonOk) {
-            SetCurrentError(reason);
-            return status;
-        }
-        result = connection->connect(0);
-    }
-    return GetErrorInfoText(result);
-}
 
 // A table on the SQLite driver names the path of its file as its
 // connection text; a server's database is no file to look for.
@@ -182,7 +100,7 @@ std::string MissingDatabaseFile(const DBDataInterface& data)
 
 void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status, const char* note)
 {
-    const bool namesFile = !namesOdbcSource(database) && database.find('=') == std::string::npos;
+    const bool namesFile = !NamesOdbcSource(database) && database.find('=') == std::string::npos;
     struct stat info = {};
     if (namesFile && ::stat(database.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         ReportFailureText(TerminalSafe(label) + ": no such database file", status, note);
@@ -196,28 +114,6 @@ void ReportConnectFailure(const std::string& database, const std::string& label,
 }
 
 namespace {
-
-// The foreign-key links between the table at `index` and every table
-// before it.
-uint32_t linkToEarlierTables(DBDataInterface& data, int32_t index)
-{
-    auto* added = dynamic_cast<SqliteTable*>(data.getTables().getTable(index)->get());
-    if (!added)
-        return Status::Ok;
-    for (int32_t earlier = 0; earlier < index; ++earlier) {
-        auto* other = dynamic_cast<SqliteTable*>(data.getTables().getTable(earlier)->get());
-        if (!other || other->connection() != added->connection())
-            continue;
-        std::vector<ComPtr<SqliteLink>> links;
-        if (const uint32_t status = GetErrorInfoText(added->foreignKeyLinks(other, links)))
-            return status;
-        for (const ComPtr<SqliteLink>& link : links) {
-            if (const uint32_t status = data.addLink(link.get()))
-                return status;
-        }
-    }
-    return Status::Ok;
-}
 
 // Every table or none: the report is saved once all of them were added,
 // and what was added is printed only once it is saved.
@@ -241,30 +137,19 @@ int addTables(const std::string& file, const std::string& database, const std::v
     }
     std::string added;
     for (const std::string& name : names) {
-        ComPtr<IQETable> table;
-        const std::u16string wanted = FromUtf8(name);
-        const HRESULT found = connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out());
-        uint32_t status = GetErrorInfoText(found);
-        if (found == DISP_E_BADINDEX) {
+        AddedReportTable table;
+        const uint32_t status = AddLinkedReportTable(*report.data, connection.get(), FromUtf8(name), table);
+        if (table.missing) {
             ReportFailureText(TerminalSafe(file) + ": no table " + TerminalSafe(name) + " in " + TerminalSafe(label),
                 status, NothingSaved);
             return 1;
         }
-        DBDataInterface::ReportTableOptions options;
-        options.copyTable = false;
-        options.askAboutDuplicate = false;
-        int32_t addedAt = -1;
-        if (!status)
-            status = report.data->addReportTable(table.get(), options, nullptr, addedAt);
-        const int32_t linksBefore = report.data->getLinks().getSize();
-        if (!status)
-            status = linkToEarlierTables(*report.data, addedAt);
         if (status) {
             ReportHostFailure(name, status, NothingSaved);
             return 1;
         }
-        const int32_t linked = report.data->getLinks().getSize() - linksBefore;
-        added += "added " + TerminalSafe(name) + " as " + TerminalSafe(report.data->getTableAlias(addedAt).view()) +
+        const int32_t linked = table.links;
+        added += "added " + TerminalSafe(name) + " as " + TerminalSafe(report.data->getTableAlias(table.index).view()) +
                  ", " + std::to_string(linked) + (linked == 1 ? " link\n" : " links\n");
     }
     if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {

@@ -6,6 +6,7 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "platform/com/ComPtr.h"
 #include "tools/lumora/HostCommand.h"
+#include "tools/lumora/ReportTables.h"
 
 #include <cstdint>
 #include <string>
@@ -53,12 +54,6 @@ std::string MissingDatabaseFile(const DBDataInterface& data);
 // written to the standard error.
 int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header = false);
 int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output);
-// A connected engine connection to the SQLite file `database` (or the
-// connection text NAME=VALUE;..., or an ODBC source as odbc:TEXT): the
-// engine's earlier one to the same database when there is one, so that
-// tables share it. `label` names the database in failures, without secrets.
-[[nodiscard]] uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database,
-    ComPtr<IQEConnection>& connection, std::string& label);
 // Writes the failure `status` of ConnectToDatabase for `database` as
 // ReportHostFailure does for `label`; where DATABASE names a SQLite file
 // that is not there, "LABEL: no such database file", and where it names a

@@ -64,6 +64,14 @@ const OwnFormatStream ownFormatStreams[] = {
         "an OLE property set"},
     {[](const std::vector<std::u16string>& parts) { return !parts.back().empty() && parts.back().front() < u'\x05'; },
         "OLE's own data"},
+    // A BLOB field object's saved picture, deflated and enciphered, or
+    // imploded: "zlibBLOB 7l", "BLOB 7l" in the root storage.
+    {[](const std::vector<std::u16string>& parts) {
+         const std::u16string& name = parts.back();
+         return parts.size() == 1 && name.ends_with(u'l')
+             && (name.starts_with(u"zlibBLOB ") || name.starts_with(u"BLOB "));
+     },
+        "a BLOB field object's saved picture"},
     // An OLE item's storage holds the item's own data.
     {[](const std::vector<std::u16string>& parts) {
          return parts.size() > 1 && parts[parts.size() - 2].starts_with(u"Embedding ");
@@ -177,7 +185,7 @@ const std::vector<HostCommand>& RecordCommands()
             "'/'): a record that holds records of the archive shows them below it, any other record its data in "
             "hexadecimal, unscrambled, the first 64 bytes unless --all-data shows every byte. A stream of another "
             "format (the query engine's session QESession, OLE's property sets and data, an embedded object's own "
-            "data) is named as such.",
+            "data, a BLOB field object's saved picture) is named as such.",
             [](const CommandArguments& arguments) {
                 return records(arguments.operand(0), arguments.operand(1),
                     arguments.has("--all-data") ? SIZE_MAX : RecordTreePrinter::DefaultShownDataBytes);

@@ -38,8 +38,25 @@ RDAreaPair* pairOfKind(RDReportDefinition& definition, uint32_t kind)
     return nullptr;
 }
 
-// A field object of `field` at (left, 0) in `section`, 1440 twips wide.
-uint32_t placeField(RDReportDefinition& definition, RDSection* section, RDFieldDefinition* field, int32_t left,
+// "Above 1000 in bold red on grey", the way the highlighting expert makes
+// it for the object's own value.
+uint32_t highlightLargeValues(RDFieldObject& object)
+{
+    auto* item = new (std::nothrow) RDHighlightingItem;
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    item->operatorCode = 4;
+    item->firstValue = RDHighlightingValue::ofNumber(1000);
+    item->secondValue = item->firstValue;
+    item->fontColour = 0x0000FF;
+    item->backgroundColour = 0xC0C0C0;
+    item->fontStyle = 3;
+    return object.addHighlightingItem(item);
+}
+
+} // namespace
+
+uint32_t PlaceSampleField(RDReportDefinition& definition, RDSection* section, RDFieldDefinition* field, int32_t left,
     uint32_t colour, RDFieldObject*& object)
 {
     object = nullptr;
@@ -60,24 +77,6 @@ uint32_t placeField(RDReportDefinition& definition, RDSection* section, RDFieldD
     object = made.release();
     return 0;
 }
-
-// "Above 1000 in bold red on grey", the way the highlighting expert makes
-// it for the object's own value.
-uint32_t highlightLargeValues(RDFieldObject& object)
-{
-    auto* item = new (std::nothrow) RDHighlightingItem;
-    if (!item)
-        return ReportError(Status::MemoryFull);
-    item->operatorCode = 4;
-    item->firstValue = RDHighlightingValue::ofNumber(1000);
-    item->secondValue = item->firstValue;
-    item->fontColour = 0x0000FF;
-    item->backgroundColour = 0xC0C0C0;
-    item->fontStyle = 3;
-    return object.addHighlightingItem(item);
-}
-
-} // namespace
 
 uint32_t addFieldObjects(RDReportDefinition& definition)
 {
@@ -113,17 +112,17 @@ uint32_t addFieldObjects(RDReportDefinition& definition)
 
     RDSection* detail = firstSection(detailPair, true);
     RDFieldObject* object = nullptr;
-    if (uint32_t status = placeField(definition, detail, amount, 0, 0x000000, object))
+    if (uint32_t status = PlaceSampleField(definition, detail, amount, 0, 0x000000, object))
         return status;
     if (uint32_t status = highlightLargeValues(*object))
         return status;
-    if (uint32_t status = placeField(definition, detail, region, 1800, 0x800000, object))
+    if (uint32_t status = PlaceSampleField(definition, detail, region, 1800, 0x800000, object))
         return status;
-    if (uint32_t status = placeField(definition, detail, balance, 3600, 0x008000, object))
+    if (uint32_t status = PlaceSampleField(definition, detail, balance, 3600, 0x008000, object))
         return status;
-    if (uint32_t status = placeField(definition, firstSection(group, true), groupName, 0, 0x000080, object))
+    if (uint32_t status = PlaceSampleField(definition, firstSection(group, true), groupName, 0, 0x000080, object))
         return status;
-    if (uint32_t status = placeField(definition, firstSection(group, false), total, 3600, 0x000000, object))
+    if (uint32_t status = PlaceSampleField(definition, firstSection(group, false), total, 3600, 0x000000, object))
         return status;
-    return placeField(definition, firstSection(page, false), pageNumber, 7200, 0x404040, object);
+    return PlaceSampleField(definition, firstSection(page, false), pageNumber, 7200, 0x404040, object);
 }

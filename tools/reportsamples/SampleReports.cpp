@@ -17,6 +17,7 @@
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/DrawingAndSubreportSamples.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
 
@@ -231,6 +232,12 @@ constexpr SampleReport kSamples[] = {
     {"every-kind.rpt",
         "two sections in every area of all seven kinds, with options, condition formulas, XML tags, guidelines and text objects",
         buildEveryKind},
+    {"orders-by-country.rpt",
+        "the order lines of the sample database with their orders, customers and products, grouped by country and "
+        "customer, with the formula Amount, its sums and the counts of lines, and the orders of the year asked for",
+        BuildOrdersByCountry},
+    {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
+        BuildProductPictures},
 };
 
 } // namespace
@@ -251,6 +258,8 @@ const SampleReport* FindSampleReport(const char* fileName)
 
 uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
 {
+    // A new document has a database side only with the layer installed.
+    InstallSampleDatabaseLayer();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)
         return ReportError(Status::MemoryFull);

@@ -1,15 +1,21 @@
-// lumora_reportsamples FOLDER [FILE...]: writes the sample reports (all of
-// them, or the named ones) into FOLDER, replacing files of the same names.
+// lumora_reportsamples FOLDER [--database FILE] [NAME...]: writes the sample
+// reports (all of them, or the named ones) into FOLDER, replacing files of
+// the same names; the samples on the sample database name FILE as theirs
+// (by default the build's).
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,9 +37,9 @@ std::string failureText(uint32_t status)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: lumora_reportsamples FOLDER [FILE...]\n");
+        std::fprintf(stderr, "usage: lumora_reportsamples FOLDER [--database FILE] [NAME...]\n");
         for (const SampleReport& sample : GetSampleReports())
-            std::fprintf(stderr, "  %-16s %s\n", sample.fileName, sample.description);
+            std::fprintf(stderr, "  %-22s %s\n", sample.fileName, sample.description);
         return 2;
     }
     AfxSetInstanceHandle(ModuleInstanceHandle());
@@ -43,9 +49,23 @@ int main(int argc, char** argv)
     RDFieldManager::installMakers();
     installReportObjects();
     installFormulaLanguage();
+    // The picture stream for older readers is imploded by the library
+    // built beside this program.
+    std::error_code failure;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (!failure)
+        SetImplodeSearchFolders(CString::FromUtf8(program.parent_path().string()));
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--database") == 0) {
+            if (++i == argc) {
+                std::fprintf(stderr, "lumora_reportsamples: --database needs a file\n");
+                return 2;
+            }
+            SetSampleDatabasePath(std::filesystem::absolute(argv[i], failure).string());
+            continue;
+        }
         const SampleReport* sample = FindSampleReport(argv[i]);
         if (!sample) {
             std::fprintf(stderr, "lumora_reportsamples: no sample is called %s\n", argv[i]);

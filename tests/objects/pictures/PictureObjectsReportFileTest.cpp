@@ -42,42 +42,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-
-// Lists the streams of the compound file, one a line.
-constexpr const char* ListScript =
-    "import sys,olefile\n"
-    "f=olefile.OleFileIO(sys.argv[1])\n"
-    "open(sys.argv[2],'w').write('\\n'.join('/'.join(e) for e in f.listdir()))\n";
-
-// Deciphers a stream with AES-128 CFB (128-bit feedback) under the key and
-// register given in hex and inflates it; fails unless one zlib stream
-// takes exactly all of it.
-constexpr const char* InflateScript =
-    "import sys,zlib,olefile\n"
-    "from cryptography.hazmat.primitives.ciphers import Cipher,algorithms,modes\n"
-    "a=sys.argv;d=olefile.OleFileIO(a[1]).openstream(a[2]).read()\n"
-    "x=Cipher(algorithms.AES(bytes.fromhex(a[3])),modes.CFB(bytes.fromhex(a[4]))).decryptor()\n"
-    "z=zlib.decompressobj();b=z.decompress(x.update(d)+x.finalize())\n"
-    "if not z.eof or z.unused_data:sys.exit(3)\n"
-    "open(a[5],'wb').write(b)\n";
-
 Bytes fileBytes(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-int32_t runPython(const char* script, const std::vector<std::string>& arguments, const fs::path& folder)
-{
-    const fs::path file = folder / "script.py";
-    std::ofstream(file) << script;
-    std::vector<CString> all{CString::FromUtf8(file.string())};
-    for (const std::string& argument : arguments)
-        all.push_back(CString::FromUtf8(argument));
-    int32_t exitStatus = -1;
-    if (!RunProgram(independentbody::kPython, all, 0, true, &exitStatus))
-        return -1;
-    return exitStatus;
 }
 
 // The bytes of a stream of the root storage of the file at `path`.
@@ -245,7 +213,7 @@ TEST_F(PictureObjectsReportFileTest, IndependentReadersFindThePictureStreamsAndT
         ASSERT_TRUE(document->OnSaveDocument(text(path)));
     }
     const fs::path listing = m_folder.path() / "streams.txt";
-    ASSERT_EQ(runPython(ListScript, {path.string(), listing.string()}, m_folder.path()), 0);
+    ASSERT_EQ(independentbody::listStreams(path, listing), 0);
     std::ifstream list(listing);
     const std::string streams((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
     const std::string number = std::to_string(m_blobNumber);
@@ -256,10 +224,8 @@ TEST_F(PictureObjectsReportFileTest, IndependentReadersFindThePictureStreamsAndT
 
     const PictureCipherSettings cipher = GetPictureCipherSettings();
     const fs::path inflated = m_folder.path() / "picture.bin";
-    ASSERT_EQ(runPython(InflateScript,
-                  {path.string(), "zlibBLOB " + number + "l", independentbody::hex(cipher.key),
-                      independentbody::hex(cipher.initialRegister), inflated.string()},
-                  m_folder.path()),
+    ASSERT_EQ(independentbody::inflatePictureStream(
+                  path, "zlibBLOB " + number + "l", cipher.key, cipher.initialRegister, inflated),
         0);
     EXPECT_EQ(fileBytes(inflated), m_picture);
 }

@@ -40,12 +40,19 @@ const StreamKind streamKinds[] = {
     {"CONTENTS", false},
 };
 
+// The numbered streams of a BLOB field object's saved picture.
+const StreamKind pictureStreams{"BLOB", false};
+
 const StreamKind* kindOf(const std::string& path)
 {
     const std::string name = path.substr(path.rfind('/') + 1);
     for (const StreamKind& kind : streamKinds) {
         if (name == kind.name)
             return &kind;
+    }
+    for (const char* prefix : {"zlibBLOB ", "BLOB "}) {
+        if (name.rfind(prefix, 0) == 0 && name.back() == 'l')
+            return &pictureStreams;
     }
     return nullptr;
 }
@@ -82,7 +89,7 @@ protected:
             files.push_back(m_folder.path() / sample.fileName);
             EXPECT_EQ(WriteSampleReport(sample, CString::FromUtf8(files.back().string())), 0u) << sample.fileName;
         }
-        // The samples have no database side; this one has its session.
+        // A report of tables added by the command as well as the samples'.
         files.push_back(m_folder.path() / "tables.rpt");
         const std::string report = Quoted(files.back().string());
         const ProgramRun made = RunLumora("new " + report);

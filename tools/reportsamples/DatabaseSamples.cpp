@@ -1,0 +1,313 @@
+#include "tools/reportsamples/DatabaseSamples.h"
+
+#include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/images/GlobalBlockBytes.h"
+#include "objects/pictures/PictureCropScale.h"
+#include "objects/pictures/RDBlobFieldObject.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDAreaPairCode.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/sections/RDSection.h"
+#include "tools/lumora/ReportTables.h"
+#include "tools/reportsamples/FieldObjectSamples.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <new>
+#include <vector>
+
+const char16_t* const SampleAmountFormula
+    = u"{order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount})";
+const char16_t* const SampleYearSelection = u"Year({orders.order_date}) = {?Year}";
+
+namespace {
+
+using Field = RDFieldDefinition;
+
+std::string& databasePath()
+{
+    static std::string path = LUMORA_SAMPLE_DATABASE;
+    return path;
+}
+
+RDSection* firstSection(RDAreaPair* pair, bool header)
+{
+    RDArea* area = pair ? pair->getArea(header) : nullptr;
+    return area ? area->getSection(0) : nullptr;
+}
+
+RDAreaPair* pairOfKind(RDReportDefinition& definition, uint32_t kind)
+{
+    for (int32_t i = 0; i < definition.getAreaPairCount(); ++i) {
+        if (definition.getAreaPair(i)->getKind() == kind)
+            return definition.getAreaPair(i);
+    }
+    return nullptr;
+}
+
+RDFieldManager* fieldsOf(RDReportDefinition& definition)
+{
+    return dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+}
+
+DBDataInterface* dataOf(RDReportDefinition& definition)
+{
+    RDDataInterfaceBase* data = definition.getDataInterface();
+    return data && data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) ? static_cast<DBDataInterface*>(data) : nullptr;
+}
+
+// The tables, in this order, each linked to those before it by its foreign
+// keys, as `lumora add-table DATABASE TABLE...` adds them.
+uint32_t addTables(RDReportDefinition& definition, std::initializer_list<const char16_t*> names)
+{
+    DBDataInterface* data = dataOf(definition);
+    if (!data)
+        return ReportError(Status::NotSupported);
+    ComPtr<IQEEngine> engine;
+    data->getEngineSession(engine);
+    if (!engine)
+        return ReportError(Status::NotSupported);
+    ComPtr<IQEConnection> connection;
+    std::string label;
+    if (const uint32_t status = ConnectToDatabase(engine.get(), databasePath(), connection, label))
+        return status;
+    for (const char16_t* name : names) {
+        AddedReportTable added;
+        if (const uint32_t status = AddLinkedReportTable(*data, connection.get(), name, added))
+            return status;
+        if (added.missing)
+            return ReportError(Status::NotSupported);
+    }
+    return Status::Ok;
+}
+
+// The database field "table.field" of the report.
+uint32_t databaseField(RDReportDefinition& definition, const char16_t* name, RDFieldDefinition*& field)
+{
+    RDFieldManager* fields = fieldsOf(definition);
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    return fields->findOrCreateDatabaseFieldByName(name, field);
+}
+
+// The next group, inside those there are, on `field`.
+uint32_t addGroup(RDReportDefinition& definition, RDFieldDefinition* field, RDGroupAreaPair*& group)
+{
+    const auto index = static_cast<uint16_t>(definition.getNGroups());
+    auto pair = std::unique_ptr<RDGroupAreaPair>(new (std::nothrow) RDGroupAreaPair(index, &definition));
+    if (!pair)
+        return ReportError(Status::MemoryFull);
+    pair->setGroupOptions(RDGroupOptions(field, 0, 0));
+    if (!definition.insertGroupAreaPair(pair.get()))
+        return ReportError(Status::MemoryFull);
+    group = pair.release();
+    return Status::Ok;
+}
+
+// A field object of each named database field across `section`.
+uint32_t placeDatabaseFields(RDReportDefinition& definition, RDSection* section,
+    std::initializer_list<const char16_t*> names, int32_t left)
+{
+    for (const char16_t* name : names) {
+        RDFieldDefinition* field = nullptr;
+        if (const uint32_t status = databaseField(definition, name, field))
+            return status;
+        RDFieldObject* object = nullptr;
+        if (const uint32_t status = PlaceSampleField(definition, section, field, left, 0x000000, object))
+            return status;
+        left += 1560;
+    }
+    return Status::Ok;
+}
+
+// The sum of Amount and the count of order lines in the footer of `pair`.
+uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDefinition* amount,
+    RDFieldDefinition* counted)
+{
+    RDFieldManager* fields = fieldsOf(definition);
+    RDSummaryFieldDefinition* sum = nullptr;
+    RDSummaryFieldDefinition* count = nullptr;
+    if (const uint32_t status = fields->createSummaryField(pair, amount, RDSummaryFieldDefinition::SumOperation,
+            nullptr, 0, sum, 0, 0, 0))
+        return status;
+    if (const uint32_t status = fields->createSummaryField(pair, counted, RDSummaryFieldDefinition::CountOperation,
+            nullptr, 0, count, 0, 0, 0))
+        return status;
+    RDSection* footer = firstSection(pair, false);
+    RDFieldObject* object = nullptr;
+    if (const uint32_t status = PlaceSampleField(definition, footer, count, 4680, 0x000000, object))
+        return status;
+    return PlaceSampleField(definition, footer, sum, 7800, 0x000000, object);
+}
+
+// The first product's picture, as the database holds it.
+uint32_t firstProductPicture(std::vector<uint8_t>& picture)
+{
+    picture.clear();
+    sqlite3* database = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    uint32_t status = Status::Ok;
+    if (sqlite3_open_v2(databasePath().c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(database, "SELECT picture FROM products ORDER BY product_id LIMIT 1", -1, &statement,
+               nullptr)
+            != SQLITE_OK
+        || sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_type(statement, 0) != SQLITE_BLOB) {
+        status = ReportError(Status::NotSupported);
+    } else {
+        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 0));
+        picture.assign(bytes, bytes + sqlite3_column_bytes(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return status;
+}
+
+} // namespace
+
+void InstallSampleDatabaseLayer()
+{
+    static const bool installed = [] {
+        InstallSqliteQueryEngine();
+        DBDataInterface::installMaker();
+        return true;
+    }();
+    (void)installed;
+}
+
+void SetSampleDatabasePath(const std::string& path)
+{
+    databasePath() = path;
+}
+
+const std::string& GetSampleDatabasePath()
+{
+    return databasePath();
+}
+
+uint32_t BuildOrdersByCountry(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    RDFieldManager* fields = definition ? fieldsOf(*definition) : nullptr;
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = addTables(*definition, {u"orders", u"order_lines", u"customers", u"products"}))
+        return status;
+
+    RDFieldDefinition* country = nullptr;
+    RDFieldDefinition* company = nullptr;
+    RDFieldDefinition* line = nullptr;
+    for (auto [name, field] : {std::pair{u"customers.country", &country}, std::pair{u"customers.company", &company},
+             std::pair{u"order_lines.line_number", &line}}) {
+        if (const uint32_t status = databaseField(*definition, name, *field))
+            return status;
+    }
+    RDGroupAreaPair* byCountry = nullptr;
+    RDGroupAreaPair* byCustomer = nullptr;
+    if (const uint32_t status = addGroup(*definition, country, byCountry))
+        return status;
+    if (const uint32_t status = addGroup(*definition, company, byCustomer))
+        return status;
+
+    RDFormulaFieldDefinition* amount = nullptr;
+    if (const uint32_t status = fields->createFormulaField(u"Amount", amount, Field::ReportFormula))
+        return status;
+    amount->setFormulaText(SampleAmountFormula, 0);
+
+    auto* year = new (std::nothrow) RDPromptingVarFieldDefinition(fields, u"Year", 1, Field::NumberType);
+    if (!year || !fields->addField(year)) {
+        delete year;
+        return ReportError(Status::MemoryFull);
+    }
+    year->setPromptText(u"Orders of the year");
+    RDPromptingVarFieldDefinition::Value defaultYear;
+    defaultYear.isNull = false;
+    // Numbers are kept in their raw form, a hundred times their value.
+    defaultYear.number = SampleDefaultYear * 100.0;
+    if (const uint32_t status = year->addDefaultValue(defaultYear, u""))
+        return status;
+
+    RDFieldDefinitionInterface* selection
+        = definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    if (!selection) {
+        if (const uint32_t status = definition->createEmptySelectionFormula(RDFieldDefinitionInterface::RecordSelection))
+            return status;
+        selection = definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    }
+    selection->setFormulaText(SampleYearSelection, 0);
+
+    // The group names in their headers, the order lines in the details,
+    // the totals in the group footers and the report footer.
+    for (uint16_t level : {uint16_t(0), uint16_t(1)}) {
+        RDGroupNameFieldDefinition* name = nullptr;
+        if (const uint32_t status = fields->getGroupNameField(0, level, name))
+            return status;
+        RDFieldObject* object = nullptr;
+        RDSection* header = firstSection(level == 0 ? byCountry : byCustomer, true);
+        if (const uint32_t status = PlaceSampleField(*definition, header, name, level * 360, 0x800000, object))
+            return status;
+    }
+    RDSection* detail = firstSection(pairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    if (const uint32_t status = placeDatabaseFields(*definition, detail,
+            {u"orders.order_id", u"orders.order_date", u"products.product_name", u"order_lines.quantity"}, 0))
+        return status;
+    RDFieldObject* object = nullptr;
+    if (const uint32_t status = PlaceSampleField(*definition, detail, amount, 7800, 0x000000, object))
+        return status;
+    for (RDAreaPair* pair : {static_cast<RDAreaPair*>(byCustomer), static_cast<RDAreaPair*>(byCountry),
+             pairOfKind(*definition, RDAreaPairCode::ReportKind)}) {
+        if (const uint32_t status = placeTotals(*definition, pair, amount, line))
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t BuildProductPictures(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = addTables(*definition, {u"products"}))
+        return status;
+    RDSection* detail = firstSection(pairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    if (!detail)
+        return ReportError(Status::NotSupported);
+    detail->setHeight(600);
+    if (const uint32_t status = placeDatabaseFields(*definition, detail,
+            {u"products.product_id", u"products.product_name", u"products.category"}, 0))
+        return status;
+
+    RDFieldDefinition* picture = nullptr;
+    if (const uint32_t status = databaseField(*definition, u"products.picture", picture))
+        return status;
+    std::vector<uint8_t> bytes;
+    if (const uint32_t status = firstProductPicture(bytes))
+        return status;
+    HGLOBAL block = GlobalBlockOf(bytes.data(), bytes.size());
+    if (!block)
+        return ReportError(Status::MemoryFull);
+    auto blob = std::unique_ptr<RDBlobFieldObject>(new (std::nothrow) RDBlobFieldObject(detail, picture));
+    if (!blob) {
+        GlobalFree(block);
+        return ReportError(Status::MemoryFull);
+    }
+    // The designer shows the saved picture, the first product's, until the
+    // records are read.
+    blob->setPicture(block);
+    blob->setPictureGeometry(SIZE{480, 480}, PictureCropScale{}, RECT{4800, 60, 5280, 540});
+    detail->addObject(blob.release());
+    return Status::Ok;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The samples that read the sample database: the order lines grouped by
+// country and customer with their amounts, a year parameter and a record
+// selection on it; and the products with their pictures in a BLOB field
+// object. Their tables are added and linked as `lumora add-table` adds
+// them, on the database the samples are told of.
+#include <cstdint>
+#include <string>
+
+class RDReportDocument;
+
+// Installs what reports need for tables, once per process: the data
+// interface's maker and the SQLite query engine.
+void InstallSampleDatabaseLayer();
+
+// The sample database file the samples' tables name; by default the
+// build's samples/database/sample.sqlite.
+void SetSampleDatabasePath(const std::string& path);
+const std::string& GetSampleDatabasePath();
+
+// The text of the formula field Amount, the one definition of an order
+// line's amount that every sample uses (the database has no such column).
+extern const char16_t* const SampleAmountFormula;
+// The record selection of the orders sample and its parameter's default.
+extern const char16_t* const SampleYearSelection;
+constexpr int32_t SampleDefaultYear = 2021;
+
+[[nodiscard]] uint32_t BuildOrdersByCountry(RDReportDocument& document);
+[[nodiscard]] uint32_t BuildProductPictures(RDReportDocument& document);
