@@ -2,6 +2,7 @@
 
 #include "data/state/DSReportState.h"
 #include "data/state/ReportStateStatus.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
