@@ -200,6 +200,15 @@ TEST_F(DatabaseSamplesTest, TheRecordsQueryPrintsForTheOrdersSampleAreThoseOfIts
     const SqliteAnswer answer = askSqlite(sql);
     EXPECT_GT(answer.rows, 0u);
     EXPECT_EQ(lines.size() - 1, answer.rows);
+
+    // The listing names the groups by their fields, outer first.
+    const ProgramRun info = RunLumoraOutputOnly("info " + Quoted(m_path.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    const size_t country = info.output.find("group index 0: Group #1: customers.country");
+    const size_t customer = info.output.find("group index 1: Group #2: customers.company");
+    EXPECT_NE(country, std::string::npos) << info.output;
+    EXPECT_NE(customer, std::string::npos) << info.output;
+    EXPECT_LT(country, customer);
 }
 
 TEST_F(DatabaseSamplesTest, ThePicturesSampleSavesTheFirstProductsPictureInBothStreams)
