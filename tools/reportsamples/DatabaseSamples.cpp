@@ -44,21 +44,6 @@ std::string& databasePath()
     return path;
 }
 
-RDSection* firstSection(RDAreaPair* pair, bool header)
-{
-    RDArea* area = pair ? pair->getArea(header) : nullptr;
-    return area ? area->getSection(0) : nullptr;
-}
-
-RDAreaPair* pairOfKind(RDReportDefinition& definition, uint32_t kind)
-{
-    for (int32_t i = 0; i < definition.getAreaPairCount(); ++i) {
-        if (definition.getAreaPair(i)->getKind() == kind)
-            return definition.getAreaPair(i);
-    }
-    return nullptr;
-}
-
 RDFieldManager* fieldsOf(RDReportDefinition& definition)
 {
     return dynamic_cast<RDFieldManager*>(definition.getFieldManager());
@@ -147,7 +132,7 @@ uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDe
     if (const uint32_t status = fields->createSummaryField(pair, counted, RDSummaryFieldDefinition::CountOperation,
             nullptr, 0, count, 0, 0, 0))
         return status;
-    RDSection* footer = firstSection(pair, false);
+    RDSection* footer = SampleFirstSection(pair, false);
     RDFieldObject* object = nullptr;
     if (const uint32_t status = PlaceSampleField(definition, footer, count, 4680, 0x000000, object))
         return status;
@@ -240,12 +225,12 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
     if (const uint32_t status = year->addDefaultValue(defaultYear, u""))
         return status;
 
-    RDFieldDefinitionInterface* selection
-        = definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    constexpr uint32_t RecordSelection = RDFieldDefinitionInterface::RecordSelection;
+    RDFieldDefinitionInterface* selection = definition->getSelectionFormula(RecordSelection);
     if (!selection) {
-        if (const uint32_t status = definition->createEmptySelectionFormula(RDFieldDefinitionInterface::RecordSelection))
+        if (const uint32_t status = definition->createEmptySelectionFormula(RecordSelection))
             return status;
-        selection = definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+        selection = definition->getSelectionFormula(RecordSelection);
     }
     selection->setFormulaText(SampleYearSelection, 0);
 
@@ -256,11 +241,11 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
         if (const uint32_t status = fields->getGroupNameField(0, level, name))
             return status;
         RDFieldObject* object = nullptr;
-        RDSection* header = firstSection(level == 0 ? byCountry : byCustomer, true);
+        RDSection* header = SampleFirstSection(level == 0 ? byCountry : byCustomer, true);
         if (const uint32_t status = PlaceSampleField(*definition, header, name, level * 360, 0x800000, object))
             return status;
     }
-    RDSection* detail = firstSection(pairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
     if (const uint32_t status = placeDatabaseFields(*definition, detail,
             {u"orders.order_id", u"orders.order_date", u"products.product_name", u"order_lines.quantity"}, 0))
         return status;
@@ -268,7 +253,7 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
     if (const uint32_t status = PlaceSampleField(*definition, detail, amount, 7800, 0x000000, object))
         return status;
     for (RDAreaPair* pair : {static_cast<RDAreaPair*>(byCustomer), static_cast<RDAreaPair*>(byCountry),
-             pairOfKind(*definition, RDAreaPairCode::ReportKind)}) {
+             SamplePairOfKind(*definition, RDAreaPairCode::ReportKind)}) {
         if (const uint32_t status = placeTotals(*definition, pair, amount, line))
             return status;
     }
@@ -282,7 +267,7 @@ uint32_t BuildProductPictures(RDReportDocument& document)
         return ReportError(Status::NotSupported);
     if (const uint32_t status = addTables(*definition, {u"products"}))
         return status;
-    RDSection* detail = firstSection(pairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
     if (!detail)
         return ReportError(Status::NotSupported);
     detail->setHeight(600);

@@ -23,21 +23,6 @@ namespace {
 
 using Field = RDFieldDefinition;
 
-RDSection* firstSection(RDAreaPair* pair, bool header)
-{
-    RDArea* area = pair ? pair->getArea(header) : nullptr;
-    return area ? area->getSection(0) : nullptr;
-}
-
-RDAreaPair* pairOfKind(RDReportDefinition& definition, uint32_t kind)
-{
-    for (int32_t i = 0; i < definition.getAreaPairCount(); ++i) {
-        if (definition.getAreaPair(i)->getKind() == kind)
-            return definition.getAreaPair(i);
-    }
-    return nullptr;
-}
-
 // "Above 1000 in bold red on grey", the way the highlighting expert makes
 // it for the object's own value.
 uint32_t highlightLargeValues(RDFieldObject& object)
@@ -55,6 +40,21 @@ uint32_t highlightLargeValues(RDFieldObject& object)
 }
 
 } // namespace
+
+RDSection* SampleFirstSection(RDAreaPair* pair, bool header)
+{
+    RDArea* area = pair ? pair->getArea(header) : nullptr;
+    return area ? area->getSection(0) : nullptr;
+}
+
+RDAreaPair* SamplePairOfKind(RDReportDefinition& definition, uint32_t kind)
+{
+    for (int32_t i = 0; i < definition.getAreaPairCount(); ++i) {
+        if (definition.getAreaPair(i)->getKind() == kind)
+            return definition.getAreaPair(i);
+    }
+    return nullptr;
+}
 
 uint32_t PlaceSampleField(RDReportDefinition& definition, RDSection* section, RDFieldDefinition* field, int32_t left,
     uint32_t colour, RDFieldObject*& object)
@@ -81,9 +81,9 @@ uint32_t PlaceSampleField(RDReportDefinition& definition, RDSection* section, RD
 uint32_t addFieldObjects(RDReportDefinition& definition)
 {
     auto* fields = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
-    RDAreaPair* group = pairOfKind(definition, RDAreaPairCode::GroupKind);
-    RDAreaPair* detailPair = pairOfKind(definition, RDAreaPairCode::DetailKind);
-    RDAreaPair* page = pairOfKind(definition, RDAreaPairCode::PageKind);
+    RDAreaPair* group = SamplePairOfKind(definition, RDAreaPairCode::GroupKind);
+    RDAreaPair* detailPair = SamplePairOfKind(definition, RDAreaPairCode::DetailKind);
+    RDAreaPair* page = SamplePairOfKind(definition, RDAreaPairCode::PageKind);
     if (!fields || !group || !detailPair || !page)
         return ReportError(Status::NotSupported);
 
@@ -110,7 +110,7 @@ uint32_t addFieldObjects(RDReportDefinition& definition)
             balance))
         return status;
 
-    RDSection* detail = firstSection(detailPair, true);
+    RDSection* detail = SampleFirstSection(detailPair, true);
     RDFieldObject* object = nullptr;
     if (uint32_t status = PlaceSampleField(definition, detail, amount, 0, 0x000000, object))
         return status;
@@ -120,9 +120,11 @@ uint32_t addFieldObjects(RDReportDefinition& definition)
         return status;
     if (uint32_t status = PlaceSampleField(definition, detail, balance, 3600, 0x008000, object))
         return status;
-    if (uint32_t status = PlaceSampleField(definition, firstSection(group, true), groupName, 0, 0x000080, object))
+    if (uint32_t status
+        = PlaceSampleField(definition, SampleFirstSection(group, true), groupName, 0, 0x000080, object))
         return status;
-    if (uint32_t status = PlaceSampleField(definition, firstSection(group, false), total, 3600, 0x000000, object))
+    if (uint32_t status
+        = PlaceSampleField(definition, SampleFirstSection(group, false), total, 3600, 0x000000, object))
         return status;
-    return PlaceSampleField(definition, firstSection(page, false), pageNumber, 7200, 0x404040, object);
+    return PlaceSampleField(definition, SampleFirstSection(page, false), pageNumber, 7200, 0x404040, object);
 }

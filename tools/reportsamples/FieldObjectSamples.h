@@ -3,6 +3,7 @@
 // kind built so far, with fonts, colours, field formats and highlighting.
 #include <cstdint>
 
+class RDAreaPair;
 class RDFieldDefinition;
 class RDFieldObject;
 class RDReportDefinition;
@@ -14,3 +15,8 @@ class RDSection;
 // the samples' font and `colour`.
 [[nodiscard]] uint32_t PlaceSampleField(RDReportDefinition& definition, RDSection* section, RDFieldDefinition* field,
     int32_t left, uint32_t colour, RDFieldObject*& object);
+
+// The first section of the pair's header or footer area; none.
+RDSection* SampleFirstSection(RDAreaPair* pair, bool header);
+// The report's first area pair of `kind` (RDAreaPairCode); none.
+RDAreaPair* SamplePairOfKind(RDReportDefinition& definition, uint32_t kind);

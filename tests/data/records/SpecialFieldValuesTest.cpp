@@ -134,6 +134,18 @@ protected:
         return *m_report.document->getSummaryInfo();
     }
     uint32_t build() { return DSSpecialFieldValues::buildSpecialFieldValues(*m_host); }
+    // A main report of every kind saved at a path, with a title, comments,
+    // an author and the selection formula of `useKind` set to `selection`.
+    void describeMainReport(uint32_t useKind, const char16_t* selection)
+    {
+        useAll();
+        ASSERT_TRUE(summary().setTitle(u"Orders"));
+        ASSERT_TRUE(summary().setComments(u"By country"));
+        ASSERT_TRUE(summary().setText(SummaryProperty::Author, u"Ines"));
+        ASSERT_EQ(m_report.definition->createEmptySelectionFormula(useKind), 0u);
+        m_report.definition->getSelectionFormula(useKind)->setFormulaText(selection, 0);
+        m_report.document->SetPathName(u"/reports/orders.rpt", FALSE);
+    }
 
     std::unique_ptr<SpecialHost> m_host;
     std::map<uint32_t, RDFieldDefinition*> m_fields;
@@ -153,14 +165,7 @@ TEST_F(SpecialFieldValuesTest, AReportWithTheTitleAndTheDataTimePlacesTheTimeFir
 
 TEST_F(SpecialFieldValuesTest, EveryKindFollowsTheOneBeforeItInKindOrderBySize)
 {
-    useAll();
-    ASSERT_TRUE(summary().setTitle(u"Orders"));
-    ASSERT_TRUE(summary().setComments(u"By country"));
-    ASSERT_TRUE(summary().setText(SummaryProperty::Author, u"Ines"));
-    ASSERT_EQ(m_report.definition->createEmptySelectionFormula(RDFieldDefinitionInterface::RecordSelection), 0u);
-    m_report.definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection)
-        ->setFormulaText(u"{orders.year} = 2024", 0);
-    m_report.document->SetPathName(u"/reports/orders.rpt", FALSE);
+    ASSERT_NO_FATAL_FAILURE(describeMainReport(RDFieldDefinitionInterface::RecordSelection, u"{orders.year} = 2024"));
     ASSERT_EQ(build(), Status::Ok);
 
     struct Place {
@@ -184,14 +189,8 @@ TEST_F(SpecialFieldValuesTest, EveryKindFollowsTheOneBeforeItInKindOrderBySize)
 
 TEST_F(SpecialFieldValuesTest, AMainReportTakesItsTextsFromItsDocument)
 {
-    useAll();
-    ASSERT_TRUE(summary().setTitle(u"Orders"));
-    ASSERT_TRUE(summary().setComments(u"By country"));
-    ASSERT_TRUE(summary().setText(SummaryProperty::Author, u"Ines"));
-    ASSERT_EQ(m_report.definition->createEmptySelectionFormula(RDFieldDefinitionInterface::GroupSelection), 0u);
-    m_report.definition->getSelectionFormula(RDFieldDefinitionInterface::GroupSelection)
-        ->setFormulaText(u"Sum ({order_lines.quantity}) > 5", 0);
-    m_report.document->SetPathName(u"/reports/orders.rpt", FALSE);
+    ASSERT_NO_FATAL_FAILURE(
+        describeMainReport(RDFieldDefinitionInterface::GroupSelection, u"Sum ({order_lines.quantity}) > 5"));
     // Noon UTC stays on its day in every time zone but the farthest ones.
     tm created{};
     created.tm_year = 2025 - 1900;
