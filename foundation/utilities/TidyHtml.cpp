@@ -90,3 +90,65 @@ void FreeParsedHtml(HtmlParseResult& result)
         libtidy().tidyRelease(result.lexer);
     result = HtmlParseResult();
 }
+
+HtmlNodeType GetHtmlNodeType(TidyNode node)
+{
+    if (!node || !LoadTidyLibrary())
+        return HtmlNodeType::Other;
+    switch (libtidy().tidyNodeGetType(node)) {
+    case TidyNode_Text: return HtmlNodeType::Text;
+    case TidyNode_Start: return HtmlNodeType::StartTag;
+    default: return HtmlNodeType::Other;
+    }
+}
+
+const char* GetHtmlNodeName(TidyNode node)
+{
+    return node && LoadTidyLibrary() ? libtidy().tidyNodeGetName(node) : nullptr;
+}
+
+TidyNode GetFirstHtmlChild(TidyNode node)
+{
+    return node && LoadTidyLibrary() ? libtidy().tidyGetChild(node) : nullptr;
+}
+
+TidyNode GetNextHtmlSibling(TidyNode node)
+{
+    return node && LoadTidyLibrary() ? libtidy().tidyGetNext(node) : nullptr;
+}
+
+TidyAttr GetFirstHtmlAttribute(TidyNode node)
+{
+    return node && LoadTidyLibrary() ? libtidy().tidyAttrFirst(node) : nullptr;
+}
+
+TidyAttr GetNextHtmlAttribute(TidyAttr attribute)
+{
+    return attribute && LoadTidyLibrary() ? libtidy().tidyAttrNext(attribute) : nullptr;
+}
+
+const char* GetHtmlAttributeName(TidyAttr attribute)
+{
+    const char* name = attribute && LoadTidyLibrary() ? libtidy().tidyAttrName(attribute) : nullptr;
+    return name ? name : "";
+}
+
+const char* GetHtmlAttributeValue(TidyAttr attribute)
+{
+    const char* value = attribute && LoadTidyLibrary() ? libtidy().tidyAttrValue(attribute) : nullptr;
+    return value ? value : "";
+}
+
+bool GetHtmlNodeText(const HtmlParseResult& result, TidyNode node, std::string& bytes)
+{
+    bytes.clear();
+    if (!node || !result.lexer || !LoadTidyLibrary())
+        return false;
+    TidyBuffer buffer;
+    libtidy().tidyBufInit(&buffer);
+    const bool read = libtidy().tidyNodeGetValue(result.lexer, node, &buffer) == yes;
+    if (read && buffer.bp)
+        bytes.assign(reinterpret_cast<const char*>(buffer.bp), buffer.size);
+    libtidy().tidyBufFree(&buffer);
+    return read;
+}

@@ -5,6 +5,7 @@
 #include <tidy/tidy.h>
 
 #include <cstdint>
+#include <string>
 
 // A parsed text: the library's document (which holds the parser's state and
 // the text of the nodes) and the root of its tree.
@@ -27,3 +28,22 @@ void DeinitTidyLibrary();
 bool ParseHtmlText(const char* text, HtmlParseResult& result, int32_t tabSize);
 // Frees the document tree and then the parser; `result` becomes empty.
 void FreeParsedHtml(HtmlParseResult& result);
+
+// Reading the tree of a parse result. Each is safe on a null node or
+// attribute and gives null (or Other, or an empty text) then, and when
+// libtidy is missing.
+enum class HtmlNodeType { Text, StartTag, Other };
+HtmlNodeType GetHtmlNodeType(TidyNode node);
+// The element's name; null for a node that has none.
+const char* GetHtmlNodeName(TidyNode node);
+TidyNode GetFirstHtmlChild(TidyNode node);
+TidyNode GetNextHtmlSibling(TidyNode node);
+TidyAttr GetFirstHtmlAttribute(TidyNode node);
+TidyAttr GetNextHtmlAttribute(TidyAttr attribute);
+// The name and value as UTF-8 bytes; an empty text for an attribute
+// without a value.
+const char* GetHtmlAttributeName(TidyAttr attribute);
+const char* GetHtmlAttributeValue(TidyAttr attribute);
+// A text node's UTF-8 bytes as the parser holds them (character
+// references resolved); false when the node holds none.
+bool GetHtmlNodeText(const HtmlParseResult& result, TidyNode node, std::string& bytes);

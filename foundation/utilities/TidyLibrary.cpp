@@ -6,9 +6,20 @@ namespace {
 
 void resolveTidyLibrary(SystemLibrary& library, TidyLibrary& functions)
 {
+    library.resolve(functions.tidyAttrFirst, "tidyAttrFirst");
+    library.resolve(functions.tidyAttrName, "tidyAttrName");
+    library.resolve(functions.tidyAttrNext, "tidyAttrNext");
+    library.resolve(functions.tidyAttrValue, "tidyAttrValue");
+    library.resolve(functions.tidyBufFree, "tidyBufFree");
+    library.resolve(functions.tidyBufInit, "tidyBufInit");
     library.resolve(functions.tidyCreate, "tidyCreate");
+    library.resolve(functions.tidyGetChild, "tidyGetChild");
+    library.resolve(functions.tidyGetNext, "tidyGetNext");
     library.resolve(functions.tidyGetRoot, "tidyGetRoot");
     library.resolve(functions.tidyInitSource, "tidyInitSource");
+    library.resolve(functions.tidyNodeGetName, "tidyNodeGetName");
+    library.resolve(functions.tidyNodeGetType, "tidyNodeGetType");
+    library.resolve(functions.tidyNodeGetValue, "tidyNodeGetValue");
     library.resolve(functions.tidyOptSetBool, "tidyOptSetBool");
     library.resolve(functions.tidyOptSetInt, "tidyOptSetInt");
     library.resolve(functions.tidyParseSource, "tidyParseSource");

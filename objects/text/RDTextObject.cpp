@@ -1,5 +1,6 @@
 // The text object's content, layout and change handling.
 #include "objects/text/RDTextObject.h"
+#include "objects/text/RDTextObjectElements.h"
 
 #include "foundation/document/CSDoc.h"
 #include "foundation/drawing/CSPort.h"
@@ -42,16 +43,6 @@ RDTextObject::~RDTextObject()
         m_textDefinition = nullptr;
     }
     assignFont(m_instanceFont, nullptr);
-}
-
-template <typename Visit> void RDTextObject::forEachElement(Visit&& visit) const
-{
-    for (int32_t p = 0; p < getParagraphCount(); ++p) {
-        RDParagraph* paragraph = getParagraph(p);
-        for (int32_t e = 0; e < paragraph->getElementCount(); ++e)
-            if (!visit(*paragraph, e))
-                return;
-    }
 }
 
 bool RDTextObject::hasEmbeddedFields() const

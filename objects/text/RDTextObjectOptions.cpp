@@ -2,6 +2,7 @@
 // setters that have an instance value write it and lay nothing out; every
 // other change goes to the object or to all of its paragraphs or elements.
 #include "objects/text/RDTextObject.h"
+#include "objects/text/RDTextObjectElements.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
