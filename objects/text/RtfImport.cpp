@@ -20,7 +20,8 @@ namespace {
 int32_t twipsThroughPoints(int32_t twips)
 {
     const float points = static_cast<float>(twips) / 20.0f;
-    return static_cast<int32_t>(points * 20.0f + 0.5f);
+    const double value = static_cast<double>(points * 20.0f) + 0.5;
+    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 // The paragraph's format in the order it is read; the first property a
