@@ -154,6 +154,10 @@ public:
     // `flag` is set.
     bool isNonStringSummaryInHeader(int32_t flag) const;
     [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
+    // Design view: with the view's "ShowFields" on (and a section) the
+    // field's name, else a sample value, in the object's rectangle less its
+    // layout margins, through the installed drawer (RDFieldDesignDrawing.h).
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
 
     // ---- records (RDFieldObjectRecords.cpp) ----

@@ -3,6 +3,7 @@
 #include "formatting/dates/PFDateTimeFormatMeasure.h"
 #include "formatting/textlayout/TextLayoutInstallation.h"
 #include "formatting/values/PFDataValueTexts.h"
+#include "formatting/values/PFFieldDesignDrawer.h"
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "formatting/values/PFFormulaExpertValueTexts.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -52,4 +53,5 @@ void InstallFormattingValueFormatter()
     InstallFormattingFormulaExpertValueTexts();
     InstallFormattingDataValueTexts();
     InstallFormattingTextLayout();
+    InstallFieldDesignDrawer();
 }

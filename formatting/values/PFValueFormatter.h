@@ -20,6 +20,7 @@ private:
 // Installs the process-wide formatter as ToText's, the measure of date
 // pictures for the string-size deducer (PFDateTimeFormatMeasure.h), the
 // formula expert's value texts (PFFormulaExpertValueTexts.h) and the data
-// engine's value texts (PFDataValueTexts.h); after the
+// engine's value texts (PFDataValueTexts.h), the field objects' design
+// drawer (PFFieldDesignDrawer.h) and the text layout; after the
 // formula language, whose installation puts the plain formatter in place.
 void InstallFormattingValueFormatter();

@@ -74,7 +74,7 @@ public:
     // Draws the object's border on its bounds moved by (dx, dy); a
     // selected object in the designer's suppressed colours. Boxes add the
     // corner marks of the sides without lines.
-    void draw(CSPort& port, int32_t dx, int32_t dy, bool selected) const;
+    void draw(CSPort& port, int32_t dx, int32_t dy, bool selected) const override;
 
     // ---- records ----
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;

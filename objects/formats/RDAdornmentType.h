@@ -175,6 +175,10 @@ public:
     // formulas (their legacy form is read only).
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const override;
     RECT getOuterBounds(const RECT& bounds) const override { return getOuterRect(bounds); }
+    void drawDesignBorder(const RECT& rect, CSPort& port, uint32_t lineColour, uint32_t backColour) const override
+    {
+        drawBorder(rect, port, lineColour, backColour);
+    }
     uint32_t getLineStyle(Side side) const override;
     void setLineStyle(Side side, uint32_t style) override;
     int32_t getBorderLineWidth() const override { return getLineWidth(); }

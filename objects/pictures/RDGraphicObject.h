@@ -57,6 +57,10 @@ public:
     // Draws the object's content into the port, moved by (dx, dy); the
     // graphic base draws nothing.
     virtual void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour);
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override
+    {
+        drawContent(port, dx, dy, colour);
+    }
     // The picture rectangle (twips) for a picture of `fullSize` shown in the
     // object rectangle `objectRect` with this object's croppings and
     // scalings: the cropped-away margins lie outside `objectRect`.

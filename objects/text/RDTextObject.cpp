@@ -368,6 +368,18 @@ void RDTextObject::drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t op
     renderer->draw(port, bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy, option);
 }
 
+void RDTextObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour)
+{
+    RDTextLayout* layout = getLayout();
+    if (!layout)
+        return;
+    std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(layout, nullptr, layout->getFittedLines(), colour));
+    if (!renderer)
+        return;
+    const RECT bounds = getBounds();
+    renderer->draw(port, bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy, 0);
+}
+
 // ---- embedded fields ----
 
 int32_t RDTextObject::countFieldElements() const

@@ -138,6 +138,9 @@ public:
     RDTextLayout* getCachedLayout() const { return m_layout; }
     // Draws the laid-out text into the bounds moved by the offsets.
     void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t option);
+    // The laid-out text in design view, every run in `colour` unless that
+    // is OwnColours.
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
 
     // ---- options ----
     uint16_t getSuppressIfDuplicated() const;

@@ -31,6 +31,16 @@ struct RDDesignerOptions {
     // "Show Field Names": embedded fields show their names instead of
     // sample values.
     uint16_t showFieldNames = 0;
+    // "ShowFields": field objects show their fields' names instead of
+    // sample values.
+    uint16_t showFields = 0;
+    // "ShowObjectsNames": every object shows its name instead of its
+    // content.
+    uint16_t showObjectsNames = 0;
+    // "SuppressedFieldTextColour" and "SuppressedFieldBackColour"
+    // (0x00BBGGRR): how hidden and selected objects are drawn.
+    uint32_t suppressedFieldTextColour = 0x969696;
+    uint32_t suppressedFieldBackColour = 0xFFFFFF;
     // "SaveThumbnail": new reports save a preview picture.
     uint16_t saveThumbnail = 0;
     // Saved-data option "DiscardDataSavedWithReport".

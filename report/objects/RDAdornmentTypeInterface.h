@@ -10,6 +10,7 @@
 #include "platform/base/HResult.h"
 #include "platform/base/WinTypes.h"
 
+class CSPort;
 class ExternalModelObject;
 class RDFieldReferenceVisitor;
 
@@ -36,6 +37,10 @@ public:
 
     // The bounds widened by the lines and a drop shadow.
     virtual RECT getOuterBounds(const RECT& bounds) const = 0;
+    // Draws the border of an object at `rect` (twips) in the designer; a
+    // line colour other than 0xFFFFFFFF replaces the lines' colour and,
+    // with it, the fill by `backColour`. The interface draws nothing.
+    virtual void drawDesignBorder(const RECT&, CSPort&, uint32_t, uint32_t) const {}
     virtual uint32_t getLineStyle(Side side) const = 0;
     // Whether lined sides stand off the object by a small gap.
     virtual bool isGapEnabled() const = 0;

@@ -313,6 +313,16 @@ public:
     [[nodiscard]] virtual uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context);
 
     // ---- drawing in the designer ----
+    // The colour argument that keeps an object's own colours.
+    static constexpr uint32_t OwnColours = 0xFFFFFFFF;
+    // The object as the designer shows it, moved by (dx, dy): its border
+    // (in the report view's suppressed colours when the object is hidden
+    // or `selected`), its corner marks (lines have none), then its name
+    // when the view shows object names, else its content.
+    virtual void draw(CSPort& port, int32_t dx, int32_t dy, bool selected) const;
+    // The content in design view, in `colour` unless that is OwnColours;
+    // the base draws nothing.
+    virtual void drawDesignContent(CSPort&, int32_t, int32_t, uint32_t) {}
     // Sets five pixels in an L at each corner of the outer bounds moved by
     // (dx, dy) where neither side meeting there has a border line (at all
     // four without a border format); the colour is 0x00BBGGRR. Nothing

@@ -1,10 +1,62 @@
-// What the designer draws of every object on its own: the corner marks
-// that show where an object without border lines ends.
+// What the designer draws of every object on its own: the border, the
+// corner marks that show where an object without border lines ends, and
+// the object's name in place of its content when the view asks for names.
 #include "report/objects/RDReportObject.h"
 
 #include "foundation/drawing/CSPort.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/strings/CSString.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/CDC.h"
+#include "report/definition/RDDesignerOptions.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
+
+namespace {
+
+// The font new text objects start with, in which names are shown.
+LogicalFont* nameFont(RDReportDefinition* definition)
+{
+    FontManager* fonts = definition ? definition->getFontManager() : nullptr;
+    return fonts ? fonts->getFont(CString(u"Arial"), 0x20, 2, 200, 0, 0, 0, 400) : nullptr;
+}
+
+} // namespace
+
+void RDReportObject::draw(CSPort& port, int32_t dx, int32_t dy, bool selected) const
+{
+    const RDDesignerOptions options = GetDesignerOptions();
+    // A hidden object shows in the suppressed colours; a visibility that
+    // a formula decides counts as shown.
+    const RDReportObjectFormatInterface* format = getObjectFormat();
+    const bool suppressed = selected || (format && !format->isObjectVisible());
+    const RECT bounds = getBounds();
+    const RECT moved{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+    if (m_border) {
+        if (suppressed)
+            m_border->drawDesignBorder(moved, port, options.suppressedFieldTextColour, options.suppressedFieldBackColour);
+        else
+            m_border->drawDesignBorder(moved, port, OwnColours, OwnColours);
+    }
+    if (!isLineObject())
+        drawCornerMarks(port, dx, dy, suppressed ? options.suppressedFieldTextColour : 0);
+    auto* self = const_cast<RDReportObject*>(this);
+    if (!options.showObjectsNames) {
+        self->drawDesignContent(port, dx, dy, suppressed ? options.suppressedFieldTextColour : OwnColours);
+        return;
+    }
+    CDC* dc = port.getDC();
+    if (!dc || port.selectFont(nameFont(getReportDefinition()), 0) != 1)
+        return;
+    const COLORREF previousColour = dc->SetTextColor(suppressed ? options.suppressedFieldTextColour : 0);
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    const CString name = self->getName();
+    static_cast<void>(port.drawText((moved.left + moved.right) / 2, moved.top, 0, nullptr, name,
+        static_cast<uint32_t>(name.GetLength()), nullptr, TA_CENTER | TA_TOP, nullptr));
+    dc->SetBkMode(previousMode);
+    dc->SetTextColor(previousColour);
+}
 
 void RDReportObject::drawCornerMarks(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const
 {

@@ -83,6 +83,10 @@ public:
     // selected.
     static constexpr uint32_t NoColour = 0xFFFFFFFF;
     void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const;
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override
+    {
+        drawContent(port, dx, dy, colour);
+    }
 
     // ---- options ----
     RDFontColourInterface* getCaptionFontColour() const { return m_captionFontColour; }

@@ -1,0 +1,52 @@
+// What a field object shows in design view, and the drawer page formatting
+// installs for it.
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldDesignDrawing.h"
+#include "fields/objects/RDFieldObject.h"
+#include "report/definition/RDDesignerOptions.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
+
+namespace {
+
+RDFieldDesignDrawer* installedDrawer = nullptr;
+
+// Numbers, currencies and the integers stand at the right.
+constexpr int32_t LastRightAlignedType = 7;
+
+} // namespace
+
+RDFieldDesignDrawer* SetFieldDesignDrawer(RDFieldDesignDrawer* drawer)
+{
+    RDFieldDesignDrawer* previous = installedDrawer;
+    installedDrawer = drawer;
+    return previous;
+}
+
+RDFieldDesignDrawer* GetFieldDesignDrawer()
+{
+    return installedDrawer;
+}
+
+void RDFieldObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour)
+{
+    RDFieldDesignDrawer* drawer = GetFieldDesignDrawer();
+    if (!drawer || !m_field)
+        return;
+    const RECT bounds = getBounds();
+    const RECT& margins = getLayoutRect();
+    const RECT rect{bounds.left + dx + margins.left, bounds.top + dy + margins.top, bounds.right + dx - margins.right,
+        bounds.bottom + dy - margins.bottom};
+    if (GetDesignerOptions().showFields && getSection()) {
+        const CString name = m_field->isDatabaseField() ? m_field->getDatabaseDisplayName(false, false)
+                                                        : m_field->getShortName();
+        const RDReportObjectFormatInterface* format = getObjectFormat();
+        int32_t alignment = format ? format->getHorizontalAlignment() : 0;
+        if (alignment == 0) {
+            const int32_t type = m_field->getValueType();
+            alignment = type >= 0 && type <= LastRightAlignedType ? 3 : 1;
+        }
+        static_cast<void>(drawer->drawDesignText(port, rect, *this, &name, static_cast<uint32_t>(alignment), colour));
+        return;
+    }
+    static_cast<void>(drawer->drawDesignText(port, rect, *this, nullptr, 0, colour));
+}
