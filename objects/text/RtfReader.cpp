@@ -564,6 +564,13 @@ void Reader::readControl()
     parameter = std::clamp<int64_t>(parameter, INT32_MIN, INT32_MAX);
     if (m_position < m_text.size() && m_text[m_position] == ' ')
         ++m_position;
+    // Binary data (a picture's) is no text and may hold any byte.
+    if (word == "bin") {
+        m_groupStart = false;
+        if (parameter > 0)
+            m_position += std::min(static_cast<size_t>(parameter), m_text.size() - m_position);
+        return;
+    }
     applyWord(word, hasParameter, static_cast<int32_t>(parameter));
 }
 

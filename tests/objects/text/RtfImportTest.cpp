@@ -77,6 +77,8 @@ TEST_F(RtfImportTest, ParagraphsFollowTheParagraphMarks)
         {"a backslash before a line end ends the paragraph", rtfWith("one\\\ntwo"), {u"one", u"two"}},
         {"line ends in the text are not text", rtfWith("on\r\ne"), {u"one"}},
         {"a run ends at its line break", rtfWith(R"(before\line after)"), {u"before"}},
+        {"binary data is no text", rtfWith("a{\\*\\blipuid x}{\\pict\\bin4 }{\\}}b"), {u"ab"}},
+        {"binary data past the end", rtfWith("a\\bin99 xyz"), {u"a"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(import(c.rtf), Status::Ok) << c.name;
