@@ -1,5 +1,8 @@
 #include "formatting/objects/PFObjectRecordSettings.h"
 
+#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/text/TextImport.h"
+
 #include <atomic>
 
 namespace {
@@ -37,7 +40,18 @@ void InstallTextImporter(PFTextImporter importer)
     InstalledImport.store(importer);
 }
 
+uint32_t ImportInterpretedText(RDTextDefinition& definition, const CString& text, int32_t interpretation,
+    LogicalFont* font, uint32_t)
+{
+    // The markup sets its own colours; what it leaves open is drawn in the
+    // default colour of the text elements.
+    if (interpretation == RDStringFieldFormatInstance::RtfText)
+        return ImportRtfText(text, definition, nullptr);
+    return ImportHtmlText(text, definition, nullptr, font);
+}
+
 PFTextImporter InstalledTextImporter()
 {
-    return InstalledImport.load();
+    const PFTextImporter installed = InstalledImport.load();
+    return installed ? installed : &ImportInterpretedText;
 }

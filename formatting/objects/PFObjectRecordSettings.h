@@ -69,7 +69,10 @@ void SetTextualObjectsCanShrink(bool canShrink);
 // does not set. A status; on failure the caller takes the text as plain.
 using PFTextImporter = uint32_t (*)(RDTextDefinition& definition, const CString& text, int32_t interpretation,
     LogicalFont* font, uint32_t colour);
-// The import installed by the text-import subsystem; none until then, when
-// every interpreted string is shown as plain text.
+// The runtime's RTF and HTML import (objects/text/TextImport.h).
+[[nodiscard]] uint32_t ImportInterpretedText(RDTextDefinition& definition, const CString& text,
+    int32_t interpretation, LogicalFont* font, uint32_t colour);
+// The import in use: one a test installs, else ImportInterpretedText
+// (installing none restores it).
 void InstallTextImporter(PFTextImporter importer);
 PFTextImporter InstalledTextImporter();

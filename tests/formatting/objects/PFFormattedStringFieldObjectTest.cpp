@@ -133,7 +133,11 @@ TEST_F(StringFieldTest, InterpretedValuesGoThroughTheImportAndFallBackToPlainTex
     InstallTextImporter(nullptr);
     RDFieldObject* object = stringObject(SIZE{2880, 240}, 1);
     stringFormatOf(*object).setTextInterpretation(RDStringFieldFormatInstance::HtmlText);
-    EXPECT_EQ(formatString(object, u"<b>x</b>", 10000)->getText().str(), u"<b>x</b>") << "no import installed";
+    EXPECT_EQ(formatString(object, u"<b>x</b>", 10000)->getText().str(), u"x") << "the runtime's HTML import";
+    RDFieldObject* rich = stringObject(SIZE{2880, 240}, 1);
+    stringFormatOf(*rich).setTextInterpretation(RDStringFieldFormatInstance::RtfText);
+    EXPECT_EQ(formatString(rich, u"{\\rtf1 plain {\\b bold}}", 10000)->getText().str(), u"plain bold")
+        << "the runtime's RTF import";
 }
 
 TEST_F(StringFieldTest, GrowthShrinkAndTheLineLimitSetTheHeight)
