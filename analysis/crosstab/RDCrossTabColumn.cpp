@@ -36,7 +36,7 @@ void RDCrossTabColumn::computeSize()
     const RDGridCell* first = m_cells.getSize() > 0 ? m_cells.cell(0) : nullptr;
     for (int32_t i = 0; i < m_labels.count(); ++i) {
         RDReportObject* label = m_labels.get(i);
-        const RDReportObject* summary = first ? first->getSummaryObject(i) : nullptr;
+        const RDReportObject* summary = RDCrossTabSummaryLabels::summaryOf(first, i);
         if (!label || !summary)
             break;
         label->setWidth(summary->getWidth());
@@ -92,13 +92,13 @@ void RDCrossTabColumn::formatLabel(RDReportObject& label, int32_t i, int32_t nat
     if (RDReportObjectFormatInterface* format = label.getDesignObjectFormat())
         format->setHorizontalAlignment(Centred);
     const RDGridCell* first = m_cells.getSize() > 0 ? m_cells.cell(0) : nullptr;
-    const RDReportObject* summary = first ? first->getSummaryObject(i) : nullptr;
+    const RDReportObject* summary = RDCrossTabSummaryLabels::summaryOf(first, i);
     const int32_t summaryWidth = summary ? summary->getWidth() : 0;
     label.setWidth(std::max(naturalWidth, summaryWidth));
     if (naturalWidth <= summaryWidth)
         return;
     for (int32_t c = 0; c < m_cells.getSize(); ++c)
-        if (RDReportObject* each = m_cells.cell(c)->getSummaryObject(i))
+        if (RDReportObject* each = RDCrossTabSummaryLabels::summaryOf(m_cells.cell(c), i))
             each->setWidth(naturalWidth);
 }
 

@@ -36,7 +36,7 @@ void RDCrossTabRow::computeSize()
     const RDGridCell* first = m_cells.getSize() > 0 ? m_cells.cell(0) : nullptr;
     for (int32_t i = 0; i < m_labels.count(); ++i) {
         RDReportObject* label = m_labels.get(i);
-        const RDReportObject* summary = first ? first->getSummaryObject(i) : nullptr;
+        const RDReportObject* summary = RDCrossTabSummaryLabels::summaryOf(first, i);
         if (!label || !summary)
             break;
         label->setHeight(summary->getHeight());

@@ -188,6 +188,11 @@ const RDGridCell* summaryCell(const RDGridGroup& group)
 
 } // namespace
 
+RDReportObject* RDCrossTabSummaryLabels::summaryOf(const RDGridCell* cell, int32_t i)
+{
+    return cell && i >= 0 && i < cell->getSummaryCount() ? cell->getSummaryObject(i) : nullptr;
+}
+
 int32_t RDCrossTabSummaryLabels::summaryCount(const RDGridGroup& group)
 {
     const RDGridCell* cell = summaryCell(group);

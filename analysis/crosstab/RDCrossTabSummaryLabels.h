@@ -10,6 +10,7 @@
 
 class CSArchive;
 class CSRecordArchive;
+class RDGridCell;
 class ObjectInGridFmtOptions;
 class RDGridGroup;
 class RDGridOwner;
@@ -65,6 +66,8 @@ public:
     // bound to the grid object through `owner`.
     [[nodiscard]] uint32_t readLayout(CSArchive& archive, RDSection* section, RDGridOwner* owner);
 
+    // Summary `i` of `cell`; none without the cell or the summary.
+    static RDReportObject* summaryOf(const RDGridCell* cell, int32_t i);
     // The cross-tab's summary count: its corner cell's, else the group's
     // first cell's.
     static int32_t summaryCount(const RDGridGroup& group);
