@@ -524,8 +524,27 @@ bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, ui
     return true;
 }
 
+int32_t SRRecordStore::compareRecordParts(const uint8_t* leftDatabase, const uint8_t* leftFormula,
+    uint32_t leftBatch, const uint8_t* rightDatabase, const uint8_t* rightFormula, uint32_t rightBatch,
+    const std::vector<SRSortField>& fields, uint32_t& failure)
+{
+    RecordView left;
+    left.database = leftDatabase;
+    left.formula = leftFormula;
+    RecordView right;
+    right.database = rightDatabase;
+    right.formula = rightFormula;
+    return compareRecords(left, leftBatch, right, rightBatch, fields, failure);
+}
+
 int32_t SRRecordStore::compareRecords(const RecordView& left, const RecordView& right, uint32_t batch,
     const std::vector<SRSortField>& fields, uint32_t& failure)
+{
+    return compareRecords(left, batch, right, batch, fields, failure);
+}
+
+int32_t SRRecordStore::compareRecords(const RecordView& left, uint32_t leftBatch, const RecordView& right,
+    uint32_t rightBatch, const std::vector<SRSortField>& fields, uint32_t& failure)
 {
     std::vector<uint8_t> leftBytes;
     std::vector<uint8_t> rightBytes;
@@ -535,10 +554,11 @@ int32_t SRRecordStore::compareRecords(const RecordView& left, const RecordView& 
         bool leftPresent = false;
         bool rightPresent = false;
         try {
-            leftPresent = fieldValue(field, formulaPart ? left.formula : left.database, batch, leftBytes, failure);
+            leftPresent =
+                fieldValue(field, formulaPart ? left.formula : left.database, leftBatch, leftBytes, failure);
             if (!failure)
                 rightPresent =
-                    fieldValue(field, formulaPart ? right.formula : right.database, batch, rightBytes, failure);
+                    fieldValue(field, formulaPart ? right.formula : right.database, rightBatch, rightBytes, failure);
         } catch (const std::bad_alloc&) {
             failure = ReportError(Status::MemoryFull);
         }

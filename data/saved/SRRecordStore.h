@@ -98,6 +98,13 @@ public:
     [[nodiscard]] uint32_t sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
         std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates);
 
+    // The order of two records of any batches by `fields`: -1, 0 or 1, as
+    // the sort of one batch compares; a spilled value that cannot be read
+    // is `failure`.
+    int32_t compareRecordParts(const uint8_t* leftDatabase, const uint8_t* leftFormula, uint32_t leftBatch,
+        const uint8_t* rightDatabase, const uint8_t* rightFormula, uint32_t rightBatch,
+        const std::vector<SRSortField>& fields, uint32_t& failure);
+
     uint32_t getBatchCount() const;
     uint32_t getBatchRecordCount(uint32_t batch) const;
     uint32_t getRecordsPerBatch() const { return SRRecordBatchManager::RecordsPerBatch; }
@@ -151,6 +158,8 @@ private:
     [[nodiscard]] uint32_t insertInOrder();
     // -1, 0 or 1; a spilled value that cannot be read is `failure`.
     int32_t compareRecords(const RecordView& left, const RecordView& right, uint32_t batch,
+        const std::vector<SRSortField>& fields, uint32_t& failure);
+    int32_t compareRecords(const RecordView& left, uint32_t leftBatch, const RecordView& right, uint32_t rightBatch,
         const std::vector<SRSortField>& fields, uint32_t& failure);
     // The bytes of a field to compare (strings terminated), or none (null).
     bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,

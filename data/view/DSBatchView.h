@@ -1,0 +1,72 @@
+#pragma once
+// One batch of the saved records as a data view sees it: its place among
+// the saved records, its sorted order (absent: the stored order is the
+// sorted order), which records equal the one before them in that order,
+// how many pass the filter, and a cursor with the current record's parts
+// for the merge of all batches. Stored as record 94.
+#include "foundation/object/CSObject.h"
+
+#include <cstdint>
+#include <vector>
+
+class CSRecordArchive;
+class DSDataFilter;
+
+class DSBatchView : public CSObject {
+    DECLARE_DYNAMIC(DSBatchView)
+public:
+    static constexpr uint16_t RecordTag = 94;
+    static constexpr uint16_t RecordVersion = 0x0800;
+    static constexpr int16_t MostRecords = 1000;
+
+    DSBatchView() = default;
+    DSBatchView(uint16_t batchNumber, uint32_t firstRecord, int16_t recordCount)
+        : batchNumber(batchNumber), firstRecord(firstRecord), recordCount(recordCount)
+    {
+    }
+
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // Reads the next record, which must be record 94 (14563) of a version up
+    // to 0x0800 (14598). Counts, positions and order entries are checked
+    // against the record count: 14563 when they do not agree. The view is
+    // left as it was on failure.
+    [[nodiscard]] uint32_t load(CSRecordArchive& archive);
+
+    // Before the first record.
+    void resetPosition();
+    // To the next record that passes the filter, or to the end.
+    void advance();
+    bool atEnd() const { return position >= recordCount; }
+    // The stored position of the current record (or of sorted place `place`).
+    uint32_t storedPosition() const { return storedPositionAt(static_cast<uint32_t>(position)); }
+    uint32_t storedPositionAt(uint32_t place) const;
+    // The batch's sorted order (recordCount entries, each below it); false
+    // (order unchanged) otherwise. An empty order drops it.
+    bool setOrder(std::vector<uint16_t> newOrder);
+    // ceil(recordCount / 8) bytes, or empty: no equal bits.
+    bool setEqualBits(std::vector<uint8_t> bits);
+    // The filter the view tests its records with (not owned; null: none);
+    // the pass count is counted again.
+    void setFilter(DSDataFilter* viewFilter);
+    // Records of the batch that pass; counted once and kept when the
+    // filter's counts are cached.
+    int16_t getPassCount();
+    // Whether the record at sorted place `place` passes.
+    bool passesAt(uint32_t place) const;
+    // The current record compares equal to the one before it, which passes.
+    bool isEqualToPrevious() const;
+    bool hasOrder() const { return !order.empty(); }
+    bool hasEqualBits() const { return !equalBits.empty(); }
+
+    uint16_t batchNumber = 0;
+    uint32_t firstRecord = 0;
+    int16_t position = -1;
+    int16_t recordCount = 0;
+    int16_t passCount = -1;
+    int16_t loaded = 0;
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    std::vector<uint16_t> order;
+    std::vector<uint8_t> equalBits;
+    DSDataFilter* filter = nullptr;
+};

@@ -1,0 +1,764 @@
+#include "data/view/DSDataView.h"
+
+#include "data/saved/SRBatchFileManager.h"
+#include "data/saved/SRBatchReadBufferManager.h"
+#include "data/saved/SRIndex.h"
+#include "data/view/DVBurstingFilter.h"
+#include "data/view/DVStatus.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <algorithm>
+#include <new>
+
+IMPLEMENT_DYNAMIC(DSDataView, CSObject)
+
+DSDataView::DSDataView(DSTempStreamMgr* tempStreams) : m_tempStreams(tempStreams)
+{
+    m_sortIndexStream.baseName = CString(SortIndexStreamName);
+    m_sortIndexStream.word = StreamVersion;
+    m_filterStream.baseName = CString(FilterStreamName);
+    m_filterStream.word = StreamVersion;
+}
+
+DSDataView::~DSDataView()
+{
+    reset();
+}
+
+void DSDataView::setSavedRecords(SRSavedRecords* records)
+{
+    if (records == m_records)
+        return;
+    reset();
+    m_records = records;
+}
+
+std::vector<uint16_t> DSDataView::batchCounts() const
+{
+    std::vector<uint16_t> counts;
+    counts.reserve(m_batchViews.size());
+    for (const auto& view : m_batchViews)
+        counts.push_back(static_cast<uint16_t>(view->recordCount));
+    return counts;
+}
+
+uint32_t DSDataView::buildBatchViews()
+{
+    if (m_viewsBuilt)
+        return Status::Ok;
+    SRRecordStore* records = store();
+    if (!records || records->getBatchCount() == 0)
+        return Status::Ok;
+    const uint32_t batches = records->getBatchCount();
+    if (batches > 0xFFFF)
+        return ReportError(Status::NotSupported);
+    std::vector<std::unique_ptr<DSBatchView>> views;
+    try {
+        views.reserve(batches);
+        uint32_t first = 0;
+        for (uint32_t batch = 0; batch < batches; ++batch) {
+            const uint32_t count = records->getBatchRecordCount(batch);
+            if (count > static_cast<uint32_t>(DSBatchView::MostRecords))
+                return ReportError(Status::NotSupported);
+            auto view = std::make_unique<DSBatchView>(static_cast<uint16_t>(batch), first,
+                static_cast<int16_t>(count));
+            // The sort while reading flagged the records equal to the one
+            // before them in the batch.
+            if (!records->isInReadingOrder()) {
+                std::vector<uint8_t> bits((count + 7) / 8, 0);
+                bool any = false;
+                for (uint32_t position = 1; position < count; ++position) {
+                    if (records->isRecordFlagged(batch, position)) {
+                        bits[position / 8] = static_cast<uint8_t>(bits[position / 8] | (1u << (position % 8)));
+                        any = true;
+                    }
+                }
+                if (any)
+                    (void)view->setEqualBits(std::move(bits));
+            }
+            view->filter = m_filter.get();
+            first += count;
+            views.push_back(std::move(view));
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    m_batchViews = std::move(views);
+    m_viewsBuilt = 1;
+    return Status::Ok;
+}
+
+SRBatchReadBufferManager* DSDataView::readBuffers(bool formulaPart)
+{
+    SRRecordStore* records = store();
+    if (!records)
+        return nullptr;
+    std::unique_ptr<SRBatchReadBufferManager>& buffers = formulaPart ? m_formulaBuffers : m_databaseBuffers;
+    if (!buffers) {
+        SRBatchManager* manager = formulaPart ? static_cast<SRBatchManager*>(records->getFormulaManager())
+                                              : records->getDatabaseManager();
+        if (!manager)
+            return nullptr;
+        buffers.reset(new (std::nothrow) SRBatchReadBufferManager(manager));
+    }
+    return buffers.get();
+}
+
+void DSDataView::releaseReadBuffers()
+{
+    m_databaseBuffers.reset();
+    m_formulaBuffers.reset();
+}
+
+uint32_t DSDataView::readStoredRecord(uint32_t batch, uint32_t position, std::vector<uint8_t>& database,
+    std::vector<uint8_t>& formula)
+{
+    SRRecordStore* records = store();
+    if (!records || batch >= records->getBatchCount() || position >= records->getBatchRecordCount(batch))
+        return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
+    struct Part {
+        SRRecordBatchManager* manager;
+        uint32_t kind;
+        std::vector<uint8_t>* bytes;
+        bool formula;
+    };
+    const Part parts[] = {{records->getDatabaseManager(), SRSavedRecords::DatabaseRecordManager, &database, false},
+        {records->getFormulaManager(), SRSavedRecords::FormulaRecordManager, &formula, true}};
+    for (const Part& part : parts) {
+        if (!part.manager) {
+            part.bytes->clear();
+            continue;
+        }
+        // A batch the compression worker holds is finished before it is read.
+        if (const uint32_t status = m_records->waitForBatch(part.kind, batch))
+            return status;
+        const uint32_t length = part.manager->getRecordLength();
+        try {
+            part.bytes->resize(length);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        SRBatchReadBufferManager* buffers = readBuffers(part.formula);
+        if (!buffers)
+            return ReportError(Status::MemoryFull);
+        uint8_t* buffer = part.bytes->data();
+        uint32_t size = length;
+        if (const uint32_t status = part.manager->getItemAt(batch, position, buffer, size, buffers))
+            return ReportError(part.formula ? SRDataStatus::ReadFormulaPartFailed : SRDataStatus::ReadDatabasePartFailed,
+                status);
+    }
+    return Status::Ok;
+}
+
+// The filter.
+
+void DSDataView::giveViewsFilter()
+{
+    for (const auto& view : m_batchViews)
+        view->setFilter(m_filter.get());
+}
+
+uint32_t DSDataView::createFilter()
+{
+    if (const uint32_t status = buildBatchViews())
+        return status;
+    std::unique_ptr<DSDataFilter> filter(new (std::nothrow) DSDataFilter());
+    if (!filter)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = filter->init(batchCounts()))
+        return status;
+    // The order of passing records changes with the filter.
+    dropSortIndex();
+    m_filter = std::move(filter);
+    m_filterComplete = 0;
+    m_filterPosition = 0;
+    giveViewsFilter();
+    return Status::Ok;
+}
+
+void DSDataView::deleteFilter()
+{
+    m_filter.reset();
+    m_filterComplete = 0;
+    giveViewsFilter();
+}
+
+void DSDataView::setCountsCached()
+{
+    if (m_filter)
+        m_filter->setCountsCached(true);
+}
+
+bool DSDataView::locateRecord(uint32_t number, uint32_t& batch, uint32_t& position) const
+{
+    if (m_batchViews.empty())
+        return false;
+    // The views are in batch order with ascending first records.
+    const auto after = std::upper_bound(m_batchViews.begin(), m_batchViews.end(), number,
+        [](uint32_t value, const std::unique_ptr<DSBatchView>& view) { return value < view->firstRecord; });
+    if (after == m_batchViews.begin())
+        return false;
+    const DSBatchView& view = **(after - 1);
+    if (number - view.firstRecord >= static_cast<uint32_t>(view.recordCount))
+        return false;
+    batch = view.batchNumber;
+    position = number - view.firstRecord;
+    return true;
+}
+
+bool DSDataView::passes(uint32_t batch, uint32_t position) const
+{
+    return !m_filter || m_filter->testBit(batch, position);
+}
+
+bool DSDataView::recordPasses(uint32_t number) const
+{
+    if (!m_filter)
+        return true;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    return locateRecord(number, batch, position) && m_filter->testBit(batch, position);
+}
+
+uint32_t DSDataView::setPass(uint32_t batch, uint32_t position)
+{
+    if (!m_filter) {
+        if (const uint32_t status = createFilter())
+            return status;
+    }
+    if (batch >= m_batchViews.size() || position >= static_cast<uint32_t>(m_batchViews[batch]->recordCount))
+        return ReportError(SRStatus::OutOfRange);
+    if (m_filter->setBit(batch, position))
+        m_batchViews[batch]->passCount = -1;
+    return Status::Ok;
+}
+
+uint32_t DSDataView::clearPass(uint32_t batch, uint32_t position)
+{
+    if (!m_filter) {
+        if (const uint32_t status = createFilter())
+            return status;
+    }
+    if (batch >= m_batchViews.size() || position >= static_cast<uint32_t>(m_batchViews[batch]->recordCount))
+        return ReportError(SRStatus::OutOfRange);
+    if (m_filter->clearBit(batch, position))
+        m_batchViews[batch]->passCount = -1;
+    return Status::Ok;
+}
+
+uint32_t DSDataView::setPass(uint32_t number)
+{
+    if (const uint32_t status = buildBatchViews())
+        return status;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (!locateRecord(number, batch, position))
+        return ReportError(SRStatus::OutOfRange);
+    return setPass(batch, position);
+}
+
+uint32_t DSDataView::clearPass(uint32_t number)
+{
+    if (const uint32_t status = buildBatchViews())
+        return status;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (!locateRecord(number, batch, position))
+        return ReportError(SRStatus::OutOfRange);
+    return clearPass(batch, position);
+}
+
+uint32_t DSDataView::setPassBits(const uint8_t* source, size_t length)
+{
+    if (const uint32_t status = buildBatchViews())
+        return status;
+    if (!source || length < size_t{DSDataFilter::SourceBytesPerBatch} * m_batchViews.size())
+        return ReportError(Status::NotSupported);
+    if (!m_filter) {
+        if (const uint32_t status = createFilter())
+            return status;
+    }
+    dropSortIndex();
+    for (size_t batch = 0; batch < m_batchViews.size(); ++batch)
+        m_filter->setBatchBits(static_cast<uint32_t>(batch), source + batch * DSDataFilter::SourceBytesPerBatch,
+            false);
+    // Bits past a batch's records are not records: they never pass.
+    for (const auto& view : m_batchViews)
+        for (uint32_t position = static_cast<uint32_t>(view->recordCount); position < m_filter->getBytesPerBatch() * 8;
+             ++position)
+            (void)m_filter->clearBit(view->batchNumber, position);
+    m_filter->recount();
+    giveViewsFilter();
+    m_filterComplete = 1;
+    return Status::Ok;
+}
+
+uint32_t DSDataView::runFilterPass(uint32_t mode, const SelectionTest& test, uint32_t stopRecord,
+    const uint32_t* cancelFlag)
+{
+    bool selected = false;
+    bool evaluate = false;
+    if (const uint32_t status = DVBurstingFilter::classify(mode, true, selected, evaluate))
+        return ReportError(DVStatus::FilterPassFailed, status);
+    if (const uint32_t status = buildBatchViews())
+        return ReportError(DVStatus::FilterPassFailed, status);
+    if (!m_filter) {
+        if (const uint32_t status = createFilter())
+            return ReportError(DVStatus::FilterPassFailed, status);
+    }
+    dropSortIndex();
+    m_filterComplete = 0;
+    const uint32_t total = m_filter->getRecordCount();
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    uint32_t done = 0;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    while (m_filterPosition < total) {
+        if (cancelFlag && *cancelFlag != 0) {
+            // Nothing half made is left to be taken for a filter.
+            deleteFilter();
+            m_filterPosition = 0;
+            return Status::Ok;
+        }
+        if (stopRecord != 0 && done >= stopRecord)
+            return Status::Ok;
+        if (!locateRecord(m_filterPosition, batch, position))
+            return ReportError(DVStatus::FilterPassFailed, ReportError(SRStatus::OutOfRange));
+        const bool inFilter = m_filter->testBit(batch, position);
+        (void)DVBurstingFilter::classify(mode, inFilter, selected, evaluate);
+        if (evaluate) {
+            if (!test)
+                return ReportError(DVStatus::FilterPassFailed, ReportError(Status::NotSupported));
+            if (const uint32_t status = readStoredRecord(batch, position, database, formula))
+                return ReportError(DVStatus::FilterPassFailed, status);
+            bool passing = false;
+            if (const uint32_t status = test(m_filterPosition, database, formula, passing))
+                return ReportError(DVStatus::FilterPassFailed, status);
+            selected = passing;
+        }
+        if (selected)
+            (void)m_filter->setBit(batch, position);
+        else
+            (void)m_filter->clearBit(batch, position);
+        ++m_filterPosition;
+        ++done;
+    }
+    giveViewsFilter();
+    m_filterComplete = 1;
+    m_filterPosition = 0;
+    return Status::Ok;
+}
+
+// The order.
+
+bool DSDataView::isSorted() const
+{
+    return m_sortIndex != nullptr || (m_batchViews.size() == 1 && !m_filter && m_batchViews[0]->hasOrder());
+}
+
+bool DSDataView::isSortComplete() const
+{
+    if (m_sortIndex)
+        return m_sortIndex->isComplete();
+    return m_batchViews.size() == 1 && !m_filter && m_batchViews[0]->hasOrder();
+}
+
+bool DSDataView::readsInStoredOrder() const
+{
+    const SRRecordStore* records = store();
+    if (!records || records->getRecordCount() == 0)
+        return true;
+    return records->isInReadingOrder() && !isSorted() && !m_batchesSorted;
+}
+
+uint32_t DSDataView::getRecordCount() const
+{
+    if (m_filter)
+        return m_filter->getPassCount();
+    const SRRecordStore* records = store();
+    return records ? records->getRecordCount() : 0;
+}
+
+int32_t DSDataView::storedOrderNumber(uint32_t k) const
+{
+    if (!m_filter)
+        return static_cast<int32_t>(k);
+    uint32_t passed = 0;
+    for (const auto& view : m_batchViews) {
+        const uint32_t here = m_filter->countBatch(view->batchNumber, static_cast<uint32_t>(view->recordCount));
+        if (k < passed + here) {
+            const int32_t position = m_filter->findPassing(view->batchNumber, k - passed,
+                static_cast<uint32_t>(view->recordCount));
+            return position < 0 ? -1 : static_cast<int32_t>(view->firstRecord) + position;
+        }
+        passed += here;
+    }
+    return -1;
+}
+
+uint32_t DSDataView::createSortIndex()
+{
+    if (!m_batchFiles) {
+        m_batchFiles.reset(new (std::nothrow) SRBatchFileManager(m_tempStreams));
+        if (!m_batchFiles)
+            return ReportError(Status::MemoryFull);
+    }
+    m_sortIndex.reset(new (std::nothrow) DVSortIndex(m_batchFiles.get()));
+    if (!m_sortIndex)
+        return ReportError(Status::MemoryFull);
+    return Status::Ok;
+}
+
+uint32_t DSDataView::startMerge()
+{
+    if (const uint32_t status = createSortIndex())
+        return status;
+    m_mergeList.clear();
+    for (const auto& view : m_batchViews) {
+        view->resetPosition();
+        view->advance();
+        if (const uint32_t status = insertIntoMergeList(*view))
+            return status;
+    }
+    m_mergeListLoaded = 1;
+    if (m_mergeList.empty())
+        return m_sortIndex->markComplete();
+    return Status::Ok;
+}
+
+uint32_t DSDataView::loadCurrent(DSBatchView& view)
+{
+    if (view.loaded)
+        return Status::Ok;
+    if (const uint32_t status = readStoredRecord(view.batchNumber, view.storedPosition(), view.database, view.formula))
+        return status;
+    view.loaded = 1;
+    return Status::Ok;
+}
+
+uint32_t DSDataView::loadCurrentRecords()
+{
+    for (DSBatchView* view : m_mergeList)
+        if (const uint32_t status = loadCurrent(*view))
+            return status;
+    m_mergeListLoaded = 1;
+    return Status::Ok;
+}
+
+int32_t DSDataView::compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure)
+{
+    int32_t order = 0;
+    if (SRRecordStore* records = store(); records && !m_sortFields.empty())
+        order = records->compareRecordParts(left.database.empty() ? nullptr : left.database.data(),
+            left.formula.empty() ? nullptr : left.formula.data(), left.batchNumber,
+            right.database.empty() ? nullptr : right.database.data(),
+            right.formula.empty() ? nullptr : right.formula.data(), right.batchNumber, m_sortFields, failure);
+    if (order != 0 || failure)
+        return order;
+    // Equal records keep their reading order.
+    return left.batchNumber < right.batchNumber ? -1 : (left.batchNumber > right.batchNumber ? 1 : 0);
+}
+
+uint32_t DSDataView::insertionPoint(uint32_t count, const std::function<bool(uint32_t)>& sortsBefore)
+{
+    uint32_t low = 0;
+    uint32_t high = count;
+    uint32_t middle = count / 2;
+    while (low < high) {
+        if (!sortsBefore(middle))
+            low = middle + 1;
+        else
+            high = middle;
+        middle = (low + high) / 2;
+    }
+    return middle;
+}
+
+uint32_t DSDataView::insertIntoMergeList(DSBatchView& view)
+{
+    if (view.getPassCount() == 0 || view.atEnd())
+        return Status::Ok;
+    if (const uint32_t status = loadCurrent(view))
+        return status;
+    uint32_t failure = Status::Ok;
+    try {
+        if (m_mergeList.empty()) {
+            m_mergeList.push_back(&view);
+            return Status::Ok;
+        }
+        const int32_t afterLast = compareViews(*m_mergeList.back(), view, failure);
+        if (failure)
+            return failure;
+        if (afterLast <= 0) {
+            m_mergeList.push_back(&view);
+            return Status::Ok;
+        }
+        const int32_t beforeFirst = compareViews(view, *m_mergeList.front(), failure);
+        if (failure)
+            return failure;
+        if (beforeFirst <= 0) {
+            m_mergeList.insert(m_mergeList.begin(), &view);
+            return Status::Ok;
+        }
+        const uint32_t place = insertionPoint(static_cast<uint32_t>(m_mergeList.size()), [&](uint32_t at) {
+            return failure == Status::Ok && compareViews(view, *m_mergeList[at], failure) < 0;
+        });
+        if (failure)
+            return failure;
+        m_mergeList.insert(m_mergeList.begin() + place, &view);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataView::repositionFirst()
+{
+    DSBatchView& first = *m_mergeList.front();
+    if (first.atEnd() || first.getPassCount() == 0) {
+        m_mergeList.erase(m_mergeList.begin());
+        return Status::Ok;
+    }
+    if (m_mergeList.size() == 1) {
+        first.loaded = 0;
+        return Status::Ok;
+    }
+    if (first.isEqualToPrevious()) {
+        // Its parts still compare as the new record does.
+        return Status::Ok;
+    }
+    first.loaded = 0;
+    m_mergeList.erase(m_mergeList.begin());
+    return insertIntoMergeList(first);
+}
+
+uint32_t DSDataView::mergeUpTo(uint32_t k, uint32_t total)
+{
+    if (!m_mergeListLoaded) {
+        if (const uint32_t status = loadCurrentRecords())
+            return status;
+    }
+    while (m_sortIndex->getTotalItems() <= k && m_sortIndex->getTotalItems() < total && !m_sortIndex->isComplete()) {
+        if (m_mergeList.empty())
+            return m_sortIndex->markComplete();
+        DSBatchView& first = *m_mergeList.front();
+        if (const uint32_t status = m_sortIndex->appendEntry(first.batchNumber, first.storedPosition()))
+            return status;
+        first.advance();
+        if (const uint32_t status = repositionFirst())
+            return status;
+        if (m_mergeList.empty()) {
+            if (const uint32_t status = m_sortIndex->markComplete())
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataView::getRecordNumber(uint32_t k, int32_t& number, bool inStoredOrder)
+{
+    number = static_cast<int32_t>(k);
+    if (inStoredOrder || readsInStoredOrder()) {
+        if (const uint32_t status = buildBatchViews())
+            return status;
+        number = storedOrderNumber(k);
+        return Status::Ok;
+    }
+    if (const uint32_t status = buildBatchViews())
+        return status;
+    if (m_batchViews.size() == 1 && !m_filter) {
+        number = static_cast<int32_t>(m_batchViews[0]->storedPositionAt(k));
+        return Status::Ok;
+    }
+    const uint32_t total = getRecordCount();
+    if (k >= total)
+        return Status::Ok;
+    if (!m_sortIndex) {
+        if (const uint32_t status = startMerge())
+            return status;
+    }
+    if (k >= m_sortIndex->getTotalItems() && !m_sortIndex->isComplete()) {
+        if (const uint32_t status = mergeUpTo(k, total))
+            return status;
+    }
+    if (k >= m_sortIndex->getTotalItems())
+        return Status::Ok;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (const uint32_t status = m_sortIndex->getEntry(k, batch, position))
+        return status;
+    if (batch >= m_batchViews.size() || position >= static_cast<uint32_t>(m_batchViews[batch]->recordCount))
+        return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
+    number = static_cast<int32_t>(m_batchViews[batch]->firstRecord + position);
+    return Status::Ok;
+}
+
+uint32_t DSDataView::getRecord(uint32_t k, std::vector<uint8_t>& database, std::vector<uint8_t>& formula, bool& read)
+{
+    read = false;
+    int32_t number = -1;
+    if (const uint32_t status = getRecordNumber(k, number))
+        return status;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (number < 0 || !locateRecord(static_cast<uint32_t>(number), batch, position))
+        return Status::Ok;
+    if (const uint32_t status = readStoredRecord(batch, position, database, formula))
+        return status;
+    read = true;
+    return Status::Ok;
+}
+
+uint32_t DSDataView::copySavedIndex()
+{
+    SRRecordStore* records = store();
+    SRIndex* index = records ? records->findIndex() : nullptr;
+    if (m_sortIndex || m_filter || !index)
+        return Status::Ok;
+    if (const uint32_t status = buildBatchViews())
+        return status;
+    if (const uint32_t status = createSortIndex())
+        return status;
+    m_mergeList.clear();
+    for (uint32_t item = 0; item < index->getTotalItems(); ++item) {
+        uint16_t batch = 0;
+        uint16_t position = 0;
+        uint32_t status = index->getEntry(item, batch, position);
+        if (status == Status::Ok && (batch >= m_batchViews.size()
+                || position >= static_cast<uint16_t>(m_batchViews[batch]->recordCount)))
+            status = ReportError(SRStatus::OutOfRange);
+        if (status == Status::Ok)
+            status = m_sortIndex->appendEntry(batch, position);
+        if (status != Status::Ok) {
+            dropSortIndex();
+            return status;
+        }
+    }
+    for (const auto& view : m_batchViews)
+        view->position = view->recordCount;
+    if (const uint32_t status = m_sortIndex->markComplete())
+        return status;
+    records->resetIndex();
+    return Status::Ok;
+}
+
+uint32_t DSDataView::reloadBatchOrder(uint32_t batch)
+{
+    SRRecordStore* records = store();
+    if (!records || batch >= m_batchViews.size())
+        return ReportError(DVStatus::SortPassFailed, ReportError(SRStatus::OutOfRange));
+    for (const uint32_t kind : {SRSavedRecords::DatabaseRecordManager, SRSavedRecords::FormulaRecordManager}) {
+        if (m_records->getBatchManager(kind))
+            if (const uint32_t status = m_records->waitForBatch(kind, batch))
+                return ReportError(DVStatus::SortPassFailed, status);
+    }
+    std::vector<uint16_t> order;
+    std::vector<uint8_t> equal;
+    if (const uint32_t status = records->sortBatch(batch, m_sortFields, order, equal))
+        return ReportError(DVStatus::SortPassFailed, status);
+    DSBatchView& view = *m_batchViews[batch];
+    if (!view.setOrder(std::move(order)) || !view.setEqualBits(std::move(equal)))
+        return ReportError(DVStatus::SortPassFailed, ReportError(SRStatus::OutOfRange));
+    return Status::Ok;
+}
+
+uint32_t DSDataView::sortSavedRecords(const uint32_t* cancelFlag, uint32_t stopBatch)
+{
+    if (const uint32_t status = buildBatchViews())
+        return ReportError(DVStatus::SortPassFailed, status);
+    if (m_sortPosition == 0) {
+        dropSortIndex();
+        m_batchesSorted = 0;
+    }
+    uint32_t done = 0;
+    while (m_sortPosition < m_batchViews.size()) {
+        if (cancelFlag && *cancelFlag != 0) {
+            // A half-sorted set of batches is no order at all.
+            for (const auto& view : m_batchViews) {
+                (void)view->setOrder({});
+                (void)view->setEqualBits({});
+            }
+            dropSortIndex();
+            m_sortPosition = 0;
+            m_batchesSorted = 0;
+            return Status::Ok;
+        }
+        if (stopBatch != 0 && done >= stopBatch)
+            return Status::Ok;
+        if (const uint32_t status = reloadBatchOrder(m_sortPosition)) {
+            m_sortPosition = 0;
+            return status;
+        }
+        ++m_sortPosition;
+        ++done;
+    }
+    m_sortPosition = 0;
+    m_batchesSorted = 1;
+    // The batches are sorted: the saved records' own flags no longer say
+    // which records are equal.
+    return Status::Ok;
+}
+
+void DSDataView::dropSortIndex()
+{
+    releaseHeldStream(false);
+    m_sortIndex.reset();
+    m_batchFiles.reset();
+    m_mergeList.clear();
+    m_sortIndexHeaders.clear();
+    m_mergeListLoaded = 1;
+    // The batches' orders stay: they are the sort pass's, valid until the
+    // view is invalidated.
+    m_sortIndexStream.streamNumber = 0;
+    m_sortIndexStream.first = 0;
+    m_sortIndexStream.second = 0;
+}
+
+void DSDataView::invalidate()
+{
+    deleteFilter();
+    m_filterStream.streamNumber = 0;
+    m_filterPosition = 0;
+    dropSortIndex();
+    for (const auto& view : m_batchViews) {
+        (void)view->setOrder({});
+        view->resetPosition();
+    }
+    m_batchesSorted = 0;
+    m_sortPosition = 0;
+    m_prepared = 1;
+}
+
+void DSDataView::reset()
+{
+    releaseStreams();
+    releaseReadBuffers();
+    m_filter.reset();
+    m_filterComplete = 0;
+    m_sortIndex.reset();
+    m_batchFiles.reset();
+    m_mergeList.clear();
+    m_batchViews.clear();
+    m_sortIndexHeaders.clear();
+    m_sortIndexStream.streamNumber = 0;
+    m_sortIndexStream.first = m_sortIndexStream.second = 0;
+    m_filterStream.streamNumber = 0;
+    m_filterStream.first = m_filterStream.second = 0;
+    m_prepared = 1;
+    m_viewsBuilt = 0;
+    m_mergeListLoaded = 1;
+    m_filterPosition = 0;
+    m_sortPosition = 0;
+    m_batchesSorted = 0;
+    m_filterDropped = 0;
+}
+
+uint32_t DSDataView::getStoredItemCount() const
+{
+    uint32_t items = 0;
+    for (const auto& header : m_sortIndexHeaders)
+        items += header->count;
+    return items;
+}

@@ -1,0 +1,242 @@
+#pragma once
+// The data view of a data source's saved records: the report order of
+// records kept in batches that were each sorted on their own, and a filter
+// that hides records without reading the database again.
+//
+// The order is made lazily: asking for the k-th record merges the sorted
+// batches (a k-way merge of one cursor per batch, kept in a list ordered by
+// each cursor's current record) only up to item k, and the merged order is
+// kept in the sort index, 16,000 items a batch, paged out to a temporary
+// stream. Records that compare equal keep their reading order: batch before
+// batch, and in a batch the order of its sort.
+//
+// Stored with the saved data as record 95 (holding records 94, one per
+// batch, record 96, the filter, and the headers of the sort index's
+// batches) and two streams: "DataViewSortIndex", the sort index's batches
+// deflated as saved-record batches are, and "DataViewRecordFilter", the
+// filter's blocks. A view loaded with a merge half done goes on where it
+// stopped.
+#include "data/saved/SRBatchHeader.h"
+#include "data/saved/SRRecordStore.h"
+#include "data/saved/SRSavedRecords.h"
+#include "data/streams/DSPmtStreamInfo.h"
+#include "data/view/DSBatchView.h"
+#include "data/view/DSDataFilter.h"
+#include "data/view/DVSortIndex.h"
+#include "foundation/object/CSObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CSFileBase;
+class CSRecordArchive;
+class DSTempStreamMgr;
+class SRBatchFileManager;
+class SRBatchReadBufferManager;
+
+class DSDataView : public CSObject {
+    DECLARE_DYNAMIC(DSDataView)
+public:
+    static constexpr uint16_t RecordTag = 95;
+    static constexpr uint16_t RecordVersion = 0x0801;
+    // The version of both stream descriptions; a description of a later
+    // version is not read back and its part is rebuilt when needed.
+    static constexpr uint16_t StreamVersion = 0x0800;
+    static constexpr uint16_t FirstUnreadStreamVersion = 0x0801;
+    static constexpr const char16_t* SortIndexStreamName = u"DataViewSortIndex";
+    static constexpr const char16_t* FilterStreamName = u"DataViewRecordFilter";
+
+    // Evaluates the record selection on the record `number` of the saved
+    // records whose parts are given: `passes` receives the outcome.
+    using SelectionTest = std::function<uint32_t(uint32_t number, const std::vector<uint8_t>& database,
+        const std::vector<uint8_t>& formula, bool& passes)>;
+
+    // Over the temporary streams of the data source (not owned; null: the
+    // sort index cannot page out).
+    explicit DSDataView(DSTempStreamMgr* tempStreams);
+    ~DSDataView() override;
+    DSDataView(const DSDataView&) = delete;
+    DSDataView& operator=(const DSDataView&) = delete;
+
+    // The saved records the view is of (not owned; null: none). Changing
+    // them resets the view.
+    void setSavedRecords(SRSavedRecords* records);
+    SRSavedRecords* getSavedRecords() const { return m_records; }
+    // The keys single batches are sorted again with, and the merge compares
+    // records by.
+    void setSortFields(std::vector<SRSortField> fields) { m_sortFields = std::move(fields); }
+    const std::vector<SRSortField>& getSortFields() const { return m_sortFields; }
+
+    // One view per batch of the saved records, with the equal bits the
+    // saved records' sort while reading left; nothing when built already.
+    [[nodiscard]] uint32_t buildBatchViews();
+
+    // The saved-record number of the k-th record of the report (or, with
+    // `inStoredOrder`, of the k-th passing record in stored order; -1
+    // beyond the last). Merges as far as item k.
+    [[nodiscard]] uint32_t getRecordNumber(uint32_t k, int32_t& number, bool inStoredOrder = false);
+    // The two parts of the k-th record; `read` is false when there is none.
+    [[nodiscard]] uint32_t getRecord(uint32_t k, std::vector<uint8_t>& database, std::vector<uint8_t>& formula,
+        bool& read);
+    // The batch and stored position of saved record `number`; false past
+    // the last record.
+    bool locateRecord(uint32_t number, uint32_t& batch, uint32_t& position) const;
+    // Both parts of the record at a stored position of a batch.
+    [[nodiscard]] uint32_t readStoredRecord(uint32_t batch, uint32_t position, std::vector<uint8_t>& database,
+        std::vector<uint8_t>& formula);
+
+    // The filter.
+    [[nodiscard]] uint32_t createFilter();
+    bool hasFilter() const { return m_filter != nullptr; }
+    const DSDataFilter* getFilter() const { return m_filter.get(); }
+    bool recordPasses(uint32_t number) const;
+    bool passes(uint32_t batch, uint32_t position) const;
+    [[nodiscard]] uint32_t setPass(uint32_t number);
+    [[nodiscard]] uint32_t setPass(uint32_t batch, uint32_t position);
+    [[nodiscard]] uint32_t clearPass(uint32_t number);
+    [[nodiscard]] uint32_t clearPass(uint32_t batch, uint32_t position);
+    // `source` holds 125 bytes (1000 bits) per batch, in batch order; the
+    // filter takes the first bytes of each that its batches need and counts
+    // again. 14596 when the source is shorter than the batches.
+    [[nodiscard]] uint32_t setPassBits(const uint8_t* source, size_t length);
+    // The filter holds every bit it should: given whole, or its pass ended.
+    void markFilterComplete() { m_filterComplete = 1; }
+    bool isFilterComplete() const { return m_filter && m_filterComplete; }
+    void setCountsCached();
+
+    // The filter pass: from the saved record after the last one done, every
+    // record is classified by `mode` (DVBurstingFilter) and, where the
+    // selection must be evaluated, given to `test`; selected records are
+    // set in the filter, rejected ones cleared. It stops after `stopRecord`
+    // records (0: none) or when `*cancelFlag` is not 0, and goes on where it
+    // stopped at the next call. Cancelling throws the filter away and starts
+    // again from the first record. 29719 with the cause.
+    [[nodiscard]] uint32_t runFilterPass(uint32_t mode, const SelectionTest& test, uint32_t stopRecord = 0,
+        const uint32_t* cancelFlag = nullptr);
+    uint32_t getFilterPosition() const { return m_filterPosition; }
+
+    // The sort pass: every batch from the one after the last done is sorted
+    // again by the sort fields, until `*cancelFlag` is not 0 or `stopBatch`
+    // batches were sorted in this call (0: no limit). The sort index is
+    // dropped when the pass starts; cancelling drops every order the pass
+    // gave. 29722 with the cause.
+    [[nodiscard]] uint32_t sortSavedRecords(const uint32_t* cancelFlag = nullptr, uint32_t stopBatch = 0);
+    uint32_t getSortPosition() const { return m_sortPosition; }
+    bool areBatchesSorted() const { return m_batchesSorted != 0; }
+
+    // The order.
+    bool isSorted() const;
+    bool isSortComplete() const;
+    bool readsInStoredOrder() const;
+    // The sort index from the saved records' stored order, which is reset.
+    [[nodiscard]] uint32_t copySavedIndex();
+    // Sorts batch `batch` again through the saved records and gives its view
+    // the new order and equal bits. 29722 with the cause.
+    [[nodiscard]] uint32_t reloadBatchOrder(uint32_t batch);
+    // The current record of every view waiting to be merged.
+    [[nodiscard]] uint32_t loadCurrentRecords();
+    void dropSortIndex();
+    // The records of the report: the filter's pass count, else every saved
+    // record.
+    uint32_t getRecordCount() const;
+
+    // Life.
+    void invalidate();
+    void reset();
+    // Record 95, and the sort index and filter into their streams of
+    // `target` when there are any.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive, const SRPermanentStreams& target);
+    // Record 95 as store wrote it; the streams are those of `source`, read
+    // by prepareAfterLoad. 29669 with the cause.
+    [[nodiscard]] uint32_t load(CSRecordArchive& archive, const SRPermanentStreams& source);
+    // Attaches what load took over, once the saved records are there: the
+    // batch views, the sort index and the filter are checked against the
+    // saved records first; views that do not fit are built again, and a
+    // sort index or filter that does not fit is dropped. 29671, 29588 or
+    // 29669 with the cause.
+    [[nodiscard]] uint32_t prepareAfterLoad();
+    // Lets go of the permanent streams the view was loaded from.
+    void releaseStreams();
+    uint32_t getStoredItemCount() const;
+    // Set when prepareAfterLoad dropped a loaded filter that did not fit:
+    // the filter must be made again.
+    bool wasFilterDropped() const { return m_filterDropped != 0; }
+
+    // The merge's binary search: the place among `count` ordered entries
+    // after every entry the new one does not sort before (`sortsBefore(i)`:
+    // the new entry sorts before entry i).
+    static uint32_t insertionPoint(uint32_t count, const std::function<bool(uint32_t)>& sortsBefore);
+
+    const std::vector<std::unique_ptr<DSBatchView>>& getBatchViews() const { return m_batchViews; }
+    const std::vector<DSBatchView*>& getMergeList() const { return m_mergeList; }
+    DVSortIndex* getSortIndex() const { return m_sortIndex.get(); }
+    bool areViewsBuilt() const { return m_viewsBuilt != 0; }
+    bool isPrepared() const { return m_prepared != 0; }
+    const DSPmtStreamInfo& getSortIndexStream() const { return m_sortIndexStream; }
+    const DSPmtStreamInfo& getFilterStream() const { return m_filterStream; }
+
+private:
+    [[nodiscard]] uint32_t createSortIndex();
+    [[nodiscard]] uint32_t startMerge();
+    [[nodiscard]] uint32_t mergeUpTo(uint32_t k, uint32_t total);
+    [[nodiscard]] uint32_t insertIntoMergeList(DSBatchView& view);
+    [[nodiscard]] uint32_t repositionFirst();
+    [[nodiscard]] uint32_t loadCurrent(DSBatchView& view);
+    // -1 when `left` merges before `right`, 1 after: by the sort fields,
+    // then by batch.
+    int32_t compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure);
+    int32_t storedOrderNumber(uint32_t k) const;
+    void deleteFilter();
+    void giveViewsFilter();
+    std::vector<uint16_t> batchCounts() const;
+    SRRecordStore* store() const { return m_records ? m_records->getRecordStore() : nullptr; }
+    SRBatchReadBufferManager* readBuffers(bool formulaPart);
+    void releaseReadBuffers();
+
+    // Storing and loading (DSDataViewStreams.cpp).
+    [[nodiscard]] uint32_t writeSortIndex(const SRPermanentStreams& target);
+    [[nodiscard]] uint32_t writeFilter(const SRPermanentStreams& target);
+    [[nodiscard]] uint32_t writeDescription(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t readDescription(CSRecordArchive& archive);
+    // Whether the loaded views describe the saved records' batches, and the
+    // merge state they and the sort index hold agrees.
+    bool viewsFitSavedRecords() const;
+    bool mergeStateFits() const;
+    [[nodiscard]] uint32_t attachSortIndex();
+    [[nodiscard]] uint32_t attachFilter();
+    // Gives back the stream the loaded sort index inflates its batches
+    // from; with `bringBack` every batch is inflated first.
+    void releaseHeldStream(bool bringBack);
+
+    SRSavedRecords* m_records = nullptr;
+    DSTempStreamMgr* m_tempStreams;
+    std::unique_ptr<DSDataFilter> m_filter;
+    std::unique_ptr<DVSortIndex> m_sortIndex;
+    std::vector<SRSortField> m_sortFields;
+    std::vector<std::unique_ptr<DSBatchView>> m_batchViews;
+    // Not owning: the views still to be merged, by their current records.
+    std::vector<DSBatchView*> m_mergeList;
+    uint16_t m_viewsBuilt = 0;
+    DSPmtStreamInfo m_sortIndexStream;
+    DSPmtStreamInfo m_filterStream;
+    SRBatchHeaderCollection m_sortIndexHeaders;
+    uint16_t m_prepared = 1;
+    // Where the loaded streams are.
+    SRPermanentStreams m_loadedFrom;
+    // The stream of m_loadedFrom the loaded sort index's batches inflate
+    // from, while it is held.
+    DSPmtStreamInfo m_heldSortIndexStream;
+    uint16_t m_holdsSortIndexStream = 0;
+    uint16_t m_loadedComplete = 0;
+    uint16_t m_mergeListLoaded = 1;
+    uint16_t m_filterComplete = 0;
+    uint16_t m_filterDropped = 0;
+    uint32_t m_filterPosition = 0;
+    uint32_t m_sortPosition = 0;
+    uint16_t m_batchesSorted = 0;
+    std::unique_ptr<SRBatchReadBufferManager> m_databaseBuffers;
+    std::unique_ptr<SRBatchReadBufferManager> m_formulaBuffers;
+    std::unique_ptr<SRBatchFileManager> m_batchFiles;
+};
