@@ -13,17 +13,6 @@ using namespace dataviewtest;
 
 namespace {
 
-#include "tests/data/view/DataViewExpectedOrder.inc"
-
-ViewKeys fixtureKeys(uint32_t number)
-{
-    ViewKeys keys;
-    keys.firstPresent = kFirstPresent[number] != 0;
-    keys.first = kFirstKey[number];
-    keys.second = kSecondKey[number];
-    return keys;
-}
-
 class DataViewOrderTest : public DataViewFixture {};
 
 struct StableSortCase {
@@ -45,7 +34,7 @@ TEST_F(DataViewOrderTest, TheKthRecordIsThePythonStableSortOfTheFixture)
     };
     for (const StableSortCase& test : cases) {
         SCOPED_TRACE(test.name);
-        ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, fixtureKeys, test.sortWhileReading, test.fields);
+        ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys, test.sortWhileReading, test.fields);
         ASSERT_NE(records, nullptr);
         ASSERT_EQ(records->getRecordStore()->getBatchCount(), 4u);
         DSDataView view(&m_temp);
@@ -77,7 +66,7 @@ TEST_F(DataViewOrderTest, TheKthRecordIsThePythonStableSortOfTheFixture)
 
 TEST_F(DataViewOrderTest, BatchesSortedWhileReadingCarryTheirEqualBits)
 {
-    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, fixtureKeys, true, {viewFirstKey()});
+    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys, true, {viewFirstKey()});
     ASSERT_NE(records, nullptr);
     DSDataView view(&m_temp);
     view.setSavedRecords(records.get());
@@ -98,7 +87,7 @@ TEST_F(DataViewOrderTest, BatchesSortedWhileReadingCarryTheirEqualBits)
 
 TEST_F(DataViewOrderTest, TheMergeGoesOnlyAsFarAsTheRecordAskedFor)
 {
-    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, fixtureKeys);
+    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys);
     ASSERT_NE(records, nullptr);
     DSDataView view(&m_temp);
     view.setSavedRecords(records.get());
@@ -118,7 +107,7 @@ TEST_F(DataViewOrderTest, TheMergeGoesOnlyAsFarAsTheRecordAskedFor)
 
 TEST_F(DataViewOrderTest, OneBatchWithoutFilterIsItsOrderAndNeedsNoSortIndex)
 {
-    ViewSavedRecordsPtr records = makeRecords(900, fixtureKeys);
+    ViewSavedRecordsPtr records = makeRecords(900, viewFixtureKeys);
     ASSERT_NE(records, nullptr);
     DSDataView view(&m_temp);
     view.setSavedRecords(records.get());
@@ -158,7 +147,7 @@ TEST_F(DataViewOrderTest, TheMergeBinarySearchPlacesAsBisectRight)
 
 TEST_F(DataViewOrderTest, TheSortPassStopsResumesAndCancelsWithoutAHalfOrder)
 {
-    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, fixtureKeys);
+    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys);
     ASSERT_NE(records, nullptr);
     DSDataView view(&m_temp);
     view.setSavedRecords(records.get());
@@ -187,7 +176,7 @@ TEST_F(DataViewOrderTest, TheSortPassStopsResumesAndCancelsWithoutAHalfOrder)
 
 TEST_F(DataViewOrderTest, ABatchThatCannotBeSortedFailsThePass)
 {
-    ViewSavedRecordsPtr records = makeRecords(1500, fixtureKeys);
+    ViewSavedRecordsPtr records = makeRecords(1500, viewFixtureKeys);
     ASSERT_NE(records, nullptr);
     DSDataView view(&m_temp);
     view.setSavedRecords(records.get());

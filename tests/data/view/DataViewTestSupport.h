@@ -29,6 +29,9 @@ namespace dataviewtest {
 
 using Bytes = std::vector<uint8_t>;
 
+// The fixture's keys and the orders Python gives them.
+#include "tests/data/view/DataViewExpectedOrder.inc"
+
 constexpr uint32_t kViewRecordLength = 16;
 constexpr uint32_t kViewFirstOffset = 4;
 constexpr uint32_t kViewSecondOffset = 8;
@@ -40,6 +43,15 @@ struct ViewKeys {
     int32_t first = 0;
     int32_t second = 0;
 };
+
+inline ViewKeys viewFixtureKeys(uint32_t number)
+{
+    ViewKeys keys;
+    keys.firstPresent = kFirstPresent[number] != 0;
+    keys.first = kFirstKey[number];
+    keys.second = kSecondKey[number];
+    return keys;
+}
 
 inline Bytes viewRecord(uint32_t number, const ViewKeys& keys)
 {

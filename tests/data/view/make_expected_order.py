@@ -43,7 +43,7 @@ probes = list(range(-2, 34))
 
 
 def emit(out, name, values, kind='uint32_t'):
-    out.write('const %s %s[] = {\n' % (kind, name))
+    out.write('inline constexpr %s %s[] = {\n' % (kind, name))
     for start in range(0, len(values), 16):
         out.write('    ' + ', '.join(str(v) for v in values[start:start + 16]) + ',\n')
     out.write('};\n')
@@ -51,7 +51,7 @@ def emit(out, name, values, kind='uint32_t'):
 
 with open('DataViewExpectedOrder.inc', 'w') as out:
     out.write('// Made by make_expected_order.py; do not edit.\n')
-    out.write('constexpr uint32_t kFixtureRecords = %d;\n' % RECORDS)
+    out.write('inline constexpr uint32_t kFixtureRecords = %d;\n' % RECORDS)
     emit(out, 'kFirstPresent', [0 if r[0] is None else 1 for r in records], 'uint8_t')
     emit(out, 'kFirstKey', [0 if r[0] is None else r[0] for r in records], 'int32_t')
     emit(out, 'kSecondKey', [r[1] for r in records], 'int32_t')
