@@ -370,7 +370,11 @@ bool DSDataView::readsInStoredOrder() const
     const SRRecordStore* records = store();
     if (!records || records->getRecordCount() == 0)
         return true;
-    return records->isInReadingOrder() && !isSorted() && !m_batchesSorted;
+    // Batches sorted again on their own (by a sort pass, or as loaded) are
+    // read through the merge.
+    const bool ordered = std::any_of(m_batchViews.begin(), m_batchViews.end(),
+        [](const std::unique_ptr<DSBatchView>& view) { return view->hasOrder(); });
+    return records->isInReadingOrder() && !isSorted() && !ordered;
 }
 
 uint32_t DSDataView::getRecordCount() const

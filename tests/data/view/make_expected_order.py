@@ -57,6 +57,7 @@ with open('DataViewExpectedOrder.inc', 'w') as out:
     emit(out, 'kSecondKey', [r[1] for r in records], 'int32_t')
     emit(out, 'kOrderByFirst', order_by_first(everything))
     emit(out, 'kOrderByFirstThenSecondDescending', order_by_first_then_second_descending(everything))
+    emit(out, 'kOrderByBoth', order_by_both_ascending(everything))
     emit(out, 'kFilteredOrderByBoth', order_by_both_ascending(filtered))
     emit(out, 'kBisectKeys', keys, 'int32_t')
     emit(out, 'kBisectProbes', probes, 'int32_t')
