@@ -47,7 +47,7 @@ uint32_t DSDataView::buildBatchViews()
 {
     if (m_viewsBuilt)
         return Status::Ok;
-    SRRecordStore* records = store();
+    SRRecordStore* records = recordStore();
     if (!records || records->getBatchCount() == 0)
         return Status::Ok;
     const uint32_t batches = records->getBatchCount();
@@ -91,7 +91,7 @@ uint32_t DSDataView::buildBatchViews()
 
 SRBatchReadBufferManager* DSDataView::readBuffers(bool formulaPart)
 {
-    SRRecordStore* records = store();
+    SRRecordStore* records = recordStore();
     if (!records)
         return nullptr;
     std::unique_ptr<SRBatchReadBufferManager>& buffers = formulaPart ? m_formulaBuffers : m_databaseBuffers;
@@ -111,10 +111,45 @@ void DSDataView::releaseReadBuffers()
     m_formulaBuffers.reset();
 }
 
+void DSDataView::freeReadBufferMemory()
+{
+    if (m_databaseBuffers)
+        m_databaseBuffers->releaseAllBuffers();
+    if (m_formulaBuffers)
+        m_formulaBuffers->releaseAllBuffers();
+}
+
+uint32_t DSDataView::readSpilledValue(uint32_t k, bool formulaPart, uint32_t fieldOffset, uint32_t fieldSize,
+    std::vector<uint8_t>& value, bool& read)
+{
+    read = false;
+    int32_t number = -1;
+    if (const uint32_t status = getRecordNumber(k, number))
+        return status;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    SRRecordStore* records = recordStore();
+    if (!records || number < 0 || !locateRecord(static_cast<uint32_t>(number), batch, position))
+        return Status::Ok;
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    if (const uint32_t status = readStoredRecord(batch, position, database, formula))
+        return status;
+    SRRecordBatchManager* manager = formulaPart ? static_cast<SRRecordBatchManager*>(records->getFormulaManager())
+                                                : records->getDatabaseManager();
+    const std::vector<uint8_t>& part = formulaPart ? formula : database;
+    if (!manager || part.empty())
+        return ReportError(SRStatus::SpilledValueFailed, ReportError(SRStatus::OutOfRange));
+    if (const uint32_t status = manager->readSpilledValue(batch, part.data(), fieldOffset, fieldSize, value))
+        return status;
+    read = true;
+    return Status::Ok;
+}
+
 uint32_t DSDataView::readStoredRecord(uint32_t batch, uint32_t position, std::vector<uint8_t>& database,
     std::vector<uint8_t>& formula)
 {
-    SRRecordStore* records = store();
+    SRRecordStore* records = recordStore();
     if (!records || batch >= records->getBatchCount() || position >= records->getBatchRecordCount(batch))
         return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
     struct Part {
@@ -229,8 +264,12 @@ uint32_t DSDataView::setPass(uint32_t batch, uint32_t position)
     }
     if (batch >= m_batchViews.size() || position >= static_cast<uint32_t>(m_batchViews[batch]->recordCount))
         return ReportError(SRStatus::OutOfRange);
-    if (m_filter->setBit(batch, position))
+    if (m_filter->setBit(batch, position)) {
         m_batchViews[batch]->passCount = -1;
+        // The merged order was of other records.
+        if (m_sortIndex)
+            dropSortIndex();
+    }
     return Status::Ok;
 }
 
@@ -242,8 +281,12 @@ uint32_t DSDataView::clearPass(uint32_t batch, uint32_t position)
     }
     if (batch >= m_batchViews.size() || position >= static_cast<uint32_t>(m_batchViews[batch]->recordCount))
         return ReportError(SRStatus::OutOfRange);
-    if (m_filter->clearBit(batch, position))
+    if (m_filter->clearBit(batch, position)) {
         m_batchViews[batch]->passCount = -1;
+        // The merged order was of other records.
+        if (m_sortIndex)
+            dropSortIndex();
+    }
     return Status::Ok;
 }
 
@@ -367,7 +410,7 @@ bool DSDataView::isSortComplete() const
 
 bool DSDataView::readsInStoredOrder() const
 {
-    const SRRecordStore* records = store();
+    const SRRecordStore* records = recordStore();
     if (!records || records->getRecordCount() == 0)
         return true;
     // Batches sorted again on their own (by a sort pass, or as loaded) are
@@ -381,7 +424,7 @@ uint32_t DSDataView::getRecordCount() const
 {
     if (m_filter)
         return m_filter->getPassCount();
-    const SRRecordStore* records = store();
+    const SRRecordStore* records = recordStore();
     return records ? records->getRecordCount() : 0;
 }
 
@@ -454,7 +497,7 @@ uint32_t DSDataView::loadCurrentRecords()
 int32_t DSDataView::compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure)
 {
     int32_t order = 0;
-    if (SRRecordStore* records = store(); records && !m_sortFields.empty())
+    if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty())
         order = records->compareRecordParts(left.database.empty() ? nullptr : left.database.data(),
             left.formula.empty() ? nullptr : left.formula.data(), left.batchNumber,
             right.database.empty() ? nullptr : right.database.data(),
@@ -543,6 +586,20 @@ uint32_t DSDataView::mergeUpTo(uint32_t k, uint32_t total)
     if (!m_mergeListLoaded) {
         if (const uint32_t status = loadCurrentRecords())
             return status;
+        // A loaded list out of order is ordered again before it is merged.
+        uint32_t failure = Status::Ok;
+        bool ordered = true;
+        for (size_t place = 1; ordered && place < m_mergeList.size(); ++place)
+            ordered = compareViews(*m_mergeList[place - 1], *m_mergeList[place], failure) < 0;
+        if (failure)
+            return failure;
+        if (!ordered) {
+            std::vector<DSBatchView*> waiting;
+            waiting.swap(m_mergeList);
+            for (DSBatchView* view : waiting)
+                if (const uint32_t status = insertIntoMergeList(*view))
+                    return status;
+        }
     }
     while (m_sortIndex->getTotalItems() <= k && m_sortIndex->getTotalItems() < total && !m_sortIndex->isComplete()) {
         if (m_mergeList.empty())
@@ -617,7 +674,7 @@ uint32_t DSDataView::getRecord(uint32_t k, std::vector<uint8_t>& database, std::
 
 uint32_t DSDataView::copySavedIndex()
 {
-    SRRecordStore* records = store();
+    SRRecordStore* records = recordStore();
     SRIndex* index = records ? records->findIndex() : nullptr;
     if (m_sortIndex || m_filter || !index)
         return Status::Ok;
@@ -650,7 +707,7 @@ uint32_t DSDataView::copySavedIndex()
 
 uint32_t DSDataView::reloadBatchOrder(uint32_t batch)
 {
-    SRRecordStore* records = store();
+    SRRecordStore* records = recordStore();
     if (!records || batch >= m_batchViews.size())
         return ReportError(DVStatus::SortPassFailed, ReportError(SRStatus::OutOfRange));
     for (const uint32_t kind : {SRSavedRecords::DatabaseRecordManager, SRSavedRecords::FormulaRecordManager}) {

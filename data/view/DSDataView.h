@@ -80,6 +80,14 @@ public:
     // The two parts of the k-th record; `read` is false when there is none.
     [[nodiscard]] uint32_t getRecord(uint32_t k, std::vector<uint8_t>& database, std::vector<uint8_t>& formula,
         bool& read);
+    // The spilled value whose slot is at `fieldOffset` of a place of
+    // `fieldSize` bytes of one part of the k-th record; `read` is false when
+    // there is no k-th record.
+    [[nodiscard]] uint32_t readSpilledValue(uint32_t k, bool formulaPart, uint32_t fieldOffset, uint32_t fieldSize,
+        std::vector<uint8_t>& value, bool& read);
+    // Deletes the read buffers, or frees only the memory they hold.
+    void releaseReadBuffers();
+    void freeReadBufferMemory();
     // The batch and stored position of saved record `number`; false past
     // the last record.
     bool locateRecord(uint32_t number, uint32_t& batch, uint32_t& position) const;
@@ -147,6 +155,7 @@ public:
     void reset();
     // Record 95, and the sort index and filter into their streams of
     // `target` when there are any.
+    using CSObject::store;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive, const SRPermanentStreams& target);
     // Record 95 as store wrote it; the streams are those of `source`, read
     // by prepareAfterLoad. 29669 with the cause.
@@ -191,9 +200,8 @@ private:
     void deleteFilter();
     void giveViewsFilter();
     std::vector<uint16_t> batchCounts() const;
-    SRRecordStore* store() const { return m_records ? m_records->getRecordStore() : nullptr; }
+    SRRecordStore* recordStore() const { return m_records ? m_records->getRecordStore() : nullptr; }
     SRBatchReadBufferManager* readBuffers(bool formulaPart);
-    void releaseReadBuffers();
 
     // Storing and loading (DSDataViewStreams.cpp).
     [[nodiscard]] uint32_t writeSortIndex(const SRPermanentStreams& target);

@@ -324,8 +324,8 @@ uint32_t DSDataView::readDescription(CSRecordArchive& archive)
     if (status == Status::Ok && read.hasSortIndex && archive.bytesLeftInRecord() > 0) {
         uint16_t headers = 0;
         status = archive.readWord(headers);
-        // A header record takes at least 23 bytes.
-        if (status == Status::Ok && uint64_t{headers} * 23 > archive.bytesLeftInRecord())
+        // A header record takes at least its 18 bytes of fields.
+        if (status == Status::Ok && uint64_t{headers} * 18 > archive.bytesLeftInRecord())
             return ReportError(Status::InvalidTlvRecord);
         for (uint16_t index = 0; status == Status::Ok && index < headers; ++index) {
             std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
@@ -383,7 +383,7 @@ uint32_t DSDataView::load(CSRecordArchive& archive, const SRPermanentStreams& so
 
 bool DSDataView::viewsFitSavedRecords() const
 {
-    const SRRecordStore* records = store();
+    const SRRecordStore* records = recordStore();
     if (!records)
         return m_batchViews.empty();
     if (m_batchViews.size() != records->getBatchCount())

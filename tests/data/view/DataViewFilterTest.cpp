@@ -269,3 +269,32 @@ TEST_F(DataViewFilterTest, TheFilterPassEvaluatesTheSelectionStopsResumesAndCanc
 }
 
 } // namespace
+
+namespace {
+
+class DataViewFilterChangeTest : public DataViewFixture {};
+
+TEST_F(DataViewFilterChangeTest, ABitThatChangesAfterTheMergeDropsTheSortIndex)
+{
+    ViewSavedRecordsPtr records = makeRecords(2500, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields({viewFirstKey()});
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    for (uint32_t number = 0; number < 2500; number += 5) {
+        ASSERT_EQ(view.setPass(number), Status::Ok);
+    }
+    EXPECT_EQ(view.getRecordCount(), 500u);
+    const uint32_t first = kthRecord(view, 0);
+    ASSERT_NE(view.getSortIndex(), nullptr);
+    ASSERT_EQ(view.setPass(0), Status::Ok);
+    EXPECT_NE(view.getSortIndex(), nullptr) << "a bit already set changes nothing";
+    ASSERT_EQ(view.clearPass(first), Status::Ok);
+    EXPECT_EQ(view.getSortIndex(), nullptr);
+    EXPECT_EQ(view.getRecordCount(), 499u);
+    EXPECT_NE(kthRecord(view, 0), first);
+    EXPECT_EQ(view.setPass(2500), SRStatus::OutOfRange);
+}
+
+} // namespace

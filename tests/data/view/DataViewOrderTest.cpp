@@ -188,3 +188,66 @@ TEST_F(DataViewOrderTest, ABatchThatCannotBeSortedFailsThePass)
 }
 
 } // namespace
+
+namespace {
+
+class DataViewSpilledTest : public DataViewFixture {};
+
+TEST_F(DataViewSpilledTest, ASpilledValueIsReadForTheKthRecord)
+{
+    // A key, then a string place of 600 bytes whose values stand outside.
+    constexpr uint32_t length = 4 + 600 + 4;
+    SRSavedRecordsLayout layout;
+    layout.recordLength = length;
+    ViewSavedRecordsPtr records(SRSavedRecords::create(layout, &m_temp));
+    ASSERT_NE(records, nullptr);
+    std::vector<Bytes> texts;
+    for (uint32_t number = 0; number < 1500; ++number) {
+        Bytes record(length, 0);
+        const int32_t key = static_cast<int32_t>((number * 37) % 1500);
+        std::memcpy(record.data(), &key, 4);
+        Bytes text(700, 0);
+        for (size_t at = 0; at < text.size(); at += 2)
+            text[at] = static_cast<uint8_t>('a' + (number + at) % 26);
+        texts.push_back(text);
+        SRRecordParts parts;
+        parts.database = record.data();
+        parts.databaseSpilled.push_back({4, 600, texts.back().data(), static_cast<uint32_t>(texts.back().size())});
+        ASSERT_EQ(records->addRecord(parts, nullptr, nullptr, false), Status::Ok);
+    }
+    ASSERT_EQ(records->finishFirstPass(), Status::Ok);
+    SRSortField key;
+    key.size = 4;
+    key.valueType = 4;
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields({key});
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    for (const uint32_t k : {0u, 1u, 777u, 1499u}) {
+        int32_t number = -1;
+        ASSERT_EQ(view.getRecordNumber(k, number), Status::Ok);
+        // Key k belongs to the record whose number times 37 is k modulo 1500.
+        ASSERT_GE(number, 0);
+        EXPECT_EQ((static_cast<uint32_t>(number) * 37) % 1500, k);
+        Bytes value;
+        bool read = false;
+        ASSERT_EQ(view.readSpilledValue(k, false, 4, 600, value, read), Status::Ok) << k;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(value, texts[static_cast<uint32_t>(number)]) << k;
+    }
+    Bytes value;
+    bool read = true;
+    ASSERT_EQ(view.readSpilledValue(1500, false, 4, 600, value, read), Status::Ok);
+    EXPECT_FALSE(read);
+    // Buffers freed or deleted are made again on the next read.
+    view.freeReadBufferMemory();
+    ASSERT_EQ(view.readSpilledValue(3, false, 4, 600, value, read), Status::Ok);
+    EXPECT_TRUE(read);
+    view.releaseReadBuffers();
+    int32_t number = -1;
+    ASSERT_EQ(view.getRecordNumber(3, number), Status::Ok);
+    ASSERT_EQ(view.readSpilledValue(3, false, 4, 600, value, read), Status::Ok);
+    EXPECT_EQ(value, texts[static_cast<uint32_t>(number)]);
+}
+
+} // namespace
