@@ -546,8 +546,10 @@ int32_t SRRecordStore::compareRecords(const RecordView& left, const RecordView& 
 int32_t SRRecordStore::compareRecords(const RecordView& left, uint32_t leftBatch, const RecordView& right,
     uint32_t rightBatch, const std::vector<SRSortField>& fields, uint32_t& failure)
 {
-    std::vector<uint8_t> leftBytes;
-    std::vector<uint8_t> rightBytes;
+    // The values' bytes go to buffers kept between comparisons: a sort or
+    // a merge compares millions of times.
+    std::vector<uint8_t>& leftBytes = m_leftBytes;
+    std::vector<uint8_t>& rightBytes = m_rightBytes;
     for (size_t index = 0; index < fields.size(); ++index) {
         const SRSortField& field = fields[index];
         const bool formulaPart = field.part == SRSortField::FormulaPart;

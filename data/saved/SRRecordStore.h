@@ -171,6 +171,9 @@ private:
     SRSavedRecords* m_owner;
     SRBatchFileManager* m_files;
     std::vector<SRSortField> m_sortFields;
+    // The bytes of the two values a comparison holds.
+    std::vector<uint8_t> m_leftBytes;
+    std::vector<uint8_t> m_rightBytes;
     uint32_t m_recordLength;
     uint32_t m_formulaRecordLength;
     uint32_t m_recordCount = 0;

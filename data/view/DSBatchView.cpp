@@ -125,6 +125,7 @@ void DSBatchView::resetPosition()
 {
     position = -1;
     loaded = 0;
+    aheadCount = 0;
 }
 
 uint32_t DSBatchView::storedPositionAt(uint32_t place) const
@@ -155,6 +156,8 @@ bool DSBatchView::setOrder(std::vector<uint16_t> newOrder)
                 return false;
     }
     order = std::move(newOrder);
+    // What was read ahead was in the old order.
+    aheadCount = 0;
     return true;
 }
 

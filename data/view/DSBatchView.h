@@ -66,6 +66,12 @@ public:
     int16_t loaded = 0;
     std::vector<uint8_t> database;
     std::vector<uint8_t> formula;
+    // The parts of the records at sorted places aheadFirst onwards, read
+    // ahead of the merge in one read of the batch.
+    uint32_t aheadFirst = 0;
+    uint32_t aheadCount = 0;
+    std::vector<uint8_t> aheadDatabase;
+    std::vector<uint8_t> aheadFormula;
     std::vector<uint16_t> order;
     std::vector<uint8_t> equalBits;
     DSDataFilter* filter = nullptr;

@@ -1,5 +1,6 @@
 #include "data/view/DSDataView.h"
 
+#include "data/saved/SRBatch.h"
 #include "data/saved/SRBatchFileManager.h"
 #include "data/saved/SRBatchReadBufferManager.h"
 #include "data/saved/SRIndex.h"
@@ -9,6 +10,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 IMPLEMENT_DYNAMIC(DSDataView, CSObject)
@@ -475,13 +477,105 @@ uint32_t DSDataView::startMerge()
     return Status::Ok;
 }
 
+uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
+{
+    SRRecordStore* records = recordStore();
+    if (!records)
+        return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
+    const uint32_t count = static_cast<uint32_t>(view.recordCount);
+    struct Part {
+        SRRecordBatchManager* manager;
+        uint32_t kind;
+        std::vector<uint8_t>* ahead;
+        uint32_t failure;
+    };
+    const Part parts[] = {{records->getDatabaseManager(), SRSavedRecords::DatabaseRecordManager, &view.aheadDatabase,
+                              SRDataStatus::ReadDatabasePartFailed},
+        {records->getFormulaManager(), SRSavedRecords::FormulaRecordManager, &view.aheadFormula,
+            SRDataStatus::ReadFormulaPartFailed}};
+    uint32_t recordBytes = 0;
+    for (const Part& part : parts)
+        recordBytes += part.manager ? part.manager->getRecordLength() : 0;
+    const uint32_t views = std::max<uint32_t>(1, static_cast<uint32_t>(m_batchViews.size()));
+    uint32_t wanted = recordBytes ? ReadAheadBytes / views / recordBytes : count;
+    wanted = std::min(std::max(wanted, LeastReadAhead), count - std::min(place, count));
+    view.aheadCount = 0;
+    for (const Part& part : parts) {
+        if (!part.manager) {
+            part.ahead->clear();
+            continue;
+        }
+        if (const uint32_t status = m_records->waitForBatch(part.kind, view.batchNumber))
+            return status;
+        const uint32_t length = part.manager->getRecordLength();
+        SRBatch* batch = part.manager->getBatch(view.batchNumber);
+        if (!batch || batch->getCount() != count)
+            return ReportError(part.failure, ReportError(SRStatus::OutOfRange));
+        try {
+            part.ahead->resize(size_t{wanted} * length);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        if (batch->hasItemsInMemory() || !batch->getStream()) {
+            // In memory every record is at hand.
+            for (uint32_t at = 0; at < wanted; ++at) {
+                uint8_t* target = part.ahead->data() + size_t{at} * length;
+                uint32_t size = length;
+                if (const uint32_t status = part.manager->getItemAt(view.batchNumber, view.storedPositionAt(place + at),
+                        target, size, readBuffers(part.ahead == &view.aheadFormula)))
+                    return ReportError(part.failure, status);
+            }
+            continue;
+        }
+        try {
+            m_batchScratch.resize(size_t{count} * length);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        if (const uint32_t status = batch->readAllItems(m_batchScratch.data()))
+            return ReportError(part.failure, status);
+        for (uint32_t at = 0; at < wanted; ++at) {
+            const uint32_t physical = batch->mapItemIndex(view.storedPositionAt(place + at));
+            if (physical >= count)
+                return ReportError(part.failure, ReportError(SRStatus::OutOfRange));
+            std::memcpy(part.ahead->data() + size_t{at} * length, m_batchScratch.data() + size_t{physical} * length,
+                length);
+        }
+    }
+    view.aheadFirst = place;
+    view.aheadCount = wanted;
+    return Status::Ok;
+}
+
 uint32_t DSDataView::loadCurrent(DSBatchView& view)
 {
     if (view.loaded)
         return Status::Ok;
-    if (const uint32_t status = readStoredRecord(view.batchNumber, view.storedPosition(), view.database, view.formula))
-        return status;
+    const auto place = static_cast<uint32_t>(view.position);
+    if (place < view.aheadFirst || place - view.aheadFirst >= view.aheadCount) {
+        if (const uint32_t status = readAhead(view, place))
+            return status;
+        if (view.aheadCount == 0)
+            return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
+    }
+    const uint32_t at = place - view.aheadFirst;
+    try {
+        const size_t databaseLength = view.aheadDatabase.size() / view.aheadCount;
+        const size_t formulaLength = view.aheadFormula.size() / view.aheadCount;
+        view.database.assign(view.aheadDatabase.begin() + static_cast<std::ptrdiff_t>(at * databaseLength),
+            view.aheadDatabase.begin() + static_cast<std::ptrdiff_t>((at + 1) * databaseLength));
+        view.formula.assign(view.aheadFormula.begin() + static_cast<std::ptrdiff_t>(at * formulaLength),
+            view.aheadFormula.begin() + static_cast<std::ptrdiff_t>((at + 1) * formulaLength));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     view.loaded = 1;
+    // The last record read ahead frees the rest.
+    if (at + 1 == view.aheadCount && static_cast<int32_t>(place) + 1 >= view.recordCount) {
+        std::vector<uint8_t>().swap(view.aheadDatabase);
+        std::vector<uint8_t>().swap(view.aheadFormula);
+        view.aheadCount = 0;
+    }
     return Status::Ok;
 }
 
@@ -506,21 +600,6 @@ int32_t DSDataView::compareViews(const DSBatchView& left, const DSBatchView& rig
         return order;
     // Equal records keep their reading order.
     return left.batchNumber < right.batchNumber ? -1 : (left.batchNumber > right.batchNumber ? 1 : 0);
-}
-
-uint32_t DSDataView::insertionPoint(uint32_t count, const std::function<bool(uint32_t)>& sortsBefore)
-{
-    uint32_t low = 0;
-    uint32_t high = count;
-    uint32_t middle = count / 2;
-    while (low < high) {
-        if (!sortsBefore(middle))
-            low = middle + 1;
-        else
-            high = middle;
-        middle = (low + high) / 2;
-    }
-    return middle;
 }
 
 uint32_t DSDataView::insertIntoMergeList(DSBatchView& view)

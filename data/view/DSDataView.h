@@ -47,6 +47,10 @@ public:
     static constexpr uint16_t FirstUnreadStreamVersion = 0x0801;
     static constexpr const char16_t* SortIndexStreamName = u"DataViewSortIndex";
     static constexpr const char16_t* FilterStreamName = u"DataViewRecordFilter";
+    // The records the merge reads ahead of the batch views together hold at
+    // most this many bytes; each view reads at least LeastReadAhead.
+    static constexpr uint32_t ReadAheadBytes = 0x400000;
+    static constexpr uint32_t LeastReadAhead = 8;
 
     // Evaluates the record selection on the record `number` of the saved
     // records whose parts are given: `passes` receives the outcome.
@@ -176,7 +180,21 @@ public:
     // The merge's binary search: the place among `count` ordered entries
     // after every entry the new one does not sort before (`sortsBefore(i)`:
     // the new entry sorts before entry i).
-    static uint32_t insertionPoint(uint32_t count, const std::function<bool(uint32_t)>& sortsBefore);
+    template <typename SortsBefore>
+    static uint32_t insertionPoint(uint32_t count, const SortsBefore& sortsBefore)
+    {
+        uint32_t low = 0;
+        uint32_t high = count;
+        uint32_t middle = count / 2;
+        while (low < high) {
+            if (!sortsBefore(middle))
+                low = middle + 1;
+            else
+                high = middle;
+            middle = (low + high) / 2;
+        }
+        return middle;
+    }
 
     const std::vector<std::unique_ptr<DSBatchView>>& getBatchViews() const { return m_batchViews; }
     const std::vector<DSBatchView*>& getMergeList() const { return m_mergeList; }
@@ -193,6 +211,9 @@ private:
     [[nodiscard]] uint32_t insertIntoMergeList(DSBatchView& view);
     [[nodiscard]] uint32_t repositionFirst();
     [[nodiscard]] uint32_t loadCurrent(DSBatchView& view);
+    // Reads the parts of the records from sorted place `place` of the view
+    // on into its read-ahead, with one read of each part's batch.
+    [[nodiscard]] uint32_t readAhead(DSBatchView& view, uint32_t place);
     // -1 when `left` merges before `right`, 1 after: by the sort fields,
     // then by batch.
     int32_t compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure);
@@ -247,4 +268,6 @@ private:
     std::unique_ptr<SRBatchReadBufferManager> m_databaseBuffers;
     std::unique_ptr<SRBatchReadBufferManager> m_formulaBuffers;
     std::unique_ptr<SRBatchFileManager> m_batchFiles;
+    // One batch's records, read whole for the read-ahead.
+    std::vector<uint8_t> m_batchScratch;
 };

@@ -18,7 +18,18 @@ bool DVSortIndex::isOverMemoryLimit()
     ++m_checks;
     if (m_checks % CheckEvery != 0)
         return false;
-    return memoryInUse() >= m_memoryLimit || IsVirtualMemoryLow();
+    return memoryInUse() >= m_memoryLimit || isMemoryLow();
+}
+
+bool DVSortIndex::isMemoryLow()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (m_memoryReadAt == std::chrono::steady_clock::time_point{}
+        || now - m_memoryReadAt >= std::chrono::milliseconds(MemoryReadMilliseconds)) {
+        m_memoryLow = IsVirtualMemoryLow();
+        m_memoryReadAt = now;
+    }
+    return m_memoryLow;
 }
 
 bool DVSortIndex::allowsManyReadBuffers() const

@@ -5,6 +5,7 @@
 // check says so; the check looks only on every 21st call.
 #include "data/saved/SRBatchManager.h"
 
+#include <chrono>
 #include <cstdint>
 
 class SRBatchFileManager;
@@ -17,6 +18,9 @@ public:
     static constexpr uint32_t ItemsPerBatch = 16000;
     static constexpr uint32_t ByteLimit = 0x50000;
     static constexpr uint16_t CheckEvery = 21;
+    // The system's memory is read at most this often; between reads its last
+    // answer stands (reading it costs more than a hundred merged records).
+    static constexpr uint32_t MemoryReadMilliseconds = 100;
 
     explicit DVSortIndex(SRBatchFileManager* files);
 
@@ -36,6 +40,10 @@ public:
     uint32_t getCheckCount() const { return m_checks; }
 
 private:
+    bool isMemoryLow();
+
     uint32_t m_checks = 0;
+    bool m_memoryLow = false;
+    std::chrono::steady_clock::time_point m_memoryReadAt{};
     uint16_t m_complete = 0;
 };
