@@ -32,6 +32,7 @@
 
 class CSFileBase;
 class CSRecordArchive;
+class CSStatusSink;
 class DSTempStreamMgr;
 class SRBatchFileManager;
 class SRBatchReadBufferManager;
@@ -225,7 +226,7 @@ private:
     SRBatchReadBufferManager* readBuffers(bool formulaPart);
 
     // Storing and loading (DSDataViewStreams.cpp).
-    [[nodiscard]] uint32_t writeSortIndex(const SRPermanentStreams& target);
+    [[nodiscard]] uint32_t writeSortIndex(const SRPermanentStreams& target, CSStatusSink* progress);
     [[nodiscard]] uint32_t writeFilter(const SRPermanentStreams& target);
     [[nodiscard]] uint32_t writeDescription(CSRecordArchive& archive);
     [[nodiscard]] uint32_t readDescription(CSRecordArchive& archive);

@@ -5,6 +5,7 @@
 #include "data/saved/SRBatch.h"
 #include "data/saved/SRBatchFileManager.h"
 #include "data/saved/SRZCompressor.h"
+#include "data/status/DSStatusBarStatusSink.h"
 #include "data/streams/DSPmtStreamMgr.h"
 #include "data/view/DVStatus.h"
 #include "foundation/document/CSDoc.h"
@@ -72,7 +73,7 @@ void releaseCounted(const SRPermanentStreams& streams, const DSPmtStreamInfo& in
 
 } // namespace
 
-uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target)
+uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target, CSStatusSink* progress)
 {
     m_sortIndexHeaders.clear();
     if (!m_sortIndex->isComplete()) {
@@ -91,7 +92,7 @@ uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target)
     uint8_t key[16];
     const DocumentKeyBytes bytes = GetDocumentKey();
     std::copy(bytes.begin(), bytes.end(), key);
-    SRZCompressor compressor;
+    SRZCompressor compressor(progress, m_sortIndex->getTotalImageSize(true));
     uint32_t start = 0;
     uint32_t status = file->seekToEnd(start);
     SRBatchHeaderCollection headers;
@@ -211,17 +212,27 @@ uint32_t DSDataView::store(CSRecordArchive& archive, const SRPermanentStreams& t
     if (m_filter && m_filter->countsCached())
         for (const auto& view : m_batchViews)
             (void)view->getPassCount();
-    if (m_sortIndex) {
-        if (const uint32_t status = writeSortIndex(target))
-            return status;
-    } else {
+    CSStatusSink* progress = nullptr;
+    if (m_sortIndex || isFilterComplete()) {
+        // The status bar shows the progress of the streams' writing.
+        progress = new (std::nothrow) DSStatusBarStatusSink(false, true);
+        if (!progress)
+            return ReportError(Status::MemoryFull);
+        progress->addRef();
+        progress->statusStart();
+    }
+    uint32_t status = Status::Ok;
+    if (m_sortIndex)
+        status = writeSortIndex(target, progress);
+    else
         m_sortIndexHeaders.clear();
-    }
     // A filter whose pass has not ended is not a filter to keep.
-    if (isFilterComplete()) {
-        if (const uint32_t status = writeFilter(target))
-            return status;
-    }
+    if (status == Status::Ok && isFilterComplete())
+        status = writeFilter(target);
+    if (progress)
+        progress->release();
+    if (status != Status::Ok)
+        return status;
     return writeDescription(archive);
 }
 
