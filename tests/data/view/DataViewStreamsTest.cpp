@@ -355,3 +355,47 @@ TEST_F(DataViewStreamsTest, ADamagedRecordNinetyFiveIsAnsweredWithAStatus)
 }
 
 } // namespace
+
+namespace {
+
+class DataViewWithSavedRecordsTest : public DataViewFixture {};
+
+TEST_F(DataViewWithSavedRecordsTest, AViewSavedBesideItsRecordsReadsThemBackInOrder)
+{
+    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    const std::vector<SRSortField> fields = {viewFirstKey(), viewSecondKey(true)};
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields(fields);
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    EXPECT_EQ(kthRecord(view, 2222), kOrderByFirstThenSecondDescending[2222]);
+    const Bytes bytes = writeViewArchive([&](CSRecordArchive& archive) {
+        ASSERT_EQ(records->Save(archive, streams()), Status::Ok);
+        ASSERT_EQ(view.store(archive, streams()), Status::Ok);
+    });
+
+    SRSavedRecordsLayout layout;
+    layout.recordLength = kViewRecordLength;
+    ViewSavedRecordsPtr loadedRecords(SRSavedRecords::create(layout, &m_temp));
+    ASSERT_NE(loadedRecords, nullptr);
+    std::unique_ptr<CSRecordArchive> archive = readViewArchive(bytes);
+    ASSERT_EQ(loadedRecords->loadSavedRecords(*archive, streams()), Status::Ok);
+    ASSERT_EQ(loadedRecords->prepareLoadedData(), Status::Ok);
+    ASSERT_EQ(loadedRecords->getRecordCount(), kFixtureRecords);
+    DSDataView loaded(&m_temp);
+    loaded.setSavedRecords(loadedRecords.get());
+    loaded.setSortFields(fields);
+    ASSERT_EQ(loaded.load(*archive, streams()), Status::Ok);
+    ASSERT_EQ(loaded.prepareAfterLoad(), Status::Ok);
+    ASSERT_NE(loaded.getSortIndex(), nullptr);
+    EXPECT_EQ(loaded.getSortIndex()->getTotalItems(), 2223u);
+    // The batches of both are read from the file as they are first needed.
+    uint32_t mismatches = 0;
+    for (uint32_t k = 0; k < kFixtureRecords; ++k)
+        if (kthRecord(loaded, k) != kOrderByFirstThenSecondDescending[k])
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0u);
+}
+
+} // namespace
