@@ -537,6 +537,49 @@ int32_t SRRecordStore::compareRecordParts(const uint8_t* leftDatabase, const uin
     return compareRecords(left, leftBatch, right, rightBatch, fields, failure);
 }
 
+uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t* formula, uint32_t batch,
+    const std::vector<SRSortField>& fields, SRSortValues& values)
+{
+    uint32_t failure = Status::Ok;
+    try {
+        values.bytes.clear();
+        values.starts.assign(fields.size(), 0);
+        values.present.assign(fields.size(), 0);
+        std::vector<uint8_t>& bytes = m_leftBytes;
+        for (size_t index = 0; index < fields.size(); ++index) {
+            const SRSortField& field = fields[index];
+            const bool present =
+                fieldValue(field, field.part == SRSortField::FormulaPart ? formula : database, batch, bytes, failure);
+            if (failure)
+                return failure;
+            values.starts[index] = static_cast<uint32_t>(values.bytes.size());
+            values.present[index] = present ? 1 : 0;
+            if (present)
+                values.bytes.insert(values.bytes.end(), bytes.begin(), bytes.end());
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+int32_t SRRecordStore::compareSortValues(const SRSortValues& left, const SRSortValues& right,
+    const std::vector<SRSortField>& fields)
+{
+    const size_t count = std::min({fields.size(), left.present.size(), right.present.size()});
+    for (size_t index = 0; index < count; ++index) {
+        const SRSortField& field = fields[index];
+        const uint8_t* leftValue = left.present[index] ? left.bytes.data() + left.starts[index] : nullptr;
+        const uint8_t* rightValue = right.present[index] ? right.bytes.data() + right.starts[index] : nullptr;
+        int32_t order = CompareDataValues(leftValue, rightValue, field.valueType, field.condition, 0, nullptr, 0);
+        if (field.descending)
+            order = -order;
+        if (order != 0)
+            return order;
+    }
+    return 0;
+}
+
 int32_t SRRecordStore::compareRecords(const RecordView& left, const RecordView& right, uint32_t batch,
     const std::vector<SRSortField>& fields, uint32_t& failure)
 {

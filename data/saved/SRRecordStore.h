@@ -37,6 +37,16 @@ struct SRSortField {
     bool descending = false;
 };
 
+// The values of the sort fields of one record, taken out once so that the
+// record can be compared many times: the bytes of each present value (a
+// string terminated) one after another, where each begins, and whether it
+// is present.
+struct SRSortValues {
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> starts;
+    std::vector<uint8_t> present;
+};
+
 // The two parts of one record and the values of each that are spilled.
 struct SRRecordParts {
     const uint8_t* database = nullptr;
@@ -104,6 +114,15 @@ public:
     int32_t compareRecordParts(const uint8_t* leftDatabase, const uint8_t* leftFormula, uint32_t leftBatch,
         const uint8_t* rightDatabase, const uint8_t* rightFormula, uint32_t rightBatch,
         const std::vector<SRSortField>& fields, uint32_t& failure);
+
+    // The values of `fields` of a record of batch `batch`, for
+    // compareSortValues; a spilled value that cannot be read is its status.
+    [[nodiscard]] uint32_t extractSortValues(const uint8_t* database, const uint8_t* formula, uint32_t batch,
+        const std::vector<SRSortField>& fields, SRSortValues& values);
+    // The order of two records by the values extractSortValues took out of
+    // them for the same fields, as compareRecordParts orders the records.
+    static int32_t compareSortValues(const SRSortValues& left, const SRSortValues& right,
+        const std::vector<SRSortField>& fields);
 
     uint32_t getBatchCount() const;
     uint32_t getBatchRecordCount(uint32_t batch) const;

@@ -4,6 +4,7 @@
 // sorted order), which records equal the one before them in that order,
 // how many pass the filter, and a cursor with the current record's parts
 // for the merge of all batches. Stored as record 94.
+#include "data/saved/SRRecordStore.h"
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
@@ -66,6 +67,8 @@ public:
     int16_t loaded = 0;
     std::vector<uint8_t> database;
     std::vector<uint8_t> formula;
+    // The sort fields' values of the current record, for the merge.
+    SRSortValues sortValues;
     // The parts of the records at sorted places aheadFirst onwards, read
     // ahead of the merge in one read of the batch.
     uint32_t aheadFirst = 0;

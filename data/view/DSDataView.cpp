@@ -36,6 +36,20 @@ void DSDataView::setSavedRecords(SRSavedRecords* records)
     m_records = records;
 }
 
+void DSDataView::setSortFields(std::vector<SRSortField> fields)
+{
+    const auto same = [](const SRSortField& left, const SRSortField& right) {
+        return left.part == right.part && left.offset == right.offset && left.size == right.size
+            && left.valueType == right.valueType && left.presenceBit == right.presenceBit
+            && left.condition == right.condition && left.descending == right.descending;
+    };
+    const bool changed = fields.size() != m_sortFields.size()
+        || !std::equal(fields.begin(), fields.end(), m_sortFields.begin(), same);
+    m_sortFields = std::move(fields);
+    if (changed && m_sortIndex)
+        dropSortIndex();
+}
+
 std::vector<uint16_t> DSDataView::batchCounts() const
 {
     std::vector<uint16_t> counts;
@@ -569,6 +583,12 @@ uint32_t DSDataView::loadCurrent(DSBatchView& view)
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    // The values the merge compares are taken out once.
+    if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty()) {
+        if (const uint32_t status = records->extractSortValues(view.database.empty() ? nullptr : view.database.data(),
+                view.formula.empty() ? nullptr : view.formula.data(), view.batchNumber, m_sortFields, view.sortValues))
+            return status;
+    }
     view.loaded = 1;
     // The last record read ahead frees the rest.
     if (at + 1 == view.aheadCount && static_cast<int32_t>(place) + 1 >= view.recordCount) {
@@ -590,13 +610,11 @@ uint32_t DSDataView::loadCurrentRecords()
 
 int32_t DSDataView::compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure)
 {
-    int32_t order = 0;
-    if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty())
-        order = records->compareRecordParts(left.database.empty() ? nullptr : left.database.data(),
-            left.formula.empty() ? nullptr : left.formula.data(), left.batchNumber,
-            right.database.empty() ? nullptr : right.database.data(),
-            right.formula.empty() ? nullptr : right.formula.data(), right.batchNumber, m_sortFields, failure);
-    if (order != 0 || failure)
+    (void)failure;
+    const int32_t order = m_sortFields.empty()
+        ? 0
+        : SRRecordStore::compareSortValues(left.sortValues, right.sortValues, m_sortFields);
+    if (order != 0)
         return order;
     // Equal records keep their reading order.
     return left.batchNumber < right.batchNumber ? -1 : (left.batchNumber > right.batchNumber ? 1 : 0);

@@ -71,7 +71,8 @@ public:
     SRSavedRecords* getSavedRecords() const { return m_records; }
     // The keys single batches are sorted again with, and the merge compares
     // records by.
-    void setSortFields(std::vector<SRSortField> fields) { m_sortFields = std::move(fields); }
+    // Other fields than those held drop the merged order.
+    void setSortFields(std::vector<SRSortField> fields);
     const std::vector<SRSortField>& getSortFields() const { return m_sortFields; }
 
     // One view per batch of the saved records, with the equal bits the
