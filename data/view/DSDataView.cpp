@@ -674,8 +674,25 @@ uint32_t DSDataView::repositionFirst()
         return Status::Ok;
     }
     first.loaded = 0;
-    m_mergeList.erase(m_mergeList.begin());
-    return insertIntoMergeList(first);
+    if (const uint32_t status = loadCurrent(first))
+        return status;
+    // Its place among the others, as taking it out and inserting it again
+    // would give; only the views it passes move.
+    uint32_t failure = Status::Ok;
+    const auto count = static_cast<uint32_t>(m_mergeList.size());
+    uint32_t place = count;
+    if (compareViews(*m_mergeList.back(), first, failure) > 0 && !failure) {
+        if (compareViews(first, *m_mergeList[1], failure) < 0 || failure)
+            return failure;
+        place = 1 + insertionPoint(count - 1, [&](uint32_t at) {
+            return failure == Status::Ok && compareViews(first, *m_mergeList[at + 1], failure) < 0;
+        });
+    }
+    if (failure)
+        return failure;
+    std::move(m_mergeList.begin() + 1, m_mergeList.begin() + place, m_mergeList.begin());
+    m_mergeList[place - 1] = &first;
+    return Status::Ok;
 }
 
 uint32_t DSDataView::mergeUpTo(uint32_t k, uint32_t total)
