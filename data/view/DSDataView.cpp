@@ -431,9 +431,10 @@ bool DSDataView::readsInStoredOrder() const
         return true;
     // Batches sorted again on their own (by a sort pass, or as loaded) are
     // read through the merge.
-    const bool ordered = std::any_of(m_batchViews.begin(), m_batchViews.end(),
+    if (!records->isInReadingOrder() || isSorted())
+        return false;
+    return std::none_of(m_batchViews.begin(), m_batchViews.end(),
         [](const std::unique_ptr<DSBatchView>& view) { return view->hasOrder(); });
-    return records->isInReadingOrder() && !isSorted() && !ordered;
 }
 
 uint32_t DSDataView::getRecordCount() const

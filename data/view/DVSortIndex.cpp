@@ -1,12 +1,87 @@
 #include "data/view/DVSortIndex.h"
 
+#include "data/saved/SRBatch.h"
 #include "data/saved/SavedStatus.h"
+#include "foundation/object/CSFileBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 IMPLEMENT_DYNAMIC(DVSortIndex, SRBatchManager)
+
+namespace {
+
+// A batch of the sort index, whose items are never squeezed: paged out, its
+// image is written in one piece rather than item by item.
+class DVSortIndexBatch : public SRBatch {
+public:
+    static DVSortIndexBatch* create(const Creation& creation, void*& fillBuffer)
+    {
+        std::unique_ptr<DVSortIndexBatch> batch(new (std::nothrow) DVSortIndexBatch(creation));
+        if (!batch) {
+            (void)ReportError(Status::MemoryFull);
+            return nullptr;
+        }
+        if (creation.stream || !fillBuffer)
+            return batch.release();
+        if (creation.count == creation.capacity) {
+            batch->m_items = fillBuffer;
+            fillBuffer = nullptr;
+            return batch.release();
+        }
+        const size_t bytes = size_t{creation.count} * creation.itemSize;
+        void* items = std::malloc(bytes == 0 ? 1 : bytes);
+        if (!items) {
+            (void)ReportError(Status::MemoryFull);
+            return nullptr;
+        }
+        std::memcpy(items, fillBuffer, bytes);
+        batch->m_items = items;
+        return batch.release();
+    }
+
+    uint32_t writeToStream(CSFileBase* stream, bool keepInMemory, SRBatchWriteBuffer* writeBuffer) override
+    {
+        if (m_stream || !stream || !m_items)
+            return SRBatch::writeToStream(stream, keepInMemory, writeBuffer);
+        computeSqueeze();
+        if (m_storedItemSize != m_itemSize || !m_squeezeList.empty())
+            return SRBatch::writeToStream(stream, keepInMemory, writeBuffer);
+        const uint32_t prefixSize = ImageHeaderSize + 2 * m_count;
+        const size_t itemBytes = size_t{m_count} * m_itemSize;
+        std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[prefixSize + itemBytes]);
+        if (!image)
+            return ReportError(SRStatus::PageOutFailed, ReportError(Status::MemoryFull));
+        uint32_t position = 0;
+        readImagePrefix(image.get(), prefixSize, position);
+        std::memcpy(image.get() + prefixSize, m_items, itemBytes);
+        uint32_t offset = 0;
+        uint32_t status = stream->seekToEnd(offset);
+        if (status == Status::Ok)
+            status = stream->write(image.get(), static_cast<uint32_t>(prefixSize + itemBytes));
+        if (status != Status::Ok)
+            return ReportError(SRStatus::PageOutFailed, status);
+        m_stream = stream;
+        m_imageOffset = offset;
+        if (!keepInMemory)
+            freeItems();
+        return Status::Ok;
+    }
+
+private:
+    explicit DVSortIndexBatch(const Creation& creation) : SRBatch(creation) {}
+};
+
+} // namespace
+
+SRBatch* DVSortIndex::createFillBatch(const SRBatch::Creation& creation)
+{
+    return DVSortIndexBatch::create(creation, m_fillBuffer);
+}
 
 DVSortIndex::DVSortIndex(SRBatchFileManager* files) : SRBatchManager(Kind, ItemsPerBatch, ItemSize, ByteLimit)
 {

@@ -39,6 +39,9 @@ public:
     void setComplete(bool complete) { m_complete = complete ? 1 : 0; }
     uint32_t getCheckCount() const { return m_checks; }
 
+protected:
+    SRBatch* createFillBatch(const SRBatch::Creation& creation) override;
+
 private:
     bool isMemoryLow();
 

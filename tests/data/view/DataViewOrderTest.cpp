@@ -251,3 +251,54 @@ TEST_F(DataViewSpilledTest, ASpilledValueIsReadForTheKthRecord)
 }
 
 } // namespace
+
+namespace {
+
+class DataViewPagingTest : public DataViewFixture {
+protected:
+    void TearDown() override
+    {
+        SetVirtualMemoryLowForTesting(-1);
+        DataViewFixture::TearDown();
+    }
+};
+
+TEST_F(DataViewPagingTest, ASortIndexPagedOutWhileMemoryIsLowKeepsItsOrderAndIsStored)
+{
+    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields({viewFirstKey()});
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    SetVirtualMemoryLowForTesting(1);
+    uint32_t mismatches = 0;
+    for (uint32_t k = 0; k < kFixtureRecords; ++k)
+        if (kthRecord(view, k) != kOrderByFirst[k])
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0u);
+    DVSortIndex* index = view.getSortIndex();
+    ASSERT_NE(index, nullptr);
+    // Every 21st item the index found memory low and paged its batches out.
+    EXPECT_GT(index->getBatchCount(), 100u);
+    EXPECT_EQ(index->getBatchesInStream(), index->getBatchCount());
+    for (uint32_t k = 0; k < kFixtureRecords; k += 53)
+        EXPECT_EQ(kthRecord(view, k), kOrderByFirst[k]) << "read back from the stream: " << k;
+    SetVirtualMemoryLowForTesting(0);
+
+    uint32_t status = Status::Ok;
+    const Bytes bytes = writeViewArchive([&](CSRecordArchive& archive) { status = view.store(archive, streams()); });
+    ASSERT_EQ(status, Status::Ok);
+    DSDataView loaded(&m_temp);
+    loaded.setSavedRecords(records.get());
+    loaded.setSortFields({viewFirstKey()});
+    std::unique_ptr<CSRecordArchive> archive = readViewArchive(bytes);
+    ASSERT_EQ(loaded.load(*archive, streams()), Status::Ok);
+    ASSERT_EQ(loaded.prepareAfterLoad(), Status::Ok);
+    ASSERT_NE(loaded.getSortIndex(), nullptr);
+    EXPECT_EQ(loaded.getSortIndex()->getBatchCount(), index->getBatchCount());
+    for (uint32_t k = 0; k < kFixtureRecords; k += 29)
+        EXPECT_EQ(kthRecord(loaded, k), kOrderByFirst[k]) << k;
+}
+
+} // namespace
