@@ -664,17 +664,25 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
             record.formula = formulaRecords.data() + size_t{item} * m_formulaRecordLength;
         return record;
     };
-    uint32_t failure = Status::Ok;
+    // Each record's values are taken out once, into buffers kept from batch
+    // to batch, and compared from there.
+    try {
+        if (m_batchValues.size() < count)
+            m_batchValues.resize(count);
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+    }
     for (uint32_t item = 0; item < count; ++item) {
         const RecordView record = view(item);
+        if (const uint32_t status = extractSortValues(record.database, record.formula, batch, fields, m_batchValues[item]))
+            return ReportError(SRDataStatus::SortBatchFailed, status);
+    }
+    for (uint32_t item = 0; item < count; ++item) {
         size_t low = 0;
         size_t high = order.size();
         while (low < high) {
             const size_t middle = low + (high - low) / 2;
-            const int32_t comparison = compareRecords(record, view(order[middle]), batch, fields, failure);
-            if (failure)
-                return ReportError(SRDataStatus::SortBatchFailed, failure);
-            if (comparison < 0)
+            if (compareSortValues(m_batchValues[item], m_batchValues[order[middle]], fields) < 0)
                 high = middle;
             else
                 low = middle + 1;
@@ -682,10 +690,7 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(low), static_cast<uint16_t>(item));
     }
     for (uint32_t place = 1; place < count; ++place) {
-        const int32_t comparison = compareRecords(view(order[place]), view(order[place - 1]), batch, fields, failure);
-        if (failure)
-            return ReportError(SRDataStatus::SortBatchFailed, failure);
-        if (comparison == 0)
+        if (compareSortValues(m_batchValues[order[place]], m_batchValues[order[place - 1]], fields) == 0)
             duplicates[place / 8] = static_cast<uint8_t>(duplicates[place / 8] | (1u << (place % 8)));
     }
     return Status::Ok;

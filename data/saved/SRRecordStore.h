@@ -193,6 +193,8 @@ private:
     // The bytes of the two values a comparison holds.
     std::vector<uint8_t> m_leftBytes;
     std::vector<uint8_t> m_rightBytes;
+    // The sort values of the records of the batch sortBatch sorts.
+    std::vector<SRSortValues> m_batchValues;
     uint32_t m_recordLength;
     uint32_t m_formulaRecordLength;
     uint32_t m_recordCount = 0;
