@@ -63,6 +63,11 @@ uint32_t DSDataView::buildBatchViews()
 {
     if (m_viewsBuilt)
         return Status::Ok;
+    if (!m_batchViews.empty()) {
+        // Views loaded without their flag are built all the same.
+        m_viewsBuilt = 1;
+        return Status::Ok;
+    }
     SRRecordStore* records = recordStore();
     if (!records || records->getBatchCount() == 0)
         return Status::Ok;

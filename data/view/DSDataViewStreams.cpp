@@ -516,22 +516,15 @@ uint32_t DSDataView::attachSortIndex()
 
 uint32_t DSDataView::prepareAfterLoad()
 {
-    if (m_prepared) {
-        if (!m_sortIndex && !m_filter)
-            return copySavedIndex();
-        return Status::Ok;
-    }
-    m_prepared = 1;
     m_filterDropped = 0;
     if (!viewsFitSavedRecords()) {
+        m_prepared = 1;
         // Views of other batches are no views of these: made again, and
         // what stood on them goes.
         std::unique_ptr<DSDataFilter> filter = std::move(m_filter);
-        m_mergeList.clear();
+        dropSortIndex();
         m_batchViews.clear();
         m_viewsBuilt = 0;
-        m_sortIndexHeaders.clear();
-        m_sortIndexStream.streamNumber = 0;
         if (filter) {
             m_filterDropped = 1;
             m_filterComplete = 0;
@@ -539,6 +532,12 @@ uint32_t DSDataView::prepareAfterLoad()
         }
         return buildBatchViews();
     }
+    if (m_prepared) {
+        if (!m_sortIndex && !m_filter)
+            return copySavedIndex();
+        return Status::Ok;
+    }
+    m_prepared = 1;
     if (m_filter) {
         if (const uint32_t status = attachFilter())
             return ReportError(DVStatus::ViewDataFailed, status);

@@ -322,6 +322,45 @@ TEST_F(DataViewStreamsTest, AMergeListIndexOfTheViewCountLeavesTheListEmpty)
     }
 }
 
+TEST_F(DataViewStreamsTest, LoadedViewsOfOtherBatchesAreBuiltAgainFromTheSavedRecords)
+{
+    ViewSavedRecordsPtr records = makeRecords(2500, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    for (const bool withSortIndex : {true, false}) {
+        SCOPED_TRACE(withSortIndex);
+        Bytes bytes = handRecord95({0}, true);
+        if (!withSortIndex) {
+            // The same record without a sort index: nothing to attach, the
+            // views are checked all the same.
+            bytes = writeViewArchive([&](CSRecordArchive& archive) {
+                ASSERT_EQ(archive.beginRecord(DSDataView::RecordTag, DSDataView::RecordVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.writeWord(1), Status::Ok);
+                for (int value = 0; value < 3; ++value)
+                    ASSERT_EQ(archive.writeDword(0), Status::Ok);
+                ASSERT_EQ(archive.writeWord(DSDataView::StreamVersion), Status::Ok);
+                DSBatchView view(0, 0, 3);
+                ASSERT_EQ(view.store(archive), Status::Ok);
+                ASSERT_EQ(archive.writeWord(0), Status::Ok);
+                for (int value = 0; value < 4; ++value)
+                    ASSERT_EQ(archive.writeShort(value == 3 ? 1 : 0), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+            });
+        }
+        DSDataView view(&m_temp);
+        view.setSavedRecords(records.get());
+        std::unique_ptr<CSRecordArchive> archive = readViewArchive(bytes);
+        ASSERT_EQ(view.load(*archive, streams()), Status::Ok);
+        ASSERT_EQ(view.getBatchViews().size(), 1u);
+        ASSERT_EQ(view.prepareAfterLoad(), Status::Ok);
+        ASSERT_EQ(view.getBatchViews().size(), 3u);
+        EXPECT_EQ(view.getBatchViews()[2]->firstRecord, 2000u);
+        EXPECT_EQ(view.getBatchViews()[2]->recordCount, 500);
+        EXPECT_EQ(view.getSortIndex(), nullptr);
+        EXPECT_EQ(view.getRecordCount(), 2500u);
+        EXPECT_EQ(kthRecord(view, 2499), 2499u);
+    }
+}
+
 TEST_F(DataViewStreamsTest, ARecordNinetyFiveEndingAfterTheCompleteFlagHasItsViewsBuilt)
 {
     DSDataView view(&m_temp);
