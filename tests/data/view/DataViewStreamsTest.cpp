@@ -438,3 +438,60 @@ TEST_F(DataViewWithSavedRecordsTest, AViewSavedBesideItsRecordsReadsThemBackInOr
 }
 
 } // namespace
+
+namespace {
+
+class DataViewLifeTest : public DataViewFixture {};
+
+TEST_F(DataViewLifeTest, InvalidateDropsOrderAndFilterAndResetDropsTheViews)
+{
+    ViewSavedRecordsPtr records = makeRecords(2500, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields({viewFirstKey()});
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    ASSERT_EQ(view.setPass(10), Status::Ok);
+    ASSERT_EQ(view.setPass(20), Status::Ok);
+    EXPECT_NE(kthRecord(view, 1), 0xFFFFFFFFu);
+    ASSERT_NE(view.getSortIndex(), nullptr);
+
+    view.invalidate();
+    EXPECT_FALSE(view.hasFilter());
+    EXPECT_EQ(view.getSortIndex(), nullptr);
+    EXPECT_TRUE(view.isPrepared());
+    ASSERT_EQ(view.getBatchViews().size(), 3u);
+    for (const auto& batch : view.getBatchViews())
+        EXPECT_FALSE(batch->hasOrder());
+    EXPECT_TRUE(view.readsInStoredOrder());
+    EXPECT_EQ(view.getRecordCount(), 2500u);
+    EXPECT_EQ(kthRecord(view, 1234), 1234u);
+
+    view.reset();
+    EXPECT_TRUE(view.getBatchViews().empty());
+    EXPECT_FALSE(view.areViewsBuilt());
+    EXPECT_EQ(kthRecord(view, 7), 7u) << "views are built again on demand";
+    EXPECT_EQ(view.getBatchViews().size(), 3u);
+}
+
+TEST_F(DataViewLifeTest, AStoreWithoutAFileForItsStreamsFailsWithAStatus)
+{
+    ViewSavedRecordsPtr records = makeRecords(2500, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields({viewFirstKey()});
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    EXPECT_NE(kthRecord(view, 100), 0xFFFFFFFFu);
+    uint32_t status = Status::Ok;
+    (void)writeViewArchive([&](CSRecordArchive& archive) { status = view.store(archive, SRPermanentStreams()); });
+    EXPECT_EQ(status, Status::MemoryFull);
+    // Without sort index or filter nothing needs a stream.
+    DSDataView plain(&m_temp);
+    plain.setSavedRecords(records.get());
+    ASSERT_EQ(plain.buildBatchViews(), Status::Ok);
+    (void)writeViewArchive([&](CSRecordArchive& archive) { status = plain.store(archive, SRPermanentStreams()); });
+    EXPECT_EQ(status, Status::Ok);
+}
+
+} // namespace
