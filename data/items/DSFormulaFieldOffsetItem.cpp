@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(DSFormulaFieldOffsetItem, DSFieldOffsetItem)
 
 namespace {
 
-constexpr int32_t PrintTime = 2;
+constexpr int32_t kFormulaPrintTime = 2;
 
 const RDFormulaFieldDefinitionBase* formulaOf(const RDFieldDefinition* definition)
 {
@@ -38,7 +38,7 @@ DSFormulaFieldOffsetItem::DSFormulaFieldOffsetItem(const DSFormulaFieldOffsetIte
 
 bool DSFormulaFieldOffsetItem::isEarlyPrintTime() const
 {
-    return m_isEarly != 0 && m_evaluationTime == PrintTime;
+    return m_isEarly != 0 && m_evaluationTime == kFormulaPrintTime;
 }
 
 uint32_t DSFormulaFieldOffsetItem::refreshSnapshot()
@@ -109,7 +109,7 @@ uint32_t DSFormulaFieldOffsetItem::load(CSRecordArchive& archive)
     if (archive.bytesLeftInRecord() > 0) {
         uint16_t time = 0;
         status = archive.readPackedWord(time);
-        if (status == Status::Ok && time > PrintTime)
+        if (status == Status::Ok && time > kFormulaPrintTime)
             status = ReportError(Status::InvalidTlvRecord);
         m_evaluationTime = time;
     } else {
