@@ -188,7 +188,8 @@ uint32_t DSEngineDataSourceManager::findOrCreateDataSet(uint16_t first, uint16_t
             return Status::Ok;
         }
     }
-    std::unique_ptr<DSDataSet> made(new (std::nothrow) DSDataSet(first, last, !m_dataSets.empty()));
+    std::unique_ptr<DSDataSet> made(new (std::nothrow) DSDataSet(first, last, definition(),
+        m_dataSets.empty() ? DSDataSet::FirstSetKind : DSDataSet::FurtherSetKind));
     if (!made)
         return ReportError(Status::MemoryFull);
     try {
@@ -228,13 +229,14 @@ uint32_t DSEngineDataSourceManager::resetDataSets()
     DSDataSet* set = nullptr;
     if (const uint32_t status = findOrCreateDataSet(0, static_cast<uint16_t>(groupCount() + 1), set))
         return status;
-    if (set->prepare(definition()) != 0)
+    if (set->prepare() != 0)
         return ReportError(Status::MemoryFull);
     // The nodes of data sources still held join the one set.
     for (DSDataSource* dataSource : m_dataSources) {
         for (const auto& root : m_roots) {
-            if (DSDataNode* node = root->findNodeOf(dataSource))
-                set->addNode(node);
+            DSDataNode* node = root->findNodeOf(dataSource);
+            if (node && !set->addRootNode(node))
+                return ReportError(Status::MemoryFull);
         }
     }
     return Status::Ok;
@@ -404,7 +406,7 @@ uint32_t DSEngineDataSourceManager::createNewDataSource(const DSDataSourceParame
                 delete reduced;
                 return ReportError(CreateDataSourceFailed, status);
             }
-            if (const uint32_t status = set->prepare(definition())) {
+            if (const uint32_t status = set->prepare()) {
                 delete reduced;
                 return ReportError(CreateDataSourceFailed, status);
             }
@@ -446,7 +448,7 @@ uint32_t DSEngineDataSourceManager::addDataSource(DSDataSource* dataSource, DSDa
         return status;
     try {
         if (length == 0 && !forceRoot) {
-            m_roots.push_back(std::make_unique<DSDataNode>(dataSource, 0, 0));
+            m_roots.push_back(std::make_unique<DSRootDataNode>(dataSource, 0, 0, set));
             node = m_roots.back().get();
         } else {
             auto made = std::make_unique<DSDataNode>(dataSource, parameters->getGroupPath().getEntry(length), length);
@@ -458,9 +460,12 @@ uint32_t DSEngineDataSourceManager::addDataSource(DSDataSource* dataSource, DSDa
                 if (!parent || parent->getLevel() + 1u != length)
                     return ReportError(Status::NotSupported);
                 node = parent->addChild(std::move(made));
+                if (!node)
+                    throw std::bad_alloc();
             }
         }
-        set->addNode(node);
+        if (!set->addRootNode(node))
+            throw std::bad_alloc();
         m_dataSources.push_back(dataSource);
     } catch (const std::bad_alloc&) {
         detachNodesOf(dataSource);
@@ -599,7 +604,7 @@ uint32_t DSEngineDataSourceManager::invalidateAllDataSourcesOf(bool recurse)
             (void)manager->invalidateAllDataSourcesOf(false);
     }
     for (const auto& set : m_dataSets)
-        set->reset();
+        set->releaseReportState();
     markAllDataSetsForCheck();
     return Status::Ok;
 }
@@ -715,8 +720,8 @@ uint32_t DSEngineDataSourceManager::prepareAllForStore(int32_t& prepared)
 {
     prepared = 0;
     for (const auto& set : m_dataSets) {
-        for (int32_t i = 0; i < set->getNodeCount(); ++i) {
-            DSDataSource* dataSource = set->getNode(i)->getDataSource();
+        for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
+            DSDataSource* dataSource = set->getRootNode(i)->getDataSource();
             if (!dataSource)
                 continue;
             ++prepared;
@@ -773,7 +778,7 @@ uint32_t DSEngineDataSourceManager::getFirstDefinitionInterface(DSReportDefiniti
             findOrCreateDataSet(m_dataSetRanges.getFirstLevel(0), m_dataSetRanges.getLastLevel(0), set))
         return status;
     if (!set->isPrepared() || !set->getDefinitionInterface()) {
-        if (const uint32_t status = set->prepare(definition()))
+        if (const uint32_t status = set->prepare())
             return status;
     }
     interface = set->getDefinitionInterface();
@@ -867,7 +872,7 @@ uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool ke
     if (const uint32_t status = findDataSetForDataSource(*dataSource, set))
         return finish(status);
     if (m_dataSetsResetPending) {
-        if (set->prepare(definition()) != 0)
+        if (set->prepare() != 0)
             return finish(Status::Ok);
         m_dataSetsResetPending = 0;
     }
@@ -884,8 +889,8 @@ uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool ke
         if (const uint32_t status = findDataSetForDataSource(*dataSource, set))
             return finish(status);
     }
-    for (int32_t i = 0; i < set->getNodeCount(); ++i) {
-        if (DSDataSource* member = set->getNode(i)->getDataSource()) {
+    for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
+        if (DSDataSource* member = set->getRootNode(i)->getDataSource()) {
             if (const uint32_t status = member->checkForChanges(changed))
                 return finish(status);
         }
@@ -949,8 +954,8 @@ uint32_t DSEngineDataSourceManager::checkSavedDataForChanges(bool keepSavedData)
     if (changed)
         (void)invalidateAllDataSourcesOf(true);
     for (const auto& set : m_dataSets) {
-        for (int32_t i = 0; i < set->getNodeCount(); ++i) {
-            if (DSDataSource* member = set->getNode(i)->getDataSource()) {
+        for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
+            if (DSDataSource* member = set->getRootNode(i)->getDataSource()) {
                 if (const uint32_t status = member->checkForChanges(changed))
                     return status;
             }

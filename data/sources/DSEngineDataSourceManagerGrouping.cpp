@@ -223,7 +223,7 @@ bool DSEngineDataSourceManager::canPushDownGrouping() const
 void DSEngineDataSourceManager::setOnlyDataSetLevels(uint16_t first, uint16_t last)
 {
     if (m_dataSets.size() == 1)
-        m_dataSets.front()->setLevels(first, last, last > groupCount());
+        m_dataSets.front()->setLevelRange(first, last);
 }
 
 uint32_t DSEngineDataSourceManager::analyzeGrouping()
@@ -235,7 +235,7 @@ uint32_t DSEngineDataSourceManager::analyzeGrouping()
     // nothing any more.
     std::vector<std::unique_ptr<DSDataSet>> kept;
     for (auto& set : m_dataSets) {
-        bool listed = set->getNodeCount() > 0;
+        bool listed = set->getRootNodeCount() > 0;
         for (int32_t i = 0; i < m_dataSetRanges.getSize() && !listed; ++i)
             listed = m_dataSetRanges.getFirstLevel(i) == set->getFirstLevel()
                 && m_dataSetRanges.getLastLevel(i) == set->getLastLevel();

@@ -120,8 +120,8 @@ uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet
 {
     std::vector<DSDataSource*> written;
     try {
-        for (int32_t i = 0; i < set.getNodeCount(); ++i) {
-            DSDataSource* dataSource = set.getNode(i)->getDataSource();
+        for (int32_t i = 0; i < set.getRootNodeCount(); ++i) {
+            DSDataSource* dataSource = set.getRootNode(i)->getDataSource();
             if (!dataSource)
                 continue;
             const DSDataSourceParameters* parameters = dataSource->getParameters();
@@ -145,7 +145,7 @@ uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet
     // Every set's state is written: a set the check left unprepared gets
     // its state back first.
     if (!set.getReportState()) {
-        if (set.prepare(definition()) != 0)
+        if (set.prepare() != 0)
             return ReportError(Status::MemoryFull);
     }
     if (DSReportState* state = set.getReportState()) {
@@ -210,7 +210,7 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
         DSDataSet* set = nullptr;
         if (const uint32_t status = findOrCreateDataSet(first, last, set))
             return status;
-        if (set->prepare(definition()) != 0)
+        if (set->prepare() != 0)
             return ReportError(Status::MemoryFull);
         if (installedStateRecords.load && set->getReportState()) {
             if (const uint32_t status = installedStateRecords.load(archive, *set->getReportState()))
@@ -254,8 +254,8 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
             // A drill-down reads through the first data source of its set
             // that reads by itself.
             if (kind == DSDataSource::KindDrillDown) {
-                for (int32_t i = 0; i < set->getNodeCount(); ++i) {
-                    DSDataSource* member = set->getNode(i)->getDataSource();
+                for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
+                    DSDataSource* member = set->getRootNode(i)->getDataSource();
                     if (member && member->getKind() == DSDataSource::KindDataSource) {
                         dataSource->setBaseDataSource(member);
                         break;
@@ -339,7 +339,7 @@ void DSEngineDataSourceManager::removeMarkedStreams(IStorage* storage)
 uint32_t DSEngineDataSourceManager::closePermanentStreams()
 {
     for (const auto& set : m_dataSets) {
-        if (set->prepare(definition()) != 0)
+        if (set->prepare() != 0)
             return Status::Ok;
         DSReportDefinitionInterface* interface = set->getDefinitionInterface();
         DSPmtStreamMgr* streams = interface ? interface->getPmtStreamMgr() : nullptr;

@@ -125,8 +125,8 @@ TEST_F(DataSourceManagerTest, ParametersWithoutPathMakeOneRootInTheSetOfLevelOne
     DSDataSet* set = nullptr;
     ASSERT_EQ(manager().findDataSetForDataSource(*first, set), Status::Ok);
     EXPECT_TRUE(set->contains(1));
-    ASSERT_EQ(set->getNodeCount(), 1);
-    EXPECT_EQ(set->getNode(0)->getDataSource(), first);
+    ASSERT_EQ(set->getRootNodeCount(), 1);
+    EXPECT_EQ(set->getRootNode(0)->getDataSource(), first);
     EXPECT_EQ(first->getManager(), &manager());
 }
 
@@ -206,7 +206,7 @@ TEST_F(DataSourceManagerTest, ReleasingTheLastUseMarksEverySetForACheck)
     dataSource->addUse();
     dataSource->addUse();
     DSDataSet* set = manager().getDataSet(0);
-    ASSERT_EQ(set->prepare(m_document->getReportDefinition()), Status::Ok);
+    ASSERT_EQ(set->prepare(), Status::Ok);
     set->setNeedsCheck(false);
     dataSource->releaseUse();
     EXPECT_EQ(manager().getDataSourceCount(), 1);

@@ -716,7 +716,7 @@ TEST_P(StateRoundTripTest, TheManagersStreamKeepsEachSetsReportState)
     make(false)->marker = 0x33333333;
     DSDataSet* set = manager().getDataSet(0);
     ASSERT_NE(set, nullptr);
-    ASSERT_EQ(set->prepare(m_document->getReportDefinition()), Status::Ok);
+    ASSERT_EQ(set->prepare(), Status::Ok);
     DSReportState& state = *set->getReportState();
     state.counts().constantDatabaseFields = c.constantDatabaseFields;
     state.counts().recurringDatabaseFields = c.recurringDatabaseFields;
