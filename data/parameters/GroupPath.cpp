@@ -4,6 +4,22 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 
+GroupPath GroupPath::relativeTo(const GroupPath& base) const
+{
+    GroupPath converted = *this;
+    for (uint16_t level = 1; level <= base.m_count && level <= m_count; ++level)
+        converted.setEntry(level, getEntry(level) - base.getEntry(level));
+    return converted;
+}
+
+GroupPath GroupPath::absoluteFrom(const GroupPath& base) const
+{
+    GroupPath converted = *this;
+    for (uint16_t level = 1; level <= base.m_count && level <= m_count; ++level)
+        converted.setEntry(level, getEntry(level) + base.getEntry(level));
+    return converted;
+}
+
 bool GroupPath::operator==(const GroupPath& other) const
 {
     if (m_count != other.m_count)

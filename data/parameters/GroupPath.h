@@ -24,6 +24,11 @@ public:
         if (index >= 1 && index <= MaxCount)
             m_entries[index - 1] = value;
     }
+    // A drill-down's path as the totaller of its base sees it: for every
+    // level of `base`, the base's key taken from this path's; the count
+    // stays. relativeTo and absoluteFrom undo each other.
+    GroupPath relativeTo(const GroupPath& base) const;
+    GroupPath absoluteFrom(const GroupPath& base) const;
     // Equal counts and equal first count entries.
     bool operator==(const GroupPath& other) const;
 

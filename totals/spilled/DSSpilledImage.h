@@ -9,8 +9,8 @@
 // against the image length and the fixed record sizes (16, 16, 6) before
 // anything is allocated or sought; a damaged header is 30352, a damaged
 // level header or level contents 30372.
+#include "data/totals/DSGroupPath.h"
 #include "totals/spilled/DSSpilledStructCollection.h"
-#include "totals/tree/DSGroupPath.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 // stream and must not outlive them; whoever receives a node owns it.
 // Navigation answers a status and a new node, or none with status 0 when
 // there is no such group; failures are 30349 with the cause.
-#include "totals/tree/DSGroupPath.h"
+#include "data/totals/DSGroupPath.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // group level its groups as records, written into a tagged record archive.
 // A caller may name a group (a path) whose surroundings it wants, ask for a
 // few levels below it, and cap how many groups of each level it receives.
-#include "totals/tree/DSGroupPath.h"
+#include "data/totals/DSGroupPath.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // up to the end record. The bytes come from outside, so every count,
 // level, depth, index and length is checked before it is used, and the
 // number of groups and the length of a name are bounded.
-#include "totals/tree/DSGroupPath.h"
+#include "data/totals/DSGroupPath.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // the tree, making groups as new group values appear, and folded into the
 // summaries of every group on its way; the end of the pass closes the open
 // groups and gives every record its number and output position.
+#include "data/totals/DSGroupPath.h"
 #include "foundation/object/CSObject.h"
-#include "totals/tree/DSGroupPath.h"
 #include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
 

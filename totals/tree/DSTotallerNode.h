@@ -5,8 +5,8 @@
 // group and must not outlive the totaller; whoever receives a node owns
 // it. Every look-up answers a status and a new node, or none with status 0
 // when there is no such group.
+#include "data/totals/DSGroupPath.h"
 #include "foundation/object/CSObject.h"
-#include "totals/tree/DSGroupPath.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,0 +1,125 @@
+#pragma once
+// The totals of a data source as formatting, export and the automation
+// model reach them: through the data source, which makes sure its totaller
+// is in memory first and, for a drill-down, turns the caller's group paths
+// into paths of its base's totaller and back.
+//
+// DSTotalsAccess is the totaller's side, DSTotalsForwarder the data
+// source's: a data source derives from the forwarder and tells it how to
+// get its totaller and its base path.
+#include "data/parameters/GroupPath.h"
+#include "data/totals/DSGroupPath.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CSRecordArchive;
+
+// The index path of a totaller tree and the key path of a group, level for
+// level (tree index n - 1 is key n).
+DSGroupPath ToTreePath(const GroupPath& path);
+GroupPath ToKeyPath(const DSGroupPath& path);
+
+// An iterator of the totaller over groups; its path is the group's.
+class DSTotalsGroupIterator {
+public:
+    virtual ~DSTotalsGroupIterator() = default;
+    const GroupPath& getPath() const { return m_path; }
+    void setPath(const GroupPath& path) { m_path = path; }
+    // The group's first record and its record count; a status.
+    [[nodiscard]] virtual uint32_t getRecordRange(uint32_t& firstRecord, uint32_t& recordCount) = 0;
+
+private:
+    GroupPath m_path;
+};
+
+class DSTotalsAccess {
+public:
+    // Record counters of levels 0 (the report) to 25.
+    static constexpr uint16_t CounterCount = 26;
+
+    virtual ~DSTotalsAccess() = default;
+    // The records counted at `level` (0 to 25).
+    virtual uint32_t getRecordCounter(uint16_t level) const = 0;
+    // The size the records of `level` weigh.
+    virtual uint32_t getLevelSize(uint16_t level) const = 0;
+    [[nodiscard]] virtual uint32_t createGroupIterator(uint16_t level, const GroupPath& path,
+        std::unique_ptr<DSTotalsGroupIterator>& iterator) = 0;
+    [[nodiscard]] virtual uint32_t getGroupIterator(const GroupPath& path,
+        std::unique_ptr<DSTotalsGroupIterator>& iterator) = 0;
+    [[nodiscard]] virtual uint32_t getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path) = 0;
+    // Writes the totals below `path` (none: all of them) into `archive`.
+    [[nodiscard]] virtual uint32_t writeTotals(const GroupPath* path, CSRecordArchive& archive) = 0;
+};
+
+class DSTotalsForwarder {
+public:
+    // The data source's failures of these operations.
+    static constexpr uint32_t ExportTotalsFailed = 31636;
+    static constexpr uint32_t GroupAccessFailed = 31641;
+    // exportTotals' targets.
+    static constexpr uint32_t TargetFile = 0;
+    static constexpr uint32_t TargetMemory = 1;
+    // The memory file of an export grows by this much.
+    static constexpr uint32_t MemoryGrowBytes = 1024;
+    // The archive version of exported totals.
+    static constexpr uint16_t ExportVersion = 0x0701;
+
+    virtual ~DSTotalsForwarder() = default;
+
+    // The totaller, loaded from its stream when it is stored; none when
+    // the data source has none.
+    virtual DSTotalsAccess* getTotaller() = 0;
+    // The base path of the data source's parameters; none without.
+    virtual const GroupPath* getBaseGroupPath() const = 0;
+
+    // The caller's path for the totaller, and the totaller's for the caller.
+    GroupPath toTotallerPath(const GroupPath& path) const;
+    GroupPath fromTotallerPath(const GroupPath& path) const;
+
+    // Loads the totaller; 0.
+    uint32_t ensureTotaller()
+    {
+        (void)getTotaller();
+        return 0;
+    }
+    // Without a totaller: 0 and no iterator. The iterator's path is the
+    // caller's.
+    [[nodiscard]] uint32_t createGroupIterator(uint16_t level, const GroupPath& path,
+        std::unique_ptr<DSTotalsGroupIterator>& iterator);
+    [[nodiscard]] uint32_t getGroupIterator(const GroupPath& path, std::unique_ptr<DSTotalsGroupIterator>& iterator);
+    [[nodiscard]] uint32_t getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path);
+    // The sum of the 26 counters; 0 without a totaller.
+    uint32_t getTotalRecordCount();
+    // The counter of `level` (0 outside 0 to 25 or without a totaller).
+    uint32_t getRecordCount(uint16_t level);
+    // The sum of the counters and that of each counter times its level's
+    // size.
+    void getCountTotals(uint32_t& records, uint32_t& weighted);
+    // The first record and record count of the group at `path`; 31641 with
+    // the cause when the group cannot be had.
+    [[nodiscard]] uint32_t getGroupRecordRange(const GroupPath& path, uint32_t& firstRecord, uint32_t& recordCount);
+
+    // Writes the totals below `path` (none: all) into a file on
+    // `descriptor` (target 0) or into a block of memory (target 1) that
+    // `memory` and `size` then give; the caller frees the block with
+    // FreeExportedTotals. 31636 without a totaller, with cause 14535 for
+    // descriptor -1, with cause 14594 for another target or when the
+    // archive cannot be made, and with the totaller's failure as cause;
+    // 14594 when the block cannot be had. Both out values stay 0 on any
+    // failure.
+    [[nodiscard]] uint32_t exportTotals(const GroupPath* path, uint32_t target, int descriptor, void*& memory,
+        size_t& size);
+};
+
+// Frees a block exportTotals gave.
+void FreeExportedTotals(void* memory, size_t size);
+
+// Where the blocks of exported totals come from: anonymous read-write
+// pages of DSMapExportBlock, unless another source is installed (one that
+// gives such pages or none, as a test does to run out of memory). Returns
+// the one before; none installs DSMapExportBlock.
+using DSExportBlockAllocator = void* (*)(size_t size);
+void* DSMapExportBlock(size_t size);
+DSExportBlockAllocator SetDSExportBlockAllocator(DSExportBlockAllocator allocator);
