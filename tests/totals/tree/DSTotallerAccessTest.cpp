@@ -1,0 +1,148 @@
+// A totaller tree reached as a data source's totals: its group counters,
+// its groups by key path with their record ranges, the group of an output
+// position, and a forwarder over it with a drill-down's base path.
+#include "totals/tree/DSTotallerAccess.h"
+
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
+#include "totals/tree/DSTotallerNode.h"
+#include "tests/totals/TotalsTestSupport.h"
+
+#include <string>
+#include <vector>
+
+using namespace reporttest;
+using namespace totalstest;
+
+namespace {
+
+GroupPath accessPath(std::initializer_list<uint32_t> keys)
+{
+    GroupPath path;
+    path.setCount(static_cast<uint16_t>(keys.size()));
+    uint16_t level = 1;
+    for (const uint32_t key : keys)
+        path.setEntry(level++, key);
+    return path;
+}
+
+// Orders of three cities, grouped by city, with a sum of the amounts per
+// city.
+class TotallerAccessTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        m_city = m_report.addDatabaseField(u"Orders", u"City", RDFieldDefinition::StringType);
+        auto* group = new RDGroupAreaPair(0, m_report.definition);
+        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+        group->setGroupOptions(RDGroupOptions(m_city, 0, RDGroupOptions::Ascending));
+        RDSummaryFieldDefinition* sum = nullptr;
+        ASSERT_EQ(m_report.fields->createSummaryField(group, m_amount, 0, nullptr, 0, sum, 0, -1, 0), Status::Ok);
+        sum->addUse();
+
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        ASSERT_EQ(DSTotaller::create(info, false, m_totaller), Status::Ok);
+        info->release();
+        for (const char16_t* city : {u"Oslo", u"Bergen", u"Oslo", u"Alta", u"Oslo", u"Bergen"}) {
+            TestRecord record;
+            record.set(m_city, textBytes(city));
+            record.set(m_amount, numberBytes(1000.0));
+            ASSERT_EQ(m_totaller->accumulateRecord(record), Status::Ok);
+        }
+        ASSERT_EQ(m_totaller->finishPass(), Status::Ok);
+    }
+
+    TestReport m_report;
+    RDFieldDefinition* m_amount = nullptr;
+    RDFieldDefinition* m_city = nullptr;
+    std::unique_ptr<DSTotaller> m_totaller;
+};
+
+TEST_F(TotallerAccessTest, CountersAreTheGroupsOfEachLevel)
+{
+    DSTotallerAccess access(*m_totaller);
+    EXPECT_EQ(access.getRecordCounter(0), m_totaller->getGroupCount(0));
+    EXPECT_EQ(access.getRecordCounter(1), 3u);
+    EXPECT_EQ(access.getRecordCounter(25), 0u);
+    EXPECT_EQ(access.getLevelSize(1), 1u);
+    EXPECT_EQ(access.getLevelSize(3), 0u);
+}
+
+TEST_F(TotallerAccessTest, GroupsByKeyPathGiveTheirRecordRanges)
+{
+    DSTotallerAccess access(*m_totaller);
+    // Ascending by city: Alta, Bergen, Oslo.
+    std::unique_ptr<DSTotalsGroupIterator> iterator;
+    ASSERT_EQ(access.getGroupIterator(accessPath({2}), iterator), Status::Ok);
+    ASSERT_NE(iterator, nullptr);
+    uint32_t first = 99;
+    uint32_t count = 0;
+    ASSERT_EQ(iterator->getRecordRange(first, count), Status::Ok);
+    EXPECT_EQ(first, 3u) << "after Alta's one and Bergen's two records";
+    EXPECT_EQ(count, 3u);
+
+    ASSERT_EQ(access.createGroupIterator(1, GroupPath(), iterator), Status::Ok);
+    ASSERT_NE(iterator, nullptr);
+    EXPECT_TRUE(iterator->getPath() == accessPath({0}));
+    ASSERT_EQ(iterator->getRecordRange(first, count), Status::Ok);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(count, 1u);
+
+    EXPECT_NE(access.getGroupIterator(accessPath({7}), iterator), Status::Ok) << "past the tree";
+    EXPECT_EQ(iterator, nullptr);
+    EXPECT_EQ(access.createGroupIterator(1, accessPath({1}), iterator), Status::NotSupported);
+}
+
+TEST_F(TotallerAccessTest, APositionNamesItsGroup)
+{
+    DSTotallerAccess access(*m_totaller);
+    GroupPath path;
+    ASSERT_EQ(access.getGroupPathOfPosition(1, 2, path), Status::Ok);
+    EXPECT_TRUE(path == accessPath({1}));
+    ASSERT_EQ(access.getGroupPathOfPosition(1, 5, path), Status::Ok);
+    EXPECT_TRUE(path == accessPath({2}));
+}
+
+// A data source of the drill-down into Bergen forwarding to the tree.
+class BergenForwarder : public DSTotalsForwarder {
+public:
+    explicit BergenForwarder(DSTotalsAccess& access) : m_access(access) {}
+    DSTotalsAccess* getTotaller() override { return &m_access; }
+    const GroupPath* getBaseGroupPath() const override { return &m_base; }
+
+private:
+    DSTotalsAccess& m_access;
+    GroupPath m_base = accessPath({1});
+};
+
+TEST_F(TotallerAccessTest, AForwarderCountsAndConvertsOverTheTree)
+{
+    DSTotallerAccess access(*m_totaller);
+    BergenForwarder forwarder(access);
+    EXPECT_EQ(forwarder.getRecordCount(1), 3u);
+    EXPECT_EQ(forwarder.getTotalRecordCount(), m_totaller->getTotalGroupCount());
+    uint32_t first = 0;
+    uint32_t count = 0;
+    // The caller's key 3 is the base's 1 plus the tree's 2: Oslo.
+    ASSERT_EQ(forwarder.getGroupRecordRange(accessPath({3}), first, count), Status::Ok);
+    EXPECT_EQ(first, 3u);
+    GroupPath path;
+    ASSERT_EQ(forwarder.getGroupPathOfPosition(1, 0, path), Status::Ok);
+    EXPECT_TRUE(path == accessPath({1})) << "Alta, index 0, seen from the base";
+
+    void* memory = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(forwarder.exportTotals(nullptr, DSTotalsForwarder::TargetMemory, 0, memory, size),
+        DSTotalsForwarder::ExportTotalsFailed) << "the tree has no streamed totals";
+    EXPECT_EQ(memory, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "totals/tree/DSTotallerAccess.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerNode.h"
+
+namespace {
+
+// An iterator standing on one group of the tree.
+class TotallerGroupIterator : public DSTotalsGroupIterator {
+public:
+    explicit TotallerGroupIterator(std::unique_ptr<DSTotallerNode> node) : m_node(std::move(node))
+    {
+        setPath(ToKeyPath(m_node->getPath()));
+    }
+    uint32_t getRecordRange(uint32_t& firstRecord, uint32_t& recordCount) override
+    {
+        firstRecord = m_node->getFirstPosition();
+        recordCount = m_node->getRecordCount();
+        return Status::Ok;
+    }
+
+private:
+    std::unique_ptr<DSTotallerNode> m_node;
+};
+
+uint32_t iteratorOn(std::unique_ptr<DSTotallerNode> node, std::unique_ptr<DSTotalsGroupIterator>& iterator)
+{
+    iterator.reset();
+    if (!node)
+        return Status::Ok;
+    iterator.reset(new (std::nothrow) TotallerGroupIterator(std::move(node)));
+    return iterator ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+} // namespace
+
+uint32_t DSTotallerAccess::getRecordCounter(uint16_t level) const
+{
+    return m_totaller.getGroupCount(level);
+}
+
+uint32_t DSTotallerAccess::getLevelSize(uint16_t level) const
+{
+    const DSTotallerInfo* info = m_totaller.getTotallerInfo();
+    const DSSubtotalInfo* subtotal = info && level < DSTotaller::LevelCount ? info->getSubtotalInfo(level) : nullptr;
+    const DSSummaryInfoList* summaries = subtotal ? subtotal->getSummaryInfos() : nullptr;
+    return summaries ? static_cast<uint32_t>(summaries->getSize()) : 0;
+}
+
+uint32_t DSTotallerAccess::createGroupIterator(uint16_t level, const GroupPath& path,
+    std::unique_ptr<DSTotalsGroupIterator>& iterator)
+{
+    iterator.reset();
+    if (level <= path.getCount())
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = m_totaller.getNodeForPath(ToTreePath(path), node))
+        return status;
+    // Down the first child of each level to the one asked for.
+    while (node && node->getLevel() < level) {
+        std::unique_ptr<DSTotallerNode> child;
+        if (!node->hasChildren())
+            return Status::Ok;
+        if (const uint32_t status = node->getChildNode(0, child))
+            return status;
+        node = std::move(child);
+    }
+    return iteratorOn(std::move(node), iterator);
+}
+
+uint32_t DSTotallerAccess::getGroupIterator(const GroupPath& path, std::unique_ptr<DSTotalsGroupIterator>& iterator)
+{
+    iterator.reset();
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = m_totaller.getNodeForPath(ToTreePath(path), node))
+        return status;
+    return iteratorOn(std::move(node), iterator);
+}
+
+uint32_t DSTotallerAccess::getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path)
+{
+    path = GroupPath();
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = m_totaller.getNodeForRecord(level, position, node, true))
+        return status;
+    if (node)
+        path = ToKeyPath(node->getPath());
+    return Status::Ok;
+}
+
+uint32_t DSTotallerAccess::writeTotals(const GroupPath* path, CSRecordArchive& archive)
+{
+    (void)path;
+    (void)archive;
+    return ReportError(Status::NotSupported);
+}
