@@ -11,6 +11,8 @@ bool DSChangeItem::isLessThan(const CSSortableObject* other) const
 
 bool DSChangeArray::insertSorted(CSSortableObject* item)
 {
+    if (!item)
+        return false;
     int32_t lower = 0;
     int32_t upper = getSize();
     while (lower < upper) {
@@ -45,6 +47,9 @@ CSSortableObject* DSChangeArray::findByKey(uint32_t key, int32_t& position) cons
 
 CSSortableObject* DSChangeArray::find(const CSSortableObject* item, int32_t& position) const
 {
+    position = 0;
+    if (!item)
+        return nullptr;
     int32_t lower = 0;
     int32_t upper = getSize();
     while (lower < upper) {
@@ -65,6 +70,8 @@ CSSortableObject* DSChangeArray::find(const CSSortableObject* item, int32_t& pos
 
 bool DSChangeArray::insert(CSSortableObject* item, int32_t index)
 {
+    if (!item)
+        return false;
     if (index >= 0)
         return insertAt(item, index);
     return insertSorted(item);

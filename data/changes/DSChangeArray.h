@@ -48,7 +48,7 @@ public:
     CSSortableObject* sortableAt(int32_t index) const { return static_cast<CSSortableObject*>(getAt(index)); }
 
     // Before the first element the item is less than, so after every equal
-    // one; false (array unchanged) when memory cannot be had.
+    // one; false (array unchanged) for none or when memory cannot be had.
     virtual bool insertSorted(CSSortableObject* item);
     // The element whose key (compared unsigned) is `key` and its index;
     // otherwise none and the index where the key would go.

@@ -55,11 +55,15 @@ uint32_t DSLayoutChangeSet::addItem(DSChangeArray& list, RDFieldDefinitionInterf
 
 uint32_t DSLayoutChangeSet::addConstantDatabaseField(RDFieldDefinitionInterface* field, uint32_t number)
 {
+    if (!field)
+        return ReportError(Status::NotSupported);
     return addItem(m_constantDatabaseFields, field, number, field->getValueLength());
 }
 
 uint32_t DSLayoutChangeSet::addDatabaseField(RDFieldDefinitionInterface* field, uint32_t number)
 {
+    if (!field)
+        return ReportError(Status::NotSupported);
     const int32_t type = field->getValueType();
     uint32_t length = cutString(type, field->getValueLength());
     if (type == RDFieldDefinitionInterface::PersistentMemoType || type == RDFieldDefinitionInterface::BlobType)
@@ -69,11 +73,15 @@ uint32_t DSLayoutChangeSet::addDatabaseField(RDFieldDefinitionInterface* field, 
 
 uint32_t DSLayoutChangeSet::addConstantFormulaField(RDFieldDefinitionInterface* field, uint32_t number)
 {
+    if (!field)
+        return ReportError(Status::NotSupported);
     return addItem(m_constantFormulaFields, field, number, field->getValueLength());
 }
 
 uint32_t DSLayoutChangeSet::addRecurringFormulaField(RDFieldDefinitionInterface* field, uint32_t number)
 {
+    if (!field)
+        return ReportError(Status::NotSupported);
     return addItem(m_recurringFormulaFields, field, number, cutString(field->getValueType(), field->getValueLength()));
 }
 

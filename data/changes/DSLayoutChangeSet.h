@@ -33,7 +33,8 @@ public:
     uint32_t getReferenceCount() const { return m_references; }
 
     // Each makes an item of the field (its value type and length, `number`
-    // its key) and inserts it in order; 14594 when memory runs out.
+    // its key) and inserts it in order; 14596 without field, 14594 when
+    // memory runs out.
     // Database rows keep memos and BLOBs by reference and strings cut to
     // 512 bytes; recurring formulas cut strings likewise; the constant
     // records keep every length.

@@ -84,6 +84,8 @@ DSDataNode* DSDataNode::findChild(uint32_t key, int32_t& position) const
 
 DSDataNode* DSDataNode::addChild(std::unique_ptr<DSDataNode> child)
 {
+    if (!child)
+        return nullptr;
     const auto place = std::upper_bound(m_children.begin(), m_children.end(), child->m_key,
         [](uint32_t key, const std::unique_ptr<DSDataNode>& held) { return key < held->m_key; });
     try {
@@ -112,6 +114,8 @@ bool DSDataNode::removeChild(const DSDataNode* child)
 uint32_t DSDataNode::insertNode(std::unique_ptr<DSDataNode>& node, const GroupPath& path, DSDataNode*& inserted)
 {
     inserted = nullptr;
+    if (!node)
+        return ReportError(Status::NotSupported);
     DSDataNode* current = this;
     while (path.getCount() > current->m_level) {
         const auto below = static_cast<uint16_t>(current->m_level + 1);
@@ -231,7 +235,7 @@ DSDataSet::DSDataSet(uint16_t firstLevel, uint16_t lastLevel, RDReportDefinition
 DSDataSet::~DSDataSet()
 {
     for (DSDataNode* root : m_roots)
-        (void)root->removeDependent(this);
+        release(root);
     m_roots.clear();
     releaseReportState();
     if (m_definitionInterface) {
@@ -301,8 +305,18 @@ void DSDataSet::resetReportState()
     m_recheck = 1;
 }
 
+void DSDataSet::release(DSDataNode* node)
+{
+    (void)node->removeDependent(this);
+    auto* root = dynamic_cast<DSRootDataNode*>(node);
+    if (root && root->getDataSet() == this)
+        root->setDataSet(nullptr);
+}
+
 bool DSDataSet::addRootNode(DSDataNode* node)
 {
+    if (!node)
+        return false;
     try {
         m_roots.push_back(node);
     } catch (const std::bad_alloc&) {
@@ -312,6 +326,9 @@ bool DSDataSet::addRootNode(DSDataNode* node)
         m_roots.pop_back();
         return false;
     }
+    auto* root = dynamic_cast<DSRootDataNode*>(node);
+    if (root && !root->getDataSet())
+        root->setDataSet(this);
     return true;
 }
 
@@ -321,7 +338,7 @@ bool DSDataSet::removeRootNode(DSDataNode* node)
     if (found == m_roots.end())
         return false;
     m_roots.erase(found);
-    (void)node->removeDependent(this);
+    release(node);
     return true;
 }
 
@@ -450,6 +467,7 @@ void DSDataSet::update(CSObject* sender, int32_t hint, void* data)
     if (found == m_roots.end())
         return;
     // The node is going: it is not told, and stays undeleted here.
-    (void)static_cast<DSDataNode*>(*found)->removeDependent(this);
+    DSDataNode* node = *found;
     m_roots.erase(found);
+    (void)node->removeDependent(this);
 }

@@ -111,7 +111,10 @@ class DSRootDataNode : public DSDataNode {
 public:
     DSRootDataNode(DSDataSource* dataSource, uint32_t key, uint16_t level, DSDataSet* set);
 
+    // None once that set has gone or let the node go; a set that takes a
+    // root without set becomes its set.
     DSDataSet* getDataSet() const { return m_set; }
+    void setDataSet(DSDataSet* set) { m_set = set; }
     // Taken out of its data set; the holder keeps it.
     void remove() override;
 
@@ -221,7 +224,7 @@ public:
     void resetReportState();
 
     // ---- the nodes of the set's data sources (held elsewhere, watched) ----
-    // False when memory runs out.
+    // False for none or when memory runs out.
     bool addRootNode(DSDataNode* node);
     // Stops watching it; false when it is not a root of the set.
     bool removeRootNode(DSDataNode* node);
@@ -249,6 +252,8 @@ public:
 
 private:
     static bool readsOwnData(const DSDataNode& node);
+    // A root node that names this set forgets it.
+    void release(DSDataNode* node);
 
     uint16_t m_kind;
     uint16_t m_recheck = 1;

@@ -94,6 +94,16 @@ TEST_F(ChangeArrayTest, InsertTakesAnIndexOrKeepsOrder)
     EXPECT_EQ(keysOf(array), (std::vector<uint32_t>{9, 3, 7, 1}));
 }
 
+TEST_F(ChangeArrayTest, NoItemIsRefused)
+{
+    DSChangeArray array;
+    EXPECT_FALSE(array.insertSorted(nullptr));
+    EXPECT_FALSE(array.insert(nullptr, 0));
+    int32_t position = -1;
+    EXPECT_EQ(array.find(nullptr, position), nullptr);
+    EXPECT_EQ(array.getSize(), 0);
+}
+
 class LayoutChangeSetTest : public statetest::ReportStateTest {
 protected:
     void SetUp() override
@@ -154,6 +164,15 @@ TEST_F(LayoutChangeSetTest, EachListFitsTheLengthItKeeps)
     }
     EXPECT_EQ(m_set->getDatabaseField(-1), nullptr);
     EXPECT_EQ(m_set->getDatabaseField(m_set->getDatabaseFieldCount()), nullptr);
+}
+
+TEST_F(LayoutChangeSetTest, NoFieldIsRefused)
+{
+    EXPECT_EQ(m_set->addDatabaseField(nullptr, 1), Status::NotSupported);
+    EXPECT_EQ(m_set->addConstantDatabaseField(nullptr, 1), Status::NotSupported);
+    EXPECT_EQ(m_set->addConstantFormulaField(nullptr, 1), Status::NotSupported);
+    EXPECT_EQ(m_set->addRecurringFormulaField(nullptr, 1), Status::NotSupported);
+    EXPECT_EQ(m_set->getDatabaseFieldCount(), 0);
 }
 
 TEST_F(LayoutChangeSetTest, ItemsJoinInKeyOrder)

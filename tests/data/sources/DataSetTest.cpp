@@ -114,6 +114,17 @@ TEST_F(DataNodeTest, InsertNodeFollowsThePathAndSkipsNoLevel)
     EXPECT_EQ(root.findChild(7)->findChild(4)->getParent(), root.findChild(7));
 }
 
+TEST_F(DataNodeTest, NoNodeIsRefused)
+{
+    DSDataNode root(source(), 0, 0);
+    EXPECT_EQ(root.addChild(nullptr), nullptr);
+    std::unique_ptr<DSDataNode> none;
+    DSDataNode* inserted = &root;
+    EXPECT_EQ(root.insertNode(none, nodePath({1}), inserted), Status::NotSupported);
+    EXPECT_EQ(inserted, nullptr);
+    EXPECT_EQ(root.getChildCount(), 0);
+}
+
 TEST_F(DataNodeTest, FindNodeGivesTheDeepestNodeOnlyWhenPartialIsAllowed)
 {
     DSDataNode root(source(), 0, 0);
@@ -313,6 +324,27 @@ TEST_F(DataSetTest, RootsLeaveTheSetWhenTheyOrTheirDataSourcesGo)
     EXPECT_TRUE(m_set->removeRootNode(m_roots[2].get()));
     EXPECT_FALSE(m_set->removeRootNode(m_roots[2].get()));
     EXPECT_EQ(m_set->getRootNodeCount(), 0);
+}
+
+TEST_F(DataSetTest, ARootOutlivingItsSetForgetsIt)
+{
+    FakeDataSource* dataSource = addRoot(1);
+    auto* root = static_cast<DSRootDataNode*>(m_roots[0].get());
+    EXPECT_EQ(root->getDataSet(), m_set.get());
+    m_set.reset();
+    EXPECT_EQ(root->getDataSet(), nullptr);
+    EXPECT_EQ(root->getDependentCount(), 0);
+
+    // A new set takes the root; its data source going takes it out again.
+    DSDataSet other(0, 1, m_report->definition, DSDataSet::FurtherSetKind);
+    ASSERT_TRUE(other.addRootNode(root));
+    EXPECT_EQ(root->getDataSet(), &other);
+    for (auto& held : m_sources) {
+        if (held.get() == dataSource)
+            held.reset();
+    }
+    EXPECT_EQ(other.getRootNodeCount(), 0);
+    EXPECT_FALSE(other.addRootNode(nullptr));
 }
 
 TEST_F(DataSetTest, TheChangeGoesToEveryDataSourceAndAHeldCheckGivesAnEmptyOne)
