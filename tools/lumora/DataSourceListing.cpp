@@ -51,8 +51,8 @@ void printDocument(RDReportDocument& document, const std::string& name, const ch
     for (int32_t s = 0; s < manager->getDataSetCount(); ++s) {
         const DSDataSet* set = manager->getDataSet(s);
         std::printf("%s  data set %d: levels %u to %u\n", indent, s + 1, set->getFirstLevel(), set->getLastLevel());
-        for (int32_t n = 0; n < set->getNodeCount(); ++n) {
-            const DSDataSource* dataSource = set->getNode(n)->getDataSource();
+        for (int32_t n = 0; n < set->getRootNodeCount(); ++n) {
+            const DSDataSource* dataSource = set->getRootNode(n)->getDataSource();
             if (!dataSource)
                 continue;
             const int32_t streams = dataSource->getSavedStreamCount();
