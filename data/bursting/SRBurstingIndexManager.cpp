@@ -363,6 +363,7 @@ uint32_t SRBurstingIndexManager::completeAll()
 
 SRFieldBurstingIndex* SRBurstingIndexManager::findIndex(const RDFieldDefinitionInterface* field) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!field)
         return nullptr;
     const SRFieldBurstingIndexList& indexes =
@@ -376,6 +377,7 @@ SRFieldBurstingIndex* SRBurstingIndexManager::findIndex(const RDFieldDefinitionI
 bool SRBurstingIndexManager::isUsableFor(const RDFieldDefinitionInterface* field) const
 {
     const SRFieldBurstingIndex* index = findIndex(field);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return index && index->isUsable();
 }
 

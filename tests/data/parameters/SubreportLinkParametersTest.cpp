@@ -1,6 +1,7 @@
 // A subreport's parameters that the main report supplies through its
 // subreport object's links: they are not counted, made or asked for, and
 // the linked procedure parameters take the main report's values.
+#include "data/parameters/DSParameterPromptDialog.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
