@@ -411,7 +411,14 @@ uint32_t SRBurstingIndexManager::storeStream(uint32_t description, DSPmtStreamIn
         info.first = info.second = 0;
         return Status::Ok;
     }
-    if (!target.manager || !target.document)
+    if (!target.manager) {
+        // Records alone (a copy kept with the document elsewhere): the
+        // streams stay where they are.
+        info.streamNumber = 0;
+        info.first = info.second = 0;
+        return Status::Ok;
+    }
+    if (!target.document)
         return ReportError(Status::NotSupported);
     if (const uint32_t status = temp.file->flush())
         return status;

@@ -127,7 +127,9 @@ public:
     SRFieldBurstingIndex* findIndex(const RDFieldDefinitionInterface* field) const;
     const SRFieldBurstingIndexList& getIndexes(SRBursting::Group group) const { return m_indexes[group]; }
 
-    // Writes the permanent streams into `target` and the records.
+    // Writes the permanent streams into `target` and the records. Without
+    // a permanent-stream manager only the records are written, every
+    // stream described as none.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive, const SRPermanentStreams& target);
     // Reads the records and inflates the permanent streams of `source`.
     [[nodiscard]] uint32_t load(CSRecordArchive& archive, const SRPermanentStreams& source);
