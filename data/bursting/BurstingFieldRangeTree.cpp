@@ -247,7 +247,7 @@ void setRecords(uint8_t* batchBits, uint32_t count)
 BurstingFieldRangeTree::BurstingFieldRangeTree(SRBurstingIndexManager* manager, uint16_t batchCount, bool anyField,
     uint32_t savedRecordCount)
     : FieldRangeTree(GeneralMode), m_manager(manager), m_batchCount(batchCount), m_anyField(anyField),
-      m_savedRecordCount(savedRecordCount), m_bitmap(size_t{SRBursting::BitmapBytes} * batchCount, 0)
+      m_savedRecordCount(savedRecordCount), m_bitmapSize(SRBursting::BitmapBytes * uint32_t{batchCount})
 {
 }
 
@@ -382,10 +382,9 @@ uint32_t BurstingFieldRangeTree::convertLeaves(FieldRangeNode* node)
     bool usable = false;
     if (const uint32_t status = computeValuePairs(*node->range, *index, m_savedRecordCount, info.pairs, usable))
         return status;
-    DiagnosticLogger log;
-    log.start(CString(u"Update filter from bursting index."), 0);
-    log.writeEntry(CString(u"Determine if bursting used"),
-        node->range->getField()->getName() + (usable ? u": TRUE" : u": FALSE"));
+    if (m_log)
+        m_log->writeEntry(CString(u"Determine if bursting used"),
+            node->range->getField()->getName() + (usable ? u": TRUE" : u": FALSE"));
     if (!usable)
         return Status::Ok;
     info.index = index;
@@ -468,8 +467,13 @@ uint32_t BurstingFieldRangeTree::updateFilterFromBurstingIndex()
 {
     if (!m_root)
         return Status::Ok;
-    if (const uint32_t status = convertLeaves(m_root.get()))
-        return status;
+    DiagnosticLogger log;
+    log.start(CString(u"Update filter from bursting index."), 0);
+    m_log = &log;
+    const uint32_t converted = convertLeaves(m_root.get());
+    m_log = nullptr;
+    if (converted != Status::Ok)
+        return converted;
     bool keep = false;
     if (const uint32_t status = prune(m_root.get(), nullptr, keep))
         return status;
@@ -497,7 +501,7 @@ uint16_t BurstingFieldRangeTree::getFilterState() const
 uint32_t BurstingFieldRangeTree::evaluateNode(const FieldRangeNode& node, const std::vector<uint32_t>& recordCounts,
     std::vector<uint8_t>& out)
 {
-    const size_t size = m_bitmap.size();
+    const size_t size = m_bitmapSize;
     try {
         out.assign(size, 0);
     } catch (const std::bad_alloc&) {
@@ -587,7 +591,11 @@ uint32_t BurstingFieldRangeTree::evaluate(const uint8_t*& bitmap, const std::vec
 {
     bitmap = nullptr;
     if (!node && !m_root) {
-        std::fill(m_bitmap.begin(), m_bitmap.end(), uint8_t{0xFF});
+        try {
+            m_bitmap.assign(m_bitmapSize, uint8_t{0xFF});
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
         bitmap = m_bitmap.data();
         return Status::Ok;
     }

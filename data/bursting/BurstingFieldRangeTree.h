@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+class DiagnosticLogger;
 class SRBurstingIndexManager;
 class SRFieldBurstingIndex;
 
@@ -57,7 +58,7 @@ public:
     // evaluate or the tree's end.
     [[nodiscard]] uint32_t evaluate(const uint8_t*& bitmap, const std::vector<uint32_t>& recordCounts,
         const FieldRangeNode* node = nullptr);
-    uint32_t getBitmapSize() const { return static_cast<uint32_t>(m_bitmap.size()); }
+    uint32_t getBitmapSize() const { return m_bitmapSize; }
     bool isPruned() const { return m_pruned != 0; }
     // The distinct-value pairs of a leaf of kind 7; null for another node.
     const ValuePairs* getValuePairs(const FieldRangeNode* node) const;
@@ -92,6 +93,10 @@ private:
     uint16_t m_pruned = 0;
     // A field's index failed, or an "or" lost a condition.
     bool m_unanswerable = false;
+    uint32_t m_bitmapSize;
+    // Made by the first evaluate.
     std::vector<uint8_t> m_bitmap;
+    // The trace of the conversion running now.
+    DiagnosticLogger* m_log = nullptr;
     std::unordered_map<const FieldRangeNode*, LeafInfo> m_leaves;
 };

@@ -15,8 +15,12 @@
 
 namespace {
 
-// The size of a run's own reader.
+// The size of a run's own reader while it is merged.
 constexpr uint32_t OwnReaderSize = 8192;
+// The readers of a complete index's run: a search reads a value here and
+// there, and a value's entries lie together.
+constexpr uint32_t SearchValueReaderSize = 512;
+constexpr uint32_t SearchEntryReaderSize = 4096;
 
 uint32_t damaged()
 {
@@ -345,10 +349,34 @@ CSFileBuffer& SRSpilledBurstingValues::reader() const
     return m_ownReader ? *m_ownReader : *m_valueFile;
 }
 
+uint32_t SRSpilledBurstingValues::openSearchReaders()
+{
+    if (m_searchReaders || !m_index.isComplete() || m_index.getRuns().size() != 1 || m_index.getRuns()[0].get() != this)
+        return Status::Ok;
+    m_searchReaders = true;
+    if (!m_ownReader && m_valueFile) {
+        if (const uint32_t status = m_valueFile->flush())
+            return status;
+        m_ownReader.reset(new (std::nothrow) CSFileBuffer(m_valueFile->getFile(), SearchValueReaderSize));
+        if (!m_ownReader)
+            return memoryFull();
+    }
+    if (!m_entryReader && m_entryFile) {
+        if (const uint32_t status = m_entryFile->flush())
+            return status;
+        m_entryReader.reset(new (std::nothrow) CSFileBuffer(m_entryFile->getFile(), SearchEntryReaderSize));
+        if (!m_entryReader)
+            return memoryFull();
+    }
+    return Status::Ok;
+}
+
 uint32_t SRSpilledBurstingValues::readCurrentValue()
 {
     if (m_read)
         return Status::Ok;
+    if (const uint32_t status = openSearchReaders())
+        return status;
     if (m_position >= m_offsets.size() || !m_valueFile)
         return ReportError(Status::NotSupported);
     CSFileBuffer& file = reader();
@@ -386,10 +414,11 @@ uint32_t SRSpilledBurstingValues::readEntries()
             return status;
         if (const uint32_t status = readExact(file, bytes, 4))
             return status;
-        if (const uint32_t status = seekTo(*m_entryFile, uint64_t{m_entryStart} + getDword(bytes)))
+        CSFileBuffer& entryFile = m_entryReader ? *m_entryReader : *m_entryFile;
+        if (const uint32_t status = seekTo(entryFile, uint64_t{m_entryStart} + getDword(bytes)))
             return status;
         std::unique_ptr<SRBatchBurstingIndex> entry;
-        if (const uint32_t status = SRBatchBurstingIndex::read(*m_entryFile, entry))
+        if (const uint32_t status = SRBatchBurstingIndex::read(entryFile, entry))
             return status;
         m_entries.push_back(std::move(entry));
     }

@@ -217,6 +217,9 @@ public:
 private:
     void forgetCurrent();
     CSFileBuffer& reader() const;
+    // Small readers of their own for the single run of a complete index,
+    // made on its first read.
+    [[nodiscard]] uint32_t openSearchReaders();
 
     SRFieldBurstingIndex& m_index;
     CSFileBuffer* m_valueFile;
@@ -233,6 +236,8 @@ private:
     bool m_entriesRead = false;
     SRBatchBurstingIndexList m_entries;
     std::unique_ptr<CSFileBuffer> m_ownReader;
+    std::unique_ptr<CSFileBuffer> m_entryReader;
+    bool m_searchReaders = false;
 };
 using SRSpilledBurstingValuesList = std::vector<std::unique_ptr<SRSpilledBurstingValues>>;
 
