@@ -214,16 +214,23 @@ int main(int argc, char** argv)
                 return Selected{};
             // Eight bytes at a time: most of a bitmap is empty.
             const uint32_t size = tree.getBitmapSize();
-            for (uint32_t at = 0; at < size; at += 8) {
-                uint64_t word = 0;
-                std::memcpy(&word, bitmap + at, std::min<uint32_t>(8, size - at));
+            auto take = [&](uint32_t at, uint64_t word) {
                 for (; word != 0; word &= word - 1) {
                     const uint32_t byte = at + static_cast<uint32_t>(std::countr_zero(word)) / 8;
                     const uint32_t bit = static_cast<uint32_t>(std::countr_zero(word)) % 8;
                     ++selected.count;
                     selected.sum += (byte / 125) * 1000 + (byte % 125) * 8 + bit;
                 }
+            };
+            uint32_t at = 0;
+            for (; at + 8 <= size; at += 8) {
+                uint64_t word;
+                std::memcpy(&word, bitmap + at, 8);
+                if (word != 0)
+                    take(at, word);
             }
+            for (; at < size; ++at)
+                take(at, bitmap[at]);
         }
         watch.stop();
         return selected;
