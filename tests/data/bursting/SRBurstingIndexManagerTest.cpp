@@ -6,6 +6,7 @@
 #include "data/bursting/SRBurstingIndexManager.h"
 
 #include "data/bursting/BurstingFieldRangeTree.h"
+#include "data/saved/SRBatch.h"
 #include "data/streams/DSPmtStreamMgr.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
@@ -253,6 +254,52 @@ TEST_F(BurstingManagerTest, TinyBudgetsSpillValuesAndEntriesAndTheMergeKeepsEver
         ASSERT_EQ(tree.evaluate(bitmap, counts), Status::Ok);
         EXPECT_EQ(RecordsOf(bitmap, counts), managerExpected(5400, v)) << v;
     }
+}
+
+TEST_F(BurstingManagerTest, ASavedRecordBatchIsIndexedFromItsItemsInMemory)
+{
+    TestBurstingSource reference;
+    addFields(reference);
+    SRBurstingIndexManager plain(reference);
+    indexRecords(plain, 700);
+    ASSERT_EQ(plain.completeAll(), Status::Ok);
+
+    SRBatch::Creation creation;
+    creation.capacity = 1000;
+    creation.itemSize = kRecordSize;
+    creation.count = 700;
+    creation.batchNumber = 0;
+    creation.kind = 2;
+    void* fill = std::malloc(size_t{1000} * kRecordSize);
+    ASSERT_NE(fill, nullptr);
+    for (uint32_t i = 0; i < 700; ++i)
+        std::memcpy(static_cast<uint8_t*>(fill) + size_t{i} * kRecordSize, managerRecord(i).bytes().data(), kRecordSize);
+    std::unique_ptr<SRBatch> batch(SRBatch::create(creation, fill));
+    std::free(fill);
+    ASSERT_NE(batch, nullptr);
+    SRSavedBurstingBatch saved(*batch);
+    EXPECT_EQ(saved.getRecordCount(), 700u);
+    TestBurstingSource source;
+    addFields(source);
+    SRBurstingIndexManager manager(source);
+    ASSERT_EQ(manager.indexBatch(SRBursting::DatabaseGroup, saved), Status::Ok);
+    ASSERT_EQ(manager.completeAll(), Status::Ok);
+    EXPECT_EQ(managerAnswers(manager, SRBursting::DatabaseGroup, 1), managerAnswers(plain, SRBursting::DatabaseGroup, 1));
+}
+
+TEST_F(BurstingManagerTest, AFieldWhosePlaceIsUnknownLeavesItsGroupUnanswered)
+{
+    TestBurstingSource source;
+    source.addBurstingField(m_number, 0);
+    source.addUnplacedBurstingField(m_text);
+    SRBurstingIndexManager manager(source);
+    TestBatch batch(0);
+    for (uint32_t i = 0; i < 20; ++i)
+        batch.add(managerRecord(i));
+    EXPECT_EQ(manager.indexBatch(SRBursting::DatabaseGroup, batch), Status::NotSupported);
+    EXPECT_NE(manager.completeAll(), Status::Ok);
+    EXPECT_FALSE(manager.isUsableFor(m_number));
+    EXPECT_FALSE(manager.isUsableFor(m_text));
 }
 
 TEST_F(BurstingManagerTest, BatchesIndexedOnAWorkerThreadGiveTheSameIndexes)
