@@ -5,6 +5,7 @@
 #include "data/saved/SRBatch.h"
 #include "data/saved/SRZCompressor.h"
 #include "data/streams/DSPmtStreamMgr.h"
+#include "data/streams/DSTempStreamMgr.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -58,6 +59,25 @@ uint32_t SRSavedBurstingBatch::getRecord(uint32_t record, const uint8_t*& bytes,
     bytes = address;
     size = m_batch.getItemSize();
     return Status::Ok;
+}
+
+// --- SRBurstingTempStreams ---
+
+CSFileBase* SRBurstingTempStreams::getTempStream(uint32_t kind, uint32_t& regionStart)
+{
+    regionStart = 0;
+    if (!m_streams)
+        return nullptr;
+    uint32_t length = 0;
+    CSFileBase* stream = m_streams->getTempStream(kind, length, 0);
+    regionStart = stream ? length : 0;
+    return stream;
+}
+
+void SRBurstingTempStreams::releaseTempStream(CSFileBase* stream, bool destroy)
+{
+    if (m_streams && stream)
+        (void)m_streams->releaseTempStream(stream, destroy);
 }
 
 // --- SRBurstingDataSource ---

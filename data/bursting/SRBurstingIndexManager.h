@@ -30,6 +30,7 @@
 
 class CSFileBase;
 class CSRecordArchive;
+class DSTempStreamMgr;
 class RDBurstingFieldList;
 class SRBatch;
 
@@ -91,6 +92,21 @@ public:
     virtual SRFieldBurstingIndex::StringSettings getStringSettings() const { return {}; }
     // Whether indexes read from saved data are kept (else load drops them).
     virtual bool keepsLoadedIndexes() const { return true; }
+};
+
+// The temporary streams of the bursting files from a data set's shared
+// streams, for a data source's getTempStream and releaseTempStream: one
+// stream per kind (index 0), its region after whatever the stream held.
+class SRBurstingTempStreams {
+public:
+    // Over `streams` (not owned; none: no stream can be had).
+    explicit SRBurstingTempStreams(DSTempStreamMgr* streams) : m_streams(streams) {}
+    CSFileBase* getTempStream(uint32_t kind, uint32_t& regionStart);
+    // With `destroy` the stream's last user gives it back to be deleted.
+    void releaseTempStream(CSFileBase* stream, bool destroy);
+
+private:
+    DSTempStreamMgr* m_streams;
 };
 
 class SRBurstingIndexManager : public SRBurstingFiles {

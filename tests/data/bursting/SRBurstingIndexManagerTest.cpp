@@ -7,6 +7,8 @@
 
 #include "data/bursting/BurstingFieldRangeTree.h"
 #include "data/saved/SRBatch.h"
+#include "data/streams/DSTempStreamMgr.h"
+#include "data/streams/RDTempStreamMgr.h"
 #include "data/streams/DSPmtStreamMgr.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
@@ -300,6 +302,48 @@ TEST_F(BurstingManagerTest, AFieldWhosePlaceIsUnknownLeavesItsGroupUnanswered)
     EXPECT_NE(manager.completeAll(), Status::Ok);
     EXPECT_FALSE(manager.isUsableFor(m_number));
     EXPECT_FALSE(manager.isUsableFor(m_text));
+}
+
+// A data source whose bursting files are the data set's shared temporary
+// streams.
+class SharedStreamsSource : public TestBurstingSource {
+public:
+    explicit SharedStreamsSource(DSTempStreamMgr& streams) : m_streams(&streams), m_manager(&streams) {}
+    CSFileBase* getTempStream(uint32_t kind, uint32_t& regionStart) override
+    {
+        return m_streams.getTempStream(kind, regionStart);
+    }
+    void releaseTempStream(uint32_t, CSFileBase* stream) override { m_streams.releaseTempStream(stream, true); }
+    DSTempStreamMgr& manager() { return *m_manager; }
+
+private:
+    SRBurstingTempStreams m_streams;
+    DSTempStreamMgr* m_manager;
+};
+
+TEST_F(BurstingManagerTest, TheBurstingFilesCanBeTheDataSetsSharedStreams)
+{
+    TestBurstingSource reference;
+    addFields(reference);
+    SRBurstingIndexManager plain(reference);
+    indexRecords(plain, 2600);
+    ASSERT_EQ(plain.completeAll(), Status::Ok);
+
+    RDTempStreamMgr documentStreams(nullptr);
+    DSTempStreamMgr shared(&documentStreams);
+    {
+        SharedStreamsSource source(shared);
+        addFields(source);
+        SRBurstingIndexManager manager(source);
+        manager.setBudgets({6000, 6000, 1500, 500});
+        indexRecords(manager, 2600);
+        ASSERT_EQ(manager.completeAll(), Status::Ok);
+        EXPECT_EQ(managerAnswers(manager, SRBursting::DatabaseGroup, 3), managerAnswers(plain, SRBursting::DatabaseGroup, 3));
+        // Of the four kinds of the group only the entries and the values
+        // stay once the indexes are complete.
+        EXPECT_EQ(shared.getStreamCount(), 2u);
+    }
+    EXPECT_EQ(shared.getStreamCount(), 0u) << "every stream given back";
 }
 
 TEST_F(BurstingManagerTest, BatchesIndexedOnAWorkerThreadGiveTheSameIndexes)
