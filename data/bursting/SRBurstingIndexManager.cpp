@@ -26,8 +26,12 @@ namespace {
 constexpr uint32_t StoredKinds[SRBurstingIndexManager::StreamCount] = {8, 10, 12, 14};
 constexpr SRBursting::Group StoredGroups[SRBurstingIndexManager::StreamCount] = {SRBursting::DatabaseGroup,
     SRBursting::DatabaseGroup, SRBursting::FormulaGroup, SRBursting::FormulaGroup};
-// A stream inflates to at most this: more is damage.
-constexpr uint32_t InflateLimit = 0x7FFFFFFF;
+// Deflate compresses at most 1032 to 1: a stream that inflates to more is
+// damage, and is not let fill the temporary stream.
+uint32_t inflateLimitOf(uint32_t compressed)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>(0x7FFFFFFF, uint64_t{compressed} * 1032 + 65536));
+}
 
 bool isDatabaseKindField(const RDFieldDefinitionInterface& field)
 {
@@ -542,7 +546,7 @@ uint32_t SRBurstingIndexManager::loadStream(uint32_t description, const SRPerman
     if (status == Status::Ok) {
         const SavedDataCipherSettings settings = GetSavedDataCipherSettings();
         SRZCompressor inflater;
-        inflater.setOutputLimit(InflateLimit);
+        inflater.setOutputLimit(inflateLimitOf(info.second));
         status = inflater.decompress(stream, info.first, info.second, file, inflated, false, 0, true,
             settings.key.data(), settings.initialVector.data());
     }

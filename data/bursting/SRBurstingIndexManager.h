@@ -121,6 +121,7 @@ public:
     // formula values.
     static const char16_t* const StreamNames[StreamCount];
 
+    // `dataSource` outlives the manager.
     explicit SRBurstingIndexManager(SRBurstingDataSource& dataSource);
     // Drops every index and gives back every stream.
     ~SRBurstingIndexManager() override;
