@@ -19,13 +19,7 @@ constexpr int32_t ColumnLabelsHorizontalLines = 7;
 
 RDCrossTabColumn::RDCrossTabColumn(RDCrossTabRow*& row)
 {
-    // The new column's own condition gives way to the row's.
-    takeOverFrom(*row);
-    attachCellsAsColumn();
-    if (m_condition)
-        m_condition->attachToGroup(this);
-    delete row;
-    row = nullptr;
+    takeOverOtherAxis(row);
 }
 
 // ---- band ----

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 template <typename Band, uint16_t Tag, uint16_t EndTag>
@@ -164,5 +165,23 @@ public:
     bool getSummaryLabelBounds(int32_t i, RDGridRect& bounds) const { return m_labels.getBounds(i, bounds); }
 
 protected:
+    // Takes over `other`, the group of the other axis that a pivot turns
+    // into this one: its condition, cells, place and size, heading, total
+    // label, counted word, definition, alias, colour and index; `other` is
+    // deleted (with its labels: the pivot makes them anew) and cleared.
+    template <typename Other>
+    void takeOverOtherAxis(Other*& other)
+    {
+        this->takeOverFrom(*other);
+        if constexpr (std::is_base_of_v<RDGridRow, Band>)
+            this->attachCellsAsRow();
+        else
+            this->attachCellsAsColumn();
+        if (RDGridGroupCondition* condition = this->getCondition())
+            condition->attachToGroup(this);
+        delete other;
+        other = nullptr;
+    }
+
     RDCrossTabSummaryLabels m_labels;
 };

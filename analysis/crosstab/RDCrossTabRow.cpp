@@ -19,13 +19,7 @@ constexpr int32_t RowLabelsVerticalLines = 0;
 
 RDCrossTabRow::RDCrossTabRow(RDCrossTabColumn*& column)
 {
-    // The new row's own condition gives way to the column's.
-    takeOverFrom(*column);
-    attachCellsAsRow();
-    if (m_condition)
-        m_condition->attachToGroup(this);
-    delete column;
-    column = nullptr;
+    takeOverOtherAxis(column);
 }
 
 // ---- band ----

@@ -2,6 +2,7 @@
 
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
+#include "formatting/objects/PFSharedText.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/textlayout/RDUniscribeFormatter.h"
@@ -45,20 +46,14 @@ public:
 
 PFFormattedStringFieldObjectState::PFFormattedStringFieldObjectState(RDReportObject* object, int32_t shown,
     uint32_t at, RDTextDefinition* definition, RDUniscribeTextLayout* layout)
-    : PFFormattedFieldObjectState(object, shown), position(at), textDefinition(definition), textLayout(layout)
+    : PFFormattedFieldObjectState(object, shown), position(at), textDefinition(nullptr), textLayout(nullptr)
 {
-    if (textDefinition)
-        textDefinition->addUse();
-    if (textLayout)
-        textLayout->addReference();
+    HoldSharedText(textDefinition, textLayout, definition, layout);
 }
 
 PFFormattedStringFieldObjectState::~PFFormattedStringFieldObjectState()
 {
-    if (textLayout)
-        textLayout->release();
-    if (textDefinition)
-        textDefinition->release();
+    HoldSharedText(textDefinition, textLayout, nullptr, nullptr);
 }
 
 PFFormattedStringFieldObject::PFFormattedStringFieldObject(const PFFormattedStringFieldObject& other)
@@ -74,16 +69,7 @@ PFFormattedStringFieldObject::~PFFormattedStringFieldObject()
 
 void PFFormattedStringFieldObject::setShared(RDTextDefinition* definition, RDUniscribeTextLayout* layout)
 {
-    if (definition)
-        definition->addUse();
-    if (layout)
-        layout->addReference();
-    if (textLayout)
-        textLayout->release();
-    if (textDefinition)
-        textDefinition->release();
-    textDefinition = definition;
-    textLayout = layout;
+    HoldSharedText(textDefinition, textLayout, definition, layout);
 }
 
 PFFormattedReportObjectBase* PFFormattedStringFieldObject::clone() const

@@ -2,6 +2,7 @@
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
+#include "formatting/objects/PFSharedText.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/textlayout/RDUniscribeFormatter.h"
 #include "formatting/textlayout/RDUniscribeRenderer.h"
@@ -113,21 +114,15 @@ PFTextOptions PFTextOptions::of(const RDTextObject& object)
 
 PFFormattedTextObjectState::PFFormattedTextObjectState(RDReportObject* object, int32_t shown, uint32_t at,
     uint16_t restartWord, RDTextDefinition* definition, RDUniscribeTextLayout* layout)
-    : PFFormattedReportObjectState(object, shown), position(at), restart(restartWord), textDefinition(definition),
-      textLayout(layout)
+    : PFFormattedReportObjectState(object, shown), position(at), restart(restartWord), textDefinition(nullptr),
+      textLayout(nullptr)
 {
-    if (textDefinition)
-        textDefinition->addUse();
-    if (textLayout)
-        textLayout->addReference();
+    HoldSharedText(textDefinition, textLayout, definition, layout);
 }
 
 PFFormattedTextObjectState::~PFFormattedTextObjectState()
 {
-    if (textLayout)
-        textLayout->release();
-    if (textDefinition)
-        textDefinition->release();
+    HoldSharedText(textDefinition, textLayout, nullptr, nullptr);
 }
 
 PFFormattedTextObject::PFFormattedTextObject(RDReportObject* object, PFFormattedSection* section)
@@ -151,16 +146,7 @@ PFFormattedTextObject::~PFFormattedTextObject()
 
 void PFFormattedTextObject::setShared(RDTextDefinition* definition, RDUniscribeTextLayout* layout)
 {
-    if (definition)
-        definition->addUse();
-    if (layout)
-        layout->addReference();
-    if (textLayout)
-        textLayout->release();
-    if (textDefinition)
-        textDefinition->release();
-    textDefinition = definition;
-    textLayout = layout;
+    HoldSharedText(textDefinition, textLayout, definition, layout);
 }
 
 PFFormattedReportObjectBase* PFFormattedTextObject::clone() const
