@@ -4,6 +4,7 @@
 #include "data/saved/SRSavedRecords.h"
 #include "data/saved/SavedStatus.h"
 #include "data/values/CompareDataValues.h"
+#include "data/values/DataValueTypes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -13,32 +14,6 @@
 IMPLEMENT_DYNAMIC(SRRecordStore, CSObject)
 
 namespace {
-
-// The bytes a value of a fixed-size type takes; 0 for strings, BLOBs and
-// unknown types.
-uint32_t fixedValueWidth(int32_t type)
-{
-    switch (type) {
-    case 0:
-    case 1:
-        return 1;
-    case 2:
-    case 3:
-    case 8:
-        return 2;
-    case 4:
-    case 5:
-    case 9:
-    case 10:
-        return 4;
-    case 6:
-    case 7:
-    case 15:
-        return 8;
-    default:
-        return 0;
-    }
-}
 
 bool isTextType(int32_t type)
 {
@@ -50,11 +25,11 @@ bool isTextType(int32_t type)
 bool defaultValue(int32_t type, std::vector<uint8_t>& bytes)
 {
     if (type == 9 || type == 10 || type == 15) {
-        bytes.assign(fixedValueWidth(type), 0xFF);
+        bytes.assign(FixedValueSize(type), 0xFF);
         return true;
     }
     if ((type >= 0 && type <= 8) || isTextType(type)) {
-        bytes.assign(isTextType(type) ? 2 : fixedValueWidth(type), 0);
+        bytes.assign(isTextType(type) ? 2 : FixedValueSize(type), 0);
         return true;
     }
     return false;
@@ -489,7 +464,7 @@ bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, ui
         const uint32_t byte = static_cast<uint32_t>(field.presenceBit) / 8;
         present = byte < length && (part[byte] & (1u << (field.presenceBit % 8))) != 0;
     }
-    const uint32_t width = fixedValueWidth(field.valueType);
+    const uint32_t width = FixedValueSize(field.valueType);
     if (present && !isTextType(field.valueType) && width > field.size)
         present = false;
     if (!present)

@@ -1,5 +1,6 @@
 #include "formatting/objects/PFFormattedFieldObject.h"
 
+#include "data/values/DataValueTypes.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "formatting/pages/PFFormattedSection.h"
@@ -31,32 +32,6 @@ constexpr uint32_t FieldMemoryFull = 14594;
 constexpr uint16_t FieldRecordVersion = 0x550;
 constexpr uint32_t HorizontalPageNumberKind = 18;
 
-// The bytes of a value of `valueType` at `value`; 0 for a type without a
-// fixed layout (strings are counted apart).
-size_t fieldValueSize(int32_t valueType)
-{
-    switch (valueType) {
-    case 0:
-    case 1:
-        return 1;
-    case 2:
-    case 3:
-    case 8:
-        return 2;
-    case 4:
-    case 5:
-    case 9:
-    case 10:
-        return 4;
-    case 6:
-    case 7:
-    case 15:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 bool isStringValueType(int32_t valueType)
 {
     return valueType == 11 || valueType == 13;
@@ -80,7 +55,7 @@ bool PFFieldValueCopy::assign(int32_t valueType, const void* value)
     m_bytes.clear();
     if (!value)
         return true;
-    size_t size = fieldValueSize(valueType);
+    size_t size = FixedValueSize(valueType);
     if (isStringValueType(valueType)) {
         const auto* text = static_cast<const char16_t*>(value);
         size_t length = 0;
