@@ -384,21 +384,12 @@ uint32_t RDFieldGrid::serialize(CSArchive& archive)
             delete list;
             return ReportError(Status::MemoryFull);
         }
-        const uint32_t status = list->serialize(archive);
-        // What is not a report object is damage and leaves the row; the
-        // grid owns the rest.
-        int32_t kept = 0;
-        for (int32_t c = 0; c < list->getSize(); ++c)
-            if (dynamic_cast<RDReportObject*>(list->getAt(c)))
-                list->setAt(kept++, list->getAt(c));
-        const bool damaged = kept != list->getSize();
-        list->setSize(kept);
-        objects += kept;
+        // The grid owns what the row's list reads.
+        const uint32_t status = list->serializeOwned(archive, RUNTIME_CLASS(RDReportObject));
+        objects += list->getSize();
         m_objectCount = static_cast<int16_t>(objects);
         if (status)
             return status;
-        if (damaged)
-            return ReportError(Status::BadVersion);
     }
     return objects == count ? 0 : ReportError(Status::BadVersion);
 }
@@ -450,17 +441,18 @@ uint32_t RDFieldGrid::readLayout(CSArchive& archive, RDSection* section, RDGridO
     m_verticalSpacing = vertical;
     for (int32_t i = 0; i < m_objectCount; ++i) {
         CObject* read = nullptr;
-        if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDReportObject), read))
+        if (uint32_t status = archive.readOwnedObjectSafe(RUNTIME_CLASS(RDReportObject), read))
             return status;
         auto* object = dynamic_cast<RDReportObject*>(read);
         if (!object) {
-            delete read;
+            archive.discardLoadedObject(read);
             return ReportError(Status::MemoryFull);
         }
         object->setSection(section);
         RDReportObject* existing = getObjectAt(i);
         const uint32_t adopted = owner.adoptFormats(existing, object);
-        delete object;
+        // The read object only lent its formats.
+        archive.discardLoadedObject(object);
         if (adopted)
             return adopted;
         POINT corner{};

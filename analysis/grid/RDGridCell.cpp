@@ -109,7 +109,7 @@ uint32_t RDGridCell::loadLegacyPlacement(CSArchive& archive)
 uint32_t RDGridCell::loadLegacyGridReference(CSArchive& archive)
 {
     CObject* read = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+    if (uint32_t status = archive.readObjectReferenceSafe(nullptr, read))
         return status;
     const RDGridOwner* grid = dynamic_cast<const RDGridOwner*>(read);
     if (read && !grid)

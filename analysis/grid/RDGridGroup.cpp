@@ -527,16 +527,20 @@ uint32_t RDGridGroup::loadBody(CSRecordArchive& archive, uint32_t& byteCount)
 
 namespace {
 
-// A report object the archive refers to, or null; any other class is
-// damage.
-uint32_t readObjectReference(CSArchive& archive, RDReportObject*& object)
+// A report object the group takes, made by this read, or null; any other
+// class is damage.
+uint32_t readOwnedReportObject(CSArchive& archive, RDReportObject*& object)
 {
     object = nullptr;
     CObject* read = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, read))
         return status;
     object = dynamic_cast<RDReportObject*>(read);
-    return read && !object ? ReportError(Status::BadVersion) : 0;
+    if (read && !object) {
+        archive.discardLoadedObject(read);
+        return ReportError(Status::BadVersion);
+    }
+    return 0;
 }
 
 // The grid object the archive refers to (the one being read, so a
@@ -545,7 +549,7 @@ uint32_t readGridReference(CSArchive& archive, RDGridObjectDefinition*& definiti
 {
     definition = nullptr;
     CObject* read = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+    if (uint32_t status = archive.readObjectReferenceSafe(nullptr, read))
         return status;
     const RDGridOwner* grid = dynamic_cast<const RDGridOwner*>(read);
     if (read && !grid)
@@ -576,15 +580,11 @@ uint32_t RDGridGroup::loadLegacyBand(CSArchive& archive)
         return status;
     m_x = corner.x;
     m_y = corner.y;
-    if (uint32_t status = m_cells.serialize(archive))
+    // The definition owns the cells; the group's list refers to them.
+    if (uint32_t status = m_cells.serializeReferences(archive, RUNTIME_CLASS(RDGridCell)))
         return status;
-    for (int32_t i = 0; i < m_cells.getSize(); ++i)
-        if (!dynamic_cast<RDGridCell*>(m_cells.getAt(i))) {
-            m_cells.setSize(0);
-            return ReportError(Status::BadVersion);
-        }
     RDReportObject* heading = nullptr;
-    if (uint32_t status = readObjectReference(archive, heading))
+    if (uint32_t status = readOwnedReportObject(archive, heading))
         return status;
     if (heading)
         setHeading(heading);
@@ -612,7 +612,7 @@ uint32_t RDGridGroup::serialize(CSArchive& archive)
         if (uint32_t status = m_condition->serialize(archive))
             return status;
     RDReportObject* label = nullptr;
-    if (uint32_t status = readObjectReference(archive, label))
+    if (uint32_t status = readOwnedReportObject(archive, label))
         return status;
     if (label)
         setTotalLabel(label);
@@ -633,7 +633,7 @@ uint32_t RDGridGroup::loadLegacyGroup(CSArchive& archive, RDGridGroup& group, RD
         return status;
     options.setAttached(true);
     RDReportObject* label = nullptr;
-    if (uint32_t status = readObjectReference(archive, label))
+    if (uint32_t status = readOwnedReportObject(archive, label))
         return status;
     if (label) {
         group.setTotalLabel(label);
@@ -729,11 +729,11 @@ uint32_t RDGridGroup::readPlacedObject(CSArchive& archive, RDSection* section, R
 {
     object = nullptr;
     CObject* read = nullptr;
-    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDReportObject), read))
+    if (uint32_t status = archive.readOwnedObjectSafe(RUNTIME_CLASS(RDReportObject), read))
         return status;
     object = dynamic_cast<RDReportObject*>(read);
     if (!object) {
-        delete read;
+        archive.discardLoadedObject(read);
         return ReportError(Status::MemoryFull);
     }
     object->setSection(section);
@@ -742,7 +742,7 @@ uint32_t RDGridGroup::readPlacedObject(CSArchive& archive, RDSection* section, R
     uint32_t status = archive.readPointSafe(corner);
     status = status ? status : archive.readSizeSafe(size);
     if (status) {
-        delete object;
+        archive.discardLoadedObject(object);
         object = nullptr;
         return status;
     }

@@ -169,18 +169,16 @@ RDGridGroup* RDGridObjectDefinition::findGroupByName(const CString& name, int32_
 
 namespace {
 
-// Every element of a legacy list must be of the list's class. Whatever is
-// not (or is null) is damage: it is dropped from the list, which keeps
-// the others in order, also after a failed read.
+// The definition owns the elements of its legacy lists, each of the list's
+// class; another class ends the read (the element deleted), and a null
+// element is damage: it is dropped, the others kept in order.
 uint32_t loadTypedList(CSArchive& archive, CSObArray& list, const CRuntimeClass* expected)
 {
-    const uint32_t status = list.serialize(archive);
+    const uint32_t status = list.serializeOwned(archive, expected);
     int32_t kept = 0;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        CSObject* element = list.getAt(i);
-        if (element && element->IsKindOf(expected))
+    for (int32_t i = 0; i < list.getSize(); ++i)
+        if (CSObject* element = list.getAt(i))
             list.setAt(kept++, element);
-    }
     const bool damaged = kept != list.getSize();
     list.setSize(kept);
     if (status)

@@ -210,6 +210,21 @@ uint32_t CSObArray::serialize(CSArchive& archive)
         return Status::Ok;
     }
 
+    return load(archive, RUNTIME_CLASS(CSObject), ElementKind::Any);
+}
+
+uint32_t CSObArray::serializeOwned(CSArchive& archive, const CRuntimeClass* expected)
+{
+    return load(archive, expected, ElementKind::Owned);
+}
+
+uint32_t CSObArray::serializeReferences(CSArchive& archive, const CRuntimeClass* expected)
+{
+    return load(archive, expected, ElementKind::Reference);
+}
+
+uint32_t CSObArray::load(CSArchive& archive, const CRuntimeClass* expected, ElementKind kind)
+{
     int32_t count = 0;
     if (uint32_t status = archive.readLongSafe(count))
         return status;
@@ -220,7 +235,18 @@ uint32_t CSObArray::serialize(CSArchive& archive)
         return ReportError(Status::MemoryFull, 0, CString());
     for (int32_t i = 0; i < count; ++i) {
         CObject* object = nullptr;
-        if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(CSObject), object)) {
+        // The class of an owned or referenced element is checked here rather
+        // than by the archive, so that an owned one of another class can be
+        // deleted.
+        uint32_t status = kind == ElementKind::Owned ? archive.readOwnedObjectSafe(nullptr, object)
+            : kind == ElementKind::Reference         ? archive.readObjectReferenceSafe(nullptr, object)
+                                                     : archive.readObjectSafe(expected, object);
+        if (!status && object && !object->IsKindOf(expected)) {
+            if (kind == ElementKind::Owned)
+                archive.discardLoadedObject(object);
+            status = ReportError(Status::BadVersion);
+        }
+        if (status) {
             setSize(i);
             return status;
         }

@@ -57,8 +57,20 @@ public:
     bool contains(const CSObject* object) const { return findEqual(object) != nullptr; }
 
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The same form for a list that owns its elements: each one made by
+    // this read, of class `expected`. An element of another class is
+    // deleted and a reference back to one read before is refused; either
+    // ends the read with a status, the elements before it kept.
+    [[nodiscard]] uint32_t serializeOwned(CSArchive& archive, const CRuntimeClass* expected);
+    // The same form for a list of references to objects read before, of
+    // class `expected`; an object made here belongs to nobody and is
+    // discarded, which ends the read with a status.
+    [[nodiscard]] uint32_t serializeReferences(CSArchive& archive, const CRuntimeClass* expected);
 
 private:
+    enum class ElementKind { Any, Owned, Reference };
+    [[nodiscard]] uint32_t load(CSArchive& archive, const CRuntimeClass* expected, ElementKind kind);
+
     // Called when the block is full.
     bool addGrowing(CSObject* element);
     // Moves the elements to a block of `capacity` (>= the size) elements;

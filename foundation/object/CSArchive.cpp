@@ -222,6 +222,35 @@ uint32_t CSArchive::readObjectSafe(const CRuntimeClass* expected, CObject*& obje
     return runSafe([&] { object = ReadObject(expected); });
 }
 
+uint32_t CSArchive::readOwnedObjectSafe(const CRuntimeClass* expected, CObject*& object)
+{
+    if (uint32_t status = readObjectSafe(expected, object))
+        return status;
+    if (object && !WasLastObjectMade()) {
+        object = nullptr;
+        return ErrorCodeFromException(CArchiveException(CArchiveException::badIndex));
+    }
+    return Status::Ok;
+}
+
+uint32_t CSArchive::readObjectReferenceSafe(const CRuntimeClass* expected, CObject*& object)
+{
+    if (uint32_t status = readObjectSafe(expected, object))
+        return status;
+    if (object && WasLastObjectMade()) {
+        discardLoadedObject(object);
+        object = nullptr;
+        return ErrorCodeFromException(CArchiveException(CArchiveException::badIndex));
+    }
+    return Status::Ok;
+}
+
+void CSArchive::discardLoadedObject(CObject* object)
+{
+    ForgetLoadedObject(object);
+    delete object;
+}
+
 uint32_t CSArchive::writeClassSafe(const CRuntimeClass* runtimeClass)
 {
     return runSafe([&] { WriteClass(runtimeClass); });

@@ -65,6 +65,17 @@ public:
     [[nodiscard]] uint32_t readOptionalBSTRSafe(char16_t*& bstr);
     [[nodiscard]] uint32_t writeObjectSafe(const CObject* object);
     [[nodiscard]] uint32_t readObjectSafe(const CRuntimeClass* expected, CObject*& object);
+    // An object the reader takes ownership of: one made by this read, or
+    // null. A reference back to an object read before belongs to another
+    // owner and is damage (none given).
+    [[nodiscard]] uint32_t readOwnedObjectSafe(const CRuntimeClass* expected, CObject*& object);
+    // A reference back to an object read before, or null. An object made
+    // here would belong to nobody: it is forgotten and deleted, and that is
+    // damage.
+    [[nodiscard]] uint32_t readObjectReferenceSafe(const CRuntimeClass* expected, CObject*& object);
+    // Deletes an object this archive read (its reader gives it up); later
+    // references back to it are damage.
+    void discardLoadedObject(CObject* object);
     [[nodiscard]] uint32_t writeClassSafe(const CRuntimeClass* runtimeClass);
     [[nodiscard]] uint32_t readClassSafe(const CRuntimeClass*& runtimeClass, UINT& schema);
 

@@ -500,9 +500,19 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* sc
     return runtimeClass;
 }
 
+void CArchive::ForgetLoadedObject(const CObject* object)
+{
+    if (!object)
+        return;
+    for (LoadEntry& entry : m_loadArray)
+        if (entry.kind == EntryKind::object && entry.pointer == object)
+            entry = {nullptr, EntryKind::lost, 0};
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
     requireLoading();
+    m_lastObjectMade = false;
     UINT schema = 0;
     DWORD tag = 0;
     const CRuntimeClass* runtimeClass = ReadClass(expected, &schema, &tag);
@@ -551,5 +561,6 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected)
         delete object;
         throw;
     }
+    m_lastObjectMade = true;
     return object;
 }

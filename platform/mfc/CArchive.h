@@ -89,6 +89,12 @@ public:
     // be of class `expected` (when given). The caller owns a new object; on
     // a failure while it loads, it is deleted.
     CObject* ReadObject(const CRuntimeClass* expected);
+    // Whether the last ReadObject made its object (rather than answering a
+    // reference back to one read before, or null).
+    bool WasLastObjectMade() const { return m_lastObjectMade; }
+    // A loaded object its reader deleted: a later reference back to it is
+    // a bad index rather than a pointer to freed memory.
+    void ForgetLoadedObject(const CObject* object);
     void WriteClass(const CRuntimeClass* runtimeClass);
     // A class reference; the stored schema goes to *schema, else becomes the
     // object schema.
@@ -149,6 +155,7 @@ private:
     UINT m_nBufSize = 0;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     UINT m_nLoadDepth = 0;
+    bool m_lastObjectMade = false;
     CString m_strFileName;
 
     // Storing: object and class pointers to their indexes (1 up).

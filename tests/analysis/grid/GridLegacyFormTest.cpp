@@ -104,6 +104,10 @@ struct LegacyGroup {
     bool strangerHeading = false;
 };
 
+// A reference back to an object read before where the reader owns what it
+// reads: the archive's bad index.
+constexpr uint32_t kReferenceWhereOwned = Status::ArchiveExceptionBase + CArchiveException::badIndex;
+
 constexpr SIZE kHeadingSize{700, 240};
 constexpr SIZE kLabelSize{1440, 230};
 
@@ -216,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, LegacyGroupTest,
         GroupCase{"noObjects", LegacyGroup{0x500, 0xFF, false, false}, Status::Ok, 0xFF},
         GroupCase{"newerVersion", LegacyGroup{0x501}, Status::BadVersion, 0},
         GroupCase{"olderVersion", LegacyGroup{0x400}, Status::BadVersion, 0},
-        GroupCase{"headingOfAnotherClass", LegacyGroup{0x500, 0, true, true, true}, Status::BadVersion, 0}),
+        GroupCase{"headingReferringBack", LegacyGroup{0x500, 0, true, true, true}, kReferenceWhereOwned, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LegacyGridForm, EveryCutOfAGroupOrACellEndsWithAStatus)
@@ -481,12 +485,13 @@ TEST(LegacyGridForm, TheListsLoadInOrderAndEveryGroupRelinksItsCells)
         EXPECT_EQ(column->getCells().cell(r), cell);
     }
 
-    // A cell where a row belongs is damage; the true rows stay.
+    // A reference back to a cell where a row belongs is damage (the
+    // definition owns its rows); the rows before it stay.
     LegacyStream damaged([&](CSArchive& archive) { return writeLists(archive, grid, true); });
     StackedDefinition refused;
     EXPECT_EQ(damaged.read(&refused, [&](CSArchive& archive) { return refused.loadListsLegacy(archive); }),
-        Status::BadVersion);
-    EXPECT_EQ(refused.getRowGroupingCount(), 2);
+        kReferenceWhereOwned);
+    EXPECT_EQ(refused.getRowGroupingCount(), 1);
     EXPECT_EQ(refused.getColumnGroupingCount(), 0) << "nothing is read after the failure";
 
     for (size_t length = 0; length < stream.bytes.size(); ++length) {
@@ -556,7 +561,9 @@ struct FieldGridCase {
     const char* name;
     uint16_t version;
     uint16_t count;
-    bool stranger;
+    // 1: a reference back to the grid object in a row; 2: a new object of
+    // another class there.
+    int32_t stranger;
     uint32_t status;
 };
 
@@ -576,8 +583,9 @@ TEST_P(LegacyFieldGridTest, AVersionFiveFieldGridReadsItsRowsOfObjects)
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(2));
         status = status ? status : archive.writeLongSafe(c.stranger ? 3 : 2);
         status = status ? status : writeReportObject(archive, SIZE{900, 100});
+        LegacyGridObjectStandIn another;
         if (c.stranger)
-            status = status ? status : archive.writeObjectSafe(&grid);
+            status = status ? status : archive.writeObjectSafe(c.stranger == 1 ? &grid : &another);
         status = status ? status : writeReportObject(archive, SIZE{900, 200});
         status = status ? status : archive.writeLongSafe(1);
         return status ? status : writeReportObject(archive, SIZE{900, 300});
@@ -612,10 +620,11 @@ TEST_P(LegacyFieldGridTest, AVersionFiveFieldGridReadsItsRowsOfObjects)
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldGrids, LegacyFieldGridTest,
-    ::testing::Values(FieldGridCase{"whole", 0x500, 3, false, Status::Ok},
-        FieldGridCase{"countBeyondTheObjects", 0x500, 4, false, Status::BadVersion},
-        FieldGridCase{"anotherClassInARow", 0x500, 3, true, Status::BadVersion},
-        FieldGridCase{"newerVersion", 0x700, 3, false, Status::BadVersion}),
+    ::testing::Values(FieldGridCase{"whole", 0x500, 3, 0, Status::Ok},
+        FieldGridCase{"countBeyondTheObjects", 0x500, 4, 0, Status::BadVersion},
+        FieldGridCase{"referenceBackInARow", 0x500, 3, 1, kReferenceWhereOwned},
+        FieldGridCase{"anotherClassInARow", 0x500, 3, 2, Status::BadVersion},
+        FieldGridCase{"newerVersion", 0x700, 3, 0, Status::BadVersion}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

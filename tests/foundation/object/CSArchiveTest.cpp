@@ -309,6 +309,105 @@ TEST_F(CSArchiveTest, ObjectsRoundTripByClassNameAndBackReference)
     EXPECT_EQ(LegacyLeaf::live, liveBefore);
 }
 
+TEST_F(CSArchiveTest, OwnedAndReferencedObjectsAreToldApart)
+{
+    LegacyLeaf leaf;
+    leaf.value = 7;
+    LegacyLeaf other;
+    const std::vector<BYTE> bytes = stored([&](CSArchive& archive) {
+        EXPECT_EQ(archive.writeObjectSafe(&leaf), 0u);  // made
+        EXPECT_EQ(archive.writeObjectSafe(&leaf), 0u);  // a reference back
+        EXPECT_EQ(archive.writeObjectSafe(&other), 0u); // made
+        EXPECT_EQ(archive.writeObjectSafe(&other), 0u); // a reference back
+    });
+    const int liveBefore = LegacyLeaf::live;
+    loaded(bytes, [&](CSArchive& archive) {
+        CObject* owned = nullptr;
+        ASSERT_EQ(archive.readOwnedObjectSafe(RUNTIME_CLASS(LegacyLeaf), owned), 0u);
+        std::unique_ptr<CObject> keep(owned);
+        // An owner cannot take what another owner holds.
+        CObject* again = &leaf;
+        EXPECT_EQ(archive.readOwnedObjectSafe(RUNTIME_CLASS(LegacyLeaf), again), kBadIndex);
+        EXPECT_EQ(again, nullptr);
+        // A reference must name an object read before: one made here is
+        // dropped at once, and a later reference back to it is damage.
+        CObject* made = &leaf;
+        EXPECT_EQ(archive.readObjectReferenceSafe(RUNTIME_CLASS(LegacyLeaf), made), kBadIndex);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(LegacyLeaf::live, liveBefore + 1);
+        CObject* dangling = &leaf;
+        EXPECT_EQ(archive.readObjectSafe(RUNTIME_CLASS(LegacyLeaf), dangling), kBadIndex);
+    });
+    EXPECT_EQ(LegacyLeaf::live, liveBefore);
+}
+
+TEST_F(CSArchiveTest, ADiscardedObjectCannotBeReferencedAgain)
+{
+    LegacyLeaf leaf;
+    const std::vector<BYTE> bytes = stored([&](CSArchive& archive) {
+        EXPECT_EQ(archive.writeObjectSafe(&leaf), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&leaf), 0u);
+    });
+    loaded(bytes, [&](CSArchive& archive) {
+        CObject* read = nullptr;
+        ASSERT_EQ(archive.readOwnedObjectSafe(RUNTIME_CLASS(LegacyLeaf), read), 0u);
+        archive.discardLoadedObject(read);
+        CObject* back = nullptr;
+        EXPECT_EQ(archive.readObjectReferenceSafe(RUNTIME_CLASS(LegacyLeaf), back), kBadIndex);
+        EXPECT_EQ(back, nullptr);
+    });
+}
+
+TEST_F(CSArchiveTest, OwnedListsRefuseReferencesAndReferenceListsRefuseNewObjects)
+{
+    LegacyLeaf first;
+    LegacyLeaf second;
+    LegacyNode stranger;
+    // An owned list of the two leaves, then a list referring to them, then
+    // lists with a reference, a new object and a node where they belong.
+    const std::vector<BYTE> bytes = stored([&](CSArchive& archive) {
+        EXPECT_EQ(archive.writeLongSafe(2), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&first), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&second), 0u);
+        EXPECT_EQ(archive.writeLongSafe(2), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&second), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&first), 0u);
+        EXPECT_EQ(archive.writeLongSafe(1), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&first), 0u);
+    });
+    const int liveBefore = LegacyLeaf::live;
+    loaded(bytes, [&](CSArchive& archive) {
+        CSObjectArray owned;
+        ASSERT_EQ(owned.serializeOwned(archive, RUNTIME_CLASS(LegacyLeaf)), 0u);
+        ASSERT_EQ(owned.getSize(), 2);
+        CSObjectArray references;
+        ASSERT_EQ(references.serializeReferences(archive, RUNTIME_CLASS(LegacyLeaf)), 0u);
+        EXPECT_EQ(references.getAt(0), owned.getAt(1));
+        EXPECT_EQ(references.getAt(1), owned.getAt(0));
+        CSObjectArray twice;
+        EXPECT_EQ(twice.serializeOwned(archive, RUNTIME_CLASS(LegacyLeaf)), kBadIndex);
+        EXPECT_EQ(twice.getSize(), 0) << "never owned twice";
+        owned.deleteAll();
+    });
+    EXPECT_EQ(LegacyLeaf::live, liveBefore);
+
+    const std::vector<BYTE> foreign = stored([&](CSArchive& archive) {
+        EXPECT_EQ(archive.writeLongSafe(1), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&first), 0u);
+        EXPECT_EQ(archive.writeLongSafe(1), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(&stranger), 0u);
+    });
+    loaded(foreign, [&](CSArchive& archive) {
+        CSObjectArray references;
+        EXPECT_EQ(references.serializeReferences(archive, RUNTIME_CLASS(LegacyLeaf)), kBadIndex);
+        EXPECT_EQ(references.getSize(), 0);
+        CSObjectArray owned;
+        EXPECT_EQ(owned.serializeOwned(archive, RUNTIME_CLASS(LegacyLeaf)), Status::BadVersion);
+        EXPECT_EQ(owned.getSize(), 0) << "the node was deleted, not kept";
+    });
+    EXPECT_EQ(LegacyLeaf::live, liveBefore);
+}
+
 TEST_F(CSArchiveTest, ClassRecordsRoundTrip)
 {
     const std::vector<BYTE> bytes = stored([](CSArchive& archive) {
