@@ -1,62 +1,470 @@
 #include "data/sources/DSDataSource.h"
 
+#include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/records/DSMemoValue.h"
+#include "data/saved/SRSavedRecords.h"
+#include "data/sources/DSDataSet.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSStoredDataSource.h"
+#include "data/state/DSReportState.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(DSDataSource, CSObjectWithDependencies)
+IMPLEMENT_DYNAMIC(DSDataSource, DSDataSourceBase)
 IMPLEMENT_DYNAMIC(DSDataSourceWatcher, CSObjectWithDependencies)
 
 namespace {
 
 DSDataSourceMaker installedDataSourceMaker = nullptr;
+DSDataSourceReadingMaker installedReadingMaker = nullptr;
+DSDataSourceTotallerMaker installedTotallerMaker = nullptr;
+// Unique within the process; the first id is 1.
+std::atomic<uint32_t> uniqueIdCounter{0};
+
+thread_local uint32_t storedDataScopes = 0;
+
+DSDataSource* makeReadingDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base,
+    DSDataSet& set)
+{
+    if (DSStoredDataScope::isActive())
+        return MakeStoredDSDataSource(kind, parameters, base);
+    if (kind != DSDataSourceBase::KindDataSource && kind != DSDataSourceBase::KindDrillDown) {
+        delete parameters;
+        return nullptr;
+    }
+    auto* made = new (std::nothrow) DSDataSource(kind, parameters, base);
+    if (!made) {
+        delete parameters;
+        return nullptr;
+    }
+    made->setDefinition(set.getDefinitionInterface());
+    made->setReportState(set.getReportState());
+    if (installedReadingMaker) {
+        try {
+            made->setReading(installedReadingMaker(*made, set));
+        } catch (const std::bad_alloc&) {
+            delete made;
+            return nullptr;
+        }
+    }
+    return made;
+}
 
 } // namespace
 
+uint16_t DSReadingLayout::databaseMemoCount() const
+{
+    uint16_t count = 0;
+    for (const DSReadingField& field : databaseFields) {
+        if (field.valueType == DSValueType::Memo || field.valueType == DSValueType::PersistentMemo
+            || field.valueType == DSValueType::Blob)
+            ++count;
+    }
+    return count;
+}
+
+DSRowValue DSRowValue::ofText(std::u16string value)
+{
+    DSRowValue made;
+    made.isNull = false;
+    made.isText = true;
+    made.text = std::move(value);
+    return made;
+}
+
+DSRowValue DSRowValue::ofBytes(std::vector<uint8_t> value)
+{
+    DSRowValue made;
+    made.isNull = false;
+    made.bytes = std::move(value);
+    return made;
+}
+
+DSDataSourceTotallerMaker SetDSDataSourceTotallerMaker(DSDataSourceTotallerMaker maker)
+{
+    const DSDataSourceTotallerMaker previous = installedTotallerMaker;
+    installedTotallerMaker = maker;
+    return previous;
+}
+
+DSDataSourceTotallerMaker GetDSDataSourceTotallerMaker()
+{
+    return installedTotallerMaker;
+}
+
+// ---- construction ----
+
 DSDataSource::DSDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base)
-    : m_kind(kind), m_parameters(parameters), m_base(base)
+    : DSDataSourceBase(kind, parameters, base), m_currentRecord(this), m_constantRecord(this)
 {
 }
 
 DSDataSource::~DSDataSource()
 {
+    if (m_readingFromDatabase) {
+        m_readingFromDatabase = 0;
+        m_rowset.reset();
+        if (m_reading)
+            m_reading->closeQuery();
+    }
+    m_currentRecord.reset();
+    if (m_savedRecords) {
+        m_savedRecords->release();
+        m_savedRecords = nullptr;
+    }
     notifyDependents(DestroyedHint, nullptr);
 }
 
-uint16_t DSDataSource::getLevel() const
+void DSDataSource::setReading(std::unique_ptr<DSDataSourceReading> reading)
 {
-    return m_parameters ? m_parameters->getGroupPath().getCount() : 0;
+    m_reading = std::move(reading);
 }
 
-bool DSDataSource::hasActiveParameters() const
+void DSDataSource::setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller)
 {
-    return m_parameters
-        && (m_parameters->getDrillDownParameters() || m_parameters->getNumberOfParameters(true, false) > 0);
+    m_totaller = std::move(totaller);
 }
 
-void DSDataSource::releaseUse()
+DSDataSourceTotaller* DSDataSource::getTotaller()
 {
-    if (m_useCount > 0)
-        --m_useCount;
-    if (m_useCount == 0 && m_holdCount == 0 && m_manager)
-        m_manager->releaseDataSource(this);
+    return m_totaller.get();
 }
 
-uint32_t DSDataSource::writeKindRecord(CSRecordArchive& archive, uint16_t kind, uint16_t value)
+uint32_t DSDataSource::ensureTotaller()
 {
-    if (const uint32_t status = archive.beginRecord(KindRecordTag, RecordVersion, 4))
+    if (m_totaller || !installedTotallerMaker)
+        return Status::Ok;
+    std::unique_ptr<DSDataSourceTotaller> made;
+    if (const uint32_t status = installedTotallerMaker(*this, made))
+        return ReportError(Codes::CreateTotallerFailed, status);
+    m_totaller = std::move(made);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::createSavedRecords()
+{
+    if (!m_reading)
+        return ReportError(Status::NotSupported);
+    DSTempStreamMgr* streams = m_reading->getTempStreamManager();
+    if (!streams)
+        return ReportError(Codes::CreateSavedRecordsFailed, ReportError(Status::NotSupported));
+    const DSReadingLayout& layout = m_reading->getLayout();
+    SRSavedRecordsLayout savedLayout;
+    savedLayout.recordLength = layout.databaseRecordLength;
+    savedLayout.formulaRecordLength = layout.formulaRecordLength;
+    savedLayout.databaseMemoCount = layout.databaseMemoCount();
+    SRSavedRecords* made = SRSavedRecords::create(savedLayout, streams);
+    if (!made)
+        return ReportError(Codes::CreateSavedRecordsFailed, ReportError(Status::MemoryFull));
+    made->setInReadingOrder(true);
+    if (m_savedRecords)
+        m_savedRecords->release();
+    m_savedRecords = made;
+    return Status::Ok;
+}
+
+SRSavedRecords* DSDataSource::getSavedRecords(bool load)
+{
+    if (!m_savedRecords && m_reading && readsRecords()) {
+        if (createSavedRecords() != Status::Ok)
+            return nullptr;
+    }
+    if (load && m_savedRecords && loadSavedData(nullptr) != Status::Ok)
+        return nullptr;
+    return m_savedRecords;
+}
+
+uint32_t DSDataSource::getUniqueId()
+{
+    if (m_uniqueId == 0)
+        m_uniqueId = ++uniqueIdCounter;
+    return m_uniqueId;
+}
+
+bool DSDataSource::areResultsValid() const
+{
+    return m_totallerValid && m_savedRecordsValid && m_sortValid && m_formulasValid && m_filterValid;
+}
+
+bool DSDataSource::isComplete() const
+{
+    return m_firstPassFinished && m_savedRecordsValid && m_totallerValid && m_formulasValid && m_sortValid;
+}
+
+bool DSDataSource::hasRecords(bool includeOld) const
+{
+    (void)includeOld;
+    return m_savedRecordsValid != 0;
+}
+
+uint32_t DSDataSource::getNumberOfRecords() const
+{
+    return m_recordsSaved > m_recordsRead ? m_recordsSaved : m_recordsRead;
+}
+
+int16_t DSDataSource::getLookAheadLevel() const
+{
+    return m_useLookAheadWithPlaceholders ? m_lookAheadLevelWithPlaceholders : m_lookAheadLevel;
+}
+
+void DSDataSource::setLookAheadLevels(int16_t level, int16_t withPlaceholders, bool usePlaceholders)
+{
+    m_lookAheadLevel = level;
+    m_lookAheadLevelWithPlaceholders = withPlaceholders;
+    m_useLookAheadWithPlaceholders = usePlaceholders ? 1 : 0;
+}
+
+void DSDataSource::resetCounters()
+{
+    m_recordsRead = 0;
+    m_recordsSelected = 0;
+    m_recordsSaved = 0;
+    m_inputPosition = 0;
+    m_maximumRecordsExpected = 0;
+    m_rejectedBeforeFirstSave = 0;
+    m_endedByLimit = 0;
+}
+
+// ---- what the manager asks ----
+
+bool DSDataSource::hasData(bool includePending) const
+{
+    if (m_savedRecordsValid)
+        return true;
+    return includePending && m_recordsSaved > 0;
+}
+
+void DSDataSource::invalidate(bool regenerate)
+{
+    discardReadRecords();
+    // A data source to be read again starts from the first record; one that
+    // is only forgotten stays at its end until a report change.
+    m_endOfRecords = regenerate ? 0 : 1;
+    setHaltRequested(false);
+    setCancelledFlag(false);
+    setIncomplete(false);
+}
+
+void DSDataSource::discardReadRecords()
+{
+    if (m_readingFromDatabase)
+        (void)endReadingFromDatabase();
+    deleteLastSavedRecords();
+    if (m_savedRecords) {
+        m_savedRecords->release();
+        m_savedRecords = nullptr;
+    }
+    if (m_totaller)
+        m_totaller->discardWorkingState();
+    m_savedRecordsValid = 0;
+    m_totallerValid = 0;
+    m_sortValid = 0;
+    m_formulasValid = 0;
+    m_firstPassFinished = 0;
+    m_changesHandled = 0;
+    resetCounters();
+    m_currentRecord.reset();
+    clearTriggeredAlerts();
+}
+
+void DSDataSource::setDropRecords(bool drop)
+{
+    if (drop)
+        invalidate(false);
+}
+
+uint32_t DSDataSource::checkForChanges(bool changed)
+{
+    if (changed)
+        invalidate(true);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::getLinkValue(uint16_t level, DSLinkGroupValue& value)
+{
+    (void)level;
+    value = DSLinkGroupValue();
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::store(CSRecordArchive& archive)
+{
+    // Its records are read again when the report is opened: only the kind
+    // is kept.
+    return writeKindRecord(archive, getKind(), 0);
+}
+
+uint32_t DSDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value)
+{
+    (void)archive;
+    (void)set;
+    (void)value;
+    return Status::Ok;
+}
+
+// ---- DSRecordDataSource ----
+
+uint8_t* DSDataSource::lendBuffer(uint32_t size)
+{
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size ? size : 1]());
+    if (!buffer)
+        return nullptr;
+    uint8_t* lent = buffer.get();
+    m_lentBuffers.emplace(lent, std::move(buffer));
+    return lent;
+}
+
+void DSDataSource::releaseRowBuffer(uint8_t* buffer)
+{
+    m_lentBuffers.erase(buffer);
+}
+
+void DSDataSource::releaseFormulaBuffer(uint8_t* buffer)
+{
+    m_lentBuffers.erase(buffer);
+}
+
+uint32_t DSDataSource::fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos)
+{
+    (void)wantMemos;
+    if (!wantRow && !wantFormulas)
+        return Status::Ok;
+    auto* recurring = dynamic_cast<DSRecurringRecord*>(&record);
+    if (!recurring)
+        return ReportError(Status::NotSupported);
+    if (record.getRowBuffer() || record.getFormulaBuffer())
+        return Status::Ok;
+    const uint32_t tag = record.getRowTag();
+    return readSavedRecord(tag, *recurring);
+}
+
+uint32_t DSDataSource::loadLongValue(DSRecord& record, DSMemoValue& memoValue)
+{
+    (void)record;
+    return memoValue.isLoaded() ? Status::Ok : ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataSource::getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item)
+{
+    item = nullptr;
+    DSReportState* state = getReportState();
+    if (!state)
+        return ReportError(Status::NotSupported);
+    item = state->findPlacedItem(reinterpret_cast<const RDFieldDefinitionInterface*>(field));
+    return Status::Ok;
+}
+
+const DSRecordLayout* DSDataSource::getRecordLayout()
+{
+    DSReportState* state = getReportState();
+    return state ? state->getRecordLayout() : nullptr;
+}
+
+uint32_t DSDataSource::fillPrintTimeValues(DSRecurringRecord& record, uint16_t groupLevel)
+{
+    (void)record;
+    (void)groupLevel;
+    return Status::Ok;
+}
+
+bool DSDataSource::isIndependentOfPrintState(RDFieldDefinition* formula)
+{
+    (void)formula;
+    return false;
+}
+
+uint32_t DSDataSource::evaluatePrintTimeFormula(RDFieldDefinition* formula, DSRecurringRecord& record,
+    const void*& value)
+{
+    (void)formula;
+    (void)record;
+    value = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+int32_t DSDataSource::getConstantItemCount(bool formulas)
+{
+    (void)formulas;
+    return 0;
+}
+
+DSFieldOffsetItem* DSDataSource::getConstantItem(bool formulas, int32_t index)
+{
+    (void)formulas;
+    (void)index;
+    return nullptr;
+}
+
+// ---- FormulaDataSource ----
+
+uint32_t DSDataSource::getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
+{
+    (void)field;
+    values = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataSource::getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
+{
+    (void)field;
+    value = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataSource::getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
+{
+    (void)field;
+    values = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataSource::getFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
+{
+    value = nullptr;
+    DSFieldDataValue* dataValue = nullptr;
+    if (const uint32_t status = m_currentRecord.getFieldValue(field, dataValue))
         return status;
-    if (const uint32_t status = archive.writePackedWord(static_cast<uint32_t>(kind)))
-        return status;
-    if (const uint32_t status = archive.writeWord(value))
-        return status;
-    return archive.endRecord();
+    (void)dataValue;
+    return ReportError(Status::NotSupported);
 }
 
-DSDataSourceWatcher::DSDataSourceWatcher(DSDataSource* dataSource)
+uint32_t DSDataSource::getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
+{
+    (void)field;
+    values = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataSource::getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
+{
+    (void)field;
+    value = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+bool DSDataSource::isOnFirstRecord()
+{
+    return m_currentRecord.getRowTag() == 0;
+}
+
+bool DSDataSource::isOnLastRecord()
+{
+    return m_endOfRecords && m_recordsSaved > 0 && m_currentRecord.getRowTag() + 1 >= m_recordsSaved;
+}
+
+uint32_t DSDataSource::getDrillDownGroupLevel(uint16_t& level)
+{
+    level = getLevel();
+    return Status::Ok;
+}
+
+// ---- the watcher and the makers ----
+
+DSDataSourceWatcher::DSDataSourceWatcher(DSDataSourceBase* dataSource)
     : m_armed(dataSource ? 1 : 0), m_dataSource(dataSource)
 {
     if (m_dataSource)
@@ -71,7 +479,7 @@ DSDataSourceWatcher::~DSDataSourceWatcher()
 
 void DSDataSourceWatcher::update(CSObject* sender, int32_t hint, void*)
 {
-    if (hint == DSDataSource::DestroyedHint && m_dataSource && sender == m_dataSource)
+    if (hint == DSDataSourceBase::DestroyedHint && m_dataSource && sender == m_dataSource)
         m_dataSource = nullptr;
 }
 
@@ -87,7 +495,12 @@ DSDataSource* MakeDSDataSource(uint16_t kind, DSDataSourceParameters* parameters
 {
     if (installedDataSourceMaker)
         return installedDataSourceMaker(kind, parameters, base, set);
-    if (kind != DSDataSource::KindDataSource && kind != DSDataSource::KindDrillDown) {
+    return MakeStoredDSDataSource(kind, parameters, base);
+}
+
+DSDataSource* MakeStoredDSDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base)
+{
+    if (kind != DSDataSourceBase::KindDataSource && kind != DSDataSourceBase::KindDrillDown) {
         delete parameters;
         return nullptr;
     }
@@ -95,4 +508,25 @@ DSDataSource* MakeDSDataSource(uint16_t kind, DSDataSourceParameters* parameters
     if (!made)
         delete parameters;
     return made;
+}
+
+DSStoredDataScope::DSStoredDataScope()
+{
+    ++storedDataScopes;
+}
+
+DSStoredDataScope::~DSStoredDataScope()
+{
+    --storedDataScopes;
+}
+
+bool DSStoredDataScope::isActive()
+{
+    return storedDataScopes > 0;
+}
+
+void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker)
+{
+    installedReadingMaker = readingMaker;
+    (void)SetDSDataSourceMaker(&makeReadingDataSource);
 }

@@ -1,145 +1,302 @@
 #pragma once
-// What the data-source manager needs of a data source: the object that
-// reads a document's records for one parameter set, keeps them as saved
-// data and writes itself into the "DataSourceManager" stream. The reading
-// itself belongs to the implementations; the manager creates them through
-// an installed maker (DSDataSourceMaker.h) and owns every one it holds.
+// The data source that reads records: the first pass over the rows of the
+// report's query (or dummy values when the report has no database), the
+// selection of each record, the totaller it feeds and the saved records it
+// fills, and the reading of those records afterwards, one by number.
 //
-// A data source is shared by use counts (its users) and holds (objects
-// that must keep it); releasing the last use while nothing holds it hands
-// it back to its manager, which deletes it. Observers registered with
-// addDependent hear hint 2 when it is destroyed.
-#include "foundation/containers/CSObjectWithDependencies.h"
+// The first pass is cooperative: startBackgroundProcessing runs it to its
+// end, continueFirstPass adds at most 1000 accepted records a call, and
+// readRecord reads just 100 records beyond the one it is asked for (or the
+// whole pass first when two passes are needed). Between records the data
+// source polls the host's event loop (DSDataSourceBase), so a cancel or a
+// halt can arrive mid-pass; a cancelled read asks the host whether to keep
+// the records read so far.
+//
+// What the passes ask of the report, the query engine and the totaller
+// goes through DSDataSourceReading.h. The manager makes data sources
+// through the installed maker; a data source a report file brought with
+// its saved data is a DSStoredDataSource, a reading data source that keeps
+// those streams as they were.
+#include "data/records/DSConstantRecord.h"
+#include "data/records/DSRecordDataSource.h"
+#include "data/records/DSRecurringRecord.h"
+#include "data/sources/DSDataSourceBase.h"
+#include "data/sources/DSDataSourceReading.h"
+#include "report/formulas/FormulaDataSource.h"
 
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include <atomic>
+#include <unordered_map>
 
-class CSRecordArchive;
-class DSDataSet;
-class DSDataSourceParameters;
-class DSEngineDataSourceManager;
-struct DSLinkFieldRange;
+class SRSavedRecords;
 
-// The current group value of a data source at one level of a parameter
-// path, as a linked data source asks its parent for it: the field's value
-// type (9 date, 10 time, 15 date-time; any other is one value), the date
-// and time parts, the group's period condition and the value's bytes for
-// the other types.
-struct DSLinkGroupValue {
-    int32_t type = -1;
-    bool isNull = true;
-    int32_t date = -1;
-    int32_t time = -1;
-    int32_t condition = 0;
-    std::vector<uint8_t> bytes;
-};
-
-class DSDataSource : public CSObjectWithDependencies {
+class DSDataSource : public DSDataSourceBase, public DSRecordDataSource, public FormulaDataSource {
     DECLARE_DYNAMIC(DSDataSource)
 public:
-    // The packed kinds of record 54.
-    static constexpr uint16_t KindDataSource = 1;
-    static constexpr uint16_t KindDrillDown = 2;
-    // The record that opens a data source's own records.
-    static constexpr uint16_t KindRecordTag = 54;
-    static constexpr uint16_t RecordVersion = 0x0701;
-    // The observer hint of a destroyed data source.
-    static constexpr int32_t DestroyedHint = 2;
+    // One continueFirstPass call adds at most this many accepted records.
+    static constexpr uint32_t RecordsPerContinuation = 1000;
+    // readRecord reads this many records beyond the one it is asked for.
+    static constexpr uint32_t ReadAhead = 100;
+    // The records of dummy values.
+    static constexpr uint32_t DummyRecordCount = 10;
+    // A string longer than this (bytes with its terminator) goes into a
+    // memo value beside the record, its place holding the long-value mark.
+    static constexpr uint32_t LongestBufferedString = 512;
+    static constexpr uint32_t LongValueMark = 0xFFFFFFFFu;
+    // The version of the totaller stream written now.
+    static constexpr uint16_t TotallerStreamVersion = 0x900;
+
+    // The data source's own codes (each wraps its cause).
+    struct Codes {
+        static constexpr uint32_t ReadRecordFailed = 29697;
+        static constexpr uint32_t RestoreFormulaStateFailed = 29699;
+        static constexpr uint32_t CreateSavedRecordsFailed = 29700;
+        static constexpr uint32_t FetchFailed = 29701;
+        static constexpr uint32_t ReportChangeFailed = 29706;
+        static constexpr uint32_t FirstPassFailed = 29717;
+        static constexpr uint32_t BackgroundProcessingFailed = 29718;
+        static constexpr uint32_t ReadingFailed = 29719;
+        static constexpr uint32_t FormulaSnapshotFailed = 29720;
+        static constexpr uint32_t InvalidateFormulasFailed = 29724;
+        static constexpr uint32_t TotallerFeedFailed = 29727;
+        static constexpr uint32_t CannotOpenDatabase = 29729;
+        static constexpr uint32_t ConstantFormulasFailed = 29735;
+        static constexpr uint32_t RecurringFormulasFailed = 29736;
+        static constexpr uint32_t RecordSelectionFailed = 29738;
+        static constexpr uint32_t GroupSelectionFailed = 29739;
+        static constexpr uint32_t InvalidateSavedRecordsFailed = 29740;
+        static constexpr uint32_t BeginReadingFailed = 29741;
+        static constexpr uint32_t EndReadingFailed = 29742;
+        static constexpr uint32_t ConstantRecordFailed = 29743;
+        static constexpr uint32_t ConditionsFailed = 29745;
+        static constexpr uint32_t CleanupFailed = 29746;
+        static constexpr uint32_t CreateTotallerFailed = 29747;
+        static constexpr uint32_t LoadFailed = 29748;
+        static constexpr uint32_t ProcessingLimitReached = 31822;
+    };
 
     // Takes `parameters` (may be none); `base` is the data source this one
-    // reads through (none: itself).
+    // reads through (none: itself). It reads nothing until it is given
+    // what it reads (setReading).
     DSDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base);
+    // Ends a running read, releases the saved records and tells the
+    // dependants that it goes away.
     ~DSDataSource() override;
-    DSDataSource(const DSDataSource&) = delete;
-    DSDataSource& operator=(const DSDataSource&) = delete;
 
-    uint16_t getKind() const { return m_kind; }
-    DSDataSourceParameters* getParameters() const { return m_parameters.get(); }
-    // The length of the parameters' group path.
-    uint16_t getLevel() const;
-    DSDataSource* getBaseDataSource() { return m_base ? m_base : this; }
-    void setBaseDataSource(DSDataSource* base) { m_base = base == this ? nullptr : base; }
-    bool isOwnBase() const { return m_base == nullptr; }
-    // Parameters with values in use, or a drill-down.
-    bool hasActiveParameters() const;
+    DSDataSource* getBaseDataSource() { return static_cast<DSDataSource*>(DSDataSourceBase::getBaseDataSource()); }
+    void setBaseDataSource(DSDataSource* base) { DSDataSourceBase::setBaseDataSource(base); }
 
-    DSEngineDataSourceManager* getManager() const { return m_manager; }
-    void setManager(DSEngineDataSourceManager* manager) { m_manager = manager; }
+    // Takes the report's side of the reading.
+    void setReading(std::unique_ptr<DSDataSourceReading> reading);
+    DSDataSourceReading* getReading() const { return m_reading.get(); }
+    // Takes a totaller (none: the installed maker makes one when a read
+    // starts).
+    void setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller);
+    DSDataSourceTotaller* getTotaller();
 
-    uint16_t getUseCount() const { return m_useCount; }
-    uint16_t getHoldCount() const { return m_holdCount; }
-    void addUse() { ++m_useCount; }
-    // One use less; the last use with no hold left gives the data source
-    // back to its manager, which deletes it: do not touch it afterwards.
-    void releaseUse();
-    void hold() { ++m_holdCount; }
-    void releaseHold()
-    {
-        if (m_holdCount > 0)
-            --m_holdCount;
-    }
+    // ---- the first pass ----
+    [[nodiscard]] uint32_t startBackgroundProcessing() override { return startBackgroundProcessing(nullptr, 0, false); }
+    [[nodiscard]] uint32_t startBackgroundProcessing(CSStatusSink* sink, uint32_t recordLimit, bool limitOn);
+    // Reads up to 1000 more accepted records; `done` once the pass ended
+    // (in this call or before) or was halted or cancelled. `cancelFlag`,
+    // when given, stops the read as soon as it is not 0.
+    [[nodiscard]] uint32_t continueFirstPass(bool& done, const std::atomic<uint32_t>* cancelFlag = nullptr);
+    // stopRecord 0: no stop; else the read stops once more than stopRecord
+    // records were saved.
+    [[nodiscard]] uint32_t DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool pollWhenDone,
+        const std::atomic<uint32_t>* cancelFlag);
+    // The first acceptable record at or after (`forward`) or at or before
+    // `recordNumber`, which becomes its number; `pastEnd` when there is
+    // none (a read beyond the last record leaves the number at the records
+    // saved). Forward, a number above `limit` is past the end; backward,
+    // one at or below it.
+    [[nodiscard]] uint32_t readRecord(uint32_t& recordNumber, DSRecurringRecord& record, bool& pastEnd,
+        CSStatusSink* sink, bool applyGroupSelection, uint32_t limit, bool forward);
+    [[nodiscard]] uint32_t loadSavedData(CSStatusSink* sink);
+    bool handleCancel(bool keep) override;
+    // Halts the data source with its pass marked finished; `code` (or 29746
+    // when ending the read failed).
+    [[nodiscard]] uint32_t dataSourceErrorCleanup(uint32_t code);
+    bool checkProcessingLimits(uint32_t recordsRead, bool atEnd, bool fromDatabase) override;
+    void setCancelled(bool value, bool children) override;
 
-    // ---- what an implementation supplies ----
-    // Whether it holds data: its records, its saved data, or with
-    // `includePending` data still being read.
-    virtual bool hasData(bool includePending) const = 0;
-    virtual bool isReadComplete() const = 0;
-    // Reads (or goes on reading) its records; a status.
-    [[nodiscard]] virtual uint32_t startBackgroundProcessing() = 0;
-    // Whether the last read ended at a reading limit rather than at the end
-    // of the data.
-    virtual bool wasEndedByLimit() const = 0;
-    // Forgets its data (`regenerate`: it is to be read again).
-    virtual void invalidate(bool regenerate) = 0;
-    virtual void setDropTotals(bool drop) = 0;
-    virtual void setDropRecords(bool drop) = 0;
-    virtual uint32_t getNumberOfSavedRecords() const = 0;
-    // Whether its saved data has been converted to Unicode.
-    virtual bool isUnicodeConverted() const { return true; }
-    // The set's check of its data sources after the report was compared
-    // with what the data was made for (`changed`: it was not the same).
-    [[nodiscard]] virtual uint32_t checkForChanges(bool changed) = 0;
-    // Its current group value at `level` of a linked data source's path.
-    [[nodiscard]] virtual uint32_t getLinkValue(uint16_t level, DSLinkGroupValue& value) = 0;
-    // Takes the ranges its parent's current groups impose on a linked
-    // read, outermost first.
-    virtual void setLinkFieldRanges(std::vector<DSLinkFieldRange> ranges) { (void)ranges; }
-    // Writes its records, opening with record 54 (writeKindRecord).
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override = 0;
-    // Reads what store wrote after record 54 (whose 16-bit value is
-    // `value`), for the data set `set`.
-    [[nodiscard]] virtual uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) = 0;
-    // The work the manager passes on to every data source; each a status.
-    // Makes the saved data it wrote with the file its own.
-    [[nodiscard]] virtual uint32_t commitSavedData() { return 0; }
-    // Its saved data is to be written anew at the next store.
-    [[nodiscard]] virtual uint32_t markForRewrite() { return 0; }
-    // Before the document stores with data.
-    [[nodiscard]] virtual uint32_t prepareForStore() { return 0; }
-    // The totals it read no longer hold.
-    [[nodiscard]] virtual uint32_t notifyTotalsChanged() { return 0; }
-    // Where its saved data lies in the file's saved data as a whole: an
-    // offset and a length, a shift to apply when the data before it moved,
-    // and whether it is already in place.
-    virtual uint32_t getSavedDataOffset() const { return 0; }
-    virtual uint32_t getSavedDataLength() const { return 0; }
-    virtual void setSavedDataShift(uint32_t shift) { (void)shift; }
-    virtual bool isSavedDataPlaced() const { return true; }
-    // The saved data it keeps, for listings: how many streams of saved data
-    // it has (0: none).
-    virtual int32_t getSavedStreamCount() const { return 0; }
+    // ---- reading (the loop of the first pass) ----
+    [[nodiscard]] uint32_t readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
+        const std::atomic<uint32_t>* cancelFlag);
+    [[nodiscard]] uint32_t beginReadingFromDatabase();
+    [[nodiscard]] uint32_t endReadingFromDatabase();
+    void deleteLastSavedRecords();
+    // Places `value` in `buffer` at `field`'s place: its value-present bit,
+    // its bytes; a text longer than LongestBufferedString bytes becomes a
+    // memo value of `memos` (the field number its index) and its place
+    // holds 2 zero bytes and the long-value mark. 14594.
+    [[nodiscard]] static uint32_t placeValue(const DSReadingField& field, const DSRowValue& value,
+        std::vector<uint8_t>& buffer, DSMemoValCollection& memos);
+    // A dummy value of internal value type `type` (`index` the running
+    // count of string fields); false for a type that has none.
+    bool generateDummyValue(uint16_t type, DSRowValue& value, uint32_t index);
 
-    // Record 54: the packed kind and the 16-bit value.
-    [[nodiscard]] static uint32_t writeKindRecord(CSRecordArchive& archive, uint16_t kind, uint16_t value);
+    // ---- state ----
+    bool isFirstPassFinished() const { return m_firstPassFinished != 0; }
+    bool isEndOfRecords() const { return m_endOfRecords != 0; }
+    bool isReadingFromDatabase() const { return m_readingFromDatabase != 0; }
+    bool areSavedRecordsValid() const { return m_savedRecordsValid != 0; }
+    bool isTotallerValid() const { return m_totallerValid != 0; }
+    bool isSortValid() const { return m_sortValid != 0; }
+    bool areFormulasValid() const { return m_formulasValid != 0; }
+    bool isFilterValid() const { return m_filterValid != 0; }
+    bool areRecordsPreSorted() const { return m_recordsPreSorted != 0; }
+    bool isTwoPassesNeeded() const { return m_twoPassesNeeded != 0; }
+    void setTwoPassesNeeded(bool value) { m_twoPassesNeeded = value ? 1 : 0; }
+    bool isEvaluatingSelectionLocally() const { return m_evaluateSelectionLocally != 0; }
+    bool isStartingBackgroundProcessing() const { return m_startingBackgroundProcessing != 0; }
+    // Totaller, saved records, sort, formulas and filter all valid.
+    bool areResultsValid() const;
+    bool isComplete() const override;
+    bool hasRecords(bool includeOld) const;
+    uint32_t getRecordsRead() const { return m_recordsRead; }
+    uint32_t getRecordsSelected() const { return m_recordsSelected; }
+    uint32_t getRecordsSaved() const { return m_recordsSaved; }
+    uint32_t getMaximumRecordsExpected() const { return m_maximumRecordsExpected; }
+    uint32_t getNumberOfSelectedRecords() const { return m_recordsSelected; }
+    uint32_t getNumberOfRecords() const override;
+    // The look-ahead level (-1: none), with or without placeholders by the
+    // data source's choice.
+    int16_t getLookAheadLevel() const;
+    void setLookAheadLevels(int16_t level, int16_t withPlaceholders, bool usePlaceholders);
+    // The saved records (loading what the report brought with `load`).
+    SRSavedRecords* getSavedRecords(bool load);
+    // The saved record `recordNumber` into `record` (its buffers and memo
+    // values). 29697 with the cause.
+    [[nodiscard]] uint32_t readSavedRecord(uint32_t recordNumber, DSRecurringRecord& record);
+    DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
+    int32_t getDataDate() const { return m_dataDate; }
+    int32_t getDataTime() const { return m_dataTime; }
+    uint32_t getUniqueId();
+    bool wasEndedByLimit() const override { return m_endedByLimit != 0; }
+
+    // ---- what the manager asks ----
+    bool hasData(bool includePending) const override;
+    bool isReadComplete() const override { return isComplete(); }
+    void invalidate(bool regenerate) override;
+    void setDropTotals(bool drop) override { m_dropTotals = drop ? 1 : 0; }
+    void setDropRecords(bool drop) override;
+    uint32_t getNumberOfSavedRecords() const override { return m_recordsSaved; }
+    [[nodiscard]] uint32_t checkForChanges(bool changed) override;
+    [[nodiscard]] uint32_t getLinkValue(uint16_t level, DSLinkGroupValue& value) override;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) override;
+
+    // ---- DSRecordDataSource ----
+    [[nodiscard]] uint32_t fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos) override;
+    [[nodiscard]] uint32_t loadLongValue(DSRecord& record, DSMemoValue& memoValue) override;
+    void releaseRowBuffer(uint8_t* buffer) override;
+    void releaseFormulaBuffer(uint8_t* buffer) override;
+    [[nodiscard]] uint32_t getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) override;
+    DSConstantRecord* getConstantRecord() override { return &m_constantRecord; }
+    const DSRecordLayout* getRecordLayout() override;
+    [[nodiscard]] uint32_t fillPrintTimeValues(DSRecurringRecord& record, uint16_t groupLevel) override;
+    bool getConvertNullFieldToDefault() override { return false; }
+    bool getConvertOtherNullsToDefault() override { return false; }
+    bool isIndependentOfPrintState(RDFieldDefinition* formula) override;
+    [[nodiscard]] uint32_t evaluatePrintTimeFormula(RDFieldDefinition* formula, DSRecurringRecord& record,
+        const void*& value) override;
+    int32_t getConstantItemCount(bool formulas) override;
+    DSFieldOffsetItem* getConstantItem(bool formulas, int32_t index) override;
+
+    // ---- FormulaDataSource ----
+    void addRef() override { addUse(); }
+    void release() override { releaseUse(); }
+    FLFormulaState* getFormulaState() override { return nullptr; }
+    [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
+    [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
+    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
+    [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
+    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
+    [[nodiscard]] uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
+    bool isInRepeatedGroupHeader() override { return false; }
+    bool isOnFirstRecord() override;
+    bool isOnLastRecord() override;
+    [[nodiscard]] uint32_t getDrillDownGroupLevel(uint16_t& level) override;
+    uint32_t getJobId() override { return getUniqueId(); }
+
+protected:
+    // Whether the data source is of a file's saved data (no reading).
+    virtual bool readsRecords() const { return true; }
 
 private:
-    uint16_t m_kind;
-    std::unique_ptr<DSDataSourceParameters> m_parameters;
-    DSDataSource* m_base;
-    DSEngineDataSourceManager* m_manager = nullptr;
-    uint16_t m_useCount = 0;
-    uint16_t m_holdCount = 0;
+    [[nodiscard]] uint32_t createSavedRecords();
+    // Lets go of what the pass read (records, totals, alerts), leaving the
+    // halt and cancel state as it is.
+    void discardReadRecords();
+    [[nodiscard]] uint32_t ensureTotaller();
+    [[nodiscard]] uint32_t prepareRecordBuffers(DSRecurringRecord& record, bool database, bool formulas);
+    [[nodiscard]] uint32_t fetchNextRecord();
+    [[nodiscard]] uint32_t readRowIntoRecord();
+    [[nodiscard]] uint32_t generateDummyRecord();
+    [[nodiscard]] uint32_t readMemoValues();
+    [[nodiscard]] uint32_t evaluateRecurringFormulas();
+    [[nodiscard]] uint32_t evaluateRecordSelection(bool& passes);
+    [[nodiscard]] uint32_t evaluateRecordConditions(bool& passes);
+    [[nodiscard]] uint32_t feedTotaller();
+    [[nodiscard]] uint32_t evaluateRecordAlerts();
+    [[nodiscard]] uint32_t saveCurrentRecord();
+    void reportStatus(CSStatusSink* sink);
+    void reportEndStatus(CSStatusSink* sink);
+    [[nodiscard]] uint32_t finishRead(CSStatusSink* sink);
+    // Wraps the current failure in `code` and cleans up.
+    [[nodiscard]] uint32_t failWithCleanup(uint32_t code, uint32_t cause);
+    CSStatusSink* sinkOr(CSStatusSink* sink) const { return sink ? sink : getStatusSink(); }
+    uint8_t* lendBuffer(uint32_t size);
+    uint32_t nextRandom();
+    void resetCounters();
+
+    std::unique_ptr<DSDataSourceReading> m_reading;
+    std::unique_ptr<DSDataSourceTotaller> m_totaller;
+    std::unique_ptr<DSDataSourceRowset> m_rowset;
+    SRSavedRecords* m_savedRecords = nullptr;
+    DSRecurringRecord m_currentRecord;
+    DSConstantRecord m_constantRecord;
+    std::vector<uint8_t> m_databaseBuffer;
+    std::vector<uint8_t> m_formulaBuffer;
+    std::unordered_map<uint8_t*, std::unique_ptr<uint8_t[]>> m_lentBuffers;
+
+    uint16_t m_twoPassesNeeded = 0;
+    uint16_t m_endOfRecords = 1;
+    uint16_t m_readingFromDatabase = 0;
+    uint32_t m_uniqueId = 0;
+    uint16_t m_firstPassFinished = 0;
+    uint16_t m_savedRecordsValid = 0;
+    uint16_t m_totallerValid = 0;
+    uint16_t m_sortValid = 0;
+    uint16_t m_formulasValid = 0;
+    uint16_t m_filterValid = 1;
+    uint16_t m_recordsPreSorted = 0;
+    uint16_t m_startingBackgroundProcessing = 0;
+    uint16_t m_evaluateSelectionLocally = 0;
+    uint16_t m_buildFilterInSeparatePass = 0;
+    uint16_t m_changesHandled = 0;
+    uint16_t m_readMemoValuesFirst = 0;
+    uint16_t m_recordLimitOn = 0;
+    uint32_t m_recordLimit = 0;
+    uint32_t m_recordsSaved = 0;
+    uint32_t m_inputPosition = 0;
+    uint32_t m_recordsRead = 0;
+    uint32_t m_recordsSelected = 0;
+    uint32_t m_maximumRecordsExpected = 0;
+    int32_t m_dataDate = -1;
+    int32_t m_dataTime = -1;
+    int16_t m_lookAheadLevel = -1;
+    int16_t m_lookAheadLevelWithPlaceholders = -1;
+    uint16_t m_useLookAheadWithPlaceholders = 0;
+    uint16_t m_totallerInMemory = 1;
+    uint16_t m_totallerStreamVersion = TotallerStreamVersion;
+    uint16_t m_recordsConverted = 1;
+    uint16_t m_totallerConverted = 1;
+    uint16_t m_selectionChanged = 1;
+    uint16_t m_endedByLimit = 0;
+    uint16_t m_dropTotals = 0;
+    uint16_t m_rejectedBeforeFirstSave = 0;
+    uint32_t m_randomState = 0x2545F491u;
 };
 
 // A short-lived observer of one data source: it loses the data source when
@@ -147,26 +304,27 @@ private:
 class DSDataSourceWatcher : public CSObjectWithDependencies {
     DECLARE_DYNAMIC(DSDataSourceWatcher)
 public:
-    explicit DSDataSourceWatcher(DSDataSource* dataSource);
+    explicit DSDataSourceWatcher(DSDataSourceBase* dataSource);
     ~DSDataSourceWatcher() override;
     DSDataSourceWatcher(const DSDataSourceWatcher&) = delete;
     DSDataSourceWatcher& operator=(const DSDataSourceWatcher&) = delete;
 
     bool isArmed() const { return m_armed != 0; }
     // None once the watched data source was destroyed.
-    DSDataSource* getDataSource() const { return m_dataSource; }
+    DSDataSourceBase* getDataSource() const { return m_dataSource; }
     void update(CSObject* sender, int32_t hint, void* data) override;
 
 private:
     uint16_t m_armed;
-    DSDataSource* m_dataSource;
+    DSDataSourceBase* m_dataSource;
 };
 
 // Makes the data source of `kind` (KindDataSource or KindDrillDown) for
 // the data set `set`, taking `parameters`; none when memory runs out or the
-// kind is unknown. The data engine's reader installs its maker; until then
-// the stored data source (DSStoredDataSource.h) serves, which reads
-// nothing and keeps the saved data a file brought.
+// kind is unknown. The engine module installs the maker of reading data
+// sources (InstallReadingDataSources); until then the stored data source
+// (DSStoredDataSource.h) serves, which reads nothing and keeps the saved
+// data a file brought.
 using DSDataSourceMaker = DSDataSource* (*)(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base,
     DSDataSet& set);
 // Installs `maker` (none: the stored data source); returns the previous one.
@@ -174,3 +332,22 @@ DSDataSourceMaker SetDSDataSourceMaker(DSDataSourceMaker maker);
 // Through the installed maker; `parameters` is deleted when none is made.
 DSDataSource* MakeDSDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base,
     DSDataSet& set);
+// While one lives on a thread, the installed reading maker makes stored
+// data sources there: the manager loads a file's data sources under one.
+class DSStoredDataScope {
+public:
+    DSStoredDataScope();
+    ~DSStoredDataScope();
+    DSStoredDataScope(const DSStoredDataScope&) = delete;
+    DSStoredDataScope& operator=(const DSStoredDataScope&) = delete;
+    static bool isActive();
+};
+
+// A stored data source for what a report file brought; `parameters` is
+// deleted when none is made.
+DSDataSource* MakeStoredDSDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base);
+// The maker of reading data sources: each gets its data set's definition
+// and report state, and reads through `readingMaker` (none: the data source
+// reads nothing until given its reading).
+using DSDataSourceReadingMaker = std::unique_ptr<DSDataSourceReading> (*)(DSDataSource& dataSource, DSDataSet& set);
+void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker);

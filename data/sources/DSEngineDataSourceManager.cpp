@@ -531,6 +531,35 @@ void DSEngineDataSourceManager::releaseDataSource(DSDataSource* dataSource)
         markAllDataSetsForCheck();
 }
 
+void DSEngineDataSourceManager::releaseDataSource(DSDataSourceBase* dataSource)
+{
+    const auto found = std::find_if(m_dataSources.begin(), m_dataSources.end(),
+        [dataSource](const DSDataSource* listed) { return static_cast<const DSDataSourceBase*>(listed) == dataSource; });
+    if (found != m_dataSources.end())
+        releaseDataSource(*found);
+}
+
+void DSEngineDataSourceManager::deleteUnattachedSubreportDataSources(RDReportDocument* document)
+{
+    if (document != getDocument())
+        return;
+    for (int32_t i = 0; i < subreportCount(); ++i) {
+        DSEngineDataSourceManager* manager = subreportManager(i);
+        if (!manager)
+            continue;
+        RDReportDocument* subreport = manager->getDocument();
+        for (size_t j = manager->m_dataSources.size(); j-- > 0;) {
+            if (j >= manager->m_dataSources.size())
+                continue;
+            DSDataSource* dataSource = manager->m_dataSources[j];
+            if (dataSource->getDocument() == subreport && dataSource->getAttachCount() == 0) {
+                manager->deleteDataSourceAt(j);
+                j = manager->m_dataSources.size();
+            }
+        }
+    }
+}
+
 void DSEngineDataSourceManager::deleteDataSourcesFromLevel(uint16_t start)
 {
     for (size_t i = m_dataSources.size(); i-- > 0;) {

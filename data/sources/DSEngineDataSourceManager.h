@@ -237,6 +237,10 @@ public:
     // Removes and deletes it; when none is left every set is marked for a
     // check.
     void releaseDataSource(DSDataSource* dataSource);
+    void releaseDataSource(DSDataSourceBase* dataSource);
+    // Deletes the data sources of the subreport documents of `document`
+    // that no data source attaches any more.
+    void deleteUnattachedSubreportDataSources(RDReportDocument* document);
     // The data sources whose level + 1 is at or above `start` go.
     void deleteDataSourcesFromLevel(uint16_t start);
     [[nodiscard]] uint32_t releaseDataSourcesWithoutData();

@@ -236,6 +236,9 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
             auto* parameters = new (std::nothrow) DSDataSourceParameters(getDocument(), nullptr);
             if (!parameters)
                 return ReportError(Status::MemoryFull);
+            // What the file brought is kept as it was, whatever maker is
+            // installed for reading.
+            const DSStoredDataScope stored;
             DSDataSource* dataSource = MakeDSDataSource(kind, parameters, nullptr, *set);
             if (!dataSource)
                 return ReportError(Status::MemoryFull);

@@ -1,6 +1,7 @@
 #pragma once
-// The data source that serves until the data engine's reader is installed:
-// it reads no records, but keeps what a report file saved for it. Its
+// The data source of what a report file brought, and the one that serves
+// until the data engine's reader is installed: it reads no records, but
+// keeps what a report file saved for it. Its
 // records in the "DataSourceManager" stream are record 54, its parameter
 // set (record 48 and its children) when it has one, and record 56 naming
 // the streams of its saved data; on loading it takes a copy of those
@@ -54,6 +55,9 @@ public:
     const std::vector<SavedStream>& getSavedStreams() const { return m_streams; }
     // Takes a stream's bytes as saved data (for a reader that made them).
     void addSavedStream(const CString& baseName, std::vector<uint8_t> bytes);
+
+protected:
+    bool readsRecords() const override { return false; }
 
 private:
     [[nodiscard]] uint32_t readStreams(CSRecordArchive& archive, std::vector<DSNamedStream>& names);

@@ -1,0 +1,205 @@
+#pragma once
+// What a reading data source asks of the report it reads and of the layers
+// around it, one interface each, so that the passes themselves know
+// nothing of the query engine, the formula interpreter or the totaller:
+//
+// - DSDataSourceRowset: the rows of the running database query, one at a
+//   time, each value by the index of its field in the reading layout.
+// - DSDataSourceReading: the report's side of a read: the record layout,
+//   whether there is a database at all (dummy values otherwise), opening
+//   the query, the formulas evaluated per record (recurring formulas,
+//   record, view-time and group selection, the per-record conditions, the
+//   alerts), the processing limits and where saved batches go.
+// - DSDataSourceTotaller: the totaller the accepted records are fed to.
+//   The totals layer installs the maker (InstallDataSourceTotaller there);
+//   without one a data source reads with no totaller.
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSStatusSink;
+class DSDataSource;
+class DSReadingLimits;
+class DSRecord;
+class DSRecurringRecord;
+class DSTempStreamMgr;
+class RDFieldDefinition;
+class RDReportAlert;
+
+// The internal value types of the fields a read places.
+namespace DSValueType {
+constexpr uint16_t Int8s = 0;
+constexpr uint16_t Int8u = 1;
+constexpr uint16_t Int16s = 2;
+constexpr uint16_t Int16u = 3;
+constexpr uint16_t Int32s = 4;
+constexpr uint16_t Int32u = 5;
+constexpr uint16_t Number = 6;
+constexpr uint16_t Currency = 7;
+constexpr uint16_t Boolean = 8;
+constexpr uint16_t Date = 9;
+constexpr uint16_t Time = 10;
+constexpr uint16_t String = 11;
+constexpr uint16_t Memo = 12;
+constexpr uint16_t PersistentMemo = 13;
+constexpr uint16_t Blob = 14;
+constexpr uint16_t DateTime = 15;
+} // namespace DSValueType
+
+// One field of a record part: its number (its value-present bit), where
+// its value lies and how wide its place is, and its internal value type.
+struct DSReadingField {
+    uint16_t fieldNumber = 0;
+    uint32_t offset = 0;
+    uint32_t width = 0;
+    uint16_t valueType = DSValueType::String;
+    RDFieldDefinition* definition = nullptr;
+};
+
+// The record parts of a read: the database record (at least 4 bytes, its
+// last 4 the record's index) and the recurring formula record, each with
+// the value-present bits at its start.
+struct DSReadingLayout {
+    uint32_t databaseRecordLength = 4;
+    uint32_t formulaRecordLength = 0;
+    std::vector<DSReadingField> databaseFields;
+    std::vector<DSReadingField> formulaFields;
+    // The fields the constant record keeps from the database.
+    uint32_t constantDatabaseRecordLength = 0;
+    // The memo and BLOB fields of the database part.
+    uint16_t databaseMemoCount() const;
+};
+
+// One value a rowset or a formula hands over: null, a text (UTF-16, for
+// strings and memos) or the bytes of the value's raw form.
+struct DSRowValue {
+    bool isNull = true;
+    bool isText = false;
+    std::u16string text;
+    std::vector<uint8_t> bytes;
+
+    static DSRowValue null() { return {}; }
+    static DSRowValue ofText(std::u16string value);
+    static DSRowValue ofBytes(std::vector<uint8_t> value);
+};
+
+class DSDataSourceRowset {
+public:
+    virtual ~DSDataSourceRowset() = default;
+    // To the next row (the first on the first call); `atEnd` when none.
+    [[nodiscard]] virtual uint32_t moveNext(bool& atEnd) = 0;
+    // The current row's value of the layout's database field `index`.
+    [[nodiscard]] virtual uint32_t getValue(size_t index, DSRowValue& value) = 0;
+    // How many rows the query expects (0: not known).
+    virtual uint32_t getMaximumRecordsExpected() { return 0; }
+    // Stops a running step; the next moveNext answers 14597.
+    virtual void cancel() {}
+};
+
+// The limits the query-processing controller of the data interface sets:
+// saved records and records read (0: none), and whether passing them is an
+// error rather than the quiet end of the read.
+struct DSProcessingLimits {
+    uint32_t savedRecords = 0;
+    uint32_t recordsRead = 0;
+    bool errorMode = false;
+};
+
+class DSDataSourceReading {
+public:
+    virtual ~DSDataSourceReading() = default;
+
+    virtual const DSReadingLayout& getLayout() = 0;
+    // The report has no database to read: records are dummy values.
+    virtual bool usesDummyValues() { return false; }
+    // Whether the server applies the record selection.
+    virtual bool isSelectionPushedToServer() { return false; }
+    // Opens the query (with the data source's records to come in the
+    // layout's order); none when nothing is requested.
+    [[nodiscard]] virtual uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) = 0;
+    // After the last row; the rowset is released by the data source.
+    virtual void closeQuery() {}
+    // Whether the data interface is there at all (29729 otherwise).
+    virtual bool hasDataInterface() { return true; }
+
+    // The values of the recurring formulas of `record`, by the layout's
+    // formula fields (an empty list: none). 29736 is the data source's.
+    [[nodiscard]] virtual uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
+        std::vector<DSRowValue>& values)
+    {
+        (void)record;
+        values.clear();
+        return 0;
+    }
+    // The record selection; `local` is the data source's decision that the
+    // selection is evaluated here rather than by the server.
+    [[nodiscard]] virtual uint32_t evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes)
+    {
+        (void)record;
+        (void)local;
+        passes = true;
+        return 0;
+    }
+    // The view-time selection (none when the report has none).
+    virtual bool hasViewTimeSelection() { return false; }
+    [[nodiscard]] virtual uint32_t evaluateViewTimeSelection(DSRecord& record, bool& passes)
+    {
+        (void)record;
+        passes = true;
+        return 0;
+    }
+    [[nodiscard]] virtual uint32_t evaluateGroupSelection(DSRecord& record, bool& passes)
+    {
+        (void)record;
+        passes = true;
+        return 0;
+    }
+    // The values of the per-record conditions' formulas on `record`.
+    [[nodiscard]] virtual uint32_t evaluateRecordConditions(DSRecurringRecord& record, std::vector<double>& values)
+    {
+        (void)record;
+        values.clear();
+        return 0;
+    }
+    // The alerts checked on each record, and an alert's condition and
+    // message on the current record (`hasMessage` false: the default).
+    virtual std::vector<RDReportAlert*> getRecordAlerts() { return {}; }
+    [[nodiscard]] virtual uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
+        bool& hasMessage, CString& message)
+    {
+        (void)alert;
+        (void)record;
+        triggered = false;
+        hasMessage = false;
+        message = CString();
+        return 0;
+    }
+
+    virtual DSProcessingLimits getProcessingLimits() { return {}; }
+    // The document's reading limits (time and record limits, statistics).
+    virtual DSReadingLimits* getReadingLimits() { return nullptr; }
+    // Where the batches of the saved records go.
+    virtual DSTempStreamMgr* getTempStreamManager() = 0;
+};
+
+class DSDataSourceTotaller {
+public:
+    virtual ~DSDataSourceTotaller() = default;
+    [[nodiscard]] virtual uint32_t accumulateRecord(DSRecord& record) = 0;
+    [[nodiscard]] virtual uint32_t finishPass(CSStatusSink* sink) = 0;
+    // Forgets what the failed pass accumulated.
+    virtual void discardWorkingState() = 0;
+    // Whether the group of the record at `position` is complete at
+    // `level`: a record of a following group at that level was fed.
+    virtual bool isGroupComplete(uint16_t level, uint32_t position) = 0;
+};
+
+// Makes the totaller of `dataSource`; a status (none made: no totaller).
+using DSDataSourceTotallerMaker = uint32_t (*)(DSDataSource& dataSource,
+    std::unique_ptr<DSDataSourceTotaller>& made);
+// Returns the previous maker.
+DSDataSourceTotallerMaker SetDSDataSourceTotallerMaker(DSDataSourceTotallerMaker maker);
+DSDataSourceTotallerMaker GetDSDataSourceTotallerMaker();

@@ -1,0 +1,790 @@
+// The record loop of a reading data source's first pass: fetching each
+// record from the query (or making dummy values), its memo values and
+// recurring formulas, the selection, the totaller, the alerts, the saved
+// records and the limits; and the query opened and closed around it.
+#include "data/sources/DSDataSource.h"
+
+#include "data/records/DSMemoValue.h"
+#include "data/saved/SRRecordStore.h"
+#include "data/saved/SRSavedRecords.h"
+#include "data/sources/DSReadingLimits.h"
+#include "data/values/ValueBuffers.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLogger.h"
+#include "foundation/utilities/CSStatusSink.h"
+#include "report/alerts/RDReportAlert.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+bool isMemoType(uint16_t type)
+{
+    return type == DSValueType::Memo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
+}
+
+void setPresent(std::vector<uint8_t>& buffer, uint16_t fieldNumber, bool present)
+{
+    const size_t byte = fieldNumber / 8u;
+    if (byte >= buffer.size())
+        return;
+    const auto mask = static_cast<uint8_t>(1u << (fieldNumber % 8u));
+    if (present)
+        buffer[byte] = static_cast<uint8_t>(buffer[byte] | mask);
+    else
+        buffer[byte] = static_cast<uint8_t>(buffer[byte] & ~mask);
+}
+
+void putDword(uint8_t* at, uint32_t value)
+{
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+    at[2] = static_cast<uint8_t>(value >> 16);
+    at[3] = static_cast<uint8_t>(value >> 24);
+}
+
+// A memo value holding `bytes` (with room for a terminator), keyed by
+// `key`; none when memory runs out.
+DSMemoValue* makeMemoValue(int16_t key, const uint8_t* bytes, uint32_t size, uint32_t recordOffset)
+{
+    auto* value = new (std::nothrow) DSMemoValue();
+    if (!value)
+        return nullptr;
+    void* held = nullptr;
+    if (!AllocateValueBuffer(held, size + 2, nullptr)) {
+        delete value;
+        return nullptr;
+    }
+    if (size > 0)
+        std::memcpy(held, bytes, size);
+    std::memset(static_cast<uint8_t*>(held) + size, 0, 2);
+    value->setMemoIndex(key);
+    value->setValueSize(size);
+    value->setRecordOffset(recordOffset);
+    value->setValue(held);
+    return value;
+}
+
+// The dummy strings: the first string id of each group, their count and
+// the group's first text (when the string table has no text for an id).
+struct DummyTextGroup {
+    uint32_t firstId;
+    uint32_t count;
+    const char16_t* firstText;
+};
+
+constexpr DummyTextGroup DummyTextGroups[9] = {
+    {16990, 14, u"Green"},
+    {24159, 7, u"Sunday"},
+    {24352, 9, u"Standard"},
+    {21137, 11, u"Field"},
+    {20555, 7, u"Boolean"},
+    {22180, 11, u"Bar"},
+    {22285, 10, u"Title"},
+    {17356, 7, u"Single box"},
+    {23283, 5, u"Font Name"},
+};
+constexpr uint32_t DummyMemoFirstId = 22200;
+constexpr uint32_t DummyMemoCount = 6;
+
+std::u16string stringTableText(uint32_t id, const char16_t* fallback)
+{
+    CString text;
+    if (text.LoadString(id) && !text.IsEmpty())
+        return std::u16string(text.GetString());
+    return std::u16string(fallback);
+}
+
+// Day 2415018 is 30 December 1899; the Unix epoch is day 2440588.
+constexpr int32_t UnixEpochDay = 2440588;
+
+int32_t todayDayNumber()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return UnixEpochDay + static_cast<int32_t>(std::chrono::duration_cast<std::chrono::hours>(now).count() / 24);
+}
+
+int32_t secondsSinceMidnight()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count() % 86400);
+}
+
+std::vector<uint8_t> bytesOf(const void* value, size_t size)
+{
+    const auto* begin = static_cast<const uint8_t*>(value);
+    return std::vector<uint8_t>(begin, begin + size);
+}
+
+} // namespace
+
+// ---- placing values ----
+
+uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue& value, std::vector<uint8_t>& buffer,
+    DSMemoValCollection& memos)
+{
+    if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
+        return ReportError(Status::NotSupported);
+    uint8_t* place = buffer.data() + field.offset;
+    std::memset(place, 0, field.width);
+    if (value.isNull) {
+        setPresent(buffer, field.fieldNumber, false);
+        return Status::Ok;
+    }
+    if (value.isText) {
+        // The text and its terminator, in UTF-16.
+        const uint64_t bytes = (static_cast<uint64_t>(value.text.size()) + 1) * 2;
+        if (bytes > LongestBufferedString) {
+            if (field.width < 6)
+                return ReportError(Status::NotSupported);
+            const auto size = static_cast<uint32_t>(value.text.size() * 2);
+            DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber),
+                reinterpret_cast<const uint8_t*>(value.text.data()), size, field.offset);
+            if (!memo)
+                return ReportError(Status::MemoryFull);
+            if (!memos.add(memo)) {
+                delete memo;
+                return ReportError(Status::MemoryFull);
+            }
+            putDword(place + 2, LongValueMark);
+        } else {
+            // Cut to the place, keeping room for the terminator.
+            const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
+            const size_t count = value.text.size() < most ? value.text.size() : most;
+            std::memcpy(place, value.text.data(), count * 2);
+        }
+    } else {
+        const size_t count = value.bytes.size() < field.width ? value.bytes.size() : field.width;
+        if (count > 0)
+            std::memcpy(place, value.bytes.data(), count);
+    }
+    setPresent(buffer, field.fieldNumber, true);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::nextRandom()
+{
+    // xorshift32: any spread of values will do for dummy records.
+    uint32_t x = m_randomState;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    m_randomState = x;
+    return x;
+}
+
+bool DSDataSource::generateDummyValue(uint16_t type, DSRowValue& value, uint32_t index)
+{
+    const uint32_t r = nextRandom();
+    value = DSRowValue();
+    switch (type) {
+    case DSValueType::Int8s:
+        value = DSRowValue::ofBytes({static_cast<uint8_t>(r % 128)});
+        return true;
+    case DSValueType::Int8u:
+        value = DSRowValue::ofBytes({static_cast<uint8_t>(r)});
+        return true;
+    case DSValueType::Int16s: {
+        const auto v = static_cast<uint16_t>(r % 32768);
+        value = DSRowValue::ofBytes(bytesOf(&v, 2));
+        return true;
+    }
+    case DSValueType::Int16u: {
+        const auto v = static_cast<uint16_t>(r);
+        value = DSRowValue::ofBytes(bytesOf(&v, 2));
+        return true;
+    }
+    case DSValueType::Int32s:
+    case DSValueType::Int32u:
+        value = DSRowValue::ofBytes(bytesOf(&r, 4));
+        return true;
+    case DSValueType::Number:
+    case DSValueType::Currency: {
+        const auto v = static_cast<double>(r);
+        value = DSRowValue::ofBytes(bytesOf(&v, 8));
+        return true;
+    }
+    case DSValueType::Boolean: {
+        const uint16_t v = (r & 1u) ? 1 : 0;
+        value = DSRowValue::ofBytes(bytesOf(&v, 2));
+        return true;
+    }
+    case DSValueType::Date: {
+        const int32_t v = todayDayNumber() - static_cast<int32_t>(r % 256);
+        value = DSRowValue::ofBytes(bytesOf(&v, 4));
+        return true;
+    }
+    case DSValueType::Time: {
+        const auto v = static_cast<int32_t>((static_cast<uint32_t>(secondsSinceMidnight()) + r) % 86400u);
+        value = DSRowValue::ofBytes(bytesOf(&v, 4));
+        return true;
+    }
+    case DSValueType::String: {
+        const DummyTextGroup& group = DummyTextGroups[index % 9];
+        const uint32_t offset = r % group.count;
+        value = DSRowValue::ofText(stringTableText(group.firstId + offset, group.firstText));
+        return true;
+    }
+    case DSValueType::Memo:
+    case DSValueType::PersistentMemo:
+        value = DSRowValue::ofText(stringTableText(DummyMemoFirstId + r % DummyMemoCount, u"Memo"));
+        return true;
+    case DSValueType::DateTime: {
+        const int32_t parts[2] = {todayDayNumber() - static_cast<int32_t>(r % 256),
+            static_cast<int32_t>((static_cast<uint32_t>(secondsSinceMidnight()) + r) % 86400u)};
+        value = DSRowValue::ofBytes(bytesOf(parts, 8));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+uint32_t DSDataSource::generateDummyRecord()
+{
+    const DSReadingLayout& layout = m_reading->getLayout();
+    uint32_t strings = 0;
+    for (const DSReadingField& field : layout.databaseFields) {
+        if (isMemoType(field.valueType))
+            continue;
+        DSRowValue value;
+        const uint32_t index = field.valueType == DSValueType::String ? strings++ : 0;
+        if (!generateDummyValue(field.valueType, value, index))
+            continue;
+        if (value.isText) {
+            // At most the smaller of the place and 512 bytes.
+            const uint32_t most = (field.width < LongestBufferedString ? field.width : LongestBufferedString) / 2;
+            if (most == 0)
+                value.text.clear();
+            else if (value.text.size() >= most)
+                value.text.resize(most - 1);
+        }
+        if (const uint32_t status = placeValue(field, value, m_databaseBuffer, m_currentRecord.getMemoList()))
+            return status;
+    }
+    return Status::Ok;
+}
+
+// ---- buffers ----
+
+uint32_t DSDataSource::prepareRecordBuffers(DSRecurringRecord& record, bool database, bool formulas)
+{
+    const DSReadingLayout& layout = m_reading->getLayout();
+    try {
+        if (formulas) {
+            m_formulaBuffer.assign(layout.formulaRecordLength, 0);
+            record.setFormulaBuffer(m_formulaBuffer.empty() ? nullptr : m_formulaBuffer.data(),
+                static_cast<uint32_t>(m_formulaBuffer.size()));
+        }
+        if (database) {
+            m_databaseBuffer.assign(layout.databaseRecordLength < 4 ? 4 : layout.databaseRecordLength, 0);
+            record.setRowBuffer(m_databaseBuffer.data(), static_cast<uint32_t>(m_databaseBuffer.size()));
+        }
+    } catch (const std::bad_alloc&) {
+        (void)ReportError(Status::MemoryFull);
+        return failWithCleanup(formulas ? Codes::ReadingFailed : Codes::FetchFailed, Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::failWithCleanup(uint32_t code, uint32_t cause)
+{
+    return dataSourceErrorCleanup(ReportError(code, cause));
+}
+
+// ---- the query ----
+
+uint32_t DSDataSource::beginReadingFromDatabase()
+{
+    DiagnosticLogger trace;
+    trace.start(u"Begin reading from database", 0);
+    if (!m_reading || m_reading->usesDummyValues())
+        return Status::Ok;
+    if (!m_reading->hasDataInterface())
+        return failWithCleanup(Codes::BeginReadingFailed, ReportError(Codes::CannotOpenDatabase));
+    if (m_readingFromDatabase) {
+        if (const uint32_t status = endReadingFromDatabase())
+            return failWithCleanup(Codes::BeginReadingFailed, status);
+    }
+    if (CSStatusSink* sink = getStatusSink())
+        sink->accessingDatabase();
+    std::unique_ptr<DSDataSourceRowset> rowset;
+    if (const uint32_t status = m_reading->openQuery(rowset))
+        return failWithCleanup(Codes::BeginReadingFailed, status);
+    m_rowset = std::move(rowset);
+    m_readingFromDatabase = 1;
+    if (m_rowset) {
+        const uint32_t expected = m_rowset->getMaximumRecordsExpected();
+        if (expected > m_maximumRecordsExpected)
+            m_maximumRecordsExpected = expected;
+    }
+    if (DSReadingLimits* limits = m_reading->getReadingLimits())
+        limits->start();
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::endReadingFromDatabase()
+{
+    DiagnosticLogger trace;
+    trace.start(u"End reading from database", 0);
+    trace.writeNumberEntry(u"Total records read", static_cast<int32_t>(m_recordsRead));
+    m_readingFromDatabase = 0;
+    if (!m_reading)
+        return ReportError(Status::NotSupported);
+    if (!m_reading->usesDummyValues()) {
+        m_rowset.reset();
+        m_reading->closeQuery();
+    }
+    return Status::Ok;
+}
+
+void DSDataSource::deleteLastSavedRecords()
+{
+    // Without a regeneration there are no earlier saved records to let go.
+}
+
+// ---- one record ----
+
+uint32_t DSDataSource::readRowIntoRecord()
+{
+    const DSReadingLayout& layout = m_reading->getLayout();
+    for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
+        const DSReadingField& field = layout.databaseFields[i];
+        if (isMemoType(field.valueType))
+            continue;
+        DSRowValue value;
+        if (const uint32_t status = m_rowset->getValue(i, value))
+            return status;
+        if (const uint32_t status = placeValue(field, value, m_databaseBuffer, m_currentRecord.getMemoList()))
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::fetchNextRecord()
+{
+    bool read = false;
+    uint32_t status = Status::Ok;
+    if (!m_reading) {
+        status = ReportError(Status::NotSupported);
+    } else if (m_reading->usesDummyValues()) {
+        status = prepareRecordBuffers(m_currentRecord, true, true);
+        if (!status && m_recordsRead < DummyRecordCount) {
+            status = generateDummyRecord();
+            read = status == Status::Ok;
+        }
+    } else if (m_rowset) {
+        status = prepareRecordBuffers(m_currentRecord, true, true);
+        bool atEnd = true;
+        if (!status)
+            status = m_rowset->moveNext(atEnd);
+        if (!status && !atEnd) {
+            status = readRowIntoRecord();
+            read = status == Status::Ok;
+        }
+    }
+    if (status)
+        return failWithCleanup(Codes::FetchFailed, status);
+    if (read) {
+        ++m_recordsRead;
+        if (m_maximumRecordsExpected < m_recordsRead)
+            m_maximumRecordsExpected = m_recordsRead;
+        putDword(m_databaseBuffer.data() + m_databaseBuffer.size() - 4, m_recordsSaved);
+        m_currentRecord.setRowBuffer(m_databaseBuffer.data(), static_cast<uint32_t>(m_databaseBuffer.size()));
+    } else {
+        m_endOfRecords = 1;
+    }
+    if (checkProcessingLimits(m_recordsRead, !read, true)) {
+        m_endOfRecords = 1;
+        m_endedByLimit = 1;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::readMemoValues()
+{
+    const DSReadingLayout& layout = m_reading->getLayout();
+    for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
+        const DSReadingField& field = layout.databaseFields[i];
+        if (!isMemoType(field.valueType) || field.fieldNumber == 0)
+            continue;
+        DSRowValue value;
+        if (m_reading->usesDummyValues()) {
+            if (field.valueType != DSValueType::Blob)
+                (void)generateDummyValue(field.valueType, value, 0);
+        } else if (m_rowset) {
+            if (const uint32_t status = m_rowset->getValue(i, value))
+                return failWithCleanup(Codes::FetchFailed, status);
+        }
+        const uint8_t* bytes = nullptr;
+        uint32_t size = 0;
+        if (!value.isNull && value.isText) {
+            bytes = reinterpret_cast<const uint8_t*>(value.text.data());
+            size = static_cast<uint32_t>(value.text.size() * 2);
+        } else if (!value.isNull) {
+            bytes = value.bytes.data();
+            size = static_cast<uint32_t>(value.bytes.size());
+        }
+        DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), bytes, size, field.offset);
+        if (!memo || !m_currentRecord.getMemoList().add(memo)) {
+            delete memo;
+            return ReportError(Status::MemoryFull);
+        }
+        setPresent(m_databaseBuffer, field.fieldNumber, !value.isNull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::evaluateRecurringFormulas()
+{
+    const DSReadingLayout& layout = m_reading->getLayout();
+    if (layout.formulaFields.empty())
+        return Status::Ok;
+    std::vector<DSRowValue> values;
+    if (const uint32_t status = m_reading->evaluateRecurringFormulas(m_currentRecord, values))
+        return failWithCleanup(Codes::RecurringFormulasFailed, status);
+    for (size_t i = 0; i < layout.formulaFields.size() && i < values.size(); ++i) {
+        if (const uint32_t status
+            = placeValue(layout.formulaFields[i], values[i], m_formulaBuffer, m_currentRecord.getMemoList()))
+            return failWithCleanup(Codes::RecurringFormulasFailed, status);
+    }
+    m_currentRecord.setFormulasLoaded(1);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::evaluateRecordSelection(bool& passes)
+{
+    const bool local = m_evaluateSelectionLocally != 0;
+    if (const uint32_t status = m_reading->evaluateRecordSelection(m_currentRecord, local, passes))
+        return failWithCleanup(Codes::RecordSelectionFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::evaluateRecordConditions(bool& passes)
+{
+    std::vector<double> values;
+    if (const uint32_t status = m_reading->evaluateRecordConditions(m_currentRecord, values))
+        return failWithCleanup(Codes::ConditionsFailed, status);
+    for (const double value : values) {
+        // A condition's number is 100 times its value: 1 rejects.
+        if (std::isfinite(value) && std::trunc(value / 100) == 1) {
+            passes = false;
+            break;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::feedTotaller()
+{
+    if (!m_totaller)
+        return failWithCleanup(Codes::TotallerFeedFailed, ReportError(Status::NotSupported));
+    if (const uint32_t status = m_totaller->accumulateRecord(m_currentRecord))
+        return failWithCleanup(Codes::TotallerFeedFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::evaluateRecordAlerts()
+{
+    if (hasParameters())
+        return Status::Ok;
+    for (RDReportAlert* alert : m_reading->getRecordAlerts()) {
+        if (!alert)
+            continue;
+        bool triggered = false;
+        bool hasMessage = false;
+        CString message;
+        if (const uint32_t status = m_reading->evaluateAlert(alert, m_currentRecord, triggered, hasMessage, message))
+            return failWithCleanup(Codes::ReadingFailed, status);
+        if (!triggered)
+            continue;
+        (void)addTriggeredAlert(alert);
+        alert->setAlertMessage(hasMessage ? message : alert->getDefaultMessage());
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::saveCurrentRecord()
+{
+    const DSReadingLayout& layout = m_reading->getLayout();
+    SRRecordParts parts;
+    parts.database = m_databaseBuffer.data();
+    parts.formula = m_formulaBuffer.empty() ? nullptr : m_formulaBuffer.data();
+    std::vector<DSMemoValue*> memoValues;
+    DSMemoValCollection& memos = m_currentRecord.getMemoList();
+    try {
+        for (const DSReadingField& field : layout.databaseFields) {
+            DSMemoValue* found = nullptr;
+            for (int32_t i = 0; i < memos.getSize(); ++i) {
+                DSMemoValue* memo = memos.getAt(i);
+                if (memo && memo->getMemoIndex() == static_cast<int16_t>(field.fieldNumber)
+                    && memo->getRecordOffset() == field.offset)
+                    found = memo;
+            }
+            if (isMemoType(field.valueType)) {
+                memoValues.push_back(found);
+                continue;
+            }
+            if (!found)
+                continue;
+            void* bytes = nullptr;
+            found->getValue(bytes);
+            SRSpilledValue spilled;
+            spilled.fieldOffset = field.offset;
+            spilled.fieldSize = field.width;
+            spilled.bytes = static_cast<const uint8_t*>(bytes);
+            spilled.length = found->getValueSize();
+            parts.databaseSpilled.push_back(spilled);
+        }
+    } catch (const std::bad_alloc&) {
+        return failWithCleanup(Codes::ReadingFailed, ReportError(Status::MemoryFull));
+    }
+    const uint32_t status = m_savedRecords->addRecord(parts, memoValues.empty() ? nullptr : memoValues.data(),
+        nullptr, false);
+    if (status)
+        return failWithCleanup(Codes::ReadingFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord& record)
+{
+    if (!m_savedRecords || recordNumber >= m_recordsSaved)
+        return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    bool available = false;
+    if (const uint32_t status = m_savedRecords->getRecord(recordNumber, database, formula, available))
+        return ReportError(Codes::ReadRecordFailed, status);
+    if (!available)
+        return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
+    record.reset();
+    record.setDataSource(this);
+    uint8_t* row = lendBuffer(static_cast<uint32_t>(database.size()));
+    uint8_t* formulas = formula.empty() ? nullptr : lendBuffer(static_cast<uint32_t>(formula.size()));
+    if (!row || (!formula.empty() && !formulas))
+        return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
+    std::memcpy(row, database.data(), database.size());
+    if (formulas)
+        std::memcpy(formulas, formula.data(), formula.size());
+    record.setRowBuffer(row, static_cast<uint32_t>(database.size()));
+    record.setFormulaBuffer(formulas, static_cast<uint32_t>(formula.size()));
+    record.setRowLoaded(1);
+    record.setFormulasLoaded(formulas ? 1 : 0);
+    // The long strings come back as memo values behind their mark.
+    const DSReadingLayout& layout = m_reading->getLayout();
+    std::vector<DSMemoValue*> memoValues;
+    for (const DSReadingField& field : layout.databaseFields) {
+        if (isMemoType(field.valueType)) {
+            DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), nullptr, 0, field.offset);
+            if (!memo || !record.getMemoList().add(memo)) {
+                delete memo;
+                return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
+            }
+            memo->setValue(nullptr);
+            memoValues.push_back(memo);
+            continue;
+        }
+        if (field.valueType != DSValueType::String || field.width <= LongestBufferedString
+            || field.offset + 6 > database.size())
+            continue;
+        uint32_t mark = 0;
+        std::memcpy(&mark, row + field.offset + 2, 4);
+        if (mark != LongValueMark)
+            continue;
+        std::vector<uint8_t> value;
+        if (const uint32_t status
+            = m_savedRecords->readSpilledValue(recordNumber, false, field.offset, field.width, value))
+            return ReportError(Codes::ReadRecordFailed, status);
+        DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), value.data(),
+            static_cast<uint32_t>(value.size()), field.offset);
+        if (!memo || !record.getMemoList().add(memo)) {
+            delete memo;
+            return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
+        }
+        std::memset(row + field.offset, 0, field.width);
+        putDword(row + field.offset + 2, LongValueMark);
+    }
+    if (!memoValues.empty()) {
+        if (const uint32_t status = m_savedRecords->readRecordMemos(recordNumber, false, memoValues.data(),
+                static_cast<uint32_t>(memoValues.size())))
+            return ReportError(Codes::ReadRecordFailed, status);
+    }
+    record.setMemosLoaded(1);
+    return Status::Ok;
+}
+
+// ---- status ----
+
+void DSDataSource::reportStatus(CSStatusSink* sink)
+{
+    if (!sink || !isStatusDue())
+        return;
+    sink->readingRecords(m_recordsSelected, m_recordsRead, 0, 0);
+    sink->setTotal(m_maximumRecordsExpected);
+    sink->setProgress(m_recordsRead, m_maximumRecordsExpected);
+    setLastStatusTick(getCurrentTick() ? getCurrentTick() : 1);
+}
+
+void DSDataSource::reportEndStatus(CSStatusSink* sink)
+{
+    if (!sink)
+        return;
+    sink->readingRecords(m_recordsSaved, m_recordsRead, 0, 0);
+    sink->setTotal(m_recordsSaved);
+    sink->setProgress(1, 1);
+}
+
+bool DSDataSource::checkProcessingLimits(uint32_t recordsRead, bool atEnd, bool fromDatabase)
+{
+    DSReadingLimits* limits = m_reading ? m_reading->getReadingLimits() : nullptr;
+    return CheckReadingLimits(limits, recordsRead, m_recordsSaved, atEnd, fromDatabase);
+}
+
+// ---- the loop ----
+
+uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
+    const std::atomic<uint32_t>* cancelFlag)
+{
+    DiagnosticLogger trace;
+    trace.start(u"Regenerating saved records", 0);
+    sink = sinkOr(sink);
+    if (!m_reading || !getSavedRecords(true)) {
+        m_formulasValid = 0;
+        m_sortValid = 0;
+        return Status::Ok;
+    }
+    const bool dummy = m_reading->usesDummyValues();
+    if (!m_readingFromDatabase && !dummy) {
+        const bool pushed = m_reading->isSelectionPushedToServer();
+        m_evaluateSelectionLocally = pushed ? 0 : 1;
+        trace.writeBoolEntry(u"Push record selection to server", pushed ? 1 : 0);
+        if (m_recordsRead == 0)
+            m_endOfRecords = 0;
+        if (const uint32_t status = beginReadingFromDatabase())
+            return failWithCleanup(Codes::ReadingFailed, status);
+    } else if (dummy && m_recordsRead == 0) {
+        m_endOfRecords = 0;
+    }
+    if (!m_totallerValid) {
+        if (const uint32_t status = ensureTotaller())
+            return dataSourceErrorCleanup(status);
+    }
+    const DSProcessingLimits processingLimits = m_reading->getProcessingLimits();
+    if (!isCancelled()) {
+        while (!(m_recordLimitOn && m_recordsSaved == m_recordLimit)) {
+            if ((stopRecord != 0 && m_recordsSaved > stopRecord) || (cancelFlag && cancelFlag->load() != 0))
+                break;
+            if (m_recordsSaved > 0 || m_rejectedBeforeFirstSave)
+                m_currentRecord.clear(0);
+            if (const uint32_t status = fetchNextRecord())
+                return failWithCleanup(Codes::ReadingFailed, status);
+            if (m_endOfRecords)
+                break;
+            m_currentRecord.setRowLoaded(1);
+            bool passes = true;
+            if (m_readMemoValuesFirst) {
+                if (const uint32_t status = readMemoValues())
+                    return failWithCleanup(Codes::ReadingFailed, status);
+            }
+            if (const uint32_t status = evaluateRecurringFormulas())
+                return status;
+            if (!dummy) {
+                if (const uint32_t status = evaluateRecordSelection(passes))
+                    return status;
+                if (passes) {
+                    if (const uint32_t status = evaluateRecordConditions(passes))
+                        return status;
+                }
+            }
+            if (passes) {
+                if (!m_readMemoValuesFirst) {
+                    if (const uint32_t status = readMemoValues())
+                        return failWithCleanup(Codes::ReadingFailed, status);
+                }
+                if (!m_totallerValid) {
+                    if (const uint32_t status = feedTotaller())
+                        return status;
+                }
+                if (const uint32_t status = evaluateRecordAlerts())
+                    return status;
+                ++m_recordsSelected;
+                if (const uint32_t status = saveCurrentRecord())
+                    return status;
+                ++m_recordsSaved;
+                ++m_inputPosition;
+                reportStatus(sink);
+            } else if (m_recordsSaved == 0) {
+                m_rejectedBeforeFirstSave = 1;
+            }
+            m_currentRecord.getMemoList().removeAll();
+            reportStatus(sink);
+            if (!dummy) {
+                const DSProcessingLimits& limits = processingLimits;
+                if (limits.errorMode) {
+                    if ((limits.savedRecords && m_recordsSaved > limits.savedRecords)
+                        || (limits.recordsRead && m_recordsRead > limits.recordsRead))
+                        return failWithCleanup(Codes::ProcessingLimitReached, Status::Ok);
+                } else if ((limits.savedRecords && m_recordsSaved >= limits.savedRecords)
+                           || (limits.recordsRead && m_recordsRead >= limits.recordsRead)) {
+                    m_endOfRecords = 1;
+                    m_endedByLimit = 1;
+                }
+            }
+            (void)pollForCancel(false);
+            if (isCancelled() || isIncomplete()) {
+                trace.stop(u"Cancelled");
+                m_endOfRecords = 1;
+            }
+            if (isHaltRequested() || m_endOfRecords)
+                break;
+        }
+        if (m_recordLimitOn && m_recordsSaved == m_recordLimit)
+            m_endOfRecords = 1;
+    }
+    if (sink && m_endOfRecords)
+        reportEndStatus(sink);
+    if (isHaltRequested() || (isCancelled() && (m_twoPassesNeeded || getDiscardOnCancel()))) {
+        trace.stop(u"halt background processing");
+        discardReadRecords();
+        return Status::Ok;
+    }
+    if (!m_endOfRecords || m_savedRecordsValid)
+        return Status::Ok;
+    return finishRead(sink);
+}
+
+uint32_t DSDataSource::finishRead(CSStatusSink* sink)
+{
+    DiagnosticLogger trace;
+    trace.start(u"Regenerating saved records", 0);
+    if (m_readingFromDatabase) {
+        if (const uint32_t status = endReadingFromDatabase())
+            return failWithCleanup(Codes::ReadingFailed, status);
+    }
+    deleteLastSavedRecords();
+    m_savedRecordsValid = 1;
+    m_formulasValid = 1;
+    m_sortValid = 1;
+    if (const uint32_t status = m_savedRecords->finishFirstPass()) {
+        m_savedRecordsValid = 0;
+        return ReportError(Codes::ReadingFailed, status);
+    }
+    if (!m_totallerValid) {
+        if (!m_totaller)
+            return ReportError(Codes::ReadingFailed);
+        if (const uint32_t status = m_totaller->finishPass(sink)) {
+            m_totaller->discardWorkingState();
+            m_totallerValid = 0;
+            return ReportError(Codes::ReadingFailed, status);
+        }
+    }
+    m_totallerValid = 1;
+    m_firstPassFinished = 1;
+    trace.writeEntry(u"Finished running the first pass", u"");
+    return Status::Ok;
+}
