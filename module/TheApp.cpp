@@ -7,6 +7,7 @@
 #include "commands/Alignment.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
+#include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
@@ -16,6 +17,7 @@
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotallerInfoInstallation.h"
 
 namespace {
@@ -33,6 +35,8 @@ public:
         installFormulaLanguage();
         InstallFormattingValueFormatter();
         InstallTotallerInfoProvider();
+        InstallDataSourceTotaller();
+        InstallReadingDataSources(nullptr);
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
         DSPromptingVarValue::installRecordReader();

@@ -60,7 +60,7 @@ uint16_t DSReadingLayout::databaseMemoCount() const
 {
     uint16_t count = 0;
     for (const DSReadingField& field : databaseFields) {
-        if (field.valueType == DSValueType::Memo || field.valueType == DSValueType::PersistentMemo
+        if (field.valueType == DSValueType::TransientMemo || field.valueType == DSValueType::PersistentMemo
             || field.valueType == DSValueType::Blob)
             ++count;
     }

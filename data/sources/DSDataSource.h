@@ -94,7 +94,12 @@ public:
     DSDataSourceTotaller* getTotaller();
 
     // ---- the first pass ----
-    [[nodiscard]] uint32_t startBackgroundProcessing() override { return startBackgroundProcessing(nullptr, 0, false); }
+    // The manager's read: a data source given nothing to read (no reading)
+    // has nothing to do.
+    [[nodiscard]] uint32_t startBackgroundProcessing() override
+    {
+        return m_reading ? startBackgroundProcessing(nullptr, 0, false) : 0;
+    }
     [[nodiscard]] uint32_t startBackgroundProcessing(CSStatusSink* sink, uint32_t recordLimit, bool limitOn);
     // Reads up to 1000 more accepted records; `done` once the pass ended
     // (in this call or before) or was halted or cancelled. `cancelFlag`,
@@ -133,7 +138,7 @@ public:
         std::vector<uint8_t>& buffer, DSMemoValCollection& memos);
     // A dummy value of internal value type `type` (`index` the running
     // count of string fields); false for a type that has none.
-    bool generateDummyValue(uint16_t type, DSRowValue& value, uint32_t index);
+    bool generateDummyValue(int32_t type, DSRowValue& value, uint32_t index);
 
     // ---- state ----
     bool isFirstPassFinished() const { return m_firstPassFinished != 0; }

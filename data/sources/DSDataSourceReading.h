@@ -13,6 +13,7 @@
 // - DSDataSourceTotaller: the totaller the accepted records are fed to.
 //   The totals layer installs the maker (InstallDataSourceTotaller there);
 //   without one a data source reads with no totaller.
+#include "data/values/DataValueTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -29,25 +30,6 @@ class DSTempStreamMgr;
 class RDFieldDefinition;
 class RDReportAlert;
 
-// The internal value types of the fields a read places.
-namespace DSValueType {
-constexpr uint16_t Int8s = 0;
-constexpr uint16_t Int8u = 1;
-constexpr uint16_t Int16s = 2;
-constexpr uint16_t Int16u = 3;
-constexpr uint16_t Int32s = 4;
-constexpr uint16_t Int32u = 5;
-constexpr uint16_t Number = 6;
-constexpr uint16_t Currency = 7;
-constexpr uint16_t Boolean = 8;
-constexpr uint16_t Date = 9;
-constexpr uint16_t Time = 10;
-constexpr uint16_t String = 11;
-constexpr uint16_t Memo = 12;
-constexpr uint16_t PersistentMemo = 13;
-constexpr uint16_t Blob = 14;
-constexpr uint16_t DateTime = 15;
-} // namespace DSValueType
 
 // One field of a record part: its number (its value-present bit), where
 // its value lies and how wide its place is, and its internal value type.
@@ -55,7 +37,7 @@ struct DSReadingField {
     uint16_t fieldNumber = 0;
     uint32_t offset = 0;
     uint32_t width = 0;
-    uint16_t valueType = DSValueType::String;
+    int32_t valueType = DSValueType::String;
     RDFieldDefinition* definition = nullptr;
 };
 

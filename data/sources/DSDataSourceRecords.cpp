@@ -23,9 +23,9 @@
 
 namespace {
 
-bool isMemoType(uint16_t type)
+bool isMemoType(int32_t type)
 {
-    return type == DSValueType::Memo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
+    return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
 }
 
 void setPresent(std::vector<uint8_t>& buffer, uint16_t fieldNumber, bool present)
@@ -178,29 +178,29 @@ uint32_t DSDataSource::nextRandom()
     return x;
 }
 
-bool DSDataSource::generateDummyValue(uint16_t type, DSRowValue& value, uint32_t index)
+bool DSDataSource::generateDummyValue(int32_t type, DSRowValue& value, uint32_t index)
 {
     const uint32_t r = nextRandom();
     value = DSRowValue();
     switch (type) {
-    case DSValueType::Int8s:
+    case DSValueType::Int8:
         value = DSRowValue::ofBytes({static_cast<uint8_t>(r % 128)});
         return true;
-    case DSValueType::Int8u:
+    case DSValueType::UInt8:
         value = DSRowValue::ofBytes({static_cast<uint8_t>(r)});
         return true;
-    case DSValueType::Int16s: {
+    case DSValueType::Int16: {
         const auto v = static_cast<uint16_t>(r % 32768);
         value = DSRowValue::ofBytes(bytesOf(&v, 2));
         return true;
     }
-    case DSValueType::Int16u: {
+    case DSValueType::UInt16: {
         const auto v = static_cast<uint16_t>(r);
         value = DSRowValue::ofBytes(bytesOf(&v, 2));
         return true;
     }
-    case DSValueType::Int32s:
-    case DSValueType::Int32u:
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
         value = DSRowValue::ofBytes(bytesOf(&r, 4));
         return true;
     case DSValueType::Number:
@@ -230,7 +230,7 @@ bool DSDataSource::generateDummyValue(uint16_t type, DSRowValue& value, uint32_t
         value = DSRowValue::ofText(stringTableText(group.firstId + offset, group.firstText));
         return true;
     }
-    case DSValueType::Memo:
+    case DSValueType::TransientMemo:
     case DSValueType::PersistentMemo:
         value = DSRowValue::ofText(stringTableText(DummyMemoFirstId + r % DummyMemoCount, u"Memo"));
         return true;

@@ -2,6 +2,7 @@
 #include "commands/Alignment.h"
 
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
@@ -27,6 +28,7 @@
 #include "tools/lumora/TextCommands.h"
 #include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotallerInfoInstallation.h"
 
 #include <cstdio>
@@ -159,6 +161,8 @@ void installEngine()
     installFormulaLanguage();
     InstallFormattingValueFormatter();
     InstallTotallerInfoProvider();
+    InstallDataSourceTotaller();
+    InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     DSPromptingVarValue::installRecordReader();

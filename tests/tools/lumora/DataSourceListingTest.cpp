@@ -43,8 +43,18 @@ bool listingHasLine(const std::string& output, const std::string& line)
 
 class DataSourceListingTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = InstallDSEngineDataSourceManager(); }
-    void TearDown() override { DSDataSourceManager::setMaker(m_previous); }
+    // The data sources made here keep saved streams: they are stored ones,
+    // whatever maker an earlier test installed.
+    void SetUp() override
+    {
+        m_previous = InstallDSEngineDataSourceManager();
+        m_previousSource = SetDSDataSourceMaker(nullptr);
+    }
+    void TearDown() override
+    {
+        SetDSDataSourceMaker(m_previousSource);
+        DSDataSourceManager::setMaker(m_previous);
+    }
 
     // A new report stored with data: a data source holding one saved
     // stream and a drill-down that reads through it.
@@ -74,6 +84,7 @@ protected:
     TestModule m_module;
     TemporaryFolder m_folder;
     DSDataSourceManager::Maker m_previous = nullptr;
+    DSDataSourceMaker m_previousSource = nullptr;
 };
 
 TEST_F(DataSourceListingTest, InfoListsTheDataSetsAndWhetherEachDataSourceHoldsSavedData)

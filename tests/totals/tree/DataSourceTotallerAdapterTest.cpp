@@ -1,0 +1,106 @@
+// The totaller a reading data source feeds through the data engine's
+// interface: records reach the group tree, a group is complete once a
+// record of the next one came, a failed pass starts over with a fresh
+// totaller, and the installed maker needs the data source's report state.
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+
+#include "data/sources/DSDataSource.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerInfoSource.h"
+#include "tests/totals/TotalsTestSupport.h"
+
+using namespace reporttest;
+using namespace totalstest;
+
+namespace {
+
+class DataSourceTotallerAdapterTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        m_city = m_report.addDatabaseField(u"Orders", u"City", RDFieldDefinition::StringType);
+        auto* group = new RDGroupAreaPair(0, m_report.definition);
+        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+        group->setGroupOptions(RDGroupOptions(m_city, 0, 0));
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        ASSERT_EQ(DSTotallerInfo::create(m_info, source, false, false, 0), Status::Ok);
+    }
+    void TearDown() override
+    {
+        if (m_info)
+            m_info->release();
+        ReportTest::TearDown();
+    }
+    uint32_t feed(DSDataSourceTotaller& totaller, const std::u16string& city, double amount)
+    {
+        TestRecord record;
+        record.set(m_city, textBytes(city));
+        record.set(m_amount, numberBytes(amount * 100.0));
+        return totaller.accumulateRecord(record);
+    }
+
+    TestReport m_report;
+    RDFieldDefinition* m_amount = nullptr;
+    RDFieldDefinition* m_city = nullptr;
+    DSTotallerInfo* m_info = nullptr;
+};
+
+TEST_F(DataSourceTotallerAdapterTest, AGroupIsCompleteOnceTheNextOneStarted)
+{
+    std::unique_ptr<DSDataSourceTotaller> made;
+    ASSERT_EQ(DSDataSourceTotallerAdapter::create(m_info, true, made), Status::Ok);
+    auto& adapter = static_cast<DSDataSourceTotallerAdapter&>(*made);
+    ASSERT_EQ(feed(adapter, u"Athens", 1), Status::Ok);
+    ASSERT_EQ(feed(adapter, u"Athens", 2), Status::Ok);
+    EXPECT_FALSE(adapter.isGroupComplete(1, 0));
+    EXPECT_FALSE(adapter.isGroupComplete(1, 1));
+    ASSERT_EQ(feed(adapter, u"Bern", 4), Status::Ok);
+    EXPECT_TRUE(adapter.isGroupComplete(1, 0));
+    EXPECT_TRUE(adapter.isGroupComplete(1, 1));
+    EXPECT_FALSE(adapter.isGroupComplete(1, 2)) << "nothing follows Bern yet";
+    ASSERT_EQ(adapter.finishPass(nullptr), Status::Ok);
+    EXPECT_EQ(adapter.getTotaller()->getRecordCount(), 3u);
+}
+
+TEST_F(DataSourceTotallerAdapterTest, AFailedPassStartsOverWithAFreshTotaller)
+{
+    std::unique_ptr<DSDataSourceTotaller> made;
+    ASSERT_EQ(DSDataSourceTotallerAdapter::create(m_info, false, made), Status::Ok);
+    auto& adapter = static_cast<DSDataSourceTotallerAdapter&>(*made);
+    ASSERT_EQ(feed(adapter, u"Cairo", 8), Status::Ok);
+    adapter.discardWorkingState();
+    ASSERT_NE(adapter.getTotaller(), nullptr);
+    ASSERT_EQ(feed(adapter, u"Athens", 1), Status::Ok);
+    ASSERT_EQ(adapter.finishPass(nullptr), Status::Ok);
+    EXPECT_EQ(adapter.getTotaller()->getRecordCount(), 1u) << "what came before the failure is gone";
+}
+
+TEST_F(DataSourceTotallerAdapterTest, NoInfoNoTotaller)
+{
+    std::unique_ptr<DSDataSourceTotaller> made;
+    EXPECT_EQ(DSDataSourceTotallerAdapter::create(nullptr, true, made), Status::NotSupported);
+    EXPECT_EQ(made, nullptr);
+    ClearCurrentError();
+}
+
+TEST_F(DataSourceTotallerAdapterTest, TheInstalledMakerNeedsTheReportState)
+{
+    const DSDataSourceTotallerMaker previous = GetDSDataSourceTotallerMaker();
+    InstallDataSourceTotaller();
+    const DSDataSourceTotallerMaker maker = GetDSDataSourceTotallerMaker();
+    ASSERT_NE(maker, nullptr);
+    DSDataSource dataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    std::unique_ptr<DSDataSourceTotaller> made;
+    EXPECT_EQ(maker(dataSource, made), Status::NotSupported);
+    EXPECT_EQ(made, nullptr);
+    SetDSDataSourceTotallerMaker(previous);
+    ClearCurrentError();
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The totaller a reading data source feeds: the data engine asks it through
+// its own interface (DSDataSourceTotaller), since the data engine sits
+// below this layer. InstallDataSourceTotaller, called once at start, makes
+// every reading data source's totaller over the totaller info of its report
+// state; a data source read in two passes gets one that takes the records
+// in any order, one read in a single pass one that takes them in group
+// order.
+#include "data/sources/DSDataSourceReading.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DSTotaller;
+class DSTotallerInfo;
+
+class DSDataSourceTotallerAdapter final : public DSDataSourceTotaller {
+public:
+    // Takes one use of `info` for making the totaller again.
+    DSDataSourceTotallerAdapter(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller> totaller);
+    ~DSDataSourceTotallerAdapter() override;
+    DSDataSourceTotallerAdapter(const DSDataSourceTotallerAdapter&) = delete;
+    DSDataSourceTotallerAdapter& operator=(const DSDataSourceTotallerAdapter&) = delete;
+
+    // Over `info` (the totaller and the adapter each take a use).
+    [[nodiscard]] static uint32_t create(DSTotallerInfo* info, bool sequential,
+        std::unique_ptr<DSDataSourceTotaller>& made);
+
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override;
+    [[nodiscard]] uint32_t finishPass(CSStatusSink* sink) override;
+    // A fresh totaller over the same info takes the place of the one that
+    // took part of a failed pass.
+    void discardWorkingState() override;
+    // A record fed after the one at `position` (positions count the fed
+    // records) started a new group at `level`.
+    bool isGroupComplete(uint16_t level, uint32_t position) override;
+
+    DSTotaller* getTotaller() const { return m_totaller.get(); }
+
+private:
+    DSTotallerInfo* m_info;
+    bool m_sequential;
+    std::unique_ptr<DSTotaller> m_totaller;
+    // Per level, the positions of the records that started a group there.
+    std::vector<std::vector<uint32_t>> m_groupStarts;
+    uint32_t m_fed = 0;
+};
+
+void InstallDataSourceTotaller();
