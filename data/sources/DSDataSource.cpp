@@ -7,9 +7,12 @@
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSStoredDataSource.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/DataValueEvalConversion.h"
 #include "data/state/DSReportState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/values/FLEvalValue.h"
 #include "foundation/records/CSRecordArchive.h"
 
 #include <new>
@@ -425,11 +428,16 @@ uint32_t DSDataSource::getFieldValueList(RDFieldDefinition* field, const FLEvalV
 uint32_t DSDataSource::getFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
     value = nullptr;
+    m_lastEvalValue.reset();
     DSFieldDataValue* dataValue = nullptr;
     if (const uint32_t status = m_currentRecord.getFieldValue(field, dataValue))
         return status;
-    (void)dataValue;
-    return ReportError(Status::NotSupported);
+    if (!dataValue)
+        return Status::Ok;
+    if (const uint32_t status = MakeEvalValue(*dataValue, m_lastEvalValue))
+        return status;
+    value = m_lastEvalValue.get();
+    return Status::Ok;
 }
 
 uint32_t DSDataSource::getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)

@@ -28,6 +28,7 @@
 #include <unordered_map>
 
 class SRSavedRecords;
+struct FLEvalValue;
 
 class DSDataSource : public DSDataSourceBase, public DSRecordDataSource, public FormulaDataSource {
     DECLARE_DYNAMIC(DSDataSource)
@@ -264,6 +265,8 @@ private:
     std::vector<uint8_t> m_databaseBuffer;
     std::vector<uint8_t> m_formulaBuffer;
     std::unordered_map<uint8_t*, std::unique_ptr<uint8_t[]>> m_lentBuffers;
+    // The value of the last field a formula read, kept until the next read.
+    std::unique_ptr<FLEvalValue> m_lastEvalValue;
 
     uint16_t m_twoPassesNeeded = 0;
     uint16_t m_endOfRecords = 1;

@@ -100,14 +100,7 @@ void DSDataSourceBase::releaseUse()
 
 void DSDataSourceBase::setDefinition(DSReportDefinitionInterface* definition)
 {
-    if (definition == m_definition)
-        return;
-    if (definition)
-        definition->addUse();
-    DSReportDefinitionInterface* old = m_definition;
     m_definition = definition;
-    if (old)
-        old->releaseUse();
     if (definition && !m_document)
         m_document = definition->getDocument();
 }

@@ -133,7 +133,8 @@ public:
     // ---- what the report and the document give it ----
     RDReportDocument* getDocument() const { return m_document; }
     void setDocument(RDReportDocument* document) { m_document = document; }
-    // The definition it reads (one use held).
+    // The definition it reads; its data set owns it and outlives the data
+    // sources that read it while they are used.
     DSReportDefinitionInterface* getDefinition() const { return m_definition; }
     void setDefinition(DSReportDefinitionInterface* definition);
     DSReportState* getReportState() const { return m_reportState; }

@@ -111,6 +111,8 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
         return Status::Ok;
     m_firstPassFinished = 1;
     trace.writeEntry(u"Marking first pass as finished", u"");
+    if (m_reading)
+        m_reading->closeConnectionsAfterFirstPass();
     if (pollWhenDone)
         (void)pollForCancel(true);
     return Status::Ok;

@@ -104,6 +104,9 @@ public:
     [[nodiscard]] virtual uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) = 0;
     // After the last row; the rowset is released by the data source.
     virtual void closeQuery() {}
+    // The pass ended: the data interface closes its connections when the
+    // database option "CloseConnectionAfterFirstPass" asks it to.
+    virtual void closeConnectionsAfterFirstPass() {}
     // Whether the data interface is there at all (29729 otherwise).
     virtual bool hasDataInterface() { return true; }
 

@@ -5,6 +5,7 @@
 
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/DSStoredDataSource.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
@@ -302,6 +303,45 @@ TEST_F(DataSourceBaseTest, APumpStopsOnceCancelled)
     EXPECT_TRUE(source->pollForCancel(true));
     EXPECT_EQ(host.steps, 3);
     EXPECT_EQ(source->getPumpDepth(), 0);
+}
+
+TEST_F(DataSourceBaseTest, TheManagerMakesReadingDataSourcesAndStoredOnesForAFilesData)
+{
+    static int readingsMade = 0;
+    readingsMade = 0;
+    InstallReadingDataSources([](DSDataSource&, DSDataSet&) -> std::unique_ptr<DSDataSourceReading> {
+        ++readingsMade;
+        return std::make_unique<TestReading>();
+    });
+    DSDataSource* made = listed();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(dynamic_cast<FakeDataSource*>(made), nullptr);
+    EXPECT_EQ(dynamic_cast<DSStoredDataSource*>(made), nullptr);
+    EXPECT_NE(made->getReading(), nullptr);
+    EXPECT_EQ(readingsMade, 1);
+    DSDataSet* set = nullptr;
+    ASSERT_EQ(manager().findDataSetForDataSource(*made, set), Status::Ok);
+    EXPECT_EQ(made->getDefinition(), set->getDefinitionInterface());
+    EXPECT_EQ(made->getReportState(), set->getReportState());
+    EXPECT_NE(made->getReportState(), nullptr);
+    {
+        const DSStoredDataScope stored;
+        DSDataSource* loaded = MakeDSDataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr, *set);
+        EXPECT_NE(dynamic_cast<DSStoredDataSource*>(loaded), nullptr) << "what a file brought is kept as it was";
+        delete loaded;
+    }
+    EXPECT_EQ(readingsMade, 1);
+    InstallReadingDataSources(nullptr);
+    SetDSDataSourceMaker(&makeBaseTestDataSource);
+}
+
+TEST_F(DataSourceBaseTest, ADataSourceGivenNothingToReadHasNothingToDo)
+{
+    auto source = standalone();
+    EXPECT_EQ(source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_FALSE(source->hasData(true));
+    EXPECT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::NotSupported);
+    ClearCurrentError();
 }
 
 } // namespace

@@ -129,6 +129,7 @@ TEST_F(DataSourceFirstPassTest, ContinuingThePassAddsAThousandAcceptedRecordsACa
     EXPECT_EQ(m_totaller->finished, 1);
     EXPECT_EQ(m_reading->queriesOpened, 1);
     EXPECT_EQ(m_reading->queriesClosed, 1);
+    EXPECT_EQ(m_reading->connectionsClosed, 1) << "once, when the pass ended";
     bool done = false;
     ASSERT_EQ(m_source->continueFirstPass(done), Status::Ok);
     EXPECT_TRUE(done) << "a finished pass is done at once";
@@ -564,6 +565,7 @@ TEST_F(DataSourceFirstPassTest, AFailedFeedHaltsTheDataSourceWithItsPassFinished
     EXPECT_TRUE(m_source->isFirstPassFinished());
     EXPECT_FALSE(m_source->isReadingFromDatabase());
     EXPECT_EQ(m_reading->queriesClosed, 1);
+    EXPECT_EQ(m_reading->connectionsClosed, 0) << "the pass did not end";
     bool done = false;
     EXPECT_EQ(m_source->continueFirstPass(done), Status::Ok);
     EXPECT_TRUE(done);

@@ -61,6 +61,7 @@ public:
     }
     void closeQuery() override { ++queriesClosed; }
     bool hasDataInterface() override { return database; }
+    void closeConnectionsAfterFirstPass() override { ++connectionsClosed; }
     [[nodiscard]] uint32_t evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes) override
     {
         ++selections;
@@ -99,6 +100,7 @@ public:
     DSReadingLimits* readingLimits = nullptr;
     int queriesOpened = 0;
     int queriesClosed = 0;
+    int connectionsClosed = 0;
     int selections = 0;
     bool lastLocal = false;
     RDTempStreamMgr documentStreams{nullptr};
