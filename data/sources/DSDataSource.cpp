@@ -10,6 +10,7 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "data/state/DSReportState.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/values/FLEvalValue.h"
@@ -357,7 +358,7 @@ uint32_t DSDataSource::getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffse
     DSReportState* state = getReportState();
     if (!state)
         return ReportError(Status::NotSupported);
-    item = state->findPlacedItem(reinterpret_cast<const RDFieldDefinitionInterface*>(field));
+    item = state->findPlacedItem(field);
     return Status::Ok;
 }
 

@@ -257,6 +257,16 @@ void DSDataSourceBase::update(CSObject* sender, int32_t hint, void* data)
     child->releaseAttachment();
 }
 
+void DSDataSourceBase::convertGroupPathBack(const GroupPath& in, GroupPath& out) const
+{
+    out = in;
+    if (!m_parameters)
+        return;
+    const GroupPath& base = m_parameters->getGroupPath();
+    for (uint16_t level = 1; level <= base.getCount(); ++level)
+        out.setEntry(level, in.getEntry(level) + base.getEntry(level));
+}
+
 // ---- run numbers ----
 
 uint16_t DSDataSourceBase::renewDataSourceNumber()

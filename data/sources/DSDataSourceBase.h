@@ -19,6 +19,7 @@
 // an earlier run are released), pumps the host's event loop between
 // records at most once per poll interval, holds the cancel and halt state,
 // and lists the report alerts that records triggered.
+#include "data/parameters/GroupPath.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/mfc/CString.h"
 
@@ -169,6 +170,10 @@ public:
     void releaseSubreportDataSources(int32_t mode, RDReportDocument* document);
     // Hint 2 of the master, the linked data source or a child.
     void update(CSObject* sender, int32_t hint, void* data) override;
+
+    // The path of the master's records from a path of this data source's:
+    // each level of the parameters' group path adds its key.
+    void convertGroupPathBack(const GroupPath& in, GroupPath& out) const;
 
     // ---- run numbers ----
     uint16_t getDataSourceNumber() const { return m_number; }

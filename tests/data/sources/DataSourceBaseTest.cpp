@@ -4,6 +4,7 @@
 #include "data/sources/DSDataSourceBase.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSDrillDownParameters.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSStoredDataSource.h"
 #include "report/alerts/RDReportAlert.h"
@@ -158,6 +159,31 @@ TEST_F(DataSourceBaseTest, ChildrenOfAnEarlierRunAreReleased)
     parent->renewDataSourceNumber();
     parent->propagateDataSourceNumber();
     EXPECT_EQ(late->getParentNumber(), parent->getDataSourceNumber());
+}
+
+TEST_F(DataSourceBaseTest, APathIsConvertedBackByTheParametersPath)
+{
+    GroupPath base;
+    base.setCount(2);
+    base.setEntry(1, 10);
+    base.setEntry(2, 3);
+    auto* drillDown = new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, base, 0);
+    DSDataSource drilled(DSDataSourceBase::KindDrillDown, new DSDataSourceParameters(m_document.get(), drillDown),
+        nullptr);
+    GroupPath in;
+    in.setCount(3);
+    in.setEntry(1, 1);
+    in.setEntry(2, 2);
+    in.setEntry(3, 7);
+    GroupPath out;
+    drilled.convertGroupPathBack(in, out);
+    EXPECT_EQ(out.getCount(), 3);
+    EXPECT_EQ(out.getEntry(1), 11u);
+    EXPECT_EQ(out.getEntry(2), 5u);
+    EXPECT_EQ(out.getEntry(3), 7u) << "below the parameters' path the key stays";
+    auto plain = standalone();
+    plain->convertGroupPathBack(in, out);
+    EXPECT_EQ(out, in);
 }
 
 TEST_F(DataSourceBaseTest, RunNumbersComeFromTheTopLevelDocument)
