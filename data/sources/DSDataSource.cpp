@@ -297,17 +297,43 @@ uint32_t DSDataSource::getLinkValue(uint16_t level, DSLinkGroupValue& value)
 
 uint32_t DSDataSource::store(CSRecordArchive& archive)
 {
-    // Its records are read again when the report is opened: only the kind
-    // is kept.
-    return writeKindRecord(archive, getKind(), 0);
+    // Its records are read again when the report is opened: the kind, the
+    // parameters and a streams record naming none, as a stored data source
+    // without saved data reads them back.
+    if (const uint32_t status = writeKindRecord(archive, getKind(), 0))
+        return status;
+    if (DSDataSourceParameters* parameters = getParameters()) {
+        if (const uint32_t status = parameters->store(archive))
+            return status;
+    }
+    if (const uint32_t status = archive.beginRecord(DSStoredDataSource::StreamsRecordTag, RecordVersion, 4))
+        return status;
+    if (const uint32_t status = archive.writeWord(0))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t DSDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value)
 {
-    (void)archive;
     (void)set;
     (void)value;
-    return Status::Ok;
+    bool parametersNext = false;
+    if (const uint32_t status = archive.peekRecordTag(DSDataSourceParameters::RecordTag, parametersNext))
+        return status;
+    if (parametersNext) {
+        if (!getParameters())
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = getParameters()->loadRecord(archive))
+            return status;
+    }
+    uint16_t version = RecordVersion;
+    uint32_t length = 0;
+    if (const uint32_t status = archive.findRecord(DSStoredDataSource::StreamsRecordTag, version,
+            DSEngineDataSourceManager::SetEndRecordTag, length))
+        return status;
+    // Saved data named here belongs to a stored data source: a reading one
+    // reads its records anew.
+    return archive.skipRestOfRecord();
 }
 
 // ---- DSRecordDataSource ----

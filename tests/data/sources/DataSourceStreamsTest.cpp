@@ -772,4 +772,30 @@ INSTANTIATE_TEST_SUITE_P(States, StateRoundTripTest,
         return name;
     });
 
+TEST_F(DataSourceStreamsTest, AReadingDataSourceComesBackStoredWithItsParametersAndNoData)
+{
+    SetDSDataSourceMaker(nullptr);
+    InstallReadingDataSources(nullptr);
+    auto* drill = new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, GroupPath(), 0);
+    DSDataSource* report = nullptr;
+    ASSERT_EQ(manager().getOrCreateDataSource(DSDataSourceParameters(m_document.get(), nullptr), report), Status::Ok);
+    DSDataSource* drilled = nullptr;
+    ASSERT_EQ(manager().getOrCreateDataSource(DSDataSourceParameters(m_document.get(), drill), drilled), Status::Ok);
+    ASSERT_EQ(dynamic_cast<DSStoredDataSource*>(report), nullptr) << "made to read";
+    const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+    RDReportDocument other;
+    manager(&other).setRootStorage(m_storage);
+    ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+    InstallReadingDataSources(nullptr);
+    SetDSDataSourceMaker(&makeStreamTestSource);
+    DSEngineDataSourceManager& loaded = manager(&other);
+    ASSERT_GE(loaded.getDataSourceCount(), 1);
+    for (int32_t i = 0; i < loaded.getDataSourceCount(); ++i) {
+        auto* stored = dynamic_cast<DSStoredDataSource*>(loaded.getDataSource(i));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->getSavedStreamCount(), 0);
+    }
+    EXPECT_EQ(loaded.getDataSource(0)->getKind(), DSDataSource::KindDataSource);
+}
+
 } // namespace
