@@ -383,6 +383,12 @@ uint32_t DSDataSource::fetchNextRecord()
         bool atEnd = true;
         if (!status)
             status = m_rowset->moveNext(atEnd);
+        // A query stopped by this data source's cancel ends like the data.
+        if (status == Status::UserCancelled && (isCancelled() || isIncomplete())) {
+            (void)ClearCurrentError();
+            status = Status::Ok;
+            atEnd = true;
+        }
         if (!status && !atEnd) {
             status = readRowIntoRecord();
             read = status == Status::Ok;

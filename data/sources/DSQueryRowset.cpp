@@ -1,0 +1,140 @@
+#include "data/sources/DSQueryRowset.h"
+
+#include "database/engine/VariantValues.h"
+#include "database/query/DBDatabaseQuery.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/com/Variant.h"
+
+#include <new>
+
+namespace {
+
+// The bytes of a raw value of each type that is neither text nor BLOB.
+uint32_t rawSizeOf(int32_t type)
+{
+    switch (type) {
+    case DSValueType::Int8:
+    case DSValueType::UInt8:
+        return 1;
+    case DSValueType::Int16:
+    case DSValueType::UInt16:
+    case DSValueType::Boolean:
+        return 2;
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Date:
+    case DSValueType::Time:
+        return 4;
+    case DSValueType::Number:
+    case DSValueType::Currency:
+    case DSValueType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool isTextType(int32_t type)
+{
+    return type == DSValueType::String || type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo;
+}
+
+// Clears the VARIANT it guards whatever way the read leaves.
+class VariantGuard {
+public:
+    VariantGuard() { VariantInit(&value); }
+    ~VariantGuard() { VariantClear(&value); }
+    VariantGuard(const VariantGuard&) = delete;
+    VariantGuard& operator=(const VariantGuard&) = delete;
+    VARIANT value;
+};
+
+} // namespace
+
+DSQueryRowset::~DSQueryRowset()
+{
+    m_rowset.release();
+    m_query.reset();
+}
+
+uint32_t DSQueryRowset::open(DBDataInterface& data, const std::vector<DSReadingField>& fields,
+    IDispatch* restriction, std::unique_ptr<DSQueryRowset>& made)
+{
+    made.reset();
+    std::unique_ptr<DSQueryRowset> rowset(new (std::nothrow) DSQueryRowset());
+    if (!rowset)
+        return ReportError(Status::MemoryFull);
+    rowset->m_query.reset(new (std::nothrow) DBDatabaseQuery(&data));
+    if (!rowset->m_query)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = rowset->m_query->prepare(true))
+        return status;
+    try {
+        for (const DSReadingField& field : fields) {
+            if (!field.definition)
+                return ReportError(Status::NotSupported);
+            if (const uint32_t status = rowset->m_query->addResultField(*field.definition))
+                return status;
+            rowset->m_types.push_back(field.valueType);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (restriction) {
+        if (const uint32_t status = rowset->m_query->addRestriction(restriction))
+            return status;
+    }
+    CStringArray texts;
+    if (rowset->m_query->getSqlTexts(texts) == Status::Ok && texts.GetSize() > 0)
+        rowset->m_sql = texts.GetAt(0);
+    if (const uint32_t status = rowset->m_query->execute(rowset->m_rowset, false, true))
+        return status;
+    made = std::move(rowset);
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::moveNext(bool& atEnd)
+{
+    return m_rowset.moveNext(atEnd);
+}
+
+uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
+{
+    value = DSRowValue::null();
+    if (index >= m_types.size())
+        return ReportError(Status::NotSupported);
+    VariantGuard read;
+    if (const uint32_t status = m_rowset.getValue(static_cast<int32_t>(index), read.value))
+        return status;
+    if (read.value.vt == VT_EMPTY || read.value.vt == VT_NULL)
+        return Status::Ok;
+    const int32_t type = m_types[index];
+    if (isTextType(type)) {
+        if (read.value.vt != VT_BSTR) {
+            VariantGuard text;
+            if (FAILED(VariantChangeType(&text.value, &read.value, 0, VT_BSTR)) || text.value.vt != VT_BSTR)
+                return ReportError(Status::NotSupported);
+            value = DSRowValue::ofText(text.value.bstrVal ? std::u16string(text.value.bstrVal, SysStringLen(text.value.bstrVal)) : std::u16string());
+            return Status::Ok;
+        }
+        value = DSRowValue::ofText(read.value.bstrVal ? std::u16string(read.value.bstrVal, SysStringLen(read.value.bstrVal)) : std::u16string());
+        return Status::Ok;
+    }
+    const uint32_t size = rawSizeOf(type);
+    if (size == 0)
+        return Status::Ok;
+    std::vector<uint8_t> bytes(size, 0);
+    bool isNull = false;
+    if (const uint32_t status = VariantToValue(read.value, bytes.data(), type, size, isNull))
+        return status;
+    if (!isNull)
+        value = DSRowValue::ofBytes(std::move(bytes));
+    return Status::Ok;
+}
+
+void DSQueryRowset::cancel()
+{
+    (void)m_rowset.cancel();
+}

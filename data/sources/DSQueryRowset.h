@@ -1,0 +1,42 @@
+#pragma once
+// The rows of a report's database query as a reading data source reads
+// them: the engine query of the data interface with one result column per
+// field of the reading layout (in the layout's order), run once, each value
+// handed over in the data engine's raw form. Strings and memos come as
+// their text, however long; BLOBs as their bytes.
+#include "data/sources/DSDataSourceReading.h"
+#include "database/query/DBRowset.h"
+
+#include <memory>
+#include <vector>
+
+class DBDataInterface;
+class DBDatabaseQuery;
+struct IDispatch;
+
+class DSQueryRowset final : public DSDataSourceRowset {
+public:
+    ~DSQueryRowset() override;
+    DSQueryRowset(const DSQueryRowset&) = delete;
+    DSQueryRowset& operator=(const DSQueryRowset&) = delete;
+
+    // Opens the query of `fields` (each with its definition) on `data`,
+    // restricted by `restriction` when given. The query engine's codes; 14596
+    // for a field without definition. `data` must outlive the rowset.
+    [[nodiscard]] static uint32_t open(DBDataInterface& data, const std::vector<DSReadingField>& fields,
+        IDispatch* restriction, std::unique_ptr<DSQueryRowset>& made);
+
+    [[nodiscard]] uint32_t moveNext(bool& atEnd) override;
+    [[nodiscard]] uint32_t getValue(size_t index, DSRowValue& value) override;
+    void cancel() override;
+    // The engine's SQL of the query.
+    const CString& getSqlText() const { return m_sql; }
+
+private:
+    DSQueryRowset() = default;
+
+    std::unique_ptr<DBDatabaseQuery> m_query;
+    DBRowset m_rowset;
+    std::vector<int32_t> m_types;
+    CString m_sql;
+};

@@ -1,0 +1,199 @@
+// A reading data source over the rows of a real query: an SQLite table
+// read through the query engine, each value in its raw form, long texts
+// beside the record, nulls absent, and every row saved.
+#include "data/sources/DSQueryRowset.h"
+
+#include "data/records/DSMemoValue.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "platform/base/Utf.h"
+#include "tests/data/sources/DataSourceTestDoubles.h"
+#include "tests/report/ReportTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+
+using namespace reporttest;
+
+namespace {
+
+constexpr uint32_t QueryIdOffset = 2;
+constexpr uint32_t QueryNameOffset = 10;
+constexpr uint32_t QueryNameWidth = 1024;
+constexpr uint32_t QueryCountRows = 30;
+
+// The report's side for a query on the orders table.
+class QueryReading : public TestReading {
+public:
+    explicit QueryReading(DBDataInterface& data) : m_data(data) {}
+    [[nodiscard]] uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) override
+    {
+        ++queriesOpened;
+        std::unique_ptr<DSQueryRowset> made;
+        if (const uint32_t status = DSQueryRowset::open(m_data, layout.databaseFields, nullptr, made))
+            return status;
+        sql = made->getSqlText();
+        rowset = std::move(made);
+        return Status::Ok;
+    }
+    CString sql;
+
+private:
+    DBDataInterface& m_data;
+};
+
+class DataSourceQueryRowsetTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        m_databasePath = (m_databaseFolder.path() / "orders.db").string();
+        ASSERT_TRUE(makeOrders());
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
+        DBDataInterface* made = nullptr;
+        ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        m_data.reset(made);
+        ASSERT_EQ(m_engine->newConnection(m_connection.out()), S_OK);
+        const std::u16string text = u"Database={" + FromUtf8(m_databasePath) + u"}";
+        ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
+        ASSERT_EQ(m_connection->connect(0), S_OK);
+        ComPtr<IQETable> orders;
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"orders", 1, 0, orders.out()), S_OK);
+        ASSERT_EQ(m_data->addTable(orders.get()), Status::Ok);
+        m_id = m_report.addDatabaseField(u"orders", u"id", RDFieldDefinition::NumberType);
+        m_name = m_report.addDatabaseField(u"orders", u"name", RDFieldDefinition::StringType);
+    }
+    void TearDown() override
+    {
+        m_source.reset();
+        m_data.reset();
+        m_connection.reset();
+        m_engine.reset();
+        DBConnectionRegistry::instance().clear();
+        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
+        ReleaseEngineComponent();
+        ReportTest::TearDown();
+    }
+    bool makeOrders()
+    {
+        sqlite3* database = nullptr;
+        if (sqlite3_open(m_databasePath.c_str(), &database) != SQLITE_OK)
+            return false;
+        std::string sql = "CREATE TABLE orders (id INTEGER, name TEXT);";
+        for (uint32_t id = 1; id <= QueryCountRows; ++id) {
+            std::string name = "'order " + std::to_string(id) + "'";
+            if (id == 7)
+                name = "NULL";
+            if (id == 9)
+                name = "'" + std::string(300, 'n') + "'";
+            sql += "INSERT INTO orders VALUES (" + std::to_string(id) + ", " + name + ");";
+        }
+        const bool made = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(database);
+        return made;
+    }
+    QueryReading* makeSource()
+    {
+        auto reading = std::make_unique<QueryReading>(*m_data);
+        QueryReading* seen = reading.get();
+        reading->layout.databaseFields.push_back({1, QueryIdOffset, 8, DSValueType::Number, m_id});
+        reading->layout.databaseFields.push_back({2, QueryNameOffset, QueryNameWidth, DSValueType::String, m_name});
+        reading->layout.databaseRecordLength = QueryNameOffset + QueryNameWidth + 4;
+        m_source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+        m_source->setReading(std::move(reading));
+        m_source->setTotaller(std::make_unique<TestTotaller>());
+        m_source->setProcessingHost(&m_host);
+        return seen;
+    }
+
+    TestReport m_report;
+    TemporaryFolder m_databaseFolder;
+    std::string m_databasePath;
+    ComPtr<IQEEngine> m_engine;
+    ComPtr<IQEConnection> m_connection;
+    std::unique_ptr<DBDataInterface> m_data;
+    RDDatabaseFieldDefinition* m_id = nullptr;
+    RDDatabaseFieldDefinition* m_name = nullptr;
+    TestHost m_host;
+    std::unique_ptr<DSDataSource> m_source;
+};
+
+TEST_F(DataSourceQueryRowsetTest, EveryRowOfTheQueryIsSavedInItsRawForm)
+{
+    QueryReading* reading = makeSource();
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_EQ(reading->queriesOpened, 1);
+    EXPECT_NE(reading->sql.ToUtf8().find("orders"), std::string::npos) << reading->sql.ToUtf8();
+    EXPECT_EQ(m_source->getRecordsRead(), QueryCountRows);
+    EXPECT_EQ(m_source->getRecordsSaved(), QueryCountRows);
+    EXPECT_TRUE(m_source->isComplete());
+    struct Case {
+        uint32_t record;
+        bool named;
+        size_t longName;
+        const char16_t* name;
+    };
+    for (const Case& test : {Case{0, true, 0, u"order 1"}, Case{6, false, 0, nullptr}, Case{8, true, 300, nullptr},
+             Case{29, true, 0, u"order 30"}}) {
+        SCOPED_TRACE(test.record);
+        DSRecurringRecord record;
+        uint32_t number = test.record;
+        bool pastEnd = true;
+        ASSERT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+        ASSERT_FALSE(pastEnd);
+        const uint8_t* row = record.getRowBuffer();
+        double hundredths = 0;
+        std::memcpy(&hundredths, row + QueryIdOffset, 8);
+        EXPECT_EQ(hundredths, (test.record + 1) * 100.0) << "numbers are held in hundredths";
+        EXPECT_EQ((row[0] & 0x04) != 0, test.named) << "the name's value-present bit";
+        if (test.longName) {
+            ASSERT_EQ(record.getMemoList().getSize(), 1);
+            EXPECT_EQ(record.getMemoList().getAt(0)->getValueSize(), test.longName * 2);
+        } else if (test.name) {
+            EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(row + QueryNameOffset)), test.name);
+        }
+        record.reset();
+    }
+}
+
+TEST_F(DataSourceQueryRowsetTest, AFieldWithoutDefinitionOpensNoQuery)
+{
+    std::vector<DSReadingField> fields{{1, QueryIdOffset, 8, DSValueType::Number, nullptr}};
+    std::unique_ptr<DSQueryRowset> made;
+    EXPECT_EQ(DSQueryRowset::open(*m_data, fields, nullptr, made), Status::NotSupported);
+    EXPECT_EQ(made, nullptr);
+    ClearCurrentError();
+}
+
+TEST_F(DataSourceQueryRowsetTest, ACancelStopsTheQueryAndTheReadKeepsWhatItHad)
+{
+    makeSource();
+    // Each look at the clock moves it 100 ms on; the user cancels in the
+    // second run of the event loop, which stops the query too.
+    m_host.step = 100;
+    m_host.onStep = [this] {
+        if (m_host.steps == 2)
+            m_source->setCancelled(true, false);
+    };
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_TRUE(m_source->isIncomplete()) << "a single pass keeps what it read";
+    EXPECT_FALSE(m_source->isCancelled());
+    EXPECT_GT(m_source->getRecordsSaved(), 0u);
+    EXPECT_LT(m_source->getRecordsRead(), QueryCountRows);
+    EXPECT_TRUE(m_source->isComplete());
+}
+
+} // namespace
