@@ -666,13 +666,14 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
     }
     const bool dummy = m_reading->usesDummyValues();
     if (!m_readingFromDatabase && !dummy) {
-        const bool pushed = m_reading->isSelectionPushedToServer();
-        m_evaluateSelectionLocally = pushed ? 0 : 1;
-        trace.writeBoolEntry(u"Push record selection to server", pushed ? 1 : 0);
         if (m_recordsRead == 0)
             m_endOfRecords = 0;
         if (const uint32_t status = beginReadingFromDatabase())
             return failWithCleanup(Codes::ReadingFailed, status);
+        // The query that began knows what of the selection the server takes.
+        const bool pushed = m_reading->isSelectionPushedToServer();
+        m_evaluateSelectionLocally = pushed ? 0 : 1;
+        trace.writeBoolEntry(u"Push record selection to server", pushed ? 1 : 0);
     } else if (dummy && m_recordsRead == 0) {
         m_endOfRecords = 0;
     }

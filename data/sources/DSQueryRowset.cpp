@@ -60,7 +60,7 @@ DSQueryRowset::~DSQueryRowset()
 }
 
 uint32_t DSQueryRowset::open(DBDataInterface& data, const std::vector<DSReadingField>& fields,
-    IDispatch* restriction, std::unique_ptr<DSQueryRowset>& made)
+    const Configuration& configure, std::unique_ptr<DSQueryRowset>& made)
 {
     made.reset();
     std::unique_ptr<DSQueryRowset> rowset(new (std::nothrow) DSQueryRowset());
@@ -82,8 +82,8 @@ uint32_t DSQueryRowset::open(DBDataInterface& data, const std::vector<DSReadingF
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    if (restriction) {
-        if (const uint32_t status = rowset->m_query->addRestriction(restriction))
+    if (configure) {
+        if (const uint32_t status = configure(*rowset->m_query))
             return status;
     }
     CStringArray texts;

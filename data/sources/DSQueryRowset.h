@@ -7,12 +7,12 @@
 #include "data/sources/DSDataSourceReading.h"
 #include "database/query/DBRowset.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class DBDataInterface;
 class DBDatabaseQuery;
-struct IDispatch;
 
 class DSQueryRowset final : public DSDataSourceRowset {
 public:
@@ -20,11 +20,15 @@ public:
     DSQueryRowset(const DSQueryRowset&) = delete;
     DSQueryRowset& operator=(const DSQueryRowset&) = delete;
 
+    // What a caller adds to the query after its result fields (the links,
+    // a restriction); a status.
+    using Configuration = std::function<uint32_t(DBDatabaseQuery& query)>;
+
     // Opens the query of `fields` (each with its definition) on `data`,
-    // restricted by `restriction` when given. The query engine's codes; 14596
+    // configured by `configure` when given. The query engine's codes; 14596
     // for a field without definition. `data` must outlive the rowset.
     [[nodiscard]] static uint32_t open(DBDataInterface& data, const std::vector<DSReadingField>& fields,
-        IDispatch* restriction, std::unique_ptr<DSQueryRowset>& made);
+        const Configuration& configure, std::unique_ptr<DSQueryRowset>& made);
 
     [[nodiscard]] uint32_t moveNext(bool& atEnd) override;
     [[nodiscard]] uint32_t getValue(size_t index, DSRowValue& value) override;

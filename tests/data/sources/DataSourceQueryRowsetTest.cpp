@@ -40,7 +40,7 @@ public:
     {
         ++queriesOpened;
         std::unique_ptr<DSQueryRowset> made;
-        if (const uint32_t status = DSQueryRowset::open(m_data, layout.databaseFields, nullptr, made))
+        if (const uint32_t status = DSQueryRowset::open(m_data, layout.databaseFields, {}, made))
             return status;
         sql = made->getSqlText();
         rowset = std::move(made);
@@ -173,7 +173,7 @@ TEST_F(DataSourceQueryRowsetTest, AFieldWithoutDefinitionOpensNoQuery)
 {
     std::vector<DSReadingField> fields{{1, QueryIdOffset, 8, DSValueType::Number, nullptr}};
     std::unique_ptr<DSQueryRowset> made;
-    EXPECT_EQ(DSQueryRowset::open(*m_data, fields, nullptr, made), Status::NotSupported);
+    EXPECT_EQ(DSQueryRowset::open(*m_data, fields, {}, made), Status::NotSupported);
     EXPECT_EQ(made, nullptr);
     ClearCurrentError();
 }
