@@ -30,8 +30,8 @@ uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage)
     TLVDescriptor* descriptor = nullptr;
     if (const uint32_t status = OpenStreamDescriptor(storage, CString(LegacyStreamName), descriptor))
         return ReportError(Status::FailedToLoadQESession, status);
-    LegacyDatabase database;
-    uint32_t status = ReadLegacyDatabase(*descriptor, database);
+    PreQEDatabase database;
+    uint32_t status = ReadPreQEDatabase(*descriptor, database);
     if (const uint32_t closed = CloseDescriptor(descriptor); status == Status::Ok)
         status = closed;
     const int32_t tablesBefore = m_tables.getSize();

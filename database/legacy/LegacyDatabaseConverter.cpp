@@ -72,7 +72,7 @@ LegacyDatabaseConverter::LegacyDatabaseConverter(DBDataInterface& report, IQEEng
 {
 }
 
-uint32_t LegacyDatabaseConverter::convert(const LegacyDatabase& database)
+uint32_t LegacyDatabaseConverter::convert(const PreQEDatabase& database)
 {
     try {
         return convertAll(database);
@@ -81,7 +81,7 @@ uint32_t LegacyDatabaseConverter::convert(const LegacyDatabase& database)
     }
 }
 
-uint32_t LegacyDatabaseConverter::convertAll(const LegacyDatabase& database)
+uint32_t LegacyDatabaseConverter::convertAll(const PreQEDatabase& database)
 {
     if (!m_engine)
         return ReportError(Status::NotSupported);
@@ -99,7 +99,7 @@ uint32_t LegacyDatabaseConverter::convertAll(const LegacyDatabase& database)
             if (const uint32_t status = convertTable(index, plan, connection.get()))
                 return status;
     }
-    for (const LegacyLink& link : database.links) {
+    for (const PreQETableLink& link : database.links) {
         if (const uint32_t status = convertLink(link))
             return status;
         if (const uint32_t status = applyLinkIndex(link))
@@ -316,7 +316,7 @@ int32_t LegacyDatabaseConverter::tableNamed(const CString& name) const
     return -1;
 }
 
-bool LegacyDatabaseConverter::linkCrossesServers(const LegacyLink&, size_t from, size_t to) const
+bool LegacyDatabaseConverter::linkCrossesServers(const PreQETableLink&, size_t from, size_t to) const
 {
     const LegacyLogon* first = logonOfTable(from);
     const LegacyLogon* second = logonOfTable(to);
@@ -326,7 +326,7 @@ bool LegacyDatabaseConverter::linkCrossesServers(const LegacyLink&, size_t from,
         || first->server.serverName != second->server.serverName;
 }
 
-uint32_t LegacyDatabaseConverter::convertLink(const LegacyLink& link)
+uint32_t LegacyDatabaseConverter::convertLink(const PreQETableLink& link)
 {
     const int32_t from = tableNamed(link.fromTable);
     const int32_t to = tableNamed(link.toTable);
@@ -377,7 +377,7 @@ uint32_t LegacyDatabaseConverter::convertLink(const LegacyLink& link)
     return Status::Ok;
 }
 
-uint32_t LegacyDatabaseConverter::setFurtherJoinType(const LegacyLink& link, const CString& fromAlias,
+uint32_t LegacyDatabaseConverter::setFurtherJoinType(const PreQETableLink& link, const CString& fromAlias,
     const CString& toAlias, bool& joinedBefore)
 {
     joinedBefore = false;
@@ -402,7 +402,7 @@ uint32_t LegacyDatabaseConverter::setFurtherJoinType(const LegacyLink& link, con
     return Status::Ok;
 }
 
-uint32_t LegacyDatabaseConverter::applyLinkIndex(const LegacyLink& link)
+uint32_t LegacyDatabaseConverter::applyLinkIndex(const PreQETableLink& link)
 {
     const int32_t from = tableNamed(link.fromTable);
     const int32_t to = tableNamed(link.toTable);

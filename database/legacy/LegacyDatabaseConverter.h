@@ -41,10 +41,10 @@ public:
     // report based on a query file or dictionary, 31890 for a database no
     // driver here reads, 14594 when memory runs out). What was added before
     // a failure stays.
-    [[nodiscard]] uint32_t convert(const LegacyDatabase& database);
+    [[nodiscard]] uint32_t convert(const PreQEDatabase& database);
 
 private:
-    [[nodiscard]] uint32_t convertAll(const LegacyDatabase& database);
+    [[nodiscard]] uint32_t convertAll(const PreQEDatabase& database);
     [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, ComPtr<IQEConnection>& connection);
     [[nodiscard]] uint32_t applyConnectionText(const LegacyLogon& logon, const LegacyServerPlan& plan,
         IQEConnection* connection);
@@ -53,21 +53,21 @@ private:
     [[nodiscard]] uint32_t nameOdbcSource(DBDatabaseConnection& connection, const LegacyLogon& logon);
     [[nodiscard]] uint32_t convertTable(size_t index, const LegacyServerPlan& plan, IQEConnection* connection);
     [[nodiscard]] uint32_t addMissingColumns(const LegacyTable& table, IQETable* engineTable);
-    [[nodiscard]] uint32_t convertLink(const LegacyLink& link);
+    [[nodiscard]] uint32_t convertLink(const PreQETableLink& link);
     // A later link between two file-database tables gives the links made
     // before between them the further type of its join kind.
-    [[nodiscard]] uint32_t setFurtherJoinType(const LegacyLink& link, const CString& fromAlias,
+    [[nodiscard]] uint32_t setFurtherJoinType(const PreQETableLink& link, const CString& fromAlias,
         const CString& toAlias, bool& joinedBefore);
-    [[nodiscard]] uint32_t applyLinkIndex(const LegacyLink& link);
+    [[nodiscard]] uint32_t applyLinkIndex(const PreQETableLink& link);
     // The table a link names, by its name or its older alias; -1 for none.
     int32_t tableNamed(const CString& name) const;
     const LegacyLogon* logonOfTable(size_t index) const;
-    bool linkCrossesServers(const LegacyLink& link, size_t from, size_t to) const;
+    bool linkCrossesServers(const PreQETableLink& link, size_t from, size_t to) const;
 
     DBDataInterface& m_report;
     IQEEngine* m_engine;
     Settings m_settings;
-    const LegacyDatabase* m_database = nullptr;
+    const PreQEDatabase* m_database = nullptr;
     // Per older table: the converted engine table and its alias in the
     // report (null and empty until converted).
     std::vector<ComPtr<IQETable>> m_tables;

@@ -14,6 +14,8 @@ struct LegacyDatabaseLimits {
     uint32_t maxLinks = 4096;
     uint32_t maxFieldsPerLink = 64;
     uint32_t maxConnectionBlocks = 1024;
+    uint32_t maxParametersPerTable = 1024;
+    uint32_t maxParameterValues = 4096;
 
     // The limits every reader uses unless a caller gives its own.
     static const LegacyDatabaseLimits& defaults();

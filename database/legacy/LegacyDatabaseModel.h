@@ -22,18 +22,30 @@ struct LegacyServerInfo {
 
 // A connection block: for the server types that carry one, its data is the
 // connection text in the ANSI code page.
-struct LegacyConnectionBlock {
+struct PreQEConnectionBlock {
     uint32_t kind = 0;
     std::vector<uint8_t> data;
     uint32_t value = 0;
-    bool operator==(const LegacyConnectionBlock&) const = default;
+    uint16_t hasText = 1;
+    bool operator==(const PreQEConnectionBlock&) const = default;
 };
 
 struct LegacyLogon {
     LegacyServerInfo server;
-    std::optional<LegacyConnectionBlock> block;
+    std::optional<PreQEConnectionBlock> block;
+    // Not 0: the block's text is UTF-16, else ANSI.
+    uint16_t textIsWide = 0;
     // The old server library of the table that made the logon.
     CString libraryName;
+
+    const CString& getServerType() const { return server.serverType; }
+    const CString& getServerName() const { return server.serverName; }
+    // New server texts; "NULL" and "LMWNull" (any case) stand for empty.
+    void setServerInfo(const CString& serverType, const CString& serverName, const CString& databaseName,
+        const CString& userId);
+    // The block becomes the text with its terminator, UTF-16 or ANSI.
+    void setConnectionText(const CString& text, bool wide);
+    void setConnectionBlock(const PreQEConnectionBlock* block);
 };
 
 struct LegacyField {
@@ -61,8 +73,47 @@ struct LegacyIndex {
     uint16_t secondWord = 1;
 };
 
+// A stored procedure's parameter value: a single value (kind 0) or a range
+// from `value` to `endValue`.
+struct LegacyParameterValue {
+    uint16_t kind = 0;
+    uint8_t flags = 0;
+    std::vector<uint8_t> value;
+    std::vector<uint8_t> endValue;
+};
+
+// A parameter's stored current value in the data engine's form: numbers as
+// 100 times their value, dates as day numbers, times as seconds.
+struct LegacyRawValue {
+    enum class Kind { Number, Date, Time, DateTime, Text };
+    Kind kind = Kind::Number;
+    double number = 0;
+    int32_t day = 0;
+    int32_t seconds = 0;
+    CString text;
+};
+
+// A stored procedure's parameter as the definition keeps it.
+struct LegacyParameter {
+    int16_t sqlType = 0;
+    CString name;
+    uint32_t firstAttribute = 0;
+    uint16_t secondAttribute = 0;
+    uint16_t valueType = 0;
+    uint16_t nullable = 0;
+    // 1 only when the parameter is nullable and null.
+    uint16_t isNull = 0;
+    std::array<uint16_t, 8> options{0, 1, 0, 0, 0, 1, 0, 0};
+    std::vector<LegacyParameterValue> values;
+    std::optional<LegacyRawValue> converted;
+    uint32_t lastAttribute = 0;
+
+    // Words 1, 3, 4, 5, 7 and 8 are 0, words 2 and 6 are not.
+    bool hasDefaultOptions() const;
+};
+
 // Driver data of a table; kinds 4 to 7 hold a text, the table's SQL text.
-struct LegacyDriverRecord {
+struct PreQEDriverRecord {
     uint32_t kind = 0;
     std::vector<uint8_t> data;
 };
@@ -91,10 +142,15 @@ struct LegacyTable {
     // In stream order.
     std::vector<LegacyField> fields;
     std::vector<LegacyIndex> indexes;
-    std::optional<LegacyDriverRecord> driverRecord;
+    std::optional<PreQEDriverRecord> driverRecord;
+    // A stored procedure's parameters, in stream order.
+    std::vector<LegacyParameter> parameters;
 
     // The driver record's text for kinds 4 to 7, else empty.
     CString sqlText() const;
+    // The driver record's text for kinds 4 to 7; else `text` is kept.
+    void getDriverText(CString& text) const;
+    void dropDriverRecord() { driverRecord.reset(); }
     // The table name, or the alias when the stream gave none.
     CString nameOrAlias() const { return tableName.IsEmpty() ? alias : tableName; }
 };
@@ -102,7 +158,7 @@ struct LegacyTable {
 // A link from fields of one table to fields of another. Word 1 is the
 // number of the to-table's index that the link looks up, word 2 the join
 // kind of a PC-database link, word 4 the link kind (3: inner, equal).
-struct LegacyLink {
+struct PreQETableLink {
     CString fromTable;
     std::vector<CString> fromFields;
     CString toTable;
@@ -115,11 +171,11 @@ struct LegacyLink {
 };
 
 // The 112-byte options record, over the defaults.
-struct LegacyDatabaseOptions {
+struct PreQEDatabaseOptions {
     static constexpr uint32_t Size = 112;
     std::array<uint8_t, Size> bytes{};
 
-    LegacyDatabaseOptions();
+    PreQEDatabaseOptions();
     uint16_t word(uint32_t offset) const;
     uint16_t indexSpeed() const { return word(0); }
     // 0 to string, 1 to date, 2 kept.
@@ -137,7 +193,7 @@ struct LegacyLogonEntry {
     CString second;
 };
 
-struct LegacyDatabase {
+struct PreQEDatabase {
     // Not 0: the report is based on a query file or dictionary, whose path
     // is queryFilePath; nothing else is read then.
     uint16_t queryBased = 0;
@@ -146,11 +202,24 @@ struct LegacyDatabase {
     uint8_t letter = 0;
     // The writer's format version (item 0x2044); 5, 0, 0 when absent.
     std::array<uint8_t, 5> formatVersion{5, 0, 0, 0, 0};
-    LegacyDatabaseOptions options;
+    PreQEDatabaseOptions options;
     std::array<LegacyLogonEntry, 3> entries;
     uint16_t tableOptionWord = 0;
+    // Set once a parameter of the oldest header layout is met; from then on
+    // parameters with one value get their value converted.
+    uint16_t oldParameterLayout = 0;
     std::vector<LegacyLogon> logons;
     std::vector<LegacyTable> tables;
-    std::vector<LegacyLink> links;
+    std::vector<PreQETableLink> links;
     CString queryFilePath;
 };
+
+// The key of the first logon with the same server texts, unless `block` is
+// given, the logon has a block, the given block's value is 1 and the two
+// blocks' data differ; else a new logon's key (the number of logons before).
+int32_t FindOrAddPreQELogon(PreQEDatabase& database, const LegacyServerInfo& server,
+    const PreQEConnectionBlock* block, const CString& libraryName);
+// The same for four server texts.
+int32_t AddPreQELogon(PreQEDatabase& database, const CString& serverType, const CString& serverName,
+    const CString& databaseName, const CString& userId, const PreQEConnectionBlock* block,
+    const CString& libraryName);

@@ -1,5 +1,8 @@
 #include "database/legacy/LegacyDatabaseReader.h"
 
+#include "database/engine/DBLegacyDriverNames.h"
+#include "database/legacy/LegacyParameterValues.h"
+
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TLVDescriptor.h"
@@ -60,7 +63,7 @@ constexpr int LibraryNameCapacity = 255;
 
 class Reader {
 public:
-    Reader(TLVDescriptor& stream, LegacyDatabase& database, const LegacyDatabaseLimits& limits)
+    Reader(TLVDescriptor& stream, PreQEDatabase& database, const LegacyDatabaseLimits& limits)
         : m_stream(stream), m_database(database), m_limits(limits)
     {
     }
@@ -257,9 +260,8 @@ private:
             return status;
         if (const uint32_t status = readFields(table))
             return status;
-        // A stored procedure's parameters come here; their values are asked
-        // for again when the report runs, and the searches for the index
-        // records pass over them.
+        if (const uint32_t status = readParameters(table))
+            return status;
         return readIndexes(table);
     }
 
@@ -296,7 +298,7 @@ private:
             for (const auto& [tag, text] : texts)
                 if (const uint32_t status = searchText(tag, *text))
                     return status;
-            table.logonKey = findOrAddLogon(server, nullptr, table.libraryName);
+            table.logonKey = FindOrAddPreQELogon(m_database, server, nullptr, table.libraryName);
         }
         if (hasTexts) {
             if (const uint32_t status = searchText(LegacyTags::TableDirectory, table.directory))
@@ -311,29 +313,6 @@ private:
             if (const uint32_t status = searchText(LegacyTags::TableName, table.tableName))
                 return status;
         return Status::Ok;
-    }
-
-    // The first logon with the same server texts, unless the block given
-    // is one that must be kept apart from the logon's own; else a new one.
-    int32_t findOrAddLogon(const LegacyServerInfo& server, const LegacyConnectionBlock* block,
-        const CString& libraryName)
-    {
-        std::vector<LegacyLogon>& logons = m_database.logons;
-        for (size_t key = 0; key < logons.size(); ++key) {
-            const LegacyLogon& logon = logons[key];
-            if (!(logon.server == server))
-                continue;
-            if (block && logon.block && block->value == 1 && logon.block->data != block->data)
-                continue;
-            return static_cast<int32_t>(key);
-        }
-        LegacyLogon added;
-        added.server = server;
-        if (block)
-            added.block = *block;
-        added.libraryName = libraryName;
-        logons.push_back(std::move(added));
-        return static_cast<int32_t>(logons.size() - 1);
     }
 
     uint32_t readFields(LegacyTable& table)
@@ -410,6 +389,136 @@ private:
         return Status::Ok;
     }
 
+    // A stored procedure's parameters, after its fields.
+    uint32_t readParameters(LegacyTable& table)
+    {
+        if (table.kind != 2)
+            return Status::Ok;
+        if (table.logonKey < 0 || static_cast<size_t>(table.logonKey) >= m_database.logons.size())
+            return ReportError(Status::NotSupported);
+        const CString dataSource = m_database.logons[static_cast<size_t>(table.logonKey)].server.serverName;
+        Bytes bytes;
+        if (const uint32_t status = search(LegacyTags::ParameterCount, 2, bytes))
+            return status;
+        const uint16_t count = wordAt(bytes, 0);
+        if (count > m_limits.maxParametersPerTable)
+            return ReportError(Status::InvalidTlvRecord);
+        for (uint16_t index = 0; index < count; ++index) {
+            LegacyParameter parameter;
+            if (const uint32_t status = readParameter(parameter, dataSource))
+                return status;
+            table.parameters.push_back(std::move(parameter));
+        }
+        return Status::Ok;
+    }
+
+    uint32_t readParameter(LegacyParameter& parameter, const CString& dataSource)
+    {
+        Bytes bytes;
+        if (const uint32_t status = search(LegacyTags::ParameterName, 1, bytes))
+            return status;
+        parameter.name = ansiText(bytes, 0, bytes.size());
+        Bytes header;
+        // The full header, or one of its older short forms.
+        if (const uint32_t status = search(LegacyTags::ParameterHeader, 38, header, 10))
+            return status;
+        const size_t headerLength = header.size();
+        if (headerLength != 10 && headerLength != 16 && headerLength != 20 && headerLength < 38)
+            return ReportError(Status::NotSupported);
+        Bytes current;
+        if (const uint32_t status = search(LegacyTags::ParameterValue, 1, current))
+            return status;
+        parameter.sqlType = static_cast<int16_t>(wordAt(header, 0));
+        parameter.firstAttribute = dwordAt(header, 2);
+        parameter.secondAttribute = wordAt(header, 6);
+        const uint16_t valueLength = wordAt(header, 8);
+        if (valueLength > current.size())
+            return ReportError(Status::NotSupported);
+        current.resize(valueLength);
+        uint32_t nullFlag = 0;
+        if (headerLength >= 38) {
+            parameter.valueType = wordAt(header, 10);
+            parameter.nullable = dwordAt(header, 12) != 0;
+            nullFlag = dwordAt(header, 16);
+            for (size_t word = 0; word < parameter.options.size(); ++word)
+                parameter.options[word] = wordAt(header, 20 + 2 * word);
+            parameter.lastAttribute = wordAt(header, 36);
+        } else {
+            if (headerLength == 10) {
+                parameter.valueType = ValueTypeOfSqlType(parameter.sqlType);
+                m_database.oldParameterLayout = 1;
+                if (IsNullMarkerValue(current)) {
+                    parameter.nullable = 1;
+                    nullFlag = 1;
+                }
+            } else {
+                parameter.valueType = wordAt(header, 10);
+                parameter.nullable = dwordAt(header, 12) != 0;
+                if (headerLength == 20)
+                    nullFlag = dwordAt(header, 16);
+                else if (parameter.nullable && IsNullMarkerValue(current))
+                    nullFlag = 1;
+            }
+            if (DriverHasOwnPrompt(dataSource))
+                parameter.lastAttribute = 1;
+        }
+        parameter.isNull = parameter.nullable && nullFlag != 0;
+        if (parameter.hasDefaultOptions()) {
+            if (!parameter.isNull)
+                parameter.values.push_back(LegacyParameterValue{0, 0, std::move(current), {}});
+        } else if (const uint32_t status = readParameterValues(parameter)) {
+            return status;
+        }
+        if (m_database.oldParameterLayout && parameter.values.size() == 1 && !parameter.values[0].value.empty()) {
+            const Bytes& value = parameter.values[0].value;
+            parameter.converted = ConvertOdbcParameterValue(value.data(), value.size(), parameter.sqlType);
+        }
+        return Status::Ok;
+    }
+
+    uint32_t readParameterValues(LegacyParameter& parameter)
+    {
+        Bytes bytes;
+        if (const uint32_t status = search(LegacyTags::ParameterValueCount, 2, bytes))
+            return status;
+        const uint16_t count = wordAt(bytes, 0);
+        if (count > m_limits.maxParameterValues)
+            return ReportError(Status::InvalidTlvRecord);
+        for (uint16_t index = 0; index < count; ++index) {
+            LegacyParameterValue value;
+            if (const uint32_t status = search(LegacyTags::ParameterValueKind, 2, bytes))
+                return status;
+            value.kind = wordAt(bytes, 0);
+            if (const uint32_t status = search(LegacyTags::ParameterRangeFlags, 1, bytes))
+                return status;
+            const uint8_t flags = bytes[0];
+            if (const uint32_t status = readParameterBytes(value.value))
+                return status;
+            if (value.kind != 0) {
+                value.flags = flags;
+                if (const uint32_t status = readParameterBytes(value.endValue))
+                    return status;
+            }
+            parameter.values.push_back(std::move(value));
+        }
+        return Status::Ok;
+    }
+
+    // A value's length item and its bytes; the length must lie within them.
+    uint32_t readParameterBytes(Bytes& value)
+    {
+        Bytes bytes;
+        if (const uint32_t status = search(LegacyTags::ParameterValueLength, 2, bytes))
+            return status;
+        const uint16_t length = wordAt(bytes, 0);
+        if (const uint32_t status = search(LegacyTags::ParameterValueBytes, 1, value))
+            return status;
+        if (length > value.size())
+            return ReportError(Status::NotSupported);
+        value.resize(length);
+        return Status::Ok;
+    }
+
     uint32_t readIndexes(LegacyTable& table)
     {
         Bytes bytes;
@@ -475,7 +584,7 @@ private:
         if (count > m_limits.maxLinks)
             return ReportError(Status::InvalidTlvRecord);
         for (uint16_t index = 0; index < count; ++index) {
-            LegacyLink link;
+            PreQETableLink link;
             if (const uint32_t status = readLink(link))
                 return status;
             m_database.links.push_back(std::move(link));
@@ -483,7 +592,7 @@ private:
         return Status::Ok;
     }
 
-    uint32_t readLink(LegacyLink& link)
+    uint32_t readLink(PreQETableLink& link)
     {
         if (const uint32_t status = searchText(LegacyTags::LinkTable, link.fromTable))
             return status;
@@ -534,8 +643,8 @@ private:
         Bytes bytes;
         if (const uint32_t status = take(bytes))
             return status;
-        std::array<uint8_t, LegacyDatabaseOptions::Size>& options = m_database.options.bytes;
-        if (bytes.size() > LegacyDatabaseOptions::Size) {
+        std::array<uint8_t, PreQEDatabaseOptions::Size>& options = m_database.options.bytes;
+        if (bytes.size() > PreQEDatabaseOptions::Size) {
             std::copy_n(bytes.begin(), options.size(), options.begin());
             return Status::Ok;
         }
@@ -560,7 +669,7 @@ private:
             if (const uint32_t status = take(bytes))
                 return status;
             const CString library = ansiText(bytes, 0, bytes.size()).Left(LibraryNameCapacity);
-            LegacyDriverRecord record;
+            PreQEDriverRecord record;
             if (const uint32_t status = takeFollowing(LegacyTags::DriverKind, bytes, 4))
                 return status;
             record.kind = dwordAt(bytes, 0);
@@ -610,7 +719,7 @@ private:
 
     uint32_t readConnectionBlocks()
     {
-        std::vector<std::pair<uint32_t, LegacyConnectionBlock>> blocks;
+        std::vector<std::pair<uint32_t, PreQEConnectionBlock>> blocks;
         while (nextIs(LegacyTags::BlockNumber, 4)) {
             Bytes bytes;
             if (const uint32_t status = take(bytes))
@@ -623,7 +732,7 @@ private:
                 return kept.first == number;
             });
             if (known == blocks.end()) {
-                LegacyConnectionBlock block;
+                PreQEConnectionBlock block;
                 if (!nextIs(LegacyTags::BlockKind, 4))
                     return Status::Ok;
                 if (const uint32_t status = take(bytes))
@@ -650,7 +759,7 @@ private:
         return Status::Ok;
     }
 
-    void attachBlock(const CString& library, const LegacyConnectionBlock& block, uint32_t number)
+    void attachBlock(const CString& library, const PreQEConnectionBlock& block, uint32_t number)
     {
         LegacyTable* table = library.IsEmpty() ? nullptr : tableOfLibrary(library, false);
         if (!table || table->logonKey < 0 || static_cast<size_t>(table->logonKey) >= m_database.logons.size())
@@ -663,7 +772,7 @@ private:
         if (*logon.block == block || static_cast<uint32_t>(table->logonKey) == number)
             return;
         const LegacyServerInfo server = logon.server;
-        table->logonKey = findOrAddLogon(server, &block, table->libraryName);
+        table->logonKey = FindOrAddPreQELogon(m_database, server, &block, table->libraryName);
     }
 
     uint32_t readQualifiers()
@@ -691,7 +800,7 @@ private:
     }
 
     TLVDescriptor& m_stream;
-    LegacyDatabase& m_database;
+    PreQEDatabase& m_database;
     const LegacyDatabaseLimits& m_limits;
     Layout m_layout{0};
     uint32_t m_items = 0;
@@ -705,7 +814,7 @@ const LegacyDatabaseLimits& LegacyDatabaseLimits::defaults()
     return limits;
 }
 
-uint32_t ReadLegacyDatabase(TLVDescriptor& stream, LegacyDatabase& database, const LegacyDatabaseLimits& limits)
+uint32_t ReadPreQEDatabase(TLVDescriptor& stream, PreQEDatabase& database, const LegacyDatabaseLimits& limits)
 {
     try {
         return Reader(stream, database, limits).read();

@@ -1,5 +1,5 @@
 #pragma once
-// Reads an older report's "Database (TLV)" stream into a LegacyDatabase.
+// Reads an older report's "Database (TLV)" stream into a PreQEDatabase.
 //
 // The stream is a flat run of tag-length-value items. Most records are
 // searched for: items of other tags before them are skipped. Every count is
@@ -18,7 +18,7 @@ class TLVDescriptor;
 // Reads the whole definition from the current position of `stream` into
 // `database` (which should be fresh). On failure `database` holds what was
 // read before it and the status is the current error.
-[[nodiscard]] uint32_t ReadLegacyDatabase(TLVDescriptor& stream, LegacyDatabase& database,
+[[nodiscard]] uint32_t ReadPreQEDatabase(TLVDescriptor& stream, PreQEDatabase& database,
     const LegacyDatabaseLimits& limits = LegacyDatabaseLimits::defaults());
 
 // The item tags of the stream.
@@ -57,7 +57,12 @@ constexpr uint16_t TableName = 0x2022;
 constexpr uint16_t DatabaseTexts = 0x2023;
 constexpr uint16_t Text = 0x2024;
 constexpr uint16_t FieldDescription = 0x2029;
+constexpr uint16_t ParameterCount = 0x202a;
+constexpr uint16_t ParameterName = 0x202b;
+constexpr uint16_t ParameterHeader = 0x202c;
+constexpr uint16_t ParameterValue = 0x202d;
 constexpr uint16_t Options = 0x2036;
+constexpr uint16_t EmbeddedQueryFile = 0x2038;
 constexpr uint16_t LogonExtra = 0x2039;
 constexpr uint16_t FieldTextA = 0x203a;
 constexpr uint16_t FieldTextB = 0x203b;
@@ -68,6 +73,11 @@ constexpr uint16_t FieldListTextB = 0x203f;
 constexpr uint16_t FieldListTextC = 0x2040;
 constexpr uint16_t FieldListWords = 0x2041;
 constexpr uint16_t Version = 0x2044;
+constexpr uint16_t ParameterValueCount = 0x2049;
+constexpr uint16_t ParameterValueLength = 0x204a;
+constexpr uint16_t ParameterValueBytes = 0x204b;
+constexpr uint16_t ParameterValueKind = 0x204c;
+constexpr uint16_t ParameterRangeFlags = 0x204d;
 constexpr uint16_t DriverLibrary = 0x2045;
 constexpr uint16_t DriverKind = 0x2046;
 constexpr uint16_t DriverData = 0x2047;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const LegacyLogon* logonOf(const LegacyDatabase& database, int32_t key)
+const LegacyLogon* logonOf(const PreQEDatabase& database, int32_t key)
 {
     return key >= 0 && static_cast<size_t>(key) < database.logons.size() ? &database.logons[static_cast<size_t>(key)]
                                                                           : nullptr;
@@ -67,7 +67,7 @@ LegacyDriverKind ChooseLegacyDriver(const CString& libraryName, const LegacyLogo
     return LegacyDriverKind::None;
 }
 
-std::vector<LegacyServerPlan> PlanLegacyServers(const LegacyDatabase& database)
+std::vector<LegacyServerPlan> PlanLegacyServers(const PreQEDatabase& database)
 {
     std::vector<LegacyServerPlan> plans;
     for (size_t index = 0; index < database.tables.size(); ++index) {

@@ -41,7 +41,7 @@ struct LegacyServerPlan {
 };
 
 // The connections of `database` in the order their first tables come.
-std::vector<LegacyServerPlan> PlanLegacyServers(const LegacyDatabase& database);
+std::vector<LegacyServerPlan> PlanLegacyServers(const PreQEDatabase& database);
 // The family that reads a table of `libraryName` on `logon` (or none) at
 // `location`.
 LegacyDriverKind ChooseLegacyDriver(const CString& libraryName, const LegacyLogon* logon, const CString& location);

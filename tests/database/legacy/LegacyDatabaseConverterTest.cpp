@@ -30,7 +30,7 @@ namespace {
 
 using namespace LegacyTestStreams;
 
-LegacyDatabase readDefinition(const Definition& definition)
+PreQEDatabase readDefinition(const Definition& definition)
 {
     const Bytes bytes = write(definition);
     uint8_t* block = nullptr;
@@ -38,8 +38,8 @@ LegacyDatabase readDefinition(const Definition& definition)
     std::memcpy(block, bytes.data(), bytes.size());
     TLVDescriptor* descriptor = nullptr;
     EXPECT_EQ(CreateMemoryDescriptor(block, descriptor), Status::Ok);
-    LegacyDatabase database;
-    EXPECT_EQ(ReadLegacyDatabase(*descriptor, database), Status::Ok);
+    PreQEDatabase database;
+    EXPECT_EQ(ReadPreQEDatabase(*descriptor, database), Status::Ok);
     EXPECT_EQ(CloseDescriptor(descriptor), Status::Ok);
     FreeCountedBlock(block);
     return database;
@@ -381,7 +381,7 @@ TEST_F(LegacyDatabaseConversion, BtrieveTablesAreGroupedPerDictionaryAndHaveNoDr
         table.dictionary = dictionary;
         definition.tables.push_back(table);
     }
-    const LegacyDatabase database = readDefinition(definition);
+    const PreQEDatabase database = readDefinition(definition);
     const std::vector<LegacyServerPlan> plans = PlanLegacyServers(database);
     ASSERT_EQ(plans.size(), 2u);
     EXPECT_EQ(plans[0].location, CString(u"/data/a"));
@@ -407,7 +407,7 @@ TEST_F(LegacyDatabaseConversion, ADriverTheEngineLacksIsReportedByName)
 
 TEST_F(LegacyDatabaseConversion, AReportOnAQueryFileIsNotConvertedHere)
 {
-    LegacyDatabase database;
+    PreQEDatabase database;
     database.queryBased = 1;
     database.queryFilePath = u"/reports/sales.qry";
     ComPtr<IQEEngine> engineComponent;

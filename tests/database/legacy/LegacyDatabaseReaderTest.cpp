@@ -19,7 +19,7 @@ namespace {
 using namespace LegacyTestStreams;
 using LegacyTestStreams::Index;
 
-uint32_t readStream(const Bytes& bytes, LegacyDatabase& database,
+uint32_t readStream(const Bytes& bytes, PreQEDatabase& database,
     const LegacyDatabaseLimits& limits = LegacyDatabaseLimits::defaults())
 {
     uint8_t* block = nullptr;
@@ -28,7 +28,7 @@ uint32_t readStream(const Bytes& bytes, LegacyDatabase& database,
         std::memcpy(block, bytes.data(), bytes.size());
     TLVDescriptor* descriptor = nullptr;
     EXPECT_EQ(CreateMemoryDescriptor(block, descriptor), Status::Ok);
-    const uint32_t status = ReadLegacyDatabase(*descriptor, database, limits);
+    const uint32_t status = ReadPreQEDatabase(*descriptor, database, limits);
     EXPECT_EQ(CloseDescriptor(descriptor), Status::Ok);
     FreeCountedBlock(block);
     return status;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(LegacyDatabaseReading, AFullDefinitionGivesItsTablesLogonsAndLinks)
 {
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(write(salesDefinition()), database), Status::Ok);
     EXPECT_EQ(database.queryBased, 0);
     EXPECT_EQ(database.letter, 'T');
@@ -104,7 +104,7 @@ TEST_F(LegacyDatabaseReading, AFullDefinitionGivesItsTablesLogonsAndLinks)
     EXPECT_EQ(text, std::string("DSN=Sales;PWD=hunter2", 22));
 
     ASSERT_EQ(database.links.size(), 1u);
-    const LegacyLink& link = database.links[0];
+    const PreQETableLink& link = database.links[0];
     EXPECT_EQ(link.fromTable, CString(u"dbo.Orders"));
     EXPECT_EQ(link.toTable, CString(u"dbo.Customers"));
     EXPECT_EQ(link.fromFields, std::vector<CString>{CString(u"CustomerId")});
@@ -136,7 +136,7 @@ TEST_F(LegacyDatabaseReading, RevisionBReadsShortLogonRecordsAndItsLinkCount)
     out.words(LegacyTags::FieldCount, {0});
     out.words(LegacyTags::IndexCount, {0});
     out.words(LegacyTags::LinkCount, {0});
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     ASSERT_EQ(database.tables.size(), 1u);
     EXPECT_EQ(database.tables[0].kind, 1);
@@ -151,7 +151,7 @@ TEST_F(LegacyDatabaseReading, RevisionAReadsNoLinksWhateverTheCountSays)
     out.words(LegacyTags::FieldCount, {0});
     out.words(LegacyTags::IndexCount, {0});
     out.words(LegacyTags::LinkCount, {5});
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     EXPECT_TRUE(database.links.empty());
 }
@@ -173,7 +173,7 @@ TEST_F(LegacyDatabaseReading, RevisionKTablesShareALogonOnlyWithTheSameServerTex
         out.words(LegacyTags::IndexCount, {0});
     }
     out.words(LegacyTags::LinkCount, {0});
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     ASSERT_EQ(database.tables.size(), 3u);
     EXPECT_EQ(database.tables[0].logonKey, 0);
@@ -197,7 +197,7 @@ TEST_F(LegacyDatabaseReading, FieldAndIndexRecordsFollowTheirLayouts)
     out.words(LegacyTags::IndexExpressionWord, {9});
     out.text(LegacyTags::IndexSecondText, "second");
     out.words(LegacyTags::LinkCount, {0});
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     ASSERT_EQ(database.tables.size(), 1u);
     const LegacyField& field = database.tables[0].fields.at(0);
@@ -226,7 +226,7 @@ TEST_F(LegacyDatabaseReading, RevisionNTakesAShortLinkRecord)
     out.text(LegacyTags::LinkField, "Id");
     out.text(LegacyTags::LinkTable, "lines");
     out.words(LegacyTags::Link, {2, 1, 9});
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     ASSERT_EQ(database.links.size(), 1u);
     EXPECT_EQ(database.links[0].indexNumber, 2);
@@ -241,7 +241,7 @@ TEST_F(LegacyDatabaseReading, AShortOptionsRecordKeepsTheDefaultsItDoesNotCover)
     out.words(LegacyTags::TableCount, {0, 0});
     out.words(LegacyTags::LinkCount, {0});
     out.words(LegacyTags::Options, {0, 0, 0, 2, 1});
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     EXPECT_EQ(database.options.indexSpeed(), 0);
     EXPECT_EQ(database.options.convertDateTime(), 2);
@@ -259,7 +259,7 @@ TEST_F(LegacyDatabaseReading, OtherVersionsReadNoTables)
         Bytes bytes = stream.bytes();
         // The tables written after the header are passed over.
         bytes.insert(bytes.end(), out.bytes().begin() + 11, out.bytes().end());
-        LegacyDatabase database;
+        PreQEDatabase database;
         EXPECT_EQ(readStream(bytes, database), Status::Ok);
         EXPECT_TRUE(database.tables.empty());
     }
@@ -273,7 +273,7 @@ TEST_F(LegacyDatabaseReading, AQueryBasedDefinitionGivesItsQueryFile)
     ItemWriter out;
     out.item(LegacyTags::Header, {1, 0, 1, 0, 0, 0, 'T'});
     out.item(0x2030, reference);
-    LegacyDatabase database;
+    PreQEDatabase database;
     ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
     EXPECT_EQ(database.queryBased, 1);
     EXPECT_EQ(database.queryFilePath, CString(u"/reports/sales.qry"));
@@ -284,7 +284,7 @@ TEST_F(LegacyDatabaseReading, DamagedStreamsEndWithAStatus)
     const Bytes whole = write(salesDefinition());
     // Cut at every length: a status each time, nothing read past the cut.
     for (size_t length = 0; length < whole.size(); ++length) {
-        LegacyDatabase database;
+        PreQEDatabase database;
         const uint32_t status = readStream(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)), database);
         EXPECT_TRUE(status == Status::NotSupported || status == Status::InvalidTlvRecord || status == Status::Ok)
             << "cut at " << length << ": " << status;
@@ -294,7 +294,7 @@ TEST_F(LegacyDatabaseReading, DamagedStreamsEndWithAStatus)
     for (size_t position = 0; position < whole.size(); ++position) {
         Bytes changed = whole;
         changed[position] ^= 0xFF;
-        LegacyDatabase database;
+        PreQEDatabase database;
         const uint32_t status = readStream(changed, database);
         EXPECT_TRUE(status == Status::NotSupported || status == Status::InvalidTlvRecord || status == Status::Ok)
             << "byte " << position << ": " << status;
@@ -330,7 +330,7 @@ TEST_F(LegacyDatabaseReading, DamagedStreamsEndWithAStatus)
         {"an item longer than any", badHeader, Status::InvalidTlvRecord},
     };
     for (const Case& c : cases) {
-        LegacyDatabase database;
+        PreQEDatabase database;
         EXPECT_EQ(readStream(c.bytes, database), c.status) << c.what;
         ClearCurrentError();
     }
@@ -344,9 +344,9 @@ TEST_F(LegacyDatabaseReading, TheItemLimitBoundsEverySearch)
     out.item(LegacyTags::Header, {0, 0, 1, 0, 0, 0, 'T'});
     LegacyDatabaseLimits limits;
     limits.maxItems = 50;
-    LegacyDatabase database;
+    PreQEDatabase database;
     EXPECT_EQ(readStream(out.bytes(), database, limits), Status::InvalidTlvRecord);
-    LegacyDatabase unlimited;
+    PreQEDatabase unlimited;
     EXPECT_EQ(readStream(out.bytes(), unlimited), Status::NotSupported);
 }
 

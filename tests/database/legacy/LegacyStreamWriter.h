@@ -151,6 +151,9 @@ inline Bytes write(const Definition& definition)
             out.text(LegacyTags::FieldName, field.name);
             out.words(LegacyTags::Field, {field.valueType, field.length, 0, 0, 0, 0, 0, 0, 0});
         }
+        // A stored procedure's parameters follow its fields; none here.
+        if (table.kind == 2)
+            out.words(LegacyTags::ParameterCount, {0});
         out.words(LegacyTags::IndexCount, {static_cast<uint16_t>(table.indexes.size())});
         for (const Index& index : table.indexes) {
             out.words(LegacyTags::Index,
@@ -186,7 +189,7 @@ inline Bytes write(const Definition& definition)
         record.insert(record.end(), tail.begin(), tail.end());
         out.item(LegacyTags::Link, record);
     }
-    Bytes options(LegacyDatabaseOptions::Size, 0);
+    Bytes options(PreQEDatabaseOptions::Size, 0);
     options[6] = static_cast<uint8_t>(definition.dateTimeConversion);
     out.item(LegacyTags::Options, options);
     // One driver record per table, in table order, so that each table of a
