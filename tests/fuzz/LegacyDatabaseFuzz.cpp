@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(block, data, size);
     TLVDescriptor* descriptor = nullptr;
     if (CreateMemoryDescriptor(block, descriptor) == 0) {
-        LegacyDatabase database;
-        (void)ReadLegacyDatabase(*descriptor, database);
+        PreQEDatabase database;
+        (void)ReadPreQEDatabase(*descriptor, database);
         for (const LegacyTable& table : database.tables) {
             const LegacyTableShape shape = LegacyTableShapeOf(table.sqlText(), table.nameOrAlias(), table.kind);
             const LegacyTableLocation location = LocationOfLegacyTable(table);
