@@ -212,6 +212,14 @@ struct PreQEDatabase {
     std::vector<LegacyTable> tables;
     std::vector<PreQETableLink> links;
     CString queryFilePath;
+    // 1: the query file is a query (not a dictionary) file.
+    uint16_t queryFileFlag = 0;
+    // The private copy made of the embedded query file; empty for none.
+    CString temporaryPath;
+    // Of a query-based definition: its items after the reference, as stored.
+    std::vector<uint8_t> definitionBytes;
+    // What the user is to be told of, with its detail: code and text.
+    std::vector<std::pair<uint32_t, CString>> warnings;
 };
 
 // The key of the first logon with the same server texts, unless `block` is

@@ -2,6 +2,11 @@
 
 #include "database/engine/DBLegacyDriverNames.h"
 #include "database/legacy/LegacyParameterValues.h"
+#include "database/legacy/LegacyStatusCodes.h"
+#include "database/queryfiles/QueryFileLocations.h"
+#include "foundation/codecs/ExplodeItems.h"
+#include "foundation/files/CSFile.h"
+#include "foundation/files/FileHelpers.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -60,11 +65,13 @@ struct Layout {
 constexpr uint32_t LinkKeyCapacity = 10;
 constexpr uint32_t QueryReferenceSize = 684;
 constexpr int LibraryNameCapacity = 255;
+constexpr uint16_t DictionarySectionTag = 0x502d;
 
 class Reader {
 public:
-    Reader(TLVDescriptor& stream, PreQEDatabase& database, const LegacyDatabaseLimits& limits)
-        : m_stream(stream), m_database(database), m_limits(limits)
+    Reader(TLVDescriptor& stream, PreQEDatabase& database, const LegacyDatabaseLimits& limits,
+        const LegacyReadHost* host)
+        : m_stream(stream), m_database(database), m_limits(limits), m_host(host)
     {
     }
 
@@ -191,17 +198,150 @@ private:
         return Status::Ok;
     }
 
+    void warn(uint32_t code, const CString& detail)
+    {
+        m_database.warnings.emplace_back(code, detail);
+        if (m_host && m_host->warn)
+            m_host->warn(code, detail);
+    }
+
+    static bool endsWithNoCase(const CString& text, const char16_t* ending)
+    {
+        const CString end(ending);
+        return text.GetLength() >= end.GetLength()
+            && text.Mid(text.GetLength() - end.GetLength()).CompareNoCase(end) == 0;
+    }
+
+    // The path of a file the report names, when it lies where the report
+    // may read and exists; else empty.
+    CString existingFile(const CString& named) const
+    {
+        if (named.IsEmpty())
+            return CString();
+        CString resolved;
+        const uint32_t status =
+            QueryFileLocations::resolveReportFilePath(m_host ? m_host->reportFolder : CString(), named, resolved);
+        if (status != Status::Ok) {
+            ClearCurrentError();
+            return CString();
+        }
+        return fileExists(resolved) ? resolved : CString();
+    }
+
+    // Whether the file holds a dictionary section (item 0x502d).
+    static uint32_t holdsDictionary(const CString& path, bool& holds)
+    {
+        TLVDescriptor* file = nullptr;
+        if (const uint32_t status = OpenFileDescriptor(path, CFile::modeRead | CFile::shareDenyWrite, file))
+            return status;
+        holds = file->findTag(DictionarySectionTag) == Status::Ok;
+        ClearCurrentError();
+        return CloseDescriptor(file);
+    }
+
     uint32_t readQueryReference()
     {
+        m_database.queryFileFlag = 0;
+        uint32_t start = 0;
+        if (const uint32_t status = m_stream.seek(TLVDescriptor::current, 0, start))
+            return status;
         Bytes bytes;
+        CString path;
         if (take(bytes) != Status::Ok) {
             ClearCurrentError();
+        } else {
+            path = ansiText(bytes, 164, 260);
+            if (path.IsEmpty() && bytes.size() < QueryReferenceSize)
+                path = ansiText(bytes, 0, 80);
+            m_database.queryFilePath = path;
+            if (const uint32_t status = findQueryFile(path))
+                return status;
+        }
+        m_database.queryFilePath = path;
+        uint32_t position = 0;
+        if (const uint32_t status = m_stream.seek(TLVDescriptor::begin, static_cast<int32_t>(start), position))
+            return status;
+        return readDefinitionBytes();
+    }
+
+    // Which query file the definition is based on: the one it names, one
+    // the host chooses, or the copy saved in the report.
+    uint32_t findQueryFile(CString& path)
+    {
+        bool extracted = false;
+        CString found = existingFile(path);
+        if (endsWithNoCase(path, u".qry")) {
+            m_database.queryFileFlag = 1;
+        } else if (endsWithNoCase(path, u".dct") || endsWithNoCase(path, u".dc5") || endsWithNoCase(path, u".civ")) {
+            m_database.queryFileFlag = 0;
+        } else {
+            CString examined = found;
+            if (examined.IsEmpty()) {
+                if (const uint32_t status = ExtractEmbeddedQueryFile(m_stream, m_database.temporaryPath))
+                    return status;
+                extracted = true;
+                examined = m_database.temporaryPath;
+            }
+            bool holds = false;
+            if (const uint32_t status = holdsDictionary(examined, holds))
+                return status;
+            m_database.queryFileFlag = holds ? 1 : 0;
+        }
+        if (!found.IsEmpty()) {
+            path = found;
             return Status::Ok;
         }
-        CString path = ansiText(bytes, 164, 260);
-        if (path.IsEmpty() && bytes.size() < QueryReferenceSize)
-            path = ansiText(bytes, 0, 80);
-        m_database.queryFilePath = path;
+        if (m_database.queryFileFlag != 1)
+            return Status::Ok;
+        if (m_host && m_host->chooseQuery) {
+            CString chosen;
+            bool useSavedCopy = true;
+            m_host->chooseQuery(path, chosen, useSavedCopy);
+            if (!useSavedCopy && endsWithNoCase(chosen, u".qry")) {
+                const CString chosenFile = existingFile(chosen);
+                if (!chosenFile.IsEmpty()) {
+                    path = chosenFile;
+                    return Status::Ok;
+                }
+            }
+        }
+        if (!extracted)
+            return ExtractEmbeddedQueryFile(m_stream, m_database.temporaryPath);
+        return Status::Ok;
+    }
+
+    // The items after the reference as stored, up to the first driver
+    // record, else the first qualifier, else the end.
+    uint32_t readDefinitionBytes()
+    {
+        Bytes raw;
+        size_t beforeQualifier = SIZE_MAX;
+        for (;;) {
+            uint16_t tag = 0;
+            uint16_t length = 0;
+            if (m_stream.peek(tag, length) != Status::Ok) {
+                ClearCurrentError();
+                break;
+            }
+            if (tag == LegacyTags::DriverLibrary) {
+                beforeQualifier = SIZE_MAX;
+                break;
+            }
+            if (tag == LegacyTags::Qualifier && beforeQualifier == SIZE_MAX)
+                beforeQualifier = raw.size();
+            Bytes value;
+            if (nextItem(tag, value) != Status::Ok) {
+                ClearCurrentError();
+                break;
+            }
+            const uint8_t head[] = {static_cast<uint8_t>(tag), static_cast<uint8_t>(tag >> 8),
+                static_cast<uint8_t>(value.size()), static_cast<uint8_t>(value.size() >> 8)};
+            raw.insert(raw.end(), std::begin(head), std::end(head));
+            raw.insert(raw.end(), value.begin(), value.end());
+        }
+        if (beforeQualifier != SIZE_MAX)
+            raw.resize(beforeQualifier);
+        m_database.definitionBytes = std::move(raw);
         return Status::Ok;
     }
 
@@ -238,9 +378,12 @@ private:
             LegacyTable table;
             if (const uint32_t status = searchText(LegacyTags::TableLibrary, table.libraryName))
                 return status;
-            // Cube reports of an older method have no counterpart at all.
-            if (table.libraryName.CompareNoCase(u"QDOESBSE.DLL") == 0)
-                return ReportError(Status::NotSupported, 0, table.libraryName);
+            // Cube reports of an older method have no counterpart at all;
+            // the user is told, and the tables end.
+            if (table.libraryName.CompareNoCase(u"QDOESBSE.DLL") == 0) {
+                warn(Status::LegacyCubeScriptUnsupported, table.libraryName);
+                return ReportError(Status::NotSupported, Status::LegacyCubeScriptUnsupported, table.libraryName);
+            }
             if (const uint32_t status = readTable(table))
                 return status == Status::MemoryFull ? status : ReportError(Status::NotSupported, status);
             m_database.tables.push_back(std::move(table));
@@ -802,11 +945,34 @@ private:
     TLVDescriptor& m_stream;
     PreQEDatabase& m_database;
     const LegacyDatabaseLimits& m_limits;
+    const LegacyReadHost* m_host;
     Layout m_layout{0};
     uint32_t m_items = 0;
 };
 
 } // namespace
+
+uint32_t ExtractEmbeddedQueryFile(TLVDescriptor& stream, CString& temporaryPath)
+{
+    temporaryPath.Empty();
+    if (const uint32_t status = stream.findTag(LegacyTags::EmbeddedQueryFile))
+        return status == Status::EndOfFile ? ReportError(Status::NotSupported, status) : status;
+    CSFile file;
+    if (CSFile::createTempFile(file, nullptr, CFile::modeReadWrite | CFile::shareExclusive, u"qry") != Status::Ok) {
+        ClearCurrentError();
+        return ReportError(Status::BadVersion);
+    }
+    const CString path = file.getPath();
+    const bool written = ExplodeItemsToFile(stream, LegacyTags::EmbeddedQueryFile, file, nullptr, 0, true);
+    const bool closed = file.close() == Status::Ok;
+    if (!written || !closed) {
+        ClearCurrentError();
+        (void)removeFile(path);
+        return ReportError(Status::BadVersion);
+    }
+    temporaryPath = path;
+    return Status::Ok;
+}
 
 const LegacyDatabaseLimits& LegacyDatabaseLimits::defaults()
 {
@@ -814,10 +980,11 @@ const LegacyDatabaseLimits& LegacyDatabaseLimits::defaults()
     return limits;
 }
 
-uint32_t ReadPreQEDatabase(TLVDescriptor& stream, PreQEDatabase& database, const LegacyDatabaseLimits& limits)
+uint32_t ReadPreQEDatabase(TLVDescriptor& stream, PreQEDatabase& database, const LegacyDatabaseLimits& limits,
+    const LegacyReadHost* host)
 {
     try {
-        return Reader(stream, database, limits).read();
+        return Reader(stream, database, limits, host).read();
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }

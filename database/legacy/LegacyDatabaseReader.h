@@ -12,14 +12,36 @@
 #include "database/legacy/LegacyDatabaseModel.h"
 
 #include <cstdint>
+#include <functional>
 
 class TLVDescriptor;
 
+// What the reader asks of its host. The reader shows nothing itself.
+struct LegacyReadHost {
+    // The folder of the report; a query file it names is found from there
+    // and only in the data folders (QueryFileLocations).
+    CString reportFolder;
+    // Asked when a query file the report names is missing: may give another
+    // path, and clears `useSavedCopy` to take it in place of the copy saved
+    // in the report.
+    std::function<void(const CString& savedPath, CString& chosenPath, bool& useSavedCopy)> chooseQuery;
+    // Told of what the user should know (also kept in the definition's
+    // warnings): a status code and its detail.
+    std::function<void(uint32_t code, const CString& detail)> warn;
+};
+
 // Reads the whole definition from the current position of `stream` into
 // `database` (which should be fresh). On failure `database` holds what was
-// read before it and the status is the current error.
+// read before it and the status is the current error (for a query-based
+// definition only the result).
 [[nodiscard]] uint32_t ReadPreQEDatabase(TLVDescriptor& stream, PreQEDatabase& database,
-    const LegacyDatabaseLimits& limits = LegacyDatabaseLimits::defaults());
+    const LegacyDatabaseLimits& limits = LegacyDatabaseLimits::defaults(), const LegacyReadHost* host = nullptr);
+
+// Expands the next run of embedded query-file items into a new private
+// temporary file in the engine's scratch folder and gives its path; 14598
+// when the file cannot be made or written, the search's status when there
+// is no such item.
+[[nodiscard]] uint32_t ExtractEmbeddedQueryFile(TLVDescriptor& stream, CString& temporaryPath);
 
 // The item tags of the stream.
 namespace LegacyTags {

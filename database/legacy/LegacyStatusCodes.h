@@ -7,4 +7,7 @@ namespace Status {
 // An older report names a database library that no driver of this system
 // stands for, or the engine lacks the driver it maps to; the detail names it.
 constexpr uint32_t LegacyDriverUnavailable = 31890;
+// An older report reads its tables through a cube script library that has
+// no counterpart here; a warning, the detail names the library.
+constexpr uint32_t LegacyCubeScriptUnsupported = 31891;
 } // namespace Status

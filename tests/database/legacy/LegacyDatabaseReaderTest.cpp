@@ -2,6 +2,7 @@
 // full definition and of the older revision letters, and damaged streams,
 // which end with a status.
 #include "database/legacy/LegacyDatabaseReader.h"
+#include "database/legacy/LegacyStatusCodes.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -274,8 +275,10 @@ TEST_F(LegacyDatabaseReading, AQueryBasedDefinitionGivesItsQueryFile)
     out.item(LegacyTags::Header, {1, 0, 1, 0, 0, 0, 'T'});
     out.item(0x2030, reference);
     PreQEDatabase database;
-    ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
+    // A query file that is missing and has no copy saved in the report.
+    ASSERT_EQ(readStream(out.bytes(), database), Status::NotSupported);
     EXPECT_EQ(database.queryBased, 1);
+    EXPECT_EQ(database.queryFileFlag, 1);
     EXPECT_EQ(database.queryFilePath, CString(u"/reports/sales.qry"));
 }
 
@@ -348,6 +351,37 @@ TEST_F(LegacyDatabaseReading, TheItemLimitBoundsEverySearch)
     EXPECT_EQ(readStream(out.bytes(), database, limits), Status::InvalidTlvRecord);
     PreQEDatabase unlimited;
     EXPECT_EQ(readStream(out.bytes(), unlimited), Status::NotSupported);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LegacyDatabaseReading, ACubeScriptTableIsAWarningToTheHost)
+{
+    ItemWriter out;
+    out.item(LegacyTags::Header, {0, 0, 1, 0, 0, 0, 'D'});
+    out.words(LegacyTags::TableCount, {1, 0});
+    out.text(LegacyTags::TableLibrary, "qdoesbse.dll");
+    std::vector<std::pair<uint32_t, CString>> told;
+    LegacyReadHost host;
+    host.warn = [&](uint32_t code, const CString& detail) { told.emplace_back(code, detail); };
+    uint8_t* block = nullptr;
+    const Bytes& bytes = out.bytes();
+    ASSERT_TRUE(AllocCountedBlock(block, static_cast<uint32_t>(bytes.size())));
+    std::memcpy(block, bytes.data(), bytes.size());
+    TLVDescriptor* descriptor = nullptr;
+    ASSERT_EQ(CreateMemoryDescriptor(block, descriptor), Status::Ok);
+    PreQEDatabase database;
+    EXPECT_EQ(ReadPreQEDatabase(*descriptor, database, LegacyDatabaseLimits::defaults(), &host),
+        Status::NotSupported);
+    EXPECT_EQ(CloseDescriptor(descriptor), Status::Ok);
+    FreeCountedBlock(block);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, Status::LegacyCubeScriptUnsupported);
+    EXPECT_EQ(told[0].second, CString(u"qdoesbse.dll"));
+    EXPECT_EQ(database.warnings, told);
+    EXPECT_TRUE(database.tables.empty());
 }
 
 } // namespace
