@@ -279,7 +279,9 @@ uint32_t LegacyDatabaseConverter::addMissingColumns(const LegacyTable& table, IQ
     ComPtr<IQECollection> columns;
     if (const uint32_t status = GetErrorInfoText(engineTable->getFields(columns.out())))
         return status;
-    for (const LegacyField& field : table.fields) {
+    // Columns in the order the table's records held them.
+    for (auto column = table.fields.rbegin(); column != table.fields.rend(); ++column) {
+        const LegacyField& field = *column;
         VARIANT key;
         VariantInit(&key);
         key.vt = VT_BSTR;
@@ -361,8 +363,10 @@ uint32_t LegacyDatabaseConverter::convertLink(const PreQETableLink& link)
         const std::vector<uint16_t>* numbers = !link.keyFields.empty() ? &link.keyFields
             : index                                                     ? &index->keyFields
                                                                         : nullptr;
-        if (numbers && pair < numbers->size() && (*numbers)[pair] < toTable.fields.size())
-            toName = toTable.fields[(*numbers)[pair]].name;
+        const LegacyField* numbered =
+            numbers && pair < numbers->size() ? toTable.fieldByNumber((*numbers)[pair]) : nullptr;
+        if (numbered)
+            toName = numbered->name;
         DBDatabaseField fromField(&m_report);
         DBDatabaseField toField(&m_report);
         if (const uint32_t status =

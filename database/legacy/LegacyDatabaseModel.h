@@ -139,13 +139,20 @@ struct LegacyTable {
     CString dictionaryLocation;
     CString tableName;
     CString qualifier;
-    // In stream order.
+    // Newest first: the reverse of their stream order, as the definition
+    // lists them. Field numbers (index keys, link keys) count in stream
+    // order; fieldByNumber finds them.
     std::vector<LegacyField> fields;
     std::vector<LegacyIndex> indexes;
     std::optional<PreQEDriverRecord> driverRecord;
     // A stored procedure's parameters, in stream order.
     std::vector<LegacyParameter> parameters;
 
+    // The field of stream position `number`, or none.
+    const LegacyField* fieldByNumber(size_t number) const
+    {
+        return number < fields.size() ? &fields[fields.size() - 1 - number] : nullptr;
+    }
     // The driver record's text for kinds 4 to 7, else empty.
     CString sqlText() const;
     // The driver record's text for kinds 4 to 7; else `text` is kept.

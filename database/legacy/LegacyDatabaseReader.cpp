@@ -470,7 +470,7 @@ private:
             LegacyField field;
             if (const uint32_t status = readField(field))
                 return status;
-            table.fields.push_back(std::move(field));
+            table.fields.insert(table.fields.begin(), std::move(field));
         }
         return Status::Ok;
     }

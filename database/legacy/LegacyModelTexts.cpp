@@ -63,9 +63,8 @@ uint32_t DescribePreQETable(const LegacyTable* table, CString& text)
     appendText(text, table->tableName);
     appendNumber(text, table->secondWord);
     appendNumber(text, static_cast<uint32_t>(table->fields.size()));
-    // The definition lists the fields newest first.
-    for (auto field = table->fields.rbegin(); field != table->fields.rend(); ++field)
-        DescribePreQEField(*field, text);
+    for (const LegacyField& field : table->fields)
+        DescribePreQEField(field, text);
     appendZeros(text, 4);
     return Status::Ok;
 }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// Appends the table's kind, name, second word, field count, the fields
-// (newest first, the order the definition lists them in) and four zeros.
+// Appends the table's kind, name, second word, field count, the fields in
+// list order (newest first) and four zeros.
 // 14596 "Not supported." without a table.
 [[nodiscard]] uint32_t DescribePreQETable(const LegacyTable* table, CString& text);
 // Appends the 14 fields of one field's descriptor.

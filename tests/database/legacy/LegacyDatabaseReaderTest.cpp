@@ -2,6 +2,7 @@
 // full definition and of the older revision letters, and damaged streams,
 // which end with a status.
 #include "database/legacy/LegacyDatabaseReader.h"
+#include "database/legacy/LegacyModelTexts.h"
 #include "database/legacy/LegacyStatusCodes.h"
 
 #include "foundation/errors/ErrorReporting.h"
@@ -81,10 +82,14 @@ TEST_F(LegacyDatabaseReading, AFullDefinitionGivesItsTablesLogonsAndLinks)
     EXPECT_EQ(customers.libraryName, CString(u"QDSODBC.DLL"));
     EXPECT_EQ(customers.alias, CString(u"Customers"));
     EXPECT_EQ(customers.tableName, CString(u"dbo.Customers"));
+    // Fields are listed newest first.
     ASSERT_EQ(customers.fields.size(), 2u);
-    EXPECT_EQ(customers.fields[1].name, CString(u"Name"));
-    EXPECT_EQ(customers.fields[1].valueType, 11);
-    EXPECT_EQ(customers.fields[1].length, 20);
+    EXPECT_EQ(customers.fields[0].name, CString(u"Name"));
+    EXPECT_EQ(customers.fields[0].valueType, 11);
+    EXPECT_EQ(customers.fields[0].length, 20);
+    EXPECT_EQ(customers.fields[1].name, CString(u"Id"));
+    EXPECT_EQ(customers.fieldByNumber(0)->name, CString(u"Id"));
+    EXPECT_EQ(customers.fieldByNumber(2), nullptr);
     ASSERT_EQ(customers.indexes.size(), 1u);
     EXPECT_EQ(customers.indexes[0].keyFields, std::vector<uint16_t>{0});
     EXPECT_EQ(customers.indexes[0].firstText, CString(u"by id"));
@@ -382,6 +387,28 @@ TEST_F(LegacyDatabaseReading, ACubeScriptTableIsAWarningToTheHost)
     EXPECT_EQ(told[0].second, CString(u"qdoesbse.dll"));
     EXPECT_EQ(database.warnings, told);
     EXPECT_TRUE(database.tables.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LegacyDatabaseReading, AReadTableGivesTheDescriptorTheFileDriversTake)
+{
+    ItemWriter out = olderTable('T', 4, ItemWriter::wordBytes({1, 0, 0, 0, 0, 1}));
+    out.text(LegacyTags::TableDictionary, "");
+    out.text(LegacyTags::TableName, "ORDERS");
+    out.words(LegacyTags::FieldCount, {1});
+    out.text(LegacyTags::FieldName, "NAME");
+    out.words(LegacyTags::Field, {255, 9, 0, 0, 0, 0, 0, 0, 0});
+    out.words(LegacyTags::IndexCount, {0});
+    out.words(LegacyTags::LinkCount, {0});
+    PreQEDatabase database;
+    ASSERT_EQ(readStream(out.bytes(), database), Status::Ok);
+    ASSERT_EQ(database.tables.size(), 1u);
+    CString text;
+    ASSERT_EQ(DescribePreQETable(&database.tables[0], text), Status::Ok);
+    EXPECT_EQ(text, CString(u"1;ORDERS;0;1;NAME;11;20;;0;0;0;0;0;0;0;0;0;0;0;0;0;0;"));
 }
 
 } // namespace

@@ -42,8 +42,8 @@ TEST(LegacyModelTexts, TableDescriptorCases)
     numbered.nativeType = 7;
     const Case cases[] = {
         {"no fields: five zeros close it", {}, u"T", u"1;T;0;0;0;0;0;0;"},
-        // Stored word 1 is never written; the definition lists fields newest first.
-        {"two fields, newest first", {stringField(u"A", 2), numbered}, u"T",
+        // Stored word 1 is never written; fields come in list order.
+        {"two fields in list order", {numbered, stringField(u"A", 2)}, u"T",
             u"1;T;0;2;B;6;4;;1;2;7;3;4;5;0;0;0;0;A;11;2;;0;0;0;0;0;0;0;0;0;0;0;0;0;0;"},
         {"a separator in a name is escaped", {stringField(u"x;y", 2)}, u"a;b\\c",
             u"1;a\\;b\\\\c;0;1;x\\;y;11;2;;0;0;0;0;0;0;0;0;0;0;0;0;0;0;"},
