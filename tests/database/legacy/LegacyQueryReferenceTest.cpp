@@ -30,7 +30,7 @@ Bytes referencePayload(const std::string& path, size_t size = 684)
     return payload;
 }
 
-Bytes impodedCopy(const Bytes& plain)
+Bytes implodedCopy(const Bytes& plain)
 {
     auto source = deflatetest::memoryFile(plain);
     auto destination = deflatetest::memoryFile();
@@ -56,7 +56,7 @@ protected:
         out.item(0x3001, reference);
         out.words(0x3002, {7, 8});
         if (!copy.empty())
-            out.item(LegacyTags::EmbeddedQueryFile, impodedCopy(copy));
+            out.item(LegacyTags::EmbeddedQueryFile, implodedCopy(copy));
         out.text(LegacyTags::DriverLibrary, "QDSODBC.DLL");
         out.text(LegacyTags::Qualifier, "q");
         return out.bytes();
