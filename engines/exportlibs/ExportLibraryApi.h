@@ -1,0 +1,269 @@
+#pragma once
+// What export format libraries (lmxf_*.so, older xpf*.so) and destination
+// libraries (xpd*.so) export, and the records they exchange with the engine.
+//
+// Records are packed little-endian byte blocks that begin with their size
+// as a u16. A field that holds a reference to another record, a string or
+// an entry is 32 bits wide and holds a handle: 0 for none, else the
+// 1-based index of a block (or of an entry) in the object table that
+// travels with the record. Whoever made a table owns it; the other side
+// only reads it and checks every handle and every offset against it.
+// Strings are blocks of UTF-16LE units ending in a zero unit in the wide
+// flavour, of UTF-8 bytes ending in a zero byte in the narrow one.
+//
+// Every record's layout is one field list below (record, field, offset,
+// width); the engine's readers and writers and its checks of the layouts
+// are generated from them.
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The engine version handed to Initialize: major 10, minor 0.
+#define XR_ENGINE_VERSION 0x000A0000u
+
+// Library results as the engine reads them.
+#define XR_OK 0
+#define XR_NOT_HANDLED 1
+#define XR_NO_MEMORY 2
+#define XR_DISK_FULL 3
+#define XR_BAD_ARGUMENT 5
+#define XR_CANCELLED 6
+#define XR_NOT_IMPLEMENTED 7
+#define XR_FAILED (-1)
+
+typedef void (*XRCallback)(void);
+
+typedef struct XRBlock {
+    const uint8_t* bytes;
+    uint32_t size;
+} XRBlock;
+
+typedef struct XRObjectTable {
+    uint32_t blockCount;
+    const XRBlock* blocks;
+    uint32_t entryCount;
+    const XRCallback* entries;
+} XRObjectTable;
+
+// Bytes a library allocates for the engine (encoded options); freed by the
+// library's FreeFormatOptions / FreeDestinationOptions unless the library
+// says the caller frees them.
+typedef struct XRBytes {
+    uint8_t* bytes;
+    uint32_t size;
+} XRBytes;
+
+// clang-format off
+// Format list: the library's formats.
+#define XR_FORMAT_LIST_FIELDS(F) \
+    F(FormatList, size, 0, 2) \
+    F(FormatList, count, 2, 2) \
+    F(FormatList, entries, 4, 4)
+#define XR_FORMAT_LIST_SIZE 8
+
+// Format entry; a shorter entry's missing fields read as 0.
+#define XR_FORMAT_ENTRY_FIELDS(F) \
+    F(FormatEntry, size, 0, 2) \
+    F(FormatEntry, name, 2, 4) \
+    F(FormatEntry, formatIndex, 6, 4) \
+    F(FormatEntry, sortFlag, 10, 2) \
+    F(FormatEntry, unused12, 12, 2) \
+    F(FormatEntry, exportKind, 14, 2) \
+    F(FormatEntry, pageExportFlags, 16, 4) \
+    F(FormatEntry, unused20, 20, 6) \
+    F(FormatEntry, encapsulation, 26, 2)
+#define XR_FORMAT_ENTRY_SIZE 28
+
+#define XR_DESTINATION_LIST_FIELDS(F) \
+    F(DestinationList, size, 0, 2) \
+    F(DestinationList, count, 2, 2) \
+    F(DestinationList, entries, 4, 4)
+#define XR_DESTINATION_LIST_SIZE 8
+
+#define XR_DESTINATION_ENTRY_FIELDS(F) \
+    F(DestinationEntry, size, 0, 2) \
+    F(DestinationEntry, name, 2, 4) \
+    F(DestinationEntry, destinationIndex, 6, 4)
+#define XR_DESTINATION_ENTRY_SIZE 10
+
+#define XR_OUTPUT_ITEM_LIST_FIELDS(F) \
+    F(OutputItemList, size, 0, 2) \
+    F(OutputItemList, count, 2, 2) \
+    F(OutputItemList, items, 4, 4)
+#define XR_OUTPUT_ITEM_LIST_SIZE 8
+
+// One file the format produces; writtenByFormat non-zero: the library
+// writes it itself.
+#define XR_OUTPUT_ITEM_FIELDS(F) \
+    F(OutputItem, size, 0, 2) \
+    F(OutputItem, writtenByFormat, 2, 4) \
+    F(OutputItem, fileName, 6, 4) \
+    F(OutputItem, text1, 10, 4) \
+    F(OutputItem, text2, 14, 4) \
+    F(OutputItem, text3, 18, 4) \
+    F(OutputItem, extension, 22, 4)
+#define XR_OUTPUT_ITEM_SIZE 26
+
+// What a destination instance offers. The five values are the library's;
+// openItem to seek are entry handles (0: none). openItem 0: the
+// destination takes files, not streams, named by the name array.
+#define XR_DESTINATION_INFO_FIELDS(F) \
+    F(DestinationInfo, size, 0, 2) \
+    F(DestinationInfo, value1, 2, 4) \
+    F(DestinationInfo, value2, 6, 4) \
+    F(DestinationInfo, value3, 10, 4) \
+    F(DestinationInfo, value4, 14, 4) \
+    F(DestinationInfo, value5, 18, 4) \
+    F(DestinationInfo, nameCount, 22, 2) \
+    F(DestinationInfo, names, 24, 4) \
+    F(DestinationInfo, openItem, 28, 4) \
+    F(DestinationInfo, closeItem, 32, 4) \
+    F(DestinationInfo, abortItem, 36, 4) \
+    F(DestinationInfo, value6, 40, 4) \
+    F(DestinationInfo, write, 44, 4) \
+    F(DestinationInfo, seek, 48, 4)
+#define XR_DESTINATION_INFO_SIZE 52
+
+// Handed to ExportToDestination: the intermediate files and the job's
+// entries (all 0 when no file is the engine's to hand over).
+#define XR_INTERMEDIATE_FILES_FIELDS(F) \
+    F(IntermediateFiles, size, 0, 2) \
+    F(IntermediateFiles, fileCount, 2, 2) \
+    F(IntermediateFiles, fileNames, 4, 4) \
+    F(IntermediateFiles, job, 8, 4) \
+    F(IntermediateFiles, entry0, 12, 4) \
+    F(IntermediateFiles, entry1, 16, 4) \
+    F(IntermediateFiles, entry2, 20, 4) \
+    F(IntermediateFiles, entry3, 24, 4) \
+    F(IntermediateFiles, entry4, 28, 4)
+#define XR_INTERMEDIATE_FILES_SIZE 32
+
+// Handed to InitExportDestination.
+#define XR_DESTINATION_RECORD_FIELDS(F) \
+    F(DestinationRecord, size, 0, 2) \
+    F(DestinationRecord, formatIndex, 2, 4) \
+    F(DestinationRecord, formatInstance, 6, 4) \
+    F(DestinationRecord, itemCount, 10, 2) \
+    F(DestinationRecord, items, 12, 4) \
+    F(DestinationRecord, reportName, 16, 4) \
+    F(DestinationRecord, reportPath, 20, 4) \
+    F(DestinationRecord, comments, 24, 4) \
+    F(DestinationRecord, one, 28, 4)
+#define XR_DESTINATION_RECORD_SIZE 32
+
+// One per output item of the format, in the item list's order.
+#define XR_ITEM_DESCRIPTION_FIELDS(F) \
+    F(ItemDescription, size, 0, 2) \
+    F(ItemDescription, writtenByFormat, 2, 4) \
+    F(ItemDescription, fileName, 6, 4) \
+    F(ItemDescription, text1, 10, 4) \
+    F(ItemDescription, text2, 14, 4) \
+    F(ItemDescription, text3, 18, 4) \
+    F(ItemDescription, lastFolder, 22, 4) \
+    F(ItemDescription, pattern, 26, 4) \
+    F(ItemDescription, extension, 30, 4)
+#define XR_ITEM_DESCRIPTION_SIZE 34
+// clang-format on
+
+#define XR_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
+enum {
+    XR_FORMAT_LIST_FIELDS(XR_FIELD_OFFSET_CONSTANT) XR_FORMAT_ENTRY_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+        XR_DESTINATION_LIST_FIELDS(XR_FIELD_OFFSET_CONSTANT) XR_DESTINATION_ENTRY_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+            XR_OUTPUT_ITEM_LIST_FIELDS(XR_FIELD_OFFSET_CONSTANT) XR_OUTPUT_ITEM_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+                XR_DESTINATION_INFO_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+                    XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+                        XR_DESTINATION_RECORD_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+                            XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_OFFSET_CONSTANT) XR_FIELD_OFFSET_END = 0
+};
+
+// Destination stream entries (entries of the table that came with the
+// destination information). itemIndex, length and the written count are
+// 16-bit values as the record gives them.
+typedef int32_t (*XRDItemFunction)(uint32_t instance, uint32_t zero);
+typedef int32_t (*XRDWriteFunction)(
+    uint32_t instance, uint16_t itemIndex, uint16_t length, uint16_t* written, const uint8_t* buffer);
+typedef int32_t (*XRDSeekFunction)(
+    uint32_t instance, uint16_t itemIndex, uint16_t origin, int32_t offset, uint32_t* position);
+
+// The engine's intermediate-file entries: the job handle first; entries 0
+// to 2 take one more argument, 3 and 4 four.
+typedef int32_t (*XRFileEntry1)(uint32_t job, uint32_t a);
+typedef int32_t (*XRFileEntry4)(uint32_t job, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
+// Format library entry points (the narrow flavour drops the final W).
+typedef int32_t (*XRFInitializeFunction)(uint32_t engineVersion);
+typedef int32_t (*XRFTerminateFunction)(void);
+typedef uint32_t (*XRFGetVersionFunction)(void);
+// The handle of the format list in the library's table.
+typedef uint32_t (*XRFGetExportFormatsFunction)(const XRObjectTable** table);
+typedef int32_t (*XRFInitExportFormatFunction)(uint32_t parentWindow, const XRObjectTable* reportTable,
+    uint32_t reportRecord, uint32_t formatIndex, void* formatOptions, uint32_t* formatInstance,
+    const XRObjectTable** itemTable, uint32_t* outputItems);
+typedef int32_t (*XRFTermExportFormatFunction)(uint32_t formatInstance, uint32_t cancelled);
+typedef int32_t (*XRFEncodeFormatOptionsFunction)(uint32_t formatIndex, void* options, XRBytes* encoded);
+typedef int32_t (*XRFDecodeFormatOptionsFunction)(const XRBlock* encoded, void** options);
+typedef int32_t (*XRFFreeFormatOptionsFunction)(uint32_t formatIndex, void* options);
+typedef int32_t (*XRFStartJobFunction)(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord);
+typedef int32_t (*XRFEndJobFunction)(uint32_t formatInstance);
+typedef int32_t (*XRFProcessRecordFunction)(uint32_t formatInstance, uint32_t a, uint32_t b);
+typedef int32_t (*XRFProcessRecordExFunction)(uint32_t formatInstance, uint32_t a);
+typedef uint32_t (*XRFGetPageNFunction)(uint32_t formatInstance);
+typedef int32_t (*XRFPageNeededFunction)(uint32_t formatInstance, uint32_t a, uint32_t b);
+typedef uint32_t (*XRFGetNPageRangesFunction)(uint32_t formatInstance);
+typedef int32_t (*XRFGetNthPageRangeFunction)(uint32_t formatInstance, uint32_t n, uint32_t* first, uint32_t* last);
+typedef int32_t (*XRFProcessPageFunction)(uint32_t formatInstance, uint32_t a, uint32_t b, uint32_t c);
+typedef int32_t (*XRFProcessMemPageFunction)(uint32_t formatInstance, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+// The library's text of its last error (UTF-16 wide, UTF-8 narrow), or null.
+typedef const void* (*XRFGetErrorTextFunction)(uint32_t formatInstance);
+typedef int32_t (*XRFCallerFreesEncodedOptionsFunction)(void);
+typedef int32_t (*XRFConvertFormatOptionsFunction)(void* in, void** out);
+typedef int32_t (*XRSerializeOptionsFunction)(uint32_t a, uint32_t b, uint16_t c, uint32_t d, uint32_t e,
+    uint32_t* ignored);
+
+// Destination library entry points.
+typedef int32_t (*XRDInitializeFunction)(uint32_t engineVersion);
+typedef int32_t (*XRDTerminateFunction)(void);
+typedef uint32_t (*XRDGetVersionFunction)(void);
+typedef uint32_t (*XRDGetExportDestinationsFunction)(const XRObjectTable** table);
+typedef int32_t (*XRDInitExportDestinationFunction)(uint32_t parentWindow, uint32_t destinationIndex,
+    void* destinationOptions, const XRObjectTable* recordTable, uint32_t destinationRecord, uint32_t* instance,
+    const XRObjectTable** infoTable, uint32_t* destinationInfo);
+typedef int32_t (*XRDTermExportDestinationFunction)(uint32_t instance, uint32_t cancelled);
+typedef int32_t (*XRDEncodeDestinationOptionsFunction)(uint32_t destinationIndex, void* options, XRBytes* encoded);
+typedef int32_t (*XRDDecodeDestinationOptionsFunction)(const XRBlock* encoded, void** options);
+typedef int32_t (*XRDFreeDestinationOptionsFunction)(uint32_t destinationIndex, void* options);
+typedef int32_t (*XRDExportToDestinationFunction)(uint32_t instance, const XRObjectTable* table, uint32_t filesRecord);
+typedef const void* (*XRDGetErrorTextFunction)(uint32_t instance);
+typedef int32_t (*XRDConvertDestinationOptionsFunction)(void* in, void** out, uint32_t* ignored);
+
+// The disk destination's (xpddisk) options as a host makes them and as
+// its decoder returns them: the path of the file the first item goes to;
+// further items go beside it. Encoded: u16 size, u16 1, u32 number of
+// units n, then n UTF-16LE units (no zero unit).
+typedef struct XRDiskOptions {
+    uint16_t size;
+    const char16_t* path;
+} XRDiskOptions;
+#define XR_DISK_OPTIONS_HEADER 8
+
+// Versions the engine accepts, in the low 16 bits of GetVersion.
+#define XRF_VERSIONS {0x0100u, 0x0452u, 0x0500u, 0x0800u, 0x0801u, 0x0806u}
+#define XRD_VERSIONS {0x0100u, 0x0500u}
+
+// Calling order of one export: Initialize (once per library and process),
+// GetVersion, GetExportFormats / GetExportDestinations, InitExportFormat,
+// InitExportDestination, per output item openItem (or the file made),
+// StartJob, the job's pulls and writes, EndJob, closeItem of each item,
+// ExportToDestination, then TermExportDestination and TermExportFormat.
+// After a failed or cancelled job: TermExportDestination (cancelled 1),
+// abortItem of each stream item still open, TermExportFormat (cancelled
+// 1). Terminate runs when the library is unloaded.
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,264 @@
+#pragma once
+// Reading and writing the export records of ExportLibraryApi.h field by
+// field, checked against the bytes there are, and building object tables.
+// Shared by the engine and the libraries; header only, so that a library
+// module compiles it in itself.
+#include "engines/exportlibs/ExportLibraryApi.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace exportlibs {
+
+struct FieldLayout {
+    const char* name;
+    uint32_t offset;
+    uint32_t width;
+};
+
+#define XR_FIELD_LAYOUT(record, field, offset, width) {#field, offset, width},
+inline constexpr FieldLayout FormatListLayout[] = {XR_FORMAT_LIST_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout FormatEntryLayout[] = {XR_FORMAT_ENTRY_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout DestinationListLayout[] = {XR_DESTINATION_LIST_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout DestinationEntryLayout[] = {XR_DESTINATION_ENTRY_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout OutputItemListLayout[] = {XR_OUTPUT_ITEM_LIST_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout OutputItemLayout[] = {XR_OUTPUT_ITEM_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout DestinationInfoLayout[] = {XR_DESTINATION_INFO_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout IntermediateFilesLayout[] = {XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout DestinationRecordLayout[] = {XR_DESTINATION_RECORD_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout ItemDescriptionLayout[] = {XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_LAYOUT)};
+#undef XR_FIELD_LAYOUT
+
+// Whether a field list is packed: each field where the one before ends, the
+// last ending at the record's size.
+template <size_t N>
+constexpr bool IsPacked(const FieldLayout (&fields)[N], uint32_t size)
+{
+    uint32_t next = 0;
+    for (const FieldLayout& field : fields) {
+        if (field.offset != next)
+            return false;
+        next += field.width;
+    }
+    return next == size;
+}
+static_assert(IsPacked(FormatListLayout, XR_FORMAT_LIST_SIZE));
+static_assert(IsPacked(FormatEntryLayout, XR_FORMAT_ENTRY_SIZE));
+static_assert(IsPacked(DestinationListLayout, XR_DESTINATION_LIST_SIZE));
+static_assert(IsPacked(DestinationEntryLayout, XR_DESTINATION_ENTRY_SIZE));
+static_assert(IsPacked(OutputItemListLayout, XR_OUTPUT_ITEM_LIST_SIZE));
+static_assert(IsPacked(OutputItemLayout, XR_OUTPUT_ITEM_SIZE));
+static_assert(IsPacked(DestinationInfoLayout, XR_DESTINATION_INFO_SIZE));
+static_assert(IsPacked(IntermediateFilesLayout, XR_INTERMEDIATE_FILES_SIZE));
+static_assert(IsPacked(DestinationRecordLayout, XR_DESTINATION_RECORD_SIZE));
+static_assert(IsPacked(ItemDescriptionLayout, XR_ITEM_DESCRIPTION_SIZE));
+
+// Little-endian field access; a field past `size` reads as 0 and is not
+// written.
+inline uint32_t ReadField(const uint8_t* bytes, uint32_t size, uint32_t offset, uint32_t width)
+{
+    if (!bytes || width > 4 || offset > size || width > size - offset)
+        return 0;
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < width; ++i)
+        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    return value;
+}
+
+inline void WriteField(uint8_t* bytes, uint32_t size, uint32_t offset, uint32_t width, uint32_t value)
+{
+    if (!bytes || width > 4 || offset > size || width > size - offset)
+        return;
+    for (uint32_t i = 0; i < width; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+inline uint32_t WidthOf(const FieldLayout* fields, size_t count, uint32_t offset)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (fields[i].offset == offset)
+            return fields[i].width;
+    }
+    return 0;
+}
+
+// One record read through a table: its bytes, checked to be at least the
+// record's size field and at most the block.
+class RecordView {
+public:
+    RecordView() = default;
+    RecordView(const XRBlock* block) : m_block(block) {}
+    bool valid() const { return m_block && m_block->bytes && m_block->size >= 2; }
+    const uint8_t* bytes() const { return m_block ? m_block->bytes : nullptr; }
+    // The record's own size, bounded by its block.
+    uint32_t size() const
+    {
+        if (!valid())
+            return 0;
+        const uint32_t declared = ReadField(m_block->bytes, m_block->size, 0, 2);
+        return declared < m_block->size ? declared : m_block->size;
+    }
+    uint32_t u(uint32_t offset, uint32_t width) const { return ReadField(bytes(), size(), offset, width); }
+
+private:
+    const XRBlock* m_block = nullptr;
+};
+
+// The block of a handle, or null for 0 and for a handle the table lacks.
+inline const XRBlock* ResolveBlock(const XRObjectTable* table, uint32_t handle)
+{
+    if (!table || handle == 0 || handle > table->blockCount || !table->blocks)
+        return nullptr;
+    const XRBlock* block = &table->blocks[handle - 1];
+    return block->bytes ? block : nullptr;
+}
+
+inline XRCallback ResolveEntry(const XRObjectTable* table, uint32_t handle)
+{
+    if (!table || handle == 0 || handle > table->entryCount || !table->entries)
+        return nullptr;
+    return table->entries[handle - 1];
+}
+
+// A wide string of a handle: the units up to the first zero unit, which
+// must lie inside the block; false for a damaged string, true with an
+// empty text and `present` false for handle 0.
+inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
+{
+    text.clear();
+    if (present)
+        *present = handle != 0;
+    if (handle == 0)
+        return true;
+    const XRBlock* block = ResolveBlock(table, handle);
+    if (!block)
+        return false;
+    for (uint32_t i = 0; i + 1 < block->size; i += 2) {
+        const char16_t unit = static_cast<char16_t>(block->bytes[i] | (block->bytes[i + 1] << 8));
+        if (unit == 0)
+            return true;
+        text.push_back(unit);
+    }
+    text.clear();
+    return false;
+}
+
+inline bool ResolveNarrowString(const XRObjectTable* table, uint32_t handle, std::string& text, bool* present = nullptr)
+{
+    text.clear();
+    if (present)
+        *present = handle != 0;
+    if (handle == 0)
+        return true;
+    const XRBlock* block = ResolveBlock(table, handle);
+    if (!block)
+        return false;
+    const void* end = std::memchr(block->bytes, 0, block->size);
+    if (!end)
+        return false;
+    text.assign(reinterpret_cast<const char*>(block->bytes), static_cast<const uint8_t*>(end) - block->bytes);
+    return true;
+}
+
+// An object table being built: blocks it owns, handed out by handle.
+class TableBuilder {
+public:
+    TableBuilder() = default;
+    TableBuilder(const TableBuilder&) = delete;
+    TableBuilder& operator=(const TableBuilder&) = delete;
+
+    // A zeroed record of `size` bytes with its size field set; its handle.
+    uint32_t addRecord(uint32_t size)
+    {
+        std::vector<uint8_t> bytes(size, 0);
+        WriteField(bytes.data(), size, 0, 2, size);
+        return addBytes(std::move(bytes));
+    }
+    uint32_t addWideString(const std::u16string& text)
+    {
+        std::vector<uint8_t> bytes;
+        bytes.reserve(2 * (text.size() + 1));
+        for (char16_t unit : text) {
+            bytes.push_back(static_cast<uint8_t>(unit));
+            bytes.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+        bytes.push_back(0);
+        bytes.push_back(0);
+        return addBytes(std::move(bytes));
+    }
+    uint32_t addNarrowString(const std::string& text)
+    {
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        bytes.push_back(0);
+        return addBytes(std::move(bytes));
+    }
+    // An array of `count` u32 handles.
+    uint32_t addHandleArray(const std::vector<uint32_t>& handles)
+    {
+        std::vector<uint8_t> bytes(4 * handles.size(), 0);
+        for (size_t i = 0; i < handles.size(); ++i)
+            WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(4 * i), 4, handles[i]);
+        if (bytes.empty())
+            bytes.push_back(0); // a block is never empty, so that its handle resolves
+        return addBytes(std::move(bytes));
+    }
+    uint32_t addBytes(std::vector<uint8_t> bytes)
+    {
+        m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
+        m_dirty = true;
+        return static_cast<uint32_t>(m_blocks.size());
+    }
+    uint32_t addEntry(XRCallback entry)
+    {
+        m_entries.push_back(entry);
+        m_dirty = true;
+        return static_cast<uint32_t>(m_entries.size());
+    }
+    // Writes a field of the record of `handle`.
+    void set(uint32_t handle, uint32_t offset, uint32_t width, uint32_t value)
+    {
+        if (handle == 0 || handle > m_blocks.size())
+            return;
+        std::vector<uint8_t>& bytes = *m_blocks[handle - 1];
+        WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), offset, width, value);
+    }
+    const XRObjectTable* table()
+    {
+        if (m_dirty) {
+            m_views.clear();
+            for (const auto& block : m_blocks)
+                m_views.push_back({block->data(), static_cast<uint32_t>(block->size())});
+            m_table = {static_cast<uint32_t>(m_views.size()), m_views.data(), static_cast<uint32_t>(m_entries.size()),
+                m_entries.data()};
+            m_dirty = false;
+        }
+        return &m_table;
+    }
+
+private:
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> m_blocks;
+    std::vector<XRCallback> m_entries;
+    std::vector<XRBlock> m_views;
+    XRObjectTable m_table{};
+    bool m_dirty = true;
+};
+
+// The handles of a handle array block, at most `count`; false when the
+// block is missing or too short.
+inline bool ResolveHandleArray(const XRObjectTable* table, uint32_t handle, uint32_t count, std::vector<uint32_t>& out)
+{
+    out.clear();
+    if (count == 0)
+        return true;
+    const XRBlock* block = ResolveBlock(table, handle);
+    if (!block || block->size / 4 < count)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+        out.push_back(ReadField(block->bytes, block->size, 4 * i, 4));
+    return true;
+}
+
+} // namespace exportlibs

@@ -1,0 +1,125 @@
+#include "export/ExportLibraryFolders.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+std::mutex foldersLock;
+std::vector<std::string> chosenFolders;
+
+std::string engineFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&ExportLibraryFolders), &info) || !info.dli_fname
+        || info.dli_fname[0] != '/')
+        return std::string();
+    std::string path = info.dli_fname;
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string userDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return data;
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.local/share";
+    return std::string();
+}
+
+bool endsWith(const std::string& text, const char* suffix)
+{
+    const std::string end = suffix;
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Owned by root or the user, writable by neither group nor others.
+bool trustedOwner(const struct stat& status, const char* what, std::string& why)
+{
+    if (status.st_uid != 0 && status.st_uid != geteuid()) {
+        why = std::string(what) + " belongs to another user";
+        return false;
+    }
+    if (status.st_mode & (S_IWGRP | S_IWOTH)) {
+        why = std::string(what) + " is writable by others";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> ExportLibraryFolders()
+{
+    {
+        std::lock_guard guard(foldersLock);
+        if (!chosenFolders.empty())
+            return chosenFolders;
+    }
+    std::vector<std::string> folders;
+    if (std::string installation = engineFolder(); !installation.empty())
+        folders.push_back(installation + "/exportlibs");
+    if (std::string user = userDataFolder(); !user.empty())
+        folders.push_back(user + "/lumora/exportlibs");
+    return folders;
+}
+
+void SetExportLibraryFolders(const std::vector<std::string>& folders)
+{
+    std::lock_guard guard(foldersLock);
+    chosenFolders = folders;
+}
+
+bool IsTrustedLibraryFile(const std::string& path, std::string& why)
+{
+    if (path.empty() || path[0] != '/') {
+        why = "not an absolute path";
+        return false;
+    }
+    struct stat status{};
+    if (lstat(path.c_str(), &status) != 0) {
+        why = "cannot be read";
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    if (!trustedOwner(status, "the file", why))
+        return false;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    struct stat folderStatus{};
+    if (stat(folder.empty() ? "/" : folder.c_str(), &folderStatus) != 0) {
+        why = "its folder cannot be read";
+        return false;
+    }
+    return trustedOwner(folderStatus, "its folder", why);
+}
+
+ExportLibraryKind ExportLibraryKindOf(const std::string& fileName)
+{
+    if (fileName.find('/') != std::string::npos || !endsWith(fileName, ".so"))
+        return ExportLibraryKind::None;
+    const std::string title = fileName.substr(0, fileName.size() - 3);
+    if (startsWithNoCase(title, "lmxf_") && title.size() > 5)
+        return ExportLibraryKind::Format;
+    if (startsWithNoCase(title, "xpf") && title.size() > 3)
+        return ExportLibraryKind::OlderFormat;
+    if (startsWithNoCase(title, "xpd") && title.size() > 3)
+        return ExportLibraryKind::Destination;
+    return ExportLibraryKind::None;
+}

@@ -1,0 +1,489 @@
+#include "export/ExportLibraryLists.h"
+
+#include "engines/exportlibs/ExportRecordBytes.h"
+#include "export/ExportStatusCodes.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <new>
+
+namespace {
+
+struct ExportLibraryState {
+    std::recursive_mutex lock;
+    uint16_t listsBuilt = 0;
+    std::unique_ptr<RXExportFormatDLLList> formatLibraries;
+    std::unique_ptr<RXExportDestinationDLLList> destinationLibraries;
+    std::unique_ptr<std::map<std::u16string, std::unique_ptr<ExportNameItem>>> formatNames;
+    std::unique_ptr<std::map<std::u16string, std::unique_ptr<ExportNameItem>>> destinationNames;
+    uint16_t dialogNamesFilled = 0;
+    std::vector<ExportLibraryFinding> findings;
+};
+
+ExportLibraryState& state()
+{
+    static ExportLibraryState* instance = new ExportLibraryState();
+    return *instance;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+char16_t lowerUnit(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+bool sameNoCase(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerUnit(a[i]) != lowerUnit(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool startsNoCase(const std::u16string& text, const char16_t* prefix)
+{
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= text.size() || lowerUnit(text[i]) != lowerUnit(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// The files of a folder whose prefix is of `kind`, sorted, so that a
+// folder always yields the same order. Every other file is a finding.
+std::vector<std::string> folderFiles(const std::string& folder, std::initializer_list<ExportLibraryKind> kinds,
+    std::vector<ExportLibraryFinding>* findings, bool reportOthers)
+{
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const ExportLibraryKind kind = ExportLibraryKindOf(name);
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            names.push_back(name);
+        else if (reportOthers && kind == ExportLibraryKind::None && findings)
+            findings->push_back({folder + "/" + name, kind, false, "unknown prefix (not lmxf_, xpf or xpd)"});
+    }
+    closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Candidate {
+    std::string path;
+    std::string title; // upper case, without ".so"
+    ExportLibraryKind kind;
+};
+
+bool listed(const std::vector<Candidate>& candidates, const std::string& title)
+{
+    return std::any_of(
+        candidates.begin(), candidates.end(), [&](const Candidate& each) { return each.title == title; });
+}
+
+std::string titleOf(const std::string& fileName)
+{
+    return upper(fileName.substr(0, fileName.size() - 3));
+}
+
+// Loads the file only to see which entry points it has.
+void* probe(const std::string& path, ExportLibraryFinding& finding)
+{
+    std::string why;
+    if (!IsTrustedLibraryFile(path, why)) {
+        finding.why = why;
+        return nullptr;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        finding.why = "cannot be loaded";
+    return handle;
+}
+
+void addFinding(std::vector<ExportLibraryFinding>* findings, ExportLibraryFinding finding)
+{
+    if (findings)
+        findings->push_back(std::move(finding));
+}
+
+} // namespace
+
+bool GetFormatEntries(RXExportFormatDLL& library, std::vector<ExportListEntry>& entries)
+{
+    entries.clear();
+    const XRObjectTable* table = nullptr;
+    const uint32_t listHandle = library.getExportFormats(&table);
+    const exportlibs::RecordView list(exportlibs::ResolveBlock(table, listHandle));
+    if (!list.valid() || list.size() < XR_FORMAT_LIST_SIZE)
+        return false;
+    std::vector<uint32_t> handles;
+    if (!exportlibs::ResolveHandleArray(table, list.u(XR_FormatList_entries, 4), list.u(XR_FormatList_count, 2), handles))
+        return false;
+    for (uint32_t handle : handles) {
+        const exportlibs::RecordView entry(exportlibs::ResolveBlock(table, handle));
+        ExportListEntry read;
+        if (!entry.valid() || entry.size() < XR_FormatEntry_sortFlag
+            || !exportlibs::ResolveWideString(table, entry.u(XR_FormatEntry_name, 4), read.name))
+            return false;
+        read.table = table;
+        read.handle = handle;
+        read.index = entry.u(XR_FormatEntry_formatIndex, 4);
+        read.sortFlag = static_cast<uint16_t>(entry.u(XR_FormatEntry_sortFlag, 2));
+        entries.push_back(std::move(read));
+    }
+    return true;
+}
+
+bool GetDestinationEntries(RXExportDestinationDLL& library, std::vector<ExportListEntry>& entries)
+{
+    entries.clear();
+    const XRObjectTable* table = nullptr;
+    const uint32_t listHandle = library.getExportDestinations(&table);
+    const exportlibs::RecordView list(exportlibs::ResolveBlock(table, listHandle));
+    if (!list.valid() || list.size() < XR_DESTINATION_LIST_SIZE)
+        return false;
+    std::vector<uint32_t> handles;
+    if (!exportlibs::ResolveHandleArray(
+            table, list.u(XR_DestinationList_entries, 4), list.u(XR_DestinationList_count, 2), handles))
+        return false;
+    for (uint32_t handle : handles) {
+        const exportlibs::RecordView entry(exportlibs::ResolveBlock(table, handle));
+        ExportListEntry read;
+        if (!entry.valid() || entry.size() < XR_DESTINATION_ENTRY_SIZE
+            || !exportlibs::ResolveWideString(table, entry.u(XR_DestinationEntry_name, 4), read.name))
+            return false;
+        read.table = table;
+        read.handle = handle;
+        read.index = entry.u(XR_DestinationEntry_destinationIndex, 4);
+        entries.push_back(std::move(read));
+    }
+    return true;
+}
+
+void BuildExportFormatDLLList(RXExportFormatDLLList& list, uint32_t engineVersion,
+    const std::vector<std::string>& folders, std::vector<ExportLibraryFinding>* findings)
+{
+    std::vector<Candidate> candidates;
+    // Newer names first, over all folders: a newer library of a format
+    // replaces the older one wherever either lies.
+    for (const std::string& folder : folders) {
+        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::Format}, findings, true)) {
+            const std::string title = titleOf(name);
+            if (listed(candidates, title)) {
+                addFinding(findings, {folder + "/" + name, ExportLibraryKind::Format, false,
+                    "a library of this name was found first in another folder"});
+                continue;
+            }
+            candidates.push_back({folder + "/" + name, title, ExportLibraryKind::Format});
+        }
+    }
+    for (const std::string& folder : folders) {
+        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::OlderFormat}, findings, false)) {
+            const std::string title = titleOf(name);
+            const std::string newer = "LMXF_" + title.substr(3);
+            if (listed(candidates, title) || listed(candidates, newer)) {
+                addFinding(findings, {folder + "/" + name, ExportLibraryKind::OlderFormat, false,
+                    listed(candidates, newer) ? "replaced by the library of its format under the lmxf_ prefix"
+                                              : "a library of this name was found first in another folder"});
+                continue;
+            }
+            candidates.push_back({folder + "/" + name, title, ExportLibraryKind::OlderFormat});
+        }
+    }
+    for (const Candidate& candidate : candidates) {
+        ExportLibraryFinding finding{candidate.path, candidate.kind, false, std::string()};
+        if (void* handle = probe(candidate.path, finding)) {
+            const bool wide = dlsym(handle, "XRFInitializeW") != nullptr;
+            dlclose(handle);
+            if (wide) {
+                auto wrapper = std::unique_ptr<RXExportFormatDLLW>(
+                    new (std::nothrow) RXExportFormatDLLW(CString(FromUtf8(candidate.path)), engineVersion));
+                if (wrapper) {
+                    list.push_back(std::move(wrapper));
+                    finding.used = true;
+                }
+            } else {
+                finding.why = "has no wide entry points (XRFInitializeW)";
+            }
+        }
+        addFinding(findings, std::move(finding));
+    }
+}
+
+void BuildExportDestinationDLLList(RXExportDestinationDLLList& list, uint32_t engineVersion,
+    const std::vector<std::string>& folders, std::vector<ExportLibraryFinding>* findings)
+{
+    std::vector<Candidate> candidates;
+    for (const std::string& folder : folders) {
+        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::Destination}, findings, false)) {
+            const std::string title = titleOf(name);
+            if (title != "XPDDISK") {
+                addFinding(findings, {folder + "/" + name, ExportLibraryKind::Destination, false,
+                    "only the disk destination (xpddisk) is used"});
+            } else if (listed(candidates, title)) {
+                addFinding(findings, {folder + "/" + name, ExportLibraryKind::Destination, false,
+                    "a library of this name was found first in another folder"});
+            } else {
+                candidates.push_back({folder + "/" + name, title, ExportLibraryKind::Destination});
+            }
+        }
+    }
+    for (const Candidate& candidate : candidates) {
+        ExportLibraryFinding finding{candidate.path, candidate.kind, false, std::string()};
+        if (void* handle = probe(candidate.path, finding)) {
+            const bool wide = dlsym(handle, "XRDInitializeW") != nullptr;
+            dlclose(handle);
+            if (wide) {
+                auto wrapper = std::unique_ptr<RXExportDestinationDLLW>(
+                    new (std::nothrow) RXExportDestinationDLLW(CString(FromUtf8(candidate.path)), engineVersion));
+                if (wrapper) {
+                    list.push_back(std::move(wrapper));
+                    finding.used = true;
+                }
+            } else {
+                finding.why = "has no wide entry points (XRDInitializeW)";
+            }
+        }
+        addFinding(findings, std::move(finding));
+    }
+}
+
+uint32_t BuildExportLibraryLists()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    if (s.listsBuilt)
+        return Status::Ok;
+    s.formatLibraries.reset(new (std::nothrow) RXExportFormatDLLList());
+    s.destinationLibraries.reset(new (std::nothrow) RXExportDestinationDLLList());
+    if (!s.formatLibraries || !s.destinationLibraries) {
+        s.formatLibraries.reset();
+        s.destinationLibraries.reset();
+        return ReportError(ExportStatus::ListsNotBuilt, Status::MemoryFull);
+    }
+    const std::vector<std::string> folders = ExportLibraryFolders();
+    s.findings.clear();
+    if (!s.destinationNames)
+        s.destinationNames.reset(new (std::nothrow) std::map<std::u16string, std::unique_ptr<ExportNameItem>>());
+    if (!s.destinationNames) {
+        ClearExportLibraryLists();
+        return ReportError(ExportStatus::ListsNotBuilt, Status::MemoryFull);
+    }
+    BuildExportDestinationDLLList(*s.destinationLibraries, XR_ENGINE_VERSION, folders, &s.findings);
+    if (!s.formatNames)
+        s.formatNames.reset(new (std::nothrow) std::map<std::u16string, std::unique_ptr<ExportNameItem>>());
+    if (!s.formatNames) {
+        ClearExportLibraryLists();
+        return ReportError(ExportStatus::ListsNotBuilt, Status::MemoryFull);
+    }
+    BuildExportFormatDLLList(*s.formatLibraries, XR_ENGINE_VERSION, folders, &s.findings);
+    const bool haveFormat = !s.formatNames->empty() || !s.formatLibraries->empty();
+    const bool haveDestination = !s.destinationNames->empty() || !s.destinationLibraries->empty();
+    if (haveFormat && haveDestination) {
+        s.listsBuilt = 1;
+        return Status::Ok;
+    }
+    std::vector<ExportLibraryFinding> findings = std::move(s.findings);
+    ClearExportLibraryLists();
+    s.findings = std::move(findings);
+    return ReportError(ExportStatus::ListsNotBuilt, ExportStatus::NoExportLibraries);
+}
+
+void ClearExportLibraryLists()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    s.dialogNamesFilled = 0;
+    s.formatNames.reset();
+    s.destinationNames.reset();
+    s.formatLibraries.reset();
+    s.destinationLibraries.reset();
+    s.listsBuilt = 0;
+    s.findings.clear();
+}
+
+RXExportFormatDLLList* ExportFormatLibraries()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return s.listsBuilt ? s.formatLibraries.get() : nullptr;
+}
+
+RXExportDestinationDLLList* ExportDestinationLibraries()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return s.listsBuilt ? s.destinationLibraries.get() : nullptr;
+}
+
+std::vector<ExportLibraryFinding> ExportLibraryFindings()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return s.findings;
+}
+
+namespace {
+
+uint16_t addName(std::unique_ptr<std::map<std::u16string, std::unique_ptr<ExportNameItem>>>& map,
+    const std::u16string& name, std::unique_ptr<ExportNameItem>& item)
+{
+    if (!map)
+        map.reset(new (std::nothrow) std::map<std::u16string, std::unique_ptr<ExportNameItem>>());
+    if (!map || !item || map->count(name))
+        return 0;
+    (*map)[name] = std::move(item);
+    return 1;
+}
+
+// The file name part of a library name: no folder, no extension, at most
+// 259 units.
+std::u16string fileTitle(const std::u16string& name)
+{
+    std::u16string title = name;
+    if (const size_t slash = title.find_last_of(u"/\\"); slash != std::u16string::npos)
+        title.erase(0, slash + 1);
+    if (const size_t dot = title.rfind(u'.'); dot != std::u16string::npos)
+        title.resize(dot);
+    if (title.size() > 259)
+        title.resize(259);
+    return title;
+}
+
+std::u16string wrapperTitle(const CSDLL& library)
+{
+    CString title;
+    library.getFileTitle(title);
+    return title.str();
+}
+
+} // namespace
+
+uint16_t AddExportFormatName(const std::u16string& name, std::unique_ptr<ExportNameItem>& item)
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return addName(s.formatNames, name, item);
+}
+
+uint16_t AddExportDestinationName(const std::u16string& name, std::unique_ptr<ExportNameItem>& item)
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return addName(s.destinationNames, name, item);
+}
+
+void SetExportListsFlag(uint16_t value)
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    s.dialogNamesFilled = value;
+}
+
+uint16_t ExportListsFlag()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return s.dialogNamesFilled;
+}
+
+uint16_t FindExportFormatLibrary(
+    const std::u16string& name, uint32_t formatIndex, RXExportFormatDLL** library, ExportListEntry* entry)
+{
+    if (library)
+        *library = nullptr;
+    if (entry)
+        *entry = ExportListEntry();
+    std::u16string title = fileTitle(name);
+    if (startsNoCase(title, u"xrf"))
+        title = u"XPF" + title.substr(3);
+    std::u16string newer;
+    if (startsNoCase(title, u"xpf"))
+        newer = u"lmxf_" + title.substr(3);
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    if (!s.formatLibraries)
+        return 0;
+    for (const auto& wrapper : *s.formatLibraries) {
+        const std::u16string own = wrapperTitle(*wrapper);
+        if (!sameNoCase(own, title) && (newer.empty() || !sameNoCase(own, newer)))
+            continue;
+        std::vector<ExportListEntry> entries;
+        (void)GetFormatEntries(*wrapper, entries);
+        for (const ExportListEntry& each : entries) {
+            if (each.index == formatIndex) {
+                if (library)
+                    *library = wrapper.get();
+                if (entry)
+                    *entry = each;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+uint16_t FindExportDestinationLibrary(
+    const std::u16string& name, uint32_t destinationIndex, RXExportDestinationDLL** library, ExportListEntry* entry)
+{
+    if (library)
+        *library = nullptr;
+    if (entry)
+        *entry = ExportListEntry();
+    std::u16string title = fileTitle(name);
+    if (startsNoCase(title, u"xrd"))
+        title = u"XPD" + title.substr(3);
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    if (!s.destinationLibraries)
+        return 0;
+    for (const auto& wrapper : *s.destinationLibraries) {
+        if (!sameNoCase(wrapperTitle(*wrapper), title))
+            continue;
+        std::vector<ExportListEntry> entries;
+        (void)GetDestinationEntries(*wrapper, entries);
+        for (const ExportListEntry& each : entries) {
+            if (each.index == destinationIndex) {
+                if (library)
+                    *library = wrapper.get();
+                if (entry)
+                    *entry = each;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+uint32_t FindExportLibraries(const std::u16string& formatName, uint32_t formatIndex,
+    const std::u16string& destinationName, uint32_t destinationIndex, RXExportFormatDLL** formatLibrary,
+    ExportListEntry* formatEntry, RXExportDestinationDLL** destinationLibrary, ExportListEntry* destinationEntry)
+{
+    if (BuildExportLibraryLists() != Status::Ok)
+        return ReportError(ExportStatus::LibrariesNotFound, ExportStatus::ListsUnavailable);
+    if (!FindExportFormatLibrary(formatName, formatIndex, formatLibrary, formatEntry)) {
+        return ReportError(ExportStatus::LibrariesNotFound, ExportStatus::NoSuchFormat);
+    }
+    (void)FindExportDestinationLibrary(destinationName, destinationIndex, destinationLibrary, destinationEntry);
+    return Status::Ok;
+}

@@ -1,0 +1,232 @@
+#include "export/RFExportRouter.h"
+
+#include "export/ExportStatusCodes.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
+#include "platform/kernel/TempFolders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <new>
+
+namespace {
+
+std::mutex jobsLock;
+std::map<uint32_t, RFExportRouter*>& liveJobs()
+{
+    static auto* jobs = new std::map<uint32_t, RFExportRouter*>();
+    return *jobs;
+}
+uint32_t nextJob = 0;
+
+uint32_t registerJob(RFExportRouter* router)
+{
+    std::lock_guard guard(jobsLock);
+    do {
+        ++nextJob;
+    } while (nextJob == 0 || liveJobs().count(nextJob));
+    liveJobs()[nextJob] = router;
+    return nextJob;
+}
+
+void unregisterJob(uint32_t job)
+{
+    std::lock_guard guard(jobsLock);
+    liveJobs().erase(job);
+}
+
+bool writeAll(int file, const std::vector<uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(file, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The name the destination asked for item `index`, if any.
+bool askedName(const XRObjectTable* table, uint32_t info, size_t index, std::u16string& name)
+{
+    const exportlibs::RecordView record(exportlibs::ResolveBlock(table, info));
+    if (!record.valid())
+        return false;
+    std::vector<uint32_t> names;
+    const uint32_t count = record.u(XR_DestinationInfo_nameCount, 2);
+    if (index >= count || !exportlibs::ResolveHandleArray(table, record.u(XR_DestinationInfo_names, 4), count, names))
+        return false;
+    bool present = false;
+    return exportlibs::ResolveWideString(table, names[index], name, &present) && present && !name.empty();
+}
+
+} // namespace
+
+RFExportRouter::~RFExportRouter()
+{
+    const uint32_t cancelled = completed ? 0 : 1;
+    if (destinationStarted && destinationLibrary)
+        (void)destinationLibrary->termExportDestination(destinationInstance, cancelled);
+    if (formatStarted && formatLibrary)
+        (void)formatLibrary->termExportFormat(formatInstance, cancelled);
+    for (const auto& file : files.files) {
+        if (file->temporary && file->name)
+            ::unlink(ToUtf8(*file->name).c_str());
+    }
+    if (jobHandle)
+        unregisterJob(jobHandle);
+}
+
+RFExportRouter* RFExportRouter::fromJobHandle(uint32_t job)
+{
+    std::lock_guard guard(jobsLock);
+    const auto found = liveJobs().find(job);
+    return found == liveJobs().end() ? nullptr : found->second;
+}
+
+int32_t RFExportRouter::intermediateFileCallback1(uint32_t job, uint32_t)
+{
+    return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
+}
+
+int32_t RFExportRouter::intermediateFileCallback2(uint32_t job, uint32_t)
+{
+    return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
+}
+
+int32_t RFExportRouter::intermediateFileCallback3(uint32_t job, uint32_t)
+{
+    return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
+}
+
+int32_t RFExportRouter::intermediateFileCallback4(uint32_t job, uint32_t, uint32_t, uint32_t, uint32_t)
+{
+    return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
+}
+
+int32_t RFExportRouter::intermediateFileCallback5(uint32_t job, uint32_t, uint32_t, uint32_t, uint32_t)
+{
+    return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
+}
+
+uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBytes)
+{
+    files.files.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto file = std::make_unique<IntermediateFile>();
+        if (items[i].writtenByFormat) {
+            file->released = 1;
+            if (items[i].fileName)
+                file->name = std::make_unique<std::u16string>(*items[i].fileName);
+            files.files.push_back(std::move(file));
+            continue;
+        }
+        std::u16string name;
+        std::string path;
+        int handle = -1;
+        if (askedName(infoTable, destinationInfo, i, name)) {
+            path = ToUtf8(name);
+            handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        } else {
+            std::string folder;
+            TempFolderFailure failure;
+            if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
+                return ReportError(Status::AccessDenied, 0, CString(FromUtf8(failure.problem)));
+            path = folder + "/exportXXXXXX";
+            handle = ::mkstemp(path.data());
+            file->temporary = 1;
+        }
+        if (handle < 0)
+            return ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
+        file->name = std::make_unique<std::u16string>(FromUtf8(path));
+        file->ready = 1;
+        const bool ok = writeAll(handle, i < itemBytes.size() ? itemBytes[i] : std::vector<uint8_t>());
+        ::close(handle);
+        file->ready = 0;
+        files.files.push_back(std::move(file));
+        if (!ok)
+            return ReportError(Status::DiskFull, 0, CString(FromUtf8(path)));
+    }
+    if (!jobHandle)
+        jobHandle = registerJob(this);
+    const IntermediateFileEntries entries{intermediateFileCallback1, intermediateFileCallback2,
+        intermediateFileCallback3, intermediateFileCallback4, intermediateFileCallback5};
+    uint32_t record = 0;
+    if (CreateIntermediateFilesRecord(filesTable, &record, files, jobHandle, entries) != XR_OK)
+        return ReportError(Status::MemoryFull);
+    const int32_t result = destinationLibrary->exportToDestination(destinationInstance, filesTable.table(), record);
+    if (result == XR_CANCELLED)
+        return ReportError(Status::UserCancelled);
+    if (result != XR_OK)
+        return ReportError(
+            ExportStatus::DestinationFailed, 0, CString(destinationLibrary->getErrorText(destinationInstance).c_str()));
+    completed = true;
+    return Status::Ok;
+}
+
+std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& arguments, uint32_t& status)
+{
+    status = Status::Ok;
+    if (!arguments.formatLibrary || !arguments.formatEntry || !arguments.destinationLibrary
+        || !arguments.destinationEntry) {
+        status = ReportError(Status::NotSupported);
+        return nullptr;
+    }
+    std::unique_ptr<RFExportRouter> router(new (std::nothrow) RFExportRouter());
+    if (!router) {
+        status = ReportError(Status::MemoryFull);
+        return nullptr;
+    }
+    router->formatLibrary = arguments.formatLibrary;
+    router->destinationLibrary = arguments.destinationLibrary;
+    int32_t result = arguments.formatLibrary->initExportFormat(arguments.parentWindow, arguments.reportTable,
+        arguments.reportRecord, arguments.formatEntry->index, arguments.formatOptions, &router->formatInstance,
+        &router->itemTable, &router->outputItems);
+    if (result == XR_CANCELLED) {
+        status = ReportError(Status::UserCancelled);
+        return nullptr;
+    }
+    if (result != XR_OK) {
+        status = ReportError(ExportStatus::ExportFailed, 0, CString(arguments.formatLibrary->getErrorText(0).c_str()));
+        return nullptr;
+    }
+    router->formatStarted = true;
+    if (!ReadOutputItems(router->itemTable, router->outputItems, router->items)) {
+        status = ReportError(ExportStatus::ExportFailed, Status::NotSupported);
+        return nullptr; // the router ends the format instance
+    }
+    const std::u16string lastFolder = arguments.lastExportFolder ? *arguments.lastExportFolder : std::u16string();
+    if (CreateDestinationRecord(router->destinationRecordTable, &router->destinationRecord,
+            arguments.formatEntry->index, router->formatInstance, router->items, lastFolder, arguments.report)
+        != XR_OK) {
+        status = ReportError(Status::MemoryFull);
+        return nullptr;
+    }
+    result = arguments.destinationLibrary->initExportDestination(arguments.parentWindow,
+        arguments.destinationEntry->index, arguments.destinationOptions, router->destinationRecordTable.table(),
+        router->destinationRecord, &router->destinationInstance, &router->infoTable, &router->destinationInfo);
+    if (result != XR_OK) {
+        status = result == XR_CANCELLED ? ReportError(Status::UserCancelled)
+                                        : ReportError(ExportStatus::ExportFailed, 0,
+                                              CString(arguments.destinationLibrary->getErrorText(0).c_str()));
+        return nullptr;
+    }
+    router->destinationStarted = true;
+    const exportlibs::RecordView info(exportlibs::ResolveBlock(router->infoTable, router->destinationInfo));
+    if (!info.valid() || info.size() < XR_DESTINATION_INFO_SIZE) {
+        status = ReportError(ExportStatus::ExportFailed, Status::NotSupported);
+        return nullptr;
+    }
+    std::u16string first;
+    if (arguments.lastExportFolder && askedName(router->infoTable, router->destinationInfo, 0, first)) {
+        const size_t slash = first.rfind(u'/');
+        if (slash != std::u16string::npos)
+            *arguments.lastExportFolder = first.substr(0, slash);
+    }
+    return router;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The export entry and the least export router: the router holds the two
+// library instances of one export, the records they were given and the
+// intermediate files, and ends both instances when it is deleted.
+#include "export/ExportDestinationRecords.h"
+#include "export/ExportLibraryLists.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RFExportRouter {
+public:
+    RFExportRouter() = default;
+    RFExportRouter(const RFExportRouter&) = delete;
+    RFExportRouter& operator=(const RFExportRouter&) = delete;
+    // Ends the destination instance, then the format instance, each with
+    // cancelled 1 unless the export completed; removes the temporary files.
+    ~RFExportRouter();
+
+    // Writes each output item's bytes into its intermediate file (the name
+    // the destination asked for, else a temporary file), then hands the
+    // files to the destination: 0, or 30103 with the destination's text.
+    // Items the format writes itself are not written.
+    uint32_t deliver(const std::vector<std::vector<uint8_t>>& itemBytes);
+
+    // The intermediate-files entries; the router has none of their
+    // services, so each answers 1. They check the job handle first.
+    static int32_t intermediateFileCallback1(uint32_t job, uint32_t a);
+    static int32_t intermediateFileCallback2(uint32_t job, uint32_t a);
+    static int32_t intermediateFileCallback3(uint32_t job, uint32_t a);
+    static int32_t intermediateFileCallback4(uint32_t job, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    static int32_t intermediateFileCallback5(uint32_t job, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    // The router of a live job handle, or null.
+    static RFExportRouter* fromJobHandle(uint32_t job);
+
+    RXExportFormatDLL* formatLibrary = nullptr;
+    RXExportDestinationDLL* destinationLibrary = nullptr;
+    uint32_t formatInstance = 0;
+    uint32_t destinationInstance = 0;
+    bool formatStarted = false;
+    bool destinationStarted = false;
+    bool completed = false;
+    const XRObjectTable* itemTable = nullptr;
+    uint32_t outputItems = 0;
+    std::vector<OutputItemStrings> items;
+    const XRObjectTable* infoTable = nullptr;
+    uint32_t destinationInfo = 0;
+    exportlibs::TableBuilder destinationRecordTable;
+    uint32_t destinationRecord = 0;
+    exportlibs::TableBuilder filesTable;
+    IntermediateFileList files;
+    uint32_t jobHandle = 0;
+};
+
+struct ExportEntryArguments {
+    RXExportFormatDLL* formatLibrary = nullptr;
+    const ExportListEntry* formatEntry = nullptr;
+    void* formatOptions = nullptr;
+    RXExportDestinationDLL* destinationLibrary = nullptr;
+    const ExportListEntry* destinationEntry = nullptr;
+    void* destinationOptions = nullptr;
+    uint32_t parentWindow = 0;
+    // The report record handed to InitExportFormat (none: null and 0).
+    const XRObjectTable* reportTable = nullptr;
+    uint32_t reportRecord = 0;
+    DestinationReportTexts report;
+    // The folder of the previous export; on success, the folder of the
+    // first name the destination asked for, when it asked for one.
+    std::u16string* lastExportFolder = nullptr;
+};
+
+// Initialises the format instance, builds the destination record,
+// initialises the destination instance and makes the router. Null on
+// failure with the status in `status` and the error chain: 14597 when a
+// library's init returned 6; 30084 with the failing library's error text
+// otherwise; 14594 when memory runs out. The format instance is ended
+// when the destination's init fails.
+std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& arguments, uint32_t& status);

@@ -1,0 +1,250 @@
+#include "export/ExportLibraryLists.h"
+#include "export/ExportStatusCodes.h"
+#include "export/RFExportRouter.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
+
+#include "tests/export/ExportFixtureLibraries.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <fstream>
+
+using exporttest::chainHas;
+using exporttest::fixture;
+using exporttest::install;
+
+namespace {
+
+// The process-wide lists over the given folders, cleared afterwards.
+class ListsOver {
+public:
+    explicit ListsOver(const std::vector<std::string>& folders) { SetExportLibraryFolders(folders); }
+    ~ListsOver()
+    {
+        ClearExportLibraryLists();
+        SetExportLibraryFolders({});
+    }
+};
+
+TEST(ExportLibraryListsTest, NoDestinationFailsTheBuildAndKeepsNothing)
+{
+    TemporaryFolder folder;
+    install(folder.path(), fixture("exportfixture_format_plain"), "lmxf_text.so");
+    ListsOver lists({folder.path().string()});
+    EXPECT_EQ(BuildExportLibraryLists(), ExportStatus::ListsNotBuilt);
+    EXPECT_TRUE(chainHas(ExportStatus::NoExportLibraries));
+    EXPECT_EQ(ExportFormatLibraries(), nullptr);
+    EXPECT_EQ(ExportDestinationLibraries(), nullptr);
+    // Retried on the next need, and kept once built.
+    install(folder.path(), exporttest::diskDestination(), "xpddisk.so");
+    EXPECT_EQ(BuildExportLibraryLists(), Status::Ok);
+    ASSERT_NE(ExportFormatLibraries(), nullptr);
+    RXExportFormatDLLList* built = ExportFormatLibraries();
+    std::filesystem::remove(folder.path() / "lmxf_text.so");
+    EXPECT_EQ(BuildExportLibraryLists(), Status::Ok);
+    EXPECT_EQ(ExportFormatLibraries(), built);
+    EXPECT_EQ(built->size(), 1u);
+}
+
+TEST(ExportLibraryListsTest, FormatNamesAreFoundUnderTheOlderAndTheNewerPrefix)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char16_t* name;
+        uint32_t index;
+        const char* expected; // file name of the library found, or null
+    };
+    const Case cases[] = {
+        {"the current prefix", {{"exportfixture_format_plain", "xpftext.so"}}, u"xpftext", 3, "xpftext.so"},
+        {"the oldest prefix read as the current", {{"exportfixture_format_plain", "xpftext.so"}}, u"XRFTEXT.dll", 3,
+            "xpftext.so"},
+        {"an older name finds the newer library",
+            {{"exportfixture_format_newer", "lmxf_text.so"}}, u"C:\\reports\\xrftext.dll", 3, "lmxf_text.so"},
+        {"the newer name itself", {{"exportfixture_format_newer", "lmxf_text.so"}}, u"lmxf_text", 3, "lmxf_text.so"},
+        {"another format index", {{"exportfixture_format_plain", "xpftext.so"}}, u"xpftext", 4, nullptr},
+        {"another name", {{"exportfixture_format_plain", "xpftext.so"}}, u"xpfpdf", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        for (const auto& [source, name] : c.files)
+            install(folder.path(), fixture(source), name);
+        install(folder.path(), exporttest::diskDestination(), "xpddisk.so");
+        ListsOver lists({folder.path().string()});
+        RXExportFormatDLL* library = nullptr;
+        ExportListEntry entry;
+        const uint16_t found = FindExportFormatLibrary(c.name, c.index, &library, &entry);
+        EXPECT_EQ(found, 0); // nothing is found before the lists are built
+        ASSERT_EQ(BuildExportLibraryLists(), Status::Ok);
+        EXPECT_EQ(FindExportFormatLibrary(c.name, c.index, &library, &entry), c.expected ? 1 : 0);
+        if (c.expected) {
+            ASSERT_NE(library, nullptr);
+            EXPECT_EQ(ToUtf8(library->getPath().str()), (folder.path() / c.expected).string());
+            EXPECT_EQ(entry.index, c.index);
+            EXPECT_EQ(entry.sortFlag, 1);
+        } else {
+            EXPECT_EQ(library, nullptr);
+        }
+    }
+}
+
+TEST(ExportLibraryListsTest, FindExportLibrariesSaysWhichPartIsMissing)
+{
+    TemporaryFolder folder;
+    install(folder.path(), fixture("exportfixture_format_plain"), "lmxf_text.so");
+    install(folder.path(), exporttest::diskDestination(), "xpddisk.so");
+    ListsOver lists({folder.path().string()});
+    RXExportFormatDLL* format = nullptr;
+    RXExportDestinationDLL* destination = nullptr;
+    ExportListEntry formatEntry;
+    ExportListEntry destinationEntry;
+    EXPECT_EQ(FindExportLibraries(u"lmxf_pdf", 3, u"xpddisk", 0, &format, &formatEntry, &destination,
+                  &destinationEntry),
+        ExportStatus::LibrariesNotFound);
+    EXPECT_TRUE(chainHas(ExportStatus::NoSuchFormat));
+    EXPECT_EQ(FindExportLibraries(u"lmxf_text", 3, u"xrddisk.dll", 0, &format, &formatEntry, &destination,
+                  &destinationEntry),
+        Status::Ok);
+    EXPECT_NE(format, nullptr);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destinationEntry.name, u"Disk file");
+    EXPECT_EQ(FindExportLibraries(u"lmxf_text", 3, u"xpddisk", 9, &format, &formatEntry, &destination,
+                  &destinationEntry),
+        Status::Ok);
+    EXPECT_EQ(destination, nullptr);
+}
+
+TEST(ExportLibraryListsTest, FindExportLibrariesWithoutListsFails)
+{
+    TemporaryFolder folder;
+    ListsOver lists({folder.path().string()});
+    RXExportFormatDLL* format = nullptr;
+    RXExportDestinationDLL* destination = nullptr;
+    ExportListEntry formatEntry;
+    ExportListEntry destinationEntry;
+    EXPECT_EQ(FindExportLibraries(u"lmxf_text", 3, u"xpddisk", 0, &format, &formatEntry, &destination,
+                  &destinationEntry),
+        ExportStatus::LibrariesNotFound);
+    EXPECT_TRUE(chainHas(ExportStatus::ListsUnavailable));
+    EXPECT_TRUE(chainHas(ExportStatus::NoExportLibraries));
+}
+
+TEST(ExportLibraryListsTest, ANameIsStoredOnceInItsMap)
+{
+    TemporaryFolder folder;
+    ListsOver lists({folder.path().string()});
+    auto first = std::make_unique<ExportNameItem>();
+    auto second = std::make_unique<ExportNameItem>();
+    EXPECT_EQ(AddExportFormatName(u"Text", first), 1);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(AddExportFormatName(u"Text", second), 0);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(AddExportDestinationName(u"Text", second), 1);
+    SetExportListsFlag(1);
+    EXPECT_EQ(ExportListsFlag(), 1);
+    ClearExportLibraryLists();
+    EXPECT_EQ(ExportListsFlag(), 0);
+}
+
+// The export entry over a format fixture and the recording destination.
+struct EntryFixture {
+    TemporaryFolder folder;
+    std::unique_ptr<ListsOver> lists;
+    RXExportFormatDLL* format = nullptr;
+    RXExportDestinationDLL* destination = nullptr;
+    ExportListEntry formatEntry;
+    ExportListEntry destinationEntry;
+    std::string dump;
+
+    EntryFixture(const char* formatFixture, const std::filesystem::path& destinationFile)
+    {
+        install(folder.path(), fixture(formatFixture), "lmxf_text.so");
+        install(folder.path(), destinationFile, "xpddisk.so");
+        lists = std::make_unique<ListsOver>(std::vector<std::string>{folder.path().string()});
+        dump = (folder.path() / "records.bin").string();
+    }
+    bool find()
+    {
+        return FindExportLibraries(u"lmxf_text", 3, u"xpddisk", 0, &format, &formatEntry, &destination,
+                   &destinationEntry)
+            == Status::Ok
+            && format && destination;
+    }
+    ExportEntryArguments arguments()
+    {
+        ExportEntryArguments made;
+        made.formatLibrary = format;
+        made.formatEntry = &formatEntry;
+        made.destinationLibrary = destination;
+        made.destinationEntry = &destinationEntry;
+        made.report.reportName = u"/home/reports/Quarterly.rpt";
+        made.report.reportPath = u"/home/reports/Quarterly.rpt";
+        made.report.comments = std::make_unique<std::u16string>(u"For the board");
+        return made;
+    }
+    uint32_t liveDestinations() const
+    {
+        void* handle = dlopen((folder.path() / "xpddisk.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle)
+            return 0;
+        auto live = reinterpret_cast<uint32_t (*)()>(dlsym(handle, "FixtureLiveInstances"));
+        const uint32_t count = live ? live() : 0;
+        dlclose(handle);
+        return count;
+    }
+};
+
+TEST(ExportLibraryListsTest, AFormatCancelledAtInitMakesNoDestinationInstance)
+{
+    ScopedEnvironment environment("LUMORA_EXPORT_FIXTURE_DUMP", nullptr);
+    EntryFixture entry("exportfixture_format_cancel", fixture("exportfixture_destination"));
+    setenv("LUMORA_EXPORT_FIXTURE_DUMP", entry.dump.c_str(), 1);
+    ASSERT_TRUE(entry.find());
+    uint32_t status = 0;
+    const ExportEntryArguments arguments = entry.arguments();
+    EXPECT_EQ(CreateExportRouter(arguments, status), nullptr);
+    EXPECT_EQ(status, Status::UserCancelled);
+    EXPECT_EQ(entry.liveDestinations(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(entry.dump));
+}
+
+TEST(ExportLibraryListsTest, TheDestinationIsToldAboutTheItemsAndHandedTheFiles)
+{
+    ScopedEnvironment environment("LUMORA_EXPORT_FIXTURE_DUMP", nullptr);
+    EntryFixture entry("exportfixture_format_plain", fixture("exportfixture_destination"));
+    setenv("LUMORA_EXPORT_FIXTURE_DUMP", entry.dump.c_str(), 1);
+    ASSERT_TRUE(entry.find());
+    uint32_t status = 0;
+    std::u16string lastFolder = u"/home/exports";
+    ExportEntryArguments arguments = entry.arguments();
+    arguments.lastExportFolder = &lastFolder;
+    {
+        std::unique_ptr<RFExportRouter> router = CreateExportRouter(arguments, status);
+        ASSERT_NE(router, nullptr) << status;
+        EXPECT_EQ(entry.liveDestinations(), 1u);
+        EXPECT_EQ(router->deliver({{'h', 'i'}}), Status::Ok);
+    }
+    EXPECT_EQ(entry.liveDestinations(), 0u);
+    // An independent reader of the records, written from their layouts.
+    const std::filesystem::path script = std::filesystem::path(LUMORA_EXPORT_DECODER);
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + entry.dump + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    EXPECT_EQ(output,
+        "destination size=32 formatIndex=3 formatInstance=1 items=1 name=/home/reports/Quarterly.rpt "
+        "path=/home/reports/Quarterly.rpt comments=For the board one=1\n"
+        "item size=34 writtenByFormat=0 fileName=report.txt text1=text/plain text2=- text3=- "
+        "lastFolder=/home/exports pattern=Quarterly.txt extension=txt\n"
+        "files size=32 count=1 entries=5\n");
+}
+
+} // namespace
