@@ -247,4 +247,32 @@ TEST(ExportLibraryListsTest, TheDestinationIsToldAboutTheItemsAndHandedTheFiles)
         "files size=32 count=1 entries=5\n");
 }
 
+TEST(ExportLibraryListsTest, AnExportToTheDiskDestinationWritesTheItemsFile)
+{
+    EntryFixture entry("exportfixture_format_plain", exporttest::diskDestination());
+    ASSERT_TRUE(entry.find());
+    const std::u16string target = (entry.folder.path() / "Quarterly.txt").u16string();
+    XRDiskOptions options{static_cast<uint16_t>(sizeof(XRDiskOptions)), target.c_str()};
+    ExportEntryArguments arguments = entry.arguments();
+    arguments.destinationOptions = &options;
+    uint32_t status = 0;
+    {
+        std::unique_ptr<RFExportRouter> router = CreateExportRouter(arguments, status);
+        ASSERT_NE(router, nullptr) << status;
+        EXPECT_EQ(router->deliver({{'h', 'e', 'l', 'l', 'o'}}), Status::Ok);
+        ASSERT_EQ(router->files.files.size(), 1u);
+        EXPECT_EQ(router->files.files[0]->temporary, 1);
+    }
+    std::ifstream written(entry.folder.path() / "Quarterly.txt");
+    std::string text;
+    std::getline(written, text);
+    EXPECT_EQ(text, "hello");
+    // Without a path the disk destination refuses, and the format instance
+    // is ended.
+    options.path = nullptr;
+    EXPECT_EQ(CreateExportRouter(arguments, status), nullptr);
+    EXPECT_EQ(status, ExportStatus::ExportFailed);
+    EXPECT_NE(ToUtf8(GetCurrentError()->getDetail().str()).find("needs the path"), std::string::npos);
+}
+
 } // namespace
