@@ -73,9 +73,15 @@ std::vector<std::string> ExportLibraryFolders()
     std::vector<std::string> folders;
     if (std::string installation = engineFolder(); !installation.empty())
         folders.push_back(installation + "/exportlibs");
-    if (std::string user = userDataFolder(); !user.empty())
-        folders.push_back(user + "/lumora/exportlibs");
+    if (std::string user = UserExportLibraryFolder(); !user.empty())
+        folders.push_back(user);
     return folders;
+}
+
+std::string UserExportLibraryFolder()
+{
+    const std::string user = userDataFolder();
+    return user.empty() ? user : user + "/lumora/exportlibs";
 }
 
 void SetExportLibraryFolders(const std::vector<std::string>& folders)

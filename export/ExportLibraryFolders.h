@@ -13,6 +13,8 @@
 // the defaults back), for a host that installs elsewhere and for tests.
 std::vector<std::string> ExportLibraryFolders();
 void SetExportLibraryFolders(const std::vector<std::string>& folders);
+// The user's folder alone; empty when it cannot be named.
+std::string UserExportLibraryFolder();
 
 // Whether `path` (absolute) may be loaded; `why` says why not.
 bool IsTrustedLibraryFile(const std::string& path, std::string& why);

@@ -2,6 +2,7 @@
 
 #include "engines/exportlibs/ExportRecordBytes.h"
 #include "export/ExportStatusCodes.h"
+#include "export/RXExportDestinationDLLA.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
@@ -252,16 +253,20 @@ void BuildExportDestinationDLLList(RXExportDestinationDLLList& list, uint32_t en
         ExportLibraryFinding finding{candidate.path, candidate.kind, false, std::string()};
         if (void* handle = probe(candidate.path, finding)) {
             const bool wide = dlsym(handle, "XRDInitializeW") != nullptr;
+            const bool narrow = dlsym(handle, "XRDInitialize") && dlsym(handle, "XRDDestinationOptionsW2A")
+                && dlsym(handle, "XRDA2WDestinationOptions");
             dlclose(handle);
-            if (wide) {
-                auto wrapper = std::unique_ptr<RXExportDestinationDLLW>(
-                    new (std::nothrow) RXExportDestinationDLLW(CString(FromUtf8(candidate.path)), engineVersion));
-                if (wrapper) {
-                    list.push_back(std::move(wrapper));
-                    finding.used = true;
-                }
-            } else {
-                finding.why = "has no wide entry points (XRDInitializeW)";
+            std::unique_ptr<RXExportDestinationDLL> wrapper;
+            const CString path(FromUtf8(candidate.path));
+            if (wide)
+                wrapper.reset(new (std::nothrow) RXExportDestinationDLLW(path, engineVersion));
+            else if (narrow)
+                wrapper.reset(new (std::nothrow) RXExportDestinationDLLA(path, engineVersion));
+            else
+                finding.why = "has neither the wide nor the narrow entry points";
+            if (wrapper) {
+                list.push_back(std::move(wrapper));
+                finding.used = true;
             }
         }
         addFinding(findings, std::move(finding));

@@ -12,6 +12,7 @@
 IMPLEMENT_DYNAMIC(RXExportDLL, CSDLL)
 IMPLEMENT_DYNAMIC(RXExportFormatDLL, RXExportDLL)
 IMPLEMENT_DYNAMIC(RXExportFormatDLLW, RXExportFormatDLL)
+IMPLEMENT_DYNAMIC(RXExportFormatDLLA, RXExportFormatDLLW)
 IMPLEMENT_DYNAMIC(RXExportDestinationDLL, RXExportDLL)
 IMPLEMENT_DYNAMIC(RXExportDestinationDLLW, RXExportDestinationDLL)
 
@@ -85,35 +86,62 @@ RXExportFormatDLLW::~RXExportFormatDLLW()
         unload();
 }
 
-const char* RXExportFormatDLLW::entryName(const char* wide) const
+std::string RXExportFormatDLLW::entryName(const char* wide) const
 {
     return wide;
 }
 
+RXExportFormatDLLA::RXExportFormatDLLA(const CString& path, uint32_t engineVersion)
+    : RXExportFormatDLLW(path, engineVersion)
+{
+}
+
+std::string RXExportFormatDLLA::entryName(const char* wide) const
+{
+    std::string name = wide;
+    if (!name.empty() && name.back() == 'W')
+        name.pop_back();
+    return name;
+}
+
+int32_t RXExportFormatDLLA::a2wFormatOptions(void*, void**)
+{
+    return 1;
+}
+
+std::u16string RXExportFormatDLLA::getErrorText(uint32_t instance)
+{
+    if (load() != Status::Ok)
+        return std::u16string();
+    const void* text = m_getErrorText(instance);
+    return text ? FromUtf8(static_cast<const char*>(text)) : std::u16string();
+}
+
 uint32_t RXExportFormatDLLW::resolveEntryPoints()
 {
-    lookUp(*this, m_initialize, "XRFInitializeW");
-    lookUp(*this, m_terminate, "XRFTerminateW");
-    lookUp(*this, m_getVersion, "XRFGetVersionW");
-    lookUp(*this, m_getExportFormats, "XRFGetExportFormatsW");
-    lookUp(*this, m_initExportFormat, "XRFInitExportFormatW");
-    lookUp(*this, m_termExportFormat, "XRFTermExportFormatW");
-    lookUp(*this, m_encodeFormatOptions, "XRFEncodeFormatOptionsW");
-    lookUp(*this, m_decodeFormatOptions, "XRFDecodeFormatOptionsW");
-    lookUp(*this, m_freeFormatOptions, "XRFFreeFormatOptionsW");
-    lookUp(*this, m_startJob, "XRFStartJobW");
-    lookUp(*this, m_endJob, "XRFEndJobW");
-    lookUp(*this, m_processRecord, "XRFProcessRecordW");
-    lookUp(*this, m_processRecordEx, "XRFProcessRecordExW");
-    lookUp(*this, m_getPageN, "XRFGetPageNW");
-    lookUp(*this, m_pageNeeded, "XRFPageNeededW");
-    lookUp(*this, m_getNPageRanges, "XRFGetNPageRangesW");
-    lookUp(*this, m_getNthPageRange, "XRFGetNthPageRangeW");
-    lookUp(*this, m_processPage, "XRFProcessPageW");
-    lookUp(*this, m_processMemPage, "XRFProcessMemPageW");
-    lookUp(*this, m_getErrorText, "XRFGetErrorTextW");
-    lookUp(*this, m_callerFreesEncodedOptions, "XRFCallerFreesEncodedOptionsW");
-    lookUp(*this, m_a2wFormatOptions, "XRFA2WFormatOptions");
+    lookUp(*this, m_initialize, entryName("XRFInitializeW").c_str());
+    lookUp(*this, m_terminate, entryName("XRFTerminateW").c_str());
+    lookUp(*this, m_getVersion, entryName("XRFGetVersionW").c_str());
+    lookUp(*this, m_getExportFormats, entryName("XRFGetExportFormatsW").c_str());
+    lookUp(*this, m_initExportFormat, entryName("XRFInitExportFormatW").c_str());
+    lookUp(*this, m_termExportFormat, entryName("XRFTermExportFormatW").c_str());
+    lookUp(*this, m_encodeFormatOptions, entryName("XRFEncodeFormatOptionsW").c_str());
+    lookUp(*this, m_decodeFormatOptions, entryName("XRFDecodeFormatOptionsW").c_str());
+    lookUp(*this, m_freeFormatOptions, entryName("XRFFreeFormatOptionsW").c_str());
+    lookUp(*this, m_startJob, entryName("XRFStartJobW").c_str());
+    lookUp(*this, m_endJob, entryName("XRFEndJobW").c_str());
+    lookUp(*this, m_processRecord, entryName("XRFProcessRecordW").c_str());
+    lookUp(*this, m_processRecordEx, entryName("XRFProcessRecordExW").c_str());
+    lookUp(*this, m_getPageN, entryName("XRFGetPageNW").c_str());
+    lookUp(*this, m_pageNeeded, entryName("XRFPageNeededW").c_str());
+    lookUp(*this, m_getNPageRanges, entryName("XRFGetNPageRangesW").c_str());
+    lookUp(*this, m_getNthPageRange, entryName("XRFGetNthPageRangeW").c_str());
+    lookUp(*this, m_processPage, entryName("XRFProcessPageW").c_str());
+    lookUp(*this, m_processMemPage, entryName("XRFProcessMemPageW").c_str());
+    lookUp(*this, m_getErrorText, entryName("XRFGetErrorTextW").c_str());
+    lookUp(*this, m_callerFreesEncodedOptions, entryName("XRFCallerFreesEncodedOptionsW").c_str());
+    if (isWide())
+        lookUp(*this, m_a2wFormatOptions, "XRFA2WFormatOptions");
     lookUp(*this, m_w2aFormatOptions, "XRFW2AFormatOptions");
     lookUp(*this, m_serializeOptions, "XRSerializeOptions");
     if (!m_initialize || !m_terminate || !m_getVersion || !m_getExportFormats || !m_initExportFormat

@@ -102,7 +102,7 @@ public:
 protected:
     // Entry point names: the wide ones, or the narrow ones for the narrow
     // flavour.
-    virtual const char* entryName(const char* wide) const;
+    virtual std::string entryName(const char* wide) const;
 
     XRFInitializeFunction m_initialize = nullptr;
     XRFTerminateFunction m_terminate = nullptr;
@@ -130,6 +130,21 @@ protected:
     uint32_t m_hasProcessMemPage = 0;
     uint32_t m_hasProcessRecordEx = 0;
     uint32_t m_hasCallerFreesEncodedOptions = 0;
+};
+
+// The narrow flavour: the same entry points without their final W, strings
+// in UTF-8 (the system's narrow encoding here). Discovery never makes one;
+// a host may wrap such a library itself.
+class RXExportFormatDLLA : public RXExportFormatDLLW {
+    DECLARE_DYNAMIC(RXExportFormatDLLA)
+public:
+    RXExportFormatDLLA(const CString& path, uint32_t engineVersion);
+    int32_t isWide() const override { return 0; }
+    int32_t a2wFormatOptions(void* in, void** out) override;
+    std::u16string getErrorText(uint32_t instance) override;
+
+protected:
+    std::string entryName(const char* wide) const override;
 };
 
 class RXExportDestinationDLL : public RXExportDLL {

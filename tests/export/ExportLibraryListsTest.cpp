@@ -275,4 +275,42 @@ TEST(ExportLibraryListsTest, AnExportToTheDiskDestinationWritesTheItemsFile)
     EXPECT_NE(ToUtf8(GetCurrentError()->getDetail().str()).find("needs the path"), std::string::npos);
 }
 
+TEST(ExportLibraryListsTest, ANarrowDestinationIsReachedThroughConvertedRecords)
+{
+    EntryFixture entry("exportfixture_format_plain", fixture("exportfixture_destination_narrow"));
+    ASSERT_TRUE(entry.find());
+    EXPECT_EQ(entry.destination->isWide(), 0);
+    EXPECT_EQ(entry.destinationEntry.name, u"Recorder");
+    ExportEntryArguments arguments = entry.arguments();
+    arguments.report.reportName = u"Quartals\u00FCbersicht \u20AC";
+    uint32_t status = 0;
+    std::unique_ptr<RFExportRouter> router = CreateExportRouter(arguments, status);
+    ASSERT_NE(router, nullptr) << status;
+    void* handle = dlopen((entry.folder.path() / "xpddisk.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto reportName = reinterpret_cast<const char* (*)()>(dlsym(handle, "FixtureLastReportName"));
+    ASSERT_NE(reportName, nullptr);
+    EXPECT_STREQ(reportName(), "Quartals\xC3\xBC" "bersicht \xE2\x82\xAC");
+    EXPECT_EQ(router->deliver({{'x'}}), Status::Ok);
+    EXPECT_EQ(entry.destination->getErrorText(router->destinationInstance), u"the recorder failed");
+    router.reset();
+    EXPECT_EQ(entry.liveDestinations(), 0u);
+    dlclose(handle);
+}
+
+TEST(ExportLibraryListsTest, ANarrowFormatLibraryIsReachedOnlyByTheNarrowWrapper)
+{
+    TemporaryFolder folder;
+    const std::string path = install(folder.path(), fixture("exportfixture_format_narrow"), "lmxf_text.so");
+    RXExportFormatDLLA narrow(CString(FromUtf8(path)), XR_ENGINE_VERSION);
+    EXPECT_EQ(narrow.isWide(), 0);
+    EXPECT_EQ(narrow.getVersion(), 0x0806u);
+    void* out = &out;
+    EXPECT_EQ(narrow.a2wFormatOptions(nullptr, &out), 1);
+    RXExportFormatDLLW wide(CString(FromUtf8(path + "")), XR_ENGINE_VERSION);
+    (void)ClearCurrentError();
+    EXPECT_EQ(wide.getVersion(), 0u);
+    EXPECT_TRUE(chainHas(ExportStatus::MissingEntryPoint));
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 #include "tools/lumora/TextCommands.h"
+#include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -53,7 +54,7 @@ std::vector<const HostCommand*> HostCommands()
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
-            &ParameterCommands(), &ConnectionCommands()}) {
+            &ParameterCommands(), &ConnectionCommands(), &ExportCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }
