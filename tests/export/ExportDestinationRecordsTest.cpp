@@ -170,4 +170,20 @@ TEST(ExportDestinationRecordsTest, DamagedOutputItemListsAreRefused)
     }
 }
 
+TEST(ExportDestinationRecordsTest, FieldsPastAShortRecordsSizeReadAsZero)
+{
+    exportlibs::TableBuilder table;
+    const uint32_t entry = table.addRecord(20);
+    table.set(entry, XR_FormatEntry_pageExportFlags, 4, 0x01020304);
+    const exportlibs::RecordView view(exportlibs::ResolveBlock(table.table(), entry));
+    EXPECT_EQ(view.size(), 20u);
+    EXPECT_EQ(view.u(XR_FormatEntry_pageExportFlags, 4), 0x01020304u);
+    EXPECT_EQ(view.u(XR_FormatEntry_encapsulation, 2), 0u);
+    // A size field larger than its block is bounded by the block.
+    table.set(entry, 0, 2, 900);
+    EXPECT_EQ(view.size(), 20u);
+    EXPECT_EQ(exportlibs::ResolveBlock(table.table(), 0), nullptr);
+    EXPECT_EQ(exportlibs::ResolveBlock(table.table(), 2), nullptr);
+}
+
 } // namespace

@@ -313,4 +313,34 @@ TEST(ExportLibraryListsTest, ANarrowFormatLibraryIsReachedOnlyByTheNarrowWrapper
     EXPECT_TRUE(chainHas(ExportStatus::MissingEntryPoint));
 }
 
+TEST(ExportLibraryListsTest, ItemsGoToTheNamesTheDestinationAsksForElseToTemporaryFiles)
+{
+    EntryFixture entry("exportfixture_format_plain", fixture("exportfixture_destination"));
+    ASSERT_TRUE(entry.find());
+    uint32_t status = 0;
+    const ExportEntryArguments arguments = entry.arguments();
+    std::unique_ptr<RFExportRouter> router = CreateExportRouter(arguments, status);
+    ASSERT_NE(router, nullptr) << status;
+    router->items.emplace_back(); // a second item of the format's
+    const std::filesystem::path asked = entry.folder.path() / "second.txt";
+    exportlibs::TableBuilder info;
+    const uint32_t names = info.addHandleArray({0, info.addWideString(asked.u16string())});
+    const uint32_t record = info.addRecord(XR_DESTINATION_INFO_SIZE);
+    info.set(record, XR_DestinationInfo_nameCount, 2, 2);
+    info.set(record, XR_DestinationInfo_names, 4, names);
+    router->infoTable = info.table();
+    router->destinationInfo = record;
+    ASSERT_EQ(router->deliver({{'a'}, {'b', 'c'}}), Status::Ok);
+    ASSERT_EQ(router->files.files.size(), 2u);
+    EXPECT_EQ(router->files.files[0]->temporary, 1);
+    EXPECT_EQ(router->files.files[1]->temporary, 0);
+    ASSERT_TRUE(router->files.files[1]->name);
+    EXPECT_EQ(*router->files.files[1]->name, asked.u16string());
+    const std::filesystem::path temporary = *router->files.files[0]->name;
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    router.reset();
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(std::filesystem::file_size(asked), 2u);
+}
+
 } // namespace
