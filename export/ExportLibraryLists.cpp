@@ -398,11 +398,12 @@ uint16_t AddExportDestinationName(const std::u16string& name, std::unique_ptr<Ex
     return addName(s.destinationNames, name, item);
 }
 
-void SetExportListsFlag(uint16_t value)
+uint16_t SetExportListsFlag(uint16_t value)
 {
     ExportLibraryState& s = state();
     std::lock_guard guard(s.lock);
     s.dialogNamesFilled = value;
+    return 1;
 }
 
 uint16_t ExportListsFlag()

@@ -67,7 +67,9 @@ std::vector<ExportLibraryFinding> ExportLibraryFindings();
 // (the caller keeps the item).
 uint16_t AddExportFormatName(const std::u16string& name, std::unique_ptr<ExportNameItem>& item);
 uint16_t AddExportDestinationName(const std::u16string& name, std::unique_ptr<ExportNameItem>& item);
-void SetExportListsFlag(uint16_t value);
+// Sets the flag the export dialog raises once it filled the name maps;
+// returns 1.
+uint16_t SetExportListsFlag(uint16_t value);
 uint16_t ExportListsFlag();
 
 // Finds the format library of `name` (the older XRF prefix read as XPF,

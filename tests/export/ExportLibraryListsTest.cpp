@@ -1,3 +1,4 @@
+#include "engines/exportlibs/disk/DiskOptions.h"
 #include "export/ExportLibraryLists.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
@@ -144,7 +145,7 @@ TEST(ExportLibraryListsTest, ANameIsStoredOnceInItsMap)
     EXPECT_EQ(AddExportFormatName(u"Text", second), 0);
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(AddExportDestinationName(u"Text", second), 1);
-    SetExportListsFlag(1);
+    EXPECT_EQ(SetExportListsFlag(1), 1);
     EXPECT_EQ(ExportListsFlag(), 1);
     ClearExportLibraryLists();
     EXPECT_EQ(ExportListsFlag(), 0);
@@ -341,6 +342,41 @@ TEST(ExportLibraryListsTest, ItemsGoToTheNamesTheDestinationAsksForElseToTempora
     router.reset();
     EXPECT_FALSE(std::filesystem::exists(temporary));
     EXPECT_EQ(std::filesystem::file_size(asked), 2u);
+}
+
+TEST(ExportLibraryListsTest, OptionsAreEncodedDecodedAndFreedThroughBothLibraries)
+{
+    EntryFixture entry("exportfixture_format_plain", exporttest::diskDestination());
+    ASSERT_TRUE(entry.find());
+    const std::u16string target = u"/tmp/sales.txt";
+    XRDiskOptions disk{static_cast<uint16_t>(sizeof(XRDiskOptions)), target.c_str()};
+    // The fixture format cannot encode: the destination is not asked.
+    EncodedExportOptions encoded;
+    EXPECT_EQ(EncodeExportOptions(*entry.format, entry.formatEntry, nullptr, *entry.destination,
+                  entry.destinationEntry, &disk, encoded),
+        ExportStatus::EncodeFormatOptions);
+    EXPECT_EQ(GetCurrentError()->getDetail(), CString(u"the fixture format failed"));
+    EXPECT_EQ(encoded.destination.bytes, nullptr);
+
+    const std::vector<uint8_t> diskBytes = exportlibs::EncodeDiskOptions(target);
+    const XRBlock formatBlock{diskBytes.data(), 0};
+    void* formatOptions = nullptr;
+    void* destinationOptions = nullptr;
+    XRBlock destinationBlock{diskBytes.data(), static_cast<uint32_t>(diskBytes.size())};
+    ASSERT_EQ(DecodeExportOptions(*entry.format, formatBlock, &formatOptions, *entry.destination, destinationBlock,
+                  &destinationOptions),
+        Status::Ok);
+    ASSERT_NE(destinationOptions, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<XRDiskOptions*>(destinationOptions)->path), target);
+    FreeExportOptions(entry.format, &entry.formatEntry, &formatOptions, entry.destination, &entry.destinationEntry,
+        &destinationOptions);
+    EXPECT_EQ(destinationOptions, nullptr);
+
+    destinationBlock.size = 7; // cut short
+    EXPECT_EQ(DecodeExportOptions(*entry.format, formatBlock, &formatOptions, *entry.destination, destinationBlock,
+                  &destinationOptions),
+        ExportStatus::DecodeDestinationOptions);
+    EXPECT_EQ(destinationOptions, nullptr);
 }
 
 } // namespace
