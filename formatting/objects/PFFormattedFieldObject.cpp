@@ -423,13 +423,13 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
     const bool valuesIncluded = (settings.valueFormat & PFValueFormat::IncludeFieldValues) != 0;
     const bool visible = isVisible();
-    const uint16_t savedOption = archive.getOptionWord();
+    const uint16_t savedForm = archive.getWriteStringForm();
     const bool checkOff = switchCheck && (settings.valueFormat & PFValueFormat::ArchiveCheckOff) != 0;
     if (checkOff)
-        archive.setOptionWord(static_cast<uint16_t>(savedOption & ~PFArchiveCheckOption));
+        archive.setWriteStringForm(0);
     const auto finish = [&](uint32_t status) {
         if (checkOff)
-            archive.setOptionWord(savedOption);
+            archive.setWriteStringForm(savedForm);
         return status;
     };
     uint32_t status = archive.beginRecord(tag, FieldRecordVersion, valuesIncluded ? 4 : 2);

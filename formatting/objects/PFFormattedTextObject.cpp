@@ -624,10 +624,10 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
     const uint32_t* gridPlace, int32_t xOffset, int32_t yOffset)
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    const uint16_t savedOption = archive.getOptionWord();
+    const uint16_t savedForm = archive.getWriteStringForm();
     const bool checkOff = (settings.valueFormat & PFValueFormat::ArchiveCheckOff) != 0;
     if (checkOff)
-        archive.setOptionWord(static_cast<uint16_t>(savedOption & ~PFArchiveCheckOption));
+        archive.setWriteStringForm(0);
     PFObjectRecordIndexes* indexes = settings.indexes;
     uint8_t flags = PFCommonHeader::GeometryWritten | PFCommonHeader::Visible;
     if (continuedFromPreviousPage)
@@ -685,7 +685,7 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
             status = archive.endRecord();
     }
     if (checkOff)
-        archive.setOptionWord(savedOption);
+        archive.setWriteStringForm(savedForm);
     return status;
 }
 

@@ -5,9 +5,9 @@
 // textual objects, and the seam through which an interpreted string (RTF,
 // HTML) is imported into a text definition.
 //
-// Until the encapsulated page keeps its shared lists, the writer of a page
-// hands its indexes through PFObjectRecordIndexes; without one every index
-// is 0.
+// The writer of a page hands its shared lists through PFObjectRecordIndexes
+// (PFEncapsulatedPageLists); without one, as in tests of a single record,
+// every index is 0.
 #include "formatting/pages/PFHyperlinks.h"
 #include "platform/mfc/CString.h"
 
@@ -25,12 +25,10 @@ namespace PFValueFormat {
 constexpr uint32_t IncludeFieldValues = 0x01;
 constexpr uint32_t IncludeHiddenFields = 0x02;
 constexpr uint32_t AllowComplexFieldFormatting = 0x04;
-// The archive's header option 0x10 is off around a field record.
+// Strings carry their byte count, except inside the records of field and
+// text objects, which keep bare strings.
 constexpr uint32_t ArchiveCheckOff = 0x20;
 } // namespace PFValueFormat
-
-// The archive header option that bit 0x20 switches off.
-constexpr uint16_t PFArchiveCheckOption = 0x10;
 
 class PFObjectRecordIndexes {
 public:

@@ -85,6 +85,7 @@ public:
     uint16_t getReadStringForm() const { return m_readStringForm; }
     bool isCompressed() const { return m_compressed != 0; }
     void setWriteStringForm(uint16_t form) { m_writeStringForm = form; }
+    uint16_t getWriteStringForm() const { return m_writeStringForm; }
     void setAlwaysWriteVersion(bool always) { m_alwaysWriteVersion = always ? 1 : 0; }
     void setScramble(bool scramble) { m_scramble = scramble ? 1 : 0; }
     void setShortLengthsAllowed(bool allowed) { m_shortLengthsAllowed = allowed ? 1 : 0; }

@@ -1,0 +1,568 @@
+#include "formatting/pages/PFEncapsulatedPageLists.h"
+
+#include "analysis/grid/RDLineInGridObjectInfo.h"
+#include "foundation/containers/CSStringArray.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "objects/formats/RDAdornmentTypeInstance.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kListsVersion = PFEncapsulatedPageArchive::DefaultVersion;
+constexpr uint32_t kInstancesFailed = 31556;
+constexpr uint32_t kOriginFailed = 31555;
+constexpr uint32_t kLargestPackedIndex = 32767;
+
+CString epfDecimal(int64_t value)
+{
+    const std::string digits = std::to_string(value);
+    return CString(std::u16string(digits.begin(), digits.end()));
+}
+
+// The page record of an object format as bytes: two formats whose records
+// are equal look the same on the page, whatever else they hold (such as a
+// computed display string).
+std::vector<uint8_t> epfPageRecordBytes(const RDReportObjectFormatInstance& format)
+{
+    auto* file = new CSMemFile(256);
+    PFEncapsulatedPageArchive archive(file);
+    std::vector<uint8_t> bytes;
+    if (format.writePageRecord(archive) != 0 || archive.flush() != 0)
+        return bytes;
+    bytes.assign(file->data(), file->data() + file->getLength());
+    return bytes;
+}
+
+bool epfSameObjectFormat(const RDReportObjectFormatInstance& a, const RDReportObjectFormatInstance& b)
+{
+    return a.getCssClass() == b.getCssClass() && epfPageRecordBytes(a) == epfPageRecordBytes(b);
+}
+
+bool epfSameSectionOptions(const RDSectionOptionsInstance& a, const RDSectionOptionsInstance& b)
+{
+    return a.areaPairKind == b.areaPairKind && a.isHeader == b.isHeader && a.isSectionOptions == b.isSectionOptions
+        && a.visible == b.visible && a.showArea == b.showArea && a.newPageBefore == b.newPageBefore
+        && a.newPageAfter == b.newPageAfter && a.keepTogether == b.keepTogether
+        && a.suppressBlankSection == b.suppressBlankSection && a.resetPageNumberAfter == b.resetPageNumberAfter
+        && a.printAtBottomOfPage == b.printAtBottomOfPage && a.underlaySection == b.underlaySection
+        && a.backColour == b.backColour && a.numericOption == b.numericOption
+        && a.freeFormPlacement == b.freeFormPlacement && a.reserveMinimumPageFooter == b.reserveMinimumPageFooter
+        && a.spareFlag1 == b.spareFlag1 && a.spareFlag2 == b.spareFlag2 && a.relativePositions == b.relativePositions
+        && a.changedMask == b.changedMask && a.cssClass == b.cssClass;
+}
+
+// Each registered pointer gets the index of the first equal entry; the
+// list keeps the distinct entries in first-use order.
+template <class T, class Equal>
+void epfReduceList(std::vector<const T*>& list, std::unordered_map<const void*, uint32_t>& index, Equal equal)
+{
+    std::vector<const T*> distinct;
+    index.clear();
+    for (const T* entry : list) {
+        uint32_t found = static_cast<uint32_t>(distinct.size());
+        for (size_t i = 0; i < distinct.size(); ++i) {
+            if (distinct[i] == entry || equal(*distinct[i], *entry)) {
+                found = static_cast<uint32_t>(i);
+                break;
+            }
+        }
+        if (found == distinct.size())
+            distinct.push_back(entry);
+        index.emplace(entry, found);
+    }
+    list = std::move(distinct);
+}
+
+template <class T>
+void epfAppendOnce(std::vector<const T*>& list, const T* entry)
+{
+    if (entry && std::find(list.begin(), list.end(), entry) == list.end())
+        list.push_back(entry);
+}
+
+// The seconds of the current time plus its milliseconds, as viewers match
+// a page to the run that wrote it.
+uint32_t epfTimeStamp()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return static_cast<uint32_t>(ms / 1000 + ms % 1000);
+}
+
+uint32_t epfWrap(uint32_t code, uint32_t status)
+{
+    return status ? ReportError(code, status) : 0;
+}
+
+} // namespace
+
+CString PFGroupPathText(const std::vector<int32_t>& path)
+{
+    CString text;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (i)
+            text += u"-";
+        text += epfDecimal(path[i]);
+    }
+    return text;
+}
+
+PFEncapsulatedPageLists::PFEncapsulatedPageLists()
+{
+    m_options[PFPageOption::Image] = PFPageOption::ImageVersion;
+    m_options[PFPageOption::ValueFormat] = PFValueFormat::AllowComplexFieldFormatting;
+    m_options[PFPageOption::Extras] = PFPageExtras::CssClasses;
+}
+
+PFEncapsulatedPageLists::~PFEncapsulatedPageLists()
+{
+    for (RDLineInGridObjectInfo* line : m_gridLines)
+        delete line;
+}
+
+uint32_t PFEncapsulatedPageLists::getOption(uint16_t key) const
+{
+    const auto found = m_options.find(key);
+    return found == m_options.end() ? 0 : found->second;
+}
+
+void PFEncapsulatedPageLists::copyOptions(const std::map<uint16_t, uint32_t>& options)
+{
+    for (const auto& [key, value] : options)
+        m_options[key] = value;
+}
+
+void PFEncapsulatedPageLists::addFontColour(const RDFontColourInstance* fontColour)
+{
+    epfAppendOnce(m_fontColours, fontColour);
+}
+
+void PFEncapsulatedPageLists::addFieldFormat(const RDUseCountedFormat* format)
+{
+    if (format && dynamic_cast<const RDFieldFormatInstance*>(format))
+        epfAppendOnce(m_fieldFormats, format);
+}
+
+void PFEncapsulatedPageLists::addObjectFormat(const RDReportObjectFormatInstance* format)
+{
+    epfAppendOnce(m_objectFormats, format);
+    if (format)
+        addCssClass(format->getCssClass());
+}
+
+void PFEncapsulatedPageLists::addAdornment(const RDAdornmentTypeInstance* adornment)
+{
+    epfAppendOnce(m_adornments, adornment);
+}
+
+void PFEncapsulatedPageLists::addSectionOptions(const RDSectionOptionsInstance* options)
+{
+    epfAppendOnce(m_sectionOptions, options);
+    if (options)
+        addCssClass(options->cssClass);
+}
+
+void PFEncapsulatedPageLists::addCssClass(const CString& text)
+{
+    if (!cssClassesCollected() || text.IsEmpty())
+        return;
+    if (std::find(m_cssClasses.begin(), m_cssClasses.end(), text) == m_cssClasses.end())
+        m_cssClasses.push_back(text);
+}
+
+void PFEncapsulatedPageLists::addReportObject(const RDReportObject* object)
+{
+    if (!object)
+        return;
+    const RDReportDefinition* definition = object->getReportDefinition();
+    auto holder = std::find_if(m_objectHolders.begin(), m_objectHolders.end(),
+        [&](const ObjectHolder& h) { return h.definition == definition; });
+    if (holder == m_objectHolders.end()) {
+        m_objectHolders.push_back(ObjectHolder{definition, {}});
+        holder = m_objectHolders.end() - 1;
+    }
+    epfAppendOnce(holder->objects, object);
+}
+
+void PFEncapsulatedPageLists::addSection(const RDSection* section)
+{
+    if (!section)
+        return;
+    const RDReportDefinition* definition = section->getReportDefinition();
+    auto holder = std::find_if(m_sectionHolders.begin(), m_sectionHolders.end(),
+        [&](const SectionHolder& h) { return h.definition == definition; });
+    if (holder == m_sectionHolders.end()) {
+        m_sectionHolders.push_back(SectionHolder{definition, {}});
+        holder = m_sectionHolders.end() - 1;
+    }
+    epfAppendOnce(holder->sections, section);
+}
+
+void PFEncapsulatedPageLists::addGridLineType(const RDLineInGridObjectInfo& line)
+{
+    for (const RDLineInGridObjectInfo* listed : m_gridLines) {
+        if (*listed == line)
+            return;
+    }
+    m_gridLines.push_back(new RDLineInGridObjectInfo(line));
+}
+
+void PFEncapsulatedPageLists::addTotallerNode(PFTotallerNodeRef node)
+{
+    m_nodes.push_back(std::move(node));
+    m_nodesReduced = false;
+}
+
+void PFEncapsulatedPageLists::reduce()
+{
+    epfReduceList(m_objectFormats, m_objectFormatIndex, epfSameObjectFormat);
+    epfReduceList(m_fontColours, m_fontColourIndex,
+        [](const RDFontColourInstance& a, const RDFontColourInstance& b) { return a.hasSameValues(b); });
+    epfReduceList(m_adornments, m_adornmentIndex,
+        [](const RDAdornmentTypeInstance& a, const RDAdornmentTypeInstance& b) { return a.hasSameValues(b); });
+    epfReduceList(m_sectionOptions, m_sectionOptionsIndex, epfSameSectionOptions);
+    // Field formats are never merged: each keeps its own position.
+    m_fieldFormatIndex.clear();
+    for (size_t i = 0; i < m_fieldFormats.size(); ++i)
+        m_fieldFormatIndex.emplace(m_fieldFormats[i], static_cast<uint32_t>(i));
+    m_reduced = true;
+}
+
+void PFEncapsulatedPageLists::fail(uint16_t record, const char16_t* field, const CString& why)
+{
+    if (!m_failure.IsEmpty())
+        return;
+    m_failure = CString(u"Record ") + epfDecimal(record) + u", " + field + u": " + why;
+}
+
+uint32_t PFEncapsulatedPageLists::takeFailure()
+{
+    if (m_failure.IsEmpty())
+        return 0;
+    const CString text = m_failure;
+    m_failure = CString();
+    return ReportError(Status::NotSupported, 0, text);
+}
+
+uint32_t PFEncapsulatedPageLists::lookUp(const std::unordered_map<const void*, uint32_t>& map, const void* key,
+    uint16_t record, const char16_t* field, const char16_t* what)
+{
+    if (!m_reduced)
+        reduce();
+    const auto found = map.find(key);
+    if (found == map.end()) {
+        fail(record, field, CString(what) + u" that was not registered");
+        return 0;
+    }
+    if (found->second > kLargestPackedIndex)
+        fail(record, field, CString(u"index ") + epfDecimal(found->second) + u" does not fit a packed word");
+    return found->second;
+}
+
+uint32_t PFEncapsulatedPageLists::objectFormatIndex(const RDReportObjectFormatInstance* format)
+{
+    return lookUp(m_objectFormatIndex, format, 0, u"object format", u"an object format");
+}
+
+uint32_t PFEncapsulatedPageLists::borderIndex(const RDAdornmentTypeInstance* border)
+{
+    return lookUp(m_adornmentIndex, border, 0, u"border", u"a border");
+}
+
+uint32_t PFEncapsulatedPageLists::fieldFormatIndex(const RDUseCountedFormat* format)
+{
+    return lookUp(m_fieldFormatIndex, format, 0, u"field format", u"a field format");
+}
+
+uint32_t PFEncapsulatedPageLists::fontColourIndex(const RDFontColourInstance* fontColour)
+{
+    return lookUp(m_fontColourIndex, fontColour, 0, u"font and colour", u"a font and colour");
+}
+
+uint32_t PFEncapsulatedPageLists::sectionOptionsIndex(const RDSectionOptionsInstance* options)
+{
+    return lookUp(m_sectionOptionsIndex, options, 46, u"section options", u"section options");
+}
+
+uint32_t PFEncapsulatedPageLists::reportObjectIndex(const RDReportObject* object)
+{
+    if (object) {
+        for (const ObjectHolder& holder : m_objectHolders) {
+            if (holder.definition != object->getReportDefinition())
+                continue;
+            const auto found = std::find(holder.objects.begin(), holder.objects.end(), object);
+            if (found != holder.objects.end()) {
+                const auto index = static_cast<uint32_t>(found - holder.objects.begin());
+                if (index > kLargestPackedIndex)
+                    fail(0, u"report object", u"index " + epfDecimal(index) + u" does not fit a packed word");
+                return index;
+            }
+        }
+    }
+    fail(0, u"report object", u"a report object that was not registered");
+    return 0;
+}
+
+uint32_t PFEncapsulatedPageLists::sectionIndex(const RDSection* section)
+{
+    if (section) {
+        for (const SectionHolder& holder : m_sectionHolders) {
+            if (holder.definition != section->getReportDefinition())
+                continue;
+            const auto found = std::find(holder.sections.begin(), holder.sections.end(), section);
+            if (found != holder.sections.end())
+                return static_cast<uint32_t>(found - holder.sections.begin());
+        }
+    }
+    fail(46, u"section", u"a section that was not registered");
+    return 0;
+}
+
+uint32_t PFEncapsulatedPageLists::gridLineTypeIndex(const RDLineInGridObjectInfo& line)
+{
+    for (size_t i = 0; i < m_gridLines.size(); ++i) {
+        if (*m_gridLines[i] == line)
+            return static_cast<uint32_t>(i);
+    }
+    fail(0, u"grid line type", u"a line type that was not registered");
+    return 0;
+}
+
+uint32_t PFEncapsulatedPageLists::totallerNodeIndex(const void* section)
+{
+    const auto found = m_nodeIndex.find(section);
+    if (found == m_nodeIndex.end()) {
+        fail(46, u"totaller node", u"a section without a registered node reference");
+        return 0;
+    }
+    return found->second;
+}
+
+int32_t PFEncapsulatedPageLists::cssClassIndex(const CString& text) const
+{
+    const auto found = std::find(m_cssClasses.begin(), m_cssClasses.end(), text);
+    return found == m_cssClasses.end() ? -1 : static_cast<int32_t>(found - m_cssClasses.begin());
+}
+
+int32_t PFEncapsulatedPageLists::reportObjectCount(const RDReportDefinition* definition) const
+{
+    for (const ObjectHolder& holder : m_objectHolders) {
+        if (holder.definition == definition)
+            return static_cast<int32_t>(holder.objects.size());
+    }
+    return 0;
+}
+
+uint32_t PFEncapsulatedPageLists::writeIndex(CSRecordArchive& archive, uint32_t index, uint16_t record,
+    const char16_t* field)
+{
+    if (index > kLargestPackedIndex) {
+        fail(record, field, u"index " + epfDecimal(index) + u" does not fit a packed word");
+        return takeFailure();
+    }
+    return archive.writePackedWord(index);
+}
+
+uint32_t PFEncapsulatedPageLists::writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t record,
+    const char16_t* field)
+{
+    if (wideNumbers()) {
+        if (value > 0x7FFFFFFFu) {
+            fail(record, field, epfDecimal(value) + u" does not fit a packed value");
+            return takeFailure();
+        }
+        return archive.writePackedLong(value);
+    }
+    if (value > kLargestPackedIndex) {
+        fail(record, field, epfDecimal(value) + u" is past 32767 without wide numbers");
+        return takeFailure();
+    }
+    return archive.writePackedWord(value);
+}
+
+uint32_t PFEncapsulatedPageLists::writeViewRecord(CSRecordArchive& archive, bool groupTree, int32_t zoomMode) const
+{
+    uint32_t status = archive.beginRecord(82, kListsVersion, 1);
+    status = status ? status : archive.writeByte(groupTree ? 1 : 0);
+    const int16_t scale = zoomMode == 0 ? -1 : zoomMode == 1 ? -2 : 100;
+    status = status ? status : archive.writeShort(scale);
+    return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::writePrinterRecord(CSRecordArchive& archive, const PFPagePrinter& printer) const
+{
+    uint32_t status = archive.beginRecord(81, kListsVersion, 2);
+    status = status ? status : archive.writeString(printer.driverName.GetString());
+    status = status ? status : archive.writeString(printer.deviceName.GetString());
+    status = status ? status : archive.writeString(printer.portName.GetString());
+    status = status ? status : archive.writeWord(printer.orientation);
+    status = status ? status : archive.writeWord(printer.paperSize);
+    status = status ? status : archive.writeWord(printer.paperLength);
+    status = status ? status : archive.writeWord(printer.paperWidth);
+    return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const PFPageOrigin* origin)
+{
+    reduce();
+    // Without the string table no class name is listed: the records keep -1.
+    if (cssClassesCollected()) {
+        for (const CString& text : m_cssClasses) {
+            uint32_t status = archive.beginRecord(93, kListsVersion, 1);
+            status = status ? status : archive.writeString(text.GetString());
+            status = status ? status : archive.endRecord();
+            if (status)
+                return epfWrap(kInstancesFailed, status);
+        }
+    }
+    for (const RDReportObjectFormatInstance* format : m_objectFormats) {
+        if (const uint32_t status = format->writePageRecord(archive, &m_cssClasses))
+            return epfWrap(kInstancesFailed, status);
+    }
+    for (const RDFontColourInstance* fontColour : m_fontColours) {
+        if (const uint32_t status = fontColour->writePageRecord(archive))
+            return epfWrap(kInstancesFailed, status);
+    }
+    const bool allSubFormats = (getOption(PFPageOption::Extras) & PFPageExtras::AllSubFormats) != 0;
+    for (const RDUseCountedFormat* format : m_fieldFormats) {
+        const auto* holder = dynamic_cast<const RDFieldFormatInstance*>(format);
+        if (const uint32_t status = holder ? holder->writePageRecord(archive, allSubFormats) : 0)
+            return epfWrap(kInstancesFailed, status);
+    }
+    for (const RDAdornmentTypeInstance* adornment : m_adornments) {
+        if (const uint32_t status = adornment->writePageRecord(archive))
+            return epfWrap(kInstancesFailed, status);
+    }
+    CSStringArray strings;
+    for (const CString& text : m_cssClasses) {
+        if (!strings.add(text))
+            return ReportError(kInstancesFailed, ReportError(Status::MemoryFull));
+    }
+    for (const RDSectionOptionsInstance* options : m_sectionOptions) {
+        if (const uint32_t status = options->writePageRecord(archive, strings))
+            return epfWrap(kInstancesFailed, status);
+    }
+    for (RDLineInGridObjectInfo* line : m_gridLines) {
+        if (const uint32_t status = line->storeLineType(archive))
+            return epfWrap(kInstancesFailed, status);
+    }
+    if (!origin)
+        return 0;
+    uint32_t status = archive.beginRecord(94, kListsVersion, 2);
+    status = status ? status : archive.writeString(PFGroupPathText(origin->groupPath).GetString());
+    status = status ? status : archive.writeString(origin->groupName.GetString());
+    status = status ? status : writeIndex(archive, origin->drillDownLevel, 94, u"drill-down level");
+    status = status ? status : archive.writeString(origin->reportName.GetString());
+    status = status ? status : archive.writePackedLong(origin->containingPageNumber);
+    status = status ? status : archive.writeString(PFGroupPathText(origin->containingGroupPath).GetString());
+    status = status ? status : archive.writeString(origin->containingGroupName.GetString());
+    status = status ? status : archive.writePackedLong(origin->xOffset);
+    status = status ? status : archive.writePackedLong(origin->yOffset);
+    status = status ? status : archive.endRecord();
+    return epfWrap(kInstancesFailed, status);
+}
+
+uint32_t PFEncapsulatedPageLists::writePageOrigin(CSRecordArchive& archive, const PFPageOrigin* origin) const
+{
+    if (!origin)
+        return 0;
+    uint32_t processId = 0;
+    uint32_t time = 0;
+    if (origin->keepProcessAndTime) {
+        processId = static_cast<uint32_t>(getpid());
+        time = epfTimeStamp();
+    }
+    uint32_t status = archive.beginRecord(origin->kind == 404 ? 405 : 105, kListsVersion, 2);
+    status = status ? status : archive.writePackedWord(origin->number);
+    status = status ? status : archive.writePackedLong(processId);
+    status = status ? status : archive.writeString(origin->text.GetString());
+    status = status ? status : archive.writeDword(time);
+    status = status ? status : archive.endRecord();
+    return epfWrap(kOriginFailed, status);
+}
+
+uint32_t PFEncapsulatedPageLists::writeReportObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
+    const DefinitionWriter& writeDefinition) const
+{
+    if (uint32_t status = archive.beginRecord(7, kListsVersion, 0); status || (status = archive.endRecord()))
+        return status;
+    for (const ObjectHolder& holder : m_objectHolders) {
+        if (holder.definition != definition)
+            continue;
+        for (const RDReportObject* object : holder.objects) {
+            if (!writeDefinition)
+                return ReportError(Status::NotImplemented, 0, u"Record 7: no writer of report object definitions");
+            if (const uint32_t status = writeDefinition(archive, *object))
+                return status;
+        }
+    }
+    uint32_t status = archive.beginRecord(8, kListsVersion, 0);
+    return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::writeSections(CSRecordArchive& archive, const RDReportDefinition* definition) const
+{
+    if (uint32_t status = archive.beginRecord(89, kListsVersion, 0); status || (status = archive.endRecord()))
+        return status;
+    for (const SectionHolder& holder : m_sectionHolders) {
+        if (holder.definition != definition)
+            continue;
+        for (const RDSection* section : holder.sections) {
+            if (const uint32_t status = const_cast<RDSection*>(section)->writePageRecord(archive))
+                return status;
+        }
+    }
+    uint32_t status = archive.beginRecord(90, kListsVersion, 0);
+    return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::writeTotallerNodes(CSRecordArchive& archive)
+{
+    if (!m_nodesReduced) {
+        std::vector<PFTotallerNodeRef> distinct;
+        m_nodeIndex.clear();
+        for (PFTotallerNodeRef& node : m_nodes) {
+            size_t found = distinct.size();
+            for (size_t i = 0; i < distinct.size(); ++i) {
+                if (distinct[i].path == node.path) {
+                    found = i;
+                    break;
+                }
+            }
+            m_nodeIndex.emplace(node.section, static_cast<uint32_t>(found));
+            if (found == distinct.size())
+                distinct.push_back(std::move(node));
+        }
+        m_nodes = std::move(distinct);
+        m_nodesReduced = true;
+    }
+    if (uint32_t status = archive.beginRecord(74, kListsVersion, 0); status || (status = archive.endRecord()))
+        return status;
+    for (const PFTotallerNodeRef& node : m_nodes) {
+        uint32_t status = archive.beginRecord(76, kListsVersion, 4);
+        status = status ? status : writeIndex(archive, static_cast<uint32_t>(node.path.size()), 76, u"path length");
+        for (size_t i = 0; !status && i < node.path.size(); ++i)
+            status = archive.writePackedLong(node.path[i]);
+        status = status ? status : archive.writeString(node.firstText.GetString());
+        status = status ? status : archive.writeString(node.secondText.GetString());
+        status = status ? status : archive.endRecord();
+        if (status)
+            return status;
+    }
+    uint32_t status = archive.beginRecord(75, kListsVersion, 0);
+    return status ? status : archive.endRecord();
+}

@@ -1,0 +1,241 @@
+#pragma once
+// The shared instances of one encapsulated page: what the page's sections
+// and objects register before anything is written (fonts and colours,
+// object and field formats, borders, section options, CSS class names,
+// grid line types, the report objects and sections of each report, the
+// totaller node references), reduced to distinct entries so that each is
+// written once and referred to by its index, and the page options with
+// their defaults.
+//
+// An index always points at a registered instance: asking for the index of
+// one that was never registered, or one that does not fit its packed word,
+// leaves a failure that the page writer turns into 14596 with the record
+// and field named (a page never points silently at instance 0).
+#include "formatting/objects/PFObjectRecordSettings.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+class CSRecordArchive;
+class RDFieldFormatInstance;
+class RDLineInGridObjectInfo;
+class RDReportDefinition;
+class RDSection;
+class RDSectionOptionsInstance;
+
+namespace PFPageOption {
+constexpr uint16_t Image = 1;
+constexpr uint16_t ValueFormat = 2;
+constexpr uint16_t PlaceHolder = 3;
+constexpr uint16_t ChartImageMode = 4;
+constexpr uint16_t MapImageMode = 5;
+constexpr uint16_t GraphicImageMode = 6;
+constexpr uint16_t BlobImageMode = 7;
+constexpr uint16_t Extras = 1004;
+// The only image format version the page's readers take; any other value
+// leaves the images out.
+constexpr uint32_t ImageVersion = 0x101;
+} // namespace PFPageOption
+
+// Bits of option 1004.
+namespace PFPageExtras {
+// Field formats carry every sub-format, not only the string one.
+constexpr uint32_t AllSubFormats = 0x01;
+// CSS class names are collected in the page's string table.
+constexpr uint32_t CssClasses = 0x02;
+// Row and column numbers of grids and line numbers of texts are written
+// as packed values, so that they may pass 32,767.
+constexpr uint32_t WideNumbers = 0x04;
+} // namespace PFPageExtras
+
+// Bits of option 3.
+namespace PFPlaceHolder {
+// The total page count may stay unknown while pages are written.
+constexpr uint32_t DelayTotalPageCount = 0x01;
+// Placeholders are allowed, and the page is examined for report-part
+// targets: one bit, both meanings, since a page that may carry
+// placeholders is the one a report-part viewer asks for.
+constexpr uint32_t AllowPlaceholders = 0x02;
+} // namespace PFPlaceHolder
+
+// A reference from the page to a group (or detail) node of the totaller:
+// the path of group value indexes and its texts.
+struct PFTotallerNodeRef {
+    const void* section = nullptr;
+    std::vector<int32_t> path;
+    CString firstText;
+    CString secondText;
+};
+
+// The page generator's view description of the page (record 94), with
+// what records 105/405 add.
+struct PFPageOrigin {
+    // 94, or 404 when the record is written under both tags.
+    uint16_t kind = 94;
+    std::vector<int32_t> groupPath;
+    CString groupName;
+    uint32_t drillDownLevel = 0;
+    CString reportName;
+    int32_t containingPageNumber = 0;
+    std::vector<int32_t> containingGroupPath;
+    CString containingGroupName;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    // Of record 105/405.
+    uint32_t number = 0;
+    CString text;
+    // Viewers match pages to the process that wrote them; exports must be
+    // reproducible, so the process id and time are written as 0 unless
+    // this is set.
+    bool keepProcessAndTime = false;
+};
+
+// The printer of record 81.
+struct PFPagePrinter {
+    CString driverName = u"DISPLAY";
+    CString deviceName;
+    CString portName;
+    uint16_t orientation = 1;
+    uint16_t paperSize = 1;
+    uint16_t paperLength = 0;
+    uint16_t paperWidth = 0;
+};
+
+class PFEncapsulatedPageLists : public PFObjectRecordIndexes {
+public:
+    // Options 1, 2 and 1004 at their defaults (0x101, 4, 2).
+    PFEncapsulatedPageLists();
+    ~PFEncapsulatedPageLists() override;
+    PFEncapsulatedPageLists(const PFEncapsulatedPageLists&) = delete;
+    PFEncapsulatedPageLists& operator=(const PFEncapsulatedPageLists&) = delete;
+
+    // ---- options; an absent one reads as 0 ----
+    void setOption(uint16_t key, uint32_t value) { m_options[key] = value; }
+    uint32_t getOption(uint16_t key) const;
+    bool hasOption(uint16_t key) const { return m_options.count(key) != 0; }
+    // Every entry of the caller's options over the defaults.
+    void copyOptions(const std::map<uint16_t, uint32_t>& options);
+    bool imagesWritten() const { return getOption(PFPageOption::Image) == PFPageOption::ImageVersion; }
+    bool wideNumbers() const { return (getOption(PFPageOption::Extras) & PFPageExtras::WideNumbers) != 0; }
+    bool cssClassesCollected() const { return (getOption(PFPageOption::Extras) & PFPageExtras::CssClasses) != 0; }
+
+    // ---- registration; a null instance adds nothing ----
+    void addFontColour(const RDFontColourInstance* fontColour) override;
+    void addFieldFormat(const RDUseCountedFormat* format) override;
+    void addObjectFormat(const RDReportObjectFormatInstance* format);
+    void addAdornment(const RDAdornmentTypeInstance* adornment);
+    void addSectionOptions(const RDSectionOptionsInstance* options);
+    // A non-empty text once; only while CSS classes are collected.
+    void addCssClass(const CString& text);
+    // The report object in the holder of its report definition.
+    void addReportObject(const RDReportObject* object);
+    void addSection(const RDSection* section);
+    void addGridLineType(const RDLineInGridObjectInfo& line);
+    // Appended; equal paths are merged when the references are written.
+    void addTotallerNode(PFTotallerNodeRef node);
+
+    // ---- reduction to distinct entries (each list once) ----
+    void reduce();
+
+    // ---- indexes (PFObjectRecordIndexes); a failure is left behind ----
+    uint32_t objectFormatIndex(const RDReportObjectFormatInstance* format) override;
+    uint32_t borderIndex(const RDAdornmentTypeInstance* border) override;
+    uint32_t reportObjectIndex(const RDReportObject* object) override;
+    uint32_t fieldFormatIndex(const RDUseCountedFormat* format) override;
+    uint32_t fontColourIndex(const RDFontColourInstance* fontColour) override;
+    uint32_t sectionIndex(const RDSection* section);
+    uint32_t sectionOptionsIndex(const RDSectionOptionsInstance* options);
+    uint32_t gridLineTypeIndex(const RDLineInGridObjectInfo& line);
+    uint32_t totallerNodeIndex(const void* section);
+    // -1 when absent (records 14 and 92 keep it).
+    int32_t cssClassIndex(const CString& text) const;
+
+    // The first failure since the last take, as 14596 with its diagnostic
+    // (0 when none); clears it.
+    [[nodiscard]] uint32_t takeFailure();
+    bool hasFailure() const { return !m_failure.IsEmpty(); }
+    // Leaves a failure naming the record and field.
+    void fail(uint16_t record, const char16_t* field, const CString& why);
+
+    // A packed word index field: 14596 naming record and field when it
+    // does not fit.
+    [[nodiscard]] uint32_t writeIndex(CSRecordArchive& archive, uint32_t index, uint16_t record, const char16_t* field);
+    // A row, column or line number: a packed value with the wide numbers
+    // option, else a packed word that fails past 32,767.
+    [[nodiscard]] uint32_t writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t record, const char16_t* field);
+
+    // ---- writers; each a status ----
+    // Record 82: the group-tree flag and the view scale (-1, -2 for the
+    // two fit modes, else 100).
+    [[nodiscard]] uint32_t writeViewRecord(CSRecordArchive& archive, bool groupTree, int32_t zoomMode) const;
+    [[nodiscard]] uint32_t writePrinterRecord(CSRecordArchive& archive, const PFPagePrinter& printer) const;
+    // Records 93, 14, 13, 16..17, 15, 92, 87 (after the reduction) and 94
+    // when an origin is given. 31556 with the failing step as cause.
+    [[nodiscard]] uint32_t writeInstances(CSRecordArchive& archive, const PFPageOrigin* origin);
+    // Records 404 (kind 404 only) and 105/405; 31555 when the last fails.
+    [[nodiscard]] uint32_t writePageOrigin(CSRecordArchive& archive, const PFPageOrigin* origin) const;
+    // Records 7 and 8 around the definition records of the report
+    // objects of `definition`; `writeDefinition` writes one.
+    using DefinitionWriter = std::function<uint32_t(CSRecordArchive&, const RDReportObject&)>;
+    [[nodiscard]] uint32_t writeReportObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
+        const DefinitionWriter& writeDefinition) const;
+    // Records 89 and 90 around records 91 of the sections of `definition`.
+    [[nodiscard]] uint32_t writeSections(CSRecordArchive& archive, const RDReportDefinition* definition) const;
+    // Merges equal paths, then records 74, 76 each, 75.
+    [[nodiscard]] uint32_t writeTotallerNodes(CSRecordArchive& archive);
+
+    int32_t fontColourCount() const { return static_cast<int32_t>(m_fontColours.size()); }
+    int32_t objectFormatCount() const { return static_cast<int32_t>(m_objectFormats.size()); }
+    int32_t adornmentCount() const { return static_cast<int32_t>(m_adornments.size()); }
+    int32_t sectionOptionsCount() const { return static_cast<int32_t>(m_sectionOptions.size()); }
+    int32_t fieldFormatCount() const { return static_cast<int32_t>(m_fieldFormats.size()); }
+    int32_t cssClassCount() const { return static_cast<int32_t>(m_cssClasses.size()); }
+    int32_t totallerNodeCount() const { return static_cast<int32_t>(m_nodes.size()); }
+    const PFTotallerNodeRef& totallerNodeAt(int32_t index) const { return m_nodes[static_cast<size_t>(index)]; }
+    int32_t reportObjectCount(const RDReportDefinition* definition) const;
+
+private:
+    template <class T>
+    struct Reduced {
+        std::vector<const T*> entries;
+        std::unordered_map<const void*, uint32_t> index;
+    };
+    uint32_t lookUp(const std::unordered_map<const void*, uint32_t>& map, const void* key, uint16_t record,
+        const char16_t* field, const char16_t* what);
+
+    std::map<uint16_t, uint32_t> m_options;
+    std::vector<const RDFontColourInstance*> m_fontColours;
+    std::vector<const RDReportObjectFormatInstance*> m_objectFormats;
+    std::vector<const RDAdornmentTypeInstance*> m_adornments;
+    std::vector<const RDSectionOptionsInstance*> m_sectionOptions;
+    std::vector<const RDUseCountedFormat*> m_fieldFormats;
+    std::unordered_map<const void*, uint32_t> m_fontColourIndex;
+    std::unordered_map<const void*, uint32_t> m_objectFormatIndex;
+    std::unordered_map<const void*, uint32_t> m_adornmentIndex;
+    std::unordered_map<const void*, uint32_t> m_sectionOptionsIndex;
+    std::unordered_map<const void*, uint32_t> m_fieldFormatIndex;
+    std::vector<CString> m_cssClasses;
+    struct ObjectHolder {
+        const RDReportDefinition* definition;
+        std::vector<const RDReportObject*> objects;
+    };
+    struct SectionHolder {
+        const RDReportDefinition* definition;
+        std::vector<const RDSection*> sections;
+    };
+    std::vector<ObjectHolder> m_objectHolders;
+    std::vector<SectionHolder> m_sectionHolders;
+    std::vector<RDLineInGridObjectInfo*> m_gridLines;
+    std::vector<PFTotallerNodeRef> m_nodes;
+    std::unordered_map<const void*, uint32_t> m_nodeIndex;
+    bool m_nodesReduced = false;
+    bool m_reduced = false;
+    CString m_failure;
+};
+
+// A group path as its numbers in decimal joined by "-" (empty for none).
+CString PFGroupPathText(const std::vector<int32_t>& path);

@@ -1,0 +1,332 @@
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
+
+#include "formatting/objects/PFFormattedFieldObject.h"
+#include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFLineAndBoxFormatter.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "objects/formats/RDAdornmentTypeInstance.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDReportObject.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint16_t kWriterVersion = PFEncapsulatedPageArchive::DefaultVersion;
+constexpr uint32_t kPageFailed = 31555;
+constexpr uint32_t kFrameFailed = 31556;
+constexpr uint32_t kOutputFailed = 31558;
+
+uint32_t epfEmptyRecord(CSRecordArchive& archive, uint16_t tag)
+{
+    const uint32_t status = archive.beginRecord(tag, kWriterVersion, 0);
+    return status ? status : archive.endRecord();
+}
+
+// The design format and border of a line or box, which carry no
+// instance of their own on the page.
+const RDReportObjectFormatInstance* epfDesignFormat(const RDReportObject* object)
+{
+    return object ? dynamic_cast<const RDReportObjectFormatInstance*>(object->getObjectFormat()) : nullptr;
+}
+
+const RDAdornmentTypeInstance* epfDesignBorder(const RDReportObject* object)
+{
+    return object ? dynamic_cast<const RDAdornmentTypeInstance*>(object->getAdornmentType()) : nullptr;
+}
+
+bool epfWrittenOnPage(const PFFormattedReportObjectBase& object, uint32_t valueFormat)
+{
+    if (object.width < 1 || object.height < 1)
+        return false;
+    return object.isVisible() || ((valueFormat & PFValueFormat::IncludeHiddenFields) && object.isFieldObject());
+}
+
+// Every section and object that will be written registers what it uses
+// before anything is written.
+void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint32_t valueFormat)
+{
+    const auto registerDrawing = [&](const PFFormattedDrawingObject* piece) {
+        if (!piece)
+            return;
+        lists.addReportObject(piece->drawingObject);
+        lists.addObjectFormat(epfDesignFormat(piece->drawingObject));
+        lists.addAdornment(epfDesignBorder(piece->drawingObject));
+    };
+    for (int32_t i = 0; i < page.getLineCount(); ++i)
+        registerDrawing(page.getLine(i));
+    for (int32_t i = 0; i < page.getBoxCount(); ++i)
+        registerDrawing(page.getBox(i));
+    for (int32_t s = 0; s < page.getSectionCount(); ++s) {
+        PFFormattedSection* section = page.getSection(s);
+        if (!section || section->notPrinted)
+            continue;
+        lists.addSection(section->section);
+        lists.addSectionOptions(section->getSectionOptions());
+        const uint8_t flags = section->recordFlags(true);
+        if ((flags & 0x03) != 0 || section->isDetailsArea()) {
+            PFTotallerNodeRef node;
+            node.section = section;
+            // The group levels down to the section's own, each at the
+            // record the section shows.
+            const uint16_t level = section->isDetailsArea() ? page.getLevelCount()
+                                                            : static_cast<uint16_t>(section->getGroupNumber() + 1);
+            for (uint16_t g = 0; g < level; ++g)
+                node.path.push_back(static_cast<int32_t>(section->getRecordNumber()));
+            lists.addTotallerNode(std::move(node));
+        }
+        const PFFormattedReportObjectList& objects = section->getObjects();
+        for (int32_t i = 0; i < objects.getSize(); ++i) {
+            PFFormattedReportObjectBase& object = *objects.object(i);
+            if (!epfWrittenOnPage(object, valueFormat))
+                continue;
+            lists.addReportObject(object.reportObject);
+            lists.addObjectFormat(object.getObjectFormat());
+            lists.addAdornment(object.getBorder());
+            if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(&object))
+                field->registerSharedInstances();
+            else if (auto* text = dynamic_cast<PFFormattedTextObject*>(&object))
+                text->registerSharedInstances();
+        }
+    }
+}
+
+// Installs the page's settings for the objects while the page is written.
+class EpfSettingsScope {
+public:
+    explicit EpfSettingsScope(const PFObjectRecordSettings& settings) : m_previous(&CurrentObjectRecordSettings())
+    {
+        SetObjectRecordSettings(&settings);
+    }
+    ~EpfSettingsScope() { SetObjectRecordSettings(m_previous); }
+    EpfSettingsScope(const EpfSettingsScope&) = delete;
+    EpfSettingsScope& operator=(const EpfSettingsScope&) = delete;
+
+private:
+    const PFObjectRecordSettings* m_previous;
+};
+
+uint32_t epfWriteGeometry(CSRecordArchive& archive, PFFormattedPage& page, const PFEncapsulatedPageRequest& request,
+    const PFEncapsulatedPageLists& lists, bool reportPartPage, uint16_t& lastPage)
+{
+    int32_t contentWidth = request.printableWidth;
+    const int32_t drawn = page.getContentWidth();
+    if (request.printableWidth > 0 && drawn > request.printableWidth)
+        contentWidth = (drawn + request.printableWidth - 1) / request.printableWidth * request.printableWidth;
+    const bool ownMarkOnly = (lists.getOption(PFPageOption::ValueFormat) & 0x08) != 0;
+    lastPage = page.isLastPage != 0
+            || (!ownMarkOnly && request.totalPageCountKnown && request.totalPageCount == page.pageNumber)
+        ? 1
+        : 0;
+    uint8_t flags = lastPage ? 0x01 : 0;
+    if (request.totalPageCountKnown)
+        flags |= 0x02;
+    if (request.overflow)
+        flags |= 0x04;
+    if (reportPartPage)
+        flags |= 0x08;
+    uint32_t status = archive.beginRecord(9, kWriterVersion, 2);
+    status = status ? status : archive.writePackedLong(contentWidth);
+    status = status ? status : archive.writePackedLong(request.printableHeight);
+    status = status ? status : archive.writePackedLong(request.leftMargin);
+    status = status ? status : archive.writePackedLong(request.topMargin);
+    status = status ? status : archive.writePackedLong(request.rightMargin);
+    status = status ? status : archive.writePackedLong(request.bottomMargin);
+    status = status ? status : archive.writePackedLong(page.pageNumber);
+    status = status ? status : archive.writePackedLong(request.lastKnownPage);
+    status = status ? status : archive.writeByte(flags);
+    // No in-place subreport instances are carried yet.
+    status = status ? status : archive.writePackedWord(0u);
+    status = status ? status : archive.writePackedLong(request.printableWidth);
+    status = status ? status : archive.writePackedLong(request.printableHeight);
+    return status ? status : archive.endRecord();
+}
+
+bool epfPlaceholdersOnPage(PFFormattedPage& page)
+{
+    for (int32_t s = 0; s < page.getSectionCount(); ++s) {
+        const PFFormattedSection* section = page.getSection(s);
+        if (!section || section->notPrinted)
+            continue;
+        const PFFormattedReportObjectList& objects = section->getObjects();
+        for (int32_t i = 0; i < objects.getSize(); ++i) {
+            if (objects.object(i)->canBePlaceholder())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage& page, PFEncapsulatedPageLists& lists,
+    const PFEncapsulatedPageRequest& request, PFEncapsulatedPageResult& result)
+{
+    PFObjectRecordSettings settings;
+    settings.valueFormat = lists.getOption(PFPageOption::ValueFormat);
+    settings.indexes = &lists;
+    EpfSettingsScope scope(settings);
+    const uint32_t placeholderOptions = lists.getOption(PFPageOption::PlaceHolder);
+    // Option 3's bit 0x02 means both that placeholders are allowed and that
+    // the page is examined for report-part targets: the objects written as
+    // placeholders are those targets, and the page is a report-part page
+    // when it has any.
+    const bool allowPlaceholders = (placeholderOptions & PFPlaceHolder::AllowPlaceholders) != 0;
+    const bool reportPartPage = allowPlaceholders && epfPlaceholdersOnPage(page);
+
+    epfRegisterPage(page, lists, settings.valueFormat);
+    if (const uint32_t status = epfEmptyRecord(archive, 1))
+        return ReportError(kFrameFailed, status);
+    uint32_t status = lists.writeViewRecord(archive, request.groupTree, request.zoomMode);
+    status = status ? ReportError(kFrameFailed, status) : 0;
+    if (!status) {
+        status = lists.writePrinterRecord(archive, request.printer);
+        status = status ? ReportError(kFrameFailed, status) : 0;
+    }
+    status = status ? status : lists.writeInstances(archive, request.origin);
+    status = status ? status : lists.writePageOrigin(archive, request.origin);
+    if (status)
+        return ReportError(kPageFailed, status);
+    if (const uint32_t end = epfEmptyRecord(archive, 2))
+        return ReportError(kFrameFailed, end);
+
+    status = archive.beginRecord(3, kWriterVersion, 1);
+    status = status ? status : archive.writePackedWord(0u);
+    // Charts, maps and pictures are not written as images yet.
+    status = status ? status : archive.writePackedWord(0u);
+    status = status ? status : archive.writePackedWord(static_cast<uint32_t>(request.groupCount));
+    status = status ? status : archive.endRecord();
+    status = status ? status : lists.writeReportObjects(archive, request.definition, request.writeDefinition);
+    status = status ? status : lists.writeTotallerNodes(archive);
+    status = status ? status : lists.writeSections(archive, request.definition);
+    uint16_t lastPage = 0;
+    status = status ? status : epfWriteGeometry(archive, page, request, lists, reportPartPage, lastPage);
+    if (status)
+        return ReportError(kPageFailed, status);
+
+    const auto writeDrawing = [&](const PFFormattedDrawingObject* piece) -> uint32_t {
+        if (!piece)
+            return 0;
+        const uint32_t objectIndex = lists.reportObjectIndex(piece->drawingObject);
+        const uint32_t formatIndex = lists.objectFormatIndex(epfDesignFormat(piece->drawingObject));
+        const uint32_t borderIndex = lists.borderIndex(epfDesignBorder(piece->drawingObject));
+        if (const uint32_t failure = lists.takeFailure())
+            return failure;
+        return piece->writeToArchive(archive, objectIndex, formatIndex, borderIndex);
+    };
+    for (int32_t i = 0; !status && i < page.getLineCount(); ++i)
+        status = writeDrawing(page.getLine(i));
+    for (int32_t i = 0; !status && i < page.getBoxCount(); ++i)
+        status = writeDrawing(page.getBox(i));
+
+    for (int32_t s = 0; !status && s < page.getSectionCount(); ++s) {
+        PFFormattedSection* section = page.getSection(s);
+        if (!section || section->notPrinted)
+            continue;
+        PFSectionWriteSettings sectionSettings;
+        sectionSettings.mainPage = true;
+        sectionSettings.allowPlaceholders = allowPlaceholders;
+        sectionSettings.hiddenFieldsIncluded = (settings.valueFormat & PFValueFormat::IncludeHiddenFields) != 0;
+        sectionSettings.markedObjectsOnly = (settings.valueFormat & 0x08) != 0;
+        sectionSettings.isMarked = request.isMarked;
+        sectionSettings.sectionIndex = lists.sectionIndex(section->section);
+        sectionSettings.sectionOptionsIndex =
+            section->getSectionOptions() ? lists.sectionOptionsIndex(section->getSectionOptions()) : 0;
+        if (!section->getSectionOptions())
+            lists.fail(46, u"section options", u"a section without resolved options");
+        if ((section->recordFlags(true) & 0x03) != 0 || section->isDetailsArea())
+            sectionSettings.totallerNodeIndex = lists.totallerNodeIndex(section);
+        status = lists.takeFailure();
+        status = status ? status : section->writeToArchive(archive, sectionSettings, request.groupCount);
+        // An object that asked for an index that fails ends the page.
+        status = status ? status : lists.takeFailure();
+    }
+    status = status ? status : epfEmptyRecord(archive, 10);
+    status = status ? status : epfEmptyRecord(archive, 4);
+    // The image group of the main report; images are only written in the
+    // one format version the readers take, any other leaves them out.
+    if (!status && lists.imagesWritten()) {
+        status = archive.beginRecord(70, kWriterVersion, 1);
+        status = status ? status : archive.writePackedWord(0u);
+        status = status ? status : archive.endRecord();
+        status = status ? status : epfEmptyRecord(archive, 71);
+    }
+    status = status ? status : epfEmptyRecord(archive, 0);
+    if (status)
+        return ReportError(kPageFailed, status);
+    result.pageNumber = page.pageNumber;
+    result.isLastPage = lastPage;
+    result.overflowMark = request.overflow ? 1 : 0;
+    result.reportPartPage = reportPartPage ? 1 : 0;
+    result.imagesWritten = 0;
+    result.metafilesAsked = 0;
+    return 0;
+}
+
+uint32_t WriteEncapsulatedPage(PFFormattedPage* page, const PFEncapsulatedPageRequest& request, uint32_t outputKind,
+    int descriptor, PFEncapsulatedPageResult& result)
+{
+    result.block.reset();
+    result.size = 0;
+    if (outputKind > PFPageOutput::SharedMemoryBlock)
+        return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
+    if (outputKind == PFPageOutput::FileDescriptor && descriptor == -1)
+        return ReportError(kOutputFailed, ReportError(Status::InvalidFileHandle));
+    auto* file = new (std::nothrow) CSMemFile(1024);
+    if (!file)
+        return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
+    PFEncapsulatedPageArchive archive(file);
+    PFEncapsulatedPageLists lists;
+    lists.copyOptions(request.options);
+    if (lists.getOption(PFPageOption::ValueFormat) & PFValueFormat::ArchiveCheckOff)
+        archive.setWriteStringForm(1);
+
+    uint32_t status = 0;
+    if (page) {
+        status = WriteEncapsulatedPageRecords(archive, *page, lists, request, result);
+    } else {
+        // No page: an empty page 1, the last one.
+        PFFormattedPage empty(1, 0, 0, request.groupCount, 0);
+        empty.isLastPage = 1;
+        status = WriteEncapsulatedPageRecords(archive, empty, lists, request, result);
+        result.isLastPage = 1;
+        result.overflowMark = 0;
+        result.reportPartPage = 0;
+    }
+    if (!status)
+        status = archive.flush();
+    if (status)
+        return status;
+    const auto length = static_cast<uint32_t>(file->getLength());
+    if (outputKind == PFPageOutput::FileDescriptor) {
+        const uint8_t* bytes = file->data();
+        uint32_t done = 0;
+        while (done < length) {
+            const ssize_t wrote = ::write(descriptor, bytes + done, length - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return ReportError(kOutputFailed, ReportError(Status::InvalidFileHandle));
+            done += static_cast<uint32_t>(wrote);
+        }
+        return 0;
+    }
+    uint8_t* block = request.allocateBlock ? request.allocateBlock(length) : new (std::nothrow) uint8_t[length ? length : 1];
+    if (!block)
+        return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
+    if (length)
+        std::memcpy(block, file->data(), length);
+    result.block.reset(block);
+    result.size = length;
+    return 0;
+}

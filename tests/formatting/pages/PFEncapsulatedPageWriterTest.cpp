@@ -1,0 +1,426 @@
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
+
+#include "analysis/grid/RDLineInGridObjectInfo.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+#include "tests/formatting/pages/FormattedObjectProbe.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using pagestest::ObjectProbe;
+
+struct EpfRecord {
+    uint16_t tag;
+    uint32_t length;
+};
+
+// The top-level records of a page's bytes.
+std::vector<EpfRecord> epfRecordsOf(const uint8_t* bytes, uint32_t size)
+{
+    auto* copy = new CSMemFile(1 << 12);
+    EXPECT_EQ(copy->write(bytes, size), 0u);
+    EXPECT_EQ(copy->seekToBegin(), 0u);
+    PFEncapsulatedPageArchive reader(copy);
+    std::vector<EpfRecord> records;
+    for (;;) {
+        uint16_t tag = 0, version = 0;
+        uint32_t length = 0;
+        if (reader.readRecordHeader(tag, version, length) != 0)
+            break;
+        records.push_back(EpfRecord{tag, length});
+        if (reader.skipRestOfRecord() != 0)
+            break;
+    }
+    return records;
+}
+
+std::vector<uint16_t> epfTagsOf(const std::vector<EpfRecord>& records)
+{
+    std::vector<uint16_t> tags;
+    for (const EpfRecord& record : records)
+        tags.push_back(record.tag);
+    return tags;
+}
+
+bool epfContains(const PFEncapsulatedPageResult& result, const std::vector<uint8_t>& sequence)
+{
+    const uint8_t* begin = result.block.get();
+    const uint8_t* end = begin + result.size;
+    return std::search(begin, end, sequence.begin(), sequence.end()) != end;
+}
+
+uint32_t epfRootCause()
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    return GetRootCauseCode(chain);
+}
+
+class EncapsulatedPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearCurrentError(); }
+
+    // Writes `page` (none: the empty page) into memory.
+    PFEncapsulatedPageResult write(PFFormattedPage* page, uint32_t expected = 0)
+    {
+        PFEncapsulatedPageResult result;
+        EXPECT_EQ(WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result), expected);
+        return result;
+    }
+
+    TestModule m_module;
+    PFEncapsulatedPageRequest request;
+};
+
+TEST_F(EncapsulatedPageTest, AnEmptyPageWritesTheFrameAndNothingElse)
+{
+    const PFEncapsulatedPageResult result = write(nullptr);
+    ASSERT_TRUE(result.block);
+    const std::vector<uint16_t> expected = {1, 82, 81, 2, 3, 7, 8, 74, 75, 89, 90, 9, 10, 4, 70, 71, 0};
+    EXPECT_EQ(epfTagsOf(epfRecordsOf(result.block.get(), result.size)), expected);
+    EXPECT_EQ(result.isLastPage, 1);
+    EXPECT_EQ(result.pageNumber, 1u);
+}
+
+TEST_F(EncapsulatedPageTest, ImagesAreLeftOutUnlessTheFormatVersionIsTheOneReadersTake)
+{
+    for (const uint32_t version : {0x100u, 0x201u, 0u}) {
+        request.options[PFPageOption::Image] = version;
+        const PFEncapsulatedPageResult result = write(nullptr);
+        const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), uint16_t{70}), 0) << version;
+        EXPECT_EQ(tags.back(), 0) << version;
+    }
+}
+
+TEST_F(EncapsulatedPageTest, TheLengthPrefixCountsTheBytesOfStringsOutsideFieldRecords)
+{
+    request.printer.driverName = u"ab";
+    request.options[PFPageOption::ValueFormat] = 0x20;
+    const PFEncapsulatedPageResult prefixed = write(nullptr);
+    EXPECT_TRUE(epfContains(prefixed, {0x00, 0x00, 0x00, 0x03, 0x61, 0x62, 0x00}));
+    request.options[PFPageOption::ValueFormat] = 0;
+    const PFEncapsulatedPageResult bare = write(nullptr);
+    EXPECT_FALSE(epfContains(bare, {0x00, 0x00, 0x00, 0x03, 0x61, 0x62, 0x00}));
+    EXPECT_TRUE(epfContains(bare, {0x61, 0x62, 0x00}));
+}
+
+TEST_F(EncapsulatedPageTest, ARecordOfAnyOriginCarriesItsGroupPathAsText)
+{
+    PFPageOrigin origin;
+    origin.groupPath = {2, 5};
+    origin.reportName = u"r";
+    request.origin = &origin;
+    const PFEncapsulatedPageResult result = write(nullptr);
+    const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
+    const std::vector<uint16_t> head = {1, 82, 81, 94, 105, 2};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), tags.begin()));
+    EXPECT_TRUE(epfContains(result, {'2', '-', '5', 0}));
+    EXPECT_EQ(PFGroupPathText({}), CString());
+    EXPECT_EQ(PFGroupPathText({-1, 40000}), CString(u"-1-40000"));
+}
+
+TEST_F(EncapsulatedPageTest, AnExportWritesNoProcessOrTimeButAViewerKeepsThem)
+{
+    PFPageOrigin origin;
+    origin.number = 3;
+    origin.text = u"t";
+    for (const bool keep : {false, true}) {
+        origin.keepProcessAndTime = keep;
+        auto* file = new CSMemFile(256);
+        PFEncapsulatedPageArchive archive(file);
+        PFEncapsulatedPageLists lists;
+        ASSERT_EQ(lists.writePageOrigin(archive, &origin), 0u);
+        ASSERT_EQ(archive.flush(), 0u);
+        // Header (flags and tag, tag, 2-byte length), packed word 3, packed
+        // process id.
+        const uint8_t* bytes = file->data();
+        ASSERT_GE(file->getLength(), 7u);
+        EXPECT_EQ(bytes[1], 105);
+        EXPECT_EQ(bytes[4], 3);
+        const bool zeroProcess = bytes[5] == 0 && bytes[6] == 0;
+        EXPECT_EQ(zeroProcess, !keep);
+        const uint8_t* time = bytes + file->getLength() - 4;
+        const bool zeroTime = time[0] == 0 && time[1] == 0 && time[2] == 0 && time[3] == 0;
+        if (!keep) {
+            EXPECT_TRUE(zeroTime);
+        }
+    }
+}
+
+TEST_F(EncapsulatedPageTest, TheOutputFailsBeforeAnythingIsWritten)
+{
+    struct Case {
+        uint32_t kind;
+        int descriptor;
+        bool allocationFails;
+        uint32_t cause;
+    };
+    const Case cases[] = {{3, 0, false, Status::MemoryFull}, {0, -1, false, Status::InvalidFileHandle},
+        {PFPageOutput::MemoryBlock, -1, true, Status::MemoryFull},
+        {PFPageOutput::SharedMemoryBlock, -1, true, Status::MemoryFull}};
+    for (const Case& c : cases) {
+        ClearCurrentError();
+        request.allocateBlock = c.allocationFails ? [](uint32_t) -> uint8_t* { return nullptr; }
+                                                  : std::function<uint8_t*(uint32_t)>();
+        PFEncapsulatedPageResult result;
+        EXPECT_EQ(WriteEncapsulatedPage(nullptr, request, c.kind, c.descriptor, result), 31558u) << c.kind;
+        EXPECT_EQ(epfRootCause(), c.cause) << c.kind;
+        EXPECT_FALSE(result.block);
+        EXPECT_EQ(result.size, 0u);
+    }
+}
+
+TEST_F(EncapsulatedPageTest, ADescriptorGetsTheSameBytesAsABlock)
+{
+    const PFEncapsulatedPageResult inMemory = write(nullptr);
+    FILE* temporary = tmpfile();
+    ASSERT_NE(temporary, nullptr);
+    PFEncapsulatedPageResult result;
+    ASSERT_EQ(WriteEncapsulatedPage(nullptr, request, PFPageOutput::FileDescriptor, fileno(temporary), result), 0u);
+    EXPECT_FALSE(result.block);
+    std::vector<uint8_t> bytes(inMemory.size + 16);
+    rewind(temporary);
+    const size_t read = fread(bytes.data(), 1, bytes.size(), temporary);
+    fclose(temporary);
+    ASSERT_EQ(read, inMemory.size);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<long>(read), inMemory.block.get()));
+}
+
+class SharedListsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearCurrentError(); }
+    std::vector<uint16_t> tagsWritten()
+    {
+        EXPECT_EQ(archive.flush(), 0u);
+        return epfTagsOf(epfRecordsOf(file->data(), static_cast<uint32_t>(file->getLength())));
+    }
+    TestModule m_module;
+    CSMemFile* file = new CSMemFile(1 << 12);
+    PFEncapsulatedPageArchive archive{file};
+    PFEncapsulatedPageLists lists;
+};
+
+TEST_F(SharedListsTest, TheDefaultsAreThoseOfTheFormat)
+{
+    EXPECT_EQ(lists.getOption(PFPageOption::Image), 0x101u);
+    EXPECT_EQ(lists.getOption(PFPageOption::ValueFormat), 4u);
+    EXPECT_EQ(lists.getOption(PFPageOption::Extras), 2u);
+    EXPECT_EQ(lists.getOption(PFPageOption::PlaceHolder), 0u);
+    EXPECT_FALSE(lists.hasOption(PFPageOption::PlaceHolder));
+    lists.copyOptions({{PFPageOption::Extras, 6}, {PFPageOption::ChartImageMode, 3}});
+    EXPECT_EQ(lists.getOption(PFPageOption::Image), 0x101u);
+    EXPECT_TRUE(lists.wideNumbers());
+    EXPECT_EQ(lists.getOption(PFPageOption::ChartImageMode), 3u);
+}
+
+TEST_F(SharedListsTest, EqualFontColoursShareOneRecord)
+{
+    RDFontColourInstance first(nullptr, 0x112233);
+    RDFontColourInstance second(nullptr, 0x112233);
+    RDFontColourInstance other(nullptr, 0x445566);
+    lists.addFontColour(&first);
+    lists.addFontColour(&second);
+    lists.addFontColour(&other);
+    lists.addFontColour(&first);
+    lists.reduce();
+    EXPECT_EQ(lists.fontColourCount(), 2);
+    EXPECT_EQ(lists.fontColourIndex(&first), 0u);
+    EXPECT_EQ(lists.fontColourIndex(&second), 0u);
+    EXPECT_EQ(lists.fontColourIndex(&other), 1u);
+    EXPECT_EQ(lists.takeFailure(), 0u);
+    ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
+    const std::vector<uint16_t> expected = {13, 13};
+    EXPECT_EQ(tagsWritten(), expected);
+}
+
+TEST_F(SharedListsTest, FormatsABAPrimeReduceToTwoRecords)
+{
+    RDReportObjectFormatInstance a;
+    RDReportObjectFormatInstance b;
+    b.setHorAlignment(2);
+    RDReportObjectFormatInstance aPrime(a);
+    aPrime.setDisplayString(u"a computed text that is not compared");
+    lists.addObjectFormat(&a);
+    lists.addObjectFormat(&b);
+    lists.addObjectFormat(&aPrime);
+    lists.reduce();
+    EXPECT_EQ(lists.objectFormatCount(), 2);
+    EXPECT_EQ(lists.objectFormatIndex(&aPrime), 0u);
+    EXPECT_EQ(lists.objectFormatIndex(&b), 1u);
+    ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
+    const std::vector<uint16_t> expected = {14, 14};
+    EXPECT_EQ(tagsWritten(), expected);
+}
+
+TEST_F(SharedListsTest, ClassNamesAreListedOnlyWhenAskedFor)
+{
+    RDReportObjectFormatInstance styled;
+    styled.setCssClass(u"total");
+    lists.setOption(PFPageOption::Extras, 0);
+    lists.addObjectFormat(&styled);
+    EXPECT_EQ(lists.cssClassCount(), 0);
+    EXPECT_EQ(lists.cssClassIndex(u"total"), -1);
+    PFEncapsulatedPageLists collecting;
+    collecting.addObjectFormat(&styled);
+    collecting.addCssClass(u"");
+    collecting.addCssClass(u"total");
+    EXPECT_EQ(collecting.cssClassCount(), 1);
+    EXPECT_EQ(collecting.cssClassIndex(u"total"), 0);
+    ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
+    ASSERT_EQ(collecting.writeInstances(archive, nullptr), 0u);
+    const std::vector<uint16_t> expected = {14, 93, 14};
+    EXPECT_EQ(tagsWritten(), expected);
+}
+
+TEST_F(SharedListsTest, AnInstanceNeverRegisteredFailsNamingIt)
+{
+    RDFontColourInstance registered(nullptr, 1);
+    RDFontColourInstance stranger(nullptr, 2);
+    lists.addFontColour(&registered);
+    EXPECT_EQ(lists.fontColourIndex(&stranger), 0u);
+    EXPECT_TRUE(lists.hasFailure());
+    EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
+    const CSErrorInfoRef chain = GetCurrentError();
+    ASSERT_TRUE(chain);
+    EXPECT_NE(chain->getDetail().str().find(u"font and colour"), std::u16string::npos);
+    EXPECT_EQ(lists.takeFailure(), 0u);
+    RDReportObjectFormatInstance format;
+    lists.objectFormatIndex(&format);
+    lists.borderIndex(nullptr);
+    EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
+    const RDLineInGridObjectInfo line(20, 1, 0xFF, 1);
+    lists.gridLineTypeIndex(line);
+    EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
+    lists.addGridLineType(line);
+    lists.addGridLineType(RDLineInGridObjectInfo(20, 1, 0xFF, 1));
+    EXPECT_EQ(lists.gridLineTypeIndex(line), 0u);
+    EXPECT_EQ(lists.takeFailure(), 0u);
+}
+
+TEST_F(SharedListsTest, IndexesAndNumbersPastAPackedWord)
+{
+    struct Case {
+        uint32_t extras;
+        uint32_t value;
+        bool number;
+        std::vector<uint8_t> bytes;
+        uint32_t status;
+    };
+    const std::vector<Case> cases = {
+        {2, 40000, false, {}, Status::NotSupported},                 // a font-and-colour index of 40000
+        {2, 32767, false, {0xFF, 0xFF}, 0},                          // the largest that fits
+        {2, 40000, true, {}, Status::NotSupported},                  // a row past 32767 without wide numbers
+        {6, 40000, true, {0x80, 0x00, 0x9C, 0x40}, 0},               // wide: 4 bytes, top bit set
+        {6, 100, true, {0x00, 0x64}, 0},                             // wide: a small value takes 2 bytes
+        {2, 100, true, {0x64}, 0},                                   // narrow: 1 byte
+    };
+    for (const Case& c : cases) {
+        ClearCurrentError();
+        auto* out = new CSMemFile(64);
+        PFEncapsulatedPageArchive writer(out);
+        PFEncapsulatedPageLists numbers;
+        numbers.setOption(PFPageOption::Extras, c.extras);
+        const uint32_t status = c.number ? numbers.writeNumber(writer, c.value, 58, u"row")
+                                         : numbers.writeIndex(writer, c.value, 48, u"font and colour");
+        EXPECT_EQ(status, c.status) << c.value << " " << c.extras;
+        ASSERT_EQ(writer.flush(), 0u);
+        EXPECT_EQ(std::vector<uint8_t>(out->data(), out->data() + out->getLength()), c.bytes) << c.value;
+        if (c.status) {
+            const CSErrorInfoRef chain = GetCurrentError();
+            ASSERT_TRUE(chain);
+            const std::u16string detail = chain->getDetail().str();
+            EXPECT_NE(detail.find(c.number ? u"Record 58, row" : u"Record 48, font and colour"), std::u16string::npos);
+        }
+    }
+}
+
+TEST_F(SharedListsTest, EqualNodePathsAreOneReference)
+{
+    int sections[3];
+    lists.addTotallerNode(PFTotallerNodeRef{&sections[0], {1, 2}, u"a", u""});
+    lists.addTotallerNode(PFTotallerNodeRef{&sections[1], {1, 3}, u"b", u""});
+    lists.addTotallerNode(PFTotallerNodeRef{&sections[2], {1, 2}, u"c", u""});
+    ASSERT_EQ(lists.writeTotallerNodes(archive), 0u);
+    EXPECT_EQ(lists.totallerNodeCount(), 2);
+    EXPECT_EQ(lists.totallerNodeIndex(&sections[2]), 0u);
+    EXPECT_EQ(lists.totallerNodeIndex(&sections[1]), 1u);
+    EXPECT_EQ(lists.totallerNodeAt(0).firstText, CString(u"a"));
+    const std::vector<uint16_t> expected = {74, 76, 76, 75};
+    EXPECT_EQ(tagsWritten(), expected);
+}
+
+TEST_F(SharedListsTest, ADefinitionWithoutHolderStillWritesItsBrackets)
+{
+    ASSERT_EQ(lists.writeReportObjects(archive, nullptr, nullptr), 0u);
+    ASSERT_EQ(lists.writeSections(archive, nullptr), 0u);
+    const std::vector<uint16_t> expected = {7, 8, 89, 90};
+    EXPECT_EQ(tagsWritten(), expected);
+}
+
+// A detail section with one object and its options, on page 2.
+class SyntheticPageTest : public EncapsulatedPageTest {
+protected:
+    void SetUp() override
+    {
+        EncapsulatedPageTest::SetUp();
+        m_section.setSectionCode(RDSectionCode(RDAreaCode(RDAreaPairCode::DetailKind, 0, 1), 0));
+        m_page = new PFFormattedPage(2, 12000, 15000, 0, 12000);
+        m_page->addRef();
+        auto* formatted = new PFFormattedSection(&m_section, 0);
+        formatted->height = 400;
+        formatted->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
+        m_probe = new ObjectProbe(nullptr, formatted, RECT{100, 0, 600, 200});
+        EXPECT_EQ(formatted->addObject(m_probe), 0u);
+        uint16_t discard = 0;
+        EXPECT_EQ(m_page->placeSection(formatted, discard, nullptr), 0u);
+    }
+    void TearDown() override { m_page->release(); }
+
+    RDSection m_section;
+    PFFormattedPage* m_page = nullptr;
+    ObjectProbe* m_probe = nullptr;
+};
+
+TEST_F(SyntheticPageTest, ASectionGroupFollowsThePageRecord)
+{
+    request.totalPageCountKnown = true;
+    request.totalPageCount = 2;
+    const PFEncapsulatedPageResult result = write(m_page);
+    const std::vector<uint16_t> expected = {1, 82, 81, 14, 92, 2, 3, 7, 8, 74, 76, 75, 89, 91, 90, 9, 46,
+        ObjectProbe::ProbeRecord, 47, 10, 4, 70, 71, 0};
+    EXPECT_EQ(epfTagsOf(epfRecordsOf(result.block.get(), result.size)), expected);
+    EXPECT_EQ(result.isLastPage, 1);
+    EXPECT_EQ(result.pageNumber, 2u);
+}
+
+TEST_F(SyntheticPageTest, PlaceholdersMakeAReportPartPage)
+{
+    m_probe->placeholder = 1;
+    request.options[PFPageOption::PlaceHolder] = PFPlaceHolder::AllowPlaceholders;
+    const PFEncapsulatedPageResult result = write(m_page);
+    const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
+    EXPECT_NE(std::find(tags.begin(), tags.end(), uint16_t{83}), tags.end());
+    EXPECT_EQ(result.reportPartPage, 1);
+    request.options[PFPageOption::PlaceHolder] = PFPlaceHolder::DelayTotalPageCount;
+    const PFEncapsulatedPageResult plain = write(m_page);
+    EXPECT_EQ(plain.reportPartPage, 0);
+}
+
+} // namespace
