@@ -421,7 +421,7 @@ uint32_t PFFormattedSection::writeToArchive(CSRecordArchive& archive, const PFSe
     if (!status)
         status = archive.writePackedWord(settings.sectionOptionsIndex);
     if (!status)
-        status = archive.writePackedLong(static_cast<int32_t>(getGroupLevel(groupCount)));
+        status = archive.writePackedWord(static_cast<uint32_t>(getGroupLevel(groupCount)));
     if (!status)
         status = archive.writeByte(details ? 1 : 0);
     if (!status && details)

@@ -204,18 +204,18 @@ TEST(ObjectSplitStateTest, ASecondSplitReplacesTheFirstState)
     EXPECT_EQ(nextPage.findObjectState(&other)->heightShown, 900);
 }
 
-struct OrderCase {
+struct ObjectOrderCase {
     const char* name;
     POINT first;
     POINT second;
     bool firstBefore;
 };
 
-class ObjectReadingOrderTest : public ::testing::TestWithParam<OrderCase> {};
+class ObjectReadingOrderTest : public ::testing::TestWithParam<ObjectOrderCase> {};
 
 TEST_P(ObjectReadingOrderTest, ByRowThenColumnThenAdding)
 {
-    const OrderCase& c = GetParam();
+    const ObjectOrderCase& c = GetParam();
     PFFormattedSection section(nullptr, 0);
     auto* first = new ObjectProbe(nullptr, &section, RECT{c.first.x, c.first.y, c.first.x + 10, c.first.y + 10});
     auto* second
@@ -228,10 +228,10 @@ TEST_P(ObjectReadingOrderTest, ByRowThenColumnThenAdding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ObjectReadingOrderTest,
-    ::testing::Values(OrderCase{"higher", {500, 100}, {0, 200}, true}, OrderCase{"lower", {0, 300}, {900, 200}, false},
-        OrderCase{"leftOnOneRow", {100, 200}, {400, 200}, true}, OrderCase{"rightOnOneRow", {700, 200}, {400, 200}, false},
-        OrderCase{"samePlace", {100, 200}, {100, 200}, true}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ObjectOrderCase{"higher", {500, 100}, {0, 200}, true}, ObjectOrderCase{"lower", {0, 300}, {900, 200}, false},
+        ObjectOrderCase{"leftOnOneRow", {100, 200}, {400, 200}, true}, ObjectOrderCase{"rightOnOneRow", {700, 200}, {400, 200}, false},
+        ObjectOrderCase{"samePlace", {100, 200}, {100, 200}, true}),
+    [](const ::testing::TestParamInfo<ObjectOrderCase>& info) { return std::string(info.param.name); });
 
 TEST(ObjectHitTest, TheContentRectangleIncludesTheBorder)
 {

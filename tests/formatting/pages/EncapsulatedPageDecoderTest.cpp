@@ -1,0 +1,112 @@
+// Every test page is read by an independent decoder (Python's struct, from
+// the layout of the records alone), so that a writer and a reader sharing a
+// mistake cannot pass together.
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
+
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "foundation/utilities/RunProgram.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+#include "tests/formatting/pages/FormattedObjectProbe.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/MissingTool.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool decoderAvailable()
+{
+    return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER);
+}
+
+class EncapsulatedPageDecoderTest : public ::testing::Test {
+protected:
+    // Writes the page into the folder and decodes it; the decoder's JSON.
+    std::string decode(PFFormattedPage* page, const PFEncapsulatedPageRequest& request, const char* name,
+        bool wide = false)
+    {
+        PFEncapsulatedPageResult result;
+        EXPECT_EQ(WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result), 0u);
+        const fs::path file = folder.path() / (std::string(name) + ".epf");
+        const fs::path json = folder.path() / (std::string(name) + ".json");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(result.block.get()), static_cast<std::streamsize>(result.size));
+        }
+        std::vector<CString> arguments = {CString::FromUtf8(LUMORA_EPF_DECODER), CString::FromUtf8(file.string()),
+            u"--out", CString::FromUtf8(json.string())};
+        if (wide)
+            arguments.push_back(u"--wide");
+        int32_t exitStatus = -1;
+        EXPECT_TRUE(RunProgram(u"/usr/bin/python3", arguments, 0, true, &exitStatus));
+        EXPECT_EQ(exitStatus, 0) << name;
+        std::ifstream in(json);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TestModule m_module;
+    TemporaryFolder folder;
+};
+
+TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    PFEncapsulatedPageRequest request;
+    const std::string empty = decode(nullptr, request, "empty");
+    EXPECT_NE(empty.find("\"records\": [1, 82, 81, 2, 3, 7, 8, 74, 75, 89, 90, 9, 10, 4, 70, 71, 0]"),
+        std::string::npos)
+        << empty;
+    EXPECT_NE(empty.find("\"driver\": \"DISPLAY\""), std::string::npos) << empty;
+
+    PFEncapsulatedPageRequest prefixed;
+    prefixed.printer.driverName = u"ab";
+    prefixed.options[PFPageOption::ValueFormat] = 0x20;
+    EXPECT_NE(decode(nullptr, prefixed, "prefixed").find("\"driver\": \"ab\""), std::string::npos);
+
+    PFPageOrigin origin;
+    origin.groupPath = {2, 5};
+    origin.containingPageNumber = 40000;
+    PFEncapsulatedPageRequest viewed;
+    viewed.origin = &origin;
+    const std::string view = decode(nullptr, viewed, "viewed");
+    EXPECT_NE(view.find("\"groupPath\": \"2-5\""), std::string::npos) << view;
+    EXPECT_NE(view.find("\"containingPage\": 40000"), std::string::npos) << view;
+    EXPECT_NE(view.find("\"process\": 0"), std::string::npos) << view;
+
+    // A page with a detail section whose one object is a placeholder.
+    RDSection detail;
+    detail.setSectionCode(RDSectionCode(RDAreaCode(RDAreaPairCode::DetailKind, 0, 1), 0));
+    auto* page = new PFFormattedPage(3, 12000, 15000, 0, 12000);
+    page->addRef();
+    auto* section = new PFFormattedSection(&detail, 0);
+    section->height = 300;
+    section->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
+    auto* probe = new pagestest::ObjectProbe(nullptr, section, RECT{0, 0, 500, 200});
+    probe->placeholder = 1;
+    ASSERT_EQ(section->addObject(probe), 0u);
+    uint16_t discard = 0;
+    ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
+    PFEncapsulatedPageRequest parts;
+    parts.options[PFPageOption::PlaceHolder] = PFPlaceHolder::AllowPlaceholders;
+    parts.printableWidth = 12000;
+    parts.printableHeight = 15000;
+    const std::string placed = decode(page, parts, "placeholder", true);
+    page->release();
+    EXPECT_NE(placed.find("46, 83, 47"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("\"page\": 3"), std::string::npos) << placed;
+    // The report-part page flag (bit 3) of record 9.
+    EXPECT_NE(placed.find("\"flags\": 8"), std::string::npos) << placed;
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Decodes an encapsulated page on its own, from the layout of its records.
+
+It shares nothing with the engine's writer: every record header, field and
+the order of the page's records are read here with struct. The decoder
+checks the page's shape (which records may follow which) and that each
+record it knows is read to its last byte, and prints what it read as JSON.
+
+Usage: epf_decode.py PAGE [--wide] [--out JSON]   (--wide: row, column and
+line numbers are packed values, as the wide numbers option makes them;
+--out: the JSON goes to that file instead of standard output).
+Exit status 0 for a page read whole, 2 with a message for anything else.
+"""
+import json
+import struct
+import sys
+
+
+class Bad(Exception):
+    pass
+
+
+class Fields:
+    """The fields of one record's content."""
+
+    def __init__(self, data, prefixed):
+        self.data = data
+        self.at = 0
+        self.prefixed = prefixed
+
+    def take(self, count):
+        if self.at + count > len(self.data):
+            raise Bad("field runs past its record")
+        piece = self.data[self.at:self.at + count]
+        self.at += count
+        return piece
+
+    def byte(self):
+        return self.take(1)[0]
+
+    def word(self):
+        return struct.unpack(">H", self.take(2))[0]
+
+    def short(self):
+        return struct.unpack(">h", self.take(2))[0]
+
+    def dword(self):
+        return struct.unpack(">I", self.take(4))[0]
+
+    def long(self):
+        return struct.unpack(">i", self.take(4))[0]
+
+    def double(self):
+        return struct.unpack(">d", self.take(8))[0]
+
+    def packed_word(self):
+        first = self.byte()
+        if first & 0x80:
+            return ((first & 0x7F) << 8) | self.byte()
+        return first
+
+    def packed_value(self):
+        first = self.take(2)
+        if first[0] & 0x80:
+            rest = self.take(2)
+            return struct.unpack(">I", bytes([first[0] & 0x7F]) + first[1:] + rest)[0]
+        return struct.unpack(">H", first)[0]
+
+    def string(self):
+        if self.prefixed:
+            count = self.dword()
+            if count == 0:
+                return None
+            raw = self.take(count)
+            if raw[-1] != 0:
+                raise Bad("counted string without its zero byte")
+            return raw[:-1].decode("utf-8", "surrogatepass")
+        end = self.data.find(b"\0", self.at)
+        if end < 0:
+            raise Bad("string without its zero byte")
+        raw = self.data[self.at:end]
+        self.at = end + 1
+        return raw.decode("utf-8", "surrogatepass")
+
+    def done(self, tag):
+        if self.at != len(self.data):
+            raise Bad("record %d has %d bytes left" % (tag, len(self.data) - self.at))
+
+
+def records(data):
+    """Each record: (tag, string-prefix flag, content bytes)."""
+    at = 0
+    while at < len(data):
+        if at + 2 > len(data):
+            raise Bad("record header past the end")
+        flags = data[at]
+        if flags & 0x04:
+            if at + 4 > len(data):
+                raise Bad("long tag past the end")
+            tag = struct.unpack(">H", data[at + 2:at + 4])[0]
+            at += 4
+        else:
+            tag = ((flags & 0x03) << 8) | data[at + 1]
+            at += 2
+        if flags & 0x08:
+            raise Bad("a page is never scrambled")
+        if flags & 0x20:
+            at += 2
+        size = (0, 1, 2, 4)[flags >> 6]
+        if at + size > len(data):
+            raise Bad("length past the end")
+        length = int.from_bytes(data[at:at + size], "big") if size else 0
+        at += size
+        if at + length > len(data):
+            raise Bad("record %d runs past the end" % tag)
+        yield tag, bool(flags & 0x10), data[at:at + length]
+        at += length
+
+
+def decode_known(tag, f, wide):
+    """The fields of the records whose layout is fixed; None for others."""
+    if tag == 82:
+        return {"flags": f.byte(), "scale": f.short()}
+    if tag == 81:
+        return {"driver": f.string(), "device": f.string(), "port": f.string(),
+                "orientation": f.word(), "paper": f.word(), "length": f.word(), "width": f.word()}
+    if tag == 93:
+        return {"text": f.string()}
+    if tag == 13:
+        out = {"mask": f.dword(), "face": f.string(), "empty": f.string(), "one": f.byte(),
+               "pitch": f.byte(), "type": f.dword(), "size": f.packed_value(), "height": f.packed_value(),
+               "effects": f.dword(), "weight": f.dword(), "colour": f.dword(), "vertical": f.byte(),
+               "further": f.dword()}
+        return out
+    if tag == 14:
+        return {"flags": f.byte(), "alignment": f.packed_word(), "rotation": f.packed_word(),
+                "css": f.short(), "option": f.dword()}
+    if tag == 92:
+        return {"css": f.short(), "value": f.dword()}
+    if tag == 87:
+        return {"style": f.packed_word(), "colour": f.dword()}
+    if tag in (94, 404):
+        return {"groupPath": f.string(), "groupName": f.string(), "level": f.packed_word(),
+                "report": f.string(), "containingPage": f.packed_value(), "containingPath": f.string(),
+                "containingName": f.string(), "x": f.packed_value(), "y": f.packed_value()}
+    if tag in (105, 405):
+        return {"number": f.packed_word(), "process": f.packed_value(), "text": f.string(), "time": f.dword()}
+    if tag == 3:
+        return {"zero": f.packed_word(), "images": f.packed_word(), "groups": f.packed_word()}
+    if tag == 5:
+        return {"run": f.packed_word(), "images": f.packed_word(), "groups": f.packed_word()}
+    if tag == 76:
+        n = f.packed_word()
+        return {"path": [f.packed_value() for _ in range(n)], "first": f.string(), "second": f.string()}
+    if tag == 91:
+        return {"name": f.string()}
+    if tag == 9:
+        names = ("contentWidth", "printableHeight", "left", "top", "right", "bottom", "page", "lastKnown")
+        out = {name: f.packed_value() for name in names}
+        out["flags"] = f.byte()
+        out["subreports"] = f.packed_word()
+        out["printableWidth2"] = f.packed_value()
+        out["printableHeight2"] = f.packed_value()
+        return out
+    if tag == 46:
+        out = {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+               "height": f.packed_value(), "background": f.dword(), "flags": f.byte()}
+        if out["flags"] & 0x03:
+            out["node"] = f.packed_word()
+        out["section"] = f.packed_word()
+        out["options"] = f.packed_word()
+        out["level"] = f.packed_word()
+        out["second"] = f.byte()
+        if out["second"] & 0x01:
+            out["detailNode"] = f.packed_word()
+        return out
+    if tag in (11, 70):
+        return {"index": f.packed_word()}
+    if tag == 83:
+        return {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+                "height": f.packed_value(), "name": f.string()}
+    return None
+
+
+EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 47, 71, 74, 75, 89, 90}
+HEADER = {82, 81, 93, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 92, 87, 94, 404, 105, 405}
+# The object records a section may hold (their layout is the objects').
+OBJECTS = set(range(48, 70)) | {79, 80, 83, 85, 86, 88, 96, 107}
+
+
+def decode(data, wide):
+    page = {"records": [], "fields": {}}
+    seq = []
+    for tag, prefixed, content in records(data):
+        if tag in EMPTY and content:
+            raise Bad("record %d should be empty" % tag)
+        f = Fields(content, prefixed)
+        known = decode_known(tag, f, wide)
+        if known is not None:
+            f.done(tag)
+            page["fields"].setdefault(str(tag), []).append(known)
+        seq.append(tag)
+    page["records"] = seq
+    check_order(seq)
+    return page
+
+
+def check_order(seq):
+    """The main page's order of records."""
+    i = 0
+
+    def expect(tag):
+        nonlocal i
+        if i >= len(seq) or seq[i] != tag:
+            found = seq[i] if i < len(seq) else "the end"
+            raise Bad("record %d expected at %d, found %s" % (tag, i, found))
+        i += 1
+
+    def run_of(tags):
+        nonlocal i
+        while i < len(seq) and seq[i] in tags:
+            i += 1
+
+    expect(1)
+    run_of(HEADER)
+    expect(2)
+    expect(3)
+    expect(7)
+    run_of(set(range(26, 46)) | {78, 84})
+    expect(8)
+    expect(74)
+    run_of({76})
+    expect(75)
+    expect(89)
+    run_of({91})
+    expect(90)
+    expect(9)
+    run_of({67, 68})
+    while i < len(seq) and seq[i] == 46:
+        i += 1
+        run_of(OBJECTS | {31, 32, 33, 34, 35, 36})
+        expect(47)
+    expect(10)
+    expect(4)
+    while i < len(seq) and seq[i] == 5:
+        i += 1
+        expect(7)
+        run_of(set(range(26, 46)) | {78, 84})
+        expect(8)
+        while i < len(seq) and seq[i] == 11:
+            i += 1
+            run_of({67, 68})
+            while i < len(seq) and seq[i] == 46:
+                i += 1
+                run_of(OBJECTS)
+                expect(47)
+            expect(12)
+        expect(6)
+    while i < len(seq) and seq[i] == 70:
+        i += 1
+        run_of({72, 106})
+        expect(71)
+    expect(0)
+    if i != len(seq):
+        raise Bad("records after the end of the page")
+
+
+def main():
+    args = sys.argv[1:]
+    wide = "--wide" in args
+    args = [a for a in args if a != "--wide"]
+    out = None
+    if "--out" in args:
+        at = args.index("--out")
+        if at + 1 >= len(args):
+            print(__doc__, file=sys.stderr)
+            return 2
+        out = args[at + 1]
+        del args[at:at + 2]
+    paths = args
+    if len(paths) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with open(paths[0], "rb") as handle:
+        data = handle.read()
+    try:
+        page = decode(data, wide)
+    except Bad as problem:
+        print("%s: %s" % (paths[0], problem), file=sys.stderr)
+        return 2
+    if out:
+        with open(out, "w") as handle:
+            json.dump(page, handle)
+    else:
+        json.dump(page, sys.stdout)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
