@@ -435,11 +435,8 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
     uint32_t status = archive.beginRecord(tag, FieldRecordVersion, valuesIncluded ? 4 : 2);
     if (!status)
         status = writeCommonPart(archive, xOffset, yOffset);
-    if (!status && gridPlace) {
-        status = archive.writePackedWord(gridPlace[0]);
-        if (!status)
-            status = archive.writePackedWord(gridPlace[1]);
-    }
+    if (!status && gridPlace)
+        status = WriteGridPlace(archive, gridPlace, tag);
     PFObjectRecordIndexes* indexes = settings.indexes;
     if (!status)
         status = archive.writePackedWord(indexes ? indexes->fieldFormatIndex(fieldFormat) : 0u);

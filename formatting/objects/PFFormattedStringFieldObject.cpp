@@ -416,11 +416,8 @@ uint32_t PFFormattedStringFieldObject::writeComplexRecord(CSRecordArchive& archi
         status = archive.writePackedWord(1u);
     if (!status)
         status = archive.writePackedWord(static_cast<uint32_t>(charCount) & 0xFFFF);
-    if (!status && gridPlace) {
-        status = archive.writePackedWord(gridPlace[0]);
-        if (!status)
-            status = archive.writePackedWord(gridPlace[1]);
-    }
+    if (!status && gridPlace)
+        status = WriteGridPlace(archive, gridPlace, tag);
     if (!status)
         status = archive.writeString(getToolTipTextForArchive().GetString());
     if (!status)

@@ -1,5 +1,6 @@
 #include "formatting/objects/PFObjectRecordSettings.h"
 
+#include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDStringFieldFormat.h"
 #include "objects/text/TextImport.h"
 
@@ -54,4 +55,20 @@ PFTextImporter InstalledTextImporter()
 {
     const PFTextImporter installed = InstalledImport.load();
     return installed ? installed : &ImportInterpretedText;
+}
+
+uint32_t PFObjectRecordIndexes::writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t, const char16_t*)
+{
+    return archive.writePackedWord(value);
+}
+
+uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_t record)
+{
+    PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
+    if (!indexes) {
+        const uint32_t status = archive.writePackedWord(place[0]);
+        return status ? status : archive.writePackedWord(place[1]);
+    }
+    const uint32_t status = indexes->writeNumber(archive, place[0], record, u"row");
+    return status ? status : indexes->writeNumber(archive, place[1], record, u"column");
 }

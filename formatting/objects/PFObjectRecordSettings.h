@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class CSRecordArchive;
+
 class RDAdornmentTypeInstance;
 class RDFontColourInstance;
 class RDReportObject;
@@ -41,7 +43,16 @@ public:
     // Registration before the records are written (the shared lists grow).
     virtual void addFontColour(const RDFontColourInstance*) {}
     virtual void addFieldFormat(const RDUseCountedFormat*) {}
+    // A grid row or column number of `record`: a packed word here; a page's
+    // lists write it wide when the page asks for it, and fail naming the
+    // record and field when it cannot be written.
+    [[nodiscard]] virtual uint32_t writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t record,
+        const char16_t* field);
 };
+
+// The grid place of a record (row, then column) through the installed
+// indexes; packed words without any.
+[[nodiscard]] uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_t record);
 
 struct PFObjectRecordSettings {
     uint32_t valueFormat = 0;

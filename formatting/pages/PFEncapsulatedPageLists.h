@@ -166,7 +166,8 @@ public:
     [[nodiscard]] uint32_t writeIndex(CSRecordArchive& archive, uint32_t index, uint16_t record, const char16_t* field);
     // A row, column or line number: a packed value with the wide numbers
     // option, else a packed word that fails past 32,767.
-    [[nodiscard]] uint32_t writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t record, const char16_t* field);
+    [[nodiscard]] uint32_t writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t record,
+        const char16_t* field) override;
 
     // ---- writers; each a status ----
     // Record 82: the group-tree flag and the view scale (-1, -2 for the

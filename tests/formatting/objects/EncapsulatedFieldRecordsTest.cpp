@@ -3,6 +3,7 @@
 // carry their byte count, and its font's record carries the page's mask.
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "tests/formatting/objects/FieldObjectPageSupport.h"
 
 #include <algorithm>
@@ -103,6 +104,34 @@ TEST_F(EncapsulatedFieldRecordsTest, AFieldWhoseFontWasNotRegisteredFailsTheWrit
     PFEncapsulatedPageArchive archive(file);
     ASSERT_EQ(field->writeToArchive(archive, 0, 0), 0u);
     EXPECT_EQ(lists.takeFailure(), 14596u);
+}
+
+TEST_F(EncapsulatedFieldRecordsTest, AGridRowPast32767NeedsWideNumbers)
+{
+    settings.indexes = &lists;
+    auto field = formatted(u"x");
+    registerObject(*field);
+    for (const bool wide : {true, false}) {
+        ClearCurrentError();
+        lists.setOption(PFPageOption::Extras, wide ? PFPageExtras::WideNumbers : 0);
+        auto* file = new CSMemFile(1 << 12);
+        PFEncapsulatedPageArchive archive(file);
+        const uint32_t status = field->writeInGridRecord(archive, 40000, 3, 0, 0);
+        if (!wide) {
+            EXPECT_EQ(status, 14596u);
+            const CSErrorInfoRef chain = GetCurrentError();
+            ASSERT_TRUE(chain);
+            EXPECT_NE(chain->getDetail().str().find(u", row"), std::u16string::npos);
+            continue;
+        }
+        ASSERT_EQ(status, 0u);
+        ASSERT_EQ(archive.flush(), 0u);
+        EXPECT_EQ(lists.takeFailure(), 0u);
+        // The row's 4 bytes (top bit set) and then the column's 2.
+        const std::vector<uint8_t> bytes = bytesOf(*file);
+        const std::vector<uint8_t> place = {0x80, 0x00, 0x9C, 0x40, 0x00, 0x03};
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), place.begin(), place.end()), bytes.end());
+    }
 }
 
 } // namespace
