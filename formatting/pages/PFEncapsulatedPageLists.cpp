@@ -227,6 +227,40 @@ void PFEncapsulatedPageLists::addTotallerNode(PFTotallerNodeRef node)
     m_nodesReduced = false;
 }
 
+void PFEncapsulatedPageLists::addSubreportInstance(const PFSubreportPageInstance& instance)
+{
+    if (!instance.instance)
+        return;
+    for (const PFSubreportPageInstance& listed : m_subreports) {
+        if (listed.instance == instance.instance)
+            return;
+    }
+    if (m_subreports.empty() || m_subreports.back().definition == instance.definition) {
+        m_subreports.push_back(instance);
+        return;
+    }
+    for (size_t i = m_subreports.size(); i-- > 0;) {
+        if (m_subreports[i].definition == instance.definition) {
+            m_subreports.insert(m_subreports.begin() + static_cast<long>(i) + 1, instance);
+            return;
+        }
+    }
+    m_subreports.push_back(instance);
+}
+
+uint32_t PFEncapsulatedPageLists::subreportInstanceIndex(const void* instance)
+{
+    for (size_t i = 0; i < m_subreports.size(); ++i) {
+        if (m_subreports[i].instance == instance) {
+            if (i > kLargestPackedIndex)
+                fail(11, u"instance", u"index " + epfDecimal(static_cast<int64_t>(i)) + u" does not fit a packed word");
+            return static_cast<uint32_t>(i);
+        }
+    }
+    fail(66, u"subreport instance", u"an instance that was not registered");
+    return 0;
+}
+
 void PFEncapsulatedPageLists::reduce()
 {
     epfReduceList(m_objectFormats, m_objectFormatIndex, epfSameObjectFormat);

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CSRecordArchive;
+class PFFormattedPage;
 class RDFieldFormatInstance;
 class RDLineInGridObjectInfo;
 class RDReportDefinition;
@@ -94,6 +95,17 @@ struct PFPageOrigin {
     bool keepProcessAndTime = false;
 };
 
+// An in-place subreport instance placed on the page: the formatted object
+// (its record carries the instance's index), its report and the page it
+// formatted.
+struct PFSubreportPageInstance {
+    const void* instance = nullptr;
+    const RDReportDefinition* definition = nullptr;
+    // None: the instance writes an empty page.
+    PFFormattedPage* page = nullptr;
+    uint16_t groupCount = 0;
+};
+
 // The printer of record 81.
 struct PFPagePrinter {
     CString driverName = u"DISPLAY";
@@ -137,6 +149,9 @@ public:
     void addGridLineType(const RDLineInGridObjectInfo& line);
     // Appended; equal paths are merged when the references are written.
     void addTotallerNode(PFTotallerNodeRef node);
+    // Kept contiguous per report: after the last instance of the same
+    // report, else at the end.
+    void addSubreportInstance(const PFSubreportPageInstance& instance);
 
     // ---- reduction to distinct entries (each list once) ----
     void reduce();
@@ -151,6 +166,7 @@ public:
     uint32_t sectionOptionsIndex(const RDSectionOptionsInstance* options);
     uint32_t gridLineTypeIndex(const RDLineInGridObjectInfo& line);
     uint32_t totallerNodeIndex(const void* section);
+    uint32_t subreportInstanceIndex(const void* instance);
     // -1 when absent (records 14 and 92 keep it).
     int32_t cssClassIndex(const CString& text) const;
 
@@ -198,6 +214,11 @@ public:
     int32_t totallerNodeCount() const { return static_cast<int32_t>(m_nodes.size()); }
     const PFTotallerNodeRef& totallerNodeAt(int32_t index) const { return m_nodes[static_cast<size_t>(index)]; }
     int32_t reportObjectCount(const RDReportDefinition* definition) const;
+    int32_t subreportInstanceCount() const { return static_cast<int32_t>(m_subreports.size()); }
+    const PFSubreportPageInstance& subreportInstanceAt(int32_t index) const
+    {
+        return m_subreports[static_cast<size_t>(index)];
+    }
 
 private:
     template <class T>
@@ -232,6 +253,7 @@ private:
     std::vector<SectionHolder> m_sectionHolders;
     std::vector<RDLineInGridObjectInfo*> m_gridLines;
     std::vector<PFTotallerNodeRef> m_nodes;
+    std::vector<PFSubreportPageInstance> m_subreports;
     std::unordered_map<const void*, uint32_t> m_nodeIndex;
     bool m_nodesReduced = false;
     bool m_reduced = false;

@@ -54,7 +54,7 @@ bool epfWrittenOnPage(const PFFormattedReportObjectBase& object, uint32_t valueF
 
 // Every section and object that will be written registers what it uses
 // before anything is written.
-void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint32_t valueFormat)
+void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint32_t valueFormat, bool mainPage)
 {
     const auto registerDrawing = [&](const PFFormattedDrawingObject* piece) {
         if (!piece)
@@ -74,7 +74,7 @@ void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint
         lists.addSection(section->section);
         lists.addSectionOptions(section->getSectionOptions());
         const uint8_t flags = section->recordFlags(true);
-        if ((flags & 0x03) != 0 || section->isDetailsArea()) {
+        if (mainPage && ((flags & 0x03) != 0 || section->isDetailsArea())) {
             PFTotallerNodeRef node;
             node.section = section;
             // The group levels down to the section's own, each at the
@@ -145,8 +145,7 @@ uint32_t epfWriteGeometry(CSRecordArchive& archive, PFFormattedPage& page, const
     status = status ? status : archive.writePackedLong(page.pageNumber);
     status = status ? status : archive.writePackedLong(request.lastKnownPage);
     status = status ? status : archive.writeByte(flags);
-    // No in-place subreport instances are carried yet.
-    status = status ? status : archive.writePackedWord(0u);
+    status = status ? status : archive.writePackedWord(static_cast<uint32_t>(lists.subreportInstanceCount()));
     status = status ? status : archive.writePackedLong(request.printableWidth);
     status = status ? status : archive.writePackedLong(request.printableHeight);
     return status ? status : archive.endRecord();
@@ -167,6 +166,90 @@ bool epfPlaceholdersOnPage(PFFormattedPage& page)
     return false;
 }
 
+// The lines and boxes, then one record group per printed section.
+uint32_t epfWritePageBody(CSRecordArchive& archive, PFFormattedPage& page, PFEncapsulatedPageLists& lists,
+    const PFEncapsulatedPageRequest& request, bool mainPage, uint16_t groupCount, bool allowPlaceholders)
+{
+    const uint32_t valueFormat = lists.getOption(PFPageOption::ValueFormat);
+    const auto writeDrawing = [&](const PFFormattedDrawingObject* piece) -> uint32_t {
+        if (!piece)
+            return 0;
+        const uint32_t objectIndex = lists.reportObjectIndex(piece->drawingObject);
+        const uint32_t formatIndex = lists.objectFormatIndex(epfDesignFormat(piece->drawingObject));
+        const uint32_t borderIndex = lists.borderIndex(epfDesignBorder(piece->drawingObject));
+        if (const uint32_t failure = lists.takeFailure())
+            return failure;
+        return piece->writeToArchive(archive, objectIndex, formatIndex, borderIndex);
+    };
+    uint32_t status = 0;
+    for (int32_t i = 0; !status && i < page.getLineCount(); ++i)
+        status = writeDrawing(page.getLine(i));
+    for (int32_t i = 0; !status && i < page.getBoxCount(); ++i)
+        status = writeDrawing(page.getBox(i));
+
+    for (int32_t s = 0; !status && s < page.getSectionCount(); ++s) {
+        PFFormattedSection* section = page.getSection(s);
+        if (!section || section->notPrinted)
+            continue;
+        PFSectionWriteSettings sectionSettings;
+        sectionSettings.mainPage = mainPage;
+        sectionSettings.allowPlaceholders = allowPlaceholders;
+        sectionSettings.hiddenFieldsIncluded = (valueFormat & PFValueFormat::IncludeHiddenFields) != 0;
+        sectionSettings.markedObjectsOnly = (valueFormat & 0x08) != 0;
+        sectionSettings.isMarked = request.isMarked;
+        sectionSettings.sectionIndex = lists.sectionIndex(section->section);
+        if (section->getSectionOptions())
+            sectionSettings.sectionOptionsIndex = lists.sectionOptionsIndex(section->getSectionOptions());
+        else
+            lists.fail(46, u"section options", u"a section without resolved options");
+        const uint8_t flags = section->recordFlags(mainPage);
+        if ((flags & 0x03) != 0 || (mainPage && section->isDetailsArea()))
+            sectionSettings.totallerNodeIndex = lists.totallerNodeIndex(section);
+        status = lists.takeFailure();
+        status = status ? status : section->writeToArchive(archive, sectionSettings, groupCount);
+        // An object that asked for an index that fails ends the page.
+        status = status ? status : lists.takeFailure();
+    }
+    return status;
+}
+
+// Each run of instances of one report: record 5, its object definitions,
+// each instance's nested page (11 … 12), record 6.
+uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
+    const PFEncapsulatedPageRequest& request, bool allowPlaceholders, uint32_t& runs)
+{
+    runs = 0;
+    const RDReportDefinition* previous = nullptr;
+    uint32_t status = 0;
+    for (int32_t i = 0; !status && i < lists.subreportInstanceCount(); ++i) {
+        const PFSubreportPageInstance& instance = lists.subreportInstanceAt(i);
+        if (i == 0 || instance.definition != previous) {
+            if (i != 0)
+                status = epfEmptyRecord(archive, 6);
+            ++runs;
+            status = status ? status : archive.beginRecord(5, kWriterVersion, 1);
+            status = status ? status : lists.writeIndex(archive, runs, 5, u"run");
+            status = status ? status : archive.writePackedWord(0u);
+            status = status ? status : archive.writePackedWord(static_cast<uint32_t>(instance.groupCount));
+            status = status ? status : archive.endRecord();
+            status = status ? status : lists.writeReportObjects(archive, instance.definition, request.writeDefinition);
+            previous = instance.definition;
+        }
+        // An instance without a page writes an empty one with index 0.
+        const uint32_t index = instance.page ? static_cast<uint32_t>(i) : 0;
+        status = status ? status : archive.beginRecord(11, kWriterVersion, 1);
+        status = status ? status : lists.writeIndex(archive, index, 11, u"instance");
+        status = status ? status : archive.endRecord();
+        if (!status && instance.page)
+            status = epfWritePageBody(archive, *instance.page, lists, request, false, instance.groupCount,
+                allowPlaceholders);
+        status = status ? status : epfEmptyRecord(archive, 12);
+    }
+    if (!status && runs)
+        status = epfEmptyRecord(archive, 6);
+    return status;
+}
+
 } // namespace
 
 uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage& page, PFEncapsulatedPageLists& lists,
@@ -184,7 +267,12 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     const bool allowPlaceholders = (placeholderOptions & PFPlaceHolder::AllowPlaceholders) != 0;
     const bool reportPartPage = allowPlaceholders && epfPlaceholdersOnPage(page);
 
-    epfRegisterPage(page, lists, settings.valueFormat);
+    epfRegisterPage(page, lists, settings.valueFormat, true);
+    for (const PFSubreportPageInstance& instance : request.subreports) {
+        lists.addSubreportInstance(instance);
+        if (instance.page)
+            epfRegisterPage(*instance.page, lists, settings.valueFormat, false);
+    }
     if (const uint32_t status = epfEmptyRecord(archive, 1))
         return ReportError(kFrameFailed, status);
     uint32_t status = lists.writeViewRecord(archive, request.groupTree, request.zoomMode);
@@ -214,50 +302,17 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     if (status)
         return ReportError(kPageFailed, status);
 
-    const auto writeDrawing = [&](const PFFormattedDrawingObject* piece) -> uint32_t {
-        if (!piece)
-            return 0;
-        const uint32_t objectIndex = lists.reportObjectIndex(piece->drawingObject);
-        const uint32_t formatIndex = lists.objectFormatIndex(epfDesignFormat(piece->drawingObject));
-        const uint32_t borderIndex = lists.borderIndex(epfDesignBorder(piece->drawingObject));
-        if (const uint32_t failure = lists.takeFailure())
-            return failure;
-        return piece->writeToArchive(archive, objectIndex, formatIndex, borderIndex);
-    };
-    for (int32_t i = 0; !status && i < page.getLineCount(); ++i)
-        status = writeDrawing(page.getLine(i));
-    for (int32_t i = 0; !status && i < page.getBoxCount(); ++i)
-        status = writeDrawing(page.getBox(i));
-
-    for (int32_t s = 0; !status && s < page.getSectionCount(); ++s) {
-        PFFormattedSection* section = page.getSection(s);
-        if (!section || section->notPrinted)
-            continue;
-        PFSectionWriteSettings sectionSettings;
-        sectionSettings.mainPage = true;
-        sectionSettings.allowPlaceholders = allowPlaceholders;
-        sectionSettings.hiddenFieldsIncluded = (settings.valueFormat & PFValueFormat::IncludeHiddenFields) != 0;
-        sectionSettings.markedObjectsOnly = (settings.valueFormat & 0x08) != 0;
-        sectionSettings.isMarked = request.isMarked;
-        sectionSettings.sectionIndex = lists.sectionIndex(section->section);
-        sectionSettings.sectionOptionsIndex =
-            section->getSectionOptions() ? lists.sectionOptionsIndex(section->getSectionOptions()) : 0;
-        if (!section->getSectionOptions())
-            lists.fail(46, u"section options", u"a section without resolved options");
-        if ((section->recordFlags(true) & 0x03) != 0 || section->isDetailsArea())
-            sectionSettings.totallerNodeIndex = lists.totallerNodeIndex(section);
-        status = lists.takeFailure();
-        status = status ? status : section->writeToArchive(archive, sectionSettings, request.groupCount);
-        // An object that asked for an index that fails ends the page.
-        status = status ? status : lists.takeFailure();
-    }
+    status = epfWritePageBody(archive, page, lists, request, true, request.groupCount, allowPlaceholders);
     status = status ? status : epfEmptyRecord(archive, 10);
     status = status ? status : epfEmptyRecord(archive, 4);
-    // The image group of the main report; images are only written in the
-    // one format version the readers take, any other leaves them out.
-    if (!status && lists.imagesWritten()) {
+    uint32_t runs = 0;
+    status = status ? status : epfWriteSubreports(archive, lists, request, allowPlaceholders, runs);
+    // An image group for the main report and for each run's report; images
+    // are only written in the one format version the readers take, any
+    // other leaves them out.
+    for (uint32_t run = 0; !status && lists.imagesWritten() && run <= runs; ++run) {
         status = archive.beginRecord(70, kWriterVersion, 1);
-        status = status ? status : archive.writePackedWord(0u);
+        status = status ? status : lists.writeIndex(archive, run, 70, u"report");
         status = status ? status : archive.endRecord();
         status = status ? status : epfEmptyRecord(archive, 71);
     }

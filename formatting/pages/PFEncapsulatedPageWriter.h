@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CSRecordArchive;
 class PFFormattedPage;
@@ -53,6 +54,9 @@ struct PFEncapsulatedPageRequest {
     bool overflow = false;
     // Writes the definition record of one report object (records 7..8).
     PFEncapsulatedPageLists::DefinitionWriter writeDefinition;
+    // The in-place subreport instances on the page, in page order (until
+    // the subreport objects register themselves, the caller lists them).
+    std::vector<PFSubreportPageInstance> subreports;
     // Whether a report object is marked for the page (option 2 bit 0x08).
     bool (*isMarked)(const RDReportObject*) = nullptr;
     // Allocates the caller's block (tests make it fail); none: new.

@@ -84,6 +84,17 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
     EXPECT_NE(view.find("\"containingPage\": 40000"), std::string::npos) << view;
     EXPECT_NE(view.find("\"process\": 0"), std::string::npos) << view;
 
+    const int reportA = 0, reportB = 0;
+    const int objects[2] = {};
+    PFFormattedPage nested(1, 0, 0, 0, 0);
+    PFEncapsulatedPageRequest withSubreports;
+    withSubreports.subreports = {
+        PFSubreportPageInstance{&objects[0], reinterpret_cast<const RDReportDefinition*>(&reportA), &nested, 2},
+        PFSubreportPageInstance{&objects[1], reinterpret_cast<const RDReportDefinition*>(&reportB), nullptr, 0}};
+    const std::string runs = decode(nullptr, withSubreports, "subreports");
+    EXPECT_NE(runs.find("\"5\": [{\"run\": 1, \"images\": 0, \"groups\": 2}, {\"run\": 2"), std::string::npos)
+        << runs;
+
     // A page with a detail section whose one object is a placeholder.
     RDSection detail;
     detail.setSectionCode(RDSectionCode(RDAreaCode(RDAreaPairCode::DetailKind, 0, 1), 0));

@@ -374,6 +374,33 @@ TEST_F(SharedListsTest, ADefinitionWithoutHolderStillWritesItsBrackets)
     EXPECT_EQ(tagsWritten(), expected);
 }
 
+TEST_F(EncapsulatedPageTest, SubreportInstancesAreGroupedInRunsOfTheirReport)
+{
+    // Two reports, known only by identity here.
+    const int reportA = 0, reportB = 0;
+    const auto* a = reinterpret_cast<const RDReportDefinition*>(&reportA);
+    const auto* b = reinterpret_cast<const RDReportDefinition*>(&reportB);
+    const int objects[3] = {};
+    PFFormattedPage nested(1, 0, 0, 0, 0);
+    request.subreports = {PFSubreportPageInstance{&objects[0], a, &nested, 1},
+        PFSubreportPageInstance{&objects[1], b, nullptr, 0}, PFSubreportPageInstance{&objects[2], a, &nested, 1}};
+    const PFEncapsulatedPageResult result = write(nullptr);
+    const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
+    const std::vector<uint16_t> tail = {10, 4, 5, 7, 8, 11, 12, 11, 12, 6, 5, 7, 8, 11, 12, 6, 70, 71, 70, 71, 70,
+        71, 0};
+    ASSERT_GE(tags.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), tags.end() - static_cast<long>(tail.size())));
+    PFEncapsulatedPageLists lists;
+    for (const PFSubreportPageInstance& instance : request.subreports)
+        lists.addSubreportInstance(instance);
+    EXPECT_EQ(lists.subreportInstanceIndex(&objects[2]), 1u);
+    EXPECT_EQ(lists.subreportInstanceIndex(&objects[1]), 2u);
+    EXPECT_EQ(lists.takeFailure(), 0u);
+    const int stranger = 0;
+    lists.subreportInstanceIndex(&stranger);
+    EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
+}
+
 // A detail section with one object and its options, on page 2.
 class SyntheticPageTest : public EncapsulatedPageTest {
 protected:
