@@ -227,6 +227,36 @@ void PFEncapsulatedPageLists::addTotallerNode(PFTotallerNodeRef node)
     m_nodesReduced = false;
 }
 
+void PFEncapsulatedPageLists::addImageObject(const RDReportDefinition* definition, PFFormattedReportObjectBase* object)
+{
+    if (!object)
+        return;
+    auto holder = std::find_if(m_imageHolders.begin(), m_imageHolders.end(),
+        [&](const ImageHolder& h) { return h.definition == definition; });
+    if (holder == m_imageHolders.end()) {
+        m_imageHolders.push_back(ImageHolder{definition, {}});
+        holder = m_imageHolders.end() - 1;
+    }
+    if (std::find(holder->objects.begin(), holder->objects.end(), object) == holder->objects.end())
+        holder->objects.push_back(object);
+}
+
+int32_t PFEncapsulatedPageLists::imageObjectCount(const RDReportDefinition* definition) const
+{
+    return static_cast<int32_t>(imageObjects(definition).size());
+}
+
+const std::vector<PFFormattedReportObjectBase*>& PFEncapsulatedPageLists::imageObjects(
+    const RDReportDefinition* definition) const
+{
+    static const std::vector<PFFormattedReportObjectBase*> none;
+    for (const ImageHolder& holder : m_imageHolders) {
+        if (holder.definition == definition)
+            return holder.objects;
+    }
+    return none;
+}
+
 void PFEncapsulatedPageLists::addSubreportInstance(const PFSubreportPageInstance& instance)
 {
     if (!instance.instance)

@@ -22,6 +22,7 @@
 
 class CSRecordArchive;
 class PFFormattedPage;
+class PFFormattedReportObjectBase;
 class RDFieldFormatInstance;
 class RDLineInGridObjectInfo;
 class RDReportDefinition;
@@ -149,6 +150,9 @@ public:
     void addGridLineType(const RDLineInGridObjectInfo& line);
     // Appended; equal paths are merged when the references are written.
     void addTotallerNode(PFTotallerNodeRef node);
+    // A graphic object written as images, in the holder of its report
+    // (its position there is its image index).
+    void addImageObject(const RDReportDefinition* definition, PFFormattedReportObjectBase* object);
     // Kept contiguous per report: after the last instance of the same
     // report, else at the end.
     void addSubreportInstance(const PFSubreportPageInstance& instance);
@@ -214,6 +218,9 @@ public:
     int32_t totallerNodeCount() const { return static_cast<int32_t>(m_nodes.size()); }
     const PFTotallerNodeRef& totallerNodeAt(int32_t index) const { return m_nodes[static_cast<size_t>(index)]; }
     int32_t reportObjectCount(const RDReportDefinition* definition) const;
+    int32_t imageObjectCount(const RDReportDefinition* definition) const;
+    // The image objects of a report; empty for none.
+    const std::vector<PFFormattedReportObjectBase*>& imageObjects(const RDReportDefinition* definition) const;
     int32_t subreportInstanceCount() const { return static_cast<int32_t>(m_subreports.size()); }
     const PFSubreportPageInstance& subreportInstanceAt(int32_t index) const
     {
@@ -254,6 +261,11 @@ private:
     std::vector<RDLineInGridObjectInfo*> m_gridLines;
     std::vector<PFTotallerNodeRef> m_nodes;
     std::vector<PFSubreportPageInstance> m_subreports;
+    struct ImageHolder {
+        const RDReportDefinition* definition;
+        std::vector<PFFormattedReportObjectBase*> objects;
+    };
+    std::vector<ImageHolder> m_imageHolders;
     std::unordered_map<const void*, uint32_t> m_nodeIndex;
     bool m_nodesReduced = false;
     bool m_reduced = false;

@@ -54,7 +54,8 @@ bool epfWrittenOnPage(const PFFormattedReportObjectBase& object, uint32_t valueF
 
 // Every section and object that will be written registers what it uses
 // before anything is written.
-void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint32_t valueFormat, bool mainPage)
+void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint32_t valueFormat, bool mainPage,
+    const RDReportDefinition* definition)
 {
     const auto registerDrawing = [&](const PFFormattedDrawingObject* piece) {
         if (!piece)
@@ -91,6 +92,8 @@ void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint
             if (!epfWrittenOnPage(object, valueFormat))
                 continue;
             lists.addReportObject(object.reportObject);
+            if (dynamic_cast<PFPageImageSource*>(&object))
+                lists.addImageObject(definition, &object);
             lists.addObjectFormat(object.getObjectFormat());
             lists.addAdornment(object.getBorder());
             if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(&object))
@@ -229,7 +232,10 @@ uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& l
             ++runs;
             status = status ? status : archive.beginRecord(5, kWriterVersion, 1);
             status = status ? status : lists.writeIndex(archive, runs, 5, u"run");
-            status = status ? status : archive.writePackedWord(0u);
+            status = status ? status
+                            : lists.writeIndex(archive,
+                                  static_cast<uint32_t>(lists.imageObjectCount(instance.definition)), 5,
+                                  u"image objects");
             status = status ? status : archive.writePackedWord(static_cast<uint32_t>(instance.groupCount));
             status = status ? status : archive.endRecord();
             status = status ? status : lists.writeReportObjects(archive, instance.definition, request.writeDefinition);
@@ -267,11 +273,11 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     const bool allowPlaceholders = (placeholderOptions & PFPlaceHolder::AllowPlaceholders) != 0;
     const bool reportPartPage = allowPlaceholders && epfPlaceholdersOnPage(page);
 
-    epfRegisterPage(page, lists, settings.valueFormat, true);
+    epfRegisterPage(page, lists, settings.valueFormat, true, request.definition);
     for (const PFSubreportPageInstance& instance : request.subreports) {
         lists.addSubreportInstance(instance);
         if (instance.page)
-            epfRegisterPage(*instance.page, lists, settings.valueFormat, false);
+            epfRegisterPage(*instance.page, lists, settings.valueFormat, false, instance.definition);
     }
     if (const uint32_t status = epfEmptyRecord(archive, 1))
         return ReportError(kFrameFailed, status);
@@ -290,8 +296,9 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
 
     status = archive.beginRecord(3, kWriterVersion, 1);
     status = status ? status : archive.writePackedWord(0u);
-    // Charts, maps and pictures are not written as images yet.
-    status = status ? status : archive.writePackedWord(0u);
+    status = status ? status
+                    : lists.writeIndex(archive, static_cast<uint32_t>(lists.imageObjectCount(request.definition)), 3,
+                          u"image objects");
     status = status ? status : archive.writePackedWord(static_cast<uint32_t>(request.groupCount));
     status = status ? status : archive.endRecord();
     status = status ? status : lists.writeReportObjects(archive, request.definition, request.writeDefinition);
@@ -309,13 +316,18 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     status = status ? status : epfWriteSubreports(archive, lists, request, allowPlaceholders, runs);
     // An image group for the main report and for each run's report; images
     // are only written in the one format version the readers take, any
-    // other leaves them out.
-    for (uint32_t run = 0; !status && lists.imagesWritten() && run <= runs; ++run) {
-        status = archive.beginRecord(70, kWriterVersion, 1);
-        status = status ? status : lists.writeIndex(archive, run, 70, u"report");
-        status = status ? status : archive.endRecord();
-        status = status ? status : epfEmptyRecord(archive, 71);
+    // other leaves them out (the page is still written).
+    PFPageImageFlags imageFlags;
+    status = status ? status
+                    : PFWriteImageGroup(archive, lists, request.definition, 0, request.images, imageFlags);
+    uint32_t run = 0;
+    for (int32_t i = 0; !status && i < lists.subreportInstanceCount(); ++i) {
+        const RDReportDefinition* definition = lists.subreportInstanceAt(i).definition;
+        if (i != 0 && definition == lists.subreportInstanceAt(i - 1).definition)
+            continue;
+        status = PFWriteImageGroup(archive, lists, definition, ++run, request.images, imageFlags);
     }
+    (void)runs;
     status = status ? status : epfEmptyRecord(archive, 0);
     if (status)
         return ReportError(kPageFailed, status);
@@ -323,8 +335,8 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     result.isLastPage = lastPage;
     result.overflowMark = request.overflow ? 1 : 0;
     result.reportPartPage = reportPartPage ? 1 : 0;
-    result.imagesWritten = 0;
-    result.metafilesAsked = 0;
+    result.imagesWritten = imageFlags.bitmapWritten ? 1 : 0;
+    result.metafilesAsked = imageFlags.metafileWritten ? 1 : 0;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // record group per section, and the image groups.
 //
 // The output goes to a file descriptor or to a block the caller owns.
+#include "formatting/pages/PFEncapsulatedPageImages.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 
 #include <cstdint>
@@ -57,6 +58,8 @@ struct PFEncapsulatedPageRequest {
     // The in-place subreport instances on the page, in page order (until
     // the subreport objects register themselves, the caller lists them).
     std::vector<PFSubreportPageInstance> subreports;
+    // How images are rendered and cached.
+    PFPageImageSettings images;
     // Whether a report object is marked for the page (option 2 bit 0x08).
     bool (*isMarked)(const RDReportObject*) = nullptr;
     // Allocates the caller's block (tests make it fail); none: new.

@@ -1,0 +1,281 @@
+#include "formatting/pages/PFEncapsulatedPageImages.h"
+
+#include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "formatting/pages/PFFormattedReportObject.h"
+#include "formatting/pages/PFPagePicture.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/mfc/CDC.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint16_t kImageVersion = 0x550;
+constexpr uint32_t kImageFailed = 31557;
+
+// A twip value in 0.01 mm, to the nearest.
+int32_t epfHimetric(int32_t twips)
+{
+    const int64_t scaled = static_cast<int64_t>(twips) * 1000;
+    return static_cast<int32_t>(scaled >= 0 ? (scaled + 283) / 567 : (scaled - 283) / 567);
+}
+
+void epfPutLittle(std::vector<uint8_t>& out, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The DIB section packed as it lies in memory: the 40-byte header with its
+// image size completed, the colour table, the bits.
+uint32_t epfPackDib(HBITMAP bitmap, std::vector<uint8_t>& packed)
+{
+    DIBSECTION section{};
+    if (GetObjectW(bitmap, sizeof section, &section) != static_cast<int32_t>(sizeof section) || !section.dsBm.bmBits)
+        return ReportError(Status::MemoryFull);
+    BITMAPINFOHEADER header = section.dsBmih;
+    const uint32_t bits = header.biBitCount;
+    uint32_t colours = header.biClrUsed;
+    if (colours == 0)
+        colours = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
+    const int32_t height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    if (header.biSizeImage == 0)
+        header.biSizeImage = (bits * static_cast<uint32_t>(header.biWidth) + 31) / 32 * 4 * static_cast<uint32_t>(height);
+    std::vector<RGBQUAD> table(colours);
+    if (colours) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        if (!dc)
+            return ReportError(Status::MemoryFull);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const UINT read = GetDIBColorTable(dc, 0, colours, table.data());
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        // The palette of an 8-bit bitmap must be readable.
+        if (read == 0)
+            return ReportError(Status::MemoryFull);
+    }
+    try {
+        packed.assign(40 + 4 * colours + header.biSizeImage, 0);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    epfPutLittle(packed, 0, 40);
+    epfPutLittle(packed, 4, static_cast<uint32_t>(header.biWidth));
+    epfPutLittle(packed, 8, static_cast<uint32_t>(header.biHeight));
+    packed[12] = 1;
+    packed[14] = static_cast<uint8_t>(bits);
+    epfPutLittle(packed, 16, 0);
+    epfPutLittle(packed, 20, header.biSizeImage);
+    epfPutLittle(packed, 32, header.biClrUsed);
+    epfPutLittle(packed, 36, header.biClrImportant);
+    for (uint32_t i = 0; i < colours; ++i) {
+        packed[40 + 4 * i] = table[i].rgbBlue;
+        packed[40 + 4 * i + 1] = table[i].rgbGreen;
+        packed[40 + 4 * i + 2] = table[i].rgbRed;
+    }
+    std::memcpy(packed.data() + 40 + 4 * colours, section.dsBm.bmBits, header.biSizeImage);
+    return 0;
+}
+
+// Image bytes never carry a count, whatever the page's strings do.
+uint32_t epfWriteImageRecord(CSRecordArchive& archive, uint16_t tag, PFEncapsulatedPageLists& lists, uint32_t index,
+    const std::vector<uint8_t>& bytes)
+{
+    const uint16_t form = archive.getWriteStringForm();
+    archive.setWriteStringForm(0);
+    uint32_t status = archive.beginRecord(tag, kImageVersion, 4);
+    status = status ? status : lists.writeIndex(archive, index, tag, u"image index");
+    status = status ? status : archive.writeBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    status = status ? status : archive.endRecord();
+    archive.setWriteStringForm(form);
+    return status;
+}
+
+uint32_t epfWriteImageObject(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
+    PFFormattedReportObjectBase& object, uint32_t index, const PFPageImageSettings& settings, PFPageImageFlags& flags)
+{
+    auto* source = dynamic_cast<PFPageImageSource*>(&object);
+    if (!source || (object.width == 0 && object.height == 0))
+        return 0;
+    const bool split = object.continuesOnNextPage || object.continuedFromPreviousPage;
+    const uint32_t mode = lists.hasOption(source->imageOptionKey()) ? lists.getOption(source->imageOptionKey())
+                                                                     : PFImageMode::Both;
+    const bool metafile = PFWantsMetafile(mode, source->canDrawIntoMetafile());
+    if (metafile) {
+        flags.metafileWritten = true;
+        std::vector<uint8_t> bytes;
+        uint32_t status = PFRecordObjectMetafile(object, bytes);
+        status = status ? status : epfWriteImageRecord(archive, 106, lists, index, bytes);
+        if (status)
+            return status;
+    }
+    // A split object always gets a bitmap.
+    if (!split && !PFWantsBitmap(mode, source->canDrawIntoMetafile()))
+        return 0;
+    flags.bitmapWritten = true;
+    const uint32_t key = split || !settings.cache ? 0 : source->imageCacheKey();
+    if (key) {
+        if (const std::vector<uint8_t>* cached = settings.cache->find(key))
+            return epfWriteImageRecord(archive, 72, lists, index, *cached);
+    }
+    std::vector<uint8_t> packed;
+    bool own = false;
+    if (settings.keepColourDepth && !split && !source->isCropped())
+        own = source->supplyOwnBitmap(packed) && packed.size() >= 40;
+    if (!own) {
+        uint16_t num = 1, den = 1;
+        PFImageMagnification(settings.magnificationNumerator, settings.magnificationDenominator, num, den);
+        if (const uint32_t status = PFRenderObjectBitmap(object, num, den, !settings.keepColourDepth, packed))
+            return status;
+    }
+    if (const uint32_t status = epfWriteImageRecord(archive, 72, lists, index, packed))
+        return status;
+    if (key)
+        settings.cache->put(key, std::move(packed));
+    return 0;
+}
+
+} // namespace
+
+const std::vector<uint8_t>* PFPageImageCache::find(uint32_t key) const
+{
+    const auto found = m_bitmaps.find(key);
+    return found == m_bitmaps.end() ? nullptr : &found->second;
+}
+
+bool PFWantsMetafile(uint32_t mode, bool canDrawIntoMetafile)
+{
+    if (mode == PFImageMode::MetafileOnly)
+        return true;
+    return (mode == PFImageMode::Both || mode == PFImageMode::MetafileElseBitmap) && canDrawIntoMetafile;
+}
+
+bool PFWantsBitmap(uint32_t mode, bool canDrawIntoMetafile)
+{
+    if (mode == PFImageMode::BitmapOnly || mode == PFImageMode::Both)
+        return true;
+    return mode == PFImageMode::MetafileElseBitmap && !canDrawIntoMetafile;
+}
+
+void PFImageMagnification(uint16_t numerator, uint16_t denominator, uint16_t& num, uint16_t& den)
+{
+    num = 1;
+    den = 1;
+    if (numerator == 0 || denominator == 0 || denominator > numerator)
+        return;
+    if (static_cast<uint32_t>(numerator) * 10 / denominator > 125)
+        return;
+    num = numerator;
+    den = denominator;
+}
+
+uint32_t PFRenderObjectBitmap(PFFormattedReportObjectBase& object, uint16_t num, uint16_t den, bool reduce,
+    std::vector<uint8_t>& packed)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return ReportError(Status::MemoryFull);
+    CDC context;
+    context.Attach(dc);
+    uint32_t status = 0;
+    HBITMAP bitmap = nullptr;
+    {
+        CSPort port(&context, num, den);
+        const RECT pixels = port.mapRect(RECT{0, 0, object.width, object.height}, true);
+        const int32_t width = std::max<int32_t>(1, pixels.right - pixels.left);
+        const int32_t height = std::max<int32_t>(1, pixels.bottom - pixels.top);
+        status = PFPagePicture::CreateBitmap(width, height, bitmap);
+        if (!status) {
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            const RECT all{0, 0, width, height};
+            context.FillSolidRect(&all, 0xFFFFFF);
+            const POINT at = object.getPosition();
+            status = object.draw(port, nullptr, -at.x, -at.y, 1, 0);
+            object.setPosition(at);
+            SelectObject(dc, old);
+        }
+    }
+    context.Detach();
+    DeleteDC(dc);
+    if (status) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        return status;
+    }
+    if (reduce) {
+        HBITMAP reduced = nullptr;
+        status = PFPagePicture::QuantizeBitmap(bitmap, reduced);
+        DeleteObject(bitmap);
+        if (status)
+            return status;
+        bitmap = reduced;
+    }
+    status = epfPackDib(bitmap, packed);
+    DeleteObject(bitmap);
+    return status;
+}
+
+uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector<uint8_t>& bytes)
+{
+    const RECT frame{0, 0, epfHimetric(object.width), epfHimetric(object.height)};
+    static const char16_t description[] = u"Lumora Reports\0Generated Metafile\0";
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, description);
+    if (!dc)
+        return ReportError(Status::MemoryFull);
+    CDC context;
+    context.Attach(dc);
+    uint32_t status = 0;
+    {
+        CSPort port(&context);
+        const POINT at = object.getPosition();
+        status = object.draw(port, nullptr, -at.x, -at.y, 1, 0);
+        object.setPosition(at);
+    }
+    context.Detach();
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    if (!metafile)
+        return status ? status : ReportError(Status::MemoryFull);
+    if (!status) {
+        const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
+        try {
+            bytes.assign(size, 0);
+        } catch (const std::bad_alloc&) {
+            DeleteEnhMetaFile(metafile);
+            return ReportError(Status::MemoryFull);
+        }
+        if (size == 0 || GetEnhMetaFileBits(metafile, size, bytes.data()) != size)
+            status = ReportError(Status::MemoryFull);
+    }
+    DeleteEnhMetaFile(metafile);
+    return status;
+}
+
+uint32_t PFWriteImageGroup(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
+    const RDReportDefinition* definition, uint32_t ordinal, const PFPageImageSettings& settings,
+    PFPageImageFlags& flags)
+{
+    if (!lists.imagesWritten())
+        return 0;
+    uint32_t status = archive.beginRecord(70, kImageVersion, 1);
+    status = status ? status : lists.writeIndex(archive, ordinal, 70, u"report");
+    status = status ? status : archive.endRecord();
+    if (status)
+        return status;
+    const std::vector<PFFormattedReportObjectBase*>& objects = lists.imageObjects(definition);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (const uint32_t failed =
+                epfWriteImageObject(archive, lists, *objects[i], static_cast<uint32_t>(i), settings, flags))
+            return ReportError(kImageFailed, failed);
+    }
+    status = archive.beginRecord(71, kImageVersion, 0);
+    return status ? status : archive.endRecord();
+}
