@@ -144,6 +144,39 @@ uint32_t epfWriteImageObject(CSRecordArchive& archive, PFEncapsulatedPageLists& 
     return 0;
 }
 
+// The metafile's header in the reference port's logical units (twips):
+// the right and bottom of its bounds and the reference device's size,
+// and that size in millimetres, so that a reader places it without the
+// device it was recorded on.
+void epfEditMetafileHeader(std::vector<uint8_t>& bytes)
+{
+    ENHMETAHEADER header{};
+    if (bytes.size() < sizeof header)
+        return;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE)
+        return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return;
+    CDC context;
+    context.Attach(dc);
+    {
+        CSPort reference(&context);
+        const RECT bounds = reference.unmapRect(RECT{0, 0, header.rclBounds.right, header.rclBounds.bottom}, true);
+        const RECT device = reference.unmapRect(RECT{0, 0, header.szlDevice.cx, header.szlDevice.cy}, true);
+        header.rclBounds.right = bounds.right;
+        header.rclBounds.bottom = bounds.bottom;
+        header.szlDevice.cx = device.right;
+        header.szlDevice.cy = device.bottom;
+        header.szlMillimeters.cx = device.right * 10 / 567;
+        header.szlMillimeters.cy = device.bottom * 10 / 567;
+    }
+    context.Detach();
+    DeleteDC(dc);
+    std::memcpy(bytes.data(), &header, sizeof header);
+}
+
 } // namespace
 
 const std::vector<uint8_t>* PFPageImageCache::find(uint32_t key) const
@@ -254,6 +287,8 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
         }
         if (size == 0 || GetEnhMetaFileBits(metafile, size, bytes.data()) != size)
             status = ReportError(Status::MemoryFull);
+        else
+            epfEditMetafileHeader(bytes);
     }
     DeleteEnhMetaFile(metafile);
     return status;

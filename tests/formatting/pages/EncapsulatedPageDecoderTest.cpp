@@ -24,6 +24,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A graphic object the decoder sees as images.
+class DecodedImageProbe : public pagestest::ObjectProbe, public PFPageImageSource {
+public:
+    DecodedImageProbe(PFFormattedSection* section, RECT bounds) : ObjectProbe(nullptr, section, bounds) {}
+    uint16_t imageOptionKey() const override { return PFPageOption::MapImageMode; }
+    // Stands in for a picture object's record (69), whose fields the
+    // decoder leaves to the objects.
+    uint32_t writeToArchive(CSRecordArchive& archive, int32_t, int32_t) override
+    {
+        uint32_t status = archive.beginRecord(69, 0x550, 2);
+        status = status ? status : archive.writePackedLong(x);
+        return status ? status : archive.endRecord();
+    }
+};
+
 bool decoderAvailable()
 {
     return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER);
@@ -106,6 +121,7 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
     auto* probe = new pagestest::ObjectProbe(nullptr, section, RECT{0, 0, 500, 200});
     probe->placeholder = 1;
     ASSERT_EQ(section->addObject(probe), 0u);
+    ASSERT_EQ(section->addObject(new DecodedImageProbe(section, RECT{600, 0, 1000, 200})), 0u);
     uint16_t discard = 0;
     ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
     PFEncapsulatedPageRequest parts;
@@ -114,7 +130,9 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
     parts.printableHeight = 15000;
     const std::string placed = decode(page, parts, "placeholder", true);
     page->release();
-    EXPECT_NE(placed.find("46, 83, 47"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("46, 83, 69, 47"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("70, 106, 72, 71, 0]"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("\"images\": 1"), std::string::npos) << placed;
     EXPECT_NE(placed.find("\"page\": 3"), std::string::npos) << placed;
     // The report-part page flag (bit 3) of record 9.
     EXPECT_NE(placed.find("\"flags\": 8"), std::string::npos) << placed;

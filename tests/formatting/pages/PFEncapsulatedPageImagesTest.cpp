@@ -230,6 +230,26 @@ TEST_F(PageImagesTest, TheBitmapOpensWithAFileHeaderAndTheMetafileConverts)
     EXPECT_GT(fs::file_size(svg), 0u);
 }
 
+TEST_F(PageImagesTest, TheMetafileHeaderIsInTwipsOfTheReference)
+{
+    request.options[PFPageOption::ChartImageMode] = PFImageMode::MetafileOnly;
+    const std::vector<ImageRecord> group = images();
+    ASSERT_EQ(tagsOf(group), (std::vector<uint16_t>{70, 106, 71}));
+    const std::vector<uint8_t> emf(group[1].content.begin() + 1, group[1].content.end());
+    ASSERT_GE(emf.size(), 88u);
+    EXPECT_EQ(littleAt(emf, 0), 1u);
+    const auto boundsRight = static_cast<int32_t>(littleAt(emf, 16));
+    const auto boundsBottom = static_cast<int32_t>(littleAt(emf, 20));
+    // The object's 1440 × 720 twips, within a device pixel.
+    EXPECT_NEAR(boundsRight, 1440, 20);
+    EXPECT_NEAR(boundsBottom, 720, 20);
+    const auto deviceWidth = static_cast<int32_t>(littleAt(emf, 72));
+    const auto deviceHeight = static_cast<int32_t>(littleAt(emf, 76));
+    EXPECT_GT(deviceWidth, boundsRight);
+    EXPECT_EQ(static_cast<int32_t>(littleAt(emf, 80)), deviceWidth * 10 / 567);
+    EXPECT_EQ(static_cast<int32_t>(littleAt(emf, 84)), deviceHeight * 10 / 567);
+}
+
 TEST_F(PageImagesTest, MagnificationUpToTwelveAndAHalf)
 {
     struct Case {

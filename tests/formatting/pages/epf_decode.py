@@ -176,10 +176,39 @@ def decode_known(tag, f, wide):
         return out
     if tag in (11, 70):
         return {"index": f.packed_word()}
+    if tag == 72:
+        return decode_bitmap(f)
+    if tag == 106:
+        index = f.packed_word()
+        emf = f.take(len(f.data) - f.at)
+        if len(emf) < 88 or struct.unpack("<I", emf[:4])[0] != 1 or emf[40:44] != b" EMF":
+            raise Bad("record 106 holds no enhanced metafile")
+        if struct.unpack("<I", emf[48:52])[0] != len(emf):
+            raise Bad("the metafile's size is not the record's")
+        return {"index": index, "bytes": len(emf)}
     if tag == 83:
         return {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
                 "height": f.packed_value(), "name": f.string()}
     return None
+
+
+def decode_bitmap(f):
+    """Record 72: an image index and a packed bitmap of 40 + 4 x colours +
+    image size bytes, little-endian inside."""
+    index = f.packed_word()
+    dib = f.take(len(f.data) - f.at)
+    if len(dib) < 40:
+        raise Bad("record 72 bitmap header cut short")
+    size, width, height, planes, bits, compression, image = struct.unpack("<IiiHHII", dib[:24])
+    used = struct.unpack("<I", dib[32:36])[0]
+    if size != 40 or planes != 1:
+        raise Bad("record 72 bitmap header is not a 40-byte one")
+    colours = used or {1: 2, 4: 16, 8: 256}.get(bits, 0)
+    if image == 0:
+        image = (bits * width + 31) // 32 * 4 * abs(height)
+    if len(dib) != 40 + 4 * colours + image:
+        raise Bad("record 72 holds %d bytes, its bitmap %d" % (len(dib), 40 + 4 * colours + image))
+    return {"index": index, "width": width, "height": height, "bits": bits, "colours": colours}
 
 
 EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 47, 71, 74, 75, 89, 90}
