@@ -526,18 +526,25 @@ uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const
     }
     if (!origin)
         return 0;
-    uint32_t status = archive.beginRecord(94, kListsVersion, 2);
-    status = status ? status : archive.writeString(PFGroupPathText(origin->groupPath).GetString());
-    status = status ? status : archive.writeString(origin->groupName.GetString());
-    status = status ? status : writeIndex(archive, origin->drillDownLevel, 94, u"drill-down level");
-    status = status ? status : archive.writeString(origin->reportName.GetString());
-    status = status ? status : archive.writePackedLong(origin->containingPageNumber);
-    status = status ? status : archive.writeString(PFGroupPathText(origin->containingGroupPath).GetString());
-    status = status ? status : archive.writeString(origin->containingGroupName.GetString());
-    status = status ? status : archive.writePackedLong(origin->xOffset);
-    status = status ? status : archive.writePackedLong(origin->yOffset);
-    status = status ? status : archive.endRecord();
-    return epfWrap(kInstancesFailed, status);
+    return epfWrap(kInstancesFailed, writeOriginRecord(archive, 94, *origin));
+}
+
+uint32_t PFEncapsulatedPageLists::writeOriginRecord(CSRecordArchive& archive, uint16_t tag, const PFPageOrigin& origin) const
+{
+    uint32_t status = archive.beginRecord(tag, kListsVersion, 2);
+    status = status ? status : archive.writeString(PFGroupPathText(origin.groupPath).GetString());
+    status = status ? status : archive.writeString(origin.groupName.GetString());
+    if (!status && origin.drillDownLevel > kLargestPackedIndex)
+        status = ReportError(Status::NotSupported, 0,
+            CString(u"Record ") + epfDecimal(tag) + u", drill-down level: does not fit a packed word");
+    status = status ? status : archive.writePackedWord(origin.drillDownLevel);
+    status = status ? status : archive.writeString(origin.reportName.GetString());
+    status = status ? status : archive.writePackedLong(origin.containingPageNumber);
+    status = status ? status : archive.writeString(PFGroupPathText(origin.containingGroupPath).GetString());
+    status = status ? status : archive.writeString(origin.containingGroupName.GetString());
+    status = status ? status : archive.writePackedLong(origin.xOffset);
+    status = status ? status : archive.writePackedLong(origin.yOffset);
+    return status ? status : archive.endRecord();
 }
 
 uint32_t PFEncapsulatedPageLists::writePageOrigin(CSRecordArchive& archive, const PFPageOrigin* origin) const
@@ -549,6 +556,11 @@ uint32_t PFEncapsulatedPageLists::writePageOrigin(CSRecordArchive& archive, cons
     if (origin->keepProcessAndTime) {
         processId = static_cast<uint32_t>(getpid());
         time = epfTimeStamp();
+    }
+    // A page origin of kind 404 is also written under that tag first.
+    if (origin->kind == 404) {
+        if (const uint32_t status = writeOriginRecord(archive, 404, *origin))
+            return epfWrap(kOriginFailed, status);
     }
     uint32_t status = archive.beginRecord(origin->kind == 404 ? 405 : 105, kListsVersion, 2);
     status = status ? status : archive.writePackedWord(origin->number);

@@ -233,6 +233,8 @@ private:
         std::vector<const T*> entries;
         std::unordered_map<const void*, uint32_t> index;
     };
+    // Record 94 or 404 of the origin.
+    [[nodiscard]] uint32_t writeOriginRecord(CSRecordArchive& archive, uint16_t tag, const PFPageOrigin& origin) const;
     uint32_t lookUp(const std::unordered_map<const void*, uint32_t>& map, const void* key, uint16_t record,
         const char16_t* field, const char16_t* what);
 

@@ -132,6 +132,11 @@ TEST_F(EncapsulatedPageTest, ARecordOfAnyOriginCarriesItsGroupPathAsText)
     const std::vector<uint16_t> head = {1, 82, 81, 94, 105, 2};
     EXPECT_TRUE(std::equal(head.begin(), head.end(), tags.begin()));
     EXPECT_TRUE(epfContains(result, {'2', '-', '5', 0}));
+    origin.kind = 404;
+    const PFEncapsulatedPageResult both = write(nullptr);
+    const std::vector<uint16_t> bothTags = epfTagsOf(epfRecordsOf(both.block.get(), both.size));
+    const std::vector<uint16_t> bothHead = {1, 82, 81, 94, 404, 405, 2};
+    EXPECT_TRUE(std::equal(bothHead.begin(), bothHead.end(), bothTags.begin()));
     EXPECT_EQ(PFGroupPathText({}), CString());
     EXPECT_EQ(PFGroupPathText({-1, 40000}), CString(u"-1-40000"));
 }
