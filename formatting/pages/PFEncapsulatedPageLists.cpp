@@ -68,9 +68,10 @@ bool epfSameSectionOptions(const RDSectionOptionsInstance& a, const RDSectionOpt
 // Each registered pointer gets the index of the first equal entry; the
 // list keeps the distinct entries in first-use order.
 template <class T, class Equal>
-void epfReduceList(std::vector<const T*>& list, std::unordered_map<const void*, uint32_t>& index, Equal equal)
+void epfReduceList(const std::vector<const T*>& list, std::vector<const T*>& distinct,
+    std::unordered_map<const void*, uint32_t>& index, Equal equal)
 {
-    std::vector<const T*> distinct;
+    distinct.clear();
     index.clear();
     for (const T* entry : list) {
         uint32_t found = static_cast<uint32_t>(distinct.size());
@@ -84,7 +85,6 @@ void epfReduceList(std::vector<const T*>& list, std::unordered_map<const void*, 
             distinct.push_back(entry);
         index.emplace(entry, found);
     }
-    list = std::move(distinct);
 }
 
 template <class T>
@@ -149,17 +149,21 @@ void PFEncapsulatedPageLists::copyOptions(const std::map<uint16_t, uint32_t>& op
 void PFEncapsulatedPageLists::addFontColour(const RDFontColourInstance* fontColour)
 {
     epfAppendOnce(m_fontColours, fontColour);
+    m_reduced = false;
 }
 
 void PFEncapsulatedPageLists::addFieldFormat(const RDUseCountedFormat* format)
 {
-    if (format && dynamic_cast<const RDFieldFormatInstance*>(format))
-        epfAppendOnce(m_fieldFormats, format);
+    if (!format || !dynamic_cast<const RDFieldFormatInstance*>(format))
+        return;
+    epfAppendOnce(m_fieldFormats, format);
+    m_reduced = false;
 }
 
 void PFEncapsulatedPageLists::addObjectFormat(const RDReportObjectFormatInstance* format)
 {
     epfAppendOnce(m_objectFormats, format);
+    m_reduced = false;
     if (format)
         addCssClass(format->getCssClass());
 }
@@ -167,11 +171,13 @@ void PFEncapsulatedPageLists::addObjectFormat(const RDReportObjectFormatInstance
 void PFEncapsulatedPageLists::addAdornment(const RDAdornmentTypeInstance* adornment)
 {
     epfAppendOnce(m_adornments, adornment);
+    m_reduced = false;
 }
 
 void PFEncapsulatedPageLists::addSectionOptions(const RDSectionOptionsInstance* options)
 {
     epfAppendOnce(m_sectionOptions, options);
+    m_reduced = false;
     if (options)
         addCssClass(options->cssClass);
 }
@@ -293,12 +299,12 @@ uint32_t PFEncapsulatedPageLists::subreportInstanceIndex(const void* instance)
 
 void PFEncapsulatedPageLists::reduce()
 {
-    epfReduceList(m_objectFormats, m_objectFormatIndex, epfSameObjectFormat);
-    epfReduceList(m_fontColours, m_fontColourIndex,
+    epfReduceList(m_objectFormats, m_distinctObjectFormats, m_objectFormatIndex, epfSameObjectFormat);
+    epfReduceList(m_fontColours, m_distinctFontColours, m_fontColourIndex,
         [](const RDFontColourInstance& a, const RDFontColourInstance& b) { return a.hasSameValues(b); });
-    epfReduceList(m_adornments, m_adornmentIndex,
+    epfReduceList(m_adornments, m_distinctAdornments, m_adornmentIndex,
         [](const RDAdornmentTypeInstance& a, const RDAdornmentTypeInstance& b) { return a.hasSameValues(b); });
-    epfReduceList(m_sectionOptions, m_sectionOptionsIndex, epfSameSectionOptions);
+    epfReduceList(m_sectionOptions, m_distinctSectionOptions, m_sectionOptionsIndex, epfSameSectionOptions);
     // Field formats are never merged: each keeps its own position.
     m_fieldFormatIndex.clear();
     for (size_t i = 0; i < m_fieldFormats.size(); ++i)
@@ -493,11 +499,11 @@ uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const
                 return epfWrap(kInstancesFailed, status);
         }
     }
-    for (const RDReportObjectFormatInstance* format : m_objectFormats) {
+    for (const RDReportObjectFormatInstance* format : m_distinctObjectFormats) {
         if (const uint32_t status = format->writePageRecord(archive, &m_cssClasses))
             return epfWrap(kInstancesFailed, status);
     }
-    for (const RDFontColourInstance* fontColour : m_fontColours) {
+    for (const RDFontColourInstance* fontColour : m_distinctFontColours) {
         if (const uint32_t status = fontColour->writePageRecord(archive))
             return epfWrap(kInstancesFailed, status);
     }
@@ -507,7 +513,7 @@ uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const
         if (const uint32_t status = holder ? holder->writePageRecord(archive, allSubFormats) : 0)
             return epfWrap(kInstancesFailed, status);
     }
-    for (const RDAdornmentTypeInstance* adornment : m_adornments) {
+    for (const RDAdornmentTypeInstance* adornment : m_distinctAdornments) {
         if (const uint32_t status = adornment->writePageRecord(archive))
             return epfWrap(kInstancesFailed, status);
     }
@@ -516,7 +522,7 @@ uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const
         if (!strings.add(text))
             return ReportError(kInstancesFailed, ReportError(Status::MemoryFull));
     }
-    for (const RDSectionOptionsInstance* options : m_sectionOptions) {
+    for (const RDSectionOptionsInstance* options : m_distinctSectionOptions) {
         if (const uint32_t status = options->writePageRecord(archive, strings))
             return epfWrap(kInstancesFailed, status);
     }

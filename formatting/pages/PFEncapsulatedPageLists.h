@@ -157,7 +157,7 @@ public:
     // report, else at the end.
     void addSubreportInstance(const PFSubreportPageInstance& instance);
 
-    // ---- reduction to distinct entries (each list once) ----
+    // ---- reduction to distinct entries; again after later registrations ----
     void reduce();
 
     // ---- indexes (PFObjectRecordIndexes); a failure is left behind ----
@@ -209,10 +209,12 @@ public:
     // Merges equal paths, then records 74, 76 each, 75.
     [[nodiscard]] uint32_t writeTotallerNodes(CSRecordArchive& archive);
 
-    int32_t fontColourCount() const { return static_cast<int32_t>(m_fontColours.size()); }
-    int32_t objectFormatCount() const { return static_cast<int32_t>(m_objectFormats.size()); }
-    int32_t adornmentCount() const { return static_cast<int32_t>(m_adornments.size()); }
-    int32_t sectionOptionsCount() const { return static_cast<int32_t>(m_sectionOptions.size()); }
+    // The distinct entries (reduced first when something was registered
+    // since).
+    int32_t fontColourCount() { return distinctCount(m_distinctFontColours); }
+    int32_t objectFormatCount() { return distinctCount(m_distinctObjectFormats); }
+    int32_t adornmentCount() { return distinctCount(m_distinctAdornments); }
+    int32_t sectionOptionsCount() { return distinctCount(m_distinctSectionOptions); }
     int32_t fieldFormatCount() const { return static_cast<int32_t>(m_fieldFormats.size()); }
     int32_t cssClassCount() const { return static_cast<int32_t>(m_cssClasses.size()); }
     int32_t totallerNodeCount() const { return static_cast<int32_t>(m_nodes.size()); }
@@ -228,13 +230,15 @@ public:
     }
 
 private:
-    template <class T>
-    struct Reduced {
-        std::vector<const T*> entries;
-        std::unordered_map<const void*, uint32_t> index;
-    };
     // Record 94 or 404 of the origin.
     [[nodiscard]] uint32_t writeOriginRecord(CSRecordArchive& archive, uint16_t tag, const PFPageOrigin& origin) const;
+    template <class T>
+    int32_t distinctCount(const std::vector<const T*>& distinct)
+    {
+        if (!m_reduced)
+            reduce();
+        return static_cast<int32_t>(distinct.size());
+    }
     uint32_t lookUp(const std::unordered_map<const void*, uint32_t>& map, const void* key, uint16_t record,
         const char16_t* field, const char16_t* what);
 
@@ -243,6 +247,11 @@ private:
     std::vector<const RDReportObjectFormatInstance*> m_objectFormats;
     std::vector<const RDAdornmentTypeInstance*> m_adornments;
     std::vector<const RDSectionOptionsInstance*> m_sectionOptions;
+    // The registered entries above, reduced.
+    std::vector<const RDFontColourInstance*> m_distinctFontColours;
+    std::vector<const RDReportObjectFormatInstance*> m_distinctObjectFormats;
+    std::vector<const RDAdornmentTypeInstance*> m_distinctAdornments;
+    std::vector<const RDSectionOptionsInstance*> m_distinctSectionOptions;
     std::vector<const RDUseCountedFormat*> m_fieldFormats;
     std::unordered_map<const void*, uint32_t> m_fontColourIndex;
     std::unordered_map<const void*, uint32_t> m_objectFormatIndex;

@@ -251,6 +251,13 @@ TEST_F(SharedListsTest, EqualFontColoursShareOneRecord)
     EXPECT_EQ(lists.fontColourIndex(&other), 1u);
     EXPECT_EQ(lists.takeFailure(), 0u);
     ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
+    // Reduced again, every user keeps its index; a later one joins.
+    EXPECT_EQ(lists.fontColourIndex(&second), 0u);
+    RDFontColourInstance late(nullptr, 0x445566);
+    lists.addFontColour(&late);
+    EXPECT_EQ(lists.fontColourIndex(&late), 1u);
+    EXPECT_EQ(lists.fontColourCount(), 2);
+    EXPECT_EQ(lists.takeFailure(), 0u);
     const std::vector<uint16_t> expected = {13, 13};
     EXPECT_EQ(tagsWritten(), expected);
 }
