@@ -1,21 +1,25 @@
 #include "formatting/pages/PFEncapsulatedPageImages.h"
 
 #include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFPagePicture.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "objects/pictures/PictureCropScale.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CDC.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -100,26 +104,73 @@ uint32_t epfWriteImageRecord(CSRecordArchive& archive, uint16_t tag, PFEncapsula
     return status;
 }
 
+// The picture objects of the page answer for their images through this.
+class EpfPictureImageSource : public PFPageImageSource {
+public:
+    explicit EpfPictureImageSource(PFFormattedGraphicObject& picture) : m_picture(picture) {}
+    uint16_t imageOptionKey() const override { return m_picture.getImageOptionKey(); }
+    bool canDrawIntoMetafile() const override { return m_picture.canDrawIntoMetafile(); }
+    bool isCropped() const override
+    {
+        const PictureCropScale* crop = m_picture.getCropScale();
+        return crop && crop->hasCropping();
+    }
+    bool supplyOwnBitmap(std::vector<uint8_t>& bitmap) override
+    {
+        HGLOBAL block = nullptr;
+        if (!m_picture.canSupplyOwnBitmap() || m_picture.supplyOwnBitmap(block) != 0 || !block)
+            return false;
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        const size_t size = GlobalSize(block);
+        bool made = false;
+        if (bytes) {
+            try {
+                bitmap.assign(bytes, bytes + size);
+                made = true;
+            } catch (const std::bad_alloc&) {
+            }
+            GlobalUnlock(block);
+        }
+        GlobalFree(block);
+        return made;
+    }
+
+private:
+    PFFormattedGraphicObject& m_picture;
+};
+
 uint32_t epfWriteImageObject(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
     PFFormattedReportObjectBase& object, uint32_t index, const PFPageImageSettings& settings, PFPageImageFlags& flags)
 {
-    auto* source = dynamic_cast<PFPageImageSource*>(&object);
+    auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object);
+    std::optional<EpfPictureImageSource> pictureSource;
+    if (picture)
+        pictureSource.emplace(*picture);
+    PFPageImageSource* source = picture ? &*pictureSource : dynamic_cast<PFPageImageSource*>(&object);
     if (!source || (object.width == 0 && object.height == 0))
+        return 0;
+    // A picture whose natural size has no extent has nothing to show.
+    SIZE natural{};
+    if (picture && picture->getNaturalSize(natural) && (natural.cx == 0 || natural.cy == 0))
         return 0;
     const bool split = object.continuesOnNextPage || object.continuedFromPreviousPage;
     const uint32_t mode = lists.hasOption(source->imageOptionKey()) ? lists.getOption(source->imageOptionKey())
-                                                                     : PFImageMode::Both;
-    const bool metafile = PFWantsMetafile(mode, source->canDrawIntoMetafile());
+                                                                     : PFImageModes::Default;
+    const bool metafile = PFImageModes::wantsMetafile(mode, source->canDrawIntoMetafile());
     if (metafile) {
         flags.metafileWritten = true;
         std::vector<uint8_t> bytes;
+        if (picture)
+            picture->drawingIntoMetafile = 1;
         uint32_t status = PFRecordObjectMetafile(object, bytes);
+        if (picture)
+            picture->drawingIntoMetafile = 0;
         status = status ? status : epfWriteImageRecord(archive, 106, lists, index, bytes);
         if (status)
             return status;
     }
     // A split object always gets a bitmap.
-    if (!split && !PFWantsBitmap(mode, source->canDrawIntoMetafile()))
+    if (!split && !PFImageModes::wantsBitmap(mode, source->canDrawIntoMetafile()))
         return 0;
     flags.bitmapWritten = true;
     const uint32_t key = split || !settings.cache ? 0 : source->imageCacheKey();
@@ -183,20 +234,6 @@ const std::vector<uint8_t>* PFPageImageCache::find(uint32_t key) const
 {
     const auto found = m_bitmaps.find(key);
     return found == m_bitmaps.end() ? nullptr : &found->second;
-}
-
-bool PFWantsMetafile(uint32_t mode, bool canDrawIntoMetafile)
-{
-    if (mode == PFImageMode::MetafileOnly)
-        return true;
-    return (mode == PFImageMode::Both || mode == PFImageMode::MetafileElseBitmap) && canDrawIntoMetafile;
-}
-
-bool PFWantsBitmap(uint32_t mode, bool canDrawIntoMetafile)
-{
-    if (mode == PFImageMode::BitmapOnly || mode == PFImageMode::Both)
-        return true;
-    return mode == PFImageMode::MetafileElseBitmap && !canDrawIntoMetafile;
 }
 
 void PFImageMagnification(uint16_t numerator, uint16_t denominator, uint16_t& num, uint16_t& den)

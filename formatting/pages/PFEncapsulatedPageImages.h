@@ -1,8 +1,8 @@
 #pragma once
-// The image records of an encapsulated page: for each graphic object that
-// registered as an image, an enhanced metafile (record 106, recorded by the
+// The image records of an encapsulated page: for each picture object, and
+// each other graphic object that registered as an image, an enhanced metafile (record 106, recorded by the
 // drawing layer), a packed device-independent bitmap (record 72), or both,
-// as the object's image mode asks, in one group (70 … 71) per report.
+// as the object's image mode asks (PFImageModes), in one group (70 … 71) per report.
 //
 // A bitmap is the object drawn into a 24-bit picture (magnified up to
 // 12.5 times when asked) and reduced to at most 236 colours, unless the
@@ -34,15 +34,6 @@ public:
     virtual bool isCropped() const { return false; }
 };
 
-// Image modes of the option keys 4 to 7.
-namespace PFImageMode {
-constexpr uint32_t BitmapOnly = 1;
-constexpr uint32_t MetafileOnly = 2;
-// Also when the option is absent.
-constexpr uint32_t Both = 3;
-constexpr uint32_t MetafileElseBitmap = 4;
-} // namespace PFImageMode
-
 // Packed bitmaps of cached pictures by key, owned.
 class PFPageImageCache {
 public:
@@ -70,9 +61,6 @@ struct PFPageImageFlags {
     bool metafileWritten = false;
 };
 
-// Whether the object wants a metafile or a bitmap under `mode`.
-bool PFWantsMetafile(uint32_t mode, bool canDrawIntoMetafile);
-bool PFWantsBitmap(uint32_t mode, bool canDrawIntoMetafile);
 // The magnification in force (1/1 unless the pair is valid).
 void PFImageMagnification(uint16_t numerator, uint16_t denominator, uint16_t& num, uint16_t& den);
 

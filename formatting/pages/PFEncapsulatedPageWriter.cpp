@@ -5,6 +5,7 @@
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFLineAndBoxFormatter.h"
+#include "formatting/pictures/PFFormattedPictureObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -92,8 +93,13 @@ void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint
             if (!epfWrittenOnPage(object, valueFormat))
                 continue;
             lists.addReportObject(object.reportObject);
-            if (dynamic_cast<PFPageImageSource*>(&object))
+            if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object)) {
+                // A picture's record carries its image index.
+                lists.addImageObject(definition, picture);
+                picture->setImageIndex(static_cast<uint32_t>(lists.imageObjectCount(definition) - 1));
+            } else if (dynamic_cast<PFPageImageSource*>(&object)) {
                 lists.addImageObject(definition, &object);
+            }
             lists.addObjectFormat(object.getObjectFormat());
             lists.addAdornment(object.getBorder());
             if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(&object))

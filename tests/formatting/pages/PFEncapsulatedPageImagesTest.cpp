@@ -7,6 +7,7 @@
 
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pictures/PFFormattedPictureObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/utilities/RunProgram.h"
 #include "report/sections/RDSection.h"
@@ -232,7 +233,7 @@ TEST_F(PageImagesTest, TheBitmapOpensWithAFileHeaderAndTheMetafileConverts)
 
 TEST_F(PageImagesTest, TheMetafileHeaderIsInTwipsOfTheReference)
 {
-    request.options[PFPageOption::ChartImageMode] = PFImageMode::MetafileOnly;
+    request.options[PFPageOption::ChartImageMode] = PFImageModes::MetafileOnly;
     const std::vector<ImageRecord> group = images();
     ASSERT_EQ(tagsOf(group), (std::vector<uint16_t>{70, 106, 71}));
     const std::vector<uint8_t> emf(group[1].content.begin() + 1, group[1].content.end());
@@ -262,7 +263,7 @@ TEST_F(PageImagesTest, MagnificationUpToTwelveAndAHalf)
         EXPECT_EQ(num, c.num) << c.numerator << "/" << c.denominator;
         EXPECT_EQ(den, c.den) << c.numerator << "/" << c.denominator;
     }
-    request.options[PFPageOption::ChartImageMode] = PFImageMode::BitmapOnly;
+    request.options[PFPageOption::ChartImageMode] = PFImageModes::BitmapOnly;
     const uint32_t plain = littleAt(bitmapOf(images()[1]), 4);
     request.images.magnificationNumerator = 5;
     request.images.magnificationDenominator = 2;
@@ -272,7 +273,7 @@ TEST_F(PageImagesTest, MagnificationUpToTwelveAndAHalf)
 
 TEST_F(PageImagesTest, KeptColourDepthTakesTheObjectsOwnBitmapOrRendersInFull)
 {
-    request.options[PFPageOption::ChartImageMode] = PFImageMode::BitmapOnly;
+    request.options[PFPageOption::ChartImageMode] = PFImageModes::BitmapOnly;
     request.images.keepColourDepth = true;
     EXPECT_EQ(bitmapOf(images()[1])[14], 24);
     m_probe->own.assign(44, 7);
@@ -287,7 +288,7 @@ TEST_F(PageImagesTest, ACachedPictureIsWrittenFromTheCache)
 {
     PFPageImageCache cache;
     request.images.cache = &cache;
-    request.options[PFPageOption::ChartImageMode] = PFImageMode::BitmapOnly;
+    request.options[PFPageOption::ChartImageMode] = PFImageModes::BitmapOnly;
     m_probe->cacheKey = 7;
     const std::vector<uint8_t> first = bitmapOf(images()[1]);
     ASSERT_EQ(cache.size(), 1u);
