@@ -62,7 +62,8 @@ struct PFEncapsulatedPageRequest {
     PFPageImageSettings images;
     // Whether a report object is marked for the page (option 2 bit 0x08).
     bool (*isMarked)(const RDReportObject*) = nullptr;
-    // Allocates the caller's block (tests make it fail); none: new.
+    // Allocates the caller's block with new[] (the result owns it; tests
+    // make it fail); none: new[].
     std::function<uint8_t*(uint32_t)> allocateBlock;
 };
 
