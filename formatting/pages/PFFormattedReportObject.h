@@ -33,6 +33,13 @@ public:
     PFFormattedReportObjectState(RDReportObject* object, int32_t shown) : reportObject(object), heightShown(shown) {}
     // What a family adds to resume; the base has nothing to do.
     virtual void resume(uint32_t) {}
+    // Takes over what a newer state of the same object carries when the
+    // start record of a page is merged with a newer one; the base keeps
+    // its own.
+    virtual void copyFrom(const PFFormattedReportObjectState& other) { (void)other; }
+    // The start record of an in-place subreport's own page that this state
+    // continues; none for the other families.
+    virtual PFPageStartInfo* getSubreportStartInfo() const { return nullptr; }
 
     // The key by which the next page finds the state; not owned.
     RDReportObject* reportObject;
