@@ -222,6 +222,14 @@ public:
     int32_t horizontalPageWidth;
     // The record number of the section placed last.
     uint32_t recordNumber = 0;
+    // Formatted while the total page count was not known yet: a request
+    // that needs the final count formats it again.
+    uint16_t provisionalTotals = 0;
+    // Formatted in the alternate content mode.
+    uint16_t alternateContent = 0;
+    // Holds an object whose content is fetched again when the page is
+    // asked for anew.
+    uint16_t needsRefresh = 0;
 
 private:
     // The y at which placing would put the printed section after `last`,
