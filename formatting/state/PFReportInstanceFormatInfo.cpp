@@ -218,6 +218,7 @@ void PFReportInstanceFormatInfo::restartFromPage(uint32_t pageNumber)
             root->setPrintTime(GetCurrentTimeSeconds(), false);
         }
     }
+    m_reportFormatInfo.reset();
 }
 
 bool PFReportInstanceFormatInfo::startNewPassIfDue()

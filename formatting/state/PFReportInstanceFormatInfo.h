@@ -6,6 +6,7 @@
 // keeps per object. Page formatters live for one request; everything that
 // must outlive it is here. The document knows it through its format-info
 // seam; InstallReportInstanceFormatInfos puts its maker in place.
+#include "formatting/state/PFReportFormatInfo.h"
 #include "foundation/containers/CSMapPtrToPtr.h"
 #include "report/document/PFFormatInfo.h"
 
@@ -90,8 +91,8 @@ public:
     [[nodiscard]] uint32_t getCachedPage(uint32_t pageNumber, PFFormattedPage*& page, bool keepRefreshPages,
         bool acceptProvisionalTotals, bool requireAlternateContent);
     // Frees the encapsulation blocks, drops the pages of `pageNumber` and
-    // later and, from page 1, stamps the print date and time on a root
-    // document that has none.
+    // later, from page 1 stamps the print date and time on a root document
+    // that has none, and throws the section and object infos away.
     void restartFromPage(uint32_t pageNumber);
 
     // ---- formatting passes ----
@@ -104,6 +105,8 @@ public:
     bool overrideShows(const RDAreaPair& areaPair) const;
     void setOverrideShowAreas(const RDAreaPair& areaPair, bool on);
     const PFOverrideShowAreasInfo* getOverrideShowAreas() const { return m_override.get(); }
+
+    PFReportFormatInfo& getReportFormatInfo() { return m_reportFormatInfo; }
 
     // The groups of the document's report; 0 without a definition.
     int32_t getGroupCount() const;
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<PFPageStartInfoManager> m_pageStarts;
     std::unique_ptr<PFFormattedPageManager> m_pages;
     std::unique_ptr<PFOverrideShowAreasInfo> m_override;
+    PFReportFormatInfo m_reportFormatInfo;
     uint16_t m_newPassOnFirstPage = 1;
     CSMapPtrToPtr m_encapsulationBlocks{10};
 };

@@ -1,0 +1,190 @@
+#include "formatting/state/PFReportFormatInfo.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+
+#include <algorithm>
+#include <new>
+
+PFReportObjectInfo::PFReportObjectInfo(RDReportObject& reportObject)
+    : object(&reportObject), bounds(reportObject.getBounds()), outerBounds(reportObject.getOuterBounds())
+{
+    formatVaries = reportObject.hasGeometryConditionFormula() ? 1 : 0;
+    hasConditionFormulas = formatVaries;
+    canGrow = reportObject.isGrowable() ? 1 : 0;
+    spanTop = outerBounds.top;
+    spanBottom = outerBounds.bottom;
+    outerHeight = outerBounds.bottom - outerBounds.top;
+}
+
+bool PFReportObjectAndFormat::isLessThan(const CSSortableObject*) const
+{
+    return false;
+}
+
+bool PFSortedReportObjectAndFormat::isLessThan(const CSSortableObject* other) const
+{
+    const auto* item = dynamic_cast<const PFReportObjectAndFormat*>(other);
+    if (!item || item == this)
+        return false;
+    const bool mine = info->sizeCanVary();
+    const bool theirs = item->info->sizeCanVary();
+    if (mine != theirs)
+        return mine;
+    return info->spanBottom > item->info->spanBottom;
+}
+
+uint32_t PFReportObjectAndFormatList::insertSorted(std::unique_ptr<PFReportObjectAndFormat> item)
+{
+    const auto at = std::upper_bound(m_items.begin(), m_items.end(), item,
+        [](const std::unique_ptr<PFReportObjectAndFormat>& a, const std::unique_ptr<PFReportObjectAndFormat>& b) {
+            return a->isLessThan(b.get());
+        });
+    try {
+        m_items.insert(at, std::move(item));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+uint32_t PFSectionInfo::build()
+{
+    try {
+        for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+            RDReportObject* object = section->getObject(i);
+            if (!object || object->isDrawingObject())
+                continue;
+            if (object->isSubreportObject())
+                m_subreports.push_back(object);
+            m_objectInfos.push_back(std::make_unique<PFReportObjectInfo>(*object));
+            PFReportObjectInfo& info = *m_objectInfos.back();
+            if (info.canGrow)
+                hasGrowableObjects = 1;
+            if (const uint32_t status = m_inOrder.insertSorted(std::make_unique<PFReportObjectAndFormat>(info)))
+                return status;
+            if (const uint32_t status = m_sorted.insertSorted(std::make_unique<PFSortedReportObjectAndFormat>(info)))
+                return status;
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    const RDSectionOptions& options = section->getSectionOptions();
+    keepTogether = options.keepTogether ? 1 : 0;
+    suppressIfBlank = options.suppressBlankSection ? 1 : 0;
+    return 0;
+}
+
+PFSectionInfo* PFReportFormatInfo::findSectionInfo(const RDSection* section) const
+{
+    for (const auto& info : m_sections)
+        if (info->isFor(section))
+            return info.get();
+    return nullptr;
+}
+
+PFAreaFormatInfo* PFReportFormatInfo::findOrCreateAreaInfo(RDAreaPair& areaPair, uint32_t& status)
+{
+    status = 0;
+    for (const auto& info : m_areas)
+        if (info->areaPair == &areaPair)
+            return info.get();
+    const size_t sectionsBefore = m_sections.size();
+    try {
+        auto area = std::make_unique<PFAreaFormatInfo>(areaPair);
+        for (bool header : {true, false}) {
+            const RDArea* part = areaPair.getArea(header);
+            for (int32_t i = 0; part && i < part->getSectionCount(); ++i) {
+                RDSection* section = part->getSection(i);
+                if (!section)
+                    continue;
+                auto info = std::make_unique<PFSectionInfo>(*section);
+                if ((status = info->build()) != 0) {
+                    m_sections.resize(sectionsBefore);
+                    return nullptr;
+                }
+                area->sections.push_back(info.get());
+                m_sections.push_back(std::move(info));
+            }
+        }
+        m_areas.push_back(std::move(area));
+    } catch (const std::bad_alloc&) {
+        m_sections.resize(sectionsBefore);
+        status = ReportError(Status::MemoryFull);
+        return nullptr;
+    }
+    return m_areas.back().get();
+}
+
+PFSectionInfo* PFReportFormatInfo::findOrCreateSectionInfo(RDSection& section, uint32_t& status)
+{
+    status = 0;
+    if (PFSectionInfo* info = findSectionInfo(&section))
+        return info;
+    RDAreaPair* pair = section.getAreaPair();
+    if (!pair)
+        return nullptr;
+    if (!findOrCreateAreaInfo(*pair, status))
+        return nullptr;
+    return findSectionInfo(&section);
+}
+
+void PFReportFormatInfo::buildDrawingLists(const RDReportDefinition& definition)
+{
+    if (m_drawingListsBuilt)
+        return;
+    m_lines.clear();
+    m_boxes.clear();
+    try {
+        for (int32_t p = 0; p < definition.getAreaPairCount(); ++p) {
+            const RDAreaPair* pair = definition.getAreaPair(p);
+            for (bool header : {true, false}) {
+                const RDArea* area = pair ? pair->getArea(header) : nullptr;
+                for (int32_t s = 0; area && s < area->getSectionCount(); ++s) {
+                    const RDSection* section = area->getSection(s);
+                    for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+                        RDReportObject* object = section->getObject(o);
+                        if (object && object->isLineObject())
+                            m_lines.push_back(object);
+                        else if (object && object->isBoxObject())
+                            m_boxes.push_back(object);
+                    }
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // Without memory the page draws no lines and boxes across sections;
+        // the next request tries again.
+        m_lines.clear();
+        m_boxes.clear();
+        return;
+    }
+    m_drawingListsBuilt = 1;
+}
+
+const std::vector<RDReportObject*>& PFReportFormatInfo::getLineObjects(const RDReportDefinition& definition)
+{
+    buildDrawingLists(definition);
+    return m_lines;
+}
+
+const std::vector<RDReportObject*>& PFReportFormatInfo::getBoxObjects(const RDReportDefinition& definition)
+{
+    buildDrawingLists(definition);
+    return m_boxes;
+}
+
+void PFReportFormatInfo::reset()
+{
+    m_areas.clear();
+    m_sections.clear();
+    m_lines.clear();
+    m_boxes.clear();
+    m_drawingListsBuilt = 0;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// What formatting works out once per report instance about its sections
+// and objects: per area pair its sections, per section its objects in
+// object order and sorted for splitting (objects whose size can change
+// first, then from the lowest bottom up), per object its geometry and
+// whether its size can change per record; and the report's lines and boxes
+// that pages draw across sections. Built the first time an area pair is
+// formatted, thrown away by reset and built again on demand.
+#include "foundation/object/CSObject.h"
+#include "platform/base/WinTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RDAreaPair;
+class RDReportDefinition;
+class RDReportObject;
+class RDSection;
+
+class PFReportObjectInfo {
+public:
+    explicit PFReportObjectInfo(RDReportObject& object);
+
+    RDReportObject* object;
+    // Geometry condition formulas can move or size it per record.
+    uint16_t formatVaries = 0;
+    uint16_t canGrow = 0;
+    uint16_t keepObjectTogether = 0;
+    uint16_t printTimeFormulas = 0;
+    uint16_t hasConditionFormulas = 0;
+    RECT bounds{};
+    RECT outerBounds{};
+    // The outer top and bottom of the object in its section.
+    int32_t spanTop = 0;
+    int32_t spanBottom = 0;
+    int32_t outerHeight = 0;
+
+    bool sizeCanVary() const { return formatVaries || canGrow; }
+};
+
+// An object of a section in one of its two orders, with the split mark the
+// section formatter writes.
+class PFReportObjectAndFormat : public CSSortableObject {
+public:
+    explicit PFReportObjectAndFormat(PFReportObjectInfo& objectInfo) : info(&objectInfo), object(objectInfo.object) {}
+    // Never less: inserting keeps the order of insertion.
+    bool isLessThan(const CSSortableObject* other) const override;
+
+    PFReportObjectInfo* info;
+    RDReportObject* object;
+    uint16_t splitMark = 0;
+};
+
+// The order in which a section is split: objects whose size can vary come
+// before fixed ones, and among each the lower outer bottom first.
+class PFSortedReportObjectAndFormat : public PFReportObjectAndFormat {
+public:
+    using PFReportObjectAndFormat::PFReportObjectAndFormat;
+    bool isLessThan(const CSSortableObject* other) const override;
+};
+
+// Items inserted in their order: each goes after every item it is not
+// less than.
+class PFReportObjectAndFormatList {
+public:
+    // 14594 when the list cannot grow.
+    [[nodiscard]] uint32_t insertSorted(std::unique_ptr<PFReportObjectAndFormat> item);
+    int32_t getSize() const { return static_cast<int32_t>(m_items.size()); }
+    PFReportObjectAndFormat* getAt(int32_t index) const { return m_items[static_cast<size_t>(index)].get(); }
+
+private:
+    std::vector<std::unique_ptr<PFReportObjectAndFormat>> m_items;
+};
+
+class PFSectionInfo {
+public:
+    explicit PFSectionInfo(RDSection& section) : section(&section) {}
+    // Every object of the section but lines and boxes, in the section's
+    // order: its info and its place in both lists; the section's options.
+    // 14594 without memory.
+    [[nodiscard]] uint32_t build();
+
+    bool isFor(const RDSection* other) const { return other == section; }
+    const PFReportObjectAndFormatList& getObjects(bool sorted) const { return sorted ? m_sorted : m_inOrder; }
+    int32_t getObjectInfoCount() const { return static_cast<int32_t>(m_objectInfos.size()); }
+    const std::vector<RDReportObject*>& getSubreportObjects() const { return m_subreports; }
+
+    RDSection* section;
+    uint16_t keepTogether = 0;
+    uint16_t suppressIfBlank = 0;
+    uint16_t hasOptionFormulas = 0;
+    uint16_t hasGrowableObjects = 0;
+
+private:
+    std::vector<std::unique_ptr<PFReportObjectInfo>> m_objectInfos;
+    PFReportObjectAndFormatList m_inOrder;
+    PFReportObjectAndFormatList m_sorted;
+    std::vector<RDReportObject*> m_subreports;
+};
+
+class PFAreaFormatInfo {
+public:
+    explicit PFAreaFormatInfo(RDAreaPair& pair) : areaPair(&pair) {}
+
+    RDAreaPair* areaPair;
+    // Not owned: the report format info owns every section info.
+    std::vector<PFSectionInfo*> sections;
+};
+
+class PFReportFormatInfo {
+public:
+    // The area pair's info, made with the infos of its sections when
+    // missing; none (14594 in `status`) without memory.
+    PFAreaFormatInfo* findOrCreateAreaInfo(RDAreaPair& areaPair, uint32_t& status);
+    // The section's info, its area pair's made when missing.
+    PFSectionInfo* findOrCreateSectionInfo(RDSection& section, uint32_t& status);
+    PFSectionInfo* findSectionInfo(const RDSection* section) const;
+    // The report's lines and boxes, gathered from every area pair on first
+    // use.
+    const std::vector<RDReportObject*>& getLineObjects(const RDReportDefinition& definition);
+    const std::vector<RDReportObject*>& getBoxObjects(const RDReportDefinition& definition);
+    // Everything thrown away, to be built again on demand.
+    void reset();
+
+    int32_t getAreaInfoCount() const { return static_cast<int32_t>(m_areas.size()); }
+    int32_t getSectionInfoCount() const { return static_cast<int32_t>(m_sections.size()); }
+
+private:
+    void buildDrawingLists(const RDReportDefinition& definition);
+
+    uint16_t m_drawingListsBuilt = 0;
+    std::vector<RDReportObject*> m_lines;
+    std::vector<RDReportObject*> m_boxes;
+    std::vector<std::unique_ptr<PFAreaFormatInfo>> m_areas;
+    std::vector<std::unique_ptr<PFSectionInfo>> m_sections;
+};
