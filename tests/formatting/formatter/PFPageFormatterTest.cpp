@@ -14,6 +14,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDSection.h"
+#include "report/statistics/RDPerformanceCollector.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,33 @@ TEST(PageNOfMTextTest, TheTextFollowsWhetherTheTotalIsKnown)
     for (const Case c : {Case{3, 5, true, u"Page 3 of 5"}, Case{12, 0, false, u"Page 12"},
              Case{1, 1, true, u"Page 1 of 1"}})
         EXPECT_TRUE(PFPageFormatter::pageNOfMText(c.displayed, c.total, c.known) == c.text);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageFormatterTest, RequestsAndCountedPagesAreTimed)
+{
+    ASSERT_NE(document.getPerformanceCollector(), nullptr);
+    RDPerformanceCollector& collector = *document.getPerformanceCollector();
+    formatter->setPerformanceCollector(&collector);
+    struct Case {
+        uint32_t request;
+        uint32_t firstPages;
+        uint32_t laterPages;
+        uint32_t pageStarts;
+    };
+    // Counts after each request, in order: page 1 is formatted (leaving
+    // page 2's record), then page 3 after counting page 2, then page 5
+    // after counting page 4 (formatting page 3 left its record).
+    for (const Case c : {Case{1, 1, 0, 0}, Case{3, 1, 1, 1}, Case{5, 1, 2, 2}}) {
+        uint32_t number = c.request;
+        ASSERT_EQ(formatter->formatToPage(number, Letter), 0u);
+        EXPECT_EQ(collector.getCount(RDPerformanceCollector::FormatFirstPage), c.firstPages) << c.request;
+        EXPECT_EQ(collector.getCount(RDPerformanceCollector::FormatLaterPage), c.laterPages) << c.request;
+        EXPECT_EQ(collector.getCount(RDPerformanceCollector::FormatPageStart), c.pageStarts) << c.request;
+    }
 }
 
 } // namespace
