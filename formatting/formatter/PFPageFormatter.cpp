@@ -341,6 +341,16 @@ uint32_t PFPageFormatter::finishPage(PFFormattedPage* page, bool countMode)
     return 0;
 }
 
+bool PFPageFormatter::isAtTopOfPage(const PFFormattedPage& page, const PFFormattedSection& section) const
+{
+    const PFColumnLayout& columns = page.getColumnLayout();
+    if (columns.kind == 1 && section.isDetailsArea())
+        return true;
+    if (page.getSectionCount() == 0)
+        return true;
+    return columns.kind != 0 && page.currentY == page.columnTop;
+}
+
 uint32_t PFPageFormatter::placeSection(PFFormattedPage& page, PFFormattedSection* section, uint16_t& discard)
 {
     discard = 0;

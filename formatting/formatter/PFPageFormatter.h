@@ -110,6 +110,9 @@ public:
     // when the page is full yet holds nothing (nothing fitted), unless the
     // data source was cancelled.
     [[nodiscard]] virtual uint32_t finishPage(PFFormattedPage* page, bool countMode);
+    // Whether nothing stands above the section on the page or in its
+    // column: always for details in fixed-height cells.
+    virtual bool isAtTopOfPage(const PFFormattedPage& page, const PFFormattedSection& section) const;
     // Places a new section (no use taken yet) on the page. The page is its
     // one owner from then on; a section the page does not take (discarded
     // or not added) is deleted here, once. `discard` tells which.

@@ -398,3 +398,44 @@ TEST_F(PageFormatterTest, RequestsAndCountedPagesAreTimed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageFormatterTest, TheTopOfAPageOrColumnIsWhereNothingStandsAbove)
+{
+    struct Case {
+        const char* name;
+        uint16_t columnKind;
+        bool details;
+        bool pageHasContent;
+        bool atColumnTop;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"emptyPage", 0, false, false, false, true},
+        {"belowContent", 0, true, true, true, false},
+        {"fixedCellDetails", 1, true, true, false, true},
+        {"fixedCellHeader", 1, false, true, false, false},
+        {"columnTop", 2, true, true, true, true},
+        {"inColumn", 2, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        RDSection reportSection;
+        reportSection.setSectionCode(RDSectionCode(RDAreaCode(c.details ? RDAreaPairCode::DetailKind : 2, 0, 1), 0));
+        PFFormattedSection section(&reportSection, 0);
+        PFFormattedPage page(1, 12240, 15840, 0, 12240);
+        PFColumnLayout layout;
+        layout.kind = c.columnKind;
+        page.setColumnLayout(layout);
+        int32_t deletions = 0;
+        if (c.pageHasContent) {
+            uint16_t discard = 0;
+            ASSERT_EQ(formatter->placeSection(page, new CountedSection(&loop.section, deletions), discard), 0u);
+        }
+        page.columnTop = 400;
+        page.currentY = c.atColumnTop ? 400 : 900;
+        EXPECT_EQ(formatter->isAtTopOfPage(page, section), c.expected) << c.name;
+    }
+}
+
+} // namespace
