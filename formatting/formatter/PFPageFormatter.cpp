@@ -4,6 +4,7 @@
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/state/PFInstanceDataSource.h"
+#include "formatting/state/PFPageStartInfoManager.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -101,7 +102,19 @@ void PFPageFormatter::tellDone()
 
 uint32_t PFPageFormatter::findPageStart(uint32_t pageNumber, PFPageStartInfo*& state)
 {
-    return m_formatInfo->findPageStartInfo(pageNumber, state);
+    return findPageStart(pageNumber, *m_formatInfo, state);
+}
+
+uint32_t PFPageFormatter::findPageStart(uint32_t pageNumber, PFReportInstanceFormatInfo& formatInfo,
+    PFPageStartInfo*& state)
+{
+    return formatInfo.findPageStartInfo(pageNumber, state);
+}
+
+void PFPageFormatter::removePageStart(PFPageStartInfo* state, PFReportInstanceFormatInfo& formatInfo)
+{
+    if (state && formatInfo.getPageStarts())
+        formatInfo.getPageStarts()->remove(state);
 }
 
 uint32_t PFPageFormatter::formatPageAndAdvance(PFPageStartInfo& state, PFPageStartInfo*& next)

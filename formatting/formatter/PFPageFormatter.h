@@ -110,6 +110,11 @@ public:
     // when the page is full yet holds nothing (nothing fitted), unless the
     // data source was cancelled.
     [[nodiscard]] virtual uint32_t finishPage(PFFormattedPage* page, bool countMode);
+    // The format info's nearest start record at or below the page.
+    [[nodiscard]] virtual uint32_t findPageStart(uint32_t pageNumber, PFReportInstanceFormatInfo& formatInfo,
+        PFPageStartInfo*& state);
+    // Takes the record out of the format info's list.
+    virtual void removePageStart(PFPageStartInfo* state, PFReportInstanceFormatInfo& formatInfo);
     // Whether nothing stands above the section on the page or in its
     // column: always for details in fixed-height cells.
     virtual bool isAtTopOfPage(const PFFormattedPage& page, const PFFormattedSection& section) const;

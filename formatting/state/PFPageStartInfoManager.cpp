@@ -232,6 +232,18 @@ void PFPageStartInfoManager::dropFrom(uint32_t pageNumber)
         m_cursor = 0;
 }
 
+bool PFPageStartInfoManager::remove(PFPageStartInfo* state)
+{
+    const int32_t at = m_list.find(state);
+    if (at < 0)
+        return false;
+    m_list.removeAt(at);
+    state->release();
+    if (m_cursor >= m_list.getSize())
+        m_cursor = 0;
+    return true;
+}
+
 uint32_t PFPageStartInfoManager::fixUpRunTotals()
 {
     PFPageStartInfo* last = getLast();

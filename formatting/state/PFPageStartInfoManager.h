@@ -49,6 +49,9 @@ public:
     [[nodiscard]] uint32_t add(PFPageStartInfo* state);
     // Releases every record of page `pageNumber` or later.
     void dropFrom(uint32_t pageNumber);
+    // Takes the record out of the list (releasing the list's reference);
+    // false when it is not kept.
+    bool remove(PFPageStartInfo* state);
     // Once the last page is known: every record's runTotalPages becomes
     // the length of its numbering run, and the in-place subreports' own
     // records theirs. Runs once until dropFrom takes the last page away.

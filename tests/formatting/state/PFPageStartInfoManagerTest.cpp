@@ -187,6 +187,20 @@ TEST(PageStartInfoManagerTest, DropFromLetsGoOfTheLaterPages)
     }
 }
 
+TEST(PageStartInfoManagerTest, RemoveTakesOneRecordOut)
+{
+    PFPageStartInfoManager manager(false);
+    fillPages(manager, 4);
+    PFPageStartInfo* third = manager.getAt(2);
+    third->addRef();
+    EXPECT_TRUE(manager.remove(third));
+    EXPECT_FALSE(manager.remove(third));
+    EXPECT_EQ(manager.getCount(), 3);
+    EXPECT_EQ(pageFound(manager, 3), 2u);
+    EXPECT_EQ(third->getReferenceCount(), 1);
+    third->release();
+}
+
 TEST(PageStartInfoManagerTest, FixUpGivesEveryPageTheLengthOfItsNumberingRun)
 {
     PFPageStartInfoManager manager(false);
