@@ -111,6 +111,13 @@ int32_t RDGridObjectFormattingOptions::getEffectiveWidth(int32_t index) const
     return shown ? m_lines[index].width : 0;
 }
 
+void RDGridObjectFormattingOptions::registerShownLines(RDGridLineTypeList& list) const
+{
+    for (const RDLineInGridObjectInfo& line : m_lines)
+        if (line.shown)
+            list.addGridLineType(line);
+}
+
 void RDGridObjectFormattingOptions::transpose()
 {
     for (int32_t line = 0; line < LineCount; ++line) {

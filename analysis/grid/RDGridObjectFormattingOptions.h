@@ -16,6 +16,16 @@
 class CSArchive;
 class CSPort;
 
+// A list of the grid-line types a written page uses (the encapsulated
+// page's), which keeps one entry for each distinct line.
+class RDGridLineTypeList {
+public:
+    virtual void addGridLineType(const RDLineInGridObjectInfo& line) = 0;
+
+protected:
+    ~RDGridLineTypeList() = default;
+};
+
 class RDGridObjectFormattingOptions : public CSObject {
 public:
     static constexpr int32_t LineCount = 20;
@@ -54,6 +64,9 @@ public:
     void setLine(int32_t index, const RDLineInGridObjectInfo& line);
     // The width when the line or a related one is shown, else 0.
     int32_t getEffectiveWidth(int32_t index) const;
+    // Hands every shown line, in index order, to the page's list of
+    // grid-line types.
+    void registerShownLines(RDGridLineTypeList& list) const;
     void transpose();
 
     // The designer's miniature grid on `port` (twips), inside `sample`,

@@ -11,6 +11,7 @@
 // one that was never registered, or one that does not fit its packed word,
 // leaves a failure that the page writer turns into 14596 with the record
 // and field named (a page never points silently at instance 0).
+#include "analysis/grid/RDGridObjectFormattingOptions.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "platform/mfc/CString.h"
 
@@ -118,7 +119,7 @@ struct PFPagePrinter {
     uint16_t paperWidth = 0;
 };
 
-class PFEncapsulatedPageLists : public PFObjectRecordIndexes {
+class PFEncapsulatedPageLists : public PFObjectRecordIndexes, public RDGridLineTypeList {
 public:
     // Options 1, 2 and 1004 at their defaults (0x101, 4, 2).
     PFEncapsulatedPageLists();
@@ -147,7 +148,7 @@ public:
     // The report object in the holder of its report definition.
     void addReportObject(const RDReportObject* object);
     void addSection(const RDSection* section);
-    void addGridLineType(const RDLineInGridObjectInfo& line);
+    void addGridLineType(const RDLineInGridObjectInfo& line) override;
     // Appended; equal paths are merged when the references are written.
     void addTotallerNode(PFTotallerNodeRef node);
     // A graphic object written as images, in the holder of its report

@@ -1,5 +1,6 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 
+#include "analysis/grid/RDGridObjectFormattingOptions.h"
 #include "analysis/grid/RDLineInGridObjectInfo.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
@@ -260,6 +261,28 @@ TEST_F(SharedListsTest, EqualFontColoursShareOneRecord)
     EXPECT_EQ(lists.takeFailure(), 0u);
     const std::vector<uint16_t> expected = {13, 13};
     EXPECT_EQ(tagsWritten(), expected);
+}
+
+TEST_F(SharedListsTest, AGridRegistersItsShownLinesOnceEachType)
+{
+    RDGridObjectFormattingOptions options;
+    for (int32_t i = 0; i < RDGridObjectFormattingOptions::LineCount; ++i)
+        options.setLine(i, RDLineInGridObjectInfo(20, 1, 0x000000, 0));
+    // Three lines shown: two of one type, one of another.
+    options.setLine(2, RDLineInGridObjectInfo(20, 1, 0x0000FF, 1));
+    options.setLine(12, RDLineInGridObjectInfo(20, 1, 0x0000FF, 1));
+    options.setLine(14, RDLineInGridObjectInfo(40, 2, 0x00FF00, 1));
+    options.registerShownLines(lists);
+    EXPECT_EQ(lists.gridLineTypeIndex(RDLineInGridObjectInfo(20, 1, 0x0000FF, 1)), 0u);
+    EXPECT_EQ(lists.gridLineTypeIndex(RDLineInGridObjectInfo(40, 2, 0x00FF00, 1)), 1u);
+    EXPECT_EQ(lists.takeFailure(), 0u);
+    // A line not shown was not registered.
+    lists.gridLineTypeIndex(RDLineInGridObjectInfo(20, 1, 0x000000, 0));
+    EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
+    ClearCurrentError();
+    ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
+    const std::vector<uint16_t> tags = tagsWritten();
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), uint16_t{87}), 2);
 }
 
 TEST_F(SharedListsTest, FormatsABAPrimeReduceToTwoRecords)
