@@ -1,0 +1,58 @@
+// Feeds arbitrary bytes, read as XML text, to the reader of cube
+// descriptions. What it accepts must keep the description's own limits:
+// counts within bounds, every table and column a plain identifier, every
+// level on a table the cube joins and every measure plain arithmetic.
+#include "engines/olap/OlapCubeDescription.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool joined(const olap::CubeDescription& cube, const std::string& table)
+{
+    if (table == cube.factTable)
+        return true;
+    for (const olap::CubeJoin& join : cube.joins) {
+        if (join.table == table)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    olap::CubeDescription cube;
+    std::string error;
+    const uint32_t status = olap::ReadCubeDescription(text, cube, error);
+    if (status != olap::DescriptionOk) {
+        check(!error.empty());
+        return 0;
+    }
+    check(olap::IsPlainIdentifier(cube.factTable));
+    check(!cube.dimensions.empty() && cube.dimensions.size() <= olap::MaxDimensions);
+    check(cube.joins.size() <= olap::MaxJoins && cube.measures.size() <= olap::MaxMeasures);
+    for (const olap::CubeJoin& join : cube.joins)
+        check(olap::IsPlainIdentifier(join.table) && olap::IsPlainIdentifier(join.column) &&
+            olap::IsPlainIdentifier(join.key) && joined(cube, join.from));
+    for (const olap::CubeDimension& dimension : cube.dimensions) {
+        check(cube.findDimension(dimension.name) == &dimension);
+        check(!dimension.levels.empty() && dimension.levels.size() <= olap::MaxLevels);
+        for (const olap::CubeLevel& level : dimension.levels)
+            check(olap::IsPlainIdentifier(level.column) && joined(cube, level.table));
+    }
+    for (const olap::CubeMeasure& measure : cube.measures)
+        check(olap::IsPlainExpression(measure.expression));
+    return 0;
+}
