@@ -17,6 +17,7 @@
 #include "tools/lumora/EngineFolders.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
+#include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/ParameterCommands.h"
@@ -55,6 +56,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands()}) {
+            &ParameterCommands(), &ConnectionCommands(), &CubeCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -1,0 +1,56 @@
+#include "engines/olap/OlapMemberQuery.h"
+
+namespace olap {
+
+namespace {
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string column(const CubeLevel& level) { return quoted(level.table) + "." + quoted(level.column); }
+
+} // namespace
+
+std::string LevelExpression(const CubeLevel& level)
+{
+    const std::string value = column(level);
+    switch (level.part) {
+    case LevelPart::year:
+        return "strftime('%Y', " + value + ")";
+    case LevelPart::quarter:
+        return "'Q' || ((CAST(strftime('%m', " + value + ") AS INTEGER) + 2) / 3)";
+    case LevelPart::month:
+        return "strftime('%m', " + value + ")";
+    case LevelPart::value:
+        break;
+    }
+    return value;
+}
+
+std::string BuildMemberQuery(const CubeDescription& cube, const CubeDimension& dimension, size_t level)
+{
+    if (level >= dimension.levels.size())
+        return {};
+    std::string columns;
+    std::string order;
+    for (size_t i = 0; i <= level; ++i) {
+        const std::string expression = LevelExpression(dimension.levels[i]);
+        columns += (i ? ", " : "") + expression;
+        order += (i ? ", " : "") + std::to_string(i + 1);
+    }
+    std::string query = "SELECT DISTINCT " + columns + " FROM " + quoted(cube.factTable);
+    for (const CubeJoin& join : cube.joins) {
+        query += " JOIN " + quoted(join.table) + " ON " + quoted(join.from) + "." + quoted(join.column) + " = " +
+            quoted(join.table) + "." + quoted(join.key);
+    }
+    return query + " ORDER BY " + order;
+}
+
+std::string MemberPath(const std::vector<std::string>& values)
+{
+    std::string path;
+    for (const std::string& value : values)
+        path += (path.empty() ? "[" : ".[") + value + "]";
+    return path;
+}
+
+} // namespace olap
