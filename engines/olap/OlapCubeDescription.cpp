@@ -1,35 +1,17 @@
 #include "engines/olap/OlapCubeDescription.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include "engines/olap/OlapXml.h"
 
 #include <memory>
 #include <new>
 
 namespace olap {
 
+using xml::attribute;
+using xml::DocumentPtr;
+using xml::isNamed;
+
 namespace {
-
-struct DocumentFree {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-using DocumentPtr = std::unique_ptr<xmlDoc, DocumentFree>;
-
-bool isNamed(const xmlNode* node, const char* name)
-{
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-// The attribute's text, empty when absent.
-std::string attribute(const xmlNode* node, const char* name)
-{
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (!value)
-        return {};
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
-}
 
 int depthOf(const xmlNode* node, int depth)
 {

@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes, read as XML text, to the reader of cube
-// descriptions. What it accepts must keep the description's own limits:
-// counts within bounds, every table and column a plain identifier, every
-// level on a table the cube joins and every measure plain arithmetic.
+// descriptions and to the reader of query views. What the first accepts
+// must keep the description's own limits: counts within bounds, every table
+// and column a plain identifier, every level on a table the cube joins and
+// every measure plain arithmetic. A view it accepts must write a text that
+// reads back as the same view.
 #include "engines/olap/OlapCubeDescription.h"
+#include "engines/olap/OlapQueryView.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,11 +31,26 @@ bool joined(const olap::CubeDescription& cube, const std::string& table)
     return false;
 }
 
+void readView(std::string_view text)
+{
+    olap::QueryView view;
+    if (!olap::LoadQueryViewXml(text, view))
+        return;
+    const std::string saved = olap::SaveQueryViewXml(view);
+    olap::QueryView again;
+    check(olap::LoadQueryViewXml(saved, again));
+    check(again.name == view.name && again.cube == view.cube);
+    for (int orientation = olap::QueryView::Columns; orientation <= olap::QueryView::Slicer; ++orientation)
+        check(again.dimensions(orientation) == view.dimensions(orientation) &&
+            view.dimensions(orientation).size() <= olap::MaxOrientationDimensions);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    readView(text);
     olap::CubeDescription cube;
     std::string error;
     const uint32_t status = olap::ReadCubeDescription(text, cube, error);
