@@ -20,12 +20,10 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # fonts-noto-core the faces of the scripts DejaVu lacks for the text layout
 # tests, libharfbuzz-bin the hb-shape their shaping is compared with,
 # unicode-data the Unicode break and bidi test files, and libxml2-utils the
-# xmllint that checks the saved connections' files.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils)
 # xmllint that checks the saved connections' files and the OLAP display
-# settings, and openssl the standard AES that the OLAP connection cipher is
-# checked against.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl)
+# settings, openssl the standard AES that the OLAP connection cipher is
+# checked against, and emf2svg the converter that reads the pages' metafiles.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
 # layout, valgrind for the instruction counts).

@@ -13,11 +13,12 @@
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/ConnectionCommands.h"
+#include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/EngineFolders.h"
+#include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
-#include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/ParameterCommands.h"
@@ -27,7 +28,6 @@
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 #include "tools/lumora/TextCommands.h"
-#include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/ValueCommands.h"
 #include "tools/lumora/VerifyCommands.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -55,8 +55,7 @@ std::vector<const HostCommand*> HostCommands()
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
-            &ParameterCommands(), &ConnectionCommands(), &ExportCommands()}) {
-            &ParameterCommands(), &ConnectionCommands(), &CubeCommands()}) {
+            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }
