@@ -5,6 +5,7 @@
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
+#include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -225,6 +226,62 @@ uint32_t RDFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFF
             made->setValue(type, value);
     }
     source->unlock();
+    effective->releaseUse();
+    out = made;
+    return 0;
+}
+
+uint32_t RDFieldObjectInCrossTab::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&)
+{
+    out = nullptr;
+    return 0;
+}
+
+uint32_t RDFieldObjectInCrossTab::createFormattedObjectInGrid(PFFormattedReportObject*& out,
+    PFFormattingContext& context, PFFieldValueSource* source)
+{
+    out = nullptr;
+    RDFieldDefinition* field = getField();
+    RDFieldFormatInterface* fieldFormat = getFieldFormat();
+    if (!field || !fieldFormat)
+        return ReportError(Status::NotSupported);
+    const int32_t type = field->getValueType();
+    if (!hasFormattedClass(type))
+        return ReportError(Status::NotSupported);
+    RDUseCountedFormat* effective = nullptr;
+    if (uint32_t status = fieldFormat->computeEffectiveFieldFormat(context.getFormulaDataSource(), type, effective))
+        return status;
+    effective->addUse();
+    const RDEffectiveFieldOptions options = fieldFormat->describeEffective(*effective);
+    const bool stringKind = type == Field::StringType || type == Field::PersistentMemoType;
+    PFFormattedFieldObject* made = context.makeFormattedFieldObject(
+        stringKind ? PFFormattedFieldObject::Kind::StringFieldInGrid : PFFormattedFieldObject::Kind::OtherFieldInGrid,
+        *this);
+    if (!made) {
+        effective->releaseUse();
+        return ReportError(Status::MemoryFull);
+    }
+    made->setEffectiveFormat(effective);
+    if (source) {
+        if (uint32_t status = source->lock()) {
+            effective->releaseUse();
+            delete made;
+            return status;
+        }
+        const void* value = nullptr;
+        if (uint32_t status = source->read(type, value)) {
+            source->unlock();
+            effective->releaseUse();
+            delete made;
+            return status;
+        }
+        // A grid cell shows every date, time and date-time value; only a
+        // suppressed zero and an empty string stay out.
+        const bool emptyInGrid = (type >= 0 && type <= Field::CurrencyType) || stringKind;
+        if (value && !(emptyInGrid && isEmptyValue(type, value, options)))
+            made->setValue(type, value);
+        source->unlock();
+    }
     effective->releaseUse();
     out = made;
     return 0;

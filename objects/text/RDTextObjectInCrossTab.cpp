@@ -1,13 +1,32 @@
 #include "objects/text/RDTextObjectInCrossTab.h"
 
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "objects/text/NewObjectFonts.h"
+#include "objects/text/RDParagraph.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/sections/RDSection.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/records/RecordFormat.h"
 
+#include <memory>
+#include <new>
+
 IMPLEMENT_SERIAL(RDTextObjectInCrossTab, RDTextObject, 0)
+
+namespace {
+
+// A face the font manager does not know yet is added as a proportional
+// sans-serif one.
+constexpr uint32_t SwissFamily = 0x20;
+constexpr uint32_t VariablePitch = 2;
+
+} // namespace
 
 RDTextObjectInCrossTab::RDTextObjectInCrossTab(RDSection* section, RDReportObject* gridObject)
     : RDTextObject(section), m_gridObject(gridObject)
@@ -65,5 +84,44 @@ uint32_t RDTextObjectInCrossTab::serialize(CSArchive& archive)
         return status;
     // The grid object is the one being read, which the archive knows.
     m_gridObject = dynamic_cast<RDReportObject*>(grid);
+    return 0;
+}
+
+uint32_t CreateTextObjectInCrossTab(RDTextObjectInCrossTab*& out, RDSection* section, const CString& text,
+    RDReportObject* gridObject, const TextObjectInGridFormat* format)
+{
+    out = nullptr;
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    LogicalFont* font = nullptr;
+    uint32_t colour = 0;
+    if (format) {
+        FontManager* fonts = definition ? definition->getFontManager() : nullptr;
+        font = fonts ? fonts->getFont(format->fontName, SwissFamily, VariablePitch, format->fontSize, 0, 0, 0,
+                                      format->fontWeight) : nullptr;
+        colour = format->colour;
+    } else {
+        font = NewObjectFonts::getFont(definition, NewObjectFonts::TextKind);
+    }
+    if (!font)
+        return ReportError(Status::MemoryFull);
+    std::unique_ptr<RDTextObjectInCrossTab> made(new (std::nothrow) RDTextObjectInCrossTab(section, gridObject));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->initialiseText(section, text, font, colour))
+        return status;
+    if (format) {
+        if (RDParagraph* first = made->getParagraph(0))
+            first->setHorAlignment(format->alignment == 0 ? RDParagraph::AlignLeft : format->alignment);
+        if (const RDAdornmentTypeInterface* border = made->getDesignAdornmentType()) {
+            std::unique_ptr<RDAdornmentTypeInterface> copy(border->clone());
+            auto* values = dynamic_cast<RDAdornmentTypeInstance*>(copy.get());
+            if (!values)
+                return ReportError(Status::MemoryFull);
+            values->fromBorderAttributes(format->border);
+            if (uint32_t status = made->setAdornmentType(*copy))
+                return status;
+        }
+    }
+    out = made.release();
     return 0;
 }

@@ -3,6 +3,7 @@
 // object, which owns it: it neither moves, grows nor takes the format
 // painter, and resizes only as the grid allows. Records: 167 (holding
 // record 165), the placement and paragraph records, 168.
+#include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/text/RDTextObject.h"
 
 class RDTextObjectInCrossTab : public RDTextObject {
@@ -40,3 +41,23 @@ public:
 private:
     RDReportObject* m_gridObject = nullptr;
 };
+
+// The format a grid gives the text objects it makes: the font (a face name,
+// a size in twips and a weight), the colour, the paragraph alignment (0
+// meaning left) and the fourteen border values.
+struct TextObjectInGridFormat {
+    CString fontName;
+    int32_t fontSize = 0;
+    uint16_t fontWeight = 400;
+    uint32_t colour = 0;
+    int32_t alignment = 0;
+    BorderAttributes border;
+};
+
+// A new text object of `gridObject` in `section` showing `text`. With a
+// format it takes the font the report's font manager gives for it, its
+// colour, its alignment for the first paragraph and its border values;
+// without one the designer's font for new text and colour 0. 14594 when
+// the object or its font cannot be had; on another failure nothing is made.
+[[nodiscard]] uint32_t CreateTextObjectInCrossTab(RDTextObjectInCrossTab*& out, RDSection* section,
+    const CString& text, RDReportObject* gridObject, const TextObjectInGridFormat* format);

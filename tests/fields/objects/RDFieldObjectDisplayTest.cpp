@@ -1,6 +1,7 @@
 // How a field object shows itself: which formatted object page formatting
 // gets and whether it is given the value, the size after a font change,
 // the header-summary query and the definition-export record.
+#include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
@@ -278,6 +279,66 @@ TEST_F(FieldObjectDisplayTest, FailuresOfTheContextAndTheSourceLeaveNothingBehin
     std::unique_ptr<FormattedDouble> made = format(*object, withoutValue);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->valueGiven);
+}
+
+// A field object of a grid cell is formatted only through the grid: its
+// classes are the grid's, the value comes from the caller, and every date,
+// time and date-time value is handed over.
+TEST_F(FieldObjectDisplayTest, AFieldObjectInAGridIsFormattedThroughTheGridOnly)
+{
+    const double zero = 0.0;
+    const char16_t emptyText[] = u"";
+    const uint32_t noDate = 0xFFFFFFFF;
+    const uint32_t noDateTime[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    struct Case {
+        const char* what;
+        int32_t type;
+        const void* value;
+        Kind kind;
+        bool given;
+    };
+    const Case cases[] = {
+        {"a suppressed zero", Field::NumberType, &zero, Kind::OtherFieldInGrid, false},
+        {"a suppressed zero amount", Field::CurrencyType, &zero, Kind::OtherFieldInGrid, false},
+        {"an empty string", Field::StringType, emptyText, Kind::StringFieldInGrid, false},
+        {"an empty memo", Field::PersistentMemoType, emptyText, Kind::StringFieldInGrid, false},
+        {"a transient memo", Field::TransientMemoType, emptyText, Kind::OtherFieldInGrid, true},
+        {"no date", Field::DateType, &noDate, Kind::OtherFieldInGrid, true},
+        {"no time", Field::TimeType, &noDate, Kind::OtherFieldInGrid, true},
+        {"no date-time", Field::DateTimeType, noDateTime, Kind::OtherFieldInGrid, true},
+        {"no value", Field::NumberType, nullptr, Kind::OtherFieldInGrid, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDFieldDefinition* field =
+            m_report.addDatabaseField(u"T", CString::FromUtf8("G" + std::to_string(m_fields++)), c.type);
+        RDFieldObjectInCrossTab object(m_detail, field, font(), 0, nullptr);
+        RDFieldFormat& holder = fieldFormatOf(object);
+        holder.getNumericFormat().setSuppressIfZero(1);
+        holder.getCurrencyFormat().setSuppressIfZero(1);
+        ContextDouble context;
+        PFFormattedReportObject* out = nullptr;
+        EXPECT_EQ(object.createFormattedObject(out, context), Status::Ok);
+        EXPECT_EQ(out, nullptr) << "never formatted on its own";
+        SourceDouble source;
+        source.value = c.value;
+        ASSERT_EQ(object.createFormattedObjectInGrid(out, context, &source), Status::Ok);
+        std::unique_ptr<FormattedDouble> made(dynamic_cast<FormattedDouble*>(out));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(source.locks, 0);
+        EXPECT_EQ(made->kind, c.kind);
+        EXPECT_EQ(made->valueGiven, c.given);
+        EXPECT_EQ(made->effective->getUseCount(), 1);
+    }
+    RDFieldObjectInCrossTab failing(m_detail, m_report.addDatabaseField(u"T", u"Failing", Field::NumberType), font(),
+        0, nullptr);
+    ContextDouble context;
+    SourceDouble source;
+    source.readStatus = Status::NotSupported;
+    PFFormattedReportObject* out = nullptr;
+    EXPECT_EQ(failing.createFormattedObjectInGrid(out, context, &source), Status::NotSupported);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(source.locks, 0);
 }
 
 TEST_F(FieldObjectDisplayTest, ANewFontScalesTheWidthAndSetsTheLineHeight)
