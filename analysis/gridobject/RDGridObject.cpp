@@ -1,0 +1,546 @@
+// The grid object's definition, style options, roles, records and what it
+// makes for its grid model: the field objects and text labels of its
+// groups and cells.
+#include "analysis/gridobject/RDGridObject.h"
+
+#include "fields/objects/RDFieldObjectInCrossTab.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "objects/text/NewObjectFonts.h"
+#include "objects/text/RDTextObjectInCrossTab.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/records/RecordFormat.h"
+
+#include <new>
+
+IMPLEMENT_SERIAL(RDGridObject, RDReportObject, 0)
+
+namespace {
+
+// The margins of cells that show them.
+constexpr int32_t ShownCellMargin = 100;
+
+// A grid format as the text objects take it; the least grid format has no
+// border values, so labels keep a new border's.
+TextObjectInGridFormat textFormatOf(const ObjectInGridFmtOptions& options)
+{
+    TextObjectInGridFormat format;
+    format.fontName = options.fontName;
+    format.fontSize = options.fontSize;
+    format.colour = options.colour;
+    format.alignment = options.horizontalAlignment;
+    return format;
+}
+
+// 0 for the grand total, 1 for the first grouping, 2 for the deeper ones.
+int32_t levelClass(int32_t index)
+{
+    return index <= 0 ? 0 : (index == 1 ? 1 : 2);
+}
+
+} // namespace
+
+RDGridObject::RDGridObject(RDSection* section) : RDReportObject(section) {}
+
+RDGridObject::RDGridObject(const RDGridObject& other, RDGridObjectDefinition* definition)
+    : RDReportObject(other.getSection(), other.getDesignObjectFormat(), other.getDesignAdornmentType())
+{
+    setBounds(other.getBounds());
+    setDefinition(definition);
+}
+
+RDGridObject::~RDGridObject()
+{
+    setDefinition(nullptr);
+}
+
+void RDGridObject::setDefinition(RDGridObjectDefinition* definition)
+{
+    if (definition == m_definition)
+        return;
+    if (definition)
+        definition->addUse();
+    RDGridObjectDefinition* old = m_definition;
+    m_definition = definition;
+    if (definition)
+        definition->setOwner(this);
+    if (old) {
+        if (old->getOwner() == this)
+            old->setOwner(nullptr);
+        old->release();
+    }
+}
+
+bool RDGridObject::hasTotalLine(const RDGridGroup& group, int32_t index) const
+{
+    // The innermost grouping of more than one has no total line of its own.
+    const int32_t count = group.isRow() ? getRowCount() : getColumnCount();
+    return !(count > 1 && index == count - 1);
+}
+
+// ---- style options ----
+
+int32_t RDGridObject::getGridLineWidth(int32_t line) const
+{
+    const RDGridStyle* style = getStyle();
+    if (!style || style->showGridLines == 0 || line < 0 || line >= RDGridObjectFormattingOptions::LineCount)
+        return 0;
+    return style->formattingOptions.getEffectiveWidth(line);
+}
+
+bool RDGridObject::isGridLineSet(int32_t line) const
+{
+    const RDGridStyle* style = getStyle();
+    return style && line >= 0 && line < RDGridObjectFormattingOptions::LineCount && style->isOptionEntrySet(line);
+}
+
+int32_t RDGridObject::getRowLabelColumnCount(bool withSummaryLabels) const
+{
+    if (!m_definition)
+        return 0;
+    int32_t count = m_definition->countRowLabelColumns();
+    if (withSummaryLabels && m_definition->hasRowSummaryLabels())
+        ++count;
+    const RDGridStyle* style = getStyle();
+    if (isCrossTabObject() && style && style->indentRowLabels != 0 && !style->isColumnGrandTotalSuppressed())
+        ++count;
+    return count;
+}
+
+int32_t RDGridObject::getColumnLabelRowCount(bool withSummaryLabels) const
+{
+    if (!m_definition)
+        return 0;
+    int32_t count = m_definition->countColumnLabelRows();
+    if (withSummaryLabels && m_definition->hasColumnSummaryLabels())
+        ++count;
+    return count;
+}
+
+const ObjectInGridFmtOptions* RDGridObject::getCellFormatFor(const RDGridCell* cell) const
+{
+    const RDGridStyle* style = getStyle();
+    if (!style || !cell || style->cellFormats.empty())
+        return nullptr;
+    const int32_t r = m_definition->indexOfRow(cell->getRow());
+    const int32_t c = m_definition->indexOfColumn(cell->getColumn());
+    if (r < 0 || c < 0)
+        return nullptr;
+    const size_t entry = static_cast<size_t>(3 * levelClass(r) + levelClass(c));
+    return entry < style->cellFormats.size() ? style->cellFormats[entry].get() : nullptr;
+}
+
+bool RDGridObject::getShowCellMargins() const
+{
+    if (!m_definition)
+        return true;
+    const RDGridCell* last = m_definition->getCornerCell();
+    return !last || last->getVerticalMargin() == ShownCellMargin;
+}
+
+void RDGridObject::setShowCellMargins(bool show)
+{
+    if (!m_definition)
+        return;
+    const int32_t margin = show ? ShownCellMargin : 0;
+    for (int32_t r = 0; r < getRowCount(); ++r) {
+        RDGridRow* row = getRow(r);
+        if (!row || !row->isCounted())
+            continue;
+        for (int32_t c = 0; c < getColumnCount(); ++c) {
+            RDGridColumn* column = getColumn(c);
+            if (!column || !column->isCounted())
+                continue;
+            RDGridCell* cell = m_definition->findCell(row, column);
+            if (!cell)
+                return;
+            cell->setMargins(margin, margin);
+        }
+    }
+}
+
+bool RDGridObject::registerWithReport()
+{
+    RDReportDefinition* definition = RDReportObject::getReportDefinition();
+    if (!definition)
+        return false;
+    if (isCrossTabObject())
+        definition->addCrossTabObject(this);
+    else if (isOlapGridObject())
+        definition->addOlapGridObject(this);
+    else
+        return false;
+    // At most 256 candidates are tried: a report that holds 256 grids of
+    // one kind gets a status, never a search without end.
+    return definition->assignGridIdentifier(this);
+}
+
+// ---- roles ----
+
+bool RDGridObject::ownsObject(const RDReportObject* object) const
+{
+    if (!m_definition || !object)
+        return false;
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        if (getRow(i) && getRow(i)->ownsObject(object))
+            return true;
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        if (getColumn(i) && getColumn(i)->ownsObject(object))
+            return true;
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i)
+        if (m_definition->getCellAt(i) && m_definition->getCellAt(i)->containsSummaryObject(object))
+            return true;
+    return false;
+}
+
+bool RDGridObject::getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const
+{
+    if (!m_definition || !object)
+        return false;
+    for (int32_t i = 0; i < getRowCount(); ++i) {
+        RDGridRow* row = getRow(i);
+        if (row && row->ownsObject(object)) {
+            role.words[RDGridObjectRole::RowWord] = static_cast<uint16_t>(i);
+            return row->getObjectRole(object, role);
+        }
+    }
+    for (int32_t i = 0; i < getColumnCount(); ++i) {
+        RDGridColumn* column = getColumn(i);
+        if (column && column->ownsObject(object)) {
+            role.words[RDGridObjectRole::ColumnWord] = static_cast<uint16_t>(i);
+            return column->getObjectRole(object, role);
+        }
+    }
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i) {
+        const RDGridCell* cell = m_definition->getCellAt(i);
+        if (!cell || !cell->containsSummaryObject(object))
+            continue;
+        role.words[RDGridObjectRole::RowWord] = static_cast<uint16_t>(m_definition->indexOfRow(cell->getRow()));
+        role.words[RDGridObjectRole::ColumnWord] =
+            static_cast<uint16_t>(m_definition->indexOfColumn(cell->getColumn()));
+        for (int32_t s = 0; s < cell->getSummaryCount(); ++s) {
+            if (cell->getSummaryObject(s) == object) {
+                role.words[RDGridObjectRole::SummaryWord] = static_cast<uint16_t>(s);
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+RDReportObject* RDGridObject::getObjectForRole(const RDGridObjectRole& role) const
+{
+    if (!m_definition)
+        return nullptr;
+    const uint16_t rowWord = role.words[RDGridObjectRole::RowWord];
+    const uint16_t columnWord = role.words[RDGridObjectRole::ColumnWord];
+    const uint16_t summaryWord = role.words[RDGridObjectRole::SummaryWord];
+    const bool roleSet = role.words[RDGridObjectRole::RoleWord] != RDGridObjectRole::Unset;
+    // A role record is outside input: its indexes are checked.
+    if (roleSet && columnWord != RDGridObjectRole::Unset)
+        return columnWord < getColumnCount() && getColumn(columnWord) ? getColumn(columnWord)->getObjectForRole(role)
+                                                                     : nullptr;
+    if (roleSet && rowWord != RDGridObjectRole::Unset)
+        return rowWord < getRowCount() && getRow(rowWord) ? getRow(rowWord)->getObjectForRole(role) : nullptr;
+    if (summaryWord == RDGridObjectRole::Unset || rowWord >= getRowCount() || columnWord >= getColumnCount())
+        return nullptr;
+    const RDGridCell* cell = m_definition->findCell(getRow(rowWord), getColumn(columnWord));
+    return cell && summaryWord < cell->getSummaryCount() ? cell->getSummaryObject(summaryWord) : nullptr;
+}
+
+// ---- records ----
+
+uint32_t RDGridObject::storeRecord(CSRecordArchive& archive)
+{
+    const RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = archive.beginRecord(GridRecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = RDReportObject::storeRecord(archive))
+        return status;
+    uint32_t status = archive.writeWord(style->showGridLines);
+    if (!status)
+        status = archive.writeWord(style->showGrid);
+    if (!status)
+        status = archive.writeDword(style->gridValue);
+    if (!status)
+        status = archive.writeLong(m_columnHeadingHeight);
+    if (!status)
+        status = archive.writeLong(m_rowHeadingWidth);
+    if (!status)
+        status = archive.writePackedPair(m_layoutOrigin.x, m_layoutOrigin.y);
+    if (!status)
+        status = archive.writeByte(m_gridNumber);
+    if (!status)
+        status = archive.writeWord(style->keepColumnsTogether);
+    if (!status)
+        status = archive.writeWord(style->repeatRowLabels);
+    if (!status)
+        status = archive.writeWord(style->suppressEmptyColumns);
+    if (!status)
+        status = archive.writeWord(style->suppressEmptyRows);
+    if (!status)
+        status = archive.writeWord(static_cast<uint16_t>(getColumnCount()));
+    if (!status)
+        status = archive.writeWord(static_cast<uint16_t>(getRowCount()));
+    if (!status)
+        status = archive.writeWord(static_cast<uint16_t>(m_definition->getCellCount()));
+    if (!status)
+        status = archive.writeWord(style->isColumnTotalsOnTop() ? 1 : 0);
+    if (!status)
+        status = archive.writeWord(style->isRowTotalsOnLeft() ? 1 : 0);
+    if (!status)
+        status = archive.writeWord(style->indentRowLabels);
+    if (!status)
+        status = archive.writeLong(style->rowLabelIndent);
+    if (status)
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDGridObject::loadRecord(CSRecordArchive& archive, uint32_t& byteCount)
+{
+    RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(GridRecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (uint32_t status = RDReportObject::readRecord(archive))
+        return status;
+    uint16_t showGridLines = 0, showGrid = 0, keepTogether = 0, repeat = 0, emptyColumns = 0, emptyRows = 0;
+    uint16_t columns = 0, rows = 0, cells = 0, totalsOnTop = 0, totalsOnLeft = 0, indent = 0;
+    uint32_t gridValue = 0;
+    int32_t headingHeight = 0, headingWidth = 0, x = 0, y = 0, labelIndent = DefaultRowLabelIndent;
+    uint8_t number = 0;
+    uint32_t status = archive.readWord(showGridLines);
+    if (!status)
+        status = archive.readWord(showGrid);
+    if (!status)
+        status = archive.readDword(gridValue);
+    if (!status)
+        status = archive.readLong(headingHeight);
+    if (!status)
+        status = archive.readLong(headingWidth);
+    if (!status)
+        status = archive.readPackedPair(x, y);
+    if (!status)
+        status = archive.readByte(number);
+    if (!status)
+        status = archive.readWord(keepTogether);
+    if (!status)
+        status = archive.readWord(repeat);
+    if (!status)
+        status = archive.readWord(emptyColumns);
+    if (!status)
+        status = archive.readWord(emptyRows);
+    if (!status)
+        status = archive.readWord(columns);
+    if (!status)
+        status = archive.readWord(rows);
+    if (!status)
+        status = archive.readWord(cells);
+    // Older files end here.
+    if (!status && archive.bytesLeftInRecord() > 0) {
+        status = archive.readWord(totalsOnTop);
+        if (!status)
+            status = archive.readWord(totalsOnLeft);
+        if (!status)
+            status = archive.readWord(indent);
+        if (!status && archive.bytesLeftInRecord() > 0)
+            status = archive.readLong(labelIndent);
+    }
+    if (status)
+        return status;
+    if (uint32_t end = archive.endRecordRead())
+        return end;
+    byteCount += length;
+    style->showGridLines = showGridLines;
+    style->showGrid = showGrid;
+    style->gridValue = gridValue;
+    style->keepColumnsTogether = keepTogether;
+    style->repeatRowLabels = repeat;
+    style->suppressEmptyColumns = emptyColumns;
+    style->suppressEmptyRows = emptyRows;
+    style->columnTotalsOnTop = totalsOnTop;
+    style->rowTotalsOnLeft = totalsOnLeft;
+    style->indentRowLabels = indent;
+    style->rowLabelIndent = labelIndent;
+    m_columnHeadingHeight = headingHeight;
+    m_rowHeadingWidth = headingWidth;
+    m_layoutOrigin = POINT{x, y};
+    m_gridNumber = number;
+    m_storedColumns = columns;
+    m_storedRows = rows;
+    m_storedCells = cells;
+    return 0;
+}
+
+uint32_t RDGridObject::storeParts(CSRecordArchive& archive)
+{
+    RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDReportObject::storePlacement(archive))
+        return status;
+    if (uint32_t status = style->formattingOptions.store(archive))
+        return status;
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        if (uint32_t status = getColumn(i)->store(archive))
+            return status;
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        if (uint32_t status = getRow(i)->store(archive))
+            return status;
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i)
+        if (uint32_t status = m_definition->getCellAt(i)->store(archive))
+            return status;
+    return 0;
+}
+
+uint32_t RDGridObject::loadParts(CSRecordArchive& archive)
+{
+    RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDReportObject::loadPlacement(archive, getSection()))
+        return status;
+    // The grid lines are optional: older files keep the defaults.
+    uint32_t status = style->formattingOptions.loadRecord(archive);
+    if (status == Status::TslvRecordNotFound)
+        status = 0;
+    return status;
+}
+
+uint32_t RDGridObject::storeDescriptionRecord(CSRecordArchive& archive)
+{
+    const RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, DescriptionVersion, 2))
+        return status;
+    if (uint32_t status = RDReportObject::writeLayout(archive))
+        return status;
+    uint8_t flags = 0x04;
+    if (style->showGrid)
+        flags |= 0x01;
+    if (style->showGridLines)
+        flags |= 0x02;
+    if (isOlapGridObject())
+        flags |= 0x08;
+    uint32_t status = archive.writeByte(flags);
+    if (!status)
+        status = archive.writeDword(style->gridValue);
+    if (!status)
+        status = archive.writePackedLong(getRowLabelColumnCount(true));
+    if (!status)
+        status = archive.writePackedLong(getColumnLabelRowCount(true));
+    if (!status)
+        status = archive.writeString(u"");
+    if (!status)
+        status = archive.writeString(CString(getName()).GetString());
+    if (status)
+        return status;
+    return archive.endRecord();
+}
+
+// ---- what the grid model asks ----
+
+uint32_t RDGridObject::updateLayout()
+{
+    layout();
+    return 0;
+}
+
+int32_t RDGridObject::getNewObjectFontHeight(int32_t kind) const
+{
+    const LogicalFont* font = NewObjectFonts::getFont(RDReportObject::getReportDefinition(), kind);
+    return font ? font->getHeight() : 0;
+}
+
+uint32_t RDGridObject::makeTotalLabel(const ObjectInGridFmtOptions* format, RDReportObject*& label)
+{
+    return makeSummaryLabel(CString(u"Total"), format, label);
+}
+
+uint32_t RDGridObject::makeSummaryLabel(const CString& text, const ObjectInGridFmtOptions* format,
+    RDReportObject*& label)
+{
+    label = nullptr;
+    if (!RDReportObject::getReportDefinition())
+        return ReportError(Status::NotSupported);
+    TextObjectInGridFormat textFormat;
+    if (format)
+        textFormat = textFormatOf(*format);
+    RDTextObjectInCrossTab* made = nullptr;
+    if (uint32_t status = CreateTextObjectInCrossTab(made, getSection(), text, this, format ? &textFormat : nullptr))
+        return status;
+    label = made;
+    return 0;
+}
+
+uint32_t RDGridObject::makeFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+    RDReportObject*& object)
+{
+    object = nullptr;
+    RDReportDefinition* report = RDReportObject::getReportDefinition();
+    if (!report)
+        return ReportError(Status::NotSupported);
+    LogicalFont* font = nullptr;
+    uint32_t colour = NewObjectFonts::getColour(NewObjectFonts::FieldKind);
+    if (format && report->getFontManager()) {
+        font = report->getFontManager()->getFont(format->fontName, 0x20, 2, format->fontSize, 0, 0, 0, 400);
+        colour = format->colour;
+    }
+    if (!font)
+        font = NewObjectFonts::getFont(report, NewObjectFonts::FieldKind);
+    if (!font)
+        return ReportError(Status::MemoryFull);
+    auto* made = new (std::nothrow) RDFieldObjectInCrossTab(getSection(), field, font, colour, this);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    SIZE preferred{0, 0};
+    if (made->getNaturalSize(preferred)) {
+        made->setWidth(preferred.cx);
+        made->setHeight(preferred.cy);
+    }
+    object = made;
+    return 0;
+}
+
+uint32_t RDGridObject::loadFieldObject(CSRecordArchive& archive, RDReportObject*& object)
+{
+    object = nullptr;
+    RDFieldObjectInCrossTab* read = nullptr;
+    if (uint32_t status = RDFieldObjectInCrossTab::createFromRecord(archive, this, read))
+        return status;
+    object = read;
+    return 0;
+}
+
+uint32_t RDGridObject::loadTotalLabel(CSRecordArchive& archive, RDReportObject*& label)
+{
+    label = nullptr;
+    auto* read = new (std::nothrow) RDTextObjectInCrossTab(getSection(), this);
+    if (!read)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = read->loadCrossTabRecord(archive, getSection())) {
+        delete read;
+        return status;
+    }
+    label = read;
+    return 0;
+}
+
+void RDGridObject::bindToGrid(RDReportObject* object)
+{
+    if (auto* field = dynamic_cast<RDFieldObjectInCrossTab*>(object))
+        field->setGridObject(this);
+    else if (auto* text = dynamic_cast<RDTextObjectInCrossTab*>(object))
+        text->setGridObject(this);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The report object that places a grid in a section: the common base of
+// the cross-tab object and the OLAP grid object. It holds one grid
+// definition (by a counted use) and is the container of every heading,
+// total label and summary object of the grid: it forwards the report-object
+// operations that concern them, lays the grid out, finds what lies under a
+// point and resizes the objects the designer drags.
+//
+// Record 184 (two-byte length) holds record 158, the style's display
+// options, the heading band sizes, the layout origin, the grid number and
+// the counts of columns, rows and cells; the last four fields (totals
+// placement, row-label indentation) are read only while the record has
+// bytes. Its attached parts are the grid lines (records 323 to 325), then
+// the columns (204), rows (205) and cells (214).
+#include "analysis/grid/RDGridObjectDefinition.h"
+#include "analysis/grid/RDGridOwner.h"
+#include "analysis/grid/RDGridStyle.h"
+#include "fields/objects/RDFieldObjectInCrossTab.h"
+#include "report/objects/RDReportObject.h"
+
+#include <cstdint>
+
+class CSDoc;
+
+// What hitTest answers.
+enum class GridHit : int32_t {
+    Outside = -1,
+    RowLowerEdge = 0,
+    ColumnRightEdge = 1,
+    BothEdges = 2,
+    RowBand = 3,
+    ColumnBand = 4,
+    Cell = 5,
+    RowObject = 6,
+    ColumnObject = 7,
+    SummaryObject = 8,
+};
+
+class RDGridObject : public RDReportObject, public RDGridOwner, public RDFieldObjectGridHost {
+    DECLARE_SERIAL(RDGridObject)
+public:
+    static constexpr uint16_t GridRecordTag = 184;
+    static constexpr uint16_t DescriptionRecordTag = 38;
+    static constexpr uint16_t DescriptionVersion = 0x550;
+    static constexpr int32_t DefaultRowLabelIndent = 720;
+    // Contained objects are never made this small, nor resize requests
+    // under the next size taken.
+    static constexpr int32_t SmallestObjectExtent = 60;
+    static constexpr int32_t SmallestRequestExtent = 61;
+    // Document hints of relayoutAndNotify.
+    static constexpr int32_t SectionHeightChangedHint = 1000;
+    static constexpr int32_t ObjectBoundsChangedHint = 1003;
+
+    RDGridObject() = default;
+    explicit RDGridObject(RDSection* section);
+    // The report-object part of `other`, the layout fields 0 and `definition`.
+    RDGridObject(const RDGridObject& other, RDGridObjectDefinition* definition);
+    ~RDGridObject() override;
+    RDGridObject& operator=(const RDGridObject&) = delete;
+
+    // ---- the definition ----
+    // Drops the use of the current definition and takes one of the new one
+    // (none allowed), which reaches the object as its owner.
+    void setDefinition(RDGridObjectDefinition* definition);
+    RDGridObjectDefinition* getDefinition() const { return m_definition; }
+    RDGridStyle* getStyle() const { return m_definition ? m_definition->getStyle() : nullptr; }
+    int32_t getRowCount() const { return m_definition ? m_definition->getRowGroupingCount() : 0; }
+    int32_t getColumnCount() const { return m_definition ? m_definition->getColumnGroupingCount() : 0; }
+    RDGridRow* getRow(int32_t i) const { return m_definition->getRowGrouping(i); }
+    RDGridColumn* getColumn(int32_t i) const { return m_definition->getColumnGrouping(i); }
+    RDGridCell* getCell(int32_t r, int32_t c) const { return m_definition ? m_definition->getCell(r, c) : nullptr; }
+
+    // ---- kinds ----
+    bool isGridObject() const override { return true; }
+    uint16_t getRecordTag() const override { return GridRecordTag; }
+    int32_t getGridIdentifier() const override { return m_gridNumber; }
+    void setGridIdentifier(uint8_t number) override { m_gridNumber = number; }
+    uint8_t getGridNumber8() const { return m_gridNumber; }
+    // The kinds' operations; the grid object of no kind has neither.
+    virtual bool hasTotalLine(const RDGridGroup& group, int32_t index) const;
+
+    // ---- style options ----
+    int32_t getGridLineWidth(int32_t line) const override;
+    bool isGridLineSet(int32_t line) const;
+    int32_t getRowLabelColumnCount(bool withSummaryLabels) const;
+    int32_t getColumnLabelRowCount(bool withSummaryLabels) const;
+    // Entry 3r + c of the style's cell formats, r and c the classes (0, 1,
+    // 2 and beyond) of the cell's row and column; none when missing.
+    const ObjectInGridFmtOptions* getCellFormatFor(const RDGridCell* cell) const;
+    // Whether the cell of the last row and column is missing or has the
+    // vertical margin 100.
+    bool getShowCellMargins() const;
+    // Both margins of every cell of a counted row and column become 100 or
+    // 0; stops at the first pair without a cell.
+    void setShowCellMargins(bool show);
+    // The grid's number among the grids of its kind, chosen again: false
+    // (a status for the caller) when all 256 numbers are taken.
+    bool registerWithReport();
+
+    // ---- roles ----
+    bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;
+    RDReportObject* getObjectForRole(const RDGridObjectRole& role) const;
+    bool ownsObject(const RDReportObject* object) const;
+
+    // ---- layout (RDGridObjectLayout.cpp) ----
+    int32_t getRowHeadingWidth() const { return m_rowHeadingWidth; }
+    int32_t getColumnHeadingHeight() const { return m_columnHeadingHeight; }
+    POINT getLayoutOrigin() const { return m_layoutOrigin; }
+    void computeBorderAllowances();
+    virtual void layout();
+    void positionGroups();
+    void setGridBounds(const RECT& bounds);
+    // Whether any row or column had cells of different sizes.
+    bool equaliseCells();
+    int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;
+    virtual int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const;
+    virtual RDReportObject* getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const;
+    // Lays out and tells the document: the section grows to hold the grid
+    // (hint 1000), or the object's new bounds are announced (hint 1003).
+    // The hint sent; 0 without a section or document.
+    int32_t relayoutAndNotify(CSDoc* document, int32_t flag);
+    int32_t getSmallestRowHeight() const;
+    void getMaximumObjectHeight(const RDReportObject* object, int32_t& value) const;
+
+    // ---- records ----
+    [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
+    // Finds record 184 and reads it; the counts are kept for the kinds,
+    // which read that many columns, rows and cells.
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
+    [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t storeDescriptionRecord(CSRecordArchive& archive);
+    uint16_t getStoredColumnCount() const { return m_storedColumns; }
+    uint16_t getStoredRowCount() const { return m_storedRows; }
+    uint16_t getStoredCellCount() const { return m_storedCells; }
+
+    // ---- RDGridOwner ----
+    [[nodiscard]] uint32_t updateLayout() override;
+    void equaliseCellSizes() override { static_cast<void>(equaliseCells()); }
+    bool hasReportDefinition() const override { return RDReportObject::getReportDefinition() != nullptr; }
+    bool reservesGrandTotalPosition() const override { return true; }
+    int32_t getNewObjectFontHeight(int32_t kind) const override;
+    [[nodiscard]] uint32_t makeTotalLabel(const ObjectInGridFmtOptions* format, RDReportObject*& label) override;
+    [[nodiscard]] uint32_t makeFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+        RDReportObject*& object) override;
+    [[nodiscard]] uint32_t loadFieldObject(CSRecordArchive& archive, RDReportObject*& object) override;
+    [[nodiscard]] uint32_t loadTotalLabel(CSRecordArchive& archive, RDReportObject*& label) override;
+    RDGridObjectDefinition* getGridDefinition() const override { return m_definition; }
+    RDReportDefinition* getReportDefinition() const override { return RDReportObject::getReportDefinition(); }
+    int32_t getGridNumber() const override { return m_gridNumber; }
+    [[nodiscard]] uint32_t makeSummaryLabel(const CString& text, const ObjectInGridFmtOptions* format,
+        RDReportObject*& label) override;
+    void bindToGrid(RDReportObject* object) override;
+
+    // ---- RDFieldObjectGridHost ----
+    void updateGroupTypesInHighlighting() override {}
+
+private:
+    template <typename Visit> void forEachContainedObject(Visit&& visit) const;
+    int32_t hitRows(int32_t x, int32_t y, int32_t& code, int32_t& row, RDReportObject*& object) const;
+
+    uint8_t m_gridNumber = 0;
+    POINT m_layoutOrigin{0, 0};
+    int32_t m_columnHeadingHeight = 0;
+    int32_t m_rowHeadingWidth = 0;
+    RDGridObjectDefinition* m_definition = nullptr;
+    uint16_t m_storedColumns = 0;
+    uint16_t m_storedRows = 0;
+    uint16_t m_storedCells = 0;
+};
