@@ -5,16 +5,22 @@
 
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObjectInCrossTab.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
+#include "report/sections/RDSection.h"
 
+#include <map>
 #include <new>
+#include <random>
 
 IMPLEMENT_SERIAL(RDGridObject, RDReportObject, 0)
 
@@ -543,4 +549,98 @@ void RDGridObject::bindToGrid(RDReportObject* object)
         field->setGridObject(this);
     else if (auto* text = dynamic_cast<RDTextObjectInCrossTab*>(object))
         text->setGridObject(this);
+}
+
+// ---- the clipboard form ----
+
+CString RDGridObject::reportToken(const RDReportDefinition* report)
+{
+    static std::map<const RDReportDefinition*, CString> tokens;
+    if (!report)
+        return CString();
+    CString& token = tokens[report];
+    if (token.IsEmpty()) {
+        std::random_device source;
+        char text[33] = {};
+        for (int32_t i = 0; i < 4; ++i)
+            std::snprintf(text + 8 * i, 9, "%08x", static_cast<unsigned>(source()));
+        token = CString::FromUtf8(text);
+    }
+    return token;
+}
+
+uint32_t RDGridObject::storeLegacy(CSArchive& archive)
+{
+    const RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDReportObject::storeLegacy(archive))
+        return status;
+    uint32_t status = archive.writeWordSafe(style->showGridLines);
+    status = status ? status : archive.writeWordSafe(style->showGrid);
+    status = status ? status : archive.writeLongSafe(static_cast<int32_t>(style->gridValue));
+    status = status ? status : archive.writeLongSafe(m_columnHeadingHeight);
+    status = status ? status : archive.writeLongSafe(m_rowHeadingWidth);
+    status = status ? status : archive.writeLongSafe(m_layoutOrigin.x);
+    status = status ? status : archive.writeLongSafe(m_layoutOrigin.y);
+    status = status ? status : archive.writeWordSafe(style->keepColumnsTogether);
+    status = status ? status : archive.writeWordSafe(style->repeatRowLabels);
+    status = status ? status : archive.writeWordSafe(style->suppressEmptyRows);
+    status = status ? status : archive.writeWordSafe(style->suppressEmptyColumns);
+    status = status ? status : archive.writeWordSafe(style->isColumnTotalsOnTop() ? 1 : 0);
+    status = status ? status : archive.writeWordSafe(style->isRowTotalsOnLeft() ? 1 : 0);
+    status = status ? status : archive.writeWordSafe(style->indentRowLabels);
+    status = status ? status : archive.writeLongSafe(style->rowLabelIndent);
+    status = status ? status : style->formattingOptions.writeLayout(archive);
+    status = status ? status : archive.writeStringSafe(reportToken(RDReportObject::getReportDefinition()));
+    return status;
+}
+
+uint32_t RDGridObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source, RDSection* section)
+{
+    RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDReportObject::loadLegacyForPaste(archive, source, section))
+        return status;
+    RDReportObject::setSection(section);
+    if (!registerWithReport())
+        return ReportError(Status::MemoryFull);
+    uint16_t words[11] = {};
+    int32_t longs[6] = {};
+    // The order written: two words, five longs, seven words, a long.
+    uint32_t status = archive.readWordSafe(words[0]);
+    status = status ? status : archive.readWordSafe(words[1]);
+    for (int32_t i = 0; i < 5 && !status; ++i)
+        status = archive.readLongSafe(longs[i]);
+    for (int32_t i = 2; i < 9 && !status; ++i)
+        status = archive.readWordSafe(words[i]);
+    status = status ? status : archive.readLongSafe(longs[5]);
+    if (status)
+        return status;
+    style->showGridLines = words[0];
+    style->showGrid = words[1];
+    style->gridValue = static_cast<uint32_t>(longs[0]);
+    m_columnHeadingHeight = longs[1];
+    m_rowHeadingWidth = longs[2];
+    m_layoutOrigin = POINT{longs[3], longs[4]};
+    style->keepColumnsTogether = words[2];
+    style->repeatRowLabels = words[3];
+    style->suppressEmptyRows = words[4];
+    style->suppressEmptyColumns = words[5];
+    style->columnTotalsOnTop = words[6];
+    style->rowTotalsOnLeft = words[7];
+    style->indentRowLabels = words[8];
+    style->rowLabelIndent = longs[5];
+    if (uint32_t read = style->formattingOptions.readLayout(archive))
+        return read;
+    CString token;
+    if (uint32_t read = archive.readStringSafe(token))
+        return read;
+    const RDReportDefinition* into = section ? section->getReportDefinition() : nullptr;
+    if (token.IsEmpty() || token != reportToken(into)) {
+        static_cast<void>(MessageBoxFromResources(0, CannotPasteAcrossReportsMessage, MB_OK));
+        return Status::UserCancelled;
+    }
+    return 0;
 }

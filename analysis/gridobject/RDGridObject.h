@@ -130,6 +130,21 @@ public:
     [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t storeDescriptionRecord(CSRecordArchive& archive);
+    // The clipboard form: the report-object part, the display options, the
+    // band sizes and layout origin, the grid lines' plain form and last the
+    // token of the report it was copied from.
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    // Reads the clipboard form into `section`, numbers the grid among its
+    // kind (14594 when all 256 numbers are taken) and refuses a grid of
+    // another report: message 17315 and 14597.
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
+    // The token that names an open report on the clipboard: random, made
+    // the first time it is asked for and kept while the process runs. A
+    // path would tell the clipboard where the report lives, and two copies
+    // of one file would pass for one report.
+    static CString reportToken(const RDReportDefinition* report);
+    static constexpr uint32_t CannotPasteAcrossReportsMessage = 17315;
     uint16_t getStoredColumnCount() const { return m_storedColumns; }
     uint16_t getStoredRowCount() const { return m_storedRows; }
     uint16_t getStoredCellCount() const { return m_storedCells; }
