@@ -184,6 +184,62 @@ bool RDGridObject::registerWithReport()
     return definition->assignGridIdentifier(this);
 }
 
+// ---- the contained objects ----
+
+void RDGridObject::setSection(RDSection* section)
+{
+    RDReportObject::setSection(section);
+    if (!m_definition)
+        return;
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        static_cast<void>(getRow(i)->setSection(section));
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        static_cast<void>(getColumn(i)->setSection(section));
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i)
+        static_cast<void>(m_definition->getCellAt(i)->setSummariesSection(section));
+}
+
+template <typename Visit> void RDGridObject::forEachContainedObject(Visit&& visit) const
+{
+    if (!m_definition)
+        return;
+    auto groupObjects = [&](const RDGridGroup* group) {
+        if (!group)
+            return;
+        if (RDReportObject* heading = group->getHeading())
+            visit(*heading);
+        if (RDReportObject* label = group->getTotalLabel())
+            visit(*label);
+    };
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        groupObjects(getRow(i));
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        groupObjects(getColumn(i));
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i) {
+        const RDGridCell* cell = m_definition->getCellAt(i);
+        for (int32_t s = 0; cell && s < cell->getSummaryCount(); ++s)
+            if (RDReportObject* summary = cell->getSummaryObject(s))
+                visit(*summary);
+    }
+}
+
+void RDGridObject::collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+    bool includeFormatFormulas) const
+{
+    RDReportObject::collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    forEachContainedObject([&](const RDReportObject& object) {
+        object.collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    });
+}
+
+void RDGridObject::relayoutText()
+{
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        getColumn(i)->updateTotalLabelText();
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        getRow(i)->updateTotalLabelText();
+}
+
 // ---- roles ----
 
 bool RDGridObject::ownsObject(const RDReportObject* object) const

@@ -97,6 +97,19 @@ public:
     // (a status for the caller) when all 256 numbers are taken.
     bool registerWithReport();
 
+    // ---- the contained objects ----
+    // The grid object, then every group's objects and every cell's
+    // summaries, move to the section.
+    void setSection(RDSection* section) override;
+    // The object's own formulas, then those of every contained object:
+    // every row's heading and total label, every column's, then every
+    // cell's summaries.
+    void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const override;
+    bool isDataDependent() const override { return true; }
+    // The total labels' texts follow the groups (columns, then rows).
+    void relayoutText();
+
     // ---- roles ----
     bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;
     RDReportObject* getObjectForRole(const RDGridObjectRole& role) const;

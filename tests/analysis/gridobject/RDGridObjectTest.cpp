@@ -281,4 +281,23 @@ TEST(GridObjectNumberTest, TheTwoHundredAndFiftySeventhGridOfAKindGetsAStatusNot
         report.definition->removeCrossTabObject(grid.get());
 }
 
+TEST(GridObjectRelayoutTest, AGridThatOutgrowsItsSectionMakesItTallerElseItsBoundsAreAnnounced)
+{
+    reporttest::TestReport report;
+    ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+    RDSection* section = report.definition->getSection(4, 0, 0, true);
+    ASSERT_NE(section, nullptr);
+    section->setHeight(300);
+    TestGridObject grid(section, true);
+    buildGrid(grid, 0);
+    grid.setTopLeft(POINT{0, 100});
+    EXPECT_EQ(grid.relayoutAndNotify(report.document, 0), RDGridObject::SectionHeightChangedHint);
+    EXPECT_EQ(section->getHeight(), grid.getOuterBounds().bottom);
+    EXPECT_EQ(section->getHeight(), 100 + 340 + 780) << "the column headings and the three rows";
+    EXPECT_EQ(grid.relayoutAndNotify(report.document, 0), RDGridObject::ObjectBoundsChangedHint);
+    TestGridObject unplaced;
+    buildGrid(unplaced, 0);
+    EXPECT_EQ(unplaced.relayoutAndNotify(report.document, 0), 0) << "no section to grow";
+}
+
 } // namespace
