@@ -2,14 +2,16 @@
 
 #include "engines/olap/OlapCubeDescription.h"
 #include "engines/olap/OlapMemberQuery.h"
-
-#include <sqlite3.h>
+#include "engines/queryengine/sqlite/SqliteLibrary.h"
+#include "platform/mfc/CString.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,39 +45,45 @@ void printCube(const olap::CubeDescription& cube)
         std::printf("measure %s: sum of %s\n", measure.name.c_str(), measure.expression.c_str());
 }
 
-// The members of one level: the name, a tab and the member path.
+// The members of one level: the name, a tab and the member path. SQLite is
+// the query engine's, opened on first use like the engine's own.
 int printMembers(const olap::CubeDescription& cube, const olap::CubeDimension& dimension, size_t level,
     const std::string& database)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ReportCommandError("cannot open the database %s", database.c_str());
-        sqlite3_close(db);
+    const SqliteLibrary* sqlite = LoadSqliteLibrary();
+    if (!sqlite) {
+        ReportCommandError("the SQLite library cannot be loaded");
         return 1;
     }
-    const std::string query = olap::BuildMemberQuery(cube, dimension, level);
+    sqlite3* db = nullptr;
+    if (sqlite->sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ReportCommandError("cannot open the database %s", TerminalSafe(database).c_str());
+        sqlite->sqlite3_close(db);
+        return 1;
+    }
+    const std::u16string query = CString::FromUtf8(olap::BuildMemberQuery(cube, dimension, level)).str();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ReportCommandError("the cube does not fit the database: %s", sqlite3_errmsg(db));
-        sqlite3_close(db);
+    if (sqlite->sqlite3_prepare16_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        ReportCommandError("the cube does not fit the database: %s", TerminalSafe(sqlite->sqlite3_errmsg(db)).c_str());
+        sqlite->sqlite3_close(db);
         return 1;
     }
     int result = 0;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((step = sqlite->sqlite3_step(statement)) == SQLITE_ROW) {
         std::vector<std::string> values;
         for (int i = 0; i <= static_cast<int>(level); ++i) {
-            const unsigned char* text = sqlite3_column_text(statement, i);
-            values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            const auto* text = static_cast<const char16_t*>(sqlite->sqlite3_column_text16(statement, i));
+            values.push_back(text ? CString(text).ToUtf8() : std::string());
         }
-        std::printf("%s\t%s\n", values.back().c_str(), olap::MemberPath(values).c_str());
+        std::printf("%s\t%s\n", TerminalSafe(values.back()).c_str(), TerminalSafe(olap::MemberPath(values)).c_str());
     }
     if (step != SQLITE_DONE) {
-        ReportCommandError("reading the members failed: %s", sqlite3_errmsg(db));
+        ReportCommandError("reading the members failed: %s", TerminalSafe(sqlite->sqlite3_errmsg(db)).c_str());
         result = 1;
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    sqlite->sqlite3_finalize(statement);
+    sqlite->sqlite3_close(db);
     return result;
 }
 
