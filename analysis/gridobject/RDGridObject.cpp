@@ -232,7 +232,7 @@ void RDGridObject::collectFormulaFields(RDFieldReferenceVisitor& visitor, bool p
     });
 }
 
-void RDGridObject::relayoutText()
+void RDGridObject::relayoutTotalLabelTexts()
 {
     for (int32_t i = 0; i < getColumnCount(); ++i)
         getColumn(i)->updateTotalLabelText();

@@ -108,7 +108,7 @@ public:
         bool includeFormatFormulas) const override;
     bool isDataDependent() const override { return true; }
     // The total labels' texts follow the groups (columns, then rows).
-    void relayoutText();
+    void relayoutTotalLabelTexts();
 
     // ---- roles ----
     bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;
