@@ -1,13 +1,230 @@
 #include "data/sources/DSReportReading.h"
 
 #include "data/items/DSDataFieldOffsetItem.h"
+#include "data/items/DSFormulaFieldOffsetItem.h"
+#include "data/records/DSRecurringRecord.h"
 #include "data/records/RecordSlots.h"
 #include "data/sources/DSQueryRowset.h"
 #include "data/state/DSReportState.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/interpreter/FLEvaluator.h"
+#include "formula/interpreter/FLFieldFormulaCatalog.h"
+#include "formula/interpreter/FLFormulaResult.h"
+#include "formula/interpreter/FLRunnableFormula.h"
+#include "formula/interpreter/FLVariableStore.h"
+#include "formula/values/FLEvalValue.h"
+#include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/FormulaDataSource.h"
+
+#include <cstring>
+#include <map>
+#include <new>
+
+// The formulas of one read: their programs, kept for the whole read, an
+// evaluator over this environment, and the values the recurring formulas
+// of the current record have had so far, which the formulas after them
+// read. Every other field is read from the record's data source.
+class DSReportReadingFormulas final : public FLFormulaInterface {
+public:
+    explicit DSReportReadingFormulas(bool caseSensitive)
+        : m_caseSensitive(caseSensitive), m_evaluator(this, &m_catalog, &m_variables)
+    {
+    }
+
+    bool initialize() { return m_evaluator.initialize(); }
+
+    // A new record: the values of the last are forgotten.
+    void beginRecord(DSRecurringRecord& record)
+    {
+        m_values.clear();
+        m_source = dynamic_cast<FormulaDataSource*>(record.getDataSource());
+    }
+
+    // The same record for the conditions read after its formulas: the
+    // formulas' values stay.
+    void useRecord(DSRecurringRecord& record) { m_source = dynamic_cast<FormulaDataSource*>(record.getDataSource()); }
+
+    // Runs `formula` (compiled first when it is not); `result` is its
+    // result, none for a null result.
+    [[nodiscard]] uint32_t run(RDFieldDefinitionInterface& formula, const FLFormulaResult*& result)
+    {
+        result = nullptr;
+        if (!formula.isCompiled()) {
+            if (const uint32_t status = formula.compile())
+                return status;
+        }
+        FLRunnableFormula* program = m_catalog.findFormula(&formula);
+        if (!program)
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = m_evaluator.evaluateFormula(*program, m_caseSensitive))
+            return status;
+        if (program->getResult().hasValue())
+            result = &program->getResult();
+        return Status::Ok;
+    }
+
+    // Runs the boolean `formula`: true unless it yields false, false when
+    // it stops on a null field.
+    [[nodiscard]] uint32_t runCondition(RDFieldDefinitionInterface& formula, bool& result)
+    {
+        result = true;
+        if (!formula.isCompiled()) {
+            if (const uint32_t status = formula.compile())
+                return status;
+        }
+        FLRunnableFormula* program = m_catalog.findFormula(&formula);
+        if (!program)
+            return ReportError(Status::NotSupported);
+        return m_evaluator.evaluateCondition(*program, m_caseSensitive, result);
+    }
+
+    // Keeps the value of a recurring formula for those after it.
+    [[nodiscard]] uint32_t keep(const RDFieldDefinitionInterface* formula, const FLFormulaResult* result)
+    {
+        std::unique_ptr<FLEvalValue> made;
+        if (result) {
+            made.reset(new (std::nothrow) FLEvalValue);
+            if (!made)
+                return ReportError(Status::MemoryFull);
+            if (!readResult(*result, *made))
+                made.reset();
+        }
+        try {
+            m_values[formula] = std::move(made);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        return Status::Ok;
+    }
+
+    bool isCaseSensitive() override { return m_caseSensitive; }
+    FLFormulaState* getFormulaState() override { return m_source ? m_source->getFormulaState() : nullptr; }
+    uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
+    {
+        value = nullptr;
+        const auto known = m_values.find(field);
+        if (known != m_values.end()) {
+            value = known->second.get();
+            return Status::Ok;
+        }
+        return m_source ? m_source->getFieldValue(field, value) : Status::Ok;
+    }
+    // While reading there is neither a record before nor one after.
+    uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
+    {
+        value = nullptr;
+        return Status::Ok;
+    }
+    uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
+    {
+        value = nullptr;
+        return Status::Ok;
+    }
+    bool isOnFirstRecord() override { return m_source && m_source->isOnFirstRecord(); }
+    bool isOnLastRecord() override { return false; }
+
+    // The raw form of a result in a record place of `valueType`; false for
+    // a result of no form there.
+    static bool rawValue(const FLFormulaResult& result, int32_t valueType, DSRowValue& value);
+
+private:
+    static bool readResult(const FLFormulaResult& result, FLEvalValue& value);
+
+    bool m_caseSensitive;
+    FLFieldFormulaCatalog m_catalog;
+    FLVariableValueTable m_variables;
+    FLEvaluator m_evaluator;
+    FormulaDataSource* m_source = nullptr;
+    std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
+};
+
+bool DSReportReadingFormulas::readResult(const FLFormulaResult& result, FLEvalValue& value)
+{
+    value.kind = result.kind;
+    bool boolean = false;
+    switch (result.kind) {
+    case FLEvalKind::Number:
+    case FLEvalKind::Currency:
+        return result.readNumber(value.amount);
+    case FLEvalKind::Boolean:
+        if (!result.readBoolean(boolean))
+            return false;
+        value.boolean = boolean ? 1 : 0;
+        return true;
+    case FLEvalKind::Date:
+        return result.readWord(0, value.date);
+    case FLEvalKind::Time:
+        return result.readWord(0, value.time);
+    case FLEvalKind::DateTime:
+        return result.readWord(0, value.date) && result.readWord(1, value.time);
+    case FLEvalKind::String:
+        value.text = result.readString();
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+template <typename T>
+DSRowValue bytesOf(T value)
+{
+    std::vector<uint8_t> bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return DSRowValue::ofBytes(std::move(bytes));
+}
+
+} // namespace
+
+bool DSReportReadingFormulas::rawValue(const FLFormulaResult& result, int32_t valueType, DSRowValue& value)
+{
+    double amount = 0;
+    bool boolean = false;
+    uint32_t date = 0;
+    uint32_t time = 0;
+    switch (valueType) {
+    case DSValueType::Number:
+    case DSValueType::Currency:
+        if (!result.readNumber(amount))
+            return false;
+        value = bytesOf(amount);
+        return true;
+    case DSValueType::Boolean:
+        if (!result.readBoolean(boolean))
+            return false;
+        value = bytesOf(static_cast<int16_t>(boolean ? 1 : 0));
+        return true;
+    case DSValueType::Date:
+    case DSValueType::Time:
+        if (!result.readWord(0, date))
+            return false;
+        value = bytesOf(date);
+        return true;
+    case DSValueType::DateTime: {
+        if (!result.readWord(0, date) || !result.readWord(1, time))
+            return false;
+        const uint32_t words[2] = {date, time};
+        std::vector<uint8_t> bytes(sizeof words);
+        std::memcpy(bytes.data(), words, sizeof words);
+        value = DSRowValue::ofBytes(std::move(bytes));
+        return true;
+    }
+    case DSValueType::String:
+    case DSValueType::TransientMemo:
+    case DSValueType::PersistentMemo:
+        if (result.kind != FLEvalKind::String)
+            return false;
+        value = DSRowValue::ofText(result.readString().str());
+        return true;
+    default:
+        return false;
+    }
+}
 
 uint32_t BuildReadingLayout(DSReportState& state, DSReadingLayout& layout)
 {
@@ -34,6 +251,25 @@ uint32_t BuildReadingLayout(DSReportState& state, DSReadingLayout& layout)
                 return ReportError(Status::NotSupported);
             layout.databaseFields.push_back(field);
         }
+        // The recurring formulas, in the order they are evaluated.
+        const uint32_t formulaLength = state.getRecurringOffset();
+        layout.formulaRecordLength = formulaLength;
+        DSFormulaFieldOffsets& formulas = state.getRecurringFormulas();
+        for (int32_t i = 0; i < formulas.getSize(); ++i) {
+            DSFormulaFieldOffsetItem* item = formulas.item(i);
+            RDFieldDefinition* definition = item ? item->getFieldDefinition() : nullptr;
+            if (!definition)
+                continue;
+            DSReadingField field;
+            field.fieldNumber = item->getFieldNumber();
+            field.offset = item->getRecordOffset();
+            field.width = RecordSlotWidth(definition, true);
+            field.valueType = definition->getValueType();
+            field.definition = definition;
+            if (field.offset > formulaLength || field.width > formulaLength - field.offset)
+                return ReportError(Status::NotSupported);
+            layout.formulaFields.push_back(field);
+        }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
@@ -44,6 +280,62 @@ DSReportReading::DSReportReading(DSReportState& state, DBDataInterface* data, DS
     QueryConfiguration configure)
     : m_state(state), m_data(data), m_streams(streams), m_configure(std::move(configure))
 {
+}
+
+DSReportReading::~DSReportReading() = default;
+
+uint32_t DSReportReading::ensureFormulas()
+{
+    if (m_formulas)
+        return Status::Ok;
+    const RDReportDefinition* definition = m_state.getDefinition();
+    // Strings compare with case unless the report asks otherwise.
+    const bool caseSensitive = definition && definition->getStringCompareMode() == 0;
+    m_formulas.reset(new (std::nothrow) DSReportReadingFormulas(caseSensitive));
+    if (!m_formulas || !m_formulas->initialize()) {
+        m_formulas.reset();
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, std::vector<DSRowValue>& values)
+{
+    values.clear();
+    const DSReadingLayout& layout = getLayout();
+    if (layout.formulaFields.empty())
+        return Status::Ok;
+    if (const uint32_t status = ensureFormulas())
+        return status;
+    m_formulas->beginRecord(record);
+    try {
+        values.reserve(layout.formulaFields.size());
+        for (const DSReadingField& field : layout.formulaFields) {
+            const FLFormulaResult* result = nullptr;
+            if (const uint32_t status = m_formulas->run(*field.definition, result))
+                return status;
+            if (const uint32_t status = m_formulas->keep(field.definition, result))
+                return status;
+            DSRowValue value;
+            // A result of no form in the formula's place is a null value.
+            if (result && !DSReportReadingFormulas::rawValue(*result, field.valueType, value))
+                value = DSRowValue::null();
+            values.push_back(std::move(value));
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportReading::evaluateCondition(RDFieldDefinitionInterface& formula, DSRecurringRecord& record,
+    bool& result)
+{
+    result = true;
+    if (const uint32_t status = ensureFormulas())
+        return status;
+    m_formulas->useRecord(record);
+    return m_formulas->runCondition(formula, result);
 }
 
 const DSReadingLayout& DSReportReading::getLayout()
@@ -67,7 +359,9 @@ uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
     if (layout.databaseFields.empty())
         return Status::Ok;
     std::unique_ptr<DSQueryRowset> made;
-    bool onServer = true;
+    // The query made here has no restriction: the selection is evaluated
+    // on each record unless the configuration gives the server all of it.
+    bool onServer = false;
     const auto configure = [this, &onServer](DBDatabaseQuery& query) -> uint32_t {
         return m_configure ? m_configure(query, onServer) : Status::Ok;
     };
@@ -80,14 +374,57 @@ uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
 
 uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes)
 {
-    (void)record;
     passes = true;
+    // Not local: the server applied the whole selection already.
     if (!local)
         return Status::Ok;
     const RDReportDefinition* definition = m_state.getDefinition();
-    const RDFieldDefinitionInterface* selection
+    RDFieldDefinitionInterface* selection
         = definition ? definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection) : nullptr;
     if (!selection || selection->getFormulaText().IsEmpty())
         return Status::Ok;
-    return ReportError(Status::NotSupported);
+    return evaluateCondition(*selection, record, passes);
+}
+
+std::vector<RDReportAlert*> DSReportReading::getRecordAlerts()
+{
+    std::vector<RDReportAlert*> alerts;
+    const RDReportDefinition* definition = m_state.getDefinition();
+    if (!definition)
+        return alerts;
+    try {
+        for (int32_t i = 0; i < definition->getNReportAlerts(false); ++i) {
+            RDReportAlert* alert = definition->getReportAlert(i, false);
+            if (alert && alert->getConditionFormula())
+                alerts.push_back(alert);
+        }
+    } catch (const std::bad_alloc&) {
+        alerts.clear();
+    }
+    return alerts;
+}
+
+uint32_t DSReportReading::evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
+    bool& hasMessage, CString& message)
+{
+    triggered = false;
+    hasMessage = false;
+    message = CString();
+    RDFieldDefinitionInterface* condition = alert ? alert->getConditionFormula() : nullptr;
+    if (!condition || condition->getFormulaText().IsEmpty())
+        return Status::Ok;
+    // An alert's condition that yields no value does not trigger it.
+    if (const uint32_t status = evaluateCondition(*condition, record, triggered))
+        return status;
+    RDFieldDefinitionInterface* messageFormula = alert->getMessageFormula();
+    if (!triggered || !messageFormula || messageFormula->getFormulaText().IsEmpty())
+        return Status::Ok;
+    const FLFormulaResult* value = nullptr;
+    if (const uint32_t status = m_formulas->run(*messageFormula, value))
+        return status;
+    if (value && value->kind == FLEvalKind::String) {
+        message = value->readString();
+        hasMessage = true;
+    }
+    return Status::Ok;
 }

@@ -4,21 +4,24 @@
 // numbers, offsets, widths and types), its record length, the rows of the
 // query over those fields on the report's data interface, and the batches
 // of the saved records in the definition's temporary streams.
-//
-// Until formulas are evaluated per record here, a record selection is read
-// only when the server applies the whole of it: a selection the server
-// takes only in part refuses the read (14596) rather than give more records
-// than the report selects.
+// The recurring formulas are evaluated on each record read, in the order
+// the state gave them (each after the formulas it reads), and so are the
+// record selection the server does not apply in whole and the alerts'
+// conditions and messages.
 #include "data/sources/DSDataSourceReading.h"
 
 #include <functional>
+#include <memory>
 
 class DBDataInterface;
 class DBDatabaseQuery;
 class DSReportState;
+class DSReportReadingFormulas;
+class RDFieldDefinitionInterface;
 
 // The recurring database fields of `state` (neither constant nor without a
-// definition) and its record length; 14596 without a laid-out state.
+// definition) and its record length, and its recurring formulas at their
+// places in the recurring formula record; 14596 without a laid-out state.
 [[nodiscard]] uint32_t BuildReadingLayout(DSReportState& state, DSReadingLayout& layout);
 
 class DSReportReading : public DSDataSourceReading {
@@ -31,24 +34,38 @@ public:
     // the report has no database, and its records are dummy values.
     DSReportReading(DSReportState& state, DBDataInterface* data, DSTempStreamMgr* streams,
         QueryConfiguration configure = nullptr);
+    ~DSReportReading() override;
 
     const DSReadingLayout& getLayout() override;
     bool usesDummyValues() override { return m_data == nullptr; }
     bool isSelectionPushedToServer() override { return m_selectionOnServer; }
     bool hasDataInterface() override { return m_data != nullptr; }
     [[nodiscard]] uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) override;
+    [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
+        std::vector<DSRowValue>& values) override;
     [[nodiscard]] uint32_t evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes) override;
+    // The report's alerts that have a condition.
+    std::vector<RDReportAlert*> getRecordAlerts() override;
+    [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
+        bool& hasMessage, CString& message) override;
     DSTempStreamMgr* getTempStreamManager() override { return m_streams; }
     // The layout is taken from the state again (after a check).
     void refreshLayout() { m_layoutBuilt = false; }
 
 private:
+    [[nodiscard]] uint32_t ensureFormulas();
+    // A boolean formula on `record`.
+    [[nodiscard]] uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, DSRecurringRecord& record,
+        bool& result);
+
     DSReportState& m_state;
     DBDataInterface* m_data;
     DSTempStreamMgr* m_streams;
     QueryConfiguration m_configure;
     DSReadingLayout m_layout;
     bool m_layoutBuilt = false;
+    // Made at the first evaluation.
+    std::unique_ptr<DSReportReadingFormulas> m_formulas;
     // Until a query says otherwise the server applies no selection.
     bool m_selectionOnServer = false;
 };

@@ -1,7 +1,8 @@
 // A reading data source over what a checked report state laid out: the
 // recurring database fields at the state's places, read from an SQLite
-// table through the engine's query, and a selection the server does not
-// take refused rather than ignored.
+// table through the engine's query, the recurring formulas evaluated on
+// each record and the record selection the server does not take applied
+// here, each compared with what SQLite computes itself.
 #include "data/sources/DSReportReading.h"
 
 #include "data/items/DSDataFieldOffsetItem.h"
@@ -10,6 +11,10 @@
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "formula/compiler/FLTovrinCompiler.h"
+#include "report/formulas/FormulaServices.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
@@ -26,8 +31,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace statetest;
 
@@ -35,18 +42,106 @@ namespace {
 
 constexpr uint32_t ReportReadingRows = 12;
 
+// The formula language compiling in a report environment with engines of
+// its own, as a report's document gives them, so that its formulas get
+// code that runs.
+class ReadingFormulaServices final : public FormulaLanguageServices {
+public:
+    explicit ReadingFormulaServices(RDReportDefinition* definition) : m_environment(definition) {}
+    uint32_t prepare() { return m_environment.init(0); }
+    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry, int32_t expectedType,
+        FormulaCompilation& compilation) override
+    {
+        FLFormulaCompiler facade(&m_environment);
+        switch (entry) {
+        case FormulaCompileEntry::ExpectedType:
+            return facade.compileToType(formula, expectedType, compilation);
+        case FormulaCompileEntry::Condition:
+            return facade.compileCondition(formula, compilation);
+        case FormulaCompileEntry::FreeStanding:
+            break;
+        }
+        return facade.compile(formula, compilation);
+    }
+
+private:
+    RDReportFormulaInterface m_environment;
+};
+
 class DataSourceReportReadingTest : public ReportStateTest {
 protected:
     void SetUp() override
     {
         ReportStateTest::SetUp();
+        m_services = std::make_unique<ReadingFormulaServices>(m_report.definition);
+        ASSERT_EQ(m_services->prepare(), Status::Ok);
+        m_previousServices = SetFormulaServices(m_services.get());
         m_region->setValueLength(40);
         m_amount->addUse();
         m_region->addUse();
+        checkState();
+    }
+    void checkState()
+    {
         bool selectionChanged = false;
         ASSERT_EQ(m_state->recordSelectionTest(selectionChanged), Status::Ok);
         DSStateChange change;
         ASSERT_EQ(m_state->checkForChanges(nullptr, change, 0, selectionChanged), Status::Ok);
+    }
+    // The report's record selection, made when it has none.
+    RDFieldDefinitionInterface* selectionFormula()
+    {
+        RDFieldDefinitionInterface* selection
+            = m_report.definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+        if (!selection) {
+            RDFormulaFieldDefinition* made = nullptr;
+            EXPECT_EQ(m_report.fields->createFormulaField(u"Record Selection", made,
+                          RDFieldDefinitionInterface::RecordSelection),
+                Status::Ok);
+            m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::RecordSelection, made);
+            selection = made;
+        }
+        return selection;
+    }
+    void setSelection(const char16_t* text)
+    {
+        RDFieldDefinitionInterface* selection = selectionFormula();
+        selection->setFormulaText(text, 0);
+        ASSERT_EQ(selection->compile(), Status::Ok);
+    }
+    // What SQLite answers for `sql` on the test database: the first column
+    // of each row, in hundredths and rounded to whole hundredths.
+    std::vector<double> sqliteColumn(const std::string& sql)
+    {
+        sqlite3* database = nullptr;
+        std::vector<double> values;
+        EXPECT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            values.push_back(std::round(sqlite3_column_double(statement, 0) * 100));
+        sqlite3_finalize(statement);
+        sqlite3_close(database);
+        return values;
+    }
+    // The number at `offset` of each saved record's database part
+    // (`formulas` false) or formula part, rounded to whole hundredths.
+    std::vector<double> savedNumbers(uint32_t offset, bool formulas)
+    {
+        std::vector<double> values;
+        for (uint32_t number = 0; number < m_source->getRecordsSaved(); ++number) {
+            DSRecurringRecord record;
+            uint32_t position = number;
+            bool pastEnd = true;
+            EXPECT_EQ(m_source->readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+            const uint8_t* part = formulas ? record.getFormulaBuffer() : record.getRowBuffer();
+            double value = 0;
+            if (!pastEnd && part)
+                std::memcpy(&value, part + offset, 8);
+            values.push_back(std::round(value));
+            record.reset();
+        }
+        return values;
     }
     void TearDown() override
     {
@@ -60,15 +155,18 @@ protected:
             ReleaseEngineComponent();
         }
         ReportStateTest::TearDown();
+        SetFormulaServices(m_previousServices);
+        m_services.reset();
     }
     void openDatabase()
     {
         const std::string path = (m_databaseFolder.path() / "orders.db").string();
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-        std::string sql = "CREATE TABLE Orders (Amount REAL, Region TEXT);";
+        std::string sql = "CREATE TABLE Orders (Amount REAL, Region TEXT, Freight REAL);";
         for (uint32_t i = 1; i <= ReportReadingRows; ++i)
-            sql += "INSERT INTO Orders VALUES (" + std::to_string(i) + ".25, 'region " + std::to_string(i % 3) + "');";
+            sql += "INSERT INTO Orders VALUES (" + std::to_string(i) + ".25, 'region " + std::to_string(i % 3) + "', "
+                + std::to_string((i * 37) % 101) + ".5);";
         ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(database);
         m_engineStarted = true;
@@ -92,6 +190,12 @@ protected:
         auto reading = std::make_unique<DSReportReading>(*m_state, data, &m_temp, std::move(configure));
         DSReportReading* seen = reading.get();
         m_source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+        // The fixture owns the state: the data source's count never ends it.
+        if (!m_stateHeld) {
+            m_state->addRef();
+            m_stateHeld = true;
+        }
+        m_source->setReportState(m_state.get());
         m_source->setReading(std::move(reading));
         m_source->setTotaller(std::make_unique<TestTotaller>());
         m_source->setProcessingHost(&m_host);
@@ -109,6 +213,9 @@ protected:
 
     TemporaryFolder m_databaseFolder;
     bool m_engineStarted = false;
+    bool m_stateHeld = false;
+    std::unique_ptr<ReadingFormulaServices> m_services;
+    FormulaServices* m_previousServices = nullptr;
     ComPtr<IQEEngine> m_engine;
     ComPtr<IQEConnection> m_connection;
     std::unique_ptr<DBDataInterface> m_data;
@@ -177,36 +284,89 @@ TEST_F(DataSourceReportReadingTest, WithoutADatabaseTheRecordsAreDummyValues)
     EXPECT_EQ(m_source->getRecordsSaved(), DSDataSource::DummyRecordCount);
 }
 
-TEST_F(DataSourceReportReadingTest, ASelectionTheServerDoesNotTakeIsRefused)
+TEST_F(DataSourceReportReadingTest, ASelectionTheServerDoesNotTakeIsEvaluatedOnEachRecord)
 {
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    setSelection(u"{Orders.Freight} > 50");
+    checkState();
     openDatabase();
-    RDFieldDefinitionInterface* selection
-        = m_report.definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
-    if (!selection) {
-        RDFormulaFieldDefinition* made = nullptr;
-        ASSERT_EQ(m_report.fields->createFormulaField(u"Record Selection", made,
-                      RDFieldDefinitionInterface::RecordSelection),
-            Status::Ok);
-        m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::RecordSelection, made);
-        selection = made;
-    }
-    selection->setFormulaText(u"{Orders.Amount} > 3", 0);
+    const std::vector<double> selected = sqliteColumn("SELECT Freight FROM Orders WHERE Freight > 50");
+    ASSERT_GT(selected.size(), 0u);
+    ASSERT_LT(selected.size(), ReportReadingRows);
+    const DSDataFieldOffsetItem* item = itemOf(freight);
+    ASSERT_NE(item, nullptr);
     struct Case {
         bool onServer;
-        uint32_t status;
+        uint32_t saved;
     };
-    for (const Case& test : {Case{false, DSDataSource::Codes::BackgroundProcessingFailed}, Case{true, Status::Ok}}) {
+    // A server that takes the selection gives only what it selects: this
+    // engine's query takes none, so it hands every row.
+    for (const Case& test : {Case{false, static_cast<uint32_t>(selected.size())}, Case{true, ReportReadingRows}}) {
         SCOPED_TRACE(test.onServer);
         makeSource(m_data.get(), [&test](DBDatabaseQuery&, bool& onServer) -> uint32_t {
             onServer = test.onServer;
             return Status::Ok;
         });
-        EXPECT_EQ(m_source->startBackgroundProcessing(), test.status);
-        if (test.status) {
-            EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        EXPECT_EQ(m_source->getRecordsRead(), ReportReadingRows);
+        EXPECT_EQ(m_source->getRecordsSaved(), test.saved);
+        if (!test.onServer) {
+            EXPECT_EQ(m_source->getRecordsSelected(), test.saved);
+            EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), selected);
         }
-        ClearCurrentError();
     }
+}
+
+TEST_F(DataSourceReportReadingTest, ASelectionThatRejectsEveryRowSavesNone)
+{
+    setSelection(u"{Orders.Amount} < 0");
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsRead(), ReportReadingRows);
+    EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+}
+
+TEST_F(DataSourceReportReadingTest, RecurringFormulasAreEvaluatedOnEachRecord)
+{
+    RDFormulaFieldDefinition* net = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Net", net, RDFieldDefinition::ReportFormula), Status::Ok);
+    net->setFormulaText(u"{Orders.Amount} * (1 - 0.15) + 2", 0);
+    net->addUse();
+    ASSERT_EQ(net->compile(), Status::Ok);
+    // A formula reading the one before it sees its value on the same
+    // record; the selection reads it, so both are evaluated while reading.
+    RDFormulaFieldDefinition* thrice = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Thrice", thrice, RDFieldDefinition::ReportFormula), Status::Ok);
+    thrice->setFormulaText(u"{@Net} * 3", 0);
+    thrice->addUse();
+    ASSERT_EQ(thrice->compile(), Status::Ok);
+    setSelection(u"{@Thrice} > 10");
+    checkState();
+    openDatabase();
+    DSReadingLayout layout;
+    ASSERT_EQ(BuildReadingLayout(*m_state, layout), Status::Ok);
+    uint32_t netOffset = UINT32_MAX;
+    uint32_t thriceOffset = UINT32_MAX;
+    for (const DSReadingField& field : layout.formulaFields) {
+        if (field.definition == net)
+            netOffset = field.offset;
+        if (field.definition == thrice)
+            thriceOffset = field.offset;
+    }
+    ASSERT_NE(netOffset, UINT32_MAX);
+    ASSERT_NE(thriceOffset, UINT32_MAX);
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    const std::string where = " FROM Orders WHERE (Amount * (1 - 0.15) + 2) * 3 > 10";
+    const std::vector<double> expected = sqliteColumn("SELECT Amount * (1 - 0.15) + 2" + where);
+    ASSERT_GT(expected.size(), 0u);
+    ASSERT_LT(expected.size(), ReportReadingRows);
+    EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
+    EXPECT_EQ(savedNumbers(netOffset, true), expected);
+    EXPECT_EQ(savedNumbers(thriceOffset, true), sqliteColumn("SELECT (Amount * (1 - 0.15) + 2) * 3" + where));
 }
 
 } // namespace
