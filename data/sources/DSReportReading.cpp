@@ -395,7 +395,8 @@ std::vector<RDReportAlert*> DSReportReading::getRecordAlerts()
     try {
         for (int32_t i = 0; i < definition->getNReportAlerts(false); ++i) {
             RDReportAlert* alert = definition->getReportAlert(i, false);
-            if (alert && alert->getConditionFormula())
+            // A disabled alert is not checked.
+            if (alert && alert->isEnabled() && alert->getConditionFormula())
                 alerts.push_back(alert);
         }
     } catch (const std::bad_alloc&) {

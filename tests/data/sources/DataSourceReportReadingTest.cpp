@@ -13,6 +13,7 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/compiler/FLTovrinCompiler.h"
+#include "report/alerts/RDReportAlert.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "database/connections/DBConnectionRegistry.h"
@@ -367,6 +368,69 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasAreEvaluatedOnEachRecord)
     EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
     EXPECT_EQ(savedNumbers(netOffset, true), expected);
     EXPECT_EQ(savedNumbers(thriceOffset, true), sqliteColumn("SELECT (Amount * (1 - 0.15) + 2) * 3" + where));
+}
+
+TEST_F(DataSourceReportReadingTest, AlertsAreCheckedOnTheSelectedRecords)
+{
+    struct Case {
+        const char16_t* condition;
+        const char16_t* message;
+        bool enabled;
+        bool triggered;
+        const char16_t* shown;
+    };
+    // Amounts run from 1.25 to 12.25; the selection keeps those above 3.
+    const Case cases[] = {
+        {u"{Orders.Amount} > 12", u"\"large in \" + {Orders.Region}", true, true, u"large in region 0"},
+        {u"{Orders.Amount} > 12", u"", true, true, u"the default"},
+        {u"{Orders.Amount} < 2", u"", true, false, u""},
+        {u"{Orders.Amount} > 12", u"", false, false, u""},
+    };
+    setSelection(u"{Orders.Amount} > 3");
+    openDatabase();
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(number);
+        const CString suffix = CString::FromUtf8(std::to_string(++number));
+        auto* alert = new RDReportAlert(m_report.definition);
+        alert->setName(CString(u"Alert ") + suffix);
+        RDFormulaFieldDefinition* condition = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(CString(u"Condition ") + suffix, condition,
+                      RDFieldDefinitionInterface::AlertCondition),
+            Status::Ok);
+        condition->setFormulaText(test.condition, 0);
+        ASSERT_EQ(condition->compile(), Status::Ok);
+        alert->setConditionFormula(condition);
+        if (*test.message) {
+            RDFormulaFieldDefinition* message = nullptr;
+            ASSERT_EQ(m_report.fields->createFormulaField(CString(u"Message ") + suffix, message,
+                          RDFieldDefinitionInterface::AlertMessage),
+                Status::Ok);
+            message->setFormulaText(test.message, 0);
+            ASSERT_EQ(message->compile(), Status::Ok);
+            alert->setMessageFormula(message);
+        }
+        alert->setDefaultMessage(u"the default");
+        alert->setEnabled(test.enabled ? 1 : 0);
+        ASSERT_EQ(m_report.definition->addAlert(alert), 1);
+        checkState();
+        makeSource(m_data.get());
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        EXPECT_EQ(m_source->getRecordsSaved(), 10u);
+        bool found = false;
+        EXPECT_LE(m_source->getTriggeredAlertCount(false), 1);
+        for (int32_t i = 0; i < m_source->getTriggeredAlertCount(false); ++i) {
+            int32_t index = i;
+            if (m_source->getTriggeredAlert(index, false) == alert)
+                found = true;
+        }
+        EXPECT_EQ(found, test.triggered);
+        if (test.triggered) {
+            EXPECT_EQ(alert->getAlertMessage(), CString(test.shown));
+        }
+        // The cases after this one check theirs alone.
+        alert->setEnabled(0);
+    }
 }
 
 } // namespace
