@@ -4,9 +4,15 @@
 #include "data/items/DSFormulaFieldOffsetItem.h"
 #include "data/records/DSRecurringRecord.h"
 #include "data/records/RecordSlots.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSPromptingVarValue.h"
+#include "data/sources/DSDataSource.h"
 #include "data/sources/DSQueryRowset.h"
+#include "data/values/DataValueEvalConversion.h"
+#include "database/parameters/DBParameterValueConversions.h"
 #include "data/state/DSReportState.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/interpreter/FLEvaluator.h"
@@ -41,12 +47,17 @@ public:
     void beginRecord(DSRecurringRecord& record)
     {
         m_values.clear();
-        m_source = dynamic_cast<FormulaDataSource*>(record.getDataSource());
+        useRecord(record);
     }
 
     // The same record for the conditions read after its formulas: the
     // formulas' values stay.
-    void useRecord(DSRecurringRecord& record) { m_source = dynamic_cast<FormulaDataSource*>(record.getDataSource()); }
+    void useRecord(DSRecurringRecord& record)
+    {
+        m_dataSource = dynamic_cast<DSDataSource*>(record.getDataSource());
+        m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource)
+                                : dynamic_cast<FormulaDataSource*>(record.getDataSource());
+    }
 
     // Runs `formula` (compiled first when it is not); `result` is its
     // result, none for a null result.
@@ -111,6 +122,8 @@ public:
             value = known->second.get();
             return Status::Ok;
         }
+        if (field && field->isParameterField())
+            return parameterValue(*field, value);
         return m_source ? m_source->getFieldValue(field, value) : Status::Ok;
     }
     // While reading there is neither a record before nor one after.
@@ -133,14 +146,40 @@ public:
 
 private:
     static bool readResult(const FLFormulaResult& result, FLEvalValue& value);
+    // A parameter's value given to the data source: its one discrete
+    // value; none without one.
+    [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FLEvalValue*& value);
 
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
     FLVariableValueTable m_variables;
     FLEvaluator m_evaluator;
     FormulaDataSource* m_source = nullptr;
+    DSDataSource* m_dataSource = nullptr;
+    std::unique_ptr<FLEvalValue> m_parameterValue;
     std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
 };
+
+uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
+{
+    value = nullptr;
+    m_parameterValue.reset();
+    const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
+    const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+    const DSPromptingVarValue* given = parameter && parameters ? parameters->findParameter(parameter->getNumber())
+                                                               : nullptr;
+    const DSPromptingVarValue::Value* first
+        = given && given->getNumberOfValues() > 0 ? given->getNthDiscreteValue(0) : nullptr;
+    if (!first || first->isNull)
+        return Status::Ok;
+    std::vector<uint8_t> raw;
+    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), raw))
+        return status;
+    if (const uint32_t status = MakeEvalValue(field.getValueType(), raw.data(), m_parameterValue))
+        return status;
+    value = m_parameterValue.get();
+    return Status::Ok;
+}
 
 bool DSReportReadingFormulas::readResult(const FLFormulaResult& result, FLEvalValue& value)
 {

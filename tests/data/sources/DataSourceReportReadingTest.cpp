@@ -6,11 +6,14 @@
 #include "data/sources/DSReportReading.h"
 
 #include "data/items/DSDataFieldOffsetItem.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "data/state/DSStateChange.h"
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "report/alerts/RDReportAlert.h"
@@ -186,11 +189,12 @@ protected:
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"Orders", u"Orders", 1, 0, orders.out()), S_OK);
         ASSERT_EQ(m_data->addTable(orders.get()), Status::Ok);
     }
-    DSReportReading* makeSource(DBDataInterface* data, DSReportReading::QueryConfiguration configure = nullptr)
+    DSReportReading* makeSource(DBDataInterface* data, DSReportReading::QueryConfiguration configure = nullptr,
+        DSDataSourceParameters* parameters = nullptr)
     {
         auto reading = std::make_unique<DSReportReading>(*m_state, data, &m_temp, std::move(configure));
         DSReportReading* seen = reading.get();
-        m_source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+        m_source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, parameters, nullptr);
         // The fixture owns the state: the data source's count never ends it.
         if (!m_stateHeld) {
             m_state->addRef();
@@ -431,6 +435,40 @@ TEST_F(DataSourceReportReadingTest, AlertsAreCheckedOnTheSelectedRecords)
         // The cases after this one check theirs alone.
         alert->setEnabled(0);
     }
+}
+
+TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersGivenToTheDataSource)
+{
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    setSelection(u"{Orders.Amount} > {?Least}");
+    checkState();
+    openDatabase();
+    struct Case {
+        double given;
+        const char* where;
+    };
+    // Parameter values are kept in the raw form: numbers in hundredths.
+    for (const Case& test : {Case{500, "Amount > 5"}, Case{1100, "Amount > 11"}, Case{-100, "Amount > -1"}}) {
+        SCOPED_TRACE(test.where);
+        auto* parameters = new DSDataSourceParameters();
+        auto* value = new DSPromptingVarValue(least);
+        DSPromptingVarValue::Value number;
+        number.isNull = false;
+        number.number = test.given;
+        ASSERT_EQ(value->addValue(&number), Status::Ok);
+        ASSERT_TRUE(parameters->addParameter(value));
+        makeSource(m_data.get(), nullptr, parameters);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        const std::vector<double> selected = sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + test.where);
+        EXPECT_EQ(m_source->getRecordsSaved(), selected.size());
+    }
+    // Without a value the selection stops on the null parameter: no record passes.
+    makeSource(m_data.get(), nullptr, new DSDataSourceParameters());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsSaved(), 0u);
 }
 
 } // namespace
