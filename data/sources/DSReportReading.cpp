@@ -323,6 +323,12 @@ DSReportReading::DSReportReading(DSReportState& state, DBDataInterface* data, DS
 
 DSReportReading::~DSReportReading() = default;
 
+void DSReportReading::refreshLayout()
+{
+    m_layoutBuilt = false;
+    m_formulas.reset();
+}
+
 uint32_t DSReportReading::ensureFormulas()
 {
     if (m_formulas)
@@ -392,6 +398,8 @@ const DSReadingLayout& DSReportReading::getLayout()
 uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
 {
     rowset.reset();
+    // Each read runs the formulas' code as it is now, not a former read's.
+    m_formulas.reset();
     if (!m_data)
         return ReportError(Status::NotSupported);
     const DSReadingLayout& layout = getLayout();

@@ -49,8 +49,9 @@ public:
     [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message) override;
     DSTempStreamMgr* getTempStreamManager() override { return m_streams; }
-    // The layout is taken from the state again (after a check).
-    void refreshLayout() { m_layoutBuilt = false; }
+    // The layout is taken from the state again (after a check), and the
+    // formulas' code with it.
+    void refreshLayout();
 
 private:
     [[nodiscard]] uint32_t ensureFormulas();
