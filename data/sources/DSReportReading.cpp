@@ -356,6 +356,20 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
     try {
         values.reserve(layout.formulaFields.size());
         for (const DSReadingField& field : layout.formulaFields) {
+            // Only the formulas of these kinds take their values while
+            // reading; the others' places stay null.
+            switch (field.definition->getUseKind()) {
+            case RDFieldDefinitionInterface::ReportFormula:
+            case RDFieldDefinitionInterface::GroupOrder:
+            case RDFieldDefinitionInterface::RunningTotalCondition:
+            case RDFieldDefinitionInterface::GroupNameFormula:
+            case RDFieldDefinitionInterface::AlertCondition:
+            case RDFieldDefinitionInterface::AlertMessage:
+                break;
+            default:
+                values.push_back(DSRowValue::null());
+                continue;
+            }
             const FLFormulaResult* result = nullptr;
             if (const uint32_t status = m_formulas->run(*field.definition, result))
                 return status;
@@ -440,10 +454,15 @@ std::vector<RDReportAlert*> DSReportReading::getRecordAlerts()
     if (!definition)
         return alerts;
     try {
+        // The record-level alerts lead the list, which runs from the
+        // deepest level down; the group levels' are checked per group.
+        const int32_t recordLevel = definition->getNGroups() + 1;
         for (int32_t i = 0; i < definition->getNReportAlerts(false); ++i) {
             RDReportAlert* alert = definition->getReportAlert(i, false);
+            if (!alert || alert->getEvaluationLevel() < recordLevel)
+                break;
             // A disabled alert is not checked.
-            if (alert && alert->isEnabled() && alert->getConditionFormula())
+            if (alert->isEnabled() && alert->getConditionFormula())
                 alerts.push_back(alert);
         }
     } catch (const std::bad_alloc&) {

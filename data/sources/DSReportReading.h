@@ -44,7 +44,7 @@ public:
     [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
         std::vector<DSRowValue>& values) override;
     [[nodiscard]] uint32_t evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes) override;
-    // The report's enabled alerts that have a condition.
+    // The report's enabled record-level alerts that have a condition.
     std::vector<RDReportAlert*> getRecordAlerts() override;
     [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message) override;

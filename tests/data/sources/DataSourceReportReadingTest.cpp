@@ -380,15 +380,19 @@ TEST_F(DataSourceReportReadingTest, AlertsAreCheckedOnTheSelectedRecords)
         const char16_t* condition;
         const char16_t* message;
         bool enabled;
+        uint16_t level;
         bool triggered;
         const char16_t* shown;
     };
     // Amounts run from 1.25 to 12.25; the selection keeps those above 3.
+    // Without groups the record level is 1; level 0 is the report's, whose
+    // alerts are checked on its totals.
     const Case cases[] = {
-        {u"{Orders.Amount} > 12", u"\"large in \" + {Orders.Region}", true, true, u"large in region 0"},
-        {u"{Orders.Amount} > 12", u"", true, true, u"the default"},
-        {u"{Orders.Amount} < 2", u"", true, false, u""},
-        {u"{Orders.Amount} > 12", u"", false, false, u""},
+        {u"{Orders.Amount} > 12", u"\"large in \" + {Orders.Region}", true, 1, true, u"large in region 0"},
+        {u"{Orders.Amount} > 12", u"", true, 1, true, u"the default"},
+        {u"{Orders.Amount} < 2", u"", true, 1, false, u""},
+        {u"{Orders.Amount} > 12", u"", false, 1, false, u""},
+        {u"{Orders.Amount} > 12", u"", true, 0, false, u""},
     };
     setSelection(u"{Orders.Amount} > 3");
     openDatabase();
@@ -416,6 +420,7 @@ TEST_F(DataSourceReportReadingTest, AlertsAreCheckedOnTheSelectedRecords)
         }
         alert->setDefaultMessage(u"the default");
         alert->setEnabled(test.enabled ? 1 : 0);
+        alert->setEvaluationLevel(test.level);
         ASSERT_EQ(m_report.definition->addAlert(alert), 1);
         checkState();
         makeSource(m_data.get());
