@@ -1,5 +1,6 @@
 #include "data/sources/DSQueryRowset.h"
 
+#include "data/values/DataValueTypes.h"
 #include "database/engine/VariantValues.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -10,31 +11,6 @@
 #include <new>
 
 namespace {
-
-// The bytes of a raw value of each type that is neither text nor BLOB.
-uint32_t rawSizeOf(int32_t type)
-{
-    switch (type) {
-    case DSValueType::Int8:
-    case DSValueType::UInt8:
-        return 1;
-    case DSValueType::Int16:
-    case DSValueType::UInt16:
-    case DSValueType::Boolean:
-        return 2;
-    case DSValueType::Int32:
-    case DSValueType::UInt32:
-    case DSValueType::Date:
-    case DSValueType::Time:
-        return 4;
-    case DSValueType::Number:
-    case DSValueType::Currency:
-    case DSValueType::DateTime:
-        return 8;
-    default:
-        return 0;
-    }
-}
 
 bool isTextType(int32_t type)
 {
@@ -122,7 +98,7 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
         value = DSRowValue::ofText(read.value.bstrVal ? std::u16string(read.value.bstrVal, SysStringLen(read.value.bstrVal)) : std::u16string());
         return Status::Ok;
     }
-    const uint32_t size = rawSizeOf(type);
+    const uint32_t size = FixedValueSize(type);
     if (size == 0)
         return Status::Ok;
     std::vector<uint8_t> bytes(size, 0);
