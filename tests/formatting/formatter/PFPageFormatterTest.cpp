@@ -423,11 +423,12 @@ TEST_F(PageFormatterTest, TheTopOfAPageOrColumnIsWhereNothingStandsAbove)
         RDSection reportSection;
         reportSection.setSectionCode(RDSectionCode(RDAreaCode(c.details ? RDAreaPairCode::DetailKind : 2, 0, 1), 0));
         PFFormattedSection section(&reportSection, 0);
+        // Outlives the page, which deletes the section counting into it.
+        int32_t deletions = 0;
         PFFormattedPage page(1, 12240, 15840, 0, 12240);
         PFColumnLayout layout;
         layout.kind = c.columnKind;
         page.setColumnLayout(layout);
-        int32_t deletions = 0;
         if (c.pageHasContent) {
             uint16_t discard = 0;
             ASSERT_EQ(formatter->placeSection(page, new CountedSection(&loop.section, deletions), discard), 0u);
