@@ -24,7 +24,6 @@ public:
     static constexpr int32_t MetadataQueryImage = 22746;
 
     explicit PersistentConnection(const CString& path) : m_path(path) {}
-    explicit PersistentConnection(DbItem* item) : m_item(item) {}
     virtual ~PersistentConnection() = default;
 
     const CString& getPath() const { return m_path; }
@@ -64,9 +63,7 @@ private:
     bool loadSds(DbItem& item) const;
     bool loadXml(DbItem& item) const;
 
-    CString m_folder;
     CString m_path;
-    DbItem* m_item = nullptr;
 };
 
 // Walks the entry files of a folder: all ".sds" files, then all ".xml"
@@ -74,10 +71,7 @@ private:
 class PersistentConnectionIter {
 public:
     // An empty folder is the favorites folder.
-    explicit PersistentConnectionIter(const CString& folder = CString(), uint16_t flag = 0)
-        : m_folder(folder), m_flag(flag)
-    {
-    }
+    explicit PersistentConnectionIter(const CString& folder = CString()) : m_folder(folder) {}
     virtual ~PersistentConnectionIter() = default;
 
     // The next file's connection, owned by the caller; none at the end.
@@ -89,7 +83,6 @@ private:
 
     CString m_folder;
     CString m_pattern;
-    uint16_t m_flag;
     bool m_started = false;
     std::vector<std::filesystem::path> m_files;
     size_t m_nextFile = 0;
