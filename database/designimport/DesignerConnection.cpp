@@ -57,6 +57,9 @@ CString connectionPlainValue(const CString& value)
         && ((text.front() == u'"' && text.back() == u'"') || (text.front() == u'\'' && text.back() == u'\'')
             || (text.front() == u'{' && text.back() == u'}')))
         text = text.substr(1, text.size() - 2);
+    else if (!text.empty() && (text.front() == u'"' || text.front() == u'\''))
+        // The last value of a string loses its closing quote to the look-up.
+        text.remove_prefix(1);
     return CString(text);
 }
 
