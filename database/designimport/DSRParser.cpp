@@ -363,7 +363,10 @@ bool DSRParser::readBinaryRef(DSXReference& reference)
     const CString* token = valueToken();
     if (!token)
         return false;
-    const int colon = token->Find(u':');
+    // A quoted name runs to its closing quote, so that a drive's ":" in it
+    // is not taken for the one before the offset.
+    const int closing = !token->IsEmpty() && (*token)[0] == u'"' ? token->Find(u'"', 1) : -1;
+    const int colon = token->Find(u':', closing > 0 ? closing : 0);
     if (colon < 0) {
         reference.setReference(*token, 0xFFFFFFFFu);
         return true;

@@ -63,7 +63,8 @@ public:
     bool readString(CString& value);
     bool readGuidValue(GUID& value);
     // "file":offset, the offset in hexadecimal; without ":" the offset is
-    // 0xFFFFFFFF. The reference is marked present either way.
+    // 0xFFFFFFFF. A quoted name runs to its closing quote, a drive's ":"
+    // in it included. The reference is marked present either way.
     bool readBinaryRef(DSXReference& reference);
     // The token after the current one, which it becomes (block and
     // attribute names on key lines).

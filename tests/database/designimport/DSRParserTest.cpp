@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Values, DesignReferences,
     ::testing::Values(ReferenceCase{"Bindings = \"DataReport1.dsx\":0000\n", u"\"DataReport1.dsx\"", 0},
         ReferenceCase{"Picture = \"DataReport1.dsx\":1A0\n", u"\"DataReport1.dsx\"", 0x1A0},
         ReferenceCase{"Picture = \"DataReport1.dsx\"\n", u"\"DataReport1.dsx\"", 0xFFFFFFFFu},
-        ReferenceCase{"Picture = x:FFFFFFFFFF\n", u"x", 0xFFFFFFFFu}));
+        ReferenceCase{"Picture = x:FFFFFFFFFF\n", u"x", 0xFFFFFFFFu},
+        ReferenceCase{"Picture = \"C:\\Designs\\Report.dsx\":2C\n", u"\"C:\\Designs\\Report.dsx\"", 0x2C}));
 
 TEST(DesignTextReader, ReadsALongLineInPiecesOf1023Bytes)
 {
