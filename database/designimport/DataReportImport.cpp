@@ -21,6 +21,7 @@
 #include "report/sections/RDSection.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -233,6 +234,10 @@ uint32_t importFailure(uint32_t status = Status::BadVersion)
 
 ImportLog::ImportLog(const CString& designPath) : m_path(DesignLogPath(designPath))
 {
+    // Beside a design that is not there no log is left behind.
+    struct stat design {};
+    if (::stat(designPath.ToUtf8().c_str(), &design) != 0)
+        return;
     const std::string path = m_path.ToUtf8();
     m_descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     m_open = m_descriptor >= 0;

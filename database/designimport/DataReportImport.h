@@ -19,8 +19,9 @@ class RDReportDocument;
 
 class ImportLog {
 public:
-    // Opens the log file (DesignLogPath) for writing, emptied; a log that
-    // cannot be opened still counts its messages.
+    // Opens the log file (DesignLogPath) for writing, emptied, when the
+    // design file is there; a log that is not opened still counts and
+    // keeps its messages.
     explicit ImportLog(const CString& designPath);
     ImportLog(const ImportLog&) = delete;
     ImportLog& operator=(const ImportLog&) = delete;

@@ -19,6 +19,7 @@
 #include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
+#include "tools/lumora/ImportCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/ParameterCommands.h"
@@ -55,7 +56,7 @@ std::vector<const HostCommand*> HostCommands()
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
-            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands()}) {
+            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &ImportCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -274,6 +274,12 @@ TEST_P(DataReportImportFailures, AreLoggedAndEndTheImport)
         expected.replace(at, 1, folder);
     EXPECT_EQ(log.getText().ToUtf8(), expected);
     EXPECT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
+    // The log is written beside every design that is there, and only then.
+    EXPECT_EQ(std::filesystem::exists(m_folder.path() / "DataReport1.log"),
+        std::filesystem::exists(m_folder.path() / "DataReport1.dsr"));
+    if (std::filesystem::exists(m_folder.path() / "DataReport1.dsr")) {
+        EXPECT_EQ(logFile(), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataReportImportFailures,
