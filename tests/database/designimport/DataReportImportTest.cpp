@@ -187,6 +187,27 @@ TEST_F(DataReportImportTest, MakesTheReportsTableMarginsAreasGroupsAndObjects)
     EXPECT_TRUE(title->getObjectFormat()->isObjectVisible());
 }
 
+TEST_F(DataReportImportTest, APictureTwiceAsWideAsItsControlIsCroppedBy475OnEachSide)
+{
+    // 2001 pixels at 1440 dots per inch: 2001 twips, 2000 once the extent
+    // has gone through HIMETRIC.
+    Bytes companion = dataSourceBlock("DataEnvironment1");
+    companion.resize(PictureOffset, 0);
+    const Bytes picture = bitmapFile(2001, 2, 56693);
+    const Bytes block = pictureBlock(picture, static_cast<uint32_t>(picture.size()));
+    companion.insert(companion.end(), block.begin(), block.end());
+    writeFile(m_folder.path() / "DataReport1.dsx", companion);
+    ImportLog log(designPath());
+    ASSERT_EQ(import(log), Status::Ok);
+    log.finish();
+    EXPECT_EQ(log.getText(), u"DSR Import finished successfully.");
+    auto* logo = dynamic_cast<RDOleObject*>(first(m_definition->getDetailArea(), true)->getObject(3));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getCropScale().leftCropping, 475);
+    EXPECT_EQ(logo->getCropScale().rightCropping, 475);
+    EXPECT_EQ(logo->getBounds().right - logo->getBounds().left, 1000);
+}
+
 TEST_F(DataReportImportTest, AMissingPictureGivesARedPlaceholderBox)
 {
     writeDesign("\"DataReport1.dsx\":0000", "\"DataReport1.dsx\":4000");
@@ -249,6 +270,109 @@ TEST_F(DataReportImportTest, ATableWithoutADriverLeavesTheLayoutWithoutTheTable)
         << text;
     EXPECT_NE(text.find("Function 'SumFreight'  is invalid in section 'GroupFooter'.\n"), std::string::npos) << text;
     EXPECT_EQ(first(m_definition->getReportAreaPair(), true)->getObjectCount(), 1) << "the labels are still made";
+}
+
+// A design bound to Command1 itself, its sections given as text.
+std::string plainDesign(const std::string& sections, int count)
+{
+    return "VERSION 5.00\nBegin {78E93846-85FD-11D0-8487-00A0C90DC8A9} DataReport1\n"
+           "   Bindings = \"DataReport1.dsx\":0000\n   DataMember = \"Command1\"\n   NumSections = "
+        + std::to_string(count) + "\n" + sections + "End\n";
+}
+
+std::string section(int index, int code, const char* name, const std::string& controls, int count)
+{
+    const std::string number = std::to_string(index);
+    return "   SectionCode" + number + " = " + std::to_string(code) + "\n   BeginProperty Section" + number
+        + "\n      Name = \"" + name + "\"\n      Object.Height = 100\n      NumControls = " + std::to_string(count)
+        + "\n" + controls + "   EndProperty\n";
+}
+
+std::string control(int index, int type, const std::string& values)
+{
+    const std::string number = std::to_string(index);
+    return "      ItemType" + number + " = " + std::to_string(type) + "\n      BeginProperty Item" + number + "\n"
+        + values + "      EndProperty\n";
+}
+
+TEST_F(DataReportImportTest, ControlsKeepTheirLinesVisibilityAndBindings)
+{
+    const std::string detail = control(0, 5, "Object.Width = 10\nObject.Height = 1440\n")
+        + control(1, 5, "Object.Width = 100\nObject.Height = 100\nObject.BorderStyle = 0\n")
+        + control(2, 6, "Object.Width = 500\nObject.Height = 500\nObject.BorderStyle = 0\nBackStyle = 1\n")
+        + control(3, 4, "Name = \"Unbound\"\nDataMember = \"Command1\"\n")
+        + control(4, 4, "Name = \"Elsewhere\"\nDataMember = \"NoCommand\"\nDataField = \"x\"\n")
+        + control(5, 2, "Name = \"NoKind\"\n");
+    const std::string footer = control(0, 13, "Name = \"NoField\"\nDataMember = \"Command1\"\n")
+        + control(1, 13, "Name = \"NoTemplate\"\nDataMember = \"Command1\"\nDataField = \"freight\"\nFunctionType = 9\n");
+    writeFile(m_folder.path() / "DataReport1.dsr",
+        plainDesign(section(0, 4, "Detail", detail, 6) + section(1, 8, "Footer", footer, 2), 2));
+    ImportLog log(designPath());
+    ASSERT_EQ(import(log), Status::Ok);
+    log.finish();
+    EXPECT_EQ(log.getText(), u"Unbound TextBox 'Unbound' in section 'Detail'.\n"
+                             u"Function 'NoField' has unbound field in section 'Footer'.\n"
+                             u"Function 'NoTemplate'  is invalid in section 'Footer'.\n");
+    RDSection* detailSection = first(m_definition->getDetailArea(), true);
+    ASSERT_EQ(detailSection->getObjectCount(), 3) << "the text boxes and the control of no kind make nothing";
+    auto* tall = dynamic_cast<RDLineObject*>(detailSection->getObject(0));
+    auto* square = dynamic_cast<RDLineObject*>(detailSection->getObject(1));
+    auto* box = dynamic_cast<RDBoxObject*>(detailSection->getObject(2));
+    ASSERT_TRUE(tall && square && box);
+    EXPECT_FALSE(tall->isHorizontal());
+    EXPECT_FALSE(square->isHorizontal()) << "as wide as high: vertical";
+    EXPECT_TRUE(tall->getObjectFormat()->isObjectVisible());
+    EXPECT_FALSE(square->getObjectFormat()->isObjectVisible()) << "no lines: made with single lines and hidden";
+    EXPECT_EQ(square->getLineStyle(), 1);
+    EXPECT_FALSE(box->getObjectFormat()->isObjectVisible());
+    EXPECT_EQ(box->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Bottom), 1u);
+    RDSection* footerSection = first(m_definition->getReportAreaPair(), false);
+    EXPECT_EQ(footerSection->getObjectCount(), 2) << "a function that does not compile is still shown";
+}
+
+TEST_F(DataReportImportTest, NestedGroupHeadersPairWithTheirFooters)
+{
+    // Level 0 is Command1 itself, level 1 Command2: each header makes one
+    // group on its command's first field, in original order.
+    const std::string sections = section(0, 3, "Outer", control(0, 3, "Name = \"OuterLabel\"\n"), 1)
+        + section(1, 3, "Inner", control(0, 3, "Name = \"InnerLabel\"\n"), 1)
+        + section(2, 4, "Detail", "", 0)
+        + section(3, 5, "InnerFooter", control(0, 3, "Name = \"A\"\n") + control(1, 3, "Name = \"B\"\n"), 2)
+        + section(4, 5, "OuterFooter", control(0, 3, "Name = \"C\"\n"), 1)
+        + section(5, 5, "StrayFooter", control(0, 3, "Name = \"D\"\n"), 1);
+    writeFile(m_folder.path() / "DataReport1.dsr", plainDesign(sections, 6));
+    std::string environment = environmentText();
+    // Command1 without its grouping, so that it takes one level.
+    environment.replace(environment.find("Grouping        =   -1"), 5, "Xrouping");
+    writeFile(m_folder.path() / "DataEnvironment1.dsr", environment);
+    ImportLog log(designPath());
+    ASSERT_EQ(import(log), Status::Ok);
+    log.finish();
+    EXPECT_EQ(log.getText(), u"DSR Import finished successfully.");
+    ASSERT_EQ(m_definition->getNGroups(), 2);
+    RDGroupAreaPair* outer = m_definition->getGroupAreaPair(0);
+    RDGroupAreaPair* inner = m_definition->getGroupAreaPair(1);
+    for (RDGroupAreaPair* pair : {outer, inner}) {
+        EXPECT_EQ(pair->getGroupOptions().getSortDirection(), 2);
+        EXPECT_EQ(pair->getGroupOptions().getSpecifiedOthersName(), u"group");
+    }
+    ASSERT_NE(outer->getGroupOptions().getConditionField(), nullptr);
+    EXPECT_EQ(outer->getGroupOptions().getConditionField()->getFormulaName(), u"DataEnvironment1_Command1.order_id");
+    EXPECT_EQ(inner->getGroupOptions().getConditionField(), nullptr) << "Command2 names no fields, so its group has none";
+    EXPECT_EQ(first(outer, true)->getObjectCount(), 1);
+    EXPECT_EQ(first(inner, true)->getObjectCount(), 1);
+    EXPECT_EQ(first(inner, false)->getObjectCount(), 2) << "the inner footer comes first";
+    EXPECT_EQ(first(outer, false)->getObjectCount(), 1) << "a footer left without a header is skipped";
+}
+
+TEST_F(DataReportImportTest, WithoutTheCacheFileNoTableCanBeHad)
+{
+    ImportLog log(designPath());
+    EXPECT_EQ(ImportDataReport(*m_document, nullptr, designPath(), false, log), Status::BadVersion);
+    ClearCurrentError();
+    log.finish();
+    EXPECT_EQ(log.getText(), u"Could not access the database from the Data Environment. Check your Data Environment.\n");
+    EXPECT_EQ(data().getNumberOfTables(), 0);
 }
 
 struct FailureCase {
