@@ -2,6 +2,7 @@
 
 #include "database/designimport/DCAParser.h"
 #include "database/designimport/DSRParser.h"
+#include "database/designimport/DataEnvironmentConnection.h"
 #include "database/designimport/DataEnvironmentInfo.h"
 #include "database/designimport/DataReportControlImport.h"
 #include "database/designimport/DataReportInfo.h"
@@ -179,6 +180,27 @@ uint32_t DesignImport::importSections(const DataReportInfo& report)
     return Status::Ok;
 }
 
+// What a table that was not made leaves: a connection this engine has no
+// driver for, or a command the host declined, leaves the report without
+// its table, and the layout is still imported; anything else ends the
+// import.
+uint32_t afterTableFailure(const DesignerTableOutcome& outcome, const CString& alias, const CString& commandText,
+    ImportLog& log)
+{
+    if (outcome.declined) {
+        log.logMessage(DesignMessages::CommandDeclined, {alias, commandText});
+        return Status::Ok;
+    }
+    if (outcome.target.driver == DesignerDriver::None && outcome.refusedName.IsEmpty()) {
+        log.logMessage(DesignMessages::NoDriver, {alias, outcome.target.problem});
+        return Status::Ok;
+    }
+    if (!outcome.refusedName.IsEmpty())
+        log.logMessage(DesignMessages::NameRefused, {outcome.refusedName, alias});
+    log.logMessage(DesignMessages::NoDatabase);
+    return ReportError(Status::BadVersion);
+}
+
 // The command of the report from the cache file beside the design.
 uint32_t tableFromCache(DBDataInterface& data, const CString& designPath, const CString& environmentName,
     const CString& commandName, ImportLog& log)
@@ -208,21 +230,24 @@ uint32_t tableFromCache(DBDataInterface& data, const CString& designPath, const 
     if (!status)
         return Status::Ok;
     (void)ClearCurrentError();
-    // A connection this engine has no driver for, or a command the host
-    // declined, leaves the report without its table; the layout is still
-    // imported.
-    if (outcome.target.driver == DesignerDriver::None) {
-        log.logMessage(DesignMessages::NoDriver, {found.tableAlias, outcome.target.problem});
+    return afterTableFailure(outcome, found.tableAlias, found.commandText, log);
+}
+
+// The command of the report from the data environment the host holds.
+uint32_t tableFromHost(DBDataInterface& data, IDispatch* host, const CString& designPath,
+    const CString& environmentName, const CString& commandName, ImportLog& log)
+{
+    DesignerTableOutcome outcome;
+    const HRESULT result = ConnectFromDataEnvironment(&data, host, environmentName, commandName,
+        DesignFolderOf(designPath), outcome);
+    (void)ClearCurrentError();
+    if (SUCCEEDED(result))
         return Status::Ok;
+    if (result != E_FAIL) {
+        log.logMessage(DesignMessages::NoDatabase);
+        return ReportError(Status::BadVersion);
     }
-    if (outcome.declined) {
-        log.logMessage(DesignMessages::CommandDeclined, {found.tableAlias, found.commandText});
-        return Status::Ok;
-    }
-    if (!outcome.refusedName.IsEmpty())
-        log.logMessage(DesignMessages::NameRefused, {outcome.refusedName, found.tableAlias});
-    log.logMessage(DesignMessages::NoDatabase);
-    return ReportError(Status::BadVersion);
+    return afterTableFailure(outcome, environmentName + u"_" + commandName, CString(), log);
 }
 
 uint32_t importFailure(uint32_t status = Status::BadVersion)
@@ -348,12 +373,8 @@ uint32_t ImportDataReport(RDReportDocument& document, IDispatch* host, const CSt
     if (readCache) {
         if (const uint32_t status = tableFromCache(*data, designPath, environmentName, commandName, log))
             return status;
-    } else {
-        // The live data environments of a development environment are not
-        // to be had on this platform.
-        (void)host;
-        log.logMessage(DesignMessages::NoDatabase);
-        return importFailure();
+    } else if (const uint32_t status = tableFromHost(*data, host, designPath, environmentName, commandName, log)) {
+        return status;
     }
 
     definition->setPageMargins({report.LeftMargin, report.RightMargin, report.TopMargin, report.BottomMargin});
