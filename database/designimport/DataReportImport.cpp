@@ -7,6 +7,7 @@
 #include "database/designimport/DataReportControlImport.h"
 #include "database/designimport/DataReportInfo.h"
 #include "database/designimport/DesignFiles.h"
+#include "database/designimport/DesignImportLimits.h"
 #include "database/designimport/DesignMessages.h"
 #include "database/designimport/DesignerConnection.h"
 #include "database/interface/DBDataInterface.h"
@@ -72,6 +73,8 @@ RDGroupAreaPair* DesignImport::addGroup(const CString& alias, const CString& fie
     const char16_t* mark)
 {
     RDReportDefinition& definition = m_state.definition;
+    if (definition.getNGroups() >= DesignImportLimits::MaxGroups)
+        return nullptr;
     auto pair = std::unique_ptr<RDGroupAreaPair>(new (std::nothrow) RDGroupAreaPair(m_groupCounter, &definition));
     if (!pair || !definition.insertGroupAreaPair(pair.get(), true))
         return nullptr;

@@ -17,6 +17,8 @@ inline constexpr uint32_t MaxPictureBytes = 32u << 20;
 inline constexpr int32_t MaxArrayCount = 4096;
 // The most entries all count lines of one file may make together.
 inline constexpr int32_t MaxEntriesPerFile = 20000;
+// The most groups the group headers of one design may make.
+inline constexpr int32_t MaxGroups = 255;
 // The most records one list of the cache file may hold.
 inline constexpr uint32_t MaxCacheRecords = 65536;
 // The longest string of the cache file, in bytes.

@@ -365,6 +365,25 @@ TEST_F(DataReportImportTest, NestedGroupHeadersPairWithTheirFooters)
     EXPECT_EQ(first(outer, false)->getObjectCount(), 1) << "a footer left without a header is skipped";
 }
 
+TEST_F(DataReportImportTest, AGroupingOfMoreFieldsThanGroupsAllowedMakesNoMoreThanTheLimit)
+{
+    std::string environment = environmentText();
+    std::string grouping = "      NumGroups       =   300\n";
+    for (int field = 1; field <= 300; ++field)
+        grouping += "      BeginProperty Grouping" + std::to_string(field) + "\n         Name = \"customer_id\"\n"
+            "      EndProperty\n";
+    const size_t start = environment.find("      NumGroups");
+    const size_t end = environment.find("      NumFields");
+    environment.replace(start, end - start, grouping);
+    writeFile(m_folder.path() / "DataEnvironment1.dsr", environment);
+    ImportLog log(designPath());
+    ASSERT_EQ(import(log), Status::Ok);
+    log.finish();
+    EXPECT_EQ(m_definition->getNGroups(), 255);
+    EXPECT_EQ(m_definition->getGroupAreaPair(254)->getGroupOptions().getSpecifiedOthersName(), u"field")
+        << "the group the header would have ended with is not reached";
+}
+
 TEST_F(DataReportImportTest, WithoutTheCacheFileNoTableCanBeHad)
 {
     ImportLog log(designPath());
