@@ -127,6 +127,12 @@ bool DSXReference::readDataSourceName()
 
 bool DSXReference::extractPicture()
 {
+    uint64_t budget = DesignImportLimits::MaxPictureBytes;
+    return extractPicture(budget);
+}
+
+bool DSXReference::extractPicture(uint64_t& budget)
+{
     removePicture();
     if (!open())
         return false;
@@ -139,7 +145,7 @@ bool DSXReference::extractPicture()
     const bool bitmap = picture[0] == 'B' && picture[1] == 'M';
     const bool jpeg = picture[0] == 0xFF && picture[1] == 0xD8 && picture[2] == 0xFF && picture[3] == 0xE0;
     const uint32_t length = littleEndian32(head + PictureLengthAt);
-    if ((!bitmap && !jpeg) || length > DesignImportLimits::MaxPictureBytes) {
+    if ((!bitmap && !jpeg) || length > DesignImportLimits::MaxPictureBytes || length > budget) {
         close();
         return false;
     }
@@ -159,6 +165,7 @@ bool DSXReference::extractPicture()
         removePicture();
         return false;
     }
+    budget -= length;
     m_resolved = m_picturePath;
     return true;
 }

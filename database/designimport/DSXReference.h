@@ -46,7 +46,10 @@ public:
     bool readDataSourceName();
     // The picture block copied into a new private file of the engine's
     // scratch folder (mode 0600); the resolved text becomes its path. The
-    // caller removes it once the picture is taken (removePicture).
+    // caller removes it once the picture is taken (removePicture). A
+    // picture longer than `budget` is refused; what is copied is taken
+    // from it.
+    bool extractPicture(uint64_t& budget);
     bool extractPicture();
     void removePicture();
 

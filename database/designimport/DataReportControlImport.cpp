@@ -142,7 +142,7 @@ bool designPictureObject(DataReportImportState& state, const DataReportSection& 
         state.log.logMessage(DesignMessages::NameOutsideFolder, {StripQuotes(picture.getFileName()), designSection.Name});
         return false;
     }
-    if (!picture.extractPicture())
+    if (!picture.extractPicture(state.pictureBytesLeft))
         return false;
     auto item = std::unique_ptr<RDOleItem>(new (std::nothrow) RDOleItem(&state.document));
     if (!item)

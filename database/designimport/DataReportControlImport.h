@@ -9,6 +9,7 @@
 // a label that cannot be made ends it.
 #include "database/designimport/DataEnvironmentInfo.h"
 #include "database/designimport/DataReportInfo.h"
+#include "database/designimport/DesignImportLimits.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"
 
@@ -31,6 +32,8 @@ struct DataReportImportState {
     const DataEnvironmentInfo& environment;
     CString designPath;
     ImportLog& log;
+    // What the import's pictures may still copy.
+    uint64_t pictureBytesLeft = DesignImportLimits::MaxPictureBytesPerImport;
 };
 
 // The control as an object of `section`; 0 when the import goes on.

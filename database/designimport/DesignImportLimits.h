@@ -12,6 +12,8 @@ namespace DesignImportLimits {
 inline constexpr uint32_t MaxFileBytes = 16u << 20;
 // The largest picture copied out of a companion file.
 inline constexpr uint32_t MaxPictureBytes = 32u << 20;
+// The most picture bytes one import copies out of companion files.
+inline constexpr uint64_t MaxPictureBytesPerImport = 256u << 20;
 // The most entries one numbered array (sections, controls, connections,
 // recordsets, fields ...) may be given by its count line.
 inline constexpr int32_t MaxArrayCount = 4096;

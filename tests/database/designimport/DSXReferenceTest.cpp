@@ -149,6 +149,18 @@ TEST_F(CompanionFile, TakesOnlyBitmapsAndJpegFilesThatTheFileHoldsWhole)
     }
 }
 
+TEST_F(CompanionFile, CopiesNoMorePicturesThanItsBudgetAllows)
+{
+    const Bytes picture = bitmapFile(4, 4);
+    const auto length = static_cast<uint32_t>(picture.size());
+    DSXReference reference = referenceTo(pictureBlock(picture, length), 0);
+    uint64_t budget = uint64_t(length) * 2 - 1;
+    ASSERT_TRUE(reference.extractPicture(budget));
+    EXPECT_EQ(budget, uint64_t(length) - 1);
+    EXPECT_FALSE(reference.extractPicture(budget)) << "the second copy would pass the budget";
+    EXPECT_EQ(budget, uint64_t(length) - 1);
+}
+
 TEST_F(CompanionFile, RemovesItsPictureWhenItGoes)
 {
     std::filesystem::path copy;
