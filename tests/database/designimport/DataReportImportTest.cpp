@@ -363,6 +363,9 @@ TEST_F(DataReportImportTest, NestedGroupHeadersPairWithTheirFooters)
     EXPECT_EQ(first(inner, true)->getObjectCount(), 1);
     EXPECT_EQ(first(inner, false)->getObjectCount(), 2) << "the inner footer comes first";
     EXPECT_EQ(first(outer, false)->getObjectCount(), 1) << "a footer left without a header is skipped";
+    // A group without a field is kept, and the report saves with it.
+    EXPECT_TRUE(m_document->OnSaveDocument(CString::FromUtf8((m_folder.path() / "nested.rpt").string())));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "nested.rpt"));
 }
 
 TEST_F(DataReportImportTest, AGroupingOfMoreFieldsThanGroupsAllowedMakesNoMoreThanTheLimit)
