@@ -1,0 +1,397 @@
+// The section formatter over doubles: a section of objects with a given
+// outer top and height, objects that keep together or not, growable
+// objects whose layout reports a content height (and may only cut at
+// whole steps of it), and a data context that hands out their formatted
+// objects. Each case checks the formatted section (returned or not,
+// height, continuation, blank flag, the objects and their tops) and where
+// the next page's state resumes.
+#include "formatting/formatter/PFSectionFormatter.h"
+
+#include "formatting/pages/PFFormattedReportObject.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/state/PFFormattingDataContext.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "foundation/errors/CSErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "report/objects/PFFormattingInterfaces.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What one object of the section is and what its layout reports.
+struct SectionObjectSpec {
+    int32_t top;
+    int32_t height;
+    // The height its content takes; 0: its design height.
+    int32_t content = 0;
+    uint16_t keepTogether = 1;
+    uint16_t canGrow = 0;
+    bool blank = false;
+    // It can only be cut at whole steps from its top; 0: anywhere.
+    int32_t cutStep = 0;
+    // Its layout fails with this status.
+    uint32_t failStatus = 0;
+};
+
+// The formatted object: design place, content height less what earlier
+// pages showed, continuing when its content passes the space.
+class ContentObject : public PFFormattedReportObjectBase {
+public:
+    ContentObject(RDReportObject* object, const SectionObjectSpec& spec)
+        : PFFormattedReportObjectBase(object, nullptr), m_spec(spec)
+    {
+    }
+
+    uint32_t format(uint16_t& discard, int32_t, int32_t bottomLimit, PFPageStartInfo*, PFPageStartInfo*,
+        FormulaDataSource*, CSPort*, uint32_t, void*, uint16_t, uint16_t) override
+    {
+        discard = 0;
+        if (m_spec.failStatus)
+            return ReportError(m_spec.failStatus);
+        formatted = 1;
+        const POINT topLeft = reportObject->getTopLeft();
+        x = topLeft.x;
+        y = continuedFromPreviousPage ? topInset() : topLeft.y;
+        width = reportObject->getWidth();
+        const int32_t content = m_spec.content ? m_spec.content : m_spec.height;
+        height = content - heightShownBefore;
+        continuesOnNextPage = bottomLimit >= 0 && y + height > bottomLimit ? 1 : 0;
+        computeContentRect();
+        return 0;
+    }
+    uint32_t split(uint16_t& placed, SIZE& available, PFPageStartInfo* thisPage, PFPageStartInfo* nextPage,
+        uint16_t atTop, CSPort* port) override
+    {
+        if (m_spec.cutStep > 0) {
+            const int32_t room = available.cy - y;
+            const int32_t cut = y + room / m_spec.cutStep * m_spec.cutStep;
+            if (cut <= y) {
+                placed = 0;
+                return 0;
+            }
+            available.cy = cut;
+        }
+        return PFFormattedReportObjectBase::split(placed, available, thisPage, nextPage, atTop, port);
+    }
+    bool isBlank() const override { return m_spec.blank || PFFormattedReportObjectBase::isBlank(); }
+    uint32_t draw(CSPort&, const RECT*, int32_t, int32_t, uint16_t, uint16_t) override { return 0; }
+    uint32_t writeToArchive(CSRecordArchive&, int32_t, int32_t) override { return 0; }
+
+private:
+    SectionObjectSpec m_spec;
+};
+
+class SizedObject : public RDReportObject {
+public:
+    SizedObject(RDSection* section, const SectionObjectSpec& spec) : RDReportObject(section), m_spec(spec)
+    {
+        setBounds(RECT{100, spec.top, 1540, spec.top + spec.height});
+        if (auto* format
+            = dynamic_cast<RDReportObjectFormat*>(const_cast<RDReportObjectFormatInterface*>(getObjectFormat()))) {
+            format->setKeepObjectTogether(spec.keepTogether);
+            format->setCanGrowFlag(spec.canGrow);
+        }
+    }
+    uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
+    {
+        out = new ContentObject(this, m_spec);
+        return 0;
+    }
+
+private:
+    SectionObjectSpec m_spec;
+};
+
+class NoFormattingContext : public PFFormattingContext {
+public:
+    FormulaDataSource* getFormulaDataSource() override { return nullptr; }
+    uint16_t getValueSourceSetting() const override { return 0; }
+    uint32_t getValueSource(RDFieldDefinitionInterface*, uint16_t, const RDUseCountedFormat*,
+        PFFieldValueSource*& source) override
+    {
+        source = nullptr;
+        return 0;
+    }
+    bool isDuplicateTestDisabled() const override { return true; }
+    uint32_t isDuplicate(RDFieldDefinitionInterface*, bool& duplicate) override
+    {
+        duplicate = false;
+        return 0;
+    }
+    PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind, RDReportObject&) override
+    {
+        return nullptr;
+    }
+    uint32_t fetchFieldValue(RDFieldDefinitionInterface*, DSFieldDataValue*& value) override
+    {
+        value = nullptr;
+        return 0;
+    }
+    bool asksForRecordLevelLinks() const override { return false; }
+    bool answersSubreportTest() const override { return false; }
+    PFFormattedReportObject* makeFormattedOleObject(RDReportObject&) override { return nullptr; }
+    PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject&, DSFieldDataValue*) override
+    {
+        return nullptr;
+    }
+    PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
+};
+
+class HarnessDataContext : public PFFormattingDataContext {
+public:
+    PFFormattingContext& getFormattingContext() override { return m_context; }
+    bool checkCancel() override { return false; }
+
+private:
+    NoFormattingContext m_context;
+};
+
+// A report area pair whose header section is formatted; its footer
+// section serves the section formatted before it in the same request.
+struct SectionHarness {
+    SectionHarness() : pair(nullptr), formatInfo(nullptr, 0, nullptr, 0)
+    {
+        installObjectFormatMakers();
+        section = pair.getHeaderArea()->getSection(0);
+        earlier = pair.getFooterArea()->getSection(0);
+    }
+
+    static void fill(RDSection& target, int32_t height, const std::vector<SectionObjectSpec>& specs,
+        std::vector<RDReportObject*>* objects)
+    {
+        target.setHeight(height);
+        for (const SectionObjectSpec& spec : specs) {
+            auto* object = new SizedObject(&target, spec);
+            EXPECT_GE(target.addObject(object), 0);
+            if (objects)
+                objects->push_back(object);
+        }
+    }
+
+    RDReportAreaPair pair;
+    PFReportInstanceFormatInfo formatInfo;
+    HarnessDataContext dataContext;
+    RDSection* section = nullptr;
+    RDSection* earlier = nullptr;
+};
+
+// Options held by the test for as long as a section may hold them too.
+class HeldOptions {
+public:
+    HeldOptions(bool keepTogether, bool suppressIfBlank)
+        : m_options(new RDSectionOptionsInstance(RDSectionOptionsInstance::ReportKind, 1, 1))
+    {
+        m_options->addUse();
+        m_options->setKeepTogether(keepTogether ? 1 : 0);
+        m_options->setSuppressBlankSection(suppressIfBlank ? 1 : 0);
+        m_options->setUnderlaySection(0);
+    }
+    ~HeldOptions() { m_options->releaseUse(); }
+    HeldOptions(const HeldOptions&) = delete;
+    HeldOptions& operator=(const HeldOptions&) = delete;
+    RDSectionOptionsInstance* get() const { return m_options; }
+
+private:
+    RDSectionOptionsInstance* m_options;
+};
+
+struct PlacedObject {
+    int32_t index;
+    int32_t top;
+    int32_t height;
+};
+
+// A section formatted with the same formatter before the one checked, at
+// the top of a page with the same space.
+struct EarlierSection {
+    int32_t height;
+    std::vector<SectionObjectSpec> objects;
+};
+
+struct FitCase {
+    const char* name;
+    int32_t sectionHeight;
+    std::vector<SectionObjectSpec> objects;
+    bool keepTogether;
+    bool suppressIfBlank;
+    bool atTop;
+    bool countMode;
+    int32_t available;
+    // The page resumes the section at this offset; -1: a fresh section.
+    int32_t resumeOffset;
+    // Objects continued from the previous page, with the height shown.
+    std::vector<std::pair<int32_t, int32_t>> resumedObjects;
+    std::optional<EarlierSection> earlier;
+
+    bool returned;
+    int32_t height;
+    bool continues;
+    bool blank;
+    std::vector<PlacedObject> placed;
+    // Where the next page resumes this section; -1: it does not.
+    int32_t nextResumeOffset;
+    int32_t availableAfter;
+    int32_t toleranceAfter;
+};
+
+TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
+{
+    const SectionObjectSpec field{0, 200};
+    const FitCase cases[] = {
+        {"keepTogetherSectionTallerThanTheSpaceMovesWhole", 3000, {field, {1500, 1000, 0, 0}}, true, false, false,
+            false, 2000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 2000, 360},
+        {"keepTogetherSectionAtTheTopSplitsAtTheBottom", 3000, {field, {1500, 1000, 0, 0}}, true, false, true,
+            false, 2000, -1, {}, std::nullopt, true, 2000, true, true, {{0, 0, 200}, {1, 1500, 500}}, 2000, 2000,
+            360},
+        {"theNextPageResumesAtTheOffset", 3000, {field, {1500, 1000, 0, 0}}, true, false, true, false, 2000, 2000,
+            {{1, 500}}, std::nullopt, true, 1000, false, true, {{1, 0, 500}}, -1, 2000, 360},
+        {"suppressIfBlankWithEmptyFieldsIsBlank", 400, {{0, 200, 0, 1, 0, true}, {200, 200, 0, 1, 0, true}}, false,
+            true, false, false, 2000, -1, {}, std::nullopt, true, 400, false, true, {{0, 0, 200}, {1, 200, 200}},
+            -1, 2000, 360},
+        {"suppressIfBlankWithAValueIsNotBlank", 400, {{0, 200, 0, 1, 0, true}, {200, 200}}, false, true, false,
+            false, 2000, -1, {}, std::nullopt, true, 400, false, false, {{0, 0, 200}, {1, 200, 200}}, -1, 2000, 360},
+        {"suppressIfBlankTooTallButBlankIsReturnedBlank", 3000, {{0, 200, 0, 1, 0, true}, {2500, 200, 0, 1, 0, true}},
+            true, true, false, false, 1000, -1, {}, std::nullopt, true, 3000, false, true, {}, 0, 1000, 360},
+        {"suppressIfBlankTooTallWithAValueMoves", 3000, {{0, 200, 0, 1, 0, true}, {2500, 200}}, true, true, false,
+            false, 1000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 1000, 360},
+        {"keepTogetherObject200BelowTheTopSplits", 3000, {{200, 2000}}, false, false, true, false, 2000, -1, {},
+            std::nullopt, true, 2000, true, true, {{0, 200, 1800}}, 2000, 2000, 1000},
+        {"keepTogetherObject400BelowTheTopMovesAndCutsTheSection", 3000, {field, {400, 2000}}, false, false, true,
+            false, 2000, -1, {}, std::nullopt, true, 400, true, true, {{0, 0, 200}}, 400, 400, 360},
+        {"keepTogetherObject400BelowTheTopSplitsOnceTheToleranceGrew", 3000, {field, {400, 2000}}, false, false,
+            true, false, 2000, -1, {}, EarlierSection{3000, {{300, 2000}}}, true, 2000, true, true,
+            {{0, 0, 200}, {1, 400, 1600}}, 2000, 2000, 1000},
+        {"theToleranceStopsAtHalfTheSpace", 3000, {field, {300, 2000}}, false, false, true, false, 1000, -1, {},
+            std::nullopt, true, 1000, true, true, {{0, 0, 200}, {1, 300, 700}}, 1000, 1000, 500},
+        {"belowHalfTheSpaceAnObjectMovesThoughTheToleranceGrew", 3000, {field, {600, 900}}, false, false, true,
+            false, 1000, -1, {}, EarlierSection{3000, {{300, 2000}}}, true, 600, true, true, {{0, 0, 200}}, 600,
+            600, 500},
+        {"aSplitThatRaisesTheCutMovesTheObjectBesideIt", 3000, {{0, 200, 3000, 0, 1, false, 300}, {950, 40}}, false,
+            false, true, false, 1000, -1, {}, std::nullopt, true, 900, true, true, {{0, 0, 900}}, 900, 900, 360},
+        {"countModeReturnsAPlainSectionOfItsDesignHeight", 500, {field, {200, 300}}, false, false, true, true, 2000,
+            -1, {}, std::nullopt, true, 500, false, false, {}, -1, 2000, 360},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionHarness harness;
+        std::vector<RDReportObject*> objects;
+        SectionHarness::fill(*harness.section, c.sectionHeight, c.objects, &objects);
+        HeldOptions options(c.keepTogether, c.suppressIfBlank);
+        PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
+
+        if (c.earlier) {
+            SectionHarness::fill(*harness.earlier, c.earlier->height, c.earlier->objects, nullptr);
+            HeldOptions plain(false, false);
+            PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+            SIZE space{9000, c.available};
+            PFFormattedSection* first = nullptr;
+            ASSERT_EQ(formatter.formatSection(harness.earlier, first, &harness.dataContext, nullptr, &next, space,
+                          plain.get(), false, true, 0, 1),
+                0u);
+            ASSERT_NE(first, nullptr);
+            delete first;
+        }
+
+        PFPageStartInfo resume(2, c.resumeOffset >= 0 ? harness.section : nullptr, std::max(c.resumeOffset, 0),
+            nullptr, nullptr, 2);
+        for (const auto& [index, shown] : c.resumedObjects)
+            ASSERT_EQ(resume.addObjectState(
+                          new PFFormattedReportObjectState(objects[static_cast<size_t>(index)], shown)),
+                0u);
+        PFPageStartInfo next(3, nullptr, 0, nullptr, nullptr, 3);
+        SIZE space{9000, c.available};
+        PFFormattedSection* result = nullptr;
+        ASSERT_EQ(formatter.formatSection(harness.section, result, &harness.dataContext,
+                      c.resumeOffset >= 0 ? &resume : nullptr, &next, space, options.get(), c.countMode, c.atTop, 0,
+                      1),
+            0u);
+
+        EXPECT_EQ(space.cy, c.availableAfter);
+        EXPECT_EQ(formatter.getSplitTolerance(), c.toleranceAfter);
+        if (c.nextResumeOffset < 0) {
+            EXPECT_EQ(next.resumeSection, nullptr);
+        } else {
+            EXPECT_EQ(next.resumeSection, harness.section);
+            EXPECT_EQ(next.resumeOffset, c.nextResumeOffset);
+        }
+        ASSERT_EQ(result != nullptr, c.returned);
+        if (!result)
+            continue;
+        EXPECT_EQ(result->height, c.height);
+        EXPECT_EQ(result->continuesOnNextPage != 0, c.continues);
+        EXPECT_EQ(result->continuedFromPreviousPage != 0, c.resumeOffset > 0);
+        EXPECT_EQ(result->isBlank != 0, c.blank);
+        ASSERT_EQ(result->getObjectCount(), static_cast<int32_t>(c.placed.size()));
+        for (size_t i = 0; i < c.placed.size(); ++i) {
+            const PFFormattedReportObjectBase* object = result->getObjects().object(static_cast<int32_t>(i));
+            EXPECT_EQ(object->reportObject, objects[static_cast<size_t>(c.placed[i].index)]) << i;
+            EXPECT_EQ(object->y, c.placed[i].top) << i;
+            EXPECT_EQ(object->height, c.placed[i].height) << i;
+            EXPECT_EQ(object->formattedSection, result) << i;
+        }
+        delete result;
+    }
+}
+
+bool chainHolds(uint32_t code)
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
+        if (record->getCode() == code)
+            return true;
+    return false;
+}
+
+TEST(SectionFormatterTest, FailuresComeWithTheirCausesAndLeaveNoSection)
+{
+    struct Case {
+        const char* name;
+        std::vector<SectionObjectSpec> objects;
+        bool suppressIfBlank;
+        bool withDataContext;
+        int32_t available;
+        std::vector<uint32_t> chain;
+    };
+    const Case cases[] = {
+        {"anObjectsLayoutFails", {{0, 200}, {200, 200, 0, 1, 0, false, 0, 14594}}, false, true, 2000,
+            {29784, 29785, 14594}},
+        {"theBlankTestHasNoDataContext", {{0, 200}}, true, false, 100, {29784, 14596}},
+    };
+    // Failures keep their chains only on a thread attached to a module.
+    TestModule module;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionHarness harness;
+        SectionHarness::fill(*harness.section, 1000, c.objects, nullptr);
+        HeldOptions options(true, c.suppressIfBlank);
+        PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        SIZE space{9000, c.available};
+        PFFormattedSection* result = nullptr;
+        SetCurrentError(CSErrorInfoRef());
+        EXPECT_EQ(formatter.formatSection(harness.section, result, c.withDataContext ? &harness.dataContext : nullptr,
+                      nullptr, &next, space, options.get(), false, false, 0, 1),
+            c.chain.front());
+        EXPECT_EQ(result, nullptr);
+        for (uint32_t code : c.chain)
+            EXPECT_TRUE(chainHolds(code)) << code;
+        SetCurrentError(CSErrorInfoRef());
+    }
+}
+
+} // namespace
