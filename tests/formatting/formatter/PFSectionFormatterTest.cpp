@@ -46,6 +46,8 @@ struct SectionObjectSpec {
     int32_t cutStep = 0;
     // Its layout fails with this status.
     uint32_t failStatus = 0;
+    // A map: it shows nothing until it is laid out.
+    bool map = false;
 };
 
 // The formatted object: design place, content height less what earlier
@@ -88,7 +90,12 @@ public:
         }
         return PFFormattedReportObjectBase::split(placed, available, thisPage, nextPage, atTop, port);
     }
-    bool isBlank() const override { return m_spec.blank || PFFormattedReportObjectBase::isBlank(); }
+    bool isBlank() const override
+    {
+        if (m_spec.map && !formatted)
+            return true;
+        return m_spec.blank || PFFormattedReportObjectBase::isBlank();
+    }
     uint32_t draw(CSPort&, const RECT*, int32_t, int32_t, uint16_t, uint16_t) override { return 0; }
     uint32_t writeToArchive(CSRecordArchive&, int32_t, int32_t) override { return 0; }
 
@@ -107,6 +114,7 @@ public:
             format->setCanGrowFlag(spec.canGrow);
         }
     }
+    bool isMapObject() const override { return m_spec.map; }
     uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
     {
         out = new ContentObject(this, m_spec);
@@ -283,6 +291,20 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
             600, 500},
         {"aSplitThatRaisesTheCutMovesTheObjectBesideIt", 3000, {{0, 200, 3000, 0, 1, false, 300}, {950, 40}}, false,
             false, true, false, 1000, -1, {}, std::nullopt, true, 900, true, true, {{0, 0, 900}}, 900, 900, 360},
+        {"aBlankMapLeavesTheTooTallSectionBlank", 3000, {{0, 200, 0, 1, 0, true}, {500, 800, 0, 1, 0, true, 0, 0, true}},
+            true, true, false, false, 1000, -1, {}, std::nullopt, true, 3000, false, true, {{1, 500, 800}}, 0, 1000,
+            360},
+        {"aMapThatShowsSomethingMovesTheTooTallSection", 3000, {{0, 200, 0, 1, 0, true}, {500, 800, 0, 1, 0, false, 0, 0, true}},
+            true, true, false, false, 1000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 1000, 360},
+        {"aFittingSectionWithAMapThatShowsSomethingIsNotBlank", 1500,
+            {{0, 200, 0, 1, 0, true}, {500, 800, 0, 1, 0, false, 0, 0, true}}, false, true, false, false, 2000, -1, {},
+            std::nullopt, true, 1500, false, false, {{0, 0, 200}, {1, 500, 800}}, -1, 2000, 360},
+        {"countModeCountsABlankSuppressedSectionAsBlank", 400, {{0, 200, 0, 1, 0, true}, {200, 200, 0, 1, 0, true}},
+            false, true, true, true, 2000, -1, {}, std::nullopt, true, 400, false, true, {}, -1, 2000, 360},
+        {"countModeStopsAtTheFirstValueOfASuppressedSection", 400, {{0, 200, 0, 1, 0, false}, {200, 200, 0, 1, 0, true}},
+            false, true, true, true, 2000, -1, {}, std::nullopt, true, 400, false, false, {}, -1, 2000, 360},
+        {"countModeLaysOutOnlyWhatCanGrow", 500, {field, {200, 200, 800, 1, 1}}, false, false, true, true, 2000, -1,
+            {}, std::nullopt, true, 1000, false, false, {{1, 200, 800}}, -1, 2000, 360},
         {"countModeReturnsAPlainSectionOfItsDesignHeight", 500, {field, {200, 300}}, false, false, true, true, 2000,
             -1, {}, std::nullopt, true, 500, false, false, {}, -1, 2000, 360},
     };
@@ -291,6 +313,10 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
         SectionHarness harness;
         std::vector<RDReportObject*> objects;
         SectionHarness::fill(*harness.section, c.sectionHeight, c.objects, &objects);
+        // The design options say what the section info copies; the
+        // options of the record say the same here.
+        harness.section->getDesignOptions().setKeepTogether(c.keepTogether ? 1 : 0);
+        harness.section->getDesignOptions().setSuppressBlankSection(c.suppressIfBlank ? 1 : 0);
         HeldOptions options(c.keepTogether, c.suppressIfBlank);
         PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
 
