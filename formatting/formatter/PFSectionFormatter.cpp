@@ -284,7 +284,8 @@ uint32_t PFSectionFormatter::sortOutObjects(PFPageStartInfo* resumeState, PFPage
         const int64_t height = item->info->outerHeight;
         if (atTop && top >= resumeOffset && top <= static_cast<int64_t>(resumeOffset) + splitTolerance
             && top + height > static_cast<int64_t>(available.cy) + resumeOffset && keepsTogether(item->getFormat()))
-            splitTolerance = std::max<int32_t>(splitTolerance, clampToTwips(std::min<int64_t>(top - resumeOffset + height, half)));
+            splitTolerance = std::max<int32_t>(splitTolerance,
+                clampToTwips(std::min<int64_t>(top - resumeOffset + height, half)));
     }
 
     // A cut above one object can make others cross the new bottom: walk

@@ -73,15 +73,15 @@ private:
     // Formats the object and adds it to the section, which owns it from
     // then on; `formattedObject` is none when it was discarded or on a
     // failure (then released). 29784 with the cause.
-    [[nodiscard]] uint32_t placeObject(PFFormattedReportObjectBase*& formattedObject, const PFReportObjectAndFormat& item,
-        PFFormattedSection& formattedSection, PFPageStartInfo* resumeState, PFPageStartInfo* nextState,
-        const SIZE& available, const RDSectionOptionsInstance* options);
+    [[nodiscard]] uint32_t placeObject(PFFormattedReportObjectBase*& formattedObject,
+        const PFReportObjectAndFormat& item, PFFormattedSection& formattedSection, PFPageStartInfo* resumeState,
+        PFPageStartInfo* nextState, const SIZE& available, const RDSectionOptionsInstance* options);
     // The object's own layout; a discarded or failed object is released
     // (taken out of the section when it stands there) and becomes none.
     // 29785 with the cause.
-    [[nodiscard]] uint32_t formatObject(PFFormattedReportObjectBase*& formattedObject, PFFormattedSection& formattedSection,
-        PFPageStartInfo* resumeState, PFPageStartInfo* nextState, const SIZE& available, uint16_t splitMark,
-        bool suppressIfBlank, const PFReportObjectInfo* objectInfo);
+    [[nodiscard]] uint32_t formatObject(PFFormattedReportObjectBase*& formattedObject,
+        PFFormattedSection& formattedSection, PFPageStartInfo* resumeState, PFPageStartInfo* nextState,
+        const SIZE& available, uint16_t splitMark, bool suppressIfBlank, const PFReportObjectInfo* objectInfo);
     // Cuts the placed objects at the bottom of the space, again and again
     // while a cut moves it up. A status.
     [[nodiscard]] uint32_t splitContinuingObjects(PFFormattedSection& formattedSection, SIZE& available,

@@ -260,6 +260,9 @@ struct FitCase {
 TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
 {
     const SectionObjectSpec field{0, 200};
+    const SectionObjectSpec emptyField{0, 200, 0, 1, 0, true};
+    const SectionObjectSpec blankMap{500, 800, 0, 1, 0, true, 0, 0, true};
+    const SectionObjectSpec shownMap{500, 800, 0, 1, 0, false, 0, 0, true};
     const FitCase cases[] = {
         {"keepTogetherSectionTallerThanTheSpaceMovesWhole", 3000, {field, {1500, 1000, 0, 0}}, true, false, false,
             false, 2000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 2000, 360},
@@ -291,17 +294,17 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
             600, 500},
         {"aSplitThatRaisesTheCutMovesTheObjectBesideIt", 3000, {{0, 200, 3000, 0, 1, false, 300}, {950, 40}}, false,
             false, true, false, 1000, -1, {}, std::nullopt, true, 900, true, true, {{0, 0, 900}}, 900, 900, 360},
-        {"aBlankMapLeavesTheTooTallSectionBlank", 3000, {{0, 200, 0, 1, 0, true}, {500, 800, 0, 1, 0, true, 0, 0, true}},
+        {"aBlankMapLeavesTheTooTallSectionBlank", 3000, {emptyField, blankMap},
             true, true, false, false, 1000, -1, {}, std::nullopt, true, 3000, false, true, {{1, 500, 800}}, 0, 1000,
             360},
-        {"aMapThatShowsSomethingMovesTheTooTallSection", 3000, {{0, 200, 0, 1, 0, true}, {500, 800, 0, 1, 0, false, 0, 0, true}},
+        {"aMapThatShowsSomethingMovesTheTooTallSection", 3000, {emptyField, shownMap},
             true, true, false, false, 1000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 1000, 360},
         {"aFittingSectionWithAMapThatShowsSomethingIsNotBlank", 1500,
-            {{0, 200, 0, 1, 0, true}, {500, 800, 0, 1, 0, false, 0, 0, true}}, false, true, false, false, 2000, -1, {},
+            {emptyField, shownMap}, false, true, false, false, 2000, -1, {},
             std::nullopt, true, 1500, false, false, {{0, 0, 200}, {1, 500, 800}}, -1, 2000, 360},
         {"countModeCountsABlankSuppressedSectionAsBlank", 400, {{0, 200, 0, 1, 0, true}, {200, 200, 0, 1, 0, true}},
             false, true, true, true, 2000, -1, {}, std::nullopt, true, 400, false, true, {}, -1, 2000, 360},
-        {"countModeStopsAtTheFirstValueOfASuppressedSection", 400, {{0, 200, 0, 1, 0, false}, {200, 200, 0, 1, 0, true}},
+        {"countModeStopsAtTheFirstValueOfASuppressedSection", 400, {field, {200, 200, 0, 1, 0, true}},
             false, true, true, true, 2000, -1, {}, std::nullopt, true, 400, false, false, {}, -1, 2000, 360},
         {"countModeLaysOutOnlyWhatCanGrow", 500, {field, {200, 200, 800, 1, 1}}, false, false, true, true, 2000, -1,
             {}, std::nullopt, true, 1000, false, false, {{1, 200, 800}}, -1, 2000, 360},
