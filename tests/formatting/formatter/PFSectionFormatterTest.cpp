@@ -48,6 +48,10 @@ struct SectionObjectSpec {
     uint32_t failStatus = 0;
     // A map: it shows nothing until it is laid out.
     bool map = false;
+    // A subreport, its content to be refreshed later.
+    bool refreshedSubreport = false;
+    // Its layout asks to be dropped.
+    bool discard = false;
 };
 
 // The formatted object: design place, content height less what earlier
@@ -62,7 +66,7 @@ public:
     uint32_t format(uint16_t& discard, int32_t, int32_t bottomLimit, PFPageStartInfo*, PFPageStartInfo*,
         FormulaDataSource*, CSPort*, uint32_t, void*, uint16_t, uint16_t) override
     {
-        discard = 0;
+        discard = m_spec.discard ? 1 : 0;
         if (m_spec.failStatus)
             return ReportError(m_spec.failStatus);
         formatted = 1;
@@ -90,6 +94,7 @@ public:
         }
         return PFFormattedReportObjectBase::split(placed, available, thisPage, nextPage, atTop, port);
     }
+    bool needsRefresh() const override { return m_spec.refreshedSubreport; }
     bool isBlank() const override
     {
         if (m_spec.map && !formatted)
@@ -115,6 +120,7 @@ public:
         }
     }
     bool isMapObject() const override { return m_spec.map; }
+    bool isSubreportObject() const override { return m_spec.refreshedSubreport; }
     uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
     {
         out = new ContentObject(this, m_spec);
@@ -163,7 +169,15 @@ public:
 class HarnessDataContext : public PFFormattingDataContext {
 public:
     PFFormattingContext& getFormattingContext() override { return m_context; }
-    bool checkCancel() override { return false; }
+    // Cancelled from the given check on (0: never).
+    bool checkCancel() override
+    {
+        ++checks;
+        return cancelAtCheck != 0 && checks >= cancelAtCheck;
+    }
+
+    int32_t cancelAtCheck = 0;
+    int32_t checks = 0;
 
 private:
     NoFormattingContext m_context;
@@ -420,6 +434,55 @@ TEST(SectionFormatterTest, FailuresComeWithTheirCausesAndLeaveNoSection)
         for (uint32_t code : c.chain)
             EXPECT_TRUE(chainHolds(code)) << code;
         SetCurrentError(CSErrorInfoRef());
+    }
+}
+
+TEST(SectionFormatterTest, CancelsAndRefreshesAreFlaggedForTheCaller)
+{
+    struct Case {
+        const char* name;
+        std::vector<SectionObjectSpec> objects;
+        int32_t cancelAtCheck;
+        bool cancelled;
+        bool stopped;
+        std::vector<int32_t> placed;
+        int32_t checks;
+    };
+    SectionObjectSpec dropped{0, 200};
+    dropped.discard = true;
+    SectionObjectSpec subreport{200, 200};
+    subreport.refreshedSubreport = true;
+    const SectionObjectSpec field{400, 200};
+    const Case cases[] = {
+        {"nothingToFlag", {dropped, field}, 0, false, false, {1}, 2},
+        {"aCancelStopsAtTheNextDroppedObject", {field, dropped, field, dropped}, 1, true, false, {0}, 2},
+        {"aCancelAfterPlacedObjectsLetsTheRestBePlaced", {field, field}, 1, true, false, {0, 1}, 2},
+        {"aSubreportToRefreshStopsThePage", {subreport, field}, 0, false, true, {0, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionHarness harness;
+        std::vector<RDReportObject*> objects;
+        SectionHarness::fill(*harness.section, 1000, c.objects, &objects);
+        harness.dataContext.cancelAtCheck = c.cancelAtCheck;
+        HeldOptions options(false, false);
+        PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        SIZE space{9000, 2000};
+        PFFormattedSection* result = nullptr;
+        ASSERT_EQ(formatter.formatSection(harness.section, result, &harness.dataContext, nullptr, &next, space,
+                      options.get(), false, true, 0, 1),
+            0u);
+        EXPECT_EQ(formatter.isCancelled(), c.cancelled);
+        EXPECT_EQ(formatter.isStopped(), c.stopped);
+        EXPECT_EQ(harness.dataContext.checks, c.checks);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->getObjectCount(), static_cast<int32_t>(c.placed.size()));
+        for (size_t i = 0; i < c.placed.size(); ++i)
+            EXPECT_EQ(result->getObjects().object(static_cast<int32_t>(i))->reportObject,
+                objects[static_cast<size_t>(c.placed[i])])
+                << i;
+        delete result;
     }
 }
 
