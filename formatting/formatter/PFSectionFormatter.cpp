@@ -21,31 +21,31 @@ namespace {
 
 // A grid hands its pieces one after the other; a chain longer than this is
 // taken for a broken one.
-constexpr int32_t MaxGridPieces = 4096;
+constexpr int32_t MaxGridPiecesPlaced = 4096;
 // Each pass of the cut either removes an object or raises the cut; a run
 // of passes longer than this is taken for a split that never settles.
-constexpr int32_t MaxSplitPasses = 1024;
+constexpr int32_t MaxSectionSplitPasses = 1024;
 
-bool isMapObject(const PFFormattedReportObjectBase& object)
+bool isFormattedMap(const PFFormattedReportObjectBase& object)
 {
     return object.reportObject && object.reportObject->isMapObject();
 }
 
 // Kinds whose size depends on their content every time: charts, maps,
 // grids and subreports.
-bool hasVariableSize(const RDReportObject* object)
+bool sizeAlwaysVaries(const RDReportObject* object)
 {
     return object
         && (object->isChartObject() || object->isMapObject() || object->isGridObject()
             || object->isSubreportObject());
 }
 
-int32_t clampToTwips(int64_t value)
+int32_t clampSectionTwips(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-bool keepsTogether(const RDReportObjectFormatInstance* format)
+bool formatKeepsTogether(const RDReportObjectFormatInstance* format)
 {
     return format && format->getKeepObjectTogether() != 0;
 }
@@ -100,7 +100,7 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     }
     result.setSectionOptions(options);
     result.width = section->getWidth();
-    result.height = clampToTwips(static_cast<int64_t>(section->getHeight()) - resumeOffset);
+    result.height = clampSectionTwips(static_cast<int64_t>(section->getHeight()) - resumeOffset);
     const bool suppressIfBlank = options && options->suppressBlankSection != 0;
 
     if (!fitsSection(nextState, available, options, result)) {
@@ -157,7 +157,7 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
         } else if (object) {
             bool released = false;
             if (allBlank && info->suppressIfBlank && !result.continuesOnNextPage) {
-                if (!object->isBlank() && !isMapObject(*object))
+                if (!object->isBlank() && !isFormattedMap(*object))
                     allBlank = false;
                 if (!info->hasGrowableObjects && !info->hasOptionFormulas) {
                     delete object;
@@ -200,7 +200,7 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     if (result.continuesOnNextPage) {
         if ((status = splitContinuingObjects(result, available, resumeState, nextState)) != 0)
             return fail(status);
-        result.height = nextState ? clampToTwips(static_cast<int64_t>(nextState->resumeOffset) - resumeOffset)
+        result.height = nextState ? clampSectionTwips(static_cast<int64_t>(nextState->resumeOffset) - resumeOffset)
                                   : available.cy;
     }
     workingObjects.clear();
@@ -239,7 +239,7 @@ bool PFSectionFormatter::fitsSection(PFPageStartInfo* nextState, const SIZE& ava
     formattedSection.height = 0;
     formattedSection.continuesOnNextPage = 1;
     if (nextState)
-        nextState->resumeOffset = clampToTwips(static_cast<int64_t>(available.cy) + resumeOffset);
+        nextState->resumeOffset = clampSectionTwips(static_cast<int64_t>(available.cy) + resumeOffset);
     return true;
 }
 
@@ -283,9 +283,10 @@ uint32_t PFSectionFormatter::sortOutObjects(PFPageStartInfo* resumeState, PFPage
         const int64_t top = item->info->spanTop;
         const int64_t height = item->info->outerHeight;
         if (atTop && top >= resumeOffset && top <= static_cast<int64_t>(resumeOffset) + splitTolerance
-            && top + height > static_cast<int64_t>(available.cy) + resumeOffset && keepsTogether(item->getFormat()))
+            && top + height > static_cast<int64_t>(available.cy) + resumeOffset
+            && formatKeepsTogether(item->getFormat()))
             splitTolerance = std::max<int32_t>(splitTolerance,
-                clampToTwips(std::min<int64_t>(top - resumeOffset + height, half)));
+                clampSectionTwips(std::min<int64_t>(top - resumeOffset + height, half)));
     }
 
     // A cut above one object can make others cross the new bottom: walk
@@ -343,13 +344,13 @@ bool PFSectionFormatter::fitsObject(const PFReportObjectInfo& objectInfo, const 
     continues = 1;
     // A grid's minimum split height is not known to the objects yet: a
     // grid splits like any object that may.
-    const bool maySplit = !keepsTogether(format);
+    const bool maySplit = !formatKeepsTogether(format);
     if (!maySplit && !(atTop && (relTop <= splitTolerance || resumed)) && nextState) {
         // The section is cut just above the object, which starts the next
         // page.
-        available.cy = clampToTwips(relTop);
+        available.cy = clampSectionTwips(relTop);
         nextState->resumeSection = section;
-        nextState->resumeOffset = clampToTwips(top);
+        nextState->resumeOffset = clampSectionTwips(top);
         return false;
     }
     splitMark = 1;
@@ -427,7 +428,7 @@ uint32_t PFSectionFormatter::placeObject(PFFormattedReportObjectBase*& formatted
     if (object->isGridObject()) {
         lastPiece = object;
         PFFormattedReportObjectBase* piece = object->nextPiece();
-        for (int32_t count = 0; piece && count < MaxGridPieces; ++count) {
+        for (int32_t count = 0; piece && count < MaxGridPiecesPlaced; ++count) {
             piece->formattedSection = &formattedSection;
             if (const uint32_t status = formattedSection.addObject(piece)) {
                 delete piece;
@@ -439,7 +440,7 @@ uint32_t PFSectionFormatter::placeObject(PFFormattedReportObjectBase*& formatted
     }
     if (object->continuesOnNextPage && nextState) {
         nextState->resumeSection = section;
-        nextState->resumeOffset = clampToTwips(static_cast<int64_t>(available.cy) + resumeOffset);
+        nextState->resumeOffset = clampSectionTwips(static_cast<int64_t>(available.cy) + resumeOffset);
         formattedSection.height = 0;
         formattedSection.continuesOnNextPage = 1;
     }
@@ -480,7 +481,7 @@ uint32_t PFSectionFormatter::formatObject(PFFormattedReportObjectBase*& formatte
     if (countMode) {
         const RDReportObjectFormatInstance* format = object->getObjectFormat();
         const bool grows = format && format->getCanGrow() != 0;
-        if (!grows && splitMark == 0 && !object->continuedFromPreviousPage && !hasVariableSize(object->reportObject)
+        if (!grows && splitMark == 0 && !object->continuedFromPreviousPage && !sizeAlwaysVaries(object->reportObject)
             && !(objectInfo && objectInfo->sizeCanVary())) {
             // Counting only: its design size is all that counts.
             if (const uint32_t status = object->initializeGeometry(formulaContext())) {
@@ -501,7 +502,7 @@ uint32_t PFSectionFormatter::formatObject(PFFormattedReportObjectBase*& formatte
     // at the top of the space.
     int32_t heightLimit = available.cy;
     if (heightLimit >= 0 && !object->continuedFromPreviousPage)
-        heightLimit = clampToTwips(static_cast<int64_t>(heightLimit) + resumeOffset);
+        heightLimit = clampSectionTwips(static_cast<int64_t>(heightLimit) + resumeOffset);
     const uint32_t status = object->format(discard, available.cx, heightLimit, resumeState, nextState,
         formulaContext(), port, formatFlag, contextKey, atTop, deferRefresh);
 
@@ -529,7 +530,7 @@ uint32_t PFSectionFormatter::splitContinuingObjects(PFFormattedSection& formatte
 {
     bool cut = false;
     bool again = true;
-    for (int32_t pass = 0; again && pass < MaxSplitPasses; ++pass) {
+    for (int32_t pass = 0; again && pass < MaxSectionSplitPasses; ++pass) {
         if (available.cy <= 0) {
             available.cy = 0;
             while (formattedSection.getObjectCount() > 0) {
@@ -599,7 +600,7 @@ uint32_t PFSectionFormatter::splitContinuingObjects(PFFormattedSection& formatte
     }
     if (cut && nextState) {
         nextState->resumeSection = section;
-        nextState->resumeOffset = clampToTwips(static_cast<int64_t>(available.cy) + resumeOffset);
+        nextState->resumeOffset = clampSectionTwips(static_cast<int64_t>(available.cy) + resumeOffset);
         formattedSection.continuesOnNextPage = 1;
     }
     return 0;
@@ -640,7 +641,7 @@ bool PFSectionFormatter::settleGeometry(PFFormattedSection*& formattedSection, c
     }
     if (lowestGridBottom > 0)
         result.height = lowestGridBottom;
-    result.width = std::max(maxRight, clampToTwips(static_cast<int64_t>(result.width) - result.xOffset));
+    result.width = std::max(maxRight, clampSectionTwips(static_cast<int64_t>(result.width) - result.xOffset));
     result.height = std::max(result.height, maxBottom);
     if (available.cy >= 0)
         result.height = std::min(result.height, available.cy);
@@ -679,7 +680,7 @@ uint32_t PFSectionFormatter::testBlank(PFFormattedSection& formattedSection, con
             return status;
         if (!object)
             continue;
-        if (isMapObject(*object)) {
+        if (isFormattedMap(*object)) {
             // A map shows nothing until it is laid out: place it with room
             // to spare and ask again.
             SIZE unlimited{-1, -1};

@@ -56,9 +56,9 @@ struct SectionObjectSpec {
 
 // The formatted object: design place, content height less what earlier
 // pages showed, continuing when its content passes the space.
-class ContentObject : public PFFormattedReportObjectBase {
+class ContentFormattedObject : public PFFormattedReportObjectBase {
 public:
-    ContentObject(RDReportObject* object, const SectionObjectSpec& spec)
+    ContentFormattedObject(RDReportObject* object, const SectionObjectSpec& spec)
         : PFFormattedReportObjectBase(object, nullptr), m_spec(spec)
     {
     }
@@ -108,9 +108,9 @@ private:
     SectionObjectSpec m_spec;
 };
 
-class SizedObject : public RDReportObject {
+class SizedReportObject : public RDReportObject {
 public:
-    SizedObject(RDSection* section, const SectionObjectSpec& spec) : RDReportObject(section), m_spec(spec)
+    SizedReportObject(RDSection* section, const SectionObjectSpec& spec) : RDReportObject(section), m_spec(spec)
     {
         setBounds(RECT{100, spec.top, 1540, spec.top + spec.height});
         if (auto* format
@@ -123,7 +123,7 @@ public:
     bool isSubreportObject() const override { return m_spec.refreshedSubreport; }
     uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
     {
-        out = new ContentObject(this, m_spec);
+        out = new ContentFormattedObject(this, m_spec);
         return 0;
     }
 
@@ -131,7 +131,7 @@ private:
     SectionObjectSpec m_spec;
 };
 
-class NoFormattingContext : public PFFormattingContext {
+class SectionFormatterContext : public PFFormattingContext {
 public:
     FormulaDataSource* getFormulaDataSource() override { return nullptr; }
     uint16_t getValueSourceSetting() const override { return 0; }
@@ -166,7 +166,7 @@ public:
     PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
 };
 
-class HarnessDataContext : public PFFormattingDataContext {
+class SectionFormatterDataContext : public PFFormattingDataContext {
 public:
     PFFormattingContext& getFormattingContext() override { return m_context; }
     // Cancelled from the given check on (0: never).
@@ -180,7 +180,7 @@ public:
     int32_t checks = 0;
 
 private:
-    NoFormattingContext m_context;
+    SectionFormatterContext m_context;
 };
 
 // A report area pair whose header section is formatted; its footer
@@ -198,7 +198,7 @@ struct SectionHarness {
     {
         target.setHeight(height);
         for (const SectionObjectSpec& spec : specs) {
-            auto* object = new SizedObject(&target, spec);
+            auto* object = new SizedReportObject(&target, spec);
             EXPECT_GE(target.addObject(object), 0);
             if (objects)
                 objects->push_back(object);
@@ -207,15 +207,15 @@ struct SectionHarness {
 
     RDReportAreaPair pair;
     PFReportInstanceFormatInfo formatInfo;
-    HarnessDataContext dataContext;
+    SectionFormatterDataContext dataContext;
     RDSection* section = nullptr;
     RDSection* earlier = nullptr;
 };
 
 // Options held by the test for as long as a section may hold them too.
-class HeldOptions {
+class HeldSectionOptions {
 public:
-    HeldOptions(bool keepTogether, bool suppressIfBlank)
+    HeldSectionOptions(bool keepTogether, bool suppressIfBlank)
         : m_options(new RDSectionOptionsInstance(RDSectionOptionsInstance::ReportKind, 1, 1))
     {
         m_options->addUse();
@@ -223,16 +223,16 @@ public:
         m_options->setSuppressBlankSection(suppressIfBlank ? 1 : 0);
         m_options->setUnderlaySection(0);
     }
-    ~HeldOptions() { m_options->releaseUse(); }
-    HeldOptions(const HeldOptions&) = delete;
-    HeldOptions& operator=(const HeldOptions&) = delete;
+    ~HeldSectionOptions() { m_options->releaseUse(); }
+    HeldSectionOptions(const HeldSectionOptions&) = delete;
+    HeldSectionOptions& operator=(const HeldSectionOptions&) = delete;
     RDSectionOptionsInstance* get() const { return m_options; }
 
 private:
     RDSectionOptionsInstance* m_options;
 };
 
-struct PlacedObject {
+struct PlacedSectionObject {
     int32_t index;
     int32_t top;
     int32_t height;
@@ -240,12 +240,12 @@ struct PlacedObject {
 
 // A section formatted with the same formatter before the one checked, at
 // the top of a page with the same space.
-struct EarlierSection {
+struct EarlierFormattedSection {
     int32_t height;
     std::vector<SectionObjectSpec> objects;
 };
 
-struct FitCase {
+struct SectionFitCase {
     const char* name;
     int32_t sectionHeight;
     std::vector<SectionObjectSpec> objects;
@@ -258,13 +258,13 @@ struct FitCase {
     int32_t resumeOffset;
     // Objects continued from the previous page, with the height shown.
     std::vector<std::pair<int32_t, int32_t>> resumedObjects;
-    std::optional<EarlierSection> earlier;
+    std::optional<EarlierFormattedSection> earlier;
 
     bool returned;
     int32_t height;
     bool continues;
     bool blank;
-    std::vector<PlacedObject> placed;
+    std::vector<PlacedSectionObject> placed;
     // Where the next page resumes this section; -1: it does not.
     int32_t nextResumeOffset;
     int32_t availableAfter;
@@ -277,7 +277,7 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
     const SectionObjectSpec emptyField{0, 200, 0, 1, 0, true};
     const SectionObjectSpec blankMap{500, 800, 0, 1, 0, true, 0, 0, true};
     const SectionObjectSpec shownMap{500, 800, 0, 1, 0, false, 0, 0, true};
-    const FitCase cases[] = {
+    const SectionFitCase cases[] = {
         {"keepTogetherSectionTallerThanTheSpaceMovesWhole", 3000, {field, {1500, 1000, 0, 0}}, true, false, false,
             false, 2000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 2000, 360},
         {"keepTogetherSectionAtTheTopSplitsAtTheBottom", 3000, {field, {1500, 1000, 0, 0}}, true, false, true,
@@ -299,13 +299,13 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
         {"keepTogetherObject400BelowTheTopMovesAndCutsTheSection", 3000, {field, {400, 2000}}, false, false, true,
             false, 2000, -1, {}, std::nullopt, true, 400, true, true, {{0, 0, 200}}, 400, 400, 360},
         {"keepTogetherObject400BelowTheTopSplitsOnceTheToleranceGrew", 3000, {field, {400, 2000}}, false, false,
-            true, false, 2000, -1, {}, EarlierSection{3000, {{300, 2000}}}, true, 2000, true, true,
+            true, false, 2000, -1, {}, EarlierFormattedSection{3000, {{300, 2000}}}, true, 2000, true, true,
             {{0, 0, 200}, {1, 400, 1600}}, 2000, 2000, 1000},
         {"theToleranceStopsAtHalfTheSpace", 3000, {field, {300, 2000}}, false, false, true, false, 1000, -1, {},
             std::nullopt, true, 1000, true, true, {{0, 0, 200}, {1, 300, 700}}, 1000, 1000, 500},
         {"belowHalfTheSpaceAnObjectMovesThoughTheToleranceGrew", 3000, {field, {600, 900}}, false, false, true,
-            false, 1000, -1, {}, EarlierSection{3000, {{300, 2000}}}, true, 600, true, true, {{0, 0, 200}}, 600,
-            600, 500},
+            false, 1000, -1, {}, EarlierFormattedSection{3000, {{300, 2000}}}, true, 600, true, true, {{0, 0, 200}},
+            600, 600, 500},
         {"aSplitThatRaisesTheCutMovesTheObjectBesideIt", 3000, {{0, 200, 3000, 0, 1, false, 300}, {950, 40}}, false,
             false, true, false, 1000, -1, {}, std::nullopt, true, 900, true, true, {{0, 0, 900}}, 900, 900, 360},
         {"aBlankMapLeavesTheTooTallSectionBlank", 3000, {emptyField, blankMap},
@@ -325,7 +325,7 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
         {"countModeReturnsAPlainSectionOfItsDesignHeight", 500, {field, {200, 300}}, false, false, true, true, 2000,
             -1, {}, std::nullopt, true, 500, false, false, {}, -1, 2000, 360},
     };
-    for (const FitCase& c : cases) {
+    for (const SectionFitCase& c : cases) {
         SCOPED_TRACE(c.name);
         SectionHarness harness;
         std::vector<RDReportObject*> objects;
@@ -334,12 +334,12 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
         // options of the record say the same here.
         harness.section->getDesignOptions().setKeepTogether(c.keepTogether ? 1 : 0);
         harness.section->getDesignOptions().setSuppressBlankSection(c.suppressIfBlank ? 1 : 0);
-        HeldOptions options(c.keepTogether, c.suppressIfBlank);
+        HeldSectionOptions options(c.keepTogether, c.suppressIfBlank);
         PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
 
         if (c.earlier) {
             SectionHarness::fill(*harness.earlier, c.earlier->height, c.earlier->objects, nullptr);
-            HeldOptions plain(false, false);
+            HeldSectionOptions plain(false, false);
             PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
             SIZE space{9000, c.available};
             PFFormattedSection* first = nullptr;
@@ -391,7 +391,7 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
     }
 }
 
-bool chainHolds(uint32_t code)
+bool sectionErrorChainHolds(uint32_t code)
 {
     const CSErrorInfoRef chain = GetCurrentError();
     for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
@@ -421,7 +421,7 @@ TEST(SectionFormatterTest, FailuresComeWithTheirCausesAndLeaveNoSection)
         SCOPED_TRACE(c.name);
         SectionHarness harness;
         SectionHarness::fill(*harness.section, 1000, c.objects, nullptr);
-        HeldOptions options(true, c.suppressIfBlank);
+        HeldSectionOptions options(true, c.suppressIfBlank);
         PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
         PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
         SIZE space{9000, c.available};
@@ -432,7 +432,7 @@ TEST(SectionFormatterTest, FailuresComeWithTheirCausesAndLeaveNoSection)
             c.chain.front());
         EXPECT_EQ(result, nullptr);
         for (uint32_t code : c.chain)
-            EXPECT_TRUE(chainHolds(code)) << code;
+            EXPECT_TRUE(sectionErrorChainHolds(code)) << code;
         SetCurrentError(CSErrorInfoRef());
     }
 }
@@ -465,7 +465,7 @@ TEST(SectionFormatterTest, CancelsAndRefreshesAreFlaggedForTheCaller)
         std::vector<RDReportObject*> objects;
         SectionHarness::fill(*harness.section, 1000, c.objects, &objects);
         harness.dataContext.cancelAtCheck = c.cancelAtCheck;
-        HeldOptions options(false, false);
+        HeldSectionOptions options(false, false);
         PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
         PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
         SIZE space{9000, 2000};
