@@ -52,6 +52,12 @@ struct SectionObjectSpec {
     bool refreshedSubreport = false;
     // Its layout asks to be dropped.
     bool discard = false;
+    int32_t left = 100;
+    // A grid, laid out this wide (0: its design width), with a piece this
+    // wide beside it (0: none).
+    bool grid = false;
+    int32_t laidWidth = 0;
+    int32_t pieceWidth = 0;
 };
 
 // The formatted object: design place, content height less what earlier
@@ -73,7 +79,7 @@ public:
         const POINT topLeft = reportObject->getTopLeft();
         x = topLeft.x;
         y = continuedFromPreviousPage ? topInset() : topLeft.y;
-        width = reportObject->getWidth();
+        width = m_spec.laidWidth ? m_spec.laidWidth : reportObject->getWidth();
         const int32_t content = m_spec.content ? m_spec.content : m_spec.height;
         height = content - heightShownBefore;
         continuesOnNextPage = bottomLimit >= 0 && y + height > bottomLimit ? 1 : 0;
@@ -95,6 +101,24 @@ public:
         return PFFormattedReportObjectBase::split(placed, available, thisPage, nextPage, atTop, port);
     }
     bool needsRefresh() const override { return m_spec.refreshedSubreport; }
+    bool isGridObject() const override { return m_spec.grid; }
+    PFFormattedReportObjectBase* nextPiece() override
+    {
+        if (m_spec.pieceWidth == 0 || m_pieceGiven)
+            return nullptr;
+        m_pieceGiven = true;
+        SectionObjectSpec rest = m_spec;
+        rest.pieceWidth = 0;
+        rest.laidWidth = m_spec.pieceWidth;
+        auto* piece = new ContentFormattedObject(reportObject, rest);
+        piece->x = x + width;
+        piece->y = y;
+        piece->width = m_spec.pieceWidth;
+        piece->height = height;
+        piece->formatted = 1;
+        piece->setObjectFormat(getObjectFormat());
+        return piece;
+    }
     bool isBlank() const override
     {
         if (m_spec.map && !formatted)
@@ -106,13 +130,14 @@ public:
 
 private:
     SectionObjectSpec m_spec;
+    bool m_pieceGiven = false;
 };
 
 class SizedReportObject : public RDReportObject {
 public:
     SizedReportObject(RDSection* section, const SectionObjectSpec& spec) : RDReportObject(section), m_spec(spec)
     {
-        setBounds(RECT{100, spec.top, 1540, spec.top + spec.height});
+        setBounds(RECT{spec.left, spec.top, spec.left + 1440, spec.top + spec.height});
         if (auto* format
             = dynamic_cast<RDReportObjectFormat*>(const_cast<RDReportObjectFormatInterface*>(getObjectFormat()))) {
             format->setKeepObjectTogether(spec.keepTogether);
@@ -121,6 +146,7 @@ public:
     }
     bool isMapObject() const override { return m_spec.map; }
     bool isSubreportObject() const override { return m_spec.refreshedSubreport; }
+    bool isGridObject() const override { return m_spec.grid; }
     uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
     {
         out = new ContentFormattedObject(this, m_spec);
@@ -482,6 +508,54 @@ TEST(SectionFormatterTest, CancelsAndRefreshesAreFlaggedForTheCaller)
             EXPECT_EQ(result->getObjects().object(static_cast<int32_t>(i))->reportObject,
                 objects[static_cast<size_t>(c.placed[i])])
                 << i;
+        delete result;
+    }
+}
+
+TEST(SectionFormatterTest, ObjectsBesideAGridKeepTheirGapToItsLastPiece)
+{
+    struct Case {
+        const char* name;
+        int16_t relativePositions;
+        int32_t fieldLeft;
+    };
+    const Case cases[] = {
+        {"relativeToTheGrid", 1, 3200},
+        {"atTheirDesignPlace", 0, 1640},
+    };
+    SectionObjectSpec grid{0, 500};
+    grid.grid = true;
+    grid.keepTogether = 0;
+    grid.laidWidth = 2000;
+    grid.pieceWidth = 1000;
+    SectionObjectSpec field{0, 200};
+    field.left = 1640;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionHarness harness;
+        std::vector<RDReportObject*> objects;
+        SectionHarness::fill(*harness.section, 1000, {grid, field}, &objects);
+        HeldSectionOptions options(false, false);
+        options.get()->setRelativePositions(c.relativePositions);
+        PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        SIZE space{9000, 2000};
+        PFFormattedSection* result = nullptr;
+        ASSERT_EQ(formatter.formatSection(harness.section, result, &harness.dataContext, nullptr, &next, space,
+                      options.get(), false, false, 0, 1),
+            0u);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->getObjectCount(), 3);
+        const PFFormattedReportObjectList& placed = result->getObjects();
+        EXPECT_EQ(placed.object(0)->x, 100);
+        EXPECT_EQ(placed.object(0)->width, 2000);
+        EXPECT_EQ(placed.object(1)->x, 2100);
+        EXPECT_EQ(placed.object(1)->formattedSection, result);
+        EXPECT_EQ(placed.object(2)->reportObject, objects[1]);
+        EXPECT_EQ(placed.object(2)->x, c.fieldLeft);
+        // Only the grid's pieces reach past a section without a page width.
+        EXPECT_EQ(result->width, 3100);
+        EXPECT_EQ(result->height, 1000);
         delete result;
     }
 }
