@@ -53,6 +53,9 @@ public:
     bool isCancelled() const override { return cancelled != 0; }
     // The tolerance as it has grown in this request.
     int32_t getSplitTolerance() const { return splitTolerance; }
+    // What the formatter was made with, as the page formatter has them.
+    PFInstanceDataSource* getDataSource() const { return dataSource; }
+    void* getDocumentContext() const { return documentContext; }
 
 private:
     // The whole-section test made before any object exists; false: nothing
