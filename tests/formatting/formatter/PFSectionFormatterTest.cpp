@@ -34,7 +34,7 @@
 namespace {
 
 // What one object of the section is and what its layout reports.
-struct SectionObjectSpec {
+struct SectionObjectShape {
     int32_t top;
     int32_t height;
     // The height its content takes; 0: its design height.
@@ -64,23 +64,23 @@ struct SectionObjectSpec {
 // pages showed, continuing when its content passes the space.
 class ContentFormattedObject : public PFFormattedReportObjectBase {
 public:
-    ContentFormattedObject(RDReportObject* object, const SectionObjectSpec& spec)
-        : PFFormattedReportObjectBase(object, nullptr), m_spec(spec)
+    ContentFormattedObject(RDReportObject* object, const SectionObjectShape& shape)
+        : PFFormattedReportObjectBase(object, nullptr), m_shape(shape)
     {
     }
 
     uint32_t format(uint16_t& discard, int32_t, int32_t bottomLimit, PFPageStartInfo*, PFPageStartInfo*,
         FormulaDataSource*, CSPort*, uint32_t, void*, uint16_t, uint16_t) override
     {
-        discard = m_spec.discard ? 1 : 0;
-        if (m_spec.failStatus)
-            return ReportError(m_spec.failStatus);
+        discard = m_shape.discard ? 1 : 0;
+        if (m_shape.failStatus)
+            return ReportError(m_shape.failStatus);
         formatted = 1;
         const POINT topLeft = reportObject->getTopLeft();
         x = topLeft.x;
         y = continuedFromPreviousPage ? topInset() : topLeft.y;
-        width = m_spec.laidWidth ? m_spec.laidWidth : reportObject->getWidth();
-        const int32_t content = m_spec.content ? m_spec.content : m_spec.height;
+        width = m_shape.laidWidth ? m_shape.laidWidth : reportObject->getWidth();
+        const int32_t content = m_shape.content ? m_shape.content : m_shape.height;
         height = content - heightShownBefore;
         continuesOnNextPage = bottomLimit >= 0 && y + height > bottomLimit ? 1 : 0;
         computeContentRect();
@@ -89,9 +89,9 @@ public:
     uint32_t split(uint16_t& placed, SIZE& available, PFPageStartInfo* thisPage, PFPageStartInfo* nextPage,
         uint16_t atTop, CSPort* port) override
     {
-        if (m_spec.cutStep > 0) {
+        if (m_shape.cutStep > 0) {
             const int32_t room = available.cy - y;
-            const int32_t cut = y + room / m_spec.cutStep * m_spec.cutStep;
+            const int32_t cut = y + room / m_shape.cutStep * m_shape.cutStep;
             if (cut <= y) {
                 placed = 0;
                 return 0;
@@ -100,20 +100,20 @@ public:
         }
         return PFFormattedReportObjectBase::split(placed, available, thisPage, nextPage, atTop, port);
     }
-    bool needsRefresh() const override { return m_spec.refreshedSubreport; }
-    bool isGridObject() const override { return m_spec.grid; }
+    bool needsRefresh() const override { return m_shape.refreshedSubreport; }
+    bool isGridObject() const override { return m_shape.grid; }
     PFFormattedReportObjectBase* nextPiece() override
     {
-        if (m_spec.pieceWidth == 0 || m_pieceGiven)
+        if (m_shape.pieceWidth == 0 || m_pieceGiven)
             return nullptr;
         m_pieceGiven = true;
-        SectionObjectSpec rest = m_spec;
+        SectionObjectShape rest = m_shape;
         rest.pieceWidth = 0;
-        rest.laidWidth = m_spec.pieceWidth;
+        rest.laidWidth = m_shape.pieceWidth;
         auto* piece = new ContentFormattedObject(reportObject, rest);
         piece->x = x + width;
         piece->y = y;
-        piece->width = m_spec.pieceWidth;
+        piece->width = m_shape.pieceWidth;
         piece->height = height;
         piece->formatted = 1;
         piece->setObjectFormat(getObjectFormat());
@@ -121,40 +121,40 @@ public:
     }
     bool isBlank() const override
     {
-        if (m_spec.map && !formatted)
+        if (m_shape.map && !formatted)
             return true;
-        return m_spec.blank || PFFormattedReportObjectBase::isBlank();
+        return m_shape.blank || PFFormattedReportObjectBase::isBlank();
     }
     uint32_t draw(CSPort&, const RECT*, int32_t, int32_t, uint16_t, uint16_t) override { return 0; }
     uint32_t writeToArchive(CSRecordArchive&, int32_t, int32_t) override { return 0; }
 
 private:
-    SectionObjectSpec m_spec;
+    SectionObjectShape m_shape;
     bool m_pieceGiven = false;
 };
 
 class SizedReportObject : public RDReportObject {
 public:
-    SizedReportObject(RDSection* section, const SectionObjectSpec& spec) : RDReportObject(section), m_spec(spec)
+    SizedReportObject(RDSection* section, const SectionObjectShape& shape) : RDReportObject(section), m_shape(shape)
     {
-        setBounds(RECT{spec.left, spec.top, spec.left + 1440, spec.top + spec.height});
+        setBounds(RECT{shape.left, shape.top, shape.left + 1440, shape.top + shape.height});
         if (auto* format
             = dynamic_cast<RDReportObjectFormat*>(const_cast<RDReportObjectFormatInterface*>(getObjectFormat()))) {
-            format->setKeepObjectTogether(spec.keepTogether);
-            format->setCanGrowFlag(spec.canGrow);
+            format->setKeepObjectTogether(shape.keepTogether);
+            format->setCanGrowFlag(shape.canGrow);
         }
     }
-    bool isMapObject() const override { return m_spec.map; }
-    bool isSubreportObject() const override { return m_spec.refreshedSubreport; }
-    bool isGridObject() const override { return m_spec.grid; }
+    bool isMapObject() const override { return m_shape.map; }
+    bool isSubreportObject() const override { return m_shape.refreshedSubreport; }
+    bool isGridObject() const override { return m_shape.grid; }
     uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
     {
-        out = new ContentFormattedObject(this, m_spec);
+        out = new ContentFormattedObject(this, m_shape);
         return 0;
     }
 
 private:
-    SectionObjectSpec m_spec;
+    SectionObjectShape m_shape;
 };
 
 class SectionFormatterContext : public PFFormattingContext {
@@ -219,12 +219,12 @@ struct SectionHarness {
         earlier = pair.getFooterArea()->getSection(0);
     }
 
-    static void fill(RDSection& target, int32_t height, const std::vector<SectionObjectSpec>& specs,
+    static void fill(RDSection& target, int32_t height, const std::vector<SectionObjectShape>& shapes,
         std::vector<RDReportObject*>* objects)
     {
         target.setHeight(height);
-        for (const SectionObjectSpec& spec : specs) {
-            auto* object = new SizedReportObject(&target, spec);
+        for (const SectionObjectShape& shape : shapes) {
+            auto* object = new SizedReportObject(&target, shape);
             EXPECT_GE(target.addObject(object), 0);
             if (objects)
                 objects->push_back(object);
@@ -268,13 +268,13 @@ struct PlacedSectionObject {
 // the top of a page with the same space.
 struct EarlierFormattedSection {
     int32_t height;
-    std::vector<SectionObjectSpec> objects;
+    std::vector<SectionObjectShape> objects;
 };
 
 struct SectionFitCase {
     const char* name;
     int32_t sectionHeight;
-    std::vector<SectionObjectSpec> objects;
+    std::vector<SectionObjectShape> objects;
     bool keepTogether;
     bool suppressIfBlank;
     bool atTop;
@@ -299,10 +299,10 @@ struct SectionFitCase {
 
 TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
 {
-    const SectionObjectSpec field{0, 200};
-    const SectionObjectSpec emptyField{0, 200, 0, 1, 0, true};
-    const SectionObjectSpec blankMap{500, 800, 0, 1, 0, true, 0, 0, true};
-    const SectionObjectSpec shownMap{500, 800, 0, 1, 0, false, 0, 0, true};
+    const SectionObjectShape field{0, 200};
+    const SectionObjectShape emptyField{0, 200, 0, 1, 0, true};
+    const SectionObjectShape blankMap{500, 800, 0, 1, 0, true, 0, 0, true};
+    const SectionObjectShape shownMap{500, 800, 0, 1, 0, false, 0, 0, true};
     const SectionFitCase cases[] = {
         {"keepTogetherSectionTallerThanTheSpaceMovesWhole", 3000, {field, {1500, 1000, 0, 0}}, true, false, false,
             false, 2000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 2000, 360},
@@ -430,7 +430,7 @@ TEST(SectionFormatterTest, FailuresComeWithTheirCausesAndLeaveNoSection)
 {
     struct Case {
         const char* name;
-        std::vector<SectionObjectSpec> objects;
+        std::vector<SectionObjectShape> objects;
         bool suppressIfBlank;
         bool withDataContext;
         int32_t available;
@@ -467,18 +467,18 @@ TEST(SectionFormatterTest, CancelsAndRefreshesAreFlaggedForTheCaller)
 {
     struct Case {
         const char* name;
-        std::vector<SectionObjectSpec> objects;
+        std::vector<SectionObjectShape> objects;
         int32_t cancelAtCheck;
         bool cancelled;
         bool stopped;
         std::vector<int32_t> placed;
         int32_t checks;
     };
-    SectionObjectSpec dropped{0, 200};
+    SectionObjectShape dropped{0, 200};
     dropped.discard = true;
-    SectionObjectSpec subreport{200, 200};
+    SectionObjectShape subreport{200, 200};
     subreport.refreshedSubreport = true;
-    const SectionObjectSpec field{400, 200};
+    const SectionObjectShape field{400, 200};
     const Case cases[] = {
         {"nothingToFlag", {dropped, field}, 0, false, false, {1}, 2},
         {"aCancelStopsAtTheNextDroppedObject", {field, dropped, field, dropped}, 1, true, false, {0}, 2},
@@ -523,12 +523,12 @@ TEST(SectionFormatterTest, ObjectsBesideAGridKeepTheirGapToItsLastPiece)
         {"relativeToTheGrid", 1, 3200},
         {"atTheirDesignPlace", 0, 1640},
     };
-    SectionObjectSpec grid{0, 500};
+    SectionObjectShape grid{0, 500};
     grid.grid = true;
     grid.keepTogether = 0;
     grid.laidWidth = 2000;
     grid.pieceWidth = 1000;
-    SectionObjectSpec field{0, 200};
+    SectionObjectShape field{0, 200};
     field.left = 1640;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
