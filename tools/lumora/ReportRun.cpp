@@ -5,6 +5,8 @@
 #include "data/records/DSMemoValue.h"
 #include "data/records/DSRecurringRecord.h"
 #include "data/definition/DSReportDefinitionInterface.h"
+#include "data/query/DSQuerySetUp.h"
+#include "data/ranges/DataInterfaceSelections.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -52,11 +54,31 @@ public:
     }
 };
 
+// The reading of the run, which knows whether the query it configured
+// sorts the records on the server.
+class RunReading final : public DSReportReading {
+public:
+    RunReading(DSReportState& state, DBDataInterface* data, DSTempStreamMgr* streams, QueryConfiguration configure,
+        std::shared_ptr<bool> sortedOnServer)
+        : DSReportReading(state, data, streams, std::move(configure)), m_sortedOnServer(std::move(sortedOnServer))
+    {
+    }
+    bool isSortedOnServer() override { return *m_sortedOnServer; }
+
+private:
+    // Written by the configuration of each query.
+    std::shared_ptr<bool> m_sortedOnServer;
+};
+
 // The report's query joins its tables by the report's links, in the order
-// the engine is to join them. The selection is left to the data source.
-uint32_t addReportLinks(DBDataInterface& data, DBDatabaseQuery& query, bool& selectionOnServer)
+// the engine is to join them, and has the server sort the records as the
+// report's groups and sorts do when the server can and every sort is on a
+// database field; a single pass then totals them in their group order.
+// The selection is left to the data source.
+uint32_t configureReportQuery(RDReportDefinition& definition, DBDataInterface& data, DBDatabaseQuery& query,
+    bool& sortedOnServer)
 {
-    selectionOnServer = false;
+    sortedOnServer = false;
     std::vector<ComPtr<IQELink>> links;
     if (const uint32_t status = data.getOrderedLinks(links))
         return status;
@@ -64,6 +86,29 @@ uint32_t addReportLinks(DBDataInterface& data, DBDatabaseQuery& query, bool& sel
         if (const uint32_t status = query.addLink(DBDatabaseLink(&data, link.get())))
             return status;
     }
+    DataInterfaceCapabilities server(data);
+    DataInterfaceSelectionFactory factory(data);
+    const auto detail = static_cast<uint16_t>(definition.getNGroups() + 1);
+    DSQuerySetUp setUp(definition, 0, detail, 1, server, factory);
+    bool onServer = false;
+    if (const uint32_t status = setUp.refreshServerLists())
+        return status;
+    if (const uint32_t status = setUp.decideSortingOnServer(onServer))
+        return status;
+    if (!onServer)
+        return Status::Ok;
+    std::vector<std::pair<const RDFieldDefinition*, bool>> sorts;
+    for (const DSSortCriterion& criterion : setUp.getSortCriteria()) {
+        const auto* field = dynamic_cast<const RDFieldDefinition*>(criterion.field);
+        if (!field || !field->isDatabaseField())
+            return Status::Ok;
+        sorts.emplace_back(field, !criterion.ascending);
+    }
+    for (const auto& [field, descending] : sorts) {
+        if (const uint32_t status = query.addSortField(*field, descending))
+            return status;
+    }
+    sortedOnServer = true;
     return Status::Ok;
 }
 
@@ -175,15 +220,22 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     DBDataInterface* data = dataInterfaceOf(*m_document);
     if (options.dummy || (data && data->getNumberOfTables() == 0))
         data = nullptr;
-    DSReportReading::QueryConfiguration configure;
-    if (data)
-        configure = [data](DBDatabaseQuery& query, bool& selectionOnServer) {
-            return addReportLinks(*data, query, selectionOnServer);
-        };
-    std::unique_ptr<DSReportReading> reading(
-        new (std::nothrow) DSReportReading(*state, data, view->getTempStreamMgr(), std::move(configure)));
-    if (!reading)
+    RDReportDefinition* definition = m_document->getReportDefinition();
+    // What the configuration of the query tells the reading.
+    std::shared_ptr<bool> sorted;
+    std::unique_ptr<RunReading> reading;
+    try {
+        sorted = std::make_shared<bool>(false);
+        DSReportReading::QueryConfiguration configure;
+        if (data)
+            configure = [data, definition, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
+                selectionOnServer = false;
+                return configureReportQuery(*definition, *data, query, *sorted);
+            };
+        reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
+    } catch (const std::bad_alloc&) {
         return fail(file, ReportError(Status::MemoryFull));
+    }
     m_dataSource->setReading(std::move(reading));
 
     InstallDataSourceTotaller();
