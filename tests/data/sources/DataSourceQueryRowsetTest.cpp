@@ -13,6 +13,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "platform/user/MessageBox.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -243,6 +244,66 @@ TEST_F(DataSourceQueryRowsetTest, ACancelStopsTheQueryAndTheReadKeepsWhatItHad)
     EXPECT_GT(m_source->getRecordsSaved(), 0u);
     EXPECT_LT(m_source->getRecordsRead(), QueryCountRows);
     EXPECT_TRUE(m_source->isComplete());
+}
+
+// Answers each question with its button and keeps the questions.
+class PartialDataAnswers : public IHostMessageSink {
+public:
+    explicit PartialDataAnswers(int answer) : m_answer(answer) {}
+    int showMessageBox(const MessageBoxRequest& request) override
+    {
+        asked.push_back(request);
+        return m_answer;
+    }
+    std::vector<MessageBoxRequest> asked;
+
+private:
+    int m_answer;
+};
+
+TEST_F(DataSourceQueryRowsetTest, ACancelledTwoPassQueryAsksTheHostWhetherToKeepWhatItRead)
+{
+    struct Case {
+        int answer;
+        bool kept;
+    };
+    for (const Case& test : {Case{IDNO, false}, Case{IDYES, true}}) {
+        SCOPED_TRACE(test.answer);
+        makeSource();
+        m_source->setTwoPassesNeeded(true);
+        // The user cancels in the third run of the event loop, with the
+        // query's rows half read.
+        m_host.step = 100;
+        m_host.steps = 0;
+        m_host.onStep = [this] {
+            if (m_host.steps == 3)
+                m_source->setCancelled(true, false);
+        };
+        PartialDataAnswers answers(test.answer);
+        IHostMessageSink* previous = SetHostMessageSink(&answers);
+        // A record asked for in two passes has the whole pass read first.
+        DSRecurringRecord record;
+        uint32_t number = 0;
+        bool pastEnd = false;
+        const uint32_t status = m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true);
+        const bool kept = !m_source->handleCancel(false);
+        SetHostMessageSink(previous);
+        record.reset();
+        ASSERT_EQ(status, Status::Ok);
+        EXPECT_LT(m_source->getRecordsRead(), QueryCountRows) << "the cancel came mid-pass";
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].caption, u"Use Data Read So Far");
+        EXPECT_EQ(answers.asked[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(kept, test.kept);
+        if (test.kept) {
+            EXPECT_GT(m_source->getRecordsSaved(), 0u);
+            EXPECT_TRUE(m_source->isIncomplete());
+        } else {
+            EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+            EXPECT_FALSE(m_source->hasData(true));
+            EXPECT_TRUE(pastEnd) << "no record to read";
+        }
+    }
 }
 
 } // namespace
