@@ -487,8 +487,15 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
     // 6. Completed when every section was visited and none continues.
     const PFFormattedSection* last = page.getLastSection();
     m_areaCompleted = (!brokeOff && i >= end && !(last && last->continuesOnNextPage)) || (mode == 1 && detailArea);
-    if (mode != 0 && columnArea && (m_areaCompleted || mode == 1) && firstPlaced)
+    if (mode != 0 && columnArea && (m_areaCompleted || mode == 1) && firstPlaced) {
         page.moveToNextCell();
+        // No cell left: the page stays open, so that the next instance
+        // finds no room and registers where the next page starts.
+        if (page.isFull && !m_stoppedReport) {
+            page.isFull = 0;
+            page.currentY = page.bottomLimit;
+        }
+    }
 
     // 7. Breaks and numbering after a completed instance.
     if (m_areaCompleted) {
@@ -499,6 +506,10 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
     }
 
     if (!firstPlaced) {
+        // The next page starts with this instance: its record is not
+        // this page's.
+        if (brokeOff && page.isFull)
+            return 0;
         // 8. Nothing placed: a placeholder keeps the records covered.
         if (mode == 0) {
             PFFormattedSection probe(first, 1);
