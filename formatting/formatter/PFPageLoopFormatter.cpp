@@ -518,13 +518,16 @@ uint32_t PFPageLoopFormatter::formatDetails(PFPageStartInfo& state, RDSection*& 
     const int32_t repeat = std::max(m_structure.getDetailRepeatCount(), 1);
     int32_t index = resuming ? std::max(state.detailRepeatIndex, 1) : 1;
     for (; index <= repeat && !page.isFull; ++index) {
+        // A section going on in the next column comes before any other.
+        if (m_currentBreakState && !resumeSection)
+            break;
         const uint32_t status = formatSectionInstance(state, resumeSection,
             PFAreaId{PFAreaId::DetailKind, 0, true}, page, false, 0xFFFF);
         m_dataContext->setHeaderPass(false);
         m_dataContext->setFirstRecordOfPage(false);
         if (status)
             return ReportError(DetailsFailed, status);
-        if (page.isFull)
+        if (page.isFull || m_currentBreakState)
             break;
     }
     if (page.isFull && repeat >= 2)
@@ -537,7 +540,8 @@ uint32_t PFPageLoopFormatter::formatGroupFooters(PFPageStartInfo& state, RDSecti
     PFFormattedPage& page, int32_t& lastFooterGroup, bool& footerCompleted)
 {
     footerCompleted = false;
-    if (page.isFull)
+    // A section goes on in the next column first.
+    if (page.isFull || (m_currentBreakState && !resumeSection))
         return 0;
     const int32_t groupCount = m_structure.getGroupCount();
     uint16_t endLevel = 0;
@@ -698,11 +702,29 @@ uint32_t PFPageLoopFormatter::formatPageFooter(PFFormattedPage& page, PFPageStar
     RDSection* first = count > 0 ? m_structure.getSection(area, 0) : nullptr;
     if (!first)
         return 0;
-    // 1.-3. The footer sees the shared variables as the next page starts.
+    // 1.-2. The last body section that ends on this page is evaluated
+    // again over the shared variables as the next page starts them.
     PFPageStartInfo* next = page.isLastPage ? nullptr : registeredNext(state);
-    if (next && next->getPrintTimeFormulaState())
-        m_dataContext->restoreFormulaState(next->getPrintTimeFormulaState());
-    if (next && next->resumeSection && m_structure.pageFooterNeedsSharedState()) {
+    FLFormulaState* shared = next ? next->getPrintTimeFormulaState() : m_dataContext->getPrintTimeFormulaState();
+    PFFormattedSection* ending = nullptr;
+    for (int32_t i = page.getSectionCount() - 1; i >= 0 && !ending; --i)
+        if (!page.getSection(i)->continuesOnNextPage)
+            ending = page.getSection(i);
+    if (ending && !(ending->isPageArea() && !ending->isFooter()) && !ending->notPrinted) {
+        std::unique_ptr<PFFormattingDataContext> fresh;
+        if (const uint32_t status = m_source.createDataContext(fresh))
+            return status;
+        if (fresh) {
+            fresh->setAlternateContent(m_formatter->isAlternateContent());
+            if (shared)
+                fresh->restoreFormulaState(shared);
+            if (const uint32_t status = fresh->refreshSectionValues(*ending))
+                return status;
+        }
+    }
+    // 3. A next page that resumes inside an area: the shared variables
+    // saved for the sections before its resumed one come back.
+    if (next && next->resumeSection) {
         const PFAreaId resumed = PFAreaId::of(*next->resumeSection);
         const bool midArea = next->resumeOffset > 0 || m_structure.getSection(resumed, 0) != next->resumeSection;
         if (midArea) {

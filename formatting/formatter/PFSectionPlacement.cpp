@@ -355,6 +355,7 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             m_cancelled = 1;
 
         PFFormattedSection* formatted = nullptr;
+        const PFPageStartInfo* usedResume = nullptr;
         bool atTop = false;
         if (!shown && !m_cancelled) {
             // j. A hidden section.
@@ -372,6 +373,7 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                     resumeState = m_currentBreakState;
                 else if (resumingHere)
                     resumeState = &state;
+                usedResume = resumeState;
                 const int32_t xOffset = m_hierarchicalIndent + areaOptions->numericOption;
                 const uint32_t status = m_layout.formatSection(section, formatted, m_dataContext.get(), resumeState,
                     candidate.get(), available, options.get(), m_countMode != 0, atTop, xOffset, 0);
@@ -411,9 +413,9 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 formatted->release();
                 formatted = nullptr;
             } else {
-                if (resumingHere && state.resumeOffset > 0) {
+                if (usedResume && usedResume->resumeSection == section && usedResume->resumeOffset > 0) {
                     formatted->continuedFromPreviousPage = 1;
-                    formatted->heightShownBefore = state.resumeOffset;
+                    formatted->heightShownBefore = usedResume->resumeOffset;
                 }
                 formatted->setSectionOptions(options.get());
                 formatted->setStartState(candidate.get());

@@ -86,6 +86,10 @@ public:
     virtual PFValueSnapshot* takeValueSnapshot() = 0;
     virtual void giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section) = 0;
     virtual void releaseValueSnapshot(PFValueSnapshot* snapshot) = 0;
+    // Evaluates the values of a placed section again in this context (the
+    // page footer's fresh context over the body's shared variables); a
+    // status.
+    [[nodiscard]] virtual uint32_t refreshSectionValues(PFFormattedSection& section) = 0;
 };
 
 // Where the page loop gets its data contexts from: the data source of the

@@ -290,6 +290,57 @@ const PageLoopCase pageLoopCases[] = {
         {"Da#1:0+200 Da#2:5000,0+200 Da#3:300+200 Da#4:5000,300+200 Da#5:600+200 Da#6:5000,600+200",
             "Da#7:0+200"},
         {"Da@0 #7", ""}},
+    {"flowing columns go on with a cut section at the top of the next column",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.layoutMode = 2;
+            report.direction = 1;
+            report.cell = SIZE{5000, 0};
+            report.add(details(), 400);
+        },
+        plainRecords(6),
+        {"Da#1:0+400 Da#2:400+400 Da#3:800+200> <Da#3:5000,0+200 Da#4:5000,200+400 Da#5:5000,600+400",
+            "Da#6:0+400"},
+        {"Da@0 #6", ""}},
+    {"the headers of every enclosing group repeat",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.groups = 2;
+            report.add(groupHeader(0), 100);
+            report.add(groupHeader(1), 100);
+            report.add(details(), 300);
+            report.add(groupFooter(1), 100);
+            report.add(groupFooter(0), 100);
+            report.repeatedGroups = {0, 1};
+        },
+        Records(4, std::vector<int32_t>{0, 0}),
+        {"GH0a#1:0+100 GH1a#1:100+100 Da#1:200+300 Da#2:500+300 Da#3:800+200>",
+            "GH0a#3:0+100 GH1a#3:100+100 <Da#3:200+100 Da#4:300+300 GF1a#4:600+100 GF0a#4:700+100"},
+        {"Da@200 #3", ""}},
+    {"a header cut in its second section repeats its first",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.groups = 2;
+            report.add(groupHeader(0), 200);
+            report.add(groupHeader(1), 300);
+            report.add(groupHeader(1), 600);
+            report.add(details(), 100);
+            report.repeatedGroups = {0, 1};
+        },
+        Records(1, std::vector<int32_t>{0, 0}),
+        {"GH0a#1:0+200 GH1a#1:200+300 GH1b#1:500+500>", "GH0a#1:0+200 GH1a#1:200+300 <GH1b#1:500+100 Da#1:600+100"},
+        {"GH1b@500 #1", ""}},
+    {"a kept group whose footer ends on the page is let go",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.groups = 1;
+            report.add(reportHeader(), 200);
+            report.add(groupHeader(0), 100);
+            report.add(details(), 200);
+            report.add(groupFooter(0), 100);
+            report.keptGroups.insert(0);
+        },
+        recordsOfGroups({2, 5}),
+        {"RHa#1:0+200 GH0a#1:200+100 Da#1:300+200 Da#2:500+200 GF0a#2:700+100",
+            "GH0a#3:0+100 Da#3:100+200 Da#4:300+200 Da#5:500+200 Da#6:700+200 Da#7:900+100>",
+            "<Da#7:0+100 GF0a#7:100+100"},
+        {"GH0a@0 #3", "Da@100 #7", ""}},
     {"without records the report header and footer still print",
         [](TestStructure& report, TestSectionLayout&) {
             report.add(reportHeader(), 200);
@@ -313,6 +364,21 @@ TEST_P(PageLoopTable, PagesAndTheirNextStartRecords)
     EXPECT_EQ(result.pages, c.pages) << c.name;
     EXPECT_EQ(result.nextStates, c.nextStates) << c.name;
     EXPECT_TRUE(result.lastPageKnown) << c.name;
+}
+
+// A request for the last page alone counts the pages before it (only to
+// advance) and lands on the same page as formatting them one by one.
+TEST_P(PageLoopTable, TheLastPageAskedForAloneIsTheSame)
+{
+    TestModule module;
+    const PageLoopCase& c = GetParam();
+    TestStructure report;
+    Paginator paginator(report, c.records);
+    c.build(report, paginator.layout);
+    const auto last = static_cast<uint32_t>(c.pages.size());
+    std::string page;
+    ASSERT_EQ(paginator.formatOnly(pageLoopPage, last, page), 0u) << c.name;
+    EXPECT_EQ(page, c.pages.back()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageLoopTable, testing::ValuesIn(pageLoopCases));

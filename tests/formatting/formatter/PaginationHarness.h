@@ -132,7 +132,7 @@ public:
     uint16_t getLayoutMode() const override { return layoutMode; }
     SIZE getCellSize() const override { return cell; }
     SIZE getCellGaps() const override { return SIZE{0, 0}; }
-    uint16_t getColumnDirection() const override { return 0; }
+    uint16_t getColumnDirection() const override { return direction; }
     bool isFormattedInColumns(uint32_t kind, uint16_t) const override
     {
         return layoutMode != 0 && kind == PFAreaId::DetailKind;
@@ -150,6 +150,7 @@ public:
     bool pageAreaPair = true;
     uint16_t layoutMode = 0;
     SIZE cell{0, 0};
+    uint16_t direction = 0;
     bool movesOnFirstPage = false;
     int32_t footerReserve = 0;
     std::set<uint16_t> repeatedGroups;
@@ -276,6 +277,12 @@ public:
                 + std::to_string(snapshot->record));
     }
     void releaseValueSnapshot(PFValueSnapshot* snapshot) override { delete snapshot; }
+    uint32_t refreshSectionValues(PFFormattedSection& section) override
+    {
+        if (section.section)
+            m_handed.push_back("again " + labelOf(*section.section));
+        return 0;
+    }
 
     int32_t cancelAtCheck = 0;
     int32_t moves = 0;
@@ -511,6 +518,30 @@ public:
         }
         result.lastPageKnown = info && info->isLastPageKnown();
         return result;
+    }
+
+    // Formats page `number` with a request of its own (the pages before it
+    // only counted) and describes it.
+    uint32_t formatOnly(SIZE pageSize, uint32_t number, std::string& text)
+    {
+        text.clear();
+        PFFormatInfo* made = nullptr;
+        if (const uint32_t status
+            = document.createFormatInfo(1, nullptr, reinterpret_cast<uintptr_t>(&instance), made))
+            return status;
+        info = dynamic_cast<PFReportInstanceFormatInfo*>(made);
+        PFPageFormatter* raw = nullptr;
+        if (const uint32_t status = PFPageFormatter::createForRouter(&instance, nullptr, nullptr, info,
+                PFPageMargins{}, nullptr, &loop, raw))
+            return status;
+        formatter.reset(raw);
+        uint32_t asked = number;
+        if (const uint32_t status = formatter->formatToPage(asked, pageSize))
+            return status;
+        PFFormattedPage* page = nullptr;
+        if (asked == number && info->lookupPage(number, page) == 0 && page)
+            text = describe(*page);
+        return 0;
     }
 
     TestInstanceSource instance;
