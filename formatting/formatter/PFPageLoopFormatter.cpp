@@ -329,7 +329,9 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
         flushPendingValues(*page);
     }
 
-    // 16.-17. The finished page.
+    // 16.-17. The finished page; a cancel seen here ends the request too.
+    if (m_cancelled)
+        m_formatter->setSectionFormatterCancelled(true);
     if (const uint32_t status = m_formatter->finishPage(page, m_countMode != 0))
         return status;
     setBreakStartState(nullptr);

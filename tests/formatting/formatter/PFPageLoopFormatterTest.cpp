@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,11 @@ const PageLoopCase pageLoopCases[] = {
         Records{}, {"RHa#1:0+200 RFa#1:200+100"}, {""}},
 };
 
+void PrintTo(const PageLoopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PageLoopTable : public testing::TestWithParam<PageLoopCase> {};
 
 TEST_P(PageLoopTable, PagesAndTheirNextStartRecords)
@@ -496,6 +502,28 @@ TEST(PageLoop, ResetPageNumberAfterRestartsTheNumbering)
         ASSERT_EQ(result.status, 0u);
         ASSERT_EQ(result.pages.size(), 3u) << c.reset;
         EXPECT_EQ(result.displayed, c.displayed) << c.reset;
+    }
+}
+
+TEST(PageLoop, TheLastPageIsFormattedAgainWithTheFixedUpTotal)
+{
+    TestModule module;
+    struct Case {
+        bool needsTotal;
+        std::vector<uint32_t> totals;
+    };
+    constexpr uint32_t unknown = 0xFFFFFFFF;
+    for (const Case& c : {Case{false, {unknown, unknown}}, Case{true, {unknown, unknown, 2}}}) {
+        TestStructure report;
+        report.totalPageCount = c.needsTotal;
+        oneGroup(report);
+        const Records records = recordsOfGroups({4});
+        Paginator paginator(report, records);
+        const PaginationResult result = paginator.run(pageLoopPage);
+        ASSERT_EQ(result.status, 0u);
+        ASSERT_EQ(result.pages.size(), 2u);
+        EXPECT_EQ(paginator.source.totals, c.totals) << c.needsTotal;
+        EXPECT_EQ(paginator.info->isRunTotalFixUpDone(), c.needsTotal);
     }
 }
 

@@ -143,7 +143,7 @@ public:
     bool pageHeaderNeedsSharedState() const override { return false; }
     bool pageFooterNeedsSharedState() const override { return false; }
     int32_t getPageFooterReservedHeight() const override { return footerReserve; }
-    bool needsTotalPageCount() const override { return false; }
+    bool needsTotalPageCount() const override { return totalPageCount; }
     bool hasOlapGrid() const override { return false; }
 
     int32_t groups = 0;
@@ -153,6 +153,7 @@ public:
     uint16_t direction = 0;
     bool movesOnFirstPage = false;
     int32_t footerReserve = 0;
+    bool totalPageCount = false;
     std::set<uint16_t> repeatedGroups;
     std::set<uint16_t> keptGroups;
     std::map<AreaKey, int32_t> minimumHeights;
@@ -177,8 +178,10 @@ inline Records recordsOfGroups(const std::vector<int32_t>& sizes)
 
 class TestDataContext : public PFFormattingDataContext {
 public:
-    TestDataContext(TestStructure& structure, const Records& records, std::vector<std::string>& handed)
-        : m_structure(structure), m_records(records), m_handed(handed), m_formulaState(new FLFormulaState(1))
+    TestDataContext(TestStructure& structure, const Records& records, std::vector<std::string>& handed,
+        std::vector<uint32_t>& totals)
+        : m_structure(structure), m_records(records), m_handed(handed), m_totals(totals),
+          m_formulaState(new FLFormulaState(1))
     {
         m_formulaState->addRef();
     }
@@ -259,7 +262,11 @@ public:
     void setRepeatingHeaders(bool) override {}
     void setAlternateContent(bool) override {}
     uint32_t setPageNumber(int32_t) override { return 0; }
-    uint32_t setTotalPageCount(uint32_t, const CString&) override { return 0; }
+    uint32_t setTotalPageCount(uint32_t total, const CString&) override
+    {
+        m_totals.push_back(total);
+        return 0;
+    }
     FLFormulaState* getPrintTimeFormulaState() override { return m_formulaState; }
     void restoreFormulaState(FLFormulaState*) override {}
     const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
@@ -301,6 +308,7 @@ private:
     TestStructure& m_structure;
     const Records& m_records;
     std::vector<std::string>& m_handed;
+    std::vector<uint32_t>& m_totals;
     formattingtest::FormattingContextDouble m_context;
     FLFormulaState* m_formulaState;
     size_t m_index = 0;
@@ -316,7 +324,7 @@ public:
     }
     uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override
     {
-        made = std::make_unique<TestDataContext>(m_structure, m_records, handed);
+        made = std::make_unique<TestDataContext>(m_structure, m_records, handed, totals);
         return 0;
     }
     uint16_t getPendingGroupLevel() const override { return static_cast<uint16_t>(m_structure.groups + 1); }
@@ -324,6 +332,8 @@ public:
 
     // What each value snapshot was handed to: "Da#3=3".
     std::vector<std::string> handed;
+    // The total page count each page was formatted with.
+    std::vector<uint32_t> totals;
 
 private:
     TestStructure& m_structure;
