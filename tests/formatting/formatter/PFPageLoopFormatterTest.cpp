@@ -291,6 +291,16 @@ const PageLoopCase pageLoopCases[] = {
         {"Da#1:0+200 Da#2:5000,0+200 Da#3:300+200 Da#4:5000,300+200 Da#5:600+200 Da#6:5000,600+200",
             "Da#7:0+200"},
         {"Da@0 #7", ""}},
+    {"in a fixed cell the sections over an underlay use the cell, not the underlay",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.layoutMode = 1;
+            report.cell = SIZE{5000, 600};
+            report.options(report.add(details(), 300)).underlaySection = 1;
+            report.add(details(), 200);
+            report.add(details(), 350);
+        },
+        plainRecords(2),
+        {"Da#1:0+300 Db#1:0+200 Dc#1:200+350 Da#2:5000,0+300 Db#2:5000,0+200 Dc#2:5000,200+350"}, {""}},
     {"flowing columns go on with a cut section at the top of the next column",
         [](TestStructure& report, TestSectionLayout&) {
             report.layoutMode = 2;
@@ -342,6 +352,26 @@ const PageLoopCase pageLoopCases[] = {
             "GH0a#3:0+100 Da#3:100+200 Da#4:300+200 Da#5:500+200 Da#6:700+200 Da#7:900+100>",
             "<Da#7:0+100 GF0a#7:100+100"},
         {"GH0a@0 #3", "Da@100 #7", ""}},
+    {"hierarchical grouping indents a group until its footer",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.groups = 1;
+            report.groupIndent = 100;
+            report.hierarchyLevel = 2;
+            report.add(groupHeader(0), 200);
+            report.add(details(), 100);
+            report.add(groupFooter(0), 100);
+        },
+        recordsOfGroups({1, 1}),
+        {"GH0a#1:200,0+200 Da#1:200,200+100 GF0a#1:200,300+100 GH0a#2:200,400+200 Da#2:200,600+100 "
+         "GF0a#2:200,700+100"},
+        {""}},
+    {"repeated details resume at the repetition that was cut",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.detailRepeats = 2;
+            report.add(details(), 300);
+        },
+        plainRecords(2), {"Da#1:0+300 Da#1:300+300 Da#2:600+300 Da#2:900+100>", "<Da#2:0+200"},
+        {"Da@100 #2", ""}},
     {"without records the report header and footer still print",
         [](TestStructure& report, TestSectionLayout&) {
             report.add(reportHeader(), 200);

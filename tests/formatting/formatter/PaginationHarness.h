@@ -127,8 +127,8 @@ public:
     }
     bool repeatsGroupHeader(uint16_t group) const override { return repeatedGroups.count(group) != 0; }
     bool keepsGroupTogether(uint16_t group) const override { return keptGroups.count(group) != 0; }
-    int32_t getGroupIndent(uint16_t) const override { return 0; }
-    int32_t getDetailRepeatCount() const override { return 1; }
+    int32_t getGroupIndent(uint16_t) const override { return groupIndent; }
+    int32_t getDetailRepeatCount() const override { return detailRepeats; }
     uint16_t getLayoutMode() const override { return layoutMode; }
     SIZE getCellSize() const override { return cell; }
     SIZE getCellGaps() const override { return SIZE{0, 0}; }
@@ -154,6 +154,10 @@ public:
     bool movesOnFirstPage = false;
     int32_t footerReserve = 0;
     bool totalPageCount = false;
+    int32_t groupIndent = 0;
+    // Every record's level in hierarchical grouping.
+    int32_t hierarchyLevel = 0;
+    int32_t detailRepeats = 1;
     std::set<uint16_t> repeatedGroups;
     std::set<uint16_t> keptGroups;
     std::map<AreaKey, int32_t> minimumHeights;
@@ -221,7 +225,7 @@ public:
     }
     void markOpensAndClosesAllGroups() override { m_all = true; }
     uint16_t getRecordLevel() const override { return 0xFFFF; }
-    int32_t getHierarchyLevel() const override { return 0; }
+    int32_t getHierarchyLevel() const override { return m_structure.hierarchyLevel; }
     uint32_t getRecordNumber() const override { return static_cast<uint32_t>(m_index + 1); }
     void getRecordPosition(PFRecordPosition& position) const override
     {
