@@ -244,6 +244,7 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
     // 8.-9. The records.
     int32_t keptGroupStartIndex = page->getSectionCount();
     int32_t turnsWithoutMove = 0;
+    bool stuck = false;
     while (!page->isFull) {
         if (m_cancelled || m_formatter->isCancelled())
             break;
@@ -295,13 +296,20 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
         }
         if (m_reportFinished || m_dataContext->cannotMove() || m_dataContext->isEndOfData())
             break;
+        const uint32_t before = m_dataContext->getRecordNumber();
         if (const uint32_t status = moveToNextRecord(*page))
             return ReportError(PlacementFailed, status);
+        // A context that stays on its record would turn here for ever.
+        if (!m_dataContext->isEndOfData() && m_dataContext->getRecordNumber() == before) {
+            stuck = true;
+            break;
+        }
         turnsWithoutMove = 0;
     }
 
     // 10.-11. Where the page ends in the records, and the last page.
-    const bool dataEnded = m_reportFinished || m_dataContext->isEndOfData() || m_dataContext->cannotMove();
+    const bool dataEnded
+        = m_reportFinished || stuck || m_dataContext->isEndOfData() || m_dataContext->cannotMove();
     if (page->getSectionCount() > 0 && !m_dataContext->isEndOfData())
         state.recordCountAfterPage = page->recordNumber + 1;
     if (!page->isFull && (dataEnded || m_cancelled)) {

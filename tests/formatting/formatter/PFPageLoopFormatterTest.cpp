@@ -557,6 +557,20 @@ TEST(PageLoop, TheLastPageIsFormattedAgainWithTheFixedUpTotal)
     }
 }
 
+TEST(PageLoop, AContextThatDoesNotMoveEndsTheReport)
+{
+    TestModule module;
+    TestStructure report;
+    report.stuckRecords = true;
+    report.add(details(), 200);
+    const Records records = plainRecords(5);
+    Paginator paginator(report, records);
+    const PaginationResult result = paginator.run(pageLoopPage);
+    ASSERT_EQ(result.status, 0u);
+    EXPECT_EQ(result.pages, (std::vector<std::string>{"Da#1:0+200"}));
+    EXPECT_TRUE(result.lastPageKnown);
+}
+
 TEST(PageLoop, PrintTimeValuesGoToTheSectionsOfEachRecordBeforeItMovesOn)
 {
     TestModule module;

@@ -158,6 +158,8 @@ public:
     // Every record's level in hierarchical grouping.
     int32_t hierarchyLevel = 0;
     int32_t detailRepeats = 1;
+    // The data context's moves leave it where it stands.
+    bool stuckRecords = false;
     std::set<uint16_t> repeatedGroups;
     std::set<uint16_t> keptGroups;
     std::map<AreaKey, int32_t> minimumHeights;
@@ -241,6 +243,8 @@ public:
     uint32_t startReport() override { return 0; }
     uint32_t moveToNextRecord(bool) override
     {
+        if (m_structure.stuckRecords)
+            return 0;
         if (m_index < m_records.size())
             ++m_index;
         m_all = false;
