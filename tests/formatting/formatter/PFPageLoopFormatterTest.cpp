@@ -571,6 +571,46 @@ TEST(PageLoop, AContextThatDoesNotMoveEndsTheReport)
     EXPECT_TRUE(result.lastPageKnown);
 }
 
+TEST(PageLoop, DrillingDownHidesTheAreasAboveTheLevelUnlessTheReportShowsThem)
+{
+    TestModule module;
+    struct Case {
+        bool showAbove;
+        std::string page;
+    };
+    for (const Case& c : {Case{false, "~GH0a#1:0+0 GH1a#1:0+100 Da#1:100+100"},
+             Case{true, "GH0a#1:0+100 GH1a#1:100+100 Da#1:200+100"}}) {
+        TestStructure report;
+        report.groups = 2;
+        report.headersAboveDrillDown = c.showAbove;
+        report.add(groupHeader(0), 100);
+        report.add(groupHeader(1), 100);
+        report.add(details(), 100);
+        const Records records(1, std::vector<int32_t>{0, 0});
+        Paginator paginator(report, records);
+        paginator.instance.drillDownLevel = 2;
+        const PaginationResult result = paginator.run(pageLoopPage);
+        ASSERT_EQ(result.status, 0u);
+        EXPECT_EQ(result.pages, (std::vector<std::string>{c.page})) << c.showAbove;
+    }
+}
+
+TEST(PageLoop, ACancelEndsThePageWithoutMakingItTheLast)
+{
+    TestModule module;
+    TestStructure report;
+    report.add(details(), 100);
+    // One check per shown section: the fourth record sees the cancel.
+    report.cancelAtCheck = 4;
+    const Records records = plainRecords(6);
+    Paginator paginator(report, records);
+    const PaginationResult result = paginator.run(pageLoopPage);
+    ASSERT_EQ(result.status, 0u);
+    ASSERT_EQ(result.pages.size(), 1u);
+    EXPECT_EQ(result.pages[0], "Da#1:0+100 Da#2:100+100 Da#3:200+100");
+    EXPECT_FALSE(result.lastPageKnown);
+}
+
 TEST(PageLoop, PrintTimeValuesGoToTheSectionsOfEachRecordBeforeItMovesOn)
 {
     TestModule module;

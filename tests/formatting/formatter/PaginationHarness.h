@@ -137,7 +137,7 @@ public:
     {
         return layoutMode != 0 && kind == PFAreaId::DetailKind;
     }
-    bool showsHeadersAboveDrillDown() const override { return false; }
+    bool showsHeadersAboveDrillDown() const override { return headersAboveDrillDown; }
     bool isHiddenForDrillDown(uint32_t, uint16_t) const override { return false; }
     bool movesKeptGroupsOnFirstPage() const override { return movesOnFirstPage; }
     bool pageHeaderNeedsSharedState() const override { return false; }
@@ -160,6 +160,9 @@ public:
     int32_t detailRepeats = 1;
     // The data context's moves leave it where it stands.
     bool stuckRecords = false;
+    bool headersAboveDrillDown = false;
+    // The data context reports a cancel at this check (0: never).
+    int32_t cancelAtCheck = 0;
     std::set<uint16_t> repeatedGroups;
     std::set<uint16_t> keptGroups;
     std::map<AreaKey, int32_t> minimumHeights;
@@ -194,7 +197,10 @@ public:
     ~TestDataContext() override { m_formulaState->release(); }
 
     PFFormattingContext& getFormattingContext() override { return m_context; }
-    bool checkCancel() override { return cancelAtCheck > 0 && ++m_checks >= cancelAtCheck; }
+    bool checkCancel() override
+    {
+        return m_structure.cancelAtCheck > 0 && ++m_checks >= m_structure.cancelAtCheck;
+    }
 
     bool isEndOfData() const override { return m_index >= m_records.size(); }
     bool opensGroups(uint16_t& outermostLevel) const override
@@ -299,7 +305,6 @@ public:
         return 0;
     }
 
-    int32_t cancelAtCheck = 0;
     int32_t moves = 0;
 
 private:
@@ -419,7 +424,7 @@ public:
 
 class TestInstanceSource : public PFInstanceDataSource {
 public:
-    int32_t getDrillDownLevel() const override { return 0; }
+    int32_t getDrillDownLevel() const override { return drillDownLevel; }
     bool checkCancel(bool) override { return false; }
     bool isCancelled() const override { return false; }
     bool isHalted() const override { return false; }
@@ -432,6 +437,8 @@ public:
     bool isFormatting() const override { return true; }
     void setFormatting(bool) override {}
     bool hasParameters() const override { return false; }
+
+    int32_t drillDownLevel = 0;
 };
 
 // "GH0a#1:0+200", continuing "Da#3:800+200>", continued "<Da#3:0+100",
