@@ -104,6 +104,8 @@ private:
     // placeholders.
     bool isAtTop(const PFFormattedPage& page, RDSection& section, bool underlay) const;
     static bool hasBody(const PFFormattedPage& page);
+    // What a placed section names as the source of its records.
+    const void* bindingSource() const;
     int32_t areaLevel(const PFAreaId& area) const;
     void setPrintTimeState(PFPrintTimeState* state);
     void setCurrentBreakState(PFPageStartInfo* state);

@@ -63,6 +63,14 @@ PFPrintTimeState* PFPageLoopFormatter::newPrintTimeState()
     return state;
 }
 
+const void* PFPageLoopFormatter::bindingSource() const
+{
+    // The data source outlives the data contexts, which each page replaces.
+    if (const PFInstanceDataSource* source = m_formatter->getDataSource())
+        return source;
+    return m_dataContext.get();
+}
+
 bool PFPageLoopFormatter::hasBody(const PFFormattedPage& page)
 {
     for (int32_t i = 0; i < page.getSectionCount(); ++i) {
@@ -420,7 +428,7 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 formatted->setSectionOptions(options.get());
                 formatted->setStartState(candidate.get());
                 PFSectionDataBinding binding;
-                binding.dataSource = m_dataContext.get();
+                binding.dataSource = bindingSource();
                 binding.currentRecord = binding.firstRecord = binding.lastRecord = m_dataContext->getRecordNumber();
                 formatted->setDataBinding(&binding);
                 if (!firstPlaced)
@@ -585,7 +593,7 @@ uint32_t PFPageLoopFormatter::placeHiddenInstance(const PFAreaId& area, RDSectio
     placeholder->height = 0;
     placeholder->setStartState(nextState);
     PFSectionDataBinding binding;
-    binding.dataSource = m_dataContext.get();
+    binding.dataSource = bindingSource();
     binding.currentRecord = binding.firstRecord = binding.lastRecord = m_dataContext->getRecordNumber();
     placeholder->setDataBinding(&binding);
     const auto releasePlaceholder = [&placeholder] {
