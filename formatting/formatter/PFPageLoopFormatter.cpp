@@ -264,7 +264,8 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
             keptGroupStartIndex = page->getSectionCount();
         if (m_keptGroup >= 0 && lastFooterGroup >= 0) {
             if (page->isFull) {
-                if (m_keptGroup <= lastFooterGroup && !m_stoppedReport && keepTogetherMoves(*page, keptGroupStartIndex)) {
+                if (m_keptGroup <= lastFooterGroup && !m_stoppedReport
+                    && keepTogetherMoves(*page, keptGroupStartIndex)) {
                     if (m_keptGroup == lastFooterGroup) {
                         const PFFormattedSection* last = page->getLastSection();
                         if (!(footerCompleted && last && !last->continuesOnNextPage))

@@ -28,14 +28,15 @@ public:
     virtual bool checkCancel() = 0;
 
     // ---- what the page loop and area placement ask ----
-    // Group levels: 0 the report, 1 the outermost group, the group count
-    // the innermost. The end of the data: no record to stand on (none at
-    // all, or moved past the last).
+    // Group levels count 0 for the report, 1 for the outermost group, the
+    // group count for the innermost; the first record opens level 0 and
+    // the last closes it.
+
+    // No record to stand on: none at all, or moved past the last.
     virtual bool isEndOfData() const = 0;
-    // Whether the current record opens (closes) a group, and the outermost
-    // level it opens (closes); the first record opens level 0, the last
-    // closes it.
+    // Whether the current record opens groups, and the outermost level it opens.
     virtual bool opensGroups(uint16_t& outermostLevel) const = 0;
+    // Whether the current record closes groups, and the outermost level it closes.
     virtual bool closesGroups(uint16_t& outermostLevel) const = 0;
     // The current record (none at the end) opens and closes every level.
     virtual void markOpensAndClosesAllGroups() = 0;
@@ -43,35 +44,36 @@ public:
     virtual uint16_t getRecordLevel() const = 0;
     // The hierarchy level of the current record in hierarchical grouping.
     virtual int32_t getHierarchyLevel() const = 0;
+    // The number of the current record.
     virtual uint32_t getRecordNumber() const = 0;
     // Saves where the context stands, for a page-start record.
     virtual void getRecordPosition(PFRecordPosition& position) const = 0;
-    // Moves to a saved position with the print-time formula state of that
-    // page (none: fresh) and the group values pending there; a status.
+    // Moves to a saved position with its print-time state and pending group values; a status.
     [[nodiscard]] virtual uint32_t moveToRecord(const PFRecordPosition& position, FLFormulaState* printTimeState,
         uint16_t groupStart, uint16_t groupEnd) = 0;
     // The start-of-report step, run on page 1 after the move; a status.
     [[nodiscard]] virtual uint32_t startReport() = 0;
-    // Moves to the next record, evaluating its group changes (and its
-    // values unless `readValues` is false); a status.
+    // Moves to the next record with its group changes (its values unless not `readValues`); a status.
     [[nodiscard]] virtual uint32_t moveToNextRecord(bool readValues) = 0;
     // The source stopped or there is none: the page loop moves no further.
     virtual bool cannotMove() const = 0;
     // Evaluates the section's formulas for the current record; a status.
     [[nodiscard]] virtual uint32_t evaluateSection(RDSection* section) = 0;
-    // The effective options of the section (of the area holding it) for
-    // the current record, a use held for the caller; a status.
+    // The section's effective options for the current record, a use held for the caller; a status.
     [[nodiscard]] virtual uint32_t getEffectiveOptions(RDSection* section, RDSectionOptionsInstance*& options) = 0;
+    // The effective options of the area holding the section, a use held for the caller; a status.
     [[nodiscard]] virtual uint32_t getEffectiveAreaOptions(RDSection* section, RDSectionOptionsInstance*& options) = 0;
-    // The pass flags sections read while they are formatted.
+    // The header-pass flag sections read while they are formatted.
     virtual void setHeaderPass(bool on) = 0;
+    // The first-record-of-page flag.
     virtual void setFirstRecordOfPage(bool on) = 0;
+    // The flag of group headers placed again at the top of a page.
     virtual void setRepeatingHeaders(bool on) = 0;
+    // The router's alternate content mode.
     virtual void setAlternateContent(bool on) = 0;
     // The "Page Number" special value; a status.
     [[nodiscard]] virtual uint32_t setPageNumber(int32_t displayed) = 0;
-    // The "Total Page Count" (0xFFFFFFFF unknown) and "Page N of M"
-    // values; a status.
+    // The "Total Page Count" (0xFFFFFFFF unknown) and "Page N of M" values; a status.
     [[nodiscard]] virtual uint32_t setTotalPageCount(uint32_t total, const CString& pageNOfM) = 0;
     // The print-time formula variables as they stand (not a new use).
     virtual FLFormulaState* getPrintTimeFormulaState() = 0;
@@ -81,14 +83,13 @@ public:
     virtual const DSRunningTotalSummaryUnion* getRunningTotals() const = 0;
     // Carries a running totaller over a copy of `totals` from now on.
     virtual void setRunningTotals(const DSRunningTotalSummaryUnion& totals) = 0;
-    // The values print-time fields show now, for sections placed before
-    // the move to the next record; none when there is nothing to hand.
+    // The values print-time fields show now; none when there is nothing to hand.
     virtual PFValueSnapshot* takeValueSnapshot() = 0;
+    // Hands the snapshot's values to a section placed before the record moves on.
     virtual void giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section) = 0;
+    // Lets go of a snapshot.
     virtual void releaseValueSnapshot(PFValueSnapshot* snapshot) = 0;
-    // Evaluates the values of a placed section again in this context (the
-    // page footer's fresh context over the body's shared variables); a
-    // status.
+    // Evaluates a placed section's values again in this context; a status.
     [[nodiscard]] virtual uint32_t refreshSectionValues(PFFormattedSection& section) = 0;
 };
 
