@@ -22,15 +22,20 @@
 #include "data/records/DSRecurringRecord.h"
 #include "data/sources/DSDataSourceBase.h"
 #include "data/sources/DSDataSourceReading.h"
+#include "data/totals/DSTotalsAccess.h"
 #include "report/formulas/FormulaDataSource.h"
 
 #include <atomic>
 #include <unordered_map>
 
+class DSDataContext;
 class SRSavedRecords;
 struct FLEvalValue;
 
-class DSDataSource : public DSDataSourceBase, public DSRecordDataSource, public FormulaDataSource {
+class DSDataSource : public DSDataSourceBase,
+                     public DSRecordDataSource,
+                     public FormulaDataSource,
+                     public DSTotalsForwarder {
     DECLARE_DYNAMIC(DSDataSource)
 public:
     // One continueFirstPass call adds at most this many accepted records.
@@ -92,7 +97,29 @@ public:
     // Takes a totaller (none: the installed maker makes one when a read
     // starts).
     void setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller);
-    DSDataSourceTotaller* getTotaller();
+    DSDataSourceTotaller* getDataSourceTotaller() { return m_totaller.get(); }
+
+    // ---- totals (DSTotalsForwarder) ----
+    // The totaller's totals; none without a totaller or before it can tell.
+    DSTotalsAccess* getTotaller() override;
+    const GroupPath* getBaseGroupPath() const override;
+
+    // ---- data contexts ----
+    // The context the data source reads its own records with.
+    DSDataContext& getDataContext() { return *m_context; }
+    // Contexts over this data source are told to let go of their records
+    // before the records they were read from go.
+    void registerContext(DSDataContext* context);
+    void unregisterContext(DSDataContext* context);
+    // Every registered context drops its records.
+    void releaseContextRecords();
+    // The report's special field of `kind` when the report uses it; none.
+    RDFieldDefinition* findUsedSpecialField(uint32_t kind) const;
+    // The print-time formulas of the report state, in evaluation order.
+    std::vector<RDFieldDefinition*> getPrintTimeFormulas() const;
+    // Takes the print-time state of `context` as its own (the formula
+    // state kept with the records). A status.
+    [[nodiscard]] uint32_t restoreFormulaState(DSDataContext& context);
 
     // ---- the first pass ----
     // The manager's read: a data source given nothing to read (no reading)
@@ -234,7 +261,7 @@ private:
     // Lets go of what the pass read (records, totals, alerts), leaving the
     // halt and cancel state as it is.
     void discardReadRecords();
-    [[nodiscard]] uint32_t ensureTotaller();
+    [[nodiscard]] uint32_t makeTotallerIfNone();
     [[nodiscard]] uint32_t prepareRecordBuffers(DSRecurringRecord& record, bool database, bool formulas);
     [[nodiscard]] uint32_t fetchNextRecord();
     [[nodiscard]] uint32_t readRowIntoRecord();
@@ -258,6 +285,9 @@ private:
 
     std::unique_ptr<DSDataSourceReading> m_reading;
     std::unique_ptr<DSDataSourceTotaller> m_totaller;
+    // Its own context (one reference), and every context over it.
+    DSDataContext* m_context = nullptr;
+    std::vector<DSDataContext*> m_contexts;
     std::unique_ptr<DSDataSourceRowset> m_rowset;
     SRSavedRecords* m_savedRecords = nullptr;
     DSRecurringRecord m_currentRecord;

@@ -27,6 +27,7 @@ class DSReadingLimits;
 class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
+class DSTotalsAccess;
 class RDFieldDefinition;
 class RDReportAlert;
 
@@ -180,6 +181,9 @@ public:
     // Whether the group of the record at `position` is complete at
     // `level`: a record of a following group at that level was fed.
     virtual bool isGroupComplete(uint16_t level, uint32_t position) = 0;
+    // Its totals as the data source hands them out; none when it has no
+    // such view.
+    virtual DSTotalsAccess* getTotalsAccess() { return nullptr; }
 };
 
 // Makes the totaller of `dataSource`; a status (none made: no totaller).

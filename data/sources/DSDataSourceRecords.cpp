@@ -678,7 +678,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
         m_endOfRecords = 0;
     }
     if (!m_totallerValid) {
-        if (const uint32_t status = ensureTotaller())
+        if (const uint32_t status = makeTotallerIfNone())
             return dataSourceErrorCleanup(status);
     }
     const DSProcessingLimits processingLimits = m_reading->getProcessingLimits();
