@@ -34,8 +34,8 @@ bool parameterValueBytes(const RDPromptingVarFieldDefinition::Value& value, int3
     switch (type) {
     case DSValueType::Number:
     case DSValueType::Currency: {
-        const double hundredths = value.number * 100;
-        put(&hundredths, 8);
+        // Parameter values keep numbers in hundredths already.
+        put(&value.number, 8);
         return true;
     }
     case DSValueType::Boolean: {

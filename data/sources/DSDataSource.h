@@ -266,6 +266,12 @@ public:
     // The saved record `recordNumber` into `record` (its buffers and memo
     // values). 29697 with the cause.
     [[nodiscard]] uint32_t readSavedRecord(uint32_t recordNumber, DSRecurringRecord& record);
+    // Makes what a change left invalid anew from valid saved records,
+    // reading nothing from the database: the records that pass the record
+    // selection again (when the filter is not valid), in the order of the
+    // sort (when the sort is not valid), fed to a fresh totaller. 29717 with
+    // the cause.
+    [[nodiscard]] uint32_t rebuildFromSavedRecords(CSStatusSink* sink);
     DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
     int32_t getDataDate() const { return m_dataDate; }
     int32_t getDataTime() const { return m_dataTime; }
@@ -327,6 +333,8 @@ private:
     // halt and cancel state as it is.
     void discardReadRecords();
     [[nodiscard]] uint32_t makeTotallerIfNone();
+    [[nodiscard]] uint32_t readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber,
+        DSRecurringRecord& record);
     bool hasSelectionFormulas() const;
     void dropCachedValues();
     void decideTwoPasses();

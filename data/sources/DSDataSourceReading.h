@@ -28,6 +28,7 @@ class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
 class DSTotalsAccess;
+class SRRecordSortInfo;
 class RDFieldDefinition;
 class RDReportAlert;
 
@@ -169,6 +170,9 @@ public:
     virtual DSReadingLimits* getReadingLimits() { return nullptr; }
     // Where the batches of the saved records go.
     virtual DSTempStreamMgr* getTempStreamManager() = 0;
+    // The keys saved records are sorted by when their sort no longer holds;
+    // none: the report state's.
+    virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }
 };
 
 class DSDataSourceTotaller {

@@ -344,9 +344,9 @@ TEST_F(DataContextTest, ParameterFieldsAnswerTheirFirstValueOtherFieldsNothingBe
     auto* parameter = new DSPromptingVarValue(&field);
     RDPromptingVarFieldDefinition::Value first;
     first.isNull = false;
-    first.number = 2.5;
+    first.number = 250; // hundredths, as parameters keep numbers
     RDPromptingVarFieldDefinition::Value second = first;
-    second.number = 4;
+    second.number = 400;
     ASSERT_EQ(parameter->addValue(&first), Status::Ok);
     ASSERT_EQ(parameter->addValue(&second), Status::Ok);
     ASSERT_TRUE(parameters->addParameter(parameter));

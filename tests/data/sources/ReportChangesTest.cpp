@@ -8,6 +8,7 @@
 #include "data/sources/DSDataSource.h"
 
 #include "data/records/DSDataContext.h"
+#include "data/saved/SRSortFieldInfo.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/state/DSReportState.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,30 @@ class SelectingReading : public TestReading {
 public:
     bool hasViewTimeSelection() override { return true; }
 };
+
+// A reading side whose records sort by field 1 (the number at offset 2).
+class SortingReading : public TestReading {
+public:
+    SortingReading()
+    {
+        auto key = std::make_unique<SRSortFieldInfo>();
+        key->valueType = DSValueType::Number;
+        key->length = 8;
+        key->offset = 2;
+        key->value = 1;
+        sort.fields.push_back(std::move(key));
+    }
+    const SRRecordSortInfo* getSortInfo() override { return &sort; }
+
+    SRRecordSortInfo sort;
+};
+
+double changedNumberIn(const DSRecord* record)
+{
+    double hundredths = 0;
+    std::memcpy(&hundredths, record->getRowBuffer() + 2, 8);
+    return hundredths / 100;
+}
 
 struct Survivors {
     bool savedRecords;
@@ -101,11 +127,13 @@ protected:
     void TearDown() override { ClearCurrentError(); }
 
     // A data source over five rows that read them all.
-    std::unique_ptr<DSDataSource> readSource(bool selectionFormulas, bool withManager)
+    std::unique_ptr<DSDataSource> readSource(bool selectionFormulas, bool withManager,
+        std::unique_ptr<TestReading> given = nullptr)
     {
         auto source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, nullptr, nullptr);
-        std::unique_ptr<TestReading> reading
-            = selectionFormulas ? std::make_unique<SelectingReading>() : std::make_unique<TestReading>();
+        std::unique_ptr<TestReading> reading = given ? std::move(given)
+            : selectionFormulas                      ? std::make_unique<SelectingReading>()
+                                                     : std::make_unique<TestReading>();
         reading->layout.databaseFields.push_back({ 1, 2, 8, DSValueType::Number, nullptr });
         reading->layout.databaseRecordLength = 14;
         for (uint32_t i = 0; i < 5; ++i)
@@ -212,6 +240,62 @@ TEST_F(ReportChangesTest, ReadsAgainAfterTheSavedRecordsWent)
     ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
     ASSERT_NE(context.getCurrent(), nullptr);
     EXPECT_FALSE(context.getCurrent()->isPastEnd());
+}
+
+// The numbers of the records as a context walks them.
+std::vector<double> walkedNumbers(DSDataSource& source)
+{
+    std::vector<double> numbers;
+    DSDataContext context(&source);
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    if (context.moveToRecord(marks, nullptr, false, false, 0, true) != Status::Ok)
+        return numbers;
+    while (!context.isAtEnd()) {
+        numbers.push_back(changedNumberIn(context.getCurrent()));
+        if (context.readNextRecord() != Status::Ok)
+            break;
+    }
+    return numbers;
+}
+
+TEST_F(ReportChangesTest, AChangedSortIsMadeFromTheSavedRecordsWithoutReadingAgain)
+{
+    auto reading = std::make_unique<SortingReading>();
+    SRSortFieldInfo& key = *reading->sort.fields.front();
+    std::unique_ptr<DSDataSource> source = readSource(false, true, std::move(reading));
+    ASSERT_EQ(walkedNumbers(*source), (std::vector<double>{0, 1, 2, 3, 4}));
+    struct Case {
+        int16_t direction;
+        std::vector<double> numbers;
+    };
+    for (const Case& item : {Case{SRSortFieldInfo::Descending, {4, 3, 2, 1, 0}},
+             Case{SRSortFieldInfo::Ascending, {0, 1, 2, 3, 4}}}) {
+        SCOPED_TRACE(item.direction);
+        key.direction = item.direction;
+        const uint32_t fedBefore = m_totaller->fed;
+        ASSERT_EQ(source->HandleReportChanges(nullptr, changeOf({W::Sorting}), false), Status::Ok);
+        ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
+        EXPECT_EQ(m_reading->queriesOpened, 1) << "no record is read from the database again";
+        EXPECT_TRUE(source->isComplete());
+        EXPECT_EQ(m_totaller->fed, fedBefore + 5) << "the totaller takes the records in their new order";
+        EXPECT_EQ(walkedNumbers(*source), item.numbers);
+    }
+}
+
+TEST_F(ReportChangesTest, AChangedSelectionFiltersTheSavedRecordsAgain)
+{
+    std::unique_ptr<DSDataSource> source = readSource(true, true);
+    m_reading->selection = [](DSRecurringRecord& record) { return changedNumberIn(&record) >= 2; };
+    const int selectionsBefore = m_reading->selections;
+    ASSERT_EQ(source->HandleReportChanges(nullptr, changeOf({W::RecordSelection}), false), Status::Ok);
+    ASSERT_FALSE(source->isFilterValid());
+    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
+    EXPECT_EQ(m_reading->queriesOpened, 1);
+    EXPECT_EQ(m_reading->selections, selectionsBefore + 5) << "each saved record is selected again";
+    EXPECT_TRUE(source->isComplete());
+    EXPECT_EQ(source->getRecordsSaved(), 3u);
+    EXPECT_EQ(walkedNumbers(*source), (std::vector<double>{2, 3, 4}));
 }
 
 TEST_F(ReportChangesTest, DocumentUpdatesThatHaltProcessing)
