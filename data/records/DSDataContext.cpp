@@ -762,6 +762,16 @@ uint32_t DSDataContext::evaluateFormula(RDFieldDefinition* formula)
     return item ? m_current->setPrintValue(formula, bytes, item) : Status::Ok;
 }
 
+uint32_t DSDataContext::evaluateFormulaList(const RDSection* section)
+{
+    DSReportState* state = m_dataSource ? m_dataSource->getReportState() : nullptr;
+    if (!state || !m_current || m_current->isPastEnd())
+        return Status::Ok;
+    m_current->resetEarlyPrintStates();
+    // The report state wraps a failure in 29737 itself.
+    return state->evaluateSectionFormulas(section, *this);
+}
+
 uint32_t DSDataContext::openAtCurrentPosition(std::unique_ptr<DSDataContextInterface>& made)
 {
     made.reset();

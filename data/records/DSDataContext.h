@@ -35,6 +35,7 @@ class DSFieldDataValue;
 class DSPrintValueSnapshot;
 class FLFormulaState;
 class RDFieldDefinition;
+class RDSection;
 
 // Where groups start and end at a record: the outermost level (1 is the
 // first group) that starts or ends there.
@@ -310,6 +311,10 @@ public:
     // The value of `field` in `record` (none: the current record).
     [[nodiscard]] uint32_t getRecordValue(RDFieldDefinition* field, DSFieldDataValue*& value, DSRecord* record);
     [[nodiscard]] uint32_t evaluateFormula(RDFieldDefinition* formula) override;
+    // Clears the current record's early print-time values and lets the
+    // report state evaluate the formulas it lists for `section` on it.
+    // 29737.
+    [[nodiscard]] uint32_t evaluateFormulaList(const RDSection* section);
     [[nodiscard]] uint32_t openAtCurrentPosition(std::unique_ptr<DSDataContextInterface>& made) override;
 
     // ---- special values on the current record ----
