@@ -27,6 +27,8 @@ class DSReadingLimits;
 class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
+class DSTotalsAccess;
+class SRRecordSortInfo;
 class RDFieldDefinition;
 class RDReportAlert;
 
@@ -172,6 +174,9 @@ public:
     virtual DSReadingLimits* getReadingLimits() { return nullptr; }
     // Where the batches of the saved records go.
     virtual DSTempStreamMgr* getTempStreamManager() = 0;
+    // The keys saved records are sorted by when their sort no longer holds;
+    // none: the report state's.
+    virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }
 };
 
 // What the totaller built: its group tree's nodes, the summary values they
@@ -195,6 +200,9 @@ public:
     // `level`: a record of a following group at that level was fed.
     virtual bool isGroupComplete(uint16_t level, uint32_t position) = 0;
     virtual DSGroupTreeStatistics getGroupTreeStatistics() const { return {}; }
+    // Its totals as the data source hands them out; none when it has no
+    // such view.
+    virtual DSTotalsAccess* getTotalsAccess() { return nullptr; }
 };
 
 // Makes the totaller of `dataSource`; a status (none made: no totaller).

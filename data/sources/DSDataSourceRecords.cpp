@@ -567,10 +567,15 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
 {
     if (!m_savedRecords || recordNumber >= m_recordsSaved)
         return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
+    return readSavedRecordFrom(*m_savedRecords, recordNumber, record);
+}
+
+uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber, DSRecurringRecord& record)
+{
     std::vector<uint8_t> database;
     std::vector<uint8_t> formula;
     bool available = false;
-    if (const uint32_t status = m_savedRecords->getRecord(recordNumber, database, formula, available))
+    if (const uint32_t status = records.getRecord(recordNumber, database, formula, available))
         return ReportError(Codes::ReadRecordFailed, status);
     if (!available)
         return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
@@ -610,7 +615,7 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
             continue;
         std::vector<uint8_t> value;
         if (const uint32_t status
-            = m_savedRecords->readSpilledValue(recordNumber, false, field.offset, field.width, value))
+            = records.readSpilledValue(recordNumber, false, field.offset, field.width, value))
             return ReportError(Codes::ReadRecordFailed, status);
         DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), value.data(),
             static_cast<uint32_t>(value.size()), field.offset);
@@ -622,7 +627,7 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
         putDword(row + field.offset + 2, LongValueMark);
     }
     if (!memoValues.empty()) {
-        if (const uint32_t status = m_savedRecords->readRecordMemos(recordNumber, false, memoValues.data(),
+        if (const uint32_t status = records.readRecordMemos(recordNumber, false, memoValues.data(),
                 static_cast<uint32_t>(memoValues.size())))
             return ReportError(Codes::ReadRecordFailed, status);
     }
@@ -686,7 +691,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
         m_endOfRecords = 0;
     }
     if (!m_totallerValid) {
-        if (const uint32_t status = ensureTotaller())
+        if (const uint32_t status = makeTotallerIfNone())
             return dataSourceErrorCleanup(status);
     }
     const DSProcessingLimits processingLimits = m_reading->getProcessingLimits();
