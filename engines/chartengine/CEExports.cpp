@@ -50,8 +50,8 @@ struct Handles {
 
 Handles& handles()
 {
-    static Handles* table = new Handles;
-    return *table;
+    static Handles table; // ends when the module is unloaded
+    return table;
 }
 
 template <typename T>
