@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+using chartengine::WordOf;
 using chartentries::DialogEntry;
 using chartentries::DialogSlot;
 using chartentries::EngineEntry;
@@ -104,44 +105,35 @@ void forwardVoid(Library library, std::atomic<void*>& slot, const char* name, Ar
 LUMORA_CHART_ENGINE_FUNCTIONS(LUMORA_CHART_DEFINE_ENGINE)
 LUMORA_CHART_DIALOG_FUNCTIONS(LUMORA_CHART_DEFINE_DIALOG)
 
-namespace {
-
-ChartWord word(const void* pointer)
-{
-    return reinterpret_cast<ChartWord>(pointer);
-}
-
-} // namespace
-
 int16_t InitExternalPtr(void* external, uint16_t* words)
 {
     return static_cast<int16_t>(forward(Library::Engine, EngineEntry(EngineSlot::InitExternalPtr), "InitExternalPtr",
-        ChartWord{2}, word(external), word(words)));
+        ChartWord{2}, WordOf(external), WordOf(words)));
 }
 
 int16_t OldSave_TIFFGraph(void* graph, uint32_t file, int16_t first, int16_t second, char* name)
 {
     return static_cast<int16_t>(forward(Library::Engine, EngineEntry(EngineSlot::OldSave_TIFFGraph),
-        "OldSave_TIFFGraph", ChartWord{2}, word(graph), static_cast<ChartWord>(file), static_cast<ChartWord>(first),
-        static_cast<ChartWord>(second), word(name)));
+        "OldSave_TIFFGraph", ChartWord{2}, WordOf(graph), static_cast<ChartWord>(file), static_cast<ChartWord>(first),
+        static_cast<ChartWord>(second), WordOf(name)));
 }
 
 void SetGraphGroupsColorOverride(void* graph, int16_t override)
 {
     forwardVoid(Library::Engine, EngineEntry(EngineSlot::SetGraphGroupsColorOverride), "SetGraphGroupsColorOverride",
-        word(graph), static_cast<ChartWord>(override));
+        WordOf(graph), static_cast<ChartWord>(override));
 }
 
 int16_t TDIReadPath(IOPATH* path, void* buffer, uint32_t size)
 {
     return static_cast<int16_t>(forward(Library::Engine, EngineEntry(EngineSlot::TDIReadPath), "TDIReadPath",
-        ChartWord{0}, word(path), word(buffer), static_cast<ChartWord>(size)));
+        ChartWord{0}, WordOf(path), WordOf(buffer), static_cast<ChartWord>(size)));
 }
 
 int16_t TDIWritePath(IOPATH* path, void* buffer, uint32_t size)
 {
     return static_cast<int16_t>(forward(Library::Engine, EngineEntry(EngineSlot::TDIWritePath), "TDIWritePath",
-        ChartWord{0}, word(path), word(buffer), static_cast<ChartWord>(size)));
+        ChartWord{0}, WordOf(path), WordOf(buffer), static_cast<ChartWord>(size)));
 }
 
 void GetChartRamFileName(ChartWord ramFile, std::u16string& name)

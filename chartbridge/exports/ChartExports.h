@@ -55,6 +55,13 @@ LUMORA_CHART_VISIBLE void SetGraphGroupsColorOverride(void* graph, int16_t overr
 LUMORA_CHART_VISIBLE int16_t TDIReadPath(IOPATH* path, void* buffer, uint32_t size);
 LUMORA_CHART_VISIBLE int16_t TDIWritePath(IOPATH* path, void* buffer, uint32_t size);
 
+// Whether an engine status result means success: a 16-bit 0 or 2 is failure.
+inline bool ChartSucceeded(ChartWord result)
+{
+    const auto status = static_cast<int16_t>(result);
+    return status != 0 && status != 2;
+}
+
 // The name under which the engine keeps a RAM file (its GetRamFileName); a
 // null answer gives an empty text; unchanged when the function cannot be
 // called.

@@ -158,8 +158,12 @@ ChartWord attribute(bool set, ChartWord graphWord, ChartWord object, ChartWord s
         auto* bytes = reinterpret_cast<uint8_t*>(record);
         if (!graph || !bytes)
             return Failed;
-        const AttributeKey key{static_cast<int16_t>(code), static_cast<int16_t>(object), static_cast<int16_t>(series),
+        AttributeKey key{static_cast<int16_t>(code), static_cast<int16_t>(object), static_cast<int16_t>(series),
             static_cast<int16_t>(group)};
+        // Records that begin with a selector (an axis, or -11 for all) are
+        // kept once per selector; a reader fills the selector in first.
+        if (IsSelectorAttribute(key.code))
+            key.group = ReadWord(bytes, 0);
         if (set) {
             graph->setAttribute(key, bytes);
             return Done;

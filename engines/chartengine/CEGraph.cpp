@@ -113,6 +113,16 @@ std::optional<AttributeBytes> CEGraph::getAttribute(const AttributeKey& key) con
     auto found = m_attributes.find(key);
     if (found != m_attributes.end())
         return found->second;
+    // An element attribute set for every series or every group (index -3)
+    // holds for each one without a value of its own.
+    if (key.object != GraphLevelObject) {
+        for (const AttributeKey& wider : {AttributeKey{key.code, key.object, key.series, NoIndex},
+                 AttributeKey{key.code, key.object, NoIndex, key.group}, AttributeKey{key.code, key.object, NoIndex, NoIndex}}) {
+            found = m_attributes.find(wider);
+            if (found != m_attributes.end())
+                return found->second;
+        }
+    }
     return DefaultAttribute(key);
 }
 

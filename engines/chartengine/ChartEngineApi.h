@@ -91,6 +91,15 @@ constexpr int16_t AxisKind = 684;         // 46 bytes (see the bridge's graph ty
 constexpr int16_t Reserved873 = 873;      // 16-bit, carried
 } // namespace attr
 
+// Whether an attribute's record begins with a 16-bit selector (an axis
+// number, or -11 for every series) under which the engine keeps it: 3-D
+// gridlines (277, 278, 280) and the 3-D marker size (292).
+inline bool IsSelectorAttribute(int16_t code)
+{
+    return code == attr::ThreeDGridA || code == attr::ThreeDGridB || code == attr::ThreeDGridC
+        || code == attr::ThreeDMarkerSize;
+}
+
 // Record size in bytes of an attribute; 2 for a code the engine does not
 // describe otherwise.
 size_t AttributeRecordSize(int16_t code);
@@ -139,6 +148,28 @@ constexpr int32_t VirtualWidth = 16384;
 constexpr int32_t VirtualHeight = 16384;
 constexpr double DocumentWidth = 25400.0;
 constexpr double DocumentHeight = 19050.0;
+
+// A pointer as a word.
+inline ChartWord WordOf(const void* pointer)
+{
+    return reinterpret_cast<ChartWord>(pointer);
+}
+
+// Little-endian 16-bit fields of records, for the engine's callers.
+inline int16_t ReadWordLE(const void* record, size_t offset)
+{
+    const auto* bytes = static_cast<const uint8_t*>(record) + offset;
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+inline void WriteWordLE(void* record, size_t offset, int16_t value)
+{
+    auto* bytes = static_cast<uint8_t*>(record) + offset;
+    bytes[0] = static_cast<uint8_t>(static_cast<uint16_t>(value) & 0xFF);
+    bytes[1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+}
+
+// A detail node handle (GetDetNode, FindDetNode) points at the element's
+// object id, series and group: three 16-bit values.
 
 // Select_GetListInfo query: 1 when the list's first item is a text object.
 constexpr int16_t ListInfoIsText = 11;
