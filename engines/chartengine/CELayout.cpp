@@ -46,6 +46,11 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
             maximum = fixedMaximum;
         }
     }
+    if (!std::isfinite(maximum - minimum)) {
+        // A span too wide for a double: the data alone would overflow the scale.
+        minimum = 0.0;
+        maximum = 1.0;
+    }
     if (maximum <= minimum)
         maximum = minimum + 1.0;
 }
