@@ -86,7 +86,7 @@ bool parseSheet(const std::string& text, std::vector<std::vector<std::pair<bool,
         for (const std::string& cell : split(row, ',')) {
             double value = 0;
             if (!cell.empty() && !parseNumber(cell, value)) {
-                ReportCommandError("not a number: %s", TerminalSafe(cell).c_str());
+                ReportCommandError("the value '%s' is no number", TerminalSafe(cell).c_str());
                 return false;
             }
             values.emplace_back(!cell.empty(), value);
@@ -133,14 +133,14 @@ int runChartNew(const CommandArguments& arguments)
         double first = 0, second = 0;
         if (parts.size() != 2 || !parseNumber(parts[0], first) || !parseNumber(parts[1], second)
             || std::fabs(first) > 1000 || std::fabs(second) > 10000) {
-            ReportCommandError("--type wants FAMILY,CODE, as 0,0 for side-by-side bars");
-            return 2;
+            return ReportUsageError("the type '" + TerminalSafe(arguments.value("--type"))
+                + "' is no FAMILY,CODE pair, as 0,0 for side-by-side bars");
         }
         family = static_cast<int32_t>(first);
         code = static_cast<int32_t>(second);
     }
     std::vector<std::vector<std::pair<bool, double>>> sheet;
-    if (arguments.has("--values") && !parseSheet(arguments.value("--values"), sheet))
+    if (!parseSheet(arguments.operand(1), sheet))
         return 1;
     std::error_code ignored;
     if (std::filesystem::exists(file, ignored)) {
@@ -160,7 +160,7 @@ int runChartNew(const CommandArguments& arguments)
         ReportCommandError("no chart type has family %d and code %d", family, code);
         result = 1;
     }
-    if (result == 0 && !sheet.empty()) {
+    if (result == 0) {
         size_t groups = 0;
         for (const auto& row : sheet)
             groups = std::max(groups, row.size());
@@ -241,8 +241,7 @@ int runChartDraw(const CommandArguments& arguments)
     if ((arguments.has("--width") && !parseNumber(arguments.value("--width"), width))
         || (arguments.has("--height") && !parseNumber(arguments.value("--height"), height)) || width < 1
         || height < 1 || width > 8192 || height > 8192) {
-        ReportCommandError("--width and --height want pixels from 1 to 8192");
-        return 2;
+        return ReportUsageError("the width and height are pixels from 1 to 8192");
     }
     auto bridge = openBridge();
     if (!bridge)
@@ -264,11 +263,11 @@ int runChartDraw(const CommandArguments& arguments)
 const std::vector<HostCommand>& ChartCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"chart new", "FILE", {{"--type", "FAMILY,CODE"}, {"--values", "ROWS"}, {"--title", "TEXT"}},
-            "Makes the graph file FILE (never over an existing file) with the chart engine: of the chart type FAMILY,CODE "
-            "(as the report model numbers them: 0,0 side-by-side bars, 1,10 lines, 3,30 a pie; 0,0 when not given), "
-            "with the values ROWS (series separated by ';', their values by ','; an empty value leaves its cell empty) "
-            "and the title TEXT.",
+        {"chart new", "FILE VALUES", {{"--type", "FAMILY,CODE"}, {"--title", "TEXT"}},
+            "Makes the graph file FILE (never over an existing file) with the chart engine, holding VALUES (series "
+            "separated by ';', their values by ','; an empty value leaves its cell empty): of the chart type "
+            "FAMILY,CODE as the report model numbers them (0,0 side-by-side bars, 1,10 lines, 3,30 a pie; 0,0 when "
+            "not given), with the title TEXT.",
             runChartNew},
         {"chart info", "FILE", {},
             "Prints the chart type of the graph file FILE as family and code and as the engine's type, the size of its "
