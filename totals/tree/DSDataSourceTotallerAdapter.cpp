@@ -109,6 +109,15 @@ bool DSDataSourceTotallerAdapter::isGroupComplete(uint16_t level, uint32_t posit
     return std::upper_bound(starts.begin(), starts.end(), position) != starts.end();
 }
 
+DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const
+{
+    DSGroupTreeStatistics statistics;
+    if (m_totaller)
+        m_totaller->getGroupAndSummaryCounts(statistics.nodes, statistics.summaryValues);
+    statistics.builtWhileReading = m_totaller != nullptr;
+    return statistics;
+}
+
 void InstallDataSourceTotaller()
 {
     (void)SetDSDataSourceTotallerMaker(&makeDataSourceTotaller);

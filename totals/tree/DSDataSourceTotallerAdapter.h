@@ -35,6 +35,9 @@ public:
     // A record fed after the one at `position` (positions count the fed
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
+    // The tree's groups and summary values; it is built as the records
+    // come and has no saved form of its own.
+    DSGroupTreeStatistics getGroupTreeStatistics() const override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 
