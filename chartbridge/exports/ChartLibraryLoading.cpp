@@ -28,8 +28,25 @@ constexpr size_t PathBufferUnits = 260;
 std::mutex folderLock;
 std::u16string chosenFolder;
 
-std::unique_ptr<PGDLL> engineLoader;
-std::unique_ptr<VidudDLL> dialogLoader;
+// The loaders in use, or null; each clears its own when it goes.
+PGDLL* engineLoader = nullptr;
+VidudDLL* dialogLoader = nullptr;
+
+void stopEngine(const PGDLL* loader)
+{
+    if (engineLoader != loader || !ChartEngineLibraryHandle())
+        return;
+    StopChartEngine();
+    SetChartEngineLibraryHandle(nullptr);
+}
+
+void forgetDialogs(const VidudDLL* loader)
+{
+    if (dialogLoader != loader)
+        return;
+    ClearChartDialogEntries();
+    SetChartDialogLibraryHandle(nullptr);
+}
 
 std::u16string defaultFolder()
 {
@@ -54,6 +71,32 @@ std::u16string modulePath(const char16_t* file)
 }
 
 } // namespace
+
+PGDLL::~PGDLL()
+{
+    stopEngine(this);
+    if (engineLoader == this)
+        engineLoader = nullptr;
+}
+
+uint32_t PGDLL::onUnload()
+{
+    stopEngine(this);
+    return Status::Ok;
+}
+
+VidudDLL::~VidudDLL()
+{
+    forgetDialogs(this);
+    if (dialogLoader == this)
+        dialogLoader = nullptr;
+}
+
+uint32_t VidudDLL::onUnload()
+{
+    forgetDialogs(this);
+    return Status::Ok;
+}
 
 std::u16string ChartEngineFolder()
 {
@@ -135,17 +178,17 @@ uint16_t LoadChartEngineLibrary()
         const std::u16string path = modulePath(ChartEngineFileName);
         if (path.empty())
             return 0;
-        engineLoader = std::make_unique<PGDLL>(CString(path));
+        engineLoader = new PGDLL(CString(path));
         if (engineLoader->load() == Status::Ok && engineLoader->isLoaded()) {
             SetChartEngineLibraryHandle(engineLoader->getHandle());
             StartChartEngine();
             return 1;
         }
         // The loader has reported why; none stays, so the next request tries again.
-        engineLoader.reset();
+        delete engineLoader;
         return 0;
     } catch (const std::bad_alloc&) {
-        engineLoader.reset();
+        delete engineLoader;
         (void)ReportError(Status::MemoryFull);
         return 0;
     }
@@ -154,11 +197,8 @@ uint16_t LoadChartEngineLibrary()
 uint16_t UnloadChartEngineLibrary()
 {
     try {
-        if (engineLoader) {
-            StopChartEngine();
-            engineLoader.reset();
-            SetChartEngineLibraryHandle(nullptr);
-        }
+        // The loader stops the engine before it frees it.
+        delete engineLoader;
         return 1;
     } catch (...) {
         return 0;
@@ -190,7 +230,7 @@ uint16_t LoadChartDialogLibrary()
         const std::u16string path = modulePath(ChartDialogFileName);
         if (path.empty())
             return 0;
-        dialogLoader = std::make_unique<VidudDLL>(CString(path));
+        dialogLoader = new VidudDLL(CString(path));
         if (dialogLoader->load() == Status::Ok && dialogLoader->isLoaded()) {
             SetChartDialogLibraryHandle(dialogLoader->getHandle());
             if (InitChartDialogLibrary() != 0)
@@ -208,15 +248,22 @@ uint16_t LoadChartDialogLibrary()
 uint16_t UnloadChartDialogLibrary()
 {
     try {
-        if (dialogLoader) {
-            ClearChartDialogEntries();
-            dialogLoader.reset();
-            SetChartDialogLibraryHandle(nullptr);
-        }
+        // The loader forgets the dialog entries as it goes.
+        delete dialogLoader;
         return 1;
     } catch (...) {
         return 0;
     }
+}
+
+CSDLL* ChartEngineLoader()
+{
+    return engineLoader;
+}
+
+CSDLL* ChartDialogLoader()
+{
+    return dialogLoader;
 }
 
 void UnloadChartLibraries()

@@ -13,19 +13,25 @@
 #include <string>
 
 // The loaders: they resolve nothing when loading (the forwarders look each
-// name up on its first use).
+// name up on its first use). The loader in use stops its module before the
+// module is freed and forgets itself when deleted, whoever frees or deletes
+// it (the module's end deletes every library still loaded).
 class PGDLL : public CSDLL {
     DECLARE_DYNAMIC(PGDLL)
 public:
     explicit PGDLL(const CString& path) : CSDLL(path) {}
+    ~PGDLL() override;
     [[nodiscard]] uint32_t resolveEntryPoints() override { return 0; }
+    uint32_t onUnload() override;
 };
 
 class VidudDLL : public CSDLL {
     DECLARE_DYNAMIC(VidudDLL)
 public:
     explicit VidudDLL(const CString& path) : CSDLL(path) {}
+    ~VidudDLL() override;
     [[nodiscard]] uint32_t resolveEntryPoints() override { return 0; }
+    uint32_t onUnload() override;
 };
 
 // The module file names, in the chart engine's folder.
@@ -62,6 +68,10 @@ uint16_t LoadChartDialogLibrary();
 // InitVidudDialog's 16-bit result: non-zero is success.
 int16_t InitChartDialogLibrary();
 uint16_t UnloadChartDialogLibrary();
+
+// The loaders in use, or null.
+CSDLL* ChartEngineLoader();
+CSDLL* ChartDialogLoader();
 
 // Both modules unloaded, dialog module first.
 void UnloadChartLibraries();

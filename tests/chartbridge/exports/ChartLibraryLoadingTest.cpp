@@ -169,11 +169,47 @@ TEST(ChartLoading, ShutDownUnloadsTheDialogModuleFirst)
     EXPECT_EQ(ChartEngineLibraryHandle(), nullptr);
     EXPECT_EQ(ChartDialogLibraryHandle(), nullptr);
     std::ifstream in(log);
-    std::string first, second;
+    std::string first, second, third;
     std::getline(in, first);
     std::getline(in, second);
+    std::getline(in, third);
+    EXPECT_EQ(first.rfind("unloaded ", 0), 0u) << first;
     EXPECT_NE(first.find("chartdialogs.so"), std::string::npos) << first;
+    EXPECT_EQ(second.rfind("stopped ", 0), 0u) << second;
     EXPECT_NE(second.find("chartengine.so"), std::string::npos) << second;
+    EXPECT_EQ(third.rfind("unloaded ", 0), 0u) << third;
+    EXPECT_NE(third.find("chartengine.so"), std::string::npos) << third;
+}
+
+// The module's end unloads and deletes every library still loaded: the
+// engine is stopped before its module goes, and the loaders forget
+// themselves, so that a later request starts over.
+TEST(ChartLoading, LoadersFreedByTheModulesEndStopAndForgetThemselves)
+{
+    charttest::ChartModuleFolder folder;
+    const std::string log = (folder.path() / "events.txt").string();
+    ScopedEnvironment logging("CHART_FIXTURE_LOG", log.c_str());
+    folder.installFixture(true, true);
+    ASSERT_EQ(LoadChartEngineLibrary(), 1);
+    ASSERT_EQ(LoadChartDialogLibrary(), 1);
+    ASSERT_EQ(AllocGraphPtr(), 0x1234);
+    for (CSDLL* loader : {ChartDialogLoader(), ChartEngineLoader()}) {
+        ASSERT_NE(loader, nullptr);
+        (void)loader->unload();
+        delete loader;
+    }
+    EXPECT_EQ(ChartEngineLoader(), nullptr);
+    EXPECT_EQ(ChartDialogLoader(), nullptr);
+    EXPECT_EQ(ChartEngineLibraryHandle(), nullptr);
+    EXPECT_EQ(ChartDialogLibraryHandle(), nullptr);
+    EXPECT_EQ(chartentries::EngineEntry(chartentries::EngineSlot::AllocGraphPtr).load(), nullptr);
+    EXPECT_EQ(AllocGraphPtr(), 0);
+    std::ifstream in(log);
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);)
+        events.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded", "stopped", "unloaded"}));
+    EXPECT_EQ(LoadChartEngineLibrary(), 1);
 }
 
 TEST(ChartLoading, OurEngineModuleLoadsAndAnswers)
