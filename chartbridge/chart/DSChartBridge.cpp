@@ -4,6 +4,8 @@
 #include "chartbridge/exports/ChartLibraryLoading.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/user/MessageBox.h"
 
 #include <cstring>
@@ -155,11 +157,30 @@ void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int3
     (void)DESetDestRect(m_drawEnvironment, WordOf(&rect));
 }
 
-HRESULT DSChartBridge::drawChart(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
+HRESULT DSChartBridge::drawChart(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    // Lays the graph out for the rectangle; painting on a device context
-    // comes with the drawing of charts into pages.
-    return layoutOnce(nullptr, left, top, right, bottom);
+    if (!m_engineAvailable || !m_graph)
+        return S_OK;
+    gdi::DeviceContext* context = dc ? gdi::FindDC(dc) : nullptr;
+    if (!context)
+        return layoutOnce(nullptr, left, top, right, bottom);
+    // The engine draws in device units on the context's own cairo surface.
+    POINT corners[2] = {{left, top}, {right, bottom}};
+    (void)LPtoDP(dc, corners, 2);
+    gdi::Canvas canvas(*context);
+    if (!canvas.ready())
+        return S_OK;
+    canvas.paint(
+        [&](cairo_t* cr) {
+            (void)DESetPortInfo(m_drawEnvironment, WordOf(cr), 0);
+            setLayoutRect(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
+            (void)DrawTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
+            // The context's cairo state is the canvas's; the engine keeps none of it.
+            (void)DESetPortInfo(m_drawEnvironment, 0, 0);
+        },
+        R2_COPYPEN);
+    return S_OK;
 }
 
 HRESULT DSChartBridge::layoutOnce(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)

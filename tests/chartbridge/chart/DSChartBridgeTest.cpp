@@ -2,6 +2,10 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/IDispatch.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/user/MessageBox.h"
 #include "tests/chartbridge/chart/ChartBridgeFixture.h"
 
@@ -181,6 +185,46 @@ TEST_F(ChartBridgeEngine, LayoutAndHitTestFindTheElementUnderAPoint)
         foundRiser = object == objects::Riser;
     }
     EXPECT_TRUE(foundRiser);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartBridgeEngine, DrawingOnADeviceContextPaintsEachElementInItsColourInsideTheRectangle)
+{
+    fill(2, 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    // A colour bitmap, as the screen's (a new memory context's own is monochrome).
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
+    ReleaseDC(nullptr, screen);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const COLORREF before = GetPixel(dc, 10, 10);
+    bridge->setElementColour(ChartElement{objects::Riser, 1, 0}, 0x00336699);
+    ASSERT_EQ(bridge->drawChart(dc, 50, 40, 350, 260), S_OK);
+
+    // The layout the drawing made tells where each bar is.
+    bool found = false;
+    for (int32_t y = 40; y < 260 && !found; y += 2) {
+        for (int32_t x = 50; x < 350 && !found; x += 2) {
+            int16_t object = 0, series = 0, group = 0;
+            (void)bridge->hitTest(x, y, &object, &series, &group);
+            if (object == objects::Riser && series == 1 && group == 0) {
+                found = true;
+                EXPECT_EQ(GetPixel(dc, x + 1, y + 1), 0x00336699u) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(GetPixel(dc, 52, 42), 0x00FFFFFFu);
+    EXPECT_EQ(GetPixel(dc, 10, 10), before);
+    EXPECT_EQ(GetPixel(dc, 360, 280), before);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 } // namespace
