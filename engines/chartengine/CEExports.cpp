@@ -191,6 +191,15 @@ ChartWord nodeHandle(DrawEnvironment& environment, const DetailNode* node)
 {
     if (!node)
         return 0;
+    // A node handed out before is handed out again, so that asking for the
+    // same elements over and over does not grow the environment.
+    for (DetailNode& given : environment.handedOut) {
+        if (given.object == node->object && given.series == node->series && given.group == node->group
+            && given.shape == node->shape && given.left == node->left && given.top == node->top
+            && given.right == node->right && given.bottom == node->bottom && given.startAngle == node->startAngle
+            && given.endAngle == node->endAngle)
+            return reinterpret_cast<ChartWord>(&given);
+    }
     environment.handedOut.push_back(*node);
     return reinterpret_cast<ChartWord>(&environment.handedOut.back());
 }

@@ -85,7 +85,17 @@ TEST(ChartLoading, AMissingEngineIsReportedAndTriedAgainLater)
     EXPECT_EQ(LoadChartEngineLibrary(), 0);
     EXPECT_TRUE(chainHas(Status::DllNotLoaded));
     EXPECT_EQ(ChartEngineLibraryHandle(), nullptr);
-    // Not by bare name nor from the current folder: a copy there is not used.
+    // Nor from the current folder: a copy there is not used.
+    {
+        TemporaryFolder current;
+        std::filesystem::copy_file(charttest::builtModule("chartfixtures", "chartfixture.so"),
+            current.path() / ChartEngineFileName);
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(current.path());
+        EXPECT_EQ(LoadChartEngineLibrary(), 0);
+        std::filesystem::current_path(previous);
+        EXPECT_EQ(ChartEngineLibraryHandle(), nullptr);
+    }
     folder.installFixture(true, false);
     EXPECT_EQ(LoadChartEngineLibrary(), 1);
     EXPECT_NE(ChartEngineLibraryHandle(), nullptr);
