@@ -5,6 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerAccess.h"
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ DSDataSourceTotallerAdapter::DSDataSourceTotallerAdapter(DSTotallerInfo* info, b
 
 DSDataSourceTotallerAdapter::~DSDataSourceTotallerAdapter()
 {
+    m_access.reset();
     m_totaller.reset();
     if (m_info)
         m_info->release();
@@ -91,6 +93,7 @@ uint32_t DSDataSourceTotallerAdapter::finishPass(CSStatusSink* sink)
 
 void DSDataSourceTotallerAdapter::discardWorkingState()
 {
+    m_access.reset();
     m_totaller.reset();
     m_groupStarts.clear();
     m_fed = 0;
@@ -107,6 +110,24 @@ bool DSDataSourceTotallerAdapter::isGroupComplete(uint16_t level, uint32_t posit
         return false;
     const std::vector<uint32_t>& starts = m_groupStarts[level];
     return std::upper_bound(starts.begin(), starts.end(), position) != starts.end();
+}
+
+DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const
+{
+    DSGroupTreeStatistics statistics;
+    if (m_totaller)
+        m_totaller->getGroupAndSummaryCounts(statistics.nodes, statistics.summaryValues);
+    statistics.builtWhileReading = m_totaller != nullptr;
+    return statistics;
+}
+
+DSTotalsAccess* DSDataSourceTotallerAdapter::getTotalsAccess()
+{
+    if (!m_totaller)
+        return nullptr;
+    if (!m_access)
+        m_access.reset(new (std::nothrow) DSTotallerAccess(*m_totaller));
+    return m_access.get();
 }
 
 void InstallDataSourceTotaller()

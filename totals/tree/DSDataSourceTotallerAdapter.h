@@ -13,6 +13,7 @@
 #include <vector>
 
 class DSTotaller;
+class DSTotallerAccess;
 class DSTotallerInfo;
 
 class DSDataSourceTotallerAdapter final : public DSDataSourceTotaller {
@@ -35,6 +36,11 @@ public:
     // A record fed after the one at `position` (positions count the fed
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
+    // The tree's groups and summary values; it is built as the records
+    // come and has no saved form of its own.
+    DSGroupTreeStatistics getGroupTreeStatistics() const override;
+    // The totaller's tree; none without a totaller.
+    DSTotalsAccess* getTotalsAccess() override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 
@@ -42,6 +48,8 @@ private:
     DSTotallerInfo* m_info;
     bool m_sequential;
     std::unique_ptr<DSTotaller> m_totaller;
+    // Over m_totaller, made when first asked.
+    std::unique_ptr<DSTotallerAccess> m_access;
     // Per level, the positions of the records that started a group there.
     std::vector<std::vector<uint32_t>> m_groupStarts;
     uint32_t m_fed = 0;
