@@ -105,6 +105,14 @@ public:
         (void)read;
         return 0;
     }
+    // Whether the cells show their margins, and showing or hiding them.
+    virtual bool areCellMarginsShown() const { return true; }
+    virtual void setCellMarginsShown(bool show) { (void)show; }
+    // The grid object's dependants hear `hint`: the grid changed in a way
+    // a formula or a format may care about.
+    virtual void notifyGridChanged(int32_t hint) { (void)hint; }
+    // The highlighting of the grid's objects follows new group types.
+    virtual void updateGroupTypesInHighlighting() {}
     // An object draws itself in the design view at (x, y), in its own
     // colours or, with `override`, in the grid's.
     [[nodiscard]] virtual uint32_t drawDesignObject(RDReportObject* object, CSPort& port, int32_t x, int32_t y,
