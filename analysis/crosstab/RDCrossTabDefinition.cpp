@@ -187,20 +187,26 @@ int32_t RDCrossTabDefinition::getRowHeadingWidth() const
     return width;
 }
 
-RDGridColumn* RDCrossTabDefinition::createColumnFrom(RDGridRow* from)
+RDGridColumn* RDCrossTabDefinition::createColumnFrom(RDGridRow*& from)
 {
     auto* old = dynamic_cast<RDCrossTabRow*>(from);
     if (!old)
         return nullptr;
-    return new (std::nothrow) RDCrossTabColumn(old);
+    auto* made = new (std::nothrow) RDCrossTabColumn(old);
+    if (made)
+        from = nullptr;
+    return made;
 }
 
-RDGridRow* RDCrossTabDefinition::createRowFrom(RDGridColumn* from)
+RDGridRow* RDCrossTabDefinition::createRowFrom(RDGridColumn*& from)
 {
     auto* old = dynamic_cast<RDCrossTabColumn*>(from);
     if (!old)
         return nullptr;
-    return new (std::nothrow) RDCrossTabRow(old);
+    auto* made = new (std::nothrow) RDCrossTabRow(old);
+    if (made)
+        from = nullptr;
+    return made;
 }
 
 uint32_t RDCrossTabDefinition::createCell(RDGridRow* r, RDGridColumn* c, RDGridCell*& cell, int32_t rowPosition,
@@ -300,6 +306,9 @@ uint32_t RDCrossTabDefinition::addGrouping(RDFieldDefinition* field, bool isRow)
         options.setConditionField(field);
         condition->getOptions() = options;
         condition->attachToGroup(group);
+        // A grouping is named in formulas after its field until renamed, as
+        // it is named when read back.
+        group->setAlias(field->getFormulaName());
     }
     // The append deletes the group when it fails.
     if constexpr (std::is_same_v<Group, RDCrossTabRow>)

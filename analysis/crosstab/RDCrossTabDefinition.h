@@ -72,8 +72,9 @@ public:
     bool hasGrandTotals() const { return true; }
     int32_t getRowHeadingWidth() const override;
     [[nodiscard]] uint32_t pivot() override;
-    RDGridColumn* createColumnFrom(RDGridRow* row) override;
-    RDGridRow* createRowFrom(RDGridColumn* column) override;
+    // The new group takes the old one over and deletes it.
+    RDGridColumn* createColumnFrom(RDGridRow*& row) override;
+    RDGridRow* createRowFrom(RDGridColumn*& column) override;
     [[nodiscard]] uint32_t createCell(RDGridRow* row, RDGridColumn* column, RDGridCell*& cell, int32_t rowPosition,
         int32_t columnPosition) override;
 

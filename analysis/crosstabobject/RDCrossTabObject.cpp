@@ -151,7 +151,8 @@ CString RDCrossTabObject::getDescriptiveText() const
     CString text;
     if (getPlainText(text) && !text.IsEmpty())
         return text;
-    return CString(u"Cross-Tab");
+    text.LoadString(DescriptiveTextString);
+    return text;
 }
 
 // ---- records ----
@@ -292,10 +293,11 @@ uint32_t RDCrossTabObject::loadCrossTabParts(CSRecordArchive& archive)
 uint32_t RDCrossTabObject::createFromRecords(CSRecordArchive& archive, RDSection* section, RDReportObject*& object)
 {
     object = nullptr;
-    std::unique_ptr<RDCrossTabObject> made(new (std::nothrow) RDCrossTabObject);
+    // Made in the section, so that its placement is read into it; it takes
+    // its stored number once read.
+    std::unique_ptr<RDCrossTabObject> made(new (std::nothrow) RDCrossTabObject(section));
     if (!made)
         return ReportError(Status::MemoryFull);
-    made->RDReportObject::setSection(section);
     if (uint32_t status = made->loadFromRecords(archive))
         return status;
     object = made.release();

@@ -22,6 +22,8 @@ public:
     static constexpr uint16_t TypeCode = 14;
     static constexpr uint16_t LegacyVersion = 1280;
     static constexpr int32_t MostCrossTabsInReport = 255;
+    // "Cross-Tab".
+    static constexpr uint32_t DescriptiveTextString = 17073;
     // The grid-line kinds of the row labels' vertical lines and the column
     // labels' horizontal lines.
     static constexpr int32_t RowLabelVerticalLine = 0;

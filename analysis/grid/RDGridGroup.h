@@ -66,6 +66,9 @@ public:
     virtual void attachToGroup(RDGridGroup*) {}
     // Binds the heading object to the field it shows; the base shows the
     // heading field.
+    // What assignHeadingField answers when the heading keeps the group-name
+    // field it shows: an answer, not a failure.
+    static constexpr uint32_t HeadingFieldKept = 1;
     [[nodiscard]] virtual uint32_t assignHeadingField(RDReportObject& heading);
     virtual bool isSubtotalSuppressed() const { return false; }
     virtual bool isLabelSuppressed() const { return false; }
@@ -119,10 +122,14 @@ public:
     // heading or label replaces the group's own.
     [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive);
     [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive, RDSection* section);
-    // An object of the plain form: its class and contents, its left-top and
-    // its size; read into `section`.
+    // An object of the plain form: its clipboard form (its class first),
+    // its left-top and its size; read into `section`. Only the report
+    // object kinds and the classes allowed here are made from it.
     [[nodiscard]] static uint32_t writePlacedObject(CSArchive& archive, RDReportObject& object);
     [[nodiscard]] static uint32_t readPlacedObject(CSArchive& archive, RDSection* section, RDReportObject*& object);
+    [[nodiscard]] static uint32_t writeClipboardObject(CSArchive& archive, RDReportObject& object);
+    [[nodiscard]] static uint32_t readClipboardObject(CSArchive& archive, RDSection* section, RDReportObject*& object);
+    static void allowObjectClass(const CRuntimeClass* runtimeClass);
     // The condition, then the heading and the total label when present.
     [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);

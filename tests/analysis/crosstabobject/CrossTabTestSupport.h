@@ -76,6 +76,8 @@ public:
         return fields;
     }
 
+    // The string table and the current error need a module.
+    TestModule module;
     reporttest::TestReport report;
     RDSection* section = nullptr;
     RDFieldDefinition* country = nullptr;
