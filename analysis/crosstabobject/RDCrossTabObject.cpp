@@ -4,10 +4,13 @@
 #include "analysis/crosstab/RDCrossTabCell.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/mfc/CGdiObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
@@ -536,6 +539,86 @@ RDReportObject* RDCrossTabObject::getGroupObjectAt(const RDGridGroup* group, int
         }
     }
     return RDGridObject::getGroupObjectAt(group, x, y);
+}
+
+// ---- drawing in the designer ----
+
+namespace {
+
+// A grand-total-only line: a one-pixel line in white and then in the
+// line's colour for width 0, else a band of the line's colour.
+void drawGrandTotalLine(CSPort& port, const RECT& band, bool horizontal, uint32_t colour)
+{
+    if ((horizontal ? band.bottom - band.top : band.right - band.left) <= 0) {
+        for (uint32_t pass : {uint32_t{0xFFFFFF}, colour}) {
+            CPen pen(PS_SOLID, 1, pass);
+            CGdiObject* old = port.selectObject(&pen);
+            port.moveTo(band.left, band.top);
+            port.lineTo(horizontal ? band.right : band.left, horizontal ? band.top : band.bottom);
+            if (old)
+                port.selectObject(old);
+        }
+        return;
+    }
+    CBrush brush(colour);
+    port.fillRect(band, &brush);
+}
+
+} // namespace
+
+void RDCrossTabObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour)
+{
+    RDCrossTabDefinition* definition = getCrossTabDefinition();
+    const RDCrossTabStyle* style = getCrossTabStyle();
+    if (!definition || !style)
+        return;
+    const bool overrideGiven = colour != OwnColours;
+    for (int32_t i = 0; i < definition->countRows(); ++i)
+        definition->row(i)->fillBand(port, dx, dy, overrideGiven);
+    for (int32_t i = 0; i < definition->countColumns(); ++i)
+        definition->column(i)->fillBand(port, dx, dy, overrideGiven);
+    for (int32_t i = 0; i < definition->getCellCount(); ++i)
+        if (auto* cell = dynamic_cast<RDCrossTabCell*>(definition->getCellAt(i)))
+            static_cast<void>(cell->drawSummaries(port, dx, dy, static_cast<int32_t>(colour)));
+    for (int32_t i = 0; i < definition->countRows(); ++i) {
+        RDGridRow* row = definition->row(i);
+        row->drawLabels(port, dx, dy, colour);
+        row->drawLabelLines(port, dx, dy, colour);
+        if (row->getDisplayPosition() > 0)
+            row->drawCellSeparator(port, dx, dy, colour);
+    }
+    for (int32_t i = 0; i < definition->countColumns(); ++i) {
+        RDGridColumn* column = definition->column(i);
+        column->drawLabels(port, dx, dy, colour);
+        column->drawLabelLines(port, dx, dy, colour);
+        if (column->getDisplayPosition() > 0)
+            column->drawCellSeparator(port, dx, dy, colour);
+    }
+    if (!style->showGrid)
+        return;
+    const RDGridObjectFormattingOptions& lines = style->formattingOptions;
+    if (const RDGridRow* total = definition->row(0); total && (isGridLineSet(18) || isGridLineSet(19))) {
+        const int32_t width = getGridLineWidth(13);
+        const int32_t left = style->isColumnGrandTotalSuppressed() ? total->getX() : getTopLeft().x;
+        for (int32_t line : {18, 19}) {
+            if (!isGridLineSet(line))
+                continue;
+            const int32_t y = line == 18 ? total->getY() - width : total->getY() + total->getHeight();
+            drawGrandTotalLine(port, RECT{dx + left, dy + y, dx + total->getX() + total->getWidth(), dy + y + width},
+                true, lines.getColour(line));
+        }
+    }
+    if (const RDGridColumn* total = definition->column(0); total && (isGridLineSet(16) || isGridLineSet(17))) {
+        const int32_t width = getGridLineWidth(12);
+        const int32_t top = style->isRowGrandTotalSuppressed() ? total->getY() : getTopLeft().y;
+        for (int32_t line : {16, 17}) {
+            if (!isGridLineSet(line))
+                continue;
+            const int32_t x = line == 16 ? total->getX() - width : total->getX() + total->getWidth();
+            drawGrandTotalLine(port, RECT{dx + x, dy + top, dx + x + width, dy + total->getY() + total->getHeight()},
+                false, lines.getColour(line));
+        }
+    }
 }
 
 // ---- grand totals ----

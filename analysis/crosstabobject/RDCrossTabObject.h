@@ -88,6 +88,12 @@ public:
     int32_t getGridLineWidth(int32_t line) const override;
     RDReportObject* getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const override;
 
+    // ---- drawing in the designer ----
+    // The bands (hatched where suppressed), the summaries, the label areas
+    // with their lines and the cells' separators, then the lines that only
+    // the grand totals have (kinds 16 to 19).
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
+
     // ---- grand totals ----
     uint32_t getRowGrandTotalColour() const;
     void setRowGrandTotalColour(uint32_t colour);

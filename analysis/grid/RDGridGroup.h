@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CSPort;
+
 class CSArchive;
 class CSRecordArchive;
 class DSDataValue;
@@ -214,6 +216,29 @@ public:
     }
     // The heading shows the condition's heading field.
     [[nodiscard]] uint32_t assignHeadingField();
+
+    // ---- drawing in the design view (RDGridGroupDrawing.cpp) ----
+    // A colour that asks for none.
+    static constexpr uint32_t NoOverride = 0xFFFFFFFF;
+    // The band, closed against the lines that follow it: hatched while the
+    // group is suppressed in the view, else in the group's colour unless it
+    // has none or an override is given. Nothing for a group not counted.
+    virtual void fillBand(CSPort& port, int32_t dx, int32_t dy, bool overrideGiven) const;
+    // The total-label and heading areas filled (or hatched), then the
+    // total label and the heading draw themselves.
+    virtual void drawLabels(CSPort& port, int32_t dx, int32_t dy, uint32_t override) const;
+    // The lines between the label areas in their widths and colours, in
+    // the standard, totals-first or (rows) indented form.
+    virtual void drawLabelLines(CSPort& port, int32_t dx, int32_t dy, uint32_t override) const;
+    // The cells' line between this band and the previous one.
+    void drawCellSeparator(CSPort& port, int32_t dx, int32_t dy, uint32_t override) const;
+    // Where a dragged grouping would be dropped: the heading area's leading
+    // edge (its trailing one `atEnd`), in the port's pen.
+    void drawInsertMark(CSPort& port, int32_t dx, int32_t dy, bool atEnd) const;
+    // A suppressed subtotal, or the grand total the style hides.
+    bool isSuppressedInView() const;
+    // Display position 1 in a cross-tab (0 holds the grand totals), else 0.
+    bool isFirstDisplayedGrouping() const;
 
     // ---- numbering ----
     virtual void setIndex(int32_t index);

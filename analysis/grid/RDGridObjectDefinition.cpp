@@ -70,6 +70,7 @@ uint32_t RDGridObjectDefinition::renumberRows()
     uint32_t result = 0;
     for (int32_t i = 0; i < getRowGroupingCount(); ++i) {
         getRowGrouping(i)->setIndex(i);
+        getRowGrouping(i)->setDisplayPosition(static_cast<uint16_t>(i));
         const uint32_t status = getRowGrouping(i)->assignHeadingField();
         if (status && status != RDGridGroupCondition::HeadingFieldKept && !result)
             result = status;
@@ -82,6 +83,7 @@ uint32_t RDGridObjectDefinition::renumberColumns()
     uint32_t result = 0;
     for (int32_t i = 0; i < getColumnGroupingCount(); ++i) {
         getColumnGrouping(i)->setIndex(i);
+        getColumnGrouping(i)->setDisplayPosition(static_cast<uint16_t>(i));
         const uint32_t status = getColumnGrouping(i)->assignHeadingField();
         if (status && status != RDGridGroupCondition::HeadingFieldKept && !result)
             result = status;

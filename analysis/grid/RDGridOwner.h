@@ -4,6 +4,7 @@
 // and the making of the objects that stand in its groups and cells. The
 // grid object installs itself; tests give a double of fixed metrics.
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 
@@ -105,6 +106,9 @@ public:
         (void)read;
         return 0;
     }
+    // Whether the grid is a cross-tab, whose display position 0 holds the
+    // grand totals.
+    virtual bool isCrossTabGrid() const { return false; }
     // Whether the cells show their margins, and showing or hiding them.
     virtual bool areCellMarginsShown() const { return true; }
     virtual void setCellMarginsShown(bool show) { (void)show; }
