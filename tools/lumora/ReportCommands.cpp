@@ -13,6 +13,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/CrossTabListing.h"
 #include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/PerformanceStatsPrinter.h"
@@ -272,6 +273,7 @@ void printReport(RDReportDocument& document)
             printArea("footer", pair->getFooterArea());
         }
         printOptions(definition->getReportOptions());
+        PrintCrossTabs(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
     PrintDataSources(document);
