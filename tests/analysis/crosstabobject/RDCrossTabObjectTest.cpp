@@ -470,3 +470,54 @@ TEST_F(CrossTabObjectTest, ADescriptionInAnotherOrderSwapsRowsSoTheyKeepTheirAli
 }
 
 } // namespace
+
+namespace {
+
+// The definition's first legacy form: groupings by their fields, summaries,
+// the groups' and cells' plain forms and the style's.
+TEST_F(CrossTabObjectTest, TheFirstLegacyFormRebuildsTheDefinition)
+{
+    RDCrossTabObject* object = makeFilled();
+    RDCrossTabStyle& style = *object->getCrossTabStyle();
+    style.suppressRowGrandTotals = 1;
+    style.rowOption = 21;
+    object->getCrossTabDefinition()->getRowGroupingAt(0)->setColour(0x00445566);
+    CSMemFile file;
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        ASSERT_EQ(object->getCrossTabDefinition()->storeLegacy(archive), Status::Ok);
+        archive.Close();
+    }
+    const uint32_t written = file.getLength();
+    RDCrossTabObject* other = make();
+    ASSERT_EQ(other->createDefinition(), Status::Ok);
+    RDCrossTabDefinition& read = *other->getCrossTabDefinition();
+    ASSERT_EQ(file.seekToBegin(), Status::Ok);
+    {
+        CSArchive archive(&file, CArchive::load, 4096);
+        ASSERT_EQ(read.loadLegacy(archive, section), Status::Ok);
+        archive.Abort();
+    }
+    EXPECT_EQ(shape(read), shape(*object->getCrossTabDefinition()));
+    EXPECT_EQ(read.getRowGroupingAt(0)->getColour(), 0x00445566u);
+    EXPECT_EQ(read.getCrossTabStyle()->suppressRowGrandTotals, 1);
+    EXPECT_EQ(read.getCrossTabStyle()->rowOption, 21);
+    EXPECT_EQ(read.getCellCount(), 6);
+
+    // Cut short anywhere, the form answers a status.
+    for (uint32_t length = 0; length < written; length += 97) {
+        CSMemFile cut;
+        std::vector<uint8_t> bytes(file.data(), file.data() + length);
+        if (length > 0) {
+            ASSERT_EQ(cut.write(bytes.data(), length), Status::Ok);
+        }
+        ASSERT_EQ(cut.seekToBegin(), Status::Ok);
+        RDCrossTabObject* target = make();
+        ASSERT_EQ(target->createDefinition(), Status::Ok);
+        CSArchive archive(&cut, CArchive::load, 4096);
+        EXPECT_NE(target->getCrossTabDefinition()->loadLegacy(archive, section), Status::Ok) << length;
+        archive.Abort();
+    }
+}
+
+} // namespace
