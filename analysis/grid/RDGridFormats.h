@@ -19,7 +19,7 @@ public:
           horizontalAlignment(other.horizontalAlignment)
     {
     }
-    ObjectInGridFmtOptions& operator=(const ObjectInGridFmtOptions&) = default;
+    ObjectInGridFmtOptions& operator=(const ObjectInGridFmtOptions&) = delete;
 
     CString fontName;
     int32_t fontSize = 0;
@@ -34,7 +34,7 @@ public:
         : CSObject(), textPart(other.textPart), fieldPart(other.fieldPart)
     {
     }
-    TextAndFieldLabelInGridFmt& operator=(const TextAndFieldLabelInGridFmt&) = default;
+    TextAndFieldLabelInGridFmt& operator=(const TextAndFieldLabelInGridFmt&) = delete;
 
     ObjectInGridFmtOptions textPart;
     ObjectInGridFmtOptions fieldPart;
