@@ -520,6 +520,57 @@ int32_t RDCrossTabObject::getGridLineWidth(int32_t line) const
     return width;
 }
 
+int32_t RDCrossTabObject::getRowLabelWidth() const
+{
+    const RDCrossTabDefinition* definition = getCrossTabDefinition();
+    const RDCrossTabStyle* style = getCrossTabStyle();
+    if (!definition || !style)
+        return 0;
+    const int32_t line = getGridLineWidth(RowLabelVerticalLine);
+    if (style->indentRowLabels == 0) {
+        int32_t width = getRowHeadingWidth();
+        for (int32_t i = 0; i < definition->countRowGroupings(); ++i) {
+            const RDCrossTabRow* row = definition->getRowGroupingAt(i);
+            const RDGridGroupCondition* condition = row->getCondition();
+            if (condition && condition->isLabelSuppressed())
+                width -= row->getHeadingAreaWidth() + line;
+        }
+        return width;
+    }
+    int32_t levels = 0;
+    int32_t widest = 0;
+    for (int32_t i = 0; i < definition->countRows(); ++i) {
+        const RDCrossTabRow* row = definition->row(i);
+        const RDGridGroupCondition* condition = row->getCondition();
+        const bool counts = i == 0 ? !style->isColumnGrandTotalSuppressed()
+                                   : !(condition && condition->isSubtotalSuppressed());
+        if (!counts)
+            continue;
+        ++levels;
+        const int32_t label = i == 0 ? row->getTotalLabelAreaWidth() : row->getHeadingAreaWidth();
+        widest = std::max(widest, (levels - 1) * style->rowLabelIndent + label);
+    }
+    int32_t width = widest + getGridLineWidth(5) + getGridLineWidth(4);
+    if (definition->hasRowSummaryLabels() && definition->row(0))
+        width += definition->row(0)->getSummaryLabelExtent(0) + line;
+    return width;
+}
+
+int32_t RDCrossTabObject::getShownColumnHeadingHeight() const
+{
+    const RDCrossTabDefinition* definition = getCrossTabDefinition();
+    if (!definition)
+        return 0;
+    int32_t height = getColumnHeadingHeight();
+    for (int32_t i = 0; i < definition->countColumnGroupings(); ++i) {
+        const RDCrossTabColumn* column = definition->getColumnGroupingAt(i);
+        const RDGridGroupCondition* condition = column->getCondition();
+        if (condition && condition->isLabelSuppressed())
+            height -= column->getHeadingAreaHeight() + getGridLineWidth(ColumnLabelHorizontalLine);
+    }
+    return height;
+}
+
 RDReportObject* RDCrossTabObject::getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const
 {
     auto inside = [x, y](const RDGridRect& bounds) {

@@ -87,6 +87,14 @@ public:
     // totals are hidden and the lines are not explicitly shown.
     int32_t getGridLineWidth(int32_t line) const override;
     RDReportObject* getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const override;
+    // The width the row labels show: the row-heading width without the
+    // groupings whose label is suppressed; with indented labels the widest
+    // level (its indent steps and its label) of the rows that show one,
+    // with the label area's borders and the grand total's summary label.
+    int32_t getRowLabelWidth() const;
+    // The column-heading height without the groupings whose label is
+    // suppressed.
+    int32_t getShownColumnHeadingHeight() const;
 
     // ---- drawing in the designer ----
     // The bands (hatched where suppressed), the summaries, the label areas

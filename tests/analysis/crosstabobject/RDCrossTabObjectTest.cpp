@@ -521,3 +521,44 @@ TEST_F(CrossTabObjectTest, TheFirstLegacyFormRebuildsTheDefinition)
 }
 
 } // namespace
+
+namespace {
+
+// A suppressed label takes its heading area and one label line off the
+// labels' extent; with indented labels each level steps in by the indent.
+TEST_F(CrossTabObjectTest, SuppressedLabelsLeaveTheLabelExtents)
+{
+    RDCrossTabObject* object = makeFilled();
+    RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+    RDCrossTabStyle& style = *object->getCrossTabStyle();
+    for (int32_t line = 0; line < RDGridObjectFormattingOptions::LineCount; ++line)
+        style.formattingOptions.setWidth(line, 15);
+    object->layout();
+    const int32_t line = object->getGridLineWidth(0);
+    const int32_t columnLine = object->getGridLineWidth(7);
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(object->getRowLabelWidth(), object->getRowHeadingWidth()) << "nothing suppressed";
+    EXPECT_EQ(object->getShownColumnHeadingHeight(), object->getColumnHeadingHeight());
+
+    RDCrossTabRow* inner = definition.getRowGroupingAt(1);
+    inner->getCrossTabCondition()->setLabelSuppressed(true);
+    EXPECT_EQ(object->getRowLabelWidth(), object->getRowHeadingWidth() - inner->getHeadingAreaWidth() - line);
+    RDCrossTabColumn* years = definition.getColumnGroupingAt(0);
+    years->getCrossTabCondition()->setLabelSuppressed(true);
+    EXPECT_EQ(object->getShownColumnHeadingHeight(),
+        object->getColumnHeadingHeight() - years->getHeadingAreaHeight() - columnLine);
+    inner->getCrossTabCondition()->setLabelSuppressed(false);
+
+    // Indented: the grand total, the outer and the inner grouping are the
+    // levels 1 to 3; a suppressed subtotal is no level.
+    style.indentRowLabels = 1;
+    style.rowLabelIndent = 5000;
+    const int32_t borders = object->getGridLineWidth(5) + object->getGridLineWidth(4);
+    EXPECT_EQ(object->getRowLabelWidth(), 2 * 5000 + inner->getHeadingAreaWidth() + borders);
+    inner->getCrossTabCondition()->setSubtotalSuppressed(true);
+    EXPECT_EQ(object->getRowLabelWidth(), 5000 + definition.getRowGroupingAt(0)->getHeadingAreaWidth() + borders);
+    style.suppressColumnGrandTotals = 1;
+    EXPECT_EQ(object->getRowLabelWidth(), definition.getRowGroupingAt(0)->getHeadingAreaWidth() + borders);
+}
+
+} // namespace
