@@ -571,6 +571,57 @@ int32_t RDCrossTabObject::getShownColumnHeadingHeight() const
     return height;
 }
 
+int32_t RDCrossTabObject::resizeContainedObject(RDReportObject* object, const RECT& rectangle)
+{
+    const int32_t answer = RDGridObject::resizeContainedObject(object, rectangle);
+    RDCrossTabDefinition* definition = getCrossTabDefinition();
+    const RDCrossTabStyle* style = getCrossTabStyle();
+    if (!definition || !style || !style->showSummaryLabels || !object)
+        return answer;
+    const int32_t width = rectangle.right - rectangle.left;
+    const int32_t height = rectangle.bottom - rectangle.top;
+    const RDGridRect asked{rectangle.left, rectangle.top, width, height};
+    const bool rows = definition->getSummaryOrientation() == RDCrossTabDefinition::Stacked;
+    const int32_t groups = rows ? definition->countRows() : definition->countColumns();
+    for (int32_t g = 0; g < groups; ++g) {
+        RDGridGroup* group = rows ? static_cast<RDGridGroup*>(definition->row(g)) : definition->column(g);
+        const int32_t labels = rows ? definition->row(g)->countSummaryLabels() : definition->column(g)->countSummaryLabels();
+        for (int32_t j = 0; j < labels; ++j) {
+            RDReportObject* label = rows ? definition->row(g)->getSummaryLabel(j) : definition->column(g)->getSummaryLabel(j);
+            if (label != object)
+                continue;
+            // Across the band every label of the direction follows; along
+            // it the summary's field objects do.
+            const bool across = rows ? width != label->getWidth() : height != label->getHeight();
+            const bool along = rows ? height != label->getHeight() : width != label->getWidth();
+            if (across) {
+                for (int32_t k = 0; k < groups; ++k) {
+                    const int32_t count =
+                        rows ? definition->row(k)->countSummaryLabels() : definition->column(k)->countSummaryLabels();
+                    for (int32_t m = 0; m < count; ++m) {
+                        RDReportObject* other =
+                            rows ? definition->row(k)->getSummaryLabel(m) : definition->column(k)->getSummaryLabel(m);
+                        if (rows)
+                            other->setWidth(width);
+                        else
+                            other->setHeight(height);
+                    }
+                }
+            }
+            const RDGridCell* first = group->getCells().getSize() > 0 ? group->getCells().cell(0) : nullptr;
+            if (along && first && j < first->getSummaryCount()) {
+                RDReportObject* summary = first->getSummaryObject(j);
+                const RDGridRect bounds{summary->getTopLeft().x, summary->getTopLeft().y,
+                    rows ? summary->getWidth() : asked.width, rows ? asked.height : summary->getHeight()};
+                static_cast<void>(group->resizeSummaryObject(summary, bounds));
+            }
+            layout();
+            return 1;
+        }
+    }
+    return answer;
+}
+
 RDReportObject* RDCrossTabObject::getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const
 {
     auto inside = [x, y](const RDGridRect& bounds) {

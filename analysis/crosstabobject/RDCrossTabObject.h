@@ -95,6 +95,11 @@ public:
     // The column-heading height without the groupings whose label is
     // suppressed.
     int32_t getShownColumnHeadingHeight() const;
+    // The grid object's resize; then a summary label resized across its
+    // band gives every label of that direction the new extent, and along
+    // it resizes its summary's field objects in the group's cells. 1 for a
+    // label.
+    int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;
 
     // ---- drawing in the designer ----
     // The bands (hatched where suppressed), the summaries, the label areas

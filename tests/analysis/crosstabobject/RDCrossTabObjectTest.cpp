@@ -562,3 +562,33 @@ TEST_F(CrossTabObjectTest, SuppressedLabelsLeaveTheLabelExtents)
 }
 
 } // namespace
+
+namespace {
+
+// A row label made wider widens every row's labels; made taller, its
+// summary's field objects grow in every cell of the row.
+TEST_F(CrossTabObjectTest, ResizingASummaryLabelResizesItsDirectionAndItsSummary)
+{
+    RDCrossTabObject* object = makeFilled();
+    RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+    definition.getCrossTabStyle()->showSummaryLabels = 1;
+    ASSERT_EQ(definition.ensureSummaryLabels(true), Status::Ok);
+    object->layout();
+    RDCrossTabRow* row = definition.row(1);
+    RDReportObject* label = row->getSummaryLabel(1);
+    const POINT corner = label->getTopLeft();
+    const int32_t height = label->getHeight();
+    const int32_t wider = label->getWidth() + 900;
+    EXPECT_EQ(object->resizeContainedObject(label, RECT{corner.x, corner.y, corner.x + wider, corner.y + height}), 1);
+    for (int32_t r = 0; r < definition.countRows(); ++r)
+        for (int32_t j = 0; j < definition.row(r)->countSummaryLabels(); ++j)
+            EXPECT_EQ(definition.row(r)->getSummaryLabel(j)->getWidth(), wider) << r << " " << j;
+
+    const int32_t taller = row->getCells().cell(0)->getSummaryObject(1)->getHeight() + 300;
+    EXPECT_EQ(object->resizeContainedObject(label, RECT{corner.x, corner.y, corner.x + wider, corner.y + taller}), 1);
+    for (int32_t c = 0; c < row->getCells().getSize(); ++c)
+        EXPECT_EQ(row->getCells().cell(c)->getSummaryObject(1)->getHeight(), taller) << c;
+    EXPECT_EQ(label->getHeight(), taller) << "the label follows its summary's height";
+}
+
+} // namespace
