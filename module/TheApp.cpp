@@ -3,6 +3,7 @@
 // after every library it holds, so this runs once all their static objects
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "commands/Alignment.h"
@@ -32,6 +33,7 @@ public:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
         installReportObjects();
+        installCrossTabObjectKind();
         installColumnAlignment();
         InstallChartBridge();
         installFormulaLanguage();

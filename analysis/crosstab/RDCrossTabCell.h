@@ -45,6 +45,8 @@ public:
     // Removes and deletes the object; 14596 when the cell does not hold it.
     [[nodiscard]] uint32_t removeSummaryObject(RDReportObject* object);
     [[nodiscard]] uint32_t removeSummaryAt(int32_t i) override;
+    // Summaries `a` and `b` exchange their places in the field grid.
+    void swapSummaries(int32_t a, int32_t b) { m_fieldGrid.swapObjects(a, b); }
     bool containsSummaryObject(const RDReportObject* object) const override
     {
         return m_fieldGrid.containsObject(object);

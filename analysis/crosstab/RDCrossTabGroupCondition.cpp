@@ -73,7 +73,7 @@ uint32_t RDCrossTabGroupCondition::assignHeadingField(RDReportObject& heading)
 {
     const RDFieldDefinitionInterface* shown = heading.getFieldDefinition();
     if (shown && shown->isGroupNameField())
-        return 1;
+        return HeadingFieldKept;
     return heading.showField(m_options.getGroupNameField());
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/crosstab/RDCrossTabStyle.h"
 
+#include "analysis/crosstab/CrossTabDescription.h"
+
 #include "foundation/object/CSArchive.h"
 
 uint32_t RDCrossTabStyle::writeLayout(CSArchive& archive) const
@@ -32,4 +34,25 @@ uint32_t RDCrossTabStyle::readLayout(CSArchive& archive)
         if (uint32_t status = archive.readWordSafe(flag))
             return status;
     return archive.readWordSafe(showSummaryLabels);
+}
+
+void RDCrossTabStyle::applyDescription(const CrossTabDescription& description)
+{
+    showGridLines = description.showGrid;
+    showGrid = description.showGrid;
+    gridValue = description.gridValue;
+    suppressRowGrandTotals = description.suppressRowGrandTotals;
+    suppressColumnGrandTotals = description.suppressColumnGrandTotals;
+    repeatRowLabels = description.repeatRowLabels;
+    keepColumnsTogether = description.keepColumnsTogether;
+    suppressEmptyRows = description.suppressEmptyRows;
+    suppressEmptyColumns = description.suppressEmptyColumns;
+    columnTotalsOnTop = description.columnTotalsOnTop;
+    rowTotalsOnLeft = description.rowTotalsOnLeft;
+    indentRowLabels = description.indentRowLabels;
+    rowLabelIndent = description.rowLabelIndent;
+    rowOption = description.rowOption;
+    columnOption = description.columnOption;
+    formattingOptions = description.formattingOptions;
+    showSummaryLabels = description.showSummaryLabels;
 }

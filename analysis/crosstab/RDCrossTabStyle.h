@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+class CrossTabDescription;
+
 class RDCrossTabStyle : public RDGridStyle {
 public:
     static constexpr int32_t FirstFlaggedLine = 16;
@@ -24,6 +26,10 @@ public:
     // The grid style's plain form, then the cross-tab's own options.
     [[nodiscard]] uint32_t writeLayout(CSArchive& archive) const override;
     [[nodiscard]] uint32_t readLayout(CSArchive& archive) override;
+    // Takes the display options an expert's description holds: the grid
+    // shown (both words), its value, the grand totals, the layout words,
+    // the option pair, the grid lines and the label switch.
+    void applyDescription(const CrossTabDescription& description);
 
     uint16_t suppressRowGrandTotals = 0;
     uint16_t suppressColumnGrandTotals = 0;

@@ -407,8 +407,8 @@ uint32_t RDFieldGrid::writeLayout(CSArchive& archive) const
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(getColumnCount())))
         return status;
     for (int32_t i = 0; i < m_objectCount; ++i) {
-        const RDReportObject* object = getObjectAt(i);
-        if (uint32_t status = archive.writeObjectSafe(object))
+        RDReportObject* object = getObjectAt(i);
+        if (uint32_t status = RDGridGroup::writeClipboardObject(archive, *object))
             return status;
         if (uint32_t status = archive.writePointSafe(object->getTopLeft()))
             return status;
@@ -440,19 +440,14 @@ uint32_t RDFieldGrid::readLayout(CSArchive& archive, RDSection* section, RDGridO
     m_horizontalSpacing = horizontal;
     m_verticalSpacing = vertical;
     for (int32_t i = 0; i < m_objectCount; ++i) {
-        CObject* read = nullptr;
-        if (uint32_t status = archive.readOwnedObjectSafe(RUNTIME_CLASS(RDReportObject), read))
+        RDReportObject* object = nullptr;
+        if (uint32_t status = RDGridGroup::readClipboardObject(archive, section, object))
             return status;
-        auto* object = dynamic_cast<RDReportObject*>(read);
-        if (!object) {
-            archive.discardLoadedObject(read);
-            return ReportError(Status::MemoryFull);
-        }
         object->setSection(section);
         RDReportObject* existing = getObjectAt(i);
         const uint32_t adopted = owner.adoptFormats(existing, object);
         // The read object only lent its formats.
-        archive.discardLoadedObject(object);
+        delete object;
         if (adopted)
             return adopted;
         POINT corner{};

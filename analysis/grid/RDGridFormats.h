@@ -13,6 +13,14 @@
 
 class ObjectInGridFmtOptions : public CSObject {
 public:
+    ObjectInGridFmtOptions() = default;
+    ObjectInGridFmtOptions(const ObjectInGridFmtOptions& other)
+        : CSObject(), fontName(other.fontName), fontSize(other.fontSize), colour(other.colour),
+          horizontalAlignment(other.horizontalAlignment)
+    {
+    }
+    ObjectInGridFmtOptions& operator=(const ObjectInGridFmtOptions&) = delete;
+
     CString fontName;
     int32_t fontSize = 0;
     uint32_t colour = 0;
@@ -21,6 +29,13 @@ public:
 
 class TextAndFieldLabelInGridFmt : public CSObject {
 public:
+    TextAndFieldLabelInGridFmt() = default;
+    TextAndFieldLabelInGridFmt(const TextAndFieldLabelInGridFmt& other)
+        : CSObject(), textPart(other.textPart), fieldPart(other.fieldPart)
+    {
+    }
+    TextAndFieldLabelInGridFmt& operator=(const TextAndFieldLabelInGridFmt&) = delete;
+
     ObjectInGridFmtOptions textPart;
     ObjectInGridFmtOptions fieldPart;
 };

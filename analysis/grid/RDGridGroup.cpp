@@ -9,11 +9,15 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObjectInCrossTab.h"
+#include "objects/text/RDTextObjectInCrossTab.h"
+#include "report/objects/RDReportObjectKinds.h"
 #include "report/objects/RDReportObject.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDGroupOptions.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -716,9 +720,61 @@ uint32_t RDGridGroup::loadParts(CSRecordArchive& archive)
 
 // ---- layout form ----
 
+namespace {
+
+// The classes an object of a grid's plain form may be of beyond the report
+// object kinds: the grid's own text and field objects. A plain form is
+// outside input (the clipboard), so nothing else is made from it.
+std::vector<const CRuntimeClass*>& allowedObjectClasses()
+{
+    static std::vector<const CRuntimeClass*> classes{
+        RUNTIME_CLASS(RDTextObjectInCrossTab), RUNTIME_CLASS(RDFieldObjectInCrossTab)};
+    return classes;
+}
+
+} // namespace
+
+void RDGridGroup::allowObjectClass(const CRuntimeClass* runtimeClass)
+{
+    auto& classes = allowedObjectClasses();
+    if (runtimeClass && std::find(classes.begin(), classes.end(), runtimeClass) == classes.end())
+        classes.push_back(runtimeClass);
+}
+
+uint32_t RDGridGroup::writeClipboardObject(CSArchive& archive, RDReportObject& object)
+{
+    return object.storeLegacy(archive);
+}
+
+uint32_t RDGridGroup::readClipboardObject(CSArchive& archive, RDSection* section, RDReportObject*& object)
+{
+    object = nullptr;
+    const CRuntimeClass* kind = nullptr;
+    UINT schema = 0;
+    if (uint32_t status = archive.readClassSafe(kind, schema))
+        return status;
+    const auto& classes = allowedObjectClasses();
+    RDReportObjectKinds::Maker maker = kind ? RDReportObjectKinds::makerForClass(kind) : nullptr;
+    const bool allowed = maker || (kind && std::find(classes.begin(), classes.end(), kind) != classes.end());
+    if (!allowed)
+        return ReportError(Status::BadVersion);
+    CObject* made = maker ? maker() : kind->CreateObject();
+    auto* read = dynamic_cast<RDReportObject*>(made);
+    if (!read) {
+        delete made;
+        return ReportError(Status::MemoryFull);
+    }
+    if (uint32_t status = read->loadLegacyForPaste(archive, nullptr, section)) {
+        delete read;
+        return status;
+    }
+    object = read;
+    return 0;
+}
+
 uint32_t RDGridGroup::writePlacedObject(CSArchive& archive, RDReportObject& object)
 {
-    if (uint32_t status = archive.writeObjectSafe(&object))
+    if (uint32_t status = writeClipboardObject(archive, object))
         return status;
     if (uint32_t status = archive.writePointSafe(object.getTopLeft()))
         return status;
@@ -728,27 +784,22 @@ uint32_t RDGridGroup::writePlacedObject(CSArchive& archive, RDReportObject& obje
 uint32_t RDGridGroup::readPlacedObject(CSArchive& archive, RDSection* section, RDReportObject*& object)
 {
     object = nullptr;
-    CObject* read = nullptr;
-    if (uint32_t status = archive.readOwnedObjectSafe(RUNTIME_CLASS(RDReportObject), read))
+    RDReportObject* read = nullptr;
+    if (uint32_t status = readClipboardObject(archive, section, read))
         return status;
-    object = dynamic_cast<RDReportObject*>(read);
-    if (!object) {
-        archive.discardLoadedObject(read);
-        return ReportError(Status::MemoryFull);
-    }
-    object->setSection(section);
+    read->setSection(section);
     POINT corner{};
     SIZE size{};
     uint32_t status = archive.readPointSafe(corner);
     status = status ? status : archive.readSizeSafe(size);
     if (status) {
-        archive.discardLoadedObject(object);
-        object = nullptr;
+        delete read;
         return status;
     }
-    object->setTopLeft(corner);
-    object->setHeight(size.cy);
-    object->setWidth(size.cx);
+    read->setTopLeft(corner);
+    read->setHeight(size.cy);
+    read->setWidth(size.cx);
+    object = read;
     return 0;
 }
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CSPort;
+
 class CSArchive;
 class CSRecordArchive;
 class DSDataValue;
@@ -66,6 +68,9 @@ public:
     virtual void attachToGroup(RDGridGroup*) {}
     // Binds the heading object to the field it shows; the base shows the
     // heading field.
+    // What assignHeadingField answers when the heading keeps the group-name
+    // field it shows: an answer, not a failure.
+    static constexpr uint32_t HeadingFieldKept = 1;
     [[nodiscard]] virtual uint32_t assignHeadingField(RDReportObject& heading);
     virtual bool isSubtotalSuppressed() const { return false; }
     virtual bool isLabelSuppressed() const { return false; }
@@ -119,10 +124,14 @@ public:
     // heading or label replaces the group's own.
     [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive);
     [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive, RDSection* section);
-    // An object of the plain form: its class and contents, its left-top and
-    // its size; read into `section`.
+    // An object of the plain form: its clipboard form (its class first),
+    // its left-top and its size; read into `section`. Only the report
+    // object kinds and the classes allowed here are made from it.
     [[nodiscard]] static uint32_t writePlacedObject(CSArchive& archive, RDReportObject& object);
     [[nodiscard]] static uint32_t readPlacedObject(CSArchive& archive, RDSection* section, RDReportObject*& object);
+    [[nodiscard]] static uint32_t writeClipboardObject(CSArchive& archive, RDReportObject& object);
+    [[nodiscard]] static uint32_t readClipboardObject(CSArchive& archive, RDSection* section, RDReportObject*& object);
+    static void allowObjectClass(const CRuntimeClass* runtimeClass);
     // The condition, then the heading and the total label when present.
     [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);
@@ -207,6 +216,29 @@ public:
     }
     // The heading shows the condition's heading field.
     [[nodiscard]] uint32_t assignHeadingField();
+
+    // ---- drawing in the design view (RDGridGroupDrawing.cpp) ----
+    // A colour that asks for none.
+    static constexpr uint32_t NoOverride = 0xFFFFFFFF;
+    // The band, closed against the lines that follow it: hatched while the
+    // group is suppressed in the view, else in the group's colour unless it
+    // has none or an override is given. Nothing for a group not counted.
+    virtual void fillBand(CSPort& port, int32_t dx, int32_t dy, bool overrideGiven) const;
+    // The total-label and heading areas filled (or hatched), then the
+    // total label and the heading draw themselves.
+    virtual void drawLabels(CSPort& port, int32_t dx, int32_t dy, uint32_t override) const;
+    // The lines between the label areas in their widths and colours, in
+    // the standard, totals-first or (rows) indented form.
+    virtual void drawLabelLines(CSPort& port, int32_t dx, int32_t dy, uint32_t override) const;
+    // The cells' line between this band and the previous one.
+    void drawCellSeparator(CSPort& port, int32_t dx, int32_t dy, uint32_t override) const;
+    // Where a dragged grouping would be dropped: the heading area's leading
+    // edge (its trailing one `atEnd`), in the port's pen.
+    void drawInsertMark(CSPort& port, int32_t dx, int32_t dy, bool atEnd) const;
+    // A suppressed subtotal, or the grand total the style hides.
+    bool isSuppressedInView() const;
+    // Display position 1 in a cross-tab (0 holds the grand totals), else 0.
+    bool isFirstDisplayedGrouping() const;
 
     // ---- numbering ----
     virtual void setIndex(int32_t index);

@@ -70,7 +70,9 @@ uint32_t RDGridObjectDefinition::renumberRows()
     uint32_t result = 0;
     for (int32_t i = 0; i < getRowGroupingCount(); ++i) {
         getRowGrouping(i)->setIndex(i);
-        if (uint32_t status = getRowGrouping(i)->assignHeadingField(); status && !result)
+        getRowGrouping(i)->setDisplayPosition(static_cast<uint16_t>(i));
+        const uint32_t status = getRowGrouping(i)->assignHeadingField();
+        if (status && status != RDGridGroupCondition::HeadingFieldKept && !result)
             result = status;
     }
     return result;
@@ -81,7 +83,9 @@ uint32_t RDGridObjectDefinition::renumberColumns()
     uint32_t result = 0;
     for (int32_t i = 0; i < getColumnGroupingCount(); ++i) {
         getColumnGrouping(i)->setIndex(i);
-        if (uint32_t status = getColumnGrouping(i)->assignHeadingField(); status && !result)
+        getColumnGrouping(i)->setDisplayPosition(static_cast<uint16_t>(i));
+        const uint32_t status = getColumnGrouping(i)->assignHeadingField();
+        if (status && status != RDGridGroupCondition::HeadingFieldKept && !result)
             result = status;
     }
     return result;
@@ -495,6 +499,9 @@ uint32_t RDGridObjectDefinition::pivot()
         RDGridColumn* column = createColumnFrom(oldRows[r]);
         if (!column || !m_columns.add(column)) {
             delete column;
+            // A row the kind consumed is gone from the list too.
+            if (!oldRows[r])
+                m_rows.removeAt(0);
             // The old columns go back to the list so that the definition,
             // which is now to be discarded, still owns them.
             for (RDGridColumn* oldColumn : oldColumns)
@@ -505,6 +512,7 @@ uint32_t RDGridObjectDefinition::pivot()
         column->setDefinition(this);
         m_rows.removeAt(0);
         delete oldRows[r];
+        oldRows[r] = nullptr;
     }
     for (size_t c = 0; c < oldColumns.size(); ++c) {
         RDGridRow* row = createRowFrom(oldColumns[c]);

@@ -58,10 +58,11 @@ public:
     // createColumnFrom; 14594 when one gives nothing.
     [[nodiscard]] virtual uint32_t pivot();
     // The kinds make a group that takes over the other one's cells, objects
-    // and fields (the old group, deleted afterwards, must let go of them:
-    // releaseObjects); the base can make none.
-    virtual RDGridColumn* createColumnFrom(RDGridRow*) { return nullptr; }
-    virtual RDGridRow* createRowFrom(RDGridColumn*) { return nullptr; }
+    // and fields: the old group either lets go of them (releaseObjects) and
+    // is deleted afterwards, or is deleted by the kind, which then clears
+    // the pointer. The base can make none.
+    virtual RDGridColumn* createColumnFrom(RDGridRow*&) { return nullptr; }
+    virtual RDGridRow* createRowFrom(RDGridColumn*&) { return nullptr; }
     // The kinds make a cell of their own and hand it to insertCell; the
     // base makes none.
     [[nodiscard]] virtual uint32_t createCell(RDGridRow*, RDGridColumn*, RDGridCell*& cell, int32_t, int32_t)

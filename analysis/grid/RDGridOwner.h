@@ -4,6 +4,7 @@
 // and the making of the objects that stand in its groups and cells. The
 // grid object installs itself; tests give a double of fixed metrics.
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 
@@ -105,6 +106,17 @@ public:
         (void)read;
         return 0;
     }
+    // Whether the grid is a cross-tab, whose display position 0 holds the
+    // grand totals.
+    virtual bool isCrossTabGrid() const { return false; }
+    // Whether the cells show their margins, and showing or hiding them.
+    virtual bool areCellMarginsShown() const { return true; }
+    virtual void setCellMarginsShown(bool show) { (void)show; }
+    // The grid object's dependants hear `hint`: the grid changed in a way
+    // a formula or a format may care about.
+    virtual void notifyGridChanged(int32_t hint) { (void)hint; }
+    // The highlighting of the grid's objects follows new group types.
+    virtual void updateGroupTypesInHighlighting() {}
     // An object draws itself in the design view at (x, y), in its own
     // colours or, with `override`, in the grid's.
     [[nodiscard]] virtual uint32_t drawDesignObject(RDReportObject* object, CSPort& port, int32_t x, int32_t y,

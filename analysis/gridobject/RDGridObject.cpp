@@ -26,6 +26,9 @@ IMPLEMENT_SERIAL(RDGridObject, RDReportObject, 0)
 
 namespace {
 
+// The caption of the designer's message boxes.
+constexpr UINT DesignerCaption = 57344;
+
 // The margins of cells that show them.
 constexpr int32_t ShownCellMargin = 100;
 
@@ -695,7 +698,8 @@ uint32_t RDGridObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardD
         return read;
     const RDReportDefinition* into = section ? section->getReportDefinition() : nullptr;
     if (token.IsEmpty() || token != reportToken(into)) {
-        static_cast<void>(MessageBoxFromResources(0, CannotPasteAcrossReportsMessage, MB_OK));
+        // Under the designer's caption: a box without a caption is not shown.
+        static_cast<void>(MessageBoxFromResources(DesignerCaption, CannotPasteAcrossReportsMessage, MB_OK));
         return Status::UserCancelled;
     }
     return 0;

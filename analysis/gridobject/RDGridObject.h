@@ -179,6 +179,10 @@ public:
     [[nodiscard]] uint32_t makeSummaryLabel(const CString& text, const ObjectInGridFmtOptions* format,
         RDReportObject*& label) override;
     void bindToGrid(RDReportObject* object) override;
+    bool isCrossTabGrid() const override { return isCrossTabObject(); }
+    bool areCellMarginsShown() const override { return getShowCellMargins(); }
+    void setCellMarginsShown(bool show) override { setShowCellMargins(show); }
+    void notifyGridChanged(int32_t hint) override { notifyDependents(hint, nullptr); }
 
     // ---- RDFieldObjectGridHost ----
     void updateGroupTypesInHighlighting() override {}

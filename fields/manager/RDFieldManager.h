@@ -254,9 +254,10 @@ public:
     // (findSummaryField); 28966; 30337, naming the summary, for one over a
     // running total or a print-time formula, which would see one record's
     // value.
+    // A cross-tab's summary also tells its percentage direction apart.
     [[nodiscard]] uint32_t createSummaryField(RDAreaPair* areaPair, RDFieldDefinition* field, int32_t operation,
         RDFieldDefinition* secondField, int32_t parameter, RDSummaryFieldDefinition*& result,
-        uint32_t hierarchicalType, int32_t percentageGroup, int16_t percentageFlag);
+        uint32_t hierarchicalType, int32_t percentageGroup, int16_t percentageFlag, uint32_t direction = 0);
     // The first summary whose area pair, summarized field, operation, second
     // field, parameter, hierarchical type, cross-tab percentage direction
     // and percentage flag equal the request, and, when the flag is set, the

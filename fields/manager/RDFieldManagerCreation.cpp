@@ -66,9 +66,9 @@ RDSummaryFieldDefinition* RDFieldManager::findSummaryField(const RDAreaPair* are
 
 uint32_t RDFieldManager::createSummaryField(RDAreaPair* areaPair, RDFieldDefinition* field, int32_t operation,
     RDFieldDefinition* secondField, int32_t parameter, RDSummaryFieldDefinition*& result, uint32_t hierarchicalType,
-    int32_t percentageGroup, int16_t percentageFlag)
+    int32_t percentageGroup, int16_t percentageFlag, uint32_t direction)
 {
-    result = findSummaryField(areaPair, field, operation, secondField, parameter, hierarchicalType, 0,
+    result = findSummaryField(areaPair, field, operation, secondField, parameter, hierarchicalType, direction,
         percentageGroup, percentageFlag);
     if (result)
         return 0;
@@ -77,6 +77,7 @@ uint32_t RDFieldManager::createSummaryField(RDAreaPair* areaPair, RDFieldDefinit
         return ReportError(ReportStatus::SummaryFieldFailed, ReportError(Status::MemoryFull));
     made->setKey(operation, secondField, parameter, percentageGroup, percentageFlag);
     made->setHierarchicalSummaryType(hierarchicalType);
+    made->setCrossTabPercentageDirection(direction);
     made->refreshValueType();
     if (made->summarizesPrintTimeValue()) {
         const CString name = made->getLongName(false);

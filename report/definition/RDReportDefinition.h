@@ -722,6 +722,12 @@ public:
     // (report/statistics); nothing when it cannot be made.
     void collectPerformanceStats(RDPerformanceStatsCategoryList& list) const;
     bool hasCrossTabs() const { return !m_crossTabObjects.isEmpty(); }
+    int32_t getCrossTabObjectCount() const { return m_crossTabObjects.getSize(); }
+    // None outside 0 .. count - 1.
+    RDReportObject* getCrossTabObjectAt(int32_t i) const
+    {
+        return i >= 0 && i < m_crossTabObjects.getSize() ? m_crossTabObjects.object(i) : nullptr;
+    }
 
     // ---- subreports ----
     RDSubreportObject* findSubreportObject(const RDReportDocument* document) const;

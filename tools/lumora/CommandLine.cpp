@@ -1,4 +1,6 @@
 #include "tools/lumora/CommandLine.h"
+
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
 #include "data/parameters/DSPromptingVarValue.h"
@@ -163,6 +165,7 @@ void installEngine()
     UseEngineFolders();
     RDFieldManager::installMakers();
     installReportObjects();
+    installCrossTabObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();

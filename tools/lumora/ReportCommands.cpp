@@ -13,6 +13,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/CrossTabListing.h"
 #include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/PerformanceStatsPrinter.h"
@@ -285,6 +286,7 @@ void printReport(RDReportDocument& document)
             printArea("footer", pair->getFooterArea());
         }
         printOptions(definition->getReportOptions());
+        PrintCrossTabs(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
     PrintDataSources(document);
@@ -354,7 +356,8 @@ const std::vector<HostCommand>& ReportCommands()
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
-            "without one by their place), the data sets and data sources saved with it (path, parameters, whether "
+            "without one by their place), each cross-tab with its row and column groupings and summaries, the data "
+            "sets and data sources saved with it (path, parameters, whether "
             "each holds saved data), and the performance statistics of opening it, each subreport's under its "
             "name.",
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},

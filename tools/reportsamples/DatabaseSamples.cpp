@@ -1,4 +1,5 @@
 #include "tools/reportsamples/DatabaseSamples.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -26,6 +27,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -183,6 +185,41 @@ const std::string& GetSampleDatabasePath()
     return databasePath();
 }
 
+namespace {
+
+// The date grouping's condition that takes one group a year.
+constexpr int32_t Annually = 7;
+
+// In the report header, a cross-tab of the sum of Amount by country (rows)
+// and order year (columns).
+uint32_t addAmountCrossTab(RDReportDefinition& definition, RDFieldDefinition* country, RDFieldDefinition* amount)
+{
+    RDFieldDefinition* orderDate = nullptr;
+    if (const uint32_t status = databaseField(definition, u"orders.order_date", orderDate))
+        return status;
+    RDSection* header = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), true);
+    if (!header)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<RDCrossTabObject> crossTab(RDCrossTabObject::createCrossTab(header));
+    if (!crossTab)
+        return ReportError(Status::MemoryFull);
+    RDCrossTabDefinition& grid = *crossTab->getCrossTabDefinition();
+    if (const uint32_t status = grid.addRowGrouping(country))
+        return status;
+    if (const uint32_t status = grid.addColumnGrouping(orderDate))
+        return status;
+    grid.getColumnGroupCondition(0)->setCondition(Annually);
+    if (const uint32_t status = grid.addSummary(amount, 0, nullptr, 0, 0, 0))
+        return status;
+    crossTab->setTopLeft(POINT{0, 120});
+    crossTab->layout();
+    header->setHeight(std::max(header->getHeight(), crossTab->getHeight() + 240));
+    header->addObject(crossTab.release());
+    return 0;
+}
+
+} // namespace
+
 uint32_t BuildOrdersByCountry(RDReportDocument& document)
 {
     RDReportDefinition* definition = document.getReportDefinition();
@@ -257,6 +294,8 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
         if (const uint32_t status = placeTotals(*definition, pair, amount, line))
             return status;
     }
+    if (const uint32_t status = addAmountCrossTab(*definition, country, amount))
+        return status;
     return Status::Ok;
 }
 

@@ -234,7 +234,8 @@ constexpr SampleReport kSamples[] = {
         buildEveryKind},
     {"orders-by-country.rpt",
         "the order lines of the sample database with their orders, customers and products, grouped by country and "
-        "customer, with the formula Amount, its sums and the counts of lines, and the orders of the year asked for",
+        "customer, with the formula Amount, its sums and the counts of lines, the orders of the year asked for, and "
+        "a cross-tab of the sum of Amount by country and order year",
         BuildOrdersByCountry},
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},

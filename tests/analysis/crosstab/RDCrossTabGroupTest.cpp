@@ -15,14 +15,23 @@ class LayoutLabelStandIn : public RDReportObject {
 public:
     LayoutLabelStandIn() : RDReportObject(static_cast<RDSection*>(nullptr)) {}
     explicit LayoutLabelStandIn(int32_t value) : LayoutLabelStandIn() { mark = value; }
-    uint32_t serialize(CSArchive& archive) override
+    // The clipboard form: the class, then the mark.
+    uint32_t storeLegacy(CSArchive& archive) override
     {
-        return archive.IsStoring() ? archive.writeLongSafe(mark) : archive.readLongSafe(mark);
+        if (uint32_t status = archive.writeClassSafe(GetRuntimeClass()))
+            return status;
+        return archive.writeLongSafe(mark);
+    }
+    uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData*, RDSection*) override
+    {
+        return archive.readLongSafe(mark);
     }
     void setSection(RDSection*) override {}
     int32_t mark = 0;
 };
 IMPLEMENT_SERIAL(LayoutLabelStandIn, RDReportObject, 1)
+// A plain form makes only the classes a grid allows.
+const bool kLayoutLabelStandInAllowed = (RDGridGroup::allowObjectClass(RUNTIME_CLASS(LayoutLabelStandIn)), true);
 
 namespace {
 

@@ -148,15 +148,24 @@ class LayoutSummaryStandIn : public RDReportObject {
     DECLARE_SERIAL(LayoutSummaryStandIn)
 public:
     LayoutSummaryStandIn() : RDReportObject(static_cast<RDSection*>(nullptr)) {}
-    uint32_t serialize(CSArchive& archive) override
+    // The clipboard form: the class, then the mark.
+    uint32_t storeLegacy(CSArchive& archive) override
     {
-        return archive.IsStoring() ? archive.writeLongSafe(mark) : archive.readLongSafe(mark);
+        if (uint32_t status = archive.writeClassSafe(GetRuntimeClass()))
+            return status;
+        return archive.writeLongSafe(mark);
+    }
+    uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData*, RDSection*) override
+    {
+        return archive.readLongSafe(mark);
     }
     void setSection(RDSection* section) override { movedTo = section; }
     int32_t mark = 0;
     RDSection* movedTo = nullptr;
 };
 IMPLEMENT_SERIAL(LayoutSummaryStandIn, RDReportObject, 1)
+// A plain form makes only the classes a grid allows.
+const bool kLayoutSummaryStandInAllowed = (RDGridGroup::allowObjectClass(RUNTIME_CLASS(LayoutSummaryStandIn)), true);
 
 namespace {
 

@@ -313,14 +313,14 @@ public:
         cell = new StackedCell(this, row, column);
         return insertCell(cell, row, column, rowPosition, columnPosition);
     }
-    RDGridColumn* createColumnFrom(RDGridRow* row) override
+    RDGridColumn* createColumnFrom(RDGridRow*& row) override
     {
         auto* column = new RDGridColumn(this, 0);
         takeOver(*column, *row);
         column->attachCellsAsColumn();
         return column;
     }
-    RDGridRow* createRowFrom(RDGridColumn* column) override
+    RDGridRow* createRowFrom(RDGridColumn*& column) override
     {
         auto* row = new RDGridRow(this, 0);
         takeOver(*row, *column);

@@ -5,6 +5,7 @@
 // pictures sample's BLOB field object holds the first product's picture,
 // and an independent reader deciphers and inflates its stream to the same
 // PNG.
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "database/interface/DBDataInterface.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
@@ -19,6 +20,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
+#include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
@@ -27,6 +29,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/lumora/CommandLine.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +121,49 @@ protected:
     fs::path m_path;
 };
 
+TEST_F(DatabaseSamplesTest, TheOrdersSampleHoldsACrossTabOfAmountByCountryAndYearThatInfoLists)
+{
+    installCrossTabObjectKind();
+    std::unique_ptr<RDReportDocument> document = written("orders-by-country.rpt");
+    ASSERT_NE(document, nullptr);
+    RDReportDefinition& definition = *document->getReportDefinition();
+    ASSERT_EQ(definition.getCrossTabObjectCount(), 1);
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(definition.getCrossTabObjectAt(0));
+    ASSERT_NE(crossTab, nullptr);
+    const RDCrossTabDefinition& grid = *crossTab->getCrossTabDefinition();
+    ASSERT_EQ(grid.countRowGroupings(), 1);
+    ASSERT_EQ(grid.countColumnGroupings(), 1);
+    EXPECT_EQ(grid.getRowGroupCondition(0)->getConditionField()->getFormulaName(), CString(u"customers.country"));
+    const RDGroupOptions& byYear = *grid.getColumnGroupCondition(0);
+    EXPECT_EQ(byYear.getConditionField()->getFormulaName(), CString(u"orders.order_date"));
+    EXPECT_EQ(RDGroupOptions::getConditionName(byYear.getConditionField()->getValueType(), byYear.getCondition()),
+        CString(u"annually"));
+    ASSERT_EQ(grid.getSummaryCount(), 1);
+    const auto* sum = dynamic_cast<const RDSummaryFieldDefinition*>(grid.getSummaryField(0));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->getOperation(), 0);
+    EXPECT_EQ(sum->getSummarizedField()->getName(), CString(u"Amount"));
+    EXPECT_EQ(grid.getCellCount(), 4);
+    EXPECT_TRUE(grid.isValid());
+    // The open document keeps the file: info opens it on its own.
+    document.reset();
+
+    std::vector<std::string> words = {"lumora", "info", m_path.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
+    const std::string output = "\n" + testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    for (const char* line : {"  cross-tabs: 1", "      row groupings: 1", "        customers.country",
+             "      column groupings: 1", "        orders.order_date, annually", "      summaries: 1",
+             "        Sum of @Amount"})
+        EXPECT_NE(output.find("\n" + std::string(line) + "\n"), std::string::npos) << line << output;
+}
+
 TEST_F(DatabaseSamplesTest, TheOrdersSampleHoldsItsTablesGroupsAmountParameterAndSelection)
 {
     std::unique_ptr<RDReportDocument> document = written("orders-by-country.rpt");
@@ -160,11 +206,14 @@ TEST_F(DatabaseSamplesTest, TheOrdersSampleHoldsItsTablesGroupsAmountParameterAn
     EXPECT_EQ(selection->getFormulaText(), CString(u"Year({orders.order_date}) = {?Year}"));
 
     // A sum of Amount and a count of the order lines in each group's footer
-    // and in the report's.
+    // and in the report's, beside the cross-tab's sum.
     std::set<std::pair<const RDAreaPair*, int32_t>> totals;
     for (int32_t i = 0; i < fields.getNSummaryFields(); ++i) {
         const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(fields.getSummaryField(i));
         ASSERT_NE(summary, nullptr);
+        // The cross-tab's sum is the cross-tab's, checked on its own.
+        if (summary->getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation)
+            continue;
         const int32_t operation = summary->getOperation();
         const RDFieldDefinition* summarized = summary->getSummarizedField();
         if (operation == RDSummaryFieldDefinition::SumOperation) {

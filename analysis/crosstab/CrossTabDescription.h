@@ -1,0 +1,87 @@
+#pragma once
+// What the cross-tab expert edits: the row and column groupings, the
+// summaries and the display options of one cross-tab, apart from the model.
+// A cross-tab fills one from itself and applies one back, matching the
+// groupings and summaries it already has so that what the user set on them
+// (aliases, heading objects, cells, formats) survives; the change command
+// keeps one filled before a change to undo it the same way.
+#include "analysis/grid/RDGridObjectFormattingOptions.h"
+#include "platform/mfc/CString.h"
+#include "report/sections/RDGroupOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RDFieldDefinition;
+class RDFieldFormat;
+
+class CrossTabDescription {
+public:
+    struct GroupEntry {
+        RDGroupOptions options;
+        uint32_t colour = 0xFFFFFFFF;
+        CString alias;
+        // A word the expert and the report wizard keep with the entry.
+        int32_t extra = 0;
+    };
+    struct SummaryEntry {
+        RDFieldDefinition* field = nullptr;
+        int32_t operation = 0;
+        int32_t n = 0;
+        RDFieldDefinition* secondField = nullptr;
+        int32_t percentage = 0;
+        uint16_t optionWord = 0;
+        // The format the summary's field objects take; none keeps theirs.
+        std::shared_ptr<RDFieldFormat> format;
+    };
+
+    CrossTabDescription() = default;
+    CrossTabDescription(const CrossTabDescription&) = delete;
+    CrossTabDescription& operator=(const CrossTabDescription&) = delete;
+
+    // Empties every list; the options keep their values.
+    void clear();
+    // Appends an entry through the entry factory; 14594 when it cannot.
+    [[nodiscard]] uint32_t addRowGroup(const RDGroupOptions& options, uint32_t colour, const CString& alias,
+        int32_t extra = 0);
+    [[nodiscard]] uint32_t addColumnGroup(const RDGroupOptions& options, uint32_t colour, const CString& alias,
+        int32_t extra = 0);
+    [[nodiscard]] uint32_t addSummary(const SummaryEntry& entry);
+    // The group options an entry stands for, made anew; none when memory
+    // runs out.
+    static std::unique_ptr<RDGroupOptions> buildGroupOptions(const GroupEntry& entry);
+
+    std::vector<std::unique_ptr<GroupEntry>> rowGroups;
+    std::vector<std::unique_ptr<GroupEntry>> columnGroups;
+    std::vector<SummaryEntry> summarizedFields;
+
+    uint16_t showGrid = 1;
+    uint32_t gridValue = 0;
+    uint16_t showCellMargins = 1;
+    uint16_t suppressRowGrandTotals = 0;
+    uint16_t suppressColumnGrandTotals = 0;
+    uint32_t rowGrandTotalColour = 0xFFFFFFFF;
+    uint32_t columnGrandTotalColour = 0xFFFFFFFF;
+    uint16_t repeatRowLabels = 0;
+    uint16_t keepColumnsTogether = 1;
+    uint16_t suppressEmptyRows = 0;
+    uint16_t suppressEmptyColumns = 0;
+    uint16_t columnTotalsOnTop = 0;
+    uint16_t rowTotalsOnLeft = 0;
+    uint16_t indentRowLabels = 0;
+    int32_t rowLabelIndent = 720;
+    int32_t rowOption = -1;
+    int32_t columnOption = -1;
+    RDGridObjectFormattingOptions formattingOptions;
+    int16_t summaryOrientation = -1;
+    uint16_t showSummaryLabels = 0;
+    // Filled by the cross-tab object only.
+    uint16_t objectFormatWord = 0;
+    uint16_t sectionValue1 = 0;
+    uint16_t sectionValue2 = 0;
+
+private:
+    [[nodiscard]] static uint32_t addGroup(std::vector<std::unique_ptr<GroupEntry>>& list,
+        const RDGroupOptions& options, uint32_t colour, const CString& alias, int32_t extra);
+};
