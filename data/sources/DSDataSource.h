@@ -33,6 +33,8 @@
 
 class DSDataContext;
 class DSStateChange;
+class RDPerformanceCollector;
+class RDPerformanceStatsCategoryList;
 class SRSavedRecords;
 struct FLEvalValue;
 
@@ -278,6 +280,11 @@ public:
     uint32_t getUniqueId();
     bool wasEndedByLimit() const override { return m_endedByLimit != 0; }
 
+    // ---- statistics (DSDataSourceStatistics.cpp) ----
+    // Appends "Processing" and "Latest Report Changes" of this data source
+    // to `list`, for the caller to delete; 14594 when one cannot be made.
+    [[nodiscard]] uint32_t collectPerformanceStats(RDPerformanceStatsCategoryList& list);
+
     // ---- what the manager asks ----
     bool hasData(bool includePending) const override;
     bool isReadComplete() const override { return isComplete(); }
@@ -357,6 +364,8 @@ private:
     // Wraps the current failure in `code` and cleans up.
     [[nodiscard]] uint32_t failWithCleanup(uint32_t code, uint32_t cause);
     CSStatusSink* sinkOr(CSStatusSink* sink) const { return sink ? sink : getStatusSink(); }
+    // The timings' collector of the data source's document; none without.
+    RDPerformanceCollector* performanceCollector() const;
     uint8_t* lendBuffer(uint32_t size);
     uint32_t nextRandom();
     void resetCounters();

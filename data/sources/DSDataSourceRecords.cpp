@@ -14,6 +14,7 @@
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "report/alerts/RDReportAlert.h"
+#include "report/statistics/RDPerformanceCollector.h"
 
 #include <chrono>
 #include <cmath>
@@ -314,8 +315,13 @@ uint32_t DSDataSource::beginReadingFromDatabase()
     if (CSStatusSink* sink = getStatusSink())
         sink->accessingDatabase();
     std::unique_ptr<DSDataSourceRowset> rowset;
-    if (const uint32_t status = m_reading->openQuery(rowset))
-        return failWithCleanup(Codes::BeginReadingFailed, status);
+    uint32_t opened = Status::Ok;
+    {
+        RDPerformanceTimer timer(performanceCollector(), RDPerformanceCollector::RunQuery, true, true);
+        opened = m_reading->openQuery(rowset);
+    }
+    if (opened)
+        return failWithCleanup(Codes::BeginReadingFailed, opened);
     m_rowset = std::move(rowset);
     m_readingFromDatabase = 1;
     if (m_rowset) {
@@ -669,6 +675,8 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
         m_sortValid = 0;
         return Status::Ok;
     }
+    // The whole read, the query's run with it.
+    RDPerformanceTimer timer(performanceCollector(), RDPerformanceCollector::ReadRecords, true, true);
     const bool dummy = m_reading->usesDummyValues();
     if (!m_readingFromDatabase && !dummy) {
         if (m_recordsRead == 0)

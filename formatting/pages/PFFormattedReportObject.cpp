@@ -40,7 +40,8 @@ PFFormattedReportObjectBase::PFFormattedReportObjectBase(const PFFormattedReport
       contentRect(other.contentRect), reportObject(other.reportObject), formattedSection(other.formattedSection),
       continuedFromPreviousPage(other.continuedFromPreviousPage), continuesOnNextPage(other.continuesOnNextPage),
       needsFullFormat(other.needsFullFormat), heightShownBefore(other.heightShownBefore), noSplit(other.noSplit),
-      formatted(other.formatted), placeholder(other.placeholder), horizontalRepeat(other.horizontalRepeat)
+      formatted(other.formatted), placeholder(other.placeholder), horizontalRepeat(other.horizontalRepeat),
+      countedOnly(other.countedOnly), drawingPort(other.drawingPort)
 {
     setObjectFormat(other.objectFormat);
     setBorder(other.border);
@@ -55,6 +56,11 @@ PFFormattedReportObjectBase::~PFFormattedReportObjectBase()
 bool PFFormattedReportObjectBase::isVisible() const
 {
     return objectFormat && objectFormat->getVisible() != 0;
+}
+
+bool PFFormattedReportObjectBase::isPlainObject() const
+{
+    return !isGridObject() && !(reportObject && (reportObject->isGridObject() || reportObject->isSubreportObject()));
 }
 
 POINT PFFormattedReportObjectBase::getSectionOrigin() const

@@ -131,6 +131,36 @@ public:
     // A new copy; the base makes none.
     virtual PFFormattedReportObjectBase* clone() const { return nullptr; }
     virtual void setHorizontalPageNumber(uint32_t, uint32_t, uint32_t) {}
+
+    // ---- what the section formatter asks ----
+    // The next piece of a grid that continues sideways, owned by whoever
+    // takes it; objects without pieces have none.
+    virtual PFFormattedReportObjectBase* nextPiece() { return nullptr; }
+    // The content must be brought up to date later; only grids and
+    // subreports ever need it.
+    virtual bool needsRefresh() const { return false; }
+    // Neither a grid nor a subreport.
+    virtual bool isPlainObject() const;
+    // Shows nothing for this record: the base, when it is not shown.
+    virtual bool isBlank() const { return !isVisible(); }
+    // The page formatter's drawing port, kept for drawing and measuring.
+    virtual void setPort(CSPort* port) { drawingPort = port; }
+    // The design position and size without content; 29805 with the cause.
+    [[nodiscard]] virtual uint32_t initializeGeometry(FormulaDataSource* context)
+    {
+        return placeAtDesignGeometry(context);
+    }
+    // Cuts a straddling object at `available.cy`: `placed` when a piece
+    // stays on this page. A kind that can only cut at certain heights
+    // lowers `available.cy` to the cut it made; the base cuts exactly
+    // there (fitIntoSpaceLeft). A status.
+    [[nodiscard]] virtual uint32_t split(uint16_t& placed, SIZE& available, PFPageStartInfo* thisPage,
+        PFPageStartInfo* nextPage, uint16_t atTop, CSPort* port)
+    {
+        return fitIntoSpaceLeft(placed, POINT{available.cx, available.cy}, thisPage, nextPage, atTop, port);
+    }
+    // Formatted, and not only to be counted.
+    bool isFullyFormatted() const { return formatted != 0 && countedOnly == 0; }
     // The object format's repeat-on-horizontal-pages word.
     virtual bool repeatsOnHorizontalPages() const;
     bool isHorizontalRepeat() const { return horizontalRepeat != 0; }
@@ -186,6 +216,9 @@ public:
     uint16_t formatted = 0;
     uint16_t placeholder = 0;
     uint16_t horizontalRepeat = 0;
+    // Formatted while pages are only counted: its content may be partial.
+    uint16_t countedOnly = 0;
+    CSPort* drawingPort = nullptr;
 
 private:
     RDReportObjectFormatInstance* objectFormat = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDArea.h"
@@ -21,6 +22,23 @@ PFReportObjectInfo::PFReportObjectInfo(RDReportObject& reportObject)
     spanTop = outerBounds.top;
     spanBottom = outerBounds.bottom;
     outerHeight = outerBounds.bottom - outerBounds.top;
+}
+
+PFReportObjectAndFormat::~PFReportObjectAndFormat()
+{
+    setFormat(nullptr);
+}
+
+void PFReportObjectAndFormat::setFormat(RDReportObjectFormatInstance* effective)
+{
+    if (effective == m_format)
+        return;
+    if (effective)
+        effective->addUse();
+    RDReportObjectFormatInstance* old = m_format;
+    m_format = effective;
+    if (old)
+        old->releaseUse();
 }
 
 bool PFReportObjectAndFormat::isLessThan(const CSSortableObject*) const

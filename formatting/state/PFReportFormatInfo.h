@@ -16,6 +16,7 @@
 class RDAreaPair;
 class RDReportDefinition;
 class RDReportObject;
+class RDReportObjectFormatInstance;
 class RDSection;
 
 class PFReportObjectInfo {
@@ -39,17 +40,29 @@ public:
     bool sizeCanVary() const { return formatVaries || canGrow; }
 };
 
-// An object of a section in one of its two orders, with the split mark the
-// section formatter writes.
+// An object of a section in one of its two orders, with the object format
+// in effect for the record being formatted and the split mark the section
+// formatter writes.
 class PFReportObjectAndFormat : public CSSortableObject {
 public:
     explicit PFReportObjectAndFormat(PFReportObjectInfo& objectInfo) : info(&objectInfo), object(objectInfo.object) {}
+    // Lets go of the format.
+    ~PFReportObjectAndFormat() override;
+    PFReportObjectAndFormat(const PFReportObjectAndFormat&) = delete;
+    PFReportObjectAndFormat& operator=(const PFReportObjectAndFormat&) = delete;
     // Never less: inserting keeps the order of insertion.
     bool isLessThan(const CSSortableObject* other) const override;
+
+    // Holds a use of the new format, then lets go of the old one.
+    void setFormat(RDReportObjectFormatInstance* effective);
+    RDReportObjectFormatInstance* getFormat() const { return m_format; }
 
     PFReportObjectInfo* info;
     RDReportObject* object;
     uint16_t splitMark = 0;
+
+private:
+    RDReportObjectFormatInstance* m_format = nullptr;
 };
 
 // The order in which a section is split: objects whose size can vary come

@@ -121,6 +121,15 @@ DSTotalsAccess* DSDataSourceTotallerAdapter::getTotalsAccess()
     return m_access.get();
 }
 
+DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const
+{
+    DSGroupTreeStatistics statistics;
+    if (m_totaller)
+        m_totaller->getGroupAndSummaryCounts(statistics.nodes, statistics.summaryValues);
+    statistics.builtWhileReading = m_totaller != nullptr;
+    return statistics;
+}
+
 void InstallDataSourceTotaller()
 {
     (void)SetDSDataSourceTotallerMaker(&makeDataSourceTotaller);

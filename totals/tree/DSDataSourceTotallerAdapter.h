@@ -38,6 +38,9 @@ public:
     bool isGroupComplete(uint16_t level, uint32_t position) override;
     // The totaller's tree; none without a totaller.
     DSTotalsAccess* getTotalsAccess() override;
+    // The tree's groups and summary values; it is built as the records
+    // come and has no saved form of its own.
+    DSGroupTreeStatistics getGroupTreeStatistics() const override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 

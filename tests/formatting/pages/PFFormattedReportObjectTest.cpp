@@ -400,3 +400,107 @@ TEST(ObjectLinkTextsTest, TheToolTipIsWrittenOnlyWhenAFormulaGivesIt)
 }
 
 } // namespace
+
+namespace {
+
+struct SectionFormatterAnswerCase {
+    const char* name;
+    bool grid;
+    bool subreportObject;
+    uint16_t visible;
+    uint16_t countedOnly;
+    bool plain;
+    bool blank;
+    bool fullyFormatted;
+};
+
+// A report object that says it is a subreport.
+class SubreportObjectDouble : public RDReportObject {
+public:
+    bool isSubreportObject() const override { return true; }
+};
+
+} // namespace
+
+TEST(ObjectSectionFormatterAnswersTest, TheBaseAnswersWhatTheSectionFormatterAsks)
+{
+    const SectionFormatterAnswerCase cases[] = {
+        {"plainShown", false, false, 1, 0, true, false, true},
+        {"plainHidden", false, false, 0, 0, true, true, true},
+        {"gridProbe", true, false, 1, 0, false, false, true},
+        {"subreport", false, true, 1, 0, false, false, true},
+        {"countedOnly", false, false, 1, 1, true, false, false},
+    };
+    for (const SectionFormatterAnswerCase& c : cases) {
+        RDReportObject plain;
+        SubreportObjectDouble subreport;
+        ObjectProbe object(c.subreportObject ? static_cast<RDReportObject*>(&subreport) : &plain, nullptr,
+            RECT{0, 100, 500, 600});
+        object.grid = c.grid;
+        object.getObjectFormat()->setVisible(c.visible);
+        uint16_t discard = 1;
+        ASSERT_EQ(object.format(discard, 9000, 9000, nullptr, nullptr, nullptr, nullptr, 1, nullptr, 0, 0), 0u)
+            << c.name;
+        EXPECT_EQ(discard, 0) << c.name;
+        object.countedOnly = c.countedOnly;
+        EXPECT_EQ(object.isPlainObject(), c.plain) << c.name;
+        EXPECT_EQ(object.isBlank(), c.blank) << c.name;
+        EXPECT_EQ(object.isFullyFormatted(), c.fullyFormatted) << c.name;
+        EXPECT_EQ(object.nextPiece(), nullptr) << c.name;
+        EXPECT_FALSE(object.needsRefresh()) << c.name;
+    }
+}
+
+TEST(ObjectSectionFormatterAnswersTest, TheBaseSplitCutsAtTheSpaceAndKeepsIt)
+{
+    struct Case {
+        const char* name;
+        int32_t top;
+        int32_t available;
+        int32_t height;
+        int32_t shown;
+    };
+    const Case cases[] = {
+        {"nearTheTop", 100, 400, 300, 300},
+        {"atTheTop", 0, 1000, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        RDReportObject reportObject;
+        ObjectProbe object(&reportObject, nullptr, RECT{0, c.top, 500, c.top + 2000});
+        PFPageStartInfo nextPage;
+        SIZE available{9000, c.available};
+        uint16_t placed = 0;
+        ASSERT_EQ(object.split(placed, available, nullptr, &nextPage, 1, nullptr), 0u) << c.name;
+        EXPECT_EQ(placed, 1) << c.name;
+        EXPECT_EQ(available.cy, c.available) << c.name;
+        EXPECT_EQ(object.height, c.height) << c.name;
+        ASSERT_NE(nextPage.findObjectState(&reportObject), nullptr) << c.name;
+        EXPECT_EQ(nextPage.findObjectState(&reportObject)->heightShown, c.shown) << c.name;
+    }
+}
+
+TEST(ObjectSectionFormatterAnswersTest, DesignGeometryAndPortAreTakenAsGiven)
+{
+    installObjectFormatMakers();
+    RDReportObject reportObject(nullptr);
+    reportObject.setTopLeft(POINT{120, 360});
+    reportObject.setWidth(700);
+    reportObject.setHeight(250);
+    ObjectProbe object(&reportObject, nullptr, RECT{0, 0, 1, 1});
+    ASSERT_EQ(object.initializeGeometry(nullptr), 0u);
+    EXPECT_EQ(object.getBounds().left, 120);
+    EXPECT_EQ(object.getBounds().top, 360);
+    EXPECT_EQ(object.getBounds().right, 820);
+    EXPECT_EQ(object.getBounds().bottom, 610);
+    CSPort port;
+    object.setPort(&port);
+    EXPECT_EQ(object.drawingPort, &port);
+    ObjectProbe copy(object);
+    EXPECT_EQ(copy.drawingPort, &port);
+    object.setObjectFormat(nullptr);
+    object.setBorder(nullptr);
+    copy.setObjectFormat(nullptr);
+    copy.setBorder(nullptr);
+    ObjectProbe orphan(nullptr, nullptr, RECT{0, 0, 1, 1});
+    EXPECT_NE(orphan.initializeGeometry(nullptr), 0u);
+}
