@@ -398,6 +398,8 @@ uint32_t DSDataSource::fetchNextRecord()
         if (!status && !atEnd) {
             status = readRowIntoRecord();
             read = status == Status::Ok;
+            if (read)
+                ++m_databaseRecordsFetched;
         }
     }
     if (status)
