@@ -9,7 +9,7 @@ namespace {
 
 TEST(GroupsCommandTest, ADepthThatIsNoLevelIsAUsageError)
 {
-    for (const char* depth : {"x", "26", "3x", "", "1.5"}) {
+    for (const char* depth : { "x", "26", "3x", "", "1.5" }) {
         SCOPED_TRACE(depth);
         const ProgramRun run = RunLumora(std::string("groups no-such.rpt --depth '") + depth + "'");
         EXPECT_EQ(run.status, 2) << run.output;
