@@ -202,10 +202,10 @@ public:
     // Whether the group of the record at `position` is complete at
     // `level`: a record of a following group at that level was fed.
     virtual bool isGroupComplete(uint16_t level, uint32_t position) = 0;
+    virtual DSGroupTreeStatistics getGroupTreeStatistics() const { return {}; }
     // Its totals as the data source hands them out; none when it has no
     // such view.
     virtual DSTotalsAccess* getTotalsAccess() { return nullptr; }
-    virtual DSGroupTreeStatistics getGroupTreeStatistics() const { return {}; }
 };
 
 // Makes the totaller of `dataSource`; a status (none made: no totaller).

@@ -53,6 +53,8 @@ public:
     // formulas' code with it.
     void refreshLayout();
     void reportChanged() override { refreshLayout(); }
+    // The engine's SQL of the last query opened (empty before one).
+    const CString& getLastSqlText() const { return m_lastSql; }
 
 private:
     [[nodiscard]] uint32_t ensureFormulas();
@@ -70,4 +72,5 @@ private:
     std::unique_ptr<DSReportReadingFormulas> m_formulas;
     // Until a query says otherwise the server applies no selection.
     bool m_selectionOnServer = false;
+    CString m_lastSql;
 };

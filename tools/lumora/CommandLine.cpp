@@ -13,12 +13,14 @@
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/ConnectionCommands.h"
+#include "tools/lumora/ChartCommands.h"
 #include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/EngineFolders.h"
 #include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
+#include "tools/lumora/ImportCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/ParameterCommands.h"
@@ -58,7 +60,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &GroupsCommands()}) {
+            &ChartCommands(), &ImportCommands(), &GroupsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -112,15 +112,6 @@ bool DSDataSourceTotallerAdapter::isGroupComplete(uint16_t level, uint32_t posit
     return std::upper_bound(starts.begin(), starts.end(), position) != starts.end();
 }
 
-DSTotalsAccess* DSDataSourceTotallerAdapter::getTotalsAccess()
-{
-    if (!m_totaller)
-        return nullptr;
-    if (!m_access)
-        m_access.reset(new (std::nothrow) DSTotallerAccess(*m_totaller));
-    return m_access.get();
-}
-
 DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const
 {
     DSGroupTreeStatistics statistics;
@@ -128,6 +119,15 @@ DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() cons
         m_totaller->getGroupAndSummaryCounts(statistics.nodes, statistics.summaryValues);
     statistics.builtWhileReading = m_totaller != nullptr;
     return statistics;
+}
+
+DSTotalsAccess* DSDataSourceTotallerAdapter::getTotalsAccess()
+{
+    if (!m_totaller)
+        return nullptr;
+    if (!m_access)
+        m_access.reset(new (std::nothrow) DSTotallerAccess(*m_totaller));
+    return m_access.get();
 }
 
 void InstallDataSourceTotaller()

@@ -36,11 +36,11 @@ public:
     // A record fed after the one at `position` (positions count the fed
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
-    // The totaller's tree; none without a totaller.
-    DSTotalsAccess* getTotalsAccess() override;
     // The tree's groups and summary values; it is built as the records
     // come and has no saved form of its own.
     DSGroupTreeStatistics getGroupTreeStatistics() const override;
+    // The totaller's tree; none without a totaller.
+    DSTotalsAccess* getTotalsAccess() override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 
