@@ -254,6 +254,9 @@ public:
     bool isComplete() const override;
     bool hasRecords(bool includeOld) const;
     uint32_t getRecordsRead() const { return m_recordsRead; }
+    // Every record fetched from the database over the data source's life;
+    // no invalidation resets it.
+    uint64_t getDatabaseRecordsFetched() const { return m_databaseRecordsFetched; }
     uint32_t getRecordsSelected() const { return m_recordsSelected; }
     uint32_t getRecordsSaved() const { return m_recordsSaved; }
     uint32_t getMaximumRecordsExpected() const { return m_maximumRecordsExpected; }
@@ -406,6 +409,7 @@ private:
     uint32_t m_recordsSaved = 0;
     uint32_t m_inputPosition = 0;
     uint32_t m_recordsRead = 0;
+    uint64_t m_databaseRecordsFetched = 0;
     uint32_t m_recordsSelected = 0;
     uint32_t m_maximumRecordsExpected = 0;
     int32_t m_dataDate = -1;

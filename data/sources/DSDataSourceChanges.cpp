@@ -87,8 +87,11 @@ uint32_t DSDataSource::HandleReportChanges(DSReportState* newState, const DSStat
         return Status::Ok;
     }
 
-    // 6. The full handling.
+    // 6. The full handling. What the reading compiled of the report is
+    // made again from the changed report.
     ChangeTrace trace(m_changeEntries, ChangeTexts::Handling);
+    if (m_reading && anyFlag)
+        m_reading->reportChanged();
     m_buildFilterInSeparatePass = 0;
     m_inputPosition = 0;
     trace.write(ChangeTexts::DeletingLastSavedRecords);

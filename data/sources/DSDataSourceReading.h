@@ -174,6 +174,9 @@ public:
     virtual DSReadingLimits* getReadingLimits() { return nullptr; }
     // Where the batches of the saved records go.
     virtual DSTempStreamMgr* getTempStreamManager() = 0;
+    // The report changed: formulas and layout are taken from the report
+    // state again before the next read.
+    virtual void reportChanged() {}
     // The keys saved records are sorted by when their sort no longer holds;
     // none: the report state's.
     virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }

@@ -398,6 +398,8 @@ uint32_t DSDataSource::fetchNextRecord()
         if (!status && !atEnd) {
             status = readRowIntoRecord();
             read = status == Status::Ok;
+            if (read)
+                ++m_databaseRecordsFetched;
         }
     }
     if (status)
@@ -683,7 +685,14 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
             m_endOfRecords = 0;
         if (const uint32_t status = beginReadingFromDatabase())
             return failWithCleanup(Codes::ReadingFailed, status);
-        // The query that began knows what of the selection the server takes.
+        // The query that began knows whether the server sorts the records
+        // and what of the selection it takes; sorted records need no pass
+        // of their own before the first is handed out.
+        if (m_reading->isSortedOnServer() && !m_recordsPreSorted) {
+            m_recordsPreSorted = 1;
+            if (m_twoPassesNeeded)
+                decideTwoPasses();
+        }
         const bool pushed = m_reading->isSelectionPushedToServer();
         m_evaluateSelectionLocally = pushed ? 0 : 1;
         trace.writeBoolEntry(u"Push record selection to server", pushed ? 1 : 0);

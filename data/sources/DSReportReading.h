@@ -52,6 +52,7 @@ public:
     // The layout is taken from the state again (after a check), and the
     // formulas' code with it.
     void refreshLayout();
+    void reportChanged() override { refreshLayout(); }
     // The engine's SQL of the last query opened (empty before one).
     const CString& getLastSqlText() const { return m_lastSql; }
 

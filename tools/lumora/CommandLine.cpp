@@ -29,6 +29,7 @@
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
+#include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/RunCommand.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
@@ -61,7 +62,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands()}) {
+            &ChartCommands(), &ImportCommands(), &GroupsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -1,0 +1,149 @@
+// A data context over the data source of a run of the sample report: it
+// walks every saved record with the group marks the run's totaller gives
+// (a record starts a customer's group, and the country's when it is the
+// country's first), counts the group starts, and reads each record's
+// field values as the run's own record texts show them.
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
+#include "data/values/DSDataValue.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/lumora/CommandLine.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The distinct values of `columns` among the order lines of 2021.
+uint32_t distinctOf(const std::string& columns)
+{
+    sqlite3* database = nullptr;
+    uint32_t count = 0;
+    if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const std::string sql = "SELECT COUNT(*) FROM (SELECT DISTINCT " + columns
+            + " FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
+              "JOIN customers AS c ON o.customer_id = c.customer_id "
+              "JOIN products AS p ON l.product_id = p.product_id "
+              "WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2021)";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = static_cast<uint32_t>(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return count;
+}
+
+class RunDataContextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        // A command run installs the host's engine in this process.
+        std::vector<std::string> words = { "lumora", "run", m_report.string(), "--dummy" };
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(status, 0);
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions {}), 0);
+        ASSERT_NE(m_run.dataSource(), nullptr);
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry { "LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str() };
+    std::filesystem::path m_report = m_folder.path() / "orders.rpt";
+    ReportRun m_run;
+};
+
+TEST_F(RunDataContextTest, WalksTheSavedRecordsByTheirGroups)
+{
+    DSDataSource& source = *m_run.dataSource();
+    auto* fields = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    RDFieldDefinition* country = fields->findDatabaseField(CString(u"customers"), CString(u"country"));
+    ASSERT_NE(country, nullptr);
+    size_t countryColumn = 0;
+    const std::vector<const DSReadingField*> reading = m_run.fields();
+    for (size_t i = 0; i < reading.size(); ++i) {
+        if (ReportRun::fieldName(*reading[i]) == "{customers.country}")
+            countryColumn = i;
+    }
+
+    DSDataContext context(&source);
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), 0u);
+    uint32_t records = 0;
+    uint32_t starts[3] = {};
+    uint32_t ends[3] = {};
+    uint32_t startsAfterFirst = 0;
+    while (!context.isAtEnd()) {
+        const DSRecordGroupMarks groups = context.getGroupMarks();
+        ASSERT_LE(groups.groupStartLevel, 2);
+        ASSERT_LE(groups.groupEndLevel, 2);
+        if (groups.groupStart) {
+            ++starts[groups.groupStartLevel];
+            if (records > 0)
+                ++startsAfterFirst;
+        }
+        if (groups.groupEnd)
+            ++ends[groups.groupEndLevel];
+        if (records == 0) {
+            EXPECT_TRUE(groups.groupStart && groups.groupStartLevel == 1) << "the first record starts every group";
+        }
+
+        DSFieldDataValue* value = nullptr;
+        bool owned = false;
+        ASSERT_EQ(context.getFieldValue(country, value, DSDataContext::CurrentRecord, owned), 0u);
+        ASSERT_NE(value, nullptr);
+        const void* bytes = nullptr;
+        ASSERT_EQ(value->getValuePointer(bytes), 0u);
+        std::vector<std::string> texts;
+        ASSERT_EQ(m_run.recordTexts(context.getRecordNumber(), texts), 0u);
+        EXPECT_EQ(CString(static_cast<const char16_t*>(bytes)).ToUtf8(), texts.at(countryColumn));
+        if (owned)
+            delete value;
+        ++records;
+        ASSERT_EQ(context.readNextRecord(), 0u);
+    }
+    EXPECT_EQ(records, source.getRecordsSaved());
+    const uint32_t countries = distinctOf("c.country");
+    const uint32_t customers = distinctOf("c.country, c.company");
+    EXPECT_EQ(starts[1], countries) << "the first record of each country";
+    EXPECT_EQ(starts[1] + starts[2], customers) << "the first record of each customer";
+    EXPECT_EQ(ends[1], countries);
+    EXPECT_EQ(ends[1] + ends[2], customers);
+    EXPECT_EQ(context.getGroupCounter(), startsAfterFirst);
+}
+
+} // namespace

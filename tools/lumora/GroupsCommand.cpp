@@ -1,0 +1,195 @@
+#include "tools/lumora/GroupsCommand.h"
+
+#include "data/sources/DSDataSource.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/CString.h"
+#include "tools/lumora/ReportHost.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/lumora/TerminalText.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerNode.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A summary's value as the line shows it: numbers and currency with their
+// two decimals, integers, booleans, dates and times as their numbers, texts
+// as they are; "null" for none.
+std::string valueText(int32_t type, const void* bytes)
+{
+    if (!bytes)
+        return "null";
+    char buffer[64];
+    switch (type) {
+    case DSValueType::Number:
+    case DSValueType::Currency: {
+        double hundredths = 0;
+        std::memcpy(&hundredths, bytes, 8);
+        std::snprintf(buffer, sizeof buffer, "%.2f", hundredths / 100);
+        return buffer;
+    }
+    case DSValueType::Int8:
+    case DSValueType::Int16:
+    case DSValueType::Int32:
+    case DSValueType::Date:
+    case DSValueType::Time: {
+        int64_t value = 0;
+        if (type == DSValueType::Int8)
+            value = *static_cast<const int8_t*>(bytes);
+        else if (type == DSValueType::Int16)
+            value = *static_cast<const int16_t*>(bytes);
+        else {
+            int32_t wide = 0;
+            std::memcpy(&wide, bytes, 4);
+            value = wide;
+        }
+        std::snprintf(buffer, sizeof buffer, "%" PRId64, value);
+        return buffer;
+    }
+    case DSValueType::UInt8:
+    case DSValueType::UInt16:
+    case DSValueType::UInt32:
+    case DSValueType::Boolean: {
+        uint64_t value = 0;
+        if (type == DSValueType::UInt8)
+            value = *static_cast<const uint8_t*>(bytes);
+        else if (type == DSValueType::UInt16 || type == DSValueType::Boolean)
+            value = *static_cast<const uint16_t*>(bytes);
+        else {
+            uint32_t wide = 0;
+            std::memcpy(&wide, bytes, 4);
+            value = wide;
+        }
+        std::snprintf(buffer, sizeof buffer, "%" PRIu64, value);
+        return buffer;
+    }
+    case DSValueType::DateTime: {
+        int32_t date = 0;
+        int32_t time = 0;
+        std::memcpy(&date, bytes, 4);
+        std::memcpy(&time, static_cast<const uint8_t*>(bytes) + 4, 4);
+        std::snprintf(buffer, sizeof buffer, "%" PRId32 " %" PRId32, date, time);
+        return buffer;
+    }
+    case DSValueType::String:
+        return TerminalSafe(std::u16string_view(static_cast<const char16_t*>(bytes)));
+    default:
+        return "?";
+    }
+}
+
+uint32_t writeGroup(const DSTotaller& totaller, const DSTotallerNode& node, int32_t depth, std::string& out)
+{
+    const uint16_t level = node.getLevel();
+    CString name;
+    if (level > 0) {
+        if (const uint32_t status = node.getGroupName(name))
+            return status;
+    }
+    out += std::to_string(level);
+    out += '\t';
+    AppendTerminalSafe(out, name.ToUtf8(), Backslash::Doubled);
+    out += '\t';
+    out += std::to_string(node.getRecordCount());
+    const DSTotallerInfo* info = totaller.getTotallerInfo();
+    const DSSubtotalInfo* subtotal = info ? info->getSubtotalInfo(level) : nullptr;
+    const DSSummaryInfoList* summaries = subtotal ? subtotal->getSummaryInfos() : nullptr;
+    for (uint16_t i = 0; summaries && i < summaries->getSize(); ++i) {
+        const DSSummaryInfo* summary = summaries->getAt(i);
+        RDFieldDefinition* field = summary ? summary->getSummaryFieldDefinition() : nullptr;
+        if (!field)
+            continue;
+        const void* value = nullptr;
+        if (const uint32_t status = node.getSummaryValue(field, value))
+            return status;
+        out += '\t';
+        AppendTerminalSafe(out, field->getFormulaName().ToUtf8(), Backslash::Doubled);
+        out += '=';
+        out += valueText(summary->getResultType(), value);
+    }
+    out += '\n';
+    if (depth >= 0 && level >= depth)
+        return Status::Ok;
+    for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+        std::unique_ptr<DSTotallerNode> child;
+        if (const uint32_t status = node.getChildNode(i, child))
+            return status;
+        if (!child)
+            break;
+        if (const uint32_t status = writeGroup(totaller, *child, depth, out))
+            return status;
+    }
+    return Status::Ok;
+}
+
+int runGroups(const CommandArguments& arguments)
+{
+    int32_t depth = -1;
+    if (arguments.has("--depth")) {
+        const std::string text = arguments.value("--depth");
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || end == text.c_str() || *end != '\0' || value < 0 || value > GroupPath::MaxCount)
+            return ReportUsageError("--depth needs a whole number from 0 to 25, not '" + text + "'");
+        depth = static_cast<int32_t>(value);
+    }
+    ReportRunOptions options;
+    options.parameters = arguments.values("--param");
+    ReportRun report;
+    if (const int code = report.run(arguments.operand(0), options))
+        return code;
+    DSDataSource* dataSource = report.dataSource();
+    std::string out;
+    const uint32_t status = dataSource ? WriteGroupTree(*dataSource, depth, out) : ReportError(Status::NotSupported);
+    if (status) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& GroupsCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        { "groups", "REPORT", { { "--param", "NAME=VALUE", true }, { "--depth", "N" } },
+            "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one) and "
+            "prints the groups its totaller made, depth first in print order, one line a group: the level (0 the "
+            "report), the group's name, its record count and its summary values as NAME=VALUE, separated by tabs. "
+            "With --depth N only the groups down to level N.",
+            runGroups },
+    };
+    return commands;
+}
+
+uint32_t WriteGroupTree(DSDataSource& dataSource, int32_t depth, std::string& out)
+{
+    auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource.getDataSourceTotaller());
+    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+    if (!totaller || !dataSource.isTotallerValid())
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSTotallerNode> root;
+    if (const uint32_t status = totaller->getNodeForPath(DSGroupPath(), root))
+        return status;
+    if (!root)
+        return ReportError(Status::NotSupported);
+    try {
+        return writeGroup(*totaller, *root, depth, out);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+}
