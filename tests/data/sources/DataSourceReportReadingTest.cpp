@@ -480,4 +480,165 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersGivenToTheDataSo
     EXPECT_EQ(m_source->getRecordsSaved(), 0u);
 }
 
+TEST_F(DataSourceReportReadingTest, TheViewTimeSelectionRejectsAfterTheRecordSelection)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    setSelection(u"{Orders.Amount} > 3");
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Freight} < 50", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    const std::vector<double> expected = sqliteColumn("SELECT Amount FROM Orders WHERE Amount > 3 AND Freight < 50");
+    ASSERT_GT(expected.size(), 0u);
+    ASSERT_LT(expected.size(), sqliteColumn("SELECT Amount FROM Orders WHERE Amount > 3").size());
+    EXPECT_EQ(m_source->getRecordsRead(), ReportReadingRows);
+    EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
+    EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), expected);
+}
+
+TEST_F(DataSourceReportReadingTest, TheGroupSelectionReadsTheSavedRecordItIsGiven)
+{
+    RDFormulaFieldDefinition* groupSelection = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
+                  RDFieldDefinitionInterface::GroupSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
+    groupSelection->setFormulaText(u"{Orders.Region} = \"region 1\"", 0);
+    ASSERT_EQ(groupSelection->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsSaved(), ReportReadingRows) << "the pass saves every record";
+    // Reading forward with the group selection gives only the records it
+    // accepts; each is judged by its own values, not the last one read.
+    std::vector<double> shown;
+    uint32_t number = 0;
+    for (;;) {
+        DSRecurringRecord record;
+        bool pastEnd = true;
+        ASSERT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+        if (pastEnd)
+            break;
+        double value = 0;
+        std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
+        shown.push_back(std::round(value));
+        record.reset();
+        ++number;
+    }
+    const std::vector<double> expected = sqliteColumn("SELECT Amount FROM Orders WHERE Region = 'region 1'");
+    ASSERT_GT(expected.size(), 0u);
+    EXPECT_EQ(shown, expected);
+}
+
+// A parameter given several values or ranges, read by the selection as a
+// list, selects what the equivalent WHERE clause selects.
+TEST_F(DataSourceReportReadingTest, ParametersOfSeveralValuesAndRangesSelectAsTheirWhereClause)
+{
+    using Value = DSPromptingVarValue::Value;
+    struct Bound {
+        bool given;
+        double number;
+    };
+    struct Range {
+        Bound start;
+        Bound end;
+        uint8_t flags;
+    };
+    struct Case {
+        const char16_t* selection;
+        bool ranges;
+        std::vector<double> numbers;
+        std::vector<const char16_t*> texts;
+        std::vector<Range> spans;
+        const char* where;
+    };
+    constexpr uint8_t Closed = DBPromptingVarValueItem::IncludeLowerBound | DBPromptingVarValueItem::IncludeUpperBound;
+    const Case cases[] = {
+        {u"{Orders.Region} in {?Regions}", false, {}, {u"region 1", u"region 2"}, {},
+            "Region IN ('region 1', 'region 2')"},
+        {u"{Orders.Region} = {?Regions}", false, {}, {u"region 0", u"region 2"}, {},
+            "Region IN ('region 0', 'region 2')"},
+        {u"{Orders.Amount} = {?Amounts}", false, {3.25, 7.25, 11.25}, {}, {}, "Amount IN (3.25, 7.25, 11.25)"},
+        {u"{Orders.Amount} in {?Amounts}", false, {5.25}, {}, {}, "Amount = 5.25"},
+        {u"{Orders.Amount} in {?Spans}", true, {}, {}, {{{true, 3}, {true, 7.25}, Closed}},
+            "Amount BETWEEN 3 AND 7.25"},
+        {u"{Orders.Amount} in {?Spans}", true, {}, {}, {{{true, 3.25}, {true, 7.25}, 0}},
+            "Amount > 3.25 AND Amount < 7.25"},
+        {u"{Orders.Amount} = {?Spans}", true, {}, {},
+            {{{false, 0}, {true, 2.25}, DBPromptingVarValueItem::NoLowerBound | DBPromptingVarValueItem::IncludeUpperBound},
+                {{true, 10.25}, {false, 0}, DBPromptingVarValueItem::NoUpperBound | DBPromptingVarValueItem::IncludeLowerBound}},
+            "Amount <= 2.25 OR Amount >= 10.25"},
+    };
+    auto* regions = new RDPromptingVarFieldDefinition(m_report.fields, u"Regions",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::StringType);
+    regions->setEnableMultipleValues(1);
+    auto* amounts = new RDPromptingVarFieldDefinition(m_report.fields, u"Amounts",
+        RDPromptingVarFieldDefinition::FirstParameterId + 1, RDFieldDefinition::NumberType);
+    amounts->setEnableMultipleValues(1);
+    auto* spans = new RDPromptingVarFieldDefinition(m_report.fields, u"Spans",
+        RDPromptingVarFieldDefinition::FirstParameterId + 2, RDFieldDefinition::NumberType);
+    spans->setEnableMultipleValues(1);
+    spans->setDiscreteOrRangeKind(0, 1, 0);
+    ASSERT_TRUE(spans->allowsRangeValues());
+    for (RDPromptingVarFieldDefinition* parameter : {regions, amounts, spans}) {
+        ASSERT_TRUE(m_report.fields->addField(parameter));
+        parameter->addUse();
+    }
+    openDatabase();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.where);
+        setSelection(test.selection);
+        checkState();
+        RDPromptingVarFieldDefinition* parameter = test.ranges ? spans : test.texts.empty() ? amounts : regions;
+        auto* parameters = new DSDataSourceParameters();
+        auto* value = new DSPromptingVarValue(parameter);
+        // Numbers are kept in hundredths.
+        for (const double number : test.numbers) {
+            Value given;
+            given.isNull = false;
+            given.number = number * 100;
+            ASSERT_EQ(value->addValue(&given), Status::Ok);
+        }
+        for (const char16_t* text : test.texts) {
+            Value given;
+            given.isNull = false;
+            given.text = text;
+            ASSERT_EQ(value->addValue(&given), Status::Ok);
+        }
+        for (const Range& span : test.spans) {
+            Value start;
+            Value end;
+            start.isNull = !span.start.given;
+            start.number = span.start.number * 100;
+            end.isNull = !span.end.given;
+            end.number = span.end.number * 100;
+            ASSERT_EQ(value->addRange(&start, &end, span.flags), Status::Ok);
+        }
+        ASSERT_TRUE(parameters->addParameter(value));
+        makeSource(m_data.get(), nullptr, parameters);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        const DSDataFieldOffsetItem* item = itemOf(m_amount);
+        ASSERT_NE(item, nullptr);
+        const std::vector<double> expected
+            = sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + test.where);
+        ASSERT_GT(expected.size(), 0u);
+        ASSERT_LT(expected.size(), ReportReadingRows);
+        EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
+        EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), expected);
+    }
+}
+
 } // namespace
