@@ -20,8 +20,12 @@ public:
 
     RDReportDefinition* getSpecialFieldDefinition() override
     {
-        DSReportDefinitionInterface* definition = m_source.getDefinition();
-        return definition ? definition->getDefinition() : nullptr;
+        // The report state's definition when the data source was given no
+        // definition interface of its own.
+        if (DSReportDefinitionInterface* definition = m_source.getDefinition())
+            return definition->getDefinition();
+        DSReportState* state = m_source.getReportState();
+        return state ? state->getDefinition() : nullptr;
     }
     DSConstantRecord* getSpecialFieldRecord() override { return &m_source.m_constantRecord; }
     uint32_t getConstantDatabaseLength() override

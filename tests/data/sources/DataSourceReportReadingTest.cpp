@@ -28,6 +28,12 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/DataValueEvalConversion.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/EngineClock.h"
+#include "formula/values/FLEvalValue.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -639,6 +645,92 @@ TEST_F(DataSourceReportReadingTest, ParametersOfSeveralValuesAndRangesSelectAsTh
         EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
         EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), expected);
     }
+}
+
+// After a run the constant record holds the special values, read as a
+// formula reads them: through the record's field values.
+TEST_F(DataSourceReportReadingTest, AfterARunTheConstantRecordHoldsTheSpecialValues)
+{
+    using Kind = RDSpecialVarFieldDefinition;
+    EngineClock::setFixedTime(EngineClockReading{2026, 3, 14, 9, 26, 53});
+    const uint32_t day = static_cast<uint32_t>(DateToDayNumber(2026, 3, 14));
+    const uint32_t seconds = 9 * 3600 + 26 * 60 + 53;
+    // Not fixed yet: the first build fixes it to the clock's.
+    m_report.document->setPrintDate(-1, false);
+    m_report.document->setPrintTime(-1, false);
+    setSelection(u"{Orders.Amount} > 3");
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    struct Case {
+        uint32_t kind;
+        uint32_t evalKind; // FLEvalKind::Free: no value
+        uint32_t number;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {Kind::PrintDate, FLEvalKind::Date, day, nullptr},
+        {Kind::PrintTime, FLEvalKind::Time, seconds, nullptr},
+        {Kind::DataDate, FLEvalKind::Date, day, nullptr},
+        {Kind::DataTime, FLEvalKind::Time, seconds, nullptr},
+        {Kind::RecordSelection, FLEvalKind::String, 0, u"{Orders.Amount} > 3"},
+        {Kind::GroupSelection, FLEvalKind::Free, 0, nullptr},
+        {Kind::HPageNumber, FLEvalKind::Number, 100, nullptr},
+    };
+    DSConstantRecord* constant = m_source->getConstantRecord();
+    ASSERT_NE(constant, nullptr);
+    ASSERT_TRUE(constant->holdsRowValues());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        RDSpecialVarFieldDefinition* field = nullptr;
+        ASSERT_EQ(m_report.fields->getSpecialField(test.kind, field), Status::Ok);
+        ASSERT_NE(field, nullptr);
+        DSFieldDataValue* value = nullptr;
+        ASSERT_EQ(constant->getFieldValue(field, value), Status::Ok);
+        std::unique_ptr<FLEvalValue> read;
+        if (value) {
+            ASSERT_EQ(MakeEvalValue(*value, read), Status::Ok);
+        }
+        if (test.evalKind == FLEvalKind::Free) {
+            EXPECT_EQ(read, nullptr);
+            continue;
+        }
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->kind, test.evalKind);
+        switch (test.evalKind) {
+        case FLEvalKind::Date:
+            EXPECT_EQ(read->date, test.number);
+            break;
+        case FLEvalKind::Time:
+            EXPECT_EQ(read->time, test.number);
+            break;
+        case FLEvalKind::Number:
+            EXPECT_EQ(read->amount, static_cast<double>(test.number));
+            break;
+        default:
+            EXPECT_EQ(read->text, CString(test.text));
+            break;
+        }
+    }
+    EXPECT_EQ(m_report.document->getPrintDate(), static_cast<int32_t>(day)) << "the print date was fixed";
+    // A new print date reaches the record through the refresh alone, the
+    // data date staying.
+    m_report.document->setPrintDate(static_cast<int32_t>(day + 3), m_report.document->isPrintDateFixed());
+    ASSERT_EQ(m_source->refreshPrintDateTime(), Status::Ok);
+    for (const auto& [kind, expected] : {std::pair{Kind::PrintDate, day + 3}, std::pair{Kind::DataDate, day}}) {
+        SCOPED_TRACE(kind);
+        RDSpecialVarFieldDefinition* field = nullptr;
+        ASSERT_EQ(m_report.fields->getSpecialField(kind, field), Status::Ok);
+        DSFieldDataValue* value = nullptr;
+        ASSERT_EQ(constant->getFieldValue(field, value), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        std::unique_ptr<FLEvalValue> read;
+        ASSERT_EQ(MakeEvalValue(*value, read), Status::Ok);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->date, expected);
+    }
+    EngineClock::useSystemTime();
 }
 
 } // namespace
