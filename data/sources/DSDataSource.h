@@ -439,6 +439,9 @@ private:
     uint16_t m_dropTotals = 0;
     uint16_t m_rejectedBeforeFirstSave = 0;
     uint16_t m_readFromDatabaseBefore = 0;
+    // The constant record's special values are this data source's own
+    // layout (not a file's, kept as it was).
+    uint16_t m_specialValuesBuilt = 0;
     uint16_t m_selectionRecheck = 0;
     uint16_t m_formulaRefreshRequested = 0;
     uint16_t m_previousFormulasValid = 0;

@@ -85,7 +85,7 @@ uint32_t DSDataSource::HandleReportChanges(DSReportState* newState, const DSStat
             m_firstPassFinished = 0;
         }
         // The data stays; only the print date and time may have moved.
-        if (m_constantRecord.holdsRowValues())
+        if (m_specialValuesBuilt && m_constantRecord.holdsRowValues())
             return refreshPrintDateTime();
         return Status::Ok;
     }

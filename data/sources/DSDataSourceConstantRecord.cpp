@@ -77,7 +77,11 @@ uint32_t DSDataSource::refreshConstantRecord(bool withDatabase, bool withFormula
     if (!definition || !definition->getDocument())
         return Status::Ok;
     // A failure is already 29743 with its cause, the cleanup done.
-    return DSSpecialFieldValues::buildSpecialFieldValues(host);
+    m_specialValuesBuilt = 0;
+    if (const uint32_t status = DSSpecialFieldValues::buildSpecialFieldValues(host))
+        return status;
+    m_specialValuesBuilt = 1;
+    return Status::Ok;
 }
 
 uint32_t DSDataSource::refreshPrintDateTime()

@@ -714,10 +714,14 @@ TEST_F(DataSourceReportReadingTest, AfterARunTheConstantRecordHoldsTheSpecialVal
         }
     }
     EXPECT_EQ(m_report.document->getPrintDate(), static_cast<int32_t>(day)) << "the print date was fixed";
-    // A new print date reaches the record through the refresh alone, the
-    // data date staying.
+    // A new print date reaches the record through a change that needs no
+    // new data (the quick path after a handled change), the data date
+    // staying.
+    ASSERT_EQ(m_source->HandleReportChanges(nullptr, DSStateChange(), false), Status::Ok);
+    ASSERT_TRUE(m_source->areChangesHandled());
     m_report.document->setPrintDate(static_cast<int32_t>(day + 3), m_report.document->isPrintDateFixed());
-    ASSERT_EQ(m_source->refreshPrintDateTime(), Status::Ok);
+    ASSERT_EQ(m_source->HandleReportChanges(nullptr, DSStateChange(), false), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsSaved(), 10u) << "the records stay";
     for (const auto& [kind, expected] : {std::pair{Kind::PrintDate, day + 3}, std::pair{Kind::DataDate, day}}) {
         SCOPED_TRACE(kind);
         RDSpecialVarFieldDefinition* field = nullptr;
@@ -731,6 +735,62 @@ TEST_F(DataSourceReportReadingTest, AfterARunTheConstantRecordHoldsTheSpecialVal
         EXPECT_EQ(read->date, expected);
     }
     EngineClock::useSystemTime();
+}
+
+// The report's own alerts (level 0) are checked once the pass is
+// complete, on its first saved record; a record-level alert on every
+// selected record.
+TEST_F(DataSourceReportReadingTest, ReportAlertsAreCheckedOnTheFirstRecordAfterThePass)
+{
+    struct Case {
+        const char16_t* condition;
+        uint16_t level;
+        uint32_t triggers;
+        const char16_t* shown;
+    };
+    // The selection keeps the amounts above 3: 3.25 (region 0) comes first.
+    // The record-level alerts lead the definition's list, the report's
+    // come after them.
+    const Case cases[] = {
+        {u"{Orders.Amount} > 4", 1, 9, u""},
+        {u"{Orders.Amount} < 4", 0, 1, u"first in region 0"},
+        {u"{Orders.Amount} > 4", 0, 0, u""},
+    };
+    setSelection(u"{Orders.Amount} > 3");
+    openDatabase();
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(number);
+        const CString suffix = CString::FromUtf8(std::to_string(++number));
+        auto* alert = new RDReportAlert(m_report.definition);
+        alert->setName(CString(u"Report alert ") + suffix);
+        RDFormulaFieldDefinition* condition = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(CString(u"Report condition ") + suffix, condition,
+                      RDFieldDefinitionInterface::AlertCondition),
+            Status::Ok);
+        condition->setFormulaText(test.condition, 0);
+        ASSERT_EQ(condition->compile(), Status::Ok);
+        alert->setConditionFormula(condition);
+        RDFormulaFieldDefinition* message = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(CString(u"Report message ") + suffix, message,
+                      RDFieldDefinitionInterface::AlertMessage),
+            Status::Ok);
+        message->setFormulaText(u"\"first in \" + {Orders.Region}", 0);
+        ASSERT_EQ(message->compile(), Status::Ok);
+        alert->setMessageFormula(message);
+        alert->setEvaluationLevel(test.level);
+        alert->setEnabled(1);
+        ASSERT_EQ(m_report.definition->addAlert(alert), 1);
+        checkState();
+        makeSource(m_data.get());
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsSaved(), 10u);
+        EXPECT_EQ(m_source->getAlertTriggerCount(alert, false), test.triggers);
+        if (test.triggers > 0 && test.level == 0) {
+            EXPECT_EQ(alert->getAlertMessage(), CString(test.shown));
+        }
+        alert->setEnabled(0);
+    }
 }
 
 } // namespace
