@@ -93,6 +93,7 @@ void DSRecurringRecord::clear(uint16_t keepFlags)
 void DSRecurringRecord::reset()
 {
     DSRecord::reset();
+    m_groupStartLevel = 0;
     freePrintValues();
     m_longPrintValues.removeAll();
     m_longFormulaPrintValues.removeAll();

@@ -106,6 +106,11 @@ public:
     void setSecondResetArmed(uint16_t flag) { m_secondResetArmed = flag; }
     uint16_t getFirstResetLevel() const { return m_firstResetLevel; }
     uint16_t getSecondResetLevel() const { return m_secondResetLevel; }
+    // The outermost group level (1 the first group) the record starts, as
+    // the record's reading found it: a group begun by records a selection
+    // skipped starts at the next record shown. 0: it starts none.
+    uint16_t getGroupStartLevel() const { return m_groupStartLevel; }
+    void setGroupStartLevel(uint16_t level) { m_groupStartLevel = level; }
     // Three words the data context keeps with the record: all bits set at
     // construction, 0 after reset.
     static constexpr int32_t ContextWordCount = 3;
@@ -140,6 +145,7 @@ private:
 
     uint32_t m_contextWords[ContextWordCount] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     uint16_t m_valuesSuppressed = 0;
+    uint16_t m_groupStartLevel = 0;
     uint16_t m_resetOnSecondLevel = 0;
     uint16_t m_resetOnFirstLevel = 0;
     uint16_t m_firstResetLevel = 0;

@@ -280,6 +280,16 @@ public:
     DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
     int32_t getDataDate() const { return m_dataDate; }
     int32_t getDataTime() const { return m_dataTime; }
+    // Makes the constant record anew, its special values laid out behind
+    // the constant database values (the print date and time fixed on the
+    // first build, the data date and time set by the first read from the
+    // database). 29743 with the cause.
+    [[nodiscard]] uint32_t refreshConstantRecord(bool withDatabase, bool withFormulas);
+    // Renews the print date and time values alone; 29743 (no cause before
+    // the constant record was made).
+    [[nodiscard]] uint32_t refreshPrintDateTime();
+    // Whether the coming read is this data source's first from a database.
+    bool isFirstReadFromDatabase() const;
     uint32_t getUniqueId();
     bool wasEndedByLimit() const override { return m_endedByLimit != 0; }
 
@@ -338,6 +348,7 @@ protected:
     virtual bool readsRecords() const { return true; }
 
 private:
+    friend class DSDataSourceSpecialFieldHost;
     [[nodiscard]] uint32_t createSavedRecords();
     // Lets go of what the pass read (records, totals, alerts), leaving the
     // halt and cancel state as it is.
@@ -360,6 +371,12 @@ private:
     [[nodiscard]] uint32_t evaluateRecordConditions(bool& passes);
     [[nodiscard]] uint32_t feedTotaller();
     [[nodiscard]] uint32_t evaluateRecordAlerts();
+    // After the pass: the alerts of each group level on every group the
+    // group selection accepts, from the deepest level to the report's.
+    [[nodiscard]] uint32_t evaluateGroupAlerts();
+    // Evaluates `alert` on `record`; triggered, it joins the triggered
+    // alerts with its message.
+    [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record);
     [[nodiscard]] uint32_t saveCurrentRecord();
     void reportStatus(CSStatusSink* sink);
     void reportEndStatus(CSStatusSink* sink);
@@ -425,6 +442,10 @@ private:
     uint16_t m_endedByLimit = 0;
     uint16_t m_dropTotals = 0;
     uint16_t m_rejectedBeforeFirstSave = 0;
+    uint16_t m_readFromDatabaseBefore = 0;
+    // The constant record's special values are this data source's own
+    // layout (not a file's, kept as it was).
+    uint16_t m_specialValuesBuilt = 0;
     uint16_t m_selectionRecheck = 0;
     uint16_t m_formulaRefreshRequested = 0;
     uint16_t m_previousFormulasValid = 0;

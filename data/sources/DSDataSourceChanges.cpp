@@ -84,6 +84,9 @@ uint32_t DSDataSource::HandleReportChanges(DSReportState* newState, const DSStat
             trace.write(ChangeTexts::FirstPassNotFinished);
             m_firstPassFinished = 0;
         }
+        // The data stays; only the print date and time may have moved.
+        if (m_specialValuesBuilt && m_constantRecord.holdsRowValues())
+            return refreshPrintDateTime();
         return Status::Ok;
     }
 

@@ -131,6 +131,20 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
     return Status::Ok;
 }
 
+namespace {
+
+// The outer of two group starts (0: none).
+uint16_t outermostStart(uint16_t first, uint16_t second)
+{
+    if (first == 0)
+        return second;
+    if (second == 0)
+        return first;
+    return first < second ? first : second;
+}
+
+} // namespace
+
 uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& record, bool& pastEnd,
     CSStatusSink* sink, bool applyGroupSelection, uint32_t limit, bool forward)
 {
@@ -160,6 +174,8 @@ uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& rec
         }
     }
     uint32_t wanted = recordNumber;
+    // The outermost group start among the records rejected on the way.
+    uint16_t carriedStart = 0;
     for (;;) {
         if (!m_twoPassesNeeded) {
             if ((m_recordsSaved == 0 || wanted + 1 >= m_recordsSaved || m_buildFilterInSeparatePass)
@@ -195,6 +211,7 @@ uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& rec
         recordNumber = wanted;
         if (const uint32_t status = readSavedRecord(wanted, record))
             return dataSourceErrorCleanup(ReportError(Codes::ReadRecordFailed, status));
+        const uint16_t ownStart = m_totaller ? m_totaller->getGroupStartLevel(wanted) : 0;
         bool passes = true;
         if (m_reading->hasViewTimeSelection()) {
             if (const uint32_t status = m_reading->evaluateViewTimeSelection(record, passes))
@@ -205,10 +222,12 @@ uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& rec
                 return dataSourceErrorCleanup(ReportError(Codes::GroupSelectionFailed, status));
         }
         if (passes) {
+            record.setGroupStartLevel(outermostStart(ownStart, carriedStart));
             if (checkProcessingLimits(wanted, false, false))
                 pastEnd = true;
             return Status::Ok;
         }
+        carriedStart = outermostStart(ownStart, carriedStart);
         if (forward) {
             if (wanted == std::numeric_limits<uint32_t>::max() || wanted + 1 > limit) {
                 pastEnd = true;

@@ -134,8 +134,11 @@ public:
         passes = true;
         return 0;
     }
-    // The view-time selection (none when the report has none).
+    // The view-time selection (none when the report has none). It rejects
+    // records as they are read, unless it is kept for when the records are
+    // viewed: then only readRecord applies it.
     virtual bool hasViewTimeSelection() { return false; }
+    virtual bool appliesViewTimeSelectionWhenViewed() { return false; }
     [[nodiscard]] virtual uint32_t evaluateViewTimeSelection(DSRecord& record, bool& passes)
     {
         (void)record;
@@ -158,6 +161,13 @@ public:
     // The alerts checked on each record, and an alert's condition and
     // message on the current record (`hasMessage` false: the default).
     virtual std::vector<RDReportAlert*> getRecordAlerts() { return {}; }
+    // The alerts checked once per group of `level` after the pass (0: the
+    // whole report), on the group's first record.
+    virtual std::vector<RDReportAlert*> getGroupAlerts(uint16_t level)
+    {
+        (void)level;
+        return {};
+    }
     [[nodiscard]] virtual uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message)
     {
@@ -202,6 +212,22 @@ public:
     // Whether the group of the record at `position` is complete at
     // `level`: a record of a following group at that level was fed.
     virtual bool isGroupComplete(uint16_t level, uint32_t position) = 0;
+    // The outermost level (1 the first group) at which the fed record at
+    // `position` starts a group; 0 when it starts none.
+    virtual uint16_t getGroupStartLevel(uint32_t position)
+    {
+        (void)position;
+        return 0;
+    }
+    // The number of group levels (0: the report alone).
+    virtual uint16_t getGroupLevelCount() { return 0; }
+    // The positions of the first records of the groups of `level`, in
+    // order; level 0 is the whole report, one group from the first record.
+    virtual std::vector<uint32_t> getGroupStarts(uint16_t level)
+    {
+        (void)level;
+        return {};
+    }
     virtual DSGroupTreeStatistics getGroupTreeStatistics() const { return {}; }
     // Its totals as the data source hands them out; none when it has no
     // such view.

@@ -324,6 +324,7 @@ uint32_t DSDataSource::beginReadingFromDatabase()
         return failWithCleanup(Codes::BeginReadingFailed, opened);
     m_rowset = std::move(rowset);
     m_readingFromDatabase = 1;
+    m_readFromDatabaseBefore = 1;
     if (m_rowset) {
         const uint32_t expected = m_rowset->getMaximumRecordsExpected();
         if (expected > m_maximumRecordsExpected)
@@ -476,6 +477,12 @@ uint32_t DSDataSource::evaluateRecordSelection(bool& passes)
     const bool local = m_evaluateSelectionLocally != 0;
     if (const uint32_t status = m_reading->evaluateRecordSelection(m_currentRecord, local, passes))
         return failWithCleanup(Codes::RecordSelectionFailed, status);
+    // The view-time selection rejects records before they are saved,
+    // unless it is kept for when they are viewed.
+    if (passes && m_reading->hasViewTimeSelection() && !m_reading->appliesViewTimeSelectionWhenViewed()) {
+        if (const uint32_t status = m_reading->evaluateViewTimeSelection(m_currentRecord, passes))
+            return failWithCleanup(Codes::RecordSelectionFailed, status);
+    }
     return Status::Ok;
 }
 
@@ -503,22 +510,67 @@ uint32_t DSDataSource::feedTotaller()
     return Status::Ok;
 }
 
+uint32_t DSDataSource::evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record)
+{
+    if (!alert)
+        return Status::Ok;
+    bool triggered = false;
+    bool hasMessage = false;
+    CString message;
+    if (const uint32_t status = m_reading->evaluateAlert(alert, record, triggered, hasMessage, message))
+        return status;
+    if (!triggered)
+        return Status::Ok;
+    (void)addTriggeredAlert(alert);
+    alert->setAlertMessage(hasMessage ? message : alert->getDefaultMessage());
+    return Status::Ok;
+}
+
 uint32_t DSDataSource::evaluateRecordAlerts()
 {
     if (hasParameters())
         return Status::Ok;
     for (RDReportAlert* alert : m_reading->getRecordAlerts()) {
-        if (!alert)
-            continue;
-        bool triggered = false;
-        bool hasMessage = false;
-        CString message;
-        if (const uint32_t status = m_reading->evaluateAlert(alert, m_currentRecord, triggered, hasMessage, message))
+        if (const uint32_t status = evaluateAlert(alert, m_currentRecord))
             return failWithCleanup(Codes::ReadingFailed, status);
-        if (!triggered)
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::evaluateGroupAlerts()
+{
+    if (hasParameters() || !m_totaller || !m_reading || m_recordsSaved == 0)
+        return Status::Ok;
+    const bool dummy = m_reading->usesDummyValues();
+    // From the deepest level to the report's: each group is checked on its
+    // first record, once it passes the group selection.
+    for (int32_t level = m_totaller->getGroupLevelCount(); level >= 0; --level) {
+        const std::vector<RDReportAlert*> alerts = m_reading->getGroupAlerts(static_cast<uint16_t>(level));
+        if (alerts.empty())
             continue;
-        (void)addTriggeredAlert(alert);
-        alert->setAlertMessage(hasMessage ? message : alert->getDefaultMessage());
+        std::vector<uint32_t> starts;
+        try {
+            starts = level == 0 ? std::vector<uint32_t>{0} : m_totaller->getGroupStarts(static_cast<uint16_t>(level));
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        for (const uint32_t position : starts) {
+            if (position >= m_recordsSaved)
+                continue;
+            DSRecurringRecord record(this);
+            uint32_t status = readSavedRecord(position, record);
+            bool passes = true;
+            if (!status && !dummy) {
+                status = m_reading->evaluateGroupSelection(record, passes);
+                if (status)
+                    status = ReportError(Codes::GroupSelectionFailed, status);
+            }
+            for (size_t i = 0; !status && passes && i < alerts.size(); ++i)
+                status = evaluateAlert(alerts[i], record);
+            record.reset();
+            if (status)
+                return status;
+        }
     }
     return Status::Ok;
 }
@@ -680,6 +732,11 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
     // The whole read, the query's run with it.
     RDPerformanceTimer timer(performanceCollector(), RDPerformanceCollector::ReadRecords, true, true);
     const bool dummy = m_reading->usesDummyValues();
+    // A read from the start makes the constant record anew.
+    if (m_recordsRead == 0 && !m_readingFromDatabase) {
+        if (const uint32_t status = refreshConstantRecord(true, true))
+            return failWithCleanup(Codes::ReadingFailed, status);
+    }
     if (!m_readingFromDatabase && !dummy) {
         if (m_recordsRead == 0)
             m_endOfRecords = 0;
@@ -815,5 +872,7 @@ uint32_t DSDataSource::finishRead(CSStatusSink* sink)
     m_totallerValid = 1;
     m_firstPassFinished = 1;
     trace.writeEntry(u"Finished running the first pass", u"");
+    if (const uint32_t status = evaluateGroupAlerts())
+        return failWithCleanup(Codes::ReadingFailed, status);
     return Status::Ok;
 }

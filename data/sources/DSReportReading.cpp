@@ -8,6 +8,7 @@
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSQueryRowset.h"
+#include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "database/parameters/DBParameterValueConversions.h"
 #include "data/state/DSReportState.h"
@@ -21,6 +22,7 @@
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
 #include "formula/values/FLEvalValue.h"
+#include "formula/values/FLEvalValueList.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -51,9 +53,12 @@ public:
     }
 
     // The same record for the conditions read after its formulas: the
-    // formulas' values stay.
-    void useRecord(DSRecurringRecord& record)
+    // formulas' values stay. Its fields are read from it, not from the
+    // data source's current record: a selection applied to a saved record
+    // reads that record.
+    void useRecord(DSRecord& record)
     {
+        m_record = &record;
         m_dataSource = dynamic_cast<DSDataSource*>(record.getDataSource());
         m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource)
                                 : dynamic_cast<FormulaDataSource*>(record.getDataSource());
@@ -124,7 +129,17 @@ public:
         }
         if (field && field->isParameterField())
             return parameterValue(*field, value);
+        if (m_record && m_dataSource)
+            return recordValue(field, value);
         return m_source ? m_source->getFieldValue(field, value) : Status::Ok;
+    }
+    // A parameter of several values or of ranges is read as its list.
+    uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
+    {
+        values = nullptr;
+        if (!field || !field->isParameterField())
+            return Status::Ok;
+        return parameterValueList(*field, values);
     }
     // While reading there is neither a record before nor one after.
     uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
@@ -149,6 +164,9 @@ private:
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
     [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FLEvalValue*& value);
+    // Every value (or range) given to the parameter; an empty list without.
+    [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
+    [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FLEvalValue*& value);
 
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
@@ -156,7 +174,10 @@ private:
     FLEvaluator m_evaluator;
     FormulaDataSource* m_source = nullptr;
     DSDataSource* m_dataSource = nullptr;
+    DSRecord* m_record = nullptr;
     std::unique_ptr<FLEvalValue> m_parameterValue;
+    std::unique_ptr<FLEvalValue> m_recordValue;
+    FLEvalValueList m_parameterList;
     std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
 };
 
@@ -178,6 +199,82 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
     if (const uint32_t status = MakeEvalValue(field.getValueType(), raw.data(), m_parameterValue))
         return status;
     value = m_parameterValue.get();
+    return Status::Ok;
+}
+
+uint32_t DSReportReadingFormulas::recordValue(RDFieldDefinition* field, FLEvalValue*& value)
+{
+    value = nullptr;
+    m_recordValue.reset();
+    DSFieldDataValue* dataValue = nullptr;
+    if (const uint32_t status = m_record->getFieldValue(field, dataValue))
+        return status;
+    if (!dataValue)
+        return Status::Ok;
+    if (const uint32_t status = MakeEvalValue(*dataValue, m_recordValue))
+        return status;
+    value = m_recordValue.get();
+    return Status::Ok;
+}
+
+namespace {
+
+// The evaluator's value of one given parameter value; none for null.
+uint32_t givenEvalValue(const DSPromptingVarValue::Value* given, int32_t type, std::unique_ptr<FLEvalValue>& made)
+{
+    made.reset();
+    if (!given || given->isNull)
+        return Status::Ok;
+    std::vector<uint8_t> raw;
+    if (const uint32_t status = FieldValueToBuffer(*given, type, raw))
+        return status;
+    return MakeEvalValue(type, raw.data(), made);
+}
+
+} // namespace
+
+uint32_t DSReportReadingFormulas::parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values)
+{
+    values = nullptr;
+    m_parameterList.removeAll();
+    const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
+    const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+    const DSPromptingVarValue* given = parameter && parameters ? parameters->findParameter(parameter->getNumber())
+                                                               : nullptr;
+    values = &m_parameterList;
+    if (!given)
+        return Status::Ok;
+    const int32_t type = field.getValueType();
+    if (given->holdsRanges()) {
+        for (int32_t i = 0; i < given->getNumberOfRanges(); ++i) {
+            const DSPromptingVarValue::Value* start = nullptr;
+            const DSPromptingVarValue::Value* end = nullptr;
+            uint8_t flags = 0;
+            if (!given->getNthRange(i, start, end, flags))
+                break;
+            std::unique_ptr<FLEvalValue> lower;
+            std::unique_ptr<FLEvalValue> upper;
+            if (const uint32_t status = givenEvalValue(start, type, lower))
+                return status;
+            if (const uint32_t status = givenEvalValue(end, type, upper))
+                return status;
+            // A bound without a value is open.
+            if (!lower)
+                flags = static_cast<uint8_t>((flags | FLRangeFlag::NoLowerBound) & ~FLRangeFlag::LowerIncluded);
+            if (!upper)
+                flags = static_cast<uint8_t>((flags | FLRangeFlag::NoUpperBound) & ~FLRangeFlag::UpperIncluded);
+            if (const uint32_t status = m_parameterList.addRange(std::move(lower), std::move(upper), flags))
+                return status;
+        }
+        return Status::Ok;
+    }
+    for (int32_t i = 0; i < given->getNumberOfValues(); ++i) {
+        std::unique_ptr<FLEvalValue> made;
+        if (const uint32_t status = givenEvalValue(given->getNthDiscreteValue(i), type, made))
+            return status;
+        if (const uint32_t status = m_parameterList.addValue(std::move(made)))
+            return status;
+    }
     return Status::Ok;
 }
 
@@ -387,7 +484,7 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
     return Status::Ok;
 }
 
-uint32_t DSReportReading::evaluateCondition(RDFieldDefinitionInterface& formula, DSRecurringRecord& record,
+uint32_t DSReportReading::evaluateCondition(RDFieldDefinitionInterface& formula, DSRecord& record,
     bool& result)
 {
     result = true;
@@ -446,6 +543,50 @@ uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, boo
     if (!selection || selection->getFormulaText().IsEmpty())
         return Status::Ok;
     return evaluateCondition(*selection, record, passes);
+}
+
+RDFieldDefinitionInterface* DSReportReading::selectionFormula(uint32_t kind) const
+{
+    const RDReportDefinition* definition = m_state.getDefinition();
+    RDFieldDefinitionInterface* formula = definition ? definition->getSelectionFormula(kind) : nullptr;
+    return formula && !formula->getFormulaText().IsEmpty() ? formula : nullptr;
+}
+
+bool DSReportReading::hasViewTimeSelection()
+{
+    return selectionFormula(RDFieldDefinitionInterface::ViewTimeSelection) != nullptr;
+}
+
+uint32_t DSReportReading::evaluateViewTimeSelection(DSRecord& record, bool& passes)
+{
+    passes = true;
+    RDFieldDefinitionInterface* selection = selectionFormula(RDFieldDefinitionInterface::ViewTimeSelection);
+    return selection ? evaluateCondition(*selection, record, passes) : Status::Ok;
+}
+
+uint32_t DSReportReading::evaluateGroupSelection(DSRecord& record, bool& passes)
+{
+    passes = true;
+    RDFieldDefinitionInterface* selection = selectionFormula(RDFieldDefinitionInterface::GroupSelection);
+    return selection ? evaluateCondition(*selection, record, passes) : Status::Ok;
+}
+
+std::vector<RDReportAlert*> DSReportReading::getGroupAlerts(uint16_t level)
+{
+    std::vector<RDReportAlert*> alerts;
+    const RDReportDefinition* definition = m_state.getDefinition();
+    if (!definition)
+        return alerts;
+    try {
+        for (int32_t i = 0; i < definition->getNReportAlerts(false); ++i) {
+            RDReportAlert* alert = definition->getReportAlert(i, false);
+            if (alert && alert->getEvaluationLevel() == level && alert->isEnabled() && alert->getConditionFormula())
+                alerts.push_back(alert);
+        }
+    } catch (const std::bad_alloc&) {
+        alerts.clear();
+    }
+    return alerts;
 }
 
 std::vector<RDReportAlert*> DSReportReading::getRecordAlerts()

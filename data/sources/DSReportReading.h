@@ -44,8 +44,16 @@ public:
     [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
         std::vector<DSRowValue>& values) override;
     [[nodiscard]] uint32_t evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes) override;
+    // The definition's view-time and group selections, each on `record`
+    // (its own values, a saved record's as much as the current one's).
+    bool hasViewTimeSelection() override;
+    [[nodiscard]] uint32_t evaluateViewTimeSelection(DSRecord& record, bool& passes) override;
+    [[nodiscard]] uint32_t evaluateGroupSelection(DSRecord& record, bool& passes) override;
     // The report's enabled record-level alerts that have a condition.
     std::vector<RDReportAlert*> getRecordAlerts() override;
+    // The enabled alerts of group level `level` (0: the report) that have
+    // a condition.
+    std::vector<RDReportAlert*> getGroupAlerts(uint16_t level) override;
     [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message) override;
     DSTempStreamMgr* getTempStreamManager() override { return m_streams; }
@@ -59,7 +67,10 @@ public:
 private:
     [[nodiscard]] uint32_t ensureFormulas();
     // A boolean formula on `record`.
-    [[nodiscard]] uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, DSRecurringRecord& record,
+    // The definition's selection formula of `kind`; none when it has none
+    // or its text is empty.
+    RDFieldDefinitionInterface* selectionFormula(uint32_t kind) const;
+    [[nodiscard]] uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, DSRecord& record,
         bool& result);
 
     DSReportState& m_state;

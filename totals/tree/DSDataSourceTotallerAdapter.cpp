@@ -112,6 +112,33 @@ bool DSDataSourceTotallerAdapter::isGroupComplete(uint16_t level, uint32_t posit
     return std::upper_bound(starts.begin(), starts.end(), position) != starts.end();
 }
 
+uint16_t DSDataSourceTotallerAdapter::getGroupStartLevel(uint32_t position)
+{
+    for (uint16_t level = 1; level < m_groupStarts.size(); ++level) {
+        const std::vector<uint32_t>& starts = m_groupStarts[level];
+        if (std::binary_search(starts.begin(), starts.end(), position))
+            return level;
+    }
+    return 0;
+}
+
+uint16_t DSDataSourceTotallerAdapter::getGroupLevelCount()
+{
+    uint16_t levels = 0;
+    for (uint16_t level = 1; level < m_groupStarts.size(); ++level) {
+        if (!m_groupStarts[level].empty())
+            levels = level;
+    }
+    return levels;
+}
+
+std::vector<uint32_t> DSDataSourceTotallerAdapter::getGroupStarts(uint16_t level)
+{
+    if (level >= m_groupStarts.size())
+        return {};
+    return m_groupStarts[level];
+}
+
 DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const
 {
     DSGroupTreeStatistics statistics;

@@ -36,6 +36,9 @@ public:
     // A record fed after the one at `position` (positions count the fed
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
+    uint16_t getGroupStartLevel(uint32_t position) override;
+    uint16_t getGroupLevelCount() override;
+    std::vector<uint32_t> getGroupStarts(uint16_t level) override;
     // The tree's groups and summary values; it is built as the records
     // come and has no saved form of its own.
     DSGroupTreeStatistics getGroupTreeStatistics() const override;

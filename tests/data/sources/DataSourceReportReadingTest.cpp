@@ -28,6 +28,12 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/DataValueEvalConversion.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/EngineClock.h"
+#include "formula/values/FLEvalValue.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -478,6 +484,313 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersGivenToTheDataSo
     makeSource(m_data.get(), nullptr, new DSDataSourceParameters());
     ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
     EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+}
+
+TEST_F(DataSourceReportReadingTest, TheViewTimeSelectionRejectsAfterTheRecordSelection)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    setSelection(u"{Orders.Amount} > 3");
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Freight} < 50", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    const std::vector<double> expected = sqliteColumn("SELECT Amount FROM Orders WHERE Amount > 3 AND Freight < 50");
+    ASSERT_GT(expected.size(), 0u);
+    ASSERT_LT(expected.size(), sqliteColumn("SELECT Amount FROM Orders WHERE Amount > 3").size());
+    EXPECT_EQ(m_source->getRecordsRead(), ReportReadingRows);
+    EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
+    EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), expected);
+}
+
+TEST_F(DataSourceReportReadingTest, TheGroupSelectionReadsTheSavedRecordItIsGiven)
+{
+    RDFormulaFieldDefinition* groupSelection = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
+                  RDFieldDefinitionInterface::GroupSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
+    groupSelection->setFormulaText(u"{Orders.Region} = \"region 1\"", 0);
+    ASSERT_EQ(groupSelection->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsSaved(), ReportReadingRows) << "the pass saves every record";
+    // Reading forward with the group selection gives only the records it
+    // accepts; each is judged by its own values, not the last one read.
+    std::vector<double> shown;
+    uint32_t number = 0;
+    for (;;) {
+        DSRecurringRecord record;
+        bool pastEnd = true;
+        ASSERT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+        if (pastEnd)
+            break;
+        double value = 0;
+        std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
+        shown.push_back(std::round(value));
+        record.reset();
+        ++number;
+    }
+    const std::vector<double> expected = sqliteColumn("SELECT Amount FROM Orders WHERE Region = 'region 1'");
+    ASSERT_GT(expected.size(), 0u);
+    EXPECT_EQ(shown, expected);
+}
+
+// A parameter given several values or ranges, read by the selection as a
+// list, selects what the equivalent WHERE clause selects.
+TEST_F(DataSourceReportReadingTest, ParametersOfSeveralValuesAndRangesSelectAsTheirWhereClause)
+{
+    using Value = DSPromptingVarValue::Value;
+    struct Bound {
+        bool given;
+        double number;
+    };
+    struct Range {
+        Bound start;
+        Bound end;
+        uint8_t flags;
+    };
+    struct Case {
+        const char16_t* selection;
+        bool ranges;
+        std::vector<double> numbers;
+        std::vector<const char16_t*> texts;
+        std::vector<Range> spans;
+        const char* where;
+    };
+    constexpr uint8_t Closed = DBPromptingVarValueItem::IncludeLowerBound | DBPromptingVarValueItem::IncludeUpperBound;
+    const Case cases[] = {
+        {u"{Orders.Region} in {?Regions}", false, {}, {u"region 1", u"region 2"}, {},
+            "Region IN ('region 1', 'region 2')"},
+        {u"{Orders.Region} = {?Regions}", false, {}, {u"region 0", u"region 2"}, {},
+            "Region IN ('region 0', 'region 2')"},
+        {u"{Orders.Amount} = {?Amounts}", false, {3.25, 7.25, 11.25}, {}, {}, "Amount IN (3.25, 7.25, 11.25)"},
+        {u"{Orders.Amount} in {?Amounts}", false, {5.25}, {}, {}, "Amount = 5.25"},
+        {u"{Orders.Amount} in {?Spans}", true, {}, {}, {{{true, 3}, {true, 7.25}, Closed}},
+            "Amount BETWEEN 3 AND 7.25"},
+        {u"{Orders.Amount} in {?Spans}", true, {}, {}, {{{true, 3.25}, {true, 7.25}, 0}},
+            "Amount > 3.25 AND Amount < 7.25"},
+        {u"{Orders.Amount} = {?Spans}", true, {}, {},
+            {{{false, 0}, {true, 2.25}, DBPromptingVarValueItem::NoLowerBound | DBPromptingVarValueItem::IncludeUpperBound},
+                {{true, 10.25}, {false, 0}, DBPromptingVarValueItem::NoUpperBound | DBPromptingVarValueItem::IncludeLowerBound}},
+            "Amount <= 2.25 OR Amount >= 10.25"},
+    };
+    auto* regions = new RDPromptingVarFieldDefinition(m_report.fields, u"Regions",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::StringType);
+    regions->setEnableMultipleValues(1);
+    auto* amounts = new RDPromptingVarFieldDefinition(m_report.fields, u"Amounts",
+        RDPromptingVarFieldDefinition::FirstParameterId + 1, RDFieldDefinition::NumberType);
+    amounts->setEnableMultipleValues(1);
+    auto* spans = new RDPromptingVarFieldDefinition(m_report.fields, u"Spans",
+        RDPromptingVarFieldDefinition::FirstParameterId + 2, RDFieldDefinition::NumberType);
+    spans->setEnableMultipleValues(1);
+    spans->setDiscreteOrRangeKind(0, 1, 0);
+    ASSERT_TRUE(spans->allowsRangeValues());
+    for (RDPromptingVarFieldDefinition* parameter : {regions, amounts, spans}) {
+        ASSERT_TRUE(m_report.fields->addField(parameter));
+        parameter->addUse();
+    }
+    openDatabase();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.where);
+        setSelection(test.selection);
+        checkState();
+        RDPromptingVarFieldDefinition* parameter = test.ranges ? spans : test.texts.empty() ? amounts : regions;
+        auto* parameters = new DSDataSourceParameters();
+        auto* value = new DSPromptingVarValue(parameter);
+        // Numbers are kept in hundredths.
+        for (const double number : test.numbers) {
+            Value given;
+            given.isNull = false;
+            given.number = number * 100;
+            ASSERT_EQ(value->addValue(&given), Status::Ok);
+        }
+        for (const char16_t* text : test.texts) {
+            Value given;
+            given.isNull = false;
+            given.text = text;
+            ASSERT_EQ(value->addValue(&given), Status::Ok);
+        }
+        for (const Range& span : test.spans) {
+            Value start;
+            Value end;
+            start.isNull = !span.start.given;
+            start.number = span.start.number * 100;
+            end.isNull = !span.end.given;
+            end.number = span.end.number * 100;
+            ASSERT_EQ(value->addRange(&start, &end, span.flags), Status::Ok);
+        }
+        ASSERT_TRUE(parameters->addParameter(value));
+        makeSource(m_data.get(), nullptr, parameters);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        const DSDataFieldOffsetItem* item = itemOf(m_amount);
+        ASSERT_NE(item, nullptr);
+        const std::vector<double> expected
+            = sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + test.where);
+        ASSERT_GT(expected.size(), 0u);
+        ASSERT_LT(expected.size(), ReportReadingRows);
+        EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
+        EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), expected);
+    }
+}
+
+// After a run the constant record holds the special values, read as a
+// formula reads them: through the record's field values.
+TEST_F(DataSourceReportReadingTest, AfterARunTheConstantRecordHoldsTheSpecialValues)
+{
+    using Kind = RDSpecialVarFieldDefinition;
+    EngineClock::setFixedTime(EngineClockReading{2026, 3, 14, 9, 26, 53});
+    const uint32_t day = static_cast<uint32_t>(DateToDayNumber(2026, 3, 14));
+    const uint32_t seconds = 9 * 3600 + 26 * 60 + 53;
+    // Not fixed yet: the first build fixes it to the clock's.
+    m_report.document->setPrintDate(-1, false);
+    m_report.document->setPrintTime(-1, false);
+    setSelection(u"{Orders.Amount} > 3");
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    struct Case {
+        uint32_t kind;
+        uint32_t evalKind; // FLEvalKind::Free: no value
+        uint32_t number;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {Kind::PrintDate, FLEvalKind::Date, day, nullptr},
+        {Kind::PrintTime, FLEvalKind::Time, seconds, nullptr},
+        {Kind::DataDate, FLEvalKind::Date, day, nullptr},
+        {Kind::DataTime, FLEvalKind::Time, seconds, nullptr},
+        {Kind::RecordSelection, FLEvalKind::String, 0, u"{Orders.Amount} > 3"},
+        {Kind::GroupSelection, FLEvalKind::Free, 0, nullptr},
+        {Kind::HPageNumber, FLEvalKind::Number, 100, nullptr},
+    };
+    DSConstantRecord* constant = m_source->getConstantRecord();
+    ASSERT_NE(constant, nullptr);
+    ASSERT_TRUE(constant->holdsRowValues());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        RDSpecialVarFieldDefinition* field = nullptr;
+        ASSERT_EQ(m_report.fields->getSpecialField(test.kind, field), Status::Ok);
+        ASSERT_NE(field, nullptr);
+        DSFieldDataValue* value = nullptr;
+        ASSERT_EQ(constant->getFieldValue(field, value), Status::Ok);
+        std::unique_ptr<FLEvalValue> read;
+        if (value) {
+            ASSERT_EQ(MakeEvalValue(*value, read), Status::Ok);
+        }
+        if (test.evalKind == FLEvalKind::Free) {
+            EXPECT_EQ(read, nullptr);
+            continue;
+        }
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->kind, test.evalKind);
+        switch (test.evalKind) {
+        case FLEvalKind::Date:
+            EXPECT_EQ(read->date, test.number);
+            break;
+        case FLEvalKind::Time:
+            EXPECT_EQ(read->time, test.number);
+            break;
+        case FLEvalKind::Number:
+            EXPECT_EQ(read->amount, static_cast<double>(test.number));
+            break;
+        default:
+            EXPECT_EQ(read->text, CString(test.text));
+            break;
+        }
+    }
+    EXPECT_EQ(m_report.document->getPrintDate(), static_cast<int32_t>(day)) << "the print date was fixed";
+    // A new print date reaches the record through a change that needs no
+    // new data (the quick path after a handled change), the data date
+    // staying.
+    ASSERT_EQ(m_source->HandleReportChanges(nullptr, DSStateChange(), false), Status::Ok);
+    ASSERT_TRUE(m_source->areChangesHandled());
+    m_report.document->setPrintDate(static_cast<int32_t>(day + 3), m_report.document->isPrintDateFixed());
+    ASSERT_EQ(m_source->HandleReportChanges(nullptr, DSStateChange(), false), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsSaved(), 10u) << "the records stay";
+    for (const auto& [kind, expected] : {std::pair{Kind::PrintDate, day + 3}, std::pair{Kind::DataDate, day}}) {
+        SCOPED_TRACE(kind);
+        RDSpecialVarFieldDefinition* field = nullptr;
+        ASSERT_EQ(m_report.fields->getSpecialField(kind, field), Status::Ok);
+        DSFieldDataValue* value = nullptr;
+        ASSERT_EQ(constant->getFieldValue(field, value), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        std::unique_ptr<FLEvalValue> read;
+        ASSERT_EQ(MakeEvalValue(*value, read), Status::Ok);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->date, expected);
+    }
+    EngineClock::useSystemTime();
+}
+
+// The report's own alerts (level 0) are checked once the pass is
+// complete, on its first saved record; a record-level alert on every
+// selected record.
+TEST_F(DataSourceReportReadingTest, ReportAlertsAreCheckedOnTheFirstRecordAfterThePass)
+{
+    struct Case {
+        const char16_t* condition;
+        uint16_t level;
+        uint32_t triggers;
+        const char16_t* shown;
+    };
+    // The selection keeps the amounts above 3: 3.25 (region 0) comes first.
+    // The record-level alerts lead the definition's list, the report's
+    // come after them.
+    const Case cases[] = {
+        {u"{Orders.Amount} > 4", 1, 9, u""},
+        {u"{Orders.Amount} < 4", 0, 1, u"first in region 0"},
+        {u"{Orders.Amount} > 4", 0, 0, u""},
+    };
+    setSelection(u"{Orders.Amount} > 3");
+    openDatabase();
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(number);
+        const CString suffix = CString::FromUtf8(std::to_string(++number));
+        auto* alert = new RDReportAlert(m_report.definition);
+        alert->setName(CString(u"Report alert ") + suffix);
+        RDFormulaFieldDefinition* condition = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(CString(u"Report condition ") + suffix, condition,
+                      RDFieldDefinitionInterface::AlertCondition),
+            Status::Ok);
+        condition->setFormulaText(test.condition, 0);
+        ASSERT_EQ(condition->compile(), Status::Ok);
+        alert->setConditionFormula(condition);
+        RDFormulaFieldDefinition* message = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(CString(u"Report message ") + suffix, message,
+                      RDFieldDefinitionInterface::AlertMessage),
+            Status::Ok);
+        message->setFormulaText(u"\"first in \" + {Orders.Region}", 0);
+        ASSERT_EQ(message->compile(), Status::Ok);
+        alert->setMessageFormula(message);
+        alert->setEvaluationLevel(test.level);
+        alert->setEnabled(1);
+        ASSERT_EQ(m_report.definition->addAlert(alert), 1);
+        checkState();
+        makeSource(m_data.get());
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsSaved(), 10u);
+        EXPECT_EQ(m_source->getAlertTriggerCount(alert, false), test.triggers);
+        if (test.triggers > 0 && test.level == 0) {
+            EXPECT_EQ(alert->getAlertMessage(), CString(test.shown));
+        }
+        alert->setEnabled(0);
+    }
 }
 
 } // namespace

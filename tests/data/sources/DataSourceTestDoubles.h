@@ -74,7 +74,25 @@ public:
         values = conditionValues;
         return Status::Ok;
     }
+    bool hasViewTimeSelection() override { return static_cast<bool>(viewTimeSelection); }
+    bool appliesViewTimeSelectionWhenViewed() override { return viewTimeWhenViewed; }
+    [[nodiscard]] uint32_t evaluateViewTimeSelection(DSRecord& record, bool& passes) override
+    {
+        ++viewTimeSelections;
+        passes = viewTimeSelection ? viewTimeSelection(record) : true;
+        return Status::Ok;
+    }
+    [[nodiscard]] uint32_t evaluateGroupSelection(DSRecord& record, bool& passes) override
+    {
+        ++groupSelections;
+        passes = groupSelection ? groupSelection(record) : true;
+        return Status::Ok;
+    }
     std::vector<RDReportAlert*> getRecordAlerts() override { return alerts; }
+    std::vector<RDReportAlert*> getGroupAlerts(uint16_t level) override
+    {
+        return level < groupAlerts.size() ? groupAlerts[level] : std::vector<RDReportAlert*>{};
+    }
     [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message) override
     {
@@ -95,7 +113,14 @@ public:
     std::function<bool(DSRecurringRecord&)> selection;
     std::vector<double> conditionValues;
     std::vector<RDReportAlert*> alerts;
+    // By level: the report's (0), then each group level's.
+    std::vector<std::vector<RDReportAlert*>> groupAlerts;
     std::function<bool(RDReportAlert*, DSRecurringRecord&)> alertCondition;
+    std::function<bool(DSRecord&)> viewTimeSelection;
+    bool viewTimeWhenViewed = false;
+    std::function<bool(DSRecord&)> groupSelection;
+    int viewTimeSelections = 0;
+    int groupSelections = 0;
     DSProcessingLimits limits;
     DSReadingLimits* readingLimits = nullptr;
     int queriesOpened = 0;
@@ -125,6 +150,21 @@ public:
     {
         ++groupQuestions;
         return groupSize == 0 || fed > (position / groupSize + 1) * groupSize;
+    }
+    // One group level: a group starts at every multiple of groupSize.
+    uint16_t getGroupStartLevel(uint32_t position) override
+    {
+        return groupSize != 0 && position < fed && position % groupSize == 0 ? 1 : 0;
+    }
+    uint16_t getGroupLevelCount() override { return groupSize != 0 ? 1 : 0; }
+    std::vector<uint32_t> getGroupStarts(uint16_t level) override
+    {
+        std::vector<uint32_t> starts;
+        if (level == 1 && groupSize != 0) {
+            for (uint32_t position = 0; position < fed; position += groupSize)
+                starts.push_back(position);
+        }
+        return starts;
     }
 
     uint32_t fed = 0;

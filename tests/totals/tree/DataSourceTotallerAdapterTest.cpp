@@ -68,6 +68,28 @@ TEST_F(DataSourceTotallerAdapterTest, AGroupIsCompleteOnceTheNextOneStarted)
     EXPECT_EQ(adapter.getTotaller()->getRecordCount(), 3u);
 }
 
+TEST_F(DataSourceTotallerAdapterTest, ItTellsWhereEachGroupStarted)
+{
+    std::unique_ptr<DSDataSourceTotaller> made;
+    ASSERT_EQ(DSDataSourceTotallerAdapter::create(m_info, true, made), Status::Ok);
+    EXPECT_EQ(made->getGroupLevelCount(), 0u) << "nothing fed";
+    EXPECT_TRUE(made->getGroupStarts(1).empty());
+    for (const auto& [city, amount] : {std::pair{u"Athens", 1.0}, std::pair{u"Athens", 2.0},
+             std::pair{u"Bern", 3.0}, std::pair{u"Bern", 4.0}, std::pair{u"Cairo", 5.0}})
+        ASSERT_EQ(feed(*made, city, amount), Status::Ok);
+    EXPECT_EQ(made->getGroupLevelCount(), 1u);
+    EXPECT_EQ(made->getGroupStarts(1), (std::vector<uint32_t>{0, 2, 4}));
+    EXPECT_TRUE(made->getGroupStarts(2).empty());
+    struct Case {
+        uint32_t position;
+        uint16_t level;
+    };
+    for (const Case& test : {Case{0, 1}, Case{1, 0}, Case{2, 1}, Case{3, 0}, Case{4, 1}, Case{5, 0}}) {
+        SCOPED_TRACE(test.position);
+        EXPECT_EQ(made->getGroupStartLevel(test.position), test.level);
+    }
+}
+
 TEST_F(DataSourceTotallerAdapterTest, AFailedPassStartsOverWithAFreshTotaller)
 {
     std::unique_ptr<DSDataSourceTotaller> made;
