@@ -260,6 +260,14 @@ uint32_t RDFieldObject::serialize(CSArchive& archive)
         return ReportError(Status::BadVersion);
     }
     replaceDesignFieldFormat(fieldFormat);
+    // A field object of an older file stored without its formats takes the
+    // defaults a new one gets.
+    if (const RDFieldObjectFormatServices* installed = RDFieldObjectFormatServices::get()) {
+        if (!m_fieldFormat)
+            replaceDesignFieldFormat(installed->makeFieldFormat());
+        if (!m_fontColour)
+            replaceDesignFontColour(installed->makeFontColour(nullptr, 0));
+    }
     if (uint32_t status = useSystemDefaultsIfAsked())
         return status;
     return bindFormulasToField(m_field);

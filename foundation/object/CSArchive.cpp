@@ -262,6 +262,11 @@ uint32_t CSArchive::readClassSafe(const CRuntimeClass*& runtimeClass, UINT& sche
     return runSafe([&] { runtimeClass = ReadClass(nullptr, &schema); });
 }
 
+uint32_t CSArchive::mapObjectSafe(const CObject* object)
+{
+    return runSafe([&] { MapObject(object); });
+}
+
 CSArchive* CSArchive::getSlipStream(uint16_t id)
 {
     CObject* known = nullptr;

@@ -76,6 +76,9 @@ public:
     // Deletes an object this archive read (its reader gives it up); later
     // references back to it are damage.
     void discardLoadedObject(CObject* object);
+    // Enters an object read or written in place in the archive's map
+    // (MapObject), so that object references to it resolve.
+    [[nodiscard]] uint32_t mapObjectSafe(const CObject* object);
     [[nodiscard]] uint32_t writeClassSafe(const CRuntimeClass* runtimeClass);
     [[nodiscard]] uint32_t readClassSafe(const CRuntimeClass*& runtimeClass, UINT& schema);
 

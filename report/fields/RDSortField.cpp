@@ -13,7 +13,7 @@
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(RDSortField, CSObjectWithProxy)
+IMPLEMENT_SERIAL(RDSortField, CSObjectWithProxy, 0)
 IMPLEMENT_DYNAMIC(RDSortFieldList, CSObjectArray)
 
 namespace {

@@ -218,7 +218,16 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
     m_layout = layout;
     if (uint32_t status = loadLegacyFormat(archive, m_objectFormat))
         return status;
-    return loadLegacyFormat(archive, m_border);
+    if (uint32_t status = loadLegacyFormat(archive, m_border))
+        return status;
+    // Older files may hold an object without its format or border (a
+    // border has no legacy object form at all): it takes the defaults a new
+    // object gets, or it could never be saved again.
+    if (!m_objectFormat && RDReportObjectFormatInterface::isInstalled())
+        static_cast<void>(RDReportObjectFormatInterface::create(m_objectFormat));
+    if (!m_border && RDAdornmentTypeInterface::isInstalled())
+        static_cast<void>(RDAdornmentTypeInterface::create(m_border));
+    return 0;
 }
 
 template <typename Format> uint32_t RDReportObject::loadLegacyFormat(CSArchive& archive, Format*& format)
