@@ -251,6 +251,12 @@ void CSArchive::discardLoadedObject(CObject* object)
     delete object;
 }
 
+void CSArchive::discardWrongObject(CObject* object)
+{
+    if (object && WasLastObjectMade())
+        discardLoadedObject(object);
+}
+
 uint32_t CSArchive::writeClassSafe(const CRuntimeClass* runtimeClass)
 {
     return runSafe([&] { WriteClass(runtimeClass); });

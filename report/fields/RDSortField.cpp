@@ -151,7 +151,7 @@ uint32_t RDSortField::serialize(CSArchive& archive)
         return status;
     auto* field = dynamic_cast<RDFieldDefinitionInterface*>(object);
     if (object && !field) {
-        delete object;
+        archive.discardWrongObject(object);
         return ReportError(Status::BadVersion);
     }
     setField(field);

@@ -183,16 +183,16 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
         return status;
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* reference = dynamic_cast<RDContainerRef*>(object);
     if (object && !reference) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     setContainerRef(reference);
     CSObArray connections;
-    if (uint32_t status = connections.serialize(archive))
+    if (uint32_t status = connections.serializeOwned(archive, RUNTIME_CLASS(RDGuidelineConnection)))
         return status;
     for (int32_t i = 0; i < connections.getSize(); ++i) {
         auto* connection = dynamic_cast<RDGuidelineConnection*>(connections.getAt(i));
@@ -233,11 +233,11 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
 template <typename Format> uint32_t RDReportObject::loadLegacyFormat(CSArchive& archive, Format*& format)
 {
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* read = dynamic_cast<Format*>(object);
     if (object && !read) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     delete format;

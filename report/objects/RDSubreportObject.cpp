@@ -442,11 +442,11 @@ template <typename Kind> uint32_t RDSubreportObject::readArchivedObject(CSArchiv
 {
     read = nullptr;
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     read = dynamic_cast<Kind*>(object);
     if (object && !read) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     return 0;

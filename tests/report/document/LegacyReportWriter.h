@@ -103,6 +103,8 @@ struct Report {
     std::vector<std::array<uint32_t, 6>> savedDataStreams;
     bool withSavedData = false;
     uint16_t savedDataFlags = 0;
+    // Damage: each field object's font slot refers back to the definition.
+    bool fontIsDefinition = false;
 };
 
 namespace detail {
@@ -145,12 +147,13 @@ inline void containerAndPlacement(ArchiveWriter& out, uint32_t section, int32_t 
     out.null().null();
 }
 
-inline void fieldObject(ArchiveWriter& out, const std::string& name, uint32_t section, uint32_t field, int32_t left)
+inline void fieldObject(ArchiveWriter& out, const std::string& name, uint32_t section, uint32_t field, int32_t left,
+    uint32_t font)
 {
     out.object("RDFieldObject");
     out.text(name).dword(0xFFFFFFFF).word(0x500);
     containerAndPlacement(out, section, left, 1440);
-    out.word(0x500).reference(field).null().null();
+    out.word(0x500).reference(field).reference(font).null();
 }
 
 inline void section(ArchiveWriter& out, Numbers& numbers, const char* className, const std::string& name,
@@ -168,10 +171,11 @@ inline void section(ArchiveWriter& out, Numbers& numbers, const char* className,
     } else {
         out.dword(static_cast<uint32_t>(detail->fields.size() + detail->formulas.size()));
         int32_t left = 0;
+        const uint32_t font = detail->fontIsDefinition ? numbers.definition : 0;
         for (size_t i = 0; i < detail->fields.size(); ++i, left += 1500)
-            fieldObject(out, "Field" + std::to_string(i + 1), self, numbers.fields[i], left);
+            fieldObject(out, "Field" + std::to_string(i + 1), self, numbers.fields[i], left, font);
         for (size_t i = 0; i < detail->formulas.size(); ++i, left += 1500)
-            fieldObject(out, "FormulaObject" + std::to_string(i + 1), self, numbers.formulas[i], left);
+            fieldObject(out, "FormulaObject" + std::to_string(i + 1), self, numbers.formulas[i], left, font);
     }
     out.word(0x500);
 }

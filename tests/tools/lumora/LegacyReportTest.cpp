@@ -25,8 +25,11 @@
 #include "tools/lumora/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,6 +157,50 @@ int legacyRunInProcess(std::vector<std::string> words, std::string* output = nul
     if (output)
         *output = printed;
     return status;
+}
+
+// The rows of `sql` on the database with `parameter` for its one
+// parameter, tab-separated, numbers and currency as the query command
+// prints them (currency with four decimals, the last two only when not 0).
+std::vector<std::string> legacySqliteRows(const std::string& database, const std::string& sql, int parameter)
+{
+    std::vector<std::string> rows;
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    if (statement) {
+        EXPECT_EQ(sqlite3_bind_int(statement, 1, parameter), SQLITE_OK);
+    }
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            if (column)
+                row += '\t';
+            char number[48];
+            const char* declared = sqlite3_column_decltype(statement, column);
+            const int type = sqlite3_column_type(statement, column);
+            if (declared && std::string(declared) == "CURRENCY" && type != SQLITE_NULL) {
+                std::snprintf(number, sizeof number, "%.4f", sqlite3_column_double(statement, column));
+                std::string printed = number;
+                for (int dropped = 0; dropped < 2 && printed.back() == '0'; ++dropped)
+                    printed.pop_back();
+                row += printed;
+            } else if (type == SQLITE_INTEGER) {
+                row += std::to_string(sqlite3_column_int64(statement, column));
+            } else if (type == SQLITE_FLOAT) {
+                std::snprintf(number, sizeof number, "%.15g", sqlite3_column_double(statement, column));
+                row += number;
+            } else if (type != SQLITE_NULL) {
+                row += reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            }
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return rows;
 }
 
 class LegacyReportTest : public ::testing::Test {
@@ -341,6 +388,10 @@ TEST_F(LegacyReportTest, DamagedOrRefusedLayoutsGiveTheirStatus)
         {"cut short", truncated, true, keep, endOfArchive},
         {"a table longer than the stream", hugeCount, true, discard, endOfArchive},
         {"a table entry without its word", wrongEntry, true, discard, Status::BadVersion},
+        // An owned slot that refers back to an object read before is
+        // damage, never a second owner.
+        {"the definition as a font", changed([](legacyreport::Report& report) { report.fontIsDefinition = true; }),
+            true, keep, Status::ArchiveExceptionBase + CArchiveException::badIndex},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -388,9 +439,15 @@ TEST_F(LegacyReportTest, SaveWritesTheCurrentLayoutAndTheSavedFileReopensAndRead
     // statement it prints.
     const ProgramRun query = RunLumoraOutputOnly("query " + storagetest::Quoted(newer.string()));
     ASSERT_EQ(query.status, 0) << query.output;
-    const std::vector<std::string> lines = legacyLines(query.output);
+    std::vector<std::string> lines = legacyLines(query.output);
     ASSERT_GT(lines.size(), 1u) << query.output;
-    EXPECT_NE(lines.front().find("customers"), std::string::npos) << lines.front();
+    const std::string sql = lines.front();
+    lines.erase(lines.begin());
+    EXPECT_NE(sql.find("customers"), std::string::npos) << sql;
+    // The record selection keeps the customers above 3.
+    const std::vector<std::string> expected = legacySqliteRows(LUMORA_SAMPLE_DATABASE, sql, 3);
+    ASSERT_FALSE(expected.empty()) << sql;
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
@@ -425,6 +482,49 @@ TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
         const ProgramRun run = RunLumora("info " + storagetest::Quoted(file.string()));
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(each.message), std::string::npos) << run.output;
+    }
+}
+
+// The legacy seeds of the report-contents fuzz target: the first byte picks
+// keeping (0) or discarding (1) saved data, the rest is "Contents". The
+// target reads no database, so most seeds name formulas only.
+std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
+{
+    legacyreport::Report formulas;
+    formulas.formulas = {{"Doubled", "2 * 21"}, {"Greeting", "\"hello\""}};
+    formulas.recordSelection = "true";
+    legacyreport::Report oldest = formulas;
+    oldest.schema = 0x500;
+    oldest.definitionVersion = 0x500;
+    legacyreport::Report data = formulas;
+    data.withSavedData = true;
+    data.savedDataFlags = RDReportDocument::SaveDataFlag;
+    data.savedDataStreams = {{5, 6, 7, 8, 9, 10}};
+    legacyreport::Report fields = formulas;
+    fields.fields = {{"customers", "customer_id"}};
+    auto seed = [](uint8_t mode, const legacyreport::Report& report) {
+        Bytes bytes = legacyreport::writeContents(report);
+        bytes.insert(bytes.begin(), mode);
+        return bytes;
+    };
+    return {{"seed-legacy-formulas", seed(0, formulas)}, {"seed-legacy-schema-500", seed(0, oldest)},
+        {"seed-legacy-discarding-data", seed(1, data)}, {"seed-legacy-keeping-data", seed(0, data)},
+        {"seed-legacy-database-field", seed(0, fields)}};
+}
+
+// Every committed legacy seed is what the writer makes today; with
+// LUMORA_WRITE_LEGACY_REPORT_SEEDS set the seeds are written again.
+TEST(LegacyReportSeeds, TheCommittedSeedsAreWhatTheWriterMakes)
+{
+    const fs::path corpus = LUMORA_CONTENTS_CORPUS;
+    const bool rewrite = std::getenv("LUMORA_WRITE_LEGACY_REPORT_SEEDS") != nullptr;
+    for (const auto& [name, bytes] : legacyContentsSeeds()) {
+        SCOPED_TRACE(name);
+        if (rewrite) {
+            std::ofstream out(corpus / name, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        EXPECT_EQ(legacyFileBytes(corpus / name), bytes);
     }
 }
 
