@@ -236,6 +236,10 @@ void RDReportDocument::LoadContents(bool discard)
         legacy.setSlipStreamDocument(&sides);
         const uint32_t status = Serialize(legacy, discard);
         legacy.Abort();
+        // The header record every save writes says the body is enciphered:
+        // an older file's body is, whatever the setting, so that it reopens.
+        if (status == 0)
+            getArchiveState().encipheredWord = 1;
         return status;
     };
     auto readRecords = [this, discard](RDReportFileArchive& archive, bool header) -> uint32_t {

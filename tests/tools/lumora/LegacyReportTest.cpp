@@ -450,6 +450,26 @@ TEST_F(LegacyReportTest, SaveWritesTheCurrentLayoutAndTheSavedFileReopensAndRead
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(LegacyReportTest, TheSavedBodyIsEncipheredAsItsHeaderSaysWhateverTheSetting)
+{
+    for (bool encipher : {true, false}) {
+        SCOPED_TRACE(encipher ? "enciphering" : "not enciphering");
+        const fs::path older = path(std::string("older ") + (encipher ? "1" : "0") + ".rpt");
+        const fs::path newer = path(std::string("newer ") + (encipher ? "1" : "0") + ".rpt");
+        writeLegacyFile(older, {legacyreport::writeContents(legacySampleReport()), legacyCustomers()});
+        {
+            RDReportDocument document;
+            ASSERT_EQ(open(document, older, CSDoc::OpenReadWrite), Status::Ok);
+            document.setEncipherOnSave(encipher);
+            ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(newer.string())));
+        }
+        RDReportDocument reopened;
+        ASSERT_EQ(open(reopened, newer), Status::Ok);
+        ASSERT_NE(reopened.getReportDefinition(), nullptr);
+        EXPECT_EQ(reopened.getReportDefinition()->getSections().getSize(), 7);
+    }
+}
+
 TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
 {
     struct Case {
