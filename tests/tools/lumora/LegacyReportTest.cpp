@@ -470,6 +470,26 @@ TEST_F(LegacyReportTest, TheSavedBodyIsEncipheredAsItsHeaderSaysWhateverTheSetti
     }
 }
 
+TEST_F(LegacyReportTest, SavedDataThatDoesNotLoadLeavesTheReportOpenWithoutIt)
+{
+    // The stream table where the data sources' own older list belongs:
+    // the data layer cannot read it, and the report opens without data.
+    legacyreport::Report described = legacySampleReport();
+    described.withSavedData = true;
+    described.savedDataFlags = RDReportDocument::SaveDataFlag;
+    described.savedDataStreams = {{5, 6, 0, 8, 9, 0}};
+    const fs::path report = path("keeping.rpt");
+    writeLegacyFile(report, {legacyreport::writeContents(described), legacyCustomers()});
+    const ProgramRun run = RunLumora("info " + storagetest::Quoted(report.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The data saved with this report could not be loaded."), std::string::npos)
+        << run.output;
+    // The user's choice to save data stays; no data source holds any.
+    EXPECT_TRUE(legacyHasLineWith(run.output, "save data with report: yes")) << run.output;
+    EXPECT_TRUE(legacyHasLineWith(run.output, "data sources of the report: 0")) << run.output;
+    EXPECT_TRUE(legacyHasLineWith(run.output, "name DetailSection1, 3 objects")) << run.output;
+}
+
 TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
 {
     struct Case {
