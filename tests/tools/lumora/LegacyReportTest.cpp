@@ -490,6 +490,70 @@ TEST_F(LegacyReportTest, SavedDataThatDoesNotLoadLeavesTheReportOpenWithoutIt)
     EXPECT_TRUE(legacyHasLineWith(run.output, "name DetailSection1, 3 objects")) << run.output;
 }
 
+// The names of the streams at the root of a compound file.
+std::vector<std::string> legacyRootStreams(const fs::path& file)
+{
+    std::vector<std::string> names;
+    IStorage* root = nullptr;
+    if (FAILED(StgOpenStorage(CString::FromUtf8(file.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+            0, &root)))
+        return names;
+    IEnumSTATSTG* elements = nullptr;
+    if (SUCCEEDED(root->EnumElements(0, nullptr, 0, &elements)) && elements) {
+        STATSTG element;
+        ULONG fetched = 0;
+        while (elements->Next(1, &element, &fetched) == S_OK && fetched == 1) {
+            if (element.pwcsName) {
+                if (element.type == STGTY_STREAM)
+                    names.push_back(CString(element.pwcsName).ToUtf8());
+                CoTaskMemFree(element.pwcsName);
+            }
+        }
+        elements->Release();
+    }
+    root->Release();
+    return names;
+}
+
+bool legacyHoldsDataStream(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        for (const char* base : {"DataSource0 ", "TotallerStream ", "IndexStream "}) {
+            if (name.rfind(base, 0) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(LegacyReportTest, DiscardedSavedDataIsNotCopiedIntoTheNewFileAndStaysInTheOldOne)
+{
+    legacyreport::Report described = legacySampleReport();
+    described.withSavedData = true;
+    described.savedDataFlags = RDReportDocument::SaveDataFlag;
+    described.savedDataStreams = {{5, 6, 0, 0, 0, 0}};
+    const std::vector<std::pair<std::u16string, Bytes>> dataStreams = {
+        {u"DataSource0 5l", Bytes{1, 2, 3}}, {u"TotallerStream 6l", Bytes{4}}, {u"IndexStream 0l", Bytes{5}}};
+    const fs::path older = path("with data.rpt");
+    const fs::path target = path("without data.rpt");
+    writeLegacyFile(older, {legacyreport::writeContents(described), legacyCustomers(), std::nullopt, dataStreams});
+    ASSERT_TRUE(legacyHoldsDataStream(legacyRootStreams(older)));
+    const Bytes before = legacyFileBytes(older);
+    {
+        RDReportDocument document;
+        ASSERT_EQ(open(document, older, RDReportDocument::AccessModeDiscardSavedData), Status::Ok);
+        EXPECT_EQ(document.getDiscardedStreams().size(), 3u);
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(target.string())));
+        // The new file never held them: nothing is left to remove.
+        EXPECT_TRUE(document.getDiscardedStreams().empty());
+    }
+    EXPECT_FALSE(legacyHoldsDataStream(legacyRootStreams(target)));
+    EXPECT_EQ(legacyFileBytes(older), before);
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, target), Status::Ok);
+    EXPECT_EQ(reopened.getVersionMajor(), 10);
+}
+
 TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
 {
     struct Case {
