@@ -467,6 +467,10 @@ uint32_t RDSubreportObject::serialize(CSArchive& archive)
         delete m_captionFontColour;
         m_captionFontColour = caption;
     }
+    // Stored without its caption font, it takes the default one, or it
+    // could never be saved again.
+    if (!m_captionFontColour && RDFontColourInterface::isInstalled())
+        static_cast<void>(RDFontColourInterface::create(m_captionFontColour));
     RDSubreportPromptingVarLinkObject* links = nullptr;
     if (uint32_t status = readArchivedObject(archive, links))
         return status;

@@ -105,6 +105,10 @@ struct Report {
     uint16_t savedDataFlags = 0;
     // Damage: each field object's font slot refers back to the definition.
     bool fontIsDefinition = false;
+    // A subreport object in the report header for the sub-document of this
+    // number (0: none); the sub-document's own "Contents" is another
+    // report, in the storage "Subdocument <number>".
+    uint32_t subreport = 0;
 };
 
 namespace detail {
@@ -156,8 +160,17 @@ inline void fieldObject(ArchiveWriter& out, const std::string& name, uint32_t se
     out.word(0x500).reference(field).reference(font).null();
 }
 
+inline void subreportObject(ArchiveWriter& out, uint32_t section, uint32_t number)
+{
+    out.object("RDSubreportObject");
+    out.text("Subreport1").dword(0xFFFFFFFF).word(0x500);
+    containerAndPlacement(out, section, 0, 2880);
+    // Its version, the sub-document's number, no caption font, no links.
+    out.word(0x500).dword(number).null().null();
+}
+
 inline void section(ArchiveWriter& out, Numbers& numbers, const char* className, const std::string& name,
-    uint32_t area, uint16_t kind, uint16_t group, uint16_t header, const Report* detail)
+    uint32_t area, uint16_t kind, uint16_t group, uint16_t header, const Report* detail, uint32_t subreport = 0)
 {
     const uint32_t self = out.object(className);
     numbers.sections.push_back(self);
@@ -166,7 +179,10 @@ inline void section(ArchiveWriter& out, Numbers& numbers, const char* className,
     out.word(0x500).word(0);
     out.dword(detail ? 300 : 240).null();
     optionValues(out, kind, header, 1);
-    if (!detail) {
+    if (subreport) {
+        out.dword(1);
+        subreportObject(out, self, subreport);
+    } else if (!detail) {
         out.dword(0);
     } else {
         out.dword(static_cast<uint32_t>(detail->fields.size() + detail->formulas.size()));
@@ -183,7 +199,8 @@ inline void section(ArchiveWriter& out, Numbers& numbers, const char* className,
 // An area of the pair `pair`; `sectionClass` empty for an area without
 // sections.
 inline void area(ArchiveWriter& out, Numbers& numbers, uint32_t pair, uint16_t kind, uint16_t group,
-    uint16_t header, const char* sectionClass, const std::string& sectionName, const Report* detail)
+    uint16_t header, const char* sectionClass, const std::string& sectionName, const Report* detail,
+    uint32_t subreport = 0)
 {
     const uint32_t self = out.object("RDArea");
     out.text("").dword(0).word(0x500);
@@ -194,7 +211,7 @@ inline void area(ArchiveWriter& out, Numbers& numbers, uint32_t pair, uint16_t k
         out.dword(0);
     } else {
         out.dword(1);
-        section(out, numbers, sectionClass, sectionName, self, kind, group, header, detail);
+        section(out, numbers, sectionClass, sectionName, self, kind, group, header, detail, subreport);
     }
     out.dword(0);
 }
@@ -254,7 +271,7 @@ inline void definition(ArchiveWriter& out, Numbers& numbers, const Report& repor
     out.dword(group ? 4 : 3);
     uint32_t pair = out.object("RDReportAreaPair");
     out.word(0x500).reference(numbers.definition).word(0x500).word(2).word(0);
-    area(out, numbers, pair, 2, 0, 1, "RDReportHeaderSection", "ReportHeaderSection1", nullptr);
+    area(out, numbers, pair, 2, 0, 1, "RDReportHeaderSection", "ReportHeaderSection1", nullptr, report.subreport);
     area(out, numbers, pair, 2, 0, 0, "RDReportFooterSection", "ReportFooterSection1", nullptr);
     out.word(0x500);
     pair = out.object("RDPageAreaPair");
@@ -310,7 +327,11 @@ inline Bytes writeContents(const Report& report)
     out.word(0x500).reference(numbers.definition).reference(numbers.fieldManager).word(0x500).null();
     // The document base: modified date and time, object counter, no
     // sub-documents.
-    out.word(0x500).dword(0).dword(0).dword(64).word(0);
+    out.word(0x500).dword(0).dword(0).dword(64);
+    if (report.subreport)
+        out.word(1).dword(report.subreport);
+    else
+        out.word(0);
     out.word(report.savedDataFlags).word(report.withSavedData ? 1 : 0);
     if (report.withSavedData) {
         out.word(static_cast<uint16_t>(report.savedDataStreams.size()));

@@ -3,6 +3,7 @@
 // open with their sections, objects, fields, formulas and groups, `lumora
 // save` writes them in the current layout, and the saved file reopens and
 // reads its rows. Plain files are told apart from 4.x reports.
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CString.h"
@@ -82,6 +83,9 @@ struct LegacyFile {
     std::optional<Bytes> classInfo;
     // Further streams by name (saved data an older file kept).
     std::vector<std::pair<std::u16string, Bytes>> more;
+    // A sub-document's storage: its name, its "Contents" and its database
+    // definition.
+    std::optional<std::pair<std::u16string, std::pair<Bytes, Bytes>>> subDocument;
 };
 
 void writeLegacyFile(const fs::path& path, const LegacyFile& file)
@@ -104,6 +108,25 @@ void writeLegacyFile(const fs::path& path, const LegacyFile& file)
             stream->Release();
         if (FAILED(hr))
             break;
+    }
+    if (SUCCEEDED(hr) && file.subDocument) {
+        IStorage* sub = nullptr;
+        hr = root->CreateStorage(file.subDocument->first.c_str(), legacyCreateMode, 0, 0, &sub);
+        const std::pair<std::u16string, const Bytes*> inside[] = {
+            {u"Contents", &file.subDocument->second.first}, {u"Database (TLV)", &file.subDocument->second.second}};
+        for (const auto& [name, bytes] : inside) {
+            IStream* stream = nullptr;
+            if (SUCCEEDED(hr))
+                hr = sub->CreateStream(name.c_str(), legacyCreateMode, 0, 0, &stream);
+            if (SUCCEEDED(hr))
+                hr = stream->Write(bytes->data(), static_cast<ULONG>(bytes->size()), nullptr);
+            if (stream)
+                stream->Release();
+        }
+        if (SUCCEEDED(hr))
+            hr = sub->Commit(STGC_DEFAULT);
+        if (sub)
+            sub->Release();
     }
     if (SUCCEEDED(hr))
         hr = root->Commit(STGC_DEFAULT);
@@ -552,6 +575,45 @@ TEST_F(LegacyReportTest, DiscardedSavedDataIsNotCopiedIntoTheNewFileAndStaysInTh
     RDReportDocument reopened;
     ASSERT_EQ(open(reopened, target), Status::Ok);
     EXPECT_EQ(reopened.getVersionMajor(), 10);
+}
+
+TEST_F(LegacyReportTest, ASubreportOfAnOlderReportOpensAndSavesWithItsOwnDefinition)
+{
+    legacyreport::Report main = legacySampleReport();
+    main.subreport = 7;
+    legacyreport::Report sub;
+    sub.fields = {{"customers", "company"}};
+    sub.group = false;
+    sub.sortOnFirstField = false;
+    const fs::path older = path("with subreport.rpt");
+    const fs::path newer = path("with subreport saved.rpt");
+    LegacyFile file{legacyreport::writeContents(main), legacyCustomers()};
+    file.subDocument = {{u"Subdocument 7", {legacyreport::writeContents(sub), legacyCustomers()}}};
+    writeLegacyFile(older, file);
+    for (bool encipher : {true, false}) {
+        SCOPED_TRACE(encipher ? "enciphering" : "not enciphering");
+        {
+            RDReportDocument document;
+            ASSERT_EQ(open(document, older, CSDoc::OpenReadWrite), Status::Ok);
+            ASSERT_EQ(document.getSubDocumentCount(), 1);
+            RDReportDocument* subDocument = document.getSubDocument(0);
+            ASSERT_NE(subDocument->getReportDefinition(), nullptr);
+            EXPECT_EQ(subDocument->getVersionMajor(), 5);
+            // Report header and footer, page header and footer, detail.
+            EXPECT_EQ(subDocument->getReportDefinition()->getSections().getSize(), 5);
+            document.setEncipherOnSave(encipher);
+            subDocument->setEncipherOnSave(encipher);
+            ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(newer.string())))
+                << document.getLastOpenOrSaveStatus() << " " << GetCurrentError().getCode();
+        }
+        RDReportDocument reopened;
+        ASSERT_EQ(open(reopened, newer), Status::Ok);
+        ASSERT_EQ(reopened.getSubDocumentCount(), 1);
+        const RDReportDefinition* definition = reopened.getSubDocument(0)->getReportDefinition();
+        ASSERT_NE(definition, nullptr);
+        EXPECT_EQ(definition->getSections().getSize(), 5);
+        EXPECT_EQ(definition->getSections().section(2)->getObjectCount(), 1);
+    }
 }
 
 TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
