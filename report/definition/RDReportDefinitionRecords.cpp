@@ -846,18 +846,20 @@ uint32_t RDReportDefinition::readLegacyStructure(CSArchive& archive, uint16_t ve
     m_pageMargins = margins;
     for (RDSortFieldList* list : {&m_recordSortFields, &m_groupSortFields}) {
         CSObArray read;
-        if (uint32_t status = read.serializeOwned(archive, RUNTIME_CLASS(RDSortField)))
-            return status;
+        uint32_t status = read.serializeOwned(archive, RUNTIME_CLASS(RDSortField));
+        // The fields read before a failure, or that the list cannot take,
+        // are deleted here.
         for (int32_t i = 0; i < read.getSize(); ++i) {
-            if (!list->add(read.getAt(i))) {
-                for (int32_t j = i; j < read.getSize(); ++j)
-                    delete read.getAt(j);
-                read.setSize(0);
-                return ReportError(Status::MemoryFull);
-            }
-            static_cast<RDSortField*>(read.getAt(i))->addDependent(this);
+            if (!status && !list->add(read.getAt(i)))
+                status = ReportError(Status::MemoryFull);
+            if (status)
+                delete read.getAt(i);
+            else
+                static_cast<RDSortField*>(read.getAt(i))->addDependent(this);
         }
         read.setSize(0);
+        if (status)
+            return status;
     }
     CSObArray pairs;
     uint32_t status = pairs.serializeOwned(archive, RUNTIME_CLASS(RDAreaPair));

@@ -668,6 +668,9 @@ std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
     data.savedDataStreams = {{5, 6, 7, 8, 9, 10}};
     legacyreport::Report fields = formulas;
     fields.fields = {{"customers", "customer_id"}};
+    // A subreport whose sub-document storage the target's file lacks.
+    legacyreport::Report subreport = formulas;
+    subreport.subreport = 3;
     auto seed = [](uint8_t mode, const legacyreport::Report& report) {
         Bytes bytes = legacyreport::writeContents(report);
         bytes.insert(bytes.begin(), mode);
@@ -675,7 +678,7 @@ std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
     };
     return {{"seed-legacy-formulas", seed(0, formulas)}, {"seed-legacy-schema-500", seed(0, oldest)},
         {"seed-legacy-discarding-data", seed(1, data)}, {"seed-legacy-keeping-data", seed(0, data)},
-        {"seed-legacy-database-field", seed(0, fields)}};
+        {"seed-legacy-database-field", seed(0, fields)}, {"seed-legacy-subreport", seed(0, subreport)}};
 }
 
 // Every committed legacy seed is what the writer makes today; with
