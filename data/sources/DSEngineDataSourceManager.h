@@ -309,7 +309,7 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadDataSets(CSRecordArchive& archive);
     // The older layout's list in the legacy "Contents" archive.
-    [[nodiscard]] uint32_t LoadDataSourcesV60(CSArchive& legacyArchive, bool& loaded, uint16_t fileVersion);
+    [[nodiscard]] uint32_t LoadDataSourcesV60(CSArchive& legacyArchive, bool& loaded, uint16_t fileVersion) override;
     [[nodiscard]] uint32_t loadDataSourcesFromStreamList();
     const DSDataSourceStreamsList& getStreamsList() const { return m_streamsList; }
     // The streams a load read or gave up, removed at the next store.

@@ -833,6 +833,12 @@ public:
     // their connections; 31821 when it cannot be opened, else the reader's
     // or the conversion's failure, and then none of the tables stays.
     [[nodiscard]] uint32_t convertLegacyDatabase(IStorage* storage);
+    // The same, also giving the version that wrote the definition.
+    [[nodiscard]] uint32_t convertLegacyDatabase(IStorage* storage, WriterVersion& version);
+    // The reading of an older report's definition body: its database
+    // definition is the "Database (TLV)" stream; a storage without it is
+    // 31821, chained to 14565 "TSLV Record Not Found.".
+    [[nodiscard]] uint32_t loadLegacyDatabase(IStorage* storage, WriterVersion& version) override;
 
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)

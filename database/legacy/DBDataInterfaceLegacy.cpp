@@ -27,6 +27,19 @@ bool DBDataInterface::hasLegacyDatabase(IStorage* storage)
 
 uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage)
 {
+    WriterVersion version;
+    return convertLegacyDatabase(storage, version);
+}
+
+uint32_t DBDataInterface::loadLegacyDatabase(IStorage* storage, WriterVersion& version)
+{
+    if (!hasLegacyDatabase(storage))
+        return ReportError(Status::FailedToLoadQESession, ReportError(Status::TslvRecordNotFound));
+    return convertLegacyDatabase(storage, version);
+}
+
+uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage, WriterVersion& version)
+{
     TLVDescriptor* descriptor = nullptr;
     if (const uint32_t status = OpenStreamDescriptor(storage, CString(LegacyStreamName), descriptor))
         return ReportError(Status::FailedToLoadQESession, status);
@@ -44,6 +57,12 @@ uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage)
                 break;
         return status;
     }
+    // The format version: major and minor as little-endian words, then the
+    // third byte.
+    const auto& format = database.formatVersion;
+    version.major = static_cast<uint16_t>(format[0] | (format[1] << 8));
+    version.minor = static_cast<uint16_t>(format[2] | (format[3] << 8));
+    version.third = format[4];
     for (size_t entry = 0; entry < database.entries.size(); ++entry) {
         m_legacyLogonInfo[entry].value = database.entries[entry].value;
         m_legacyLogonInfo[entry].first = database.entries[entry].first;

@@ -70,6 +70,8 @@ public:
     uint16_t getFieldIndex(const RDFieldDefinitionInterface* field) const override;
     [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section,
         RDFieldDefinitionInterface*& field) override;
+    // fields/manager/RDFieldManagerLegacy.cpp.
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive) override;
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
         uint32_t useKind) override;
     [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index,

@@ -87,8 +87,11 @@ uint32_t RDFieldManager::loadFieldDefinitionRef(CSArchive& archive, RDSection* s
         // The name map is lower-cased: the comparison ignores case.
         if ((field = findDatabaseField(trimmed, fieldName)) != nullptr)
             return 0;
-        // No database is attached to the report to find the field in.
-        return ReportError(ReportStatus::DatabaseFieldMissing, 0, alias + u"." + fieldName);
+        // Made from the report's database when a table of that alias has
+        // the column; without a database there is nothing to make it from.
+        if (!m_definition || !m_definition->getDataInterface())
+            return ReportError(ReportStatus::DatabaseFieldMissing, 0, alias + u"." + fieldName);
+        return findOrCreateDatabaseFieldByName(trimmed + u"." + fieldName, field);
     }
     case RDFieldDefinition::FormulaKind: {
         CString name;

@@ -244,22 +244,30 @@ uint32_t RDFieldObject::serialize(CSArchive& archive)
         return ReportError(Status::BadVersion);
     if (uint32_t status = setFieldDefinition(field))
         return status;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* fontColour = dynamic_cast<RDFieldFontColourInterface*>(object);
     if (object && !fontColour) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     replaceDesignFontColour(fontColour);
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* fieldFormat = dynamic_cast<RDFieldFormatInterface*>(object);
     if (object && !fieldFormat) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     replaceDesignFieldFormat(fieldFormat);
+    // A field object of an older file stored without its formats takes the
+    // defaults a new one gets.
+    if (const RDFieldObjectFormatServices* installed = RDFieldObjectFormatServices::get()) {
+        if (!m_fieldFormat)
+            replaceDesignFieldFormat(installed->makeFieldFormat());
+        if (!m_fontColour)
+            replaceDesignFontColour(installed->makeFontColour(nullptr, 0));
+    }
     if (uint32_t status = useSystemDefaultsIfAsked())
         return status;
     return bindFormulasToField(m_field);

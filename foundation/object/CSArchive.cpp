@@ -251,6 +251,12 @@ void CSArchive::discardLoadedObject(CObject* object)
     delete object;
 }
 
+void CSArchive::discardWrongObject(CObject* object)
+{
+    if (object && WasLastObjectMade())
+        discardLoadedObject(object);
+}
+
 uint32_t CSArchive::writeClassSafe(const CRuntimeClass* runtimeClass)
 {
     return runSafe([&] { WriteClass(runtimeClass); });
@@ -260,6 +266,11 @@ uint32_t CSArchive::readClassSafe(const CRuntimeClass*& runtimeClass, UINT& sche
 {
     runtimeClass = nullptr;
     return runSafe([&] { runtimeClass = ReadClass(nullptr, &schema); });
+}
+
+uint32_t CSArchive::mapObjectSafe(const CObject* object)
+{
+    return runSafe([&] { MapObject(object); });
 }
 
 CSArchive* CSArchive::getSlipStream(uint16_t id)

@@ -76,6 +76,13 @@ public:
     // Deletes an object this archive read (its reader gives it up); later
     // references back to it are damage.
     void discardLoadedObject(CObject* object);
+    // Gives up what the read just done answered with, when its reader cannot
+    // use it (another class): deleted only when that read made it; a
+    // reference back to an object read before belongs to its owner.
+    void discardWrongObject(CObject* object);
+    // Enters an object read or written in place in the archive's map
+    // (MapObject), so that object references to it resolve.
+    [[nodiscard]] uint32_t mapObjectSafe(const CObject* object);
     [[nodiscard]] uint32_t writeClassSafe(const CRuntimeClass* runtimeClass);
     [[nodiscard]] uint32_t readClassSafe(const CRuntimeClass*& runtimeClass, UINT& schema);
 

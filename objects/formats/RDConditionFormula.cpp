@@ -130,7 +130,7 @@ uint32_t ReadArchivedFormula(CSArchive& archive, RDFormulaFieldDefinition*& form
         return status;
     formula = dynamic_cast<RDFormulaFieldDefinition*>(object);
     if (object && !formula) {
-        delete object;
+        archive.discardWrongObject(object);
         return ReportError(Status::BadVersion);
     }
     return 0;

@@ -242,11 +242,11 @@ uint32_t RDFieldElement::serialize(CSArchive& archive)
         return status;
     setFieldDefinition(field ? field->asFieldDefinition() : nullptr);
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* format = dynamic_cast<RDFieldFormat*>(object);
     if (!format) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     adoptFieldFormat(format);

@@ -113,13 +113,13 @@ uint32_t RDParagraphElement::loadLegacyBase(CSArchive& archive)
     CObject* dropped = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, dropped))
         return status;
-    delete dropped;
+    archive.discardWrongObject(dropped);
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* format = dynamic_cast<RDFontColour*>(object);
     if (object && !format) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     adoptFontColour(format);

@@ -500,6 +500,19 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* sc
     return runtimeClass;
 }
 
+void CArchive::MapObject(const CObject* object)
+{
+    if (!object)
+        return;
+    if (IsStoring()) {
+        if (!lookupStored(object))
+            mapStored(object);
+        return;
+    }
+    checkCount();
+    m_loadArray.push_back({object, EntryKind::object, m_nObjectSchema});
+}
+
 void CArchive::ForgetLoadedObject(const CObject* object)
 {
     if (!object)

@@ -92,6 +92,10 @@ public:
     // Whether the last ReadObject made its object (rather than answering a
     // reference back to one read before, or null).
     bool WasLastObjectMade() const { return m_lastObjectMade; }
+    // Enters an object read or written in place (not through WriteObject
+    // or ReadObject) in the archive's map, so that later references to it
+    // are written and resolved as back-references.
+    void MapObject(const CObject* object);
     // A loaded object its reader deleted: a later reference back to it is
     // a bad index rather than a pointer to freed memory.
     void ForgetLoadedObject(const CObject* object);

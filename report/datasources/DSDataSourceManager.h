@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class CSArchive;
 class CSRecordArchive;
 class RDPerformanceStatsCategoryList;
 class RDReportDocument;
@@ -47,6 +48,15 @@ public:
     // document's root storage, in `format`.
     [[nodiscard]] virtual uint32_t LoadDataSources(uint32_t streamId, uint16_t format, bool& loaded);
     [[nodiscard]] virtual uint32_t StoreDataSources(uint32_t streamId, uint16_t format);
+    // Saved data of an older report, in its legacy "Contents" archive;
+    // without a data layer nothing is loaded.
+    [[nodiscard]] virtual uint32_t LoadDataSourcesV60(CSArchive& legacyArchive, bool& loaded, uint16_t fileVersion)
+    {
+        (void)legacyArchive;
+        (void)fileVersion;
+        loaded = false;
+        return 0;
+    }
     // Before a save with data in format 0x801 or later.
     [[nodiscard]] virtual uint32_t prepareSavedData() { return 0; }
     // After a load of a file of version major above 4.

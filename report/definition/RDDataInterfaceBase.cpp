@@ -24,6 +24,11 @@ uint32_t RDDataInterfaceBase::create(RDReportDefinition* definition, RDDataInter
     return maker ? maker(definition, made) : 0;
 }
 
+uint32_t RDDataInterfaceBase::loadLegacyDatabase(IStorage*, WriterVersion&)
+{
+    return ReportError(Status::NotSupported);
+}
+
 uint32_t RDDataInterfaceBase::getTableLocationFacts(int32_t, TableLocationFacts&) const
 {
     return Status::NotSupported;

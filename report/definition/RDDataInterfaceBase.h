@@ -41,6 +41,17 @@ public:
     [[nodiscard]] virtual uint32_t releaseSessionWriter() = 0;
     // Reads what storeDatabase wrote.
     [[nodiscard]] virtual uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
+    // The version of the program that wrote an older report's database
+    // definition: major, minor and a third byte.
+    struct WriterVersion {
+        uint16_t major = 5;
+        uint16_t minor = 0;
+        uint8_t third = 0;
+    };
+    // Reads an older report's database definition, kept beside its legacy
+    // archive in the storage, and gives the version that wrote it; 14596
+    // where the database layer does not read older reports.
+    [[nodiscard]] virtual uint32_t loadLegacyDatabase(IStorage* storage, WriterVersion& version);
     // The database side's step once the report's file is open.
     [[nodiscard]] virtual uint32_t afterReportOpened() = 0;
     // Once the report's fields are read: binds the remembered parameter

@@ -258,10 +258,23 @@ public:
     // Reads a stored selection or search formula (record 119) into the
     // field manager and `kept`, or, without `kept`, reads and drops it.
     [[nodiscard]] uint32_t readSelectionFormula(CSRecordArchive& archive, RDFieldDefinitionInterface** kept);
+    // The legacy reading's parts, in the order it reads them.
+    [[nodiscard]] uint32_t readLegacyLayout(CSArchive& archive, uint16_t version);
+    [[nodiscard]] uint32_t readLegacyFormulas(CSArchive& archive);
+    [[nodiscard]] uint32_t readLegacyStructure(CSArchive& archive, uint16_t version);
+    // A formula of the use kind in its legacy form, read in place into a
+    // new formula of the field manager; kept as that selection formula, or
+    // dropped without `keep`.
+    [[nodiscard]] uint32_t readLegacyFormula(CSArchive& archive, uint32_t useKind, bool keep);
 
-    // The legacy load: 14596 on a storing archive, 14598 for a version
-    // outside 0x500 to 0x503; otherwise 14596, the database definition it
-    // starts with having no legacy reader yet.
+    // The legacy load of an older report (versions 0x500 to 0x503): 14596
+    // on a storing archive, 14598 for another version. The database
+    // definition comes from the "Database (TLV)" stream beside the archive;
+    // then the kinds, the multi-column layout, printer and fonts, the field
+    // manager and the formulas, margins, sort fields, area pairs, ruler,
+    // links and the cross-tab and OLAP grid lists. The definition and its
+    // field manager are entered in the archive's map, so that the objects
+    // read later refer back to them.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
     // ---- structure changes ----

@@ -649,6 +649,32 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
 
 // ---- the legacy archive ----
 
+namespace {
+
+// A legacy object of any class that the reader has no use for: read and
+// deleted.
+uint32_t skipLegacyObject(CSArchive& archive)
+{
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
+        return status;
+    archive.discardLoadedObject(object);
+    return 0;
+}
+
+// Reads an owned object of `expected` into `kept`.
+template <typename Object>
+uint32_t readLegacyOwned(CSArchive& archive, const CRuntimeClass* expected, std::unique_ptr<Object>& kept)
+{
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readOwnedObjectSafe(expected, object))
+        return status;
+    kept.reset(static_cast<Object*>(object));
+    return 0;
+}
+
+} // namespace
+
 uint32_t RDReportDefinition::serialize(CSArchive& archive)
 {
     static_assert(LegacyFirstVersion == RecordFormat::LegacyVersion);
@@ -656,8 +682,270 @@ uint32_t RDReportDefinition::serialize(CSArchive& archive)
     if (uint32_t status = RecordFormat::beginLegacyLoad(
             archive, [&] { return CSObject::serialize(archive); }, LegacyLastVersion, version))
         return status;
-    // Everything after the version hangs on the database definition kept
-    // beside the archive, which has no legacy reader yet: refused rather
-    // than read out of step.
-    return ReportError(Status::NotSupported);
+    if (!m_document)
+        m_document = RecordFormat::reportDocument(archive);
+    DefinitionBeingRead reading(m_document, this);
+    if (!m_dataInterface) {
+        if (uint32_t status = createDataInterface())
+            return status;
+    }
+    // The database definition of an older report is kept beside the
+    // archive, and its version is the one that wrote the report.
+    if (!m_dataInterface)
+        return ReportError(Status::NotSupported);
+    RDDataInterfaceBase::WriterVersion writer;
+    if (uint32_t status = m_dataInterface->loadLegacyDatabase(m_document ? m_document->getRootStorage() : nullptr, writer))
+        return status;
+    if (m_document)
+        m_document->setVersion(writer.major, writer.minor, writer.third);
+    const RDDesignerOptions options = GetDesignerOptions();
+    if (options.use70TextCompatibility) {
+        m_textCompatibility = options.use70TextCompatibility;
+        m_fontSizePercent = options.multiplyFontSize;
+    }
+    if (uint32_t status = readLegacyLayout(archive, version))
+        return status;
+    if (uint32_t status = readLegacyFormulas(archive))
+        return status;
+    return readLegacyStructure(archive, version);
+}
+
+uint32_t RDReportDefinition::readLegacyLayout(CSArchive& archive, uint16_t version)
+{
+    for (int32_t* kind : {&m_reportKind, &m_creationWizardKind, &m_reportStyle}) {
+        if (uint32_t status = archive.readShortAsLongSafe(*kind))
+            return status;
+    }
+    uint16_t layoutVersion = 0;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive, 0x501, layoutVersion))
+        return status;
+    RDMultiColumnInfo layout;
+    if (uint32_t status = archive.readStringSafe(layout.name))
+        return status;
+    if (uint32_t status = archive.readStringSafe(layout.secondText))
+        return status;
+    for (int32_t* measure : {&layout.detailWidth, &layout.detailHeight, &layout.horizontalGap, &layout.verticalGap}) {
+        if (uint32_t status = archive.readLongSafe(*measure))
+            return status;
+    }
+    if (uint32_t status = archive.readShortAsLongSafe(layout.printingDirection))
+        return status;
+    if (layoutVersion == 0x501) {
+        if (uint32_t status = archive.readShortSafe(layout.formatGroupsWithMultipleColumns))
+            return status;
+    }
+    m_multiColumnInfo = layout;
+    std::unique_ptr<Printer> printer;
+    if (uint32_t status = readLegacyOwned(archive, RUNTIME_CLASS(Printer), printer))
+        return status;
+    std::unique_ptr<FontManager> fonts;
+    if (uint32_t status = readLegacyOwned(archive, RUNTIME_CLASS(FontManager), fonts))
+        return status;
+    if (getParentDefinition()) {
+        m_printer.reset();
+        m_fontManager.reset();
+    } else {
+        m_printer = std::move(printer);
+        if (!fonts)
+            fonts.reset(new (std::nothrow) FontManager(m_printer.get()));
+        if (!fonts)
+            return ReportError(Status::MemoryFull);
+        fonts->setPrinter(m_printer.get());
+        m_fontManager = std::move(fonts);
+    }
+    // The text-layout manager of older reports: its layouts are made again.
+    if (uint32_t status = skipLegacyObject(archive))
+        return status;
+    if (version >= 0x502) {
+        // The OLAP cubes have no reader yet: a report that has any is
+        // refused rather than opened without them.
+        CObject* cubes = nullptr;
+        if (uint32_t status = archive.readOwnedObjectSafe(nullptr, cubes))
+            return status;
+        if (cubes) {
+            archive.discardLoadedObject(cubes);
+            return ReportError(Status::NotSupported);
+        }
+    }
+    return 0;
+}
+
+uint32_t RDReportDefinition::readLegacyFormula(CSArchive& archive, uint32_t useKind, bool keep)
+{
+    std::unique_ptr<RDFieldDefinitionInterface> formula(m_fieldManager->makeFormulaField(CString(), useKind));
+    if (!formula)
+        return ReportError(Status::MemoryFull);
+    const CString madeName = formula->getName();
+    if (uint32_t status = archive.mapObjectSafe(formula.get()))
+        return status;
+    if (uint32_t status = formula->serialize(archive)) {
+        archive.ForgetLoadedObject(formula.get());
+        return status;
+    }
+    if (!keep) {
+        archive.ForgetLoadedObject(formula.get());
+        return 0;
+    }
+    if (formula->getName().IsEmpty())
+        formula->setName(madeName);
+    if (!m_fieldManager->addField(formula.get())) {
+        archive.ForgetLoadedObject(formula.get());
+        return ReportError(Status::MemoryFull);
+    }
+    setSelectionFormula(useKind, formula.release());
+    return 0;
+}
+
+uint32_t RDReportDefinition::readLegacyFormulas(CSArchive& archive)
+{
+    RDFieldManagerInterface* fields = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::create(this, fields))
+        return status;
+    for (uint32_t useKind : {RDFieldDefinitionInterface::RecordSelection, RDFieldDefinitionInterface::GroupSelection,
+             RDFieldDefinitionInterface::RecordSearch, RDFieldDefinitionInterface::GroupSearch,
+             RDFieldDefinitionInterface::ViewTimeSelection})
+        setSelectionFormula(useKind, nullptr);
+    setFieldManager(fields);
+    if (uint32_t status = archive.mapObjectSafe(fields))
+        return status;
+    if (uint32_t status = fields->loadLegacy(archive))
+        return status;
+    if (m_dataInterface) {
+        if (uint32_t status = m_dataInterface->nameUnnamedGroups())
+            return status;
+    }
+    // The selections are kept; each search formula stored is read and
+    // dropped, the report starting with an empty one.
+    const struct {
+        uint32_t useKind;
+        bool keep;
+    } stored[] = {
+        {RDFieldDefinitionInterface::RecordSelection, true},
+        {RDFieldDefinitionInterface::GroupSelection, true},
+        {RDFieldDefinitionInterface::RecordSearch, false},
+        {RDFieldDefinitionInterface::GroupSearch, false},
+    };
+    for (const auto& entry : stored) {
+        if (uint32_t status = readLegacyFormula(archive, entry.useKind, entry.keep))
+            return status;
+        if (!entry.keep) {
+            if (uint32_t status = createEmptySelectionFormula(entry.useKind))
+                return status;
+        }
+    }
+    return 0;
+}
+
+uint32_t RDReportDefinition::readLegacyStructure(CSArchive& archive, uint16_t version)
+{
+    std::array<int32_t, 4> margins{};
+    for (int32_t& margin : margins) {
+        if (uint32_t status = archive.readLongSafe(margin))
+            return status;
+    }
+    m_pageMargins = margins;
+    for (RDSortFieldList* list : {&m_recordSortFields, &m_groupSortFields}) {
+        CSObArray read;
+        uint32_t status = read.serializeOwned(archive, RUNTIME_CLASS(RDSortField));
+        // The fields read before a failure, or that the list cannot take,
+        // are deleted here.
+        for (int32_t i = 0; i < read.getSize(); ++i) {
+            if (!status && !list->add(read.getAt(i)))
+                status = ReportError(Status::MemoryFull);
+            if (status)
+                delete read.getAt(i);
+            else
+                static_cast<RDSortField*>(read.getAt(i))->addDependent(this);
+        }
+        read.setSize(0);
+        if (status)
+            return status;
+    }
+    CSObArray pairs;
+    uint32_t status = pairs.serializeOwned(archive, RUNTIME_CLASS(RDAreaPair));
+    for (int32_t i = 0; i < pairs.getSize(); ++i) {
+        auto* pair = static_cast<RDAreaPair*>(pairs.getAt(i));
+        if (!status && !appendAreaPair(pair))
+            status = ReportError(Status::MemoryFull);
+        if (status)
+            delete pair;
+    }
+    pairs.setSize(0);
+    if (status)
+        return status;
+    // Every definition has its details: one read without them lost its
+    // structure to damage, and saving it would write the loss back.
+    if (!holdsDetailAreaPair())
+        return ReportError(Status::InvalidTlvRecord);
+    std::unique_ptr<RDHorizontalRulerDefinition> ruler;
+    if (uint32_t read = readLegacyOwned(archive, RUNTIME_CLASS(RDHorizontalRulerDefinition), ruler))
+        return read;
+    if (ruler)
+        m_horizontalRuler = std::move(ruler);
+    // The stored section list names the sections the areas own; the list
+    // is rebuilt from the areas in its fixed order.
+    {
+        CSObArray sections;
+        status = sections.serializeReferences(archive, RUNTIME_CLASS(RDSection));
+        sections.setSize(0);
+        if (status)
+            return status;
+    }
+    rebuildSectionList();
+    if (uint32_t read = m_reportLinks.serializeOwned(archive, RUNTIME_CLASS(CSObject)))
+        return read;
+    setStringCompareMode(m_reportOptions.caseSensitiveSQLData ? 0 : 1);
+    // The grids registered themselves while their sections were read; the
+    // stored lists give their order, and a grid the list misses keeps its
+    // place after them.
+    struct GridList {
+        uint16_t since;
+        CSObjectArray* list;
+    };
+    const GridList grids[] = {{0x501, &m_crossTabObjects}, {0x502, &m_olapGridObjects}};
+    for (const GridList& grid : grids) {
+        if (version < grid.since)
+            continue;
+        CSObArray read;
+        status = read.serializeReferences(archive, RUNTIME_CLASS(RDReportObject));
+        if (!status) {
+            CSObArray registered;
+            for (int32_t i = 0; !status && i < grid.list->getSize(); ++i) {
+                if (read.find(grid.list->getAt(i)) < 0 && !registered.add(grid.list->getAt(i)))
+                    status = ReportError(Status::MemoryFull);
+            }
+            if (!status) {
+                grid.list->setSize(0);
+                for (CSObArray* part : {&read, &registered}) {
+                    for (int32_t i = 0; !status && i < part->getSize(); ++i) {
+                        if (grid.list->find(part->getAt(i)) < 0 && !grid.list->add(part->getAt(i)))
+                            status = ReportError(Status::MemoryFull);
+                    }
+                }
+            }
+            registered.setSize(0);
+        }
+        read.setSize(0);
+        if (status)
+            return status;
+    }
+    if (uint32_t made = createEmptySelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection))
+        return made;
+    if (uint32_t finished = m_fieldManager->finishLoading())
+        return finished;
+    m_verifyStoredProceduresPending = 1;
+    for (int32_t i = 0; i < m_olapGridObjects.getSize(); ++i) {
+        if (uint32_t finished = static_cast<RDReportObject*>(m_olapGridObjects.getAt(i))->finishLoading())
+            return finished;
+    }
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            if (uint32_t resolved = section->getObject(j)->resolveAfterLoad())
+                return resolved;
+        }
+    }
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        m_sections.section(i)->finishNaming();
+    return 0;
 }

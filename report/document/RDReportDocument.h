@@ -103,6 +103,9 @@ public:
     static constexpr uint16_t MissingSavedDataSchema = 0xFFFF;
     // The member id of the first named report object of the dynamic type.
     static constexpr uint32_t FirstDynamicMemberId = 0x4000;
+    // The side stream of the legacy layout that holds the dynamic class
+    // information.
+    static constexpr uint16_t LegacyClassInfoStream = 0x610;
     static constexpr uint32_t NotFixed = static_cast<uint32_t>(-1);
     static constexpr int32_t DefaultNewFieldObjectSize = 1440;
 
@@ -174,6 +177,17 @@ public:
     // The legacy layout's reader.
     using CSDoc::Serialize;
     [[nodiscard]] uint32_t Serialize(CSArchive& archive, bool discard);
+    // Reads the legacy saved-data stream table of saved data that is
+    // discarded. The streams it names are not read, and never removed from
+    // the file being opened: they are remembered, and a later save into
+    // that same file removes them once it succeeded.
+    [[nodiscard]] uint32_t ReadSavedDataStreamTable(CSArchive& archive, uint16_t schema);
+    // The numbered streams of discarded saved data: base name and number.
+    struct DiscardedStream {
+        CString baseName;
+        uint32_t number = 0;
+    };
+    const std::vector<DiscardedStream>& getDiscardedStreams() const { return m_discardedStreams; }
 
     // ---- opening and saving by path ----
     // Opens a report file (null path: the root storage already held). An
@@ -525,6 +539,15 @@ private:
     // main-report interface.
     void linkFormulaInterface();
     void setCurrentStorage(IStorage* storage);
+    // The legacy layout's dynamic class information, from the side stream
+    // 0x610 when the archive has it.
+    [[nodiscard]] uint32_t readLegacyClassInfo(CSArchive& archive);
+    // The legacy layout after the document base part: the saved data and
+    // the steps that end every load.
+    [[nodiscard]] uint32_t readLegacySavedData(CSArchive& archive, uint16_t schema, bool discard, bool dontLoad);
+    // Removes the remembered streams of discarded saved data from the root
+    // storage, after a save into the file they came from.
+    void removeDiscardedStreams();
 
     // A live document keeps the module loaded.
     COleAppLock m_moduleLock;
@@ -590,6 +613,7 @@ private:
     std::unique_ptr<VSViewStateController> m_viewStateController;
     RDReportParametersStream m_parametersStream{*this, *this};
     uint16_t m_savedDataDropped = 0;
+    std::vector<DiscardedStream> m_discardedStreams;
     uint16_t m_temporaryFileFlag = 0;
     IStorage* m_currentStorage = nullptr;
     // The flags of the save in progress, for the sub-documents' stores.

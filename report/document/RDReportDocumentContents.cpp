@@ -4,6 +4,7 @@
 #include "report/document/RDReportDocument.h"
 
 #include "foundation/object/CSArchive.h"
+#include "foundation/containers/CSArrayOperations.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/propsets/CSSummaryInfo.h"
@@ -12,7 +13,11 @@
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CException.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/CFile.h"
 #include "platform/storage/IStorage.h"
+#include "platform/storage/IStream.h"
+#include "platform/storage/StorageTypes.h"
 #include "platform/storage/StorageErrors.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/datasources/DSOlapGridManager.h"
@@ -110,6 +115,57 @@ uint32_t copyStream(CSFileBase& source, CSFileBase& destination)
     return Status::Ok;
 }
 
+// The side streams of a legacy "Contents", in the document's root storage
+// beside it: "Contents SS <id>l". Only the ids the document supports are
+// looked for.
+class LegacySideStreams : public CSSlipStreamDocument {
+public:
+    explicit LegacySideStreams(RDReportDocument& document) : m_document(document) {}
+
+    bool hasSideStream(const CString&, uint16_t id) override
+    {
+        if (!m_document.isSupportedVersion(id))
+            return false;
+        ComPtr<IStream> stream;
+        return open(id, stream);
+    }
+
+    CFile* openSideStream(const CString&, uint16_t id, bool forStoring) override
+    {
+        ComPtr<IStream> stream;
+        if (forStoring || !open(id, stream))
+            return nullptr;
+        // Side streams are small: read whole into memory, so that the
+        // stream is let go at once.
+        auto copy = std::make_unique<CMemFile>();
+        BYTE chunk[4096];
+        for (;;) {
+            ULONG got = 0;
+            if (FAILED(stream->Read(chunk, sizeof chunk, &got)))
+                return nullptr;
+            if (got == 0)
+                break;
+            copy->Write(chunk, got);
+        }
+        copy->SeekToBegin();
+        return copy.release();
+    }
+
+private:
+    bool open(uint16_t id, ComPtr<IStream>& stream) const
+    {
+        IStorage* root = m_document.getRootStorage();
+        if (!root)
+            return false;
+        char name[32];
+        std::snprintf(name, sizeof name, "Contents SS %ul", static_cast<unsigned>(id));
+        return SUCCEEDED(root->OpenStream(CString::FromUtf8(name), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+            stream.out()));
+    }
+
+    RDReportDocument& m_document;
+};
+
 } // namespace
 
 // What reading record 100 decided, for the steps after the definition.
@@ -174,10 +230,16 @@ void RDReportDocument::LoadContents(bool discard)
             return status;
         if (empty)
             return 0;
+        LegacySideStreams sides(*this);
         CSArchive legacy(&stream, CArchive::load | CArchive::bNoFlushOnDelete, static_cast<int>(legacyBufferSize));
         legacy.m_pDocument = this;
+        legacy.setSlipStreamDocument(&sides);
         const uint32_t status = Serialize(legacy, discard);
         legacy.Abort();
+        // The header record every save writes says the body is enciphered:
+        // an older file's body is, whatever the setting, so that it reopens.
+        if (status == 0)
+            getArchiveState().encipheredWord = 1;
         return status;
     };
     auto readRecords = [this, discard](RDReportFileArchive& archive, bool header) -> uint32_t {
@@ -549,7 +611,7 @@ uint32_t RDReportDocument::loadGridManagers(CSRecordArchive& archive)
 
 // ---- the legacy layout ----
 
-uint32_t RDReportDocument::Serialize(CSArchive& archive, bool)
+uint32_t RDReportDocument::Serialize(CSArchive& archive, bool discard)
 {
     if (!archive.IsLoading())
         return ReportError(Status::NotSupported);
@@ -560,11 +622,16 @@ uint32_t RDReportDocument::Serialize(CSArchive& archive, bool)
     uint16_t minor = 0;
     if (uint32_t status = archive.readWordSafe(schema))
         return status;
+    trace.writeWordEntry(u"Document schema", schema);
     if (uint32_t status = archive.readWordSafe(major))
         return status;
     if (uint32_t status = archive.readWordSafe(minor))
         return status;
-    trace.writeWordEntry(u"Document schema", schema);
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u.%u", major, minor);
+        trace.writeEntry(u"Version", CString::FromUtf8(text));
+    }
     if (schema == 0x1000)
         return ReportError(legacy4xReport);
     if (schema < 0x500 || schema > 0x502)
@@ -572,9 +639,237 @@ uint32_t RDReportDocument::Serialize(CSArchive& archive, bool)
     if (major > 5 || (major == 5 && minor > 1))
         return ReportError(invalidReportVersion);
     setVersion(5, 0, 0);
-    // The definition's legacy records are not read yet, so the rest of an
-    // older file cannot be loaded.
-    return ReportError(Status::NotSupported);
+    const bool main = isTopLevel();
+    setCurrentStorage(getRootStorage());
+
+    if (uint32_t status = readLegacyClassInfo(archive))
+        return status;
+    CString name;
+    if (uint32_t status = archive.readStringSafe(name))
+        return status;
+    m_subreportName = name;
+    if (!main)
+        makeSubreportNameUnique();
+    int32_t kind = 0;
+    if (uint32_t status = archive.readShortAsLongSafe(kind))
+        return status;
+    m_reportKind = kind;
+    if (schema == 0x502) {
+        uint16_t reserved = 0;
+        if (uint32_t status = archive.readWordSafe(reserved))
+            return status;
+    }
+
+    // The definition is read in place; the objects after it refer back to
+    // it through the archive's map.
+    m_formulaInterface.reset();
+    setReportDefinition(nullptr);
+    std::unique_ptr<RDReportDefinition> made(new (std::nothrow) RDReportDefinition(this));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = archive.mapObjectSafe(made.get()))
+        return status;
+    if (uint32_t status = made->serialize(archive)) {
+        archive.ForgetLoadedObject(made.get());
+        return status;
+    }
+    RDReportDefinition* definition = made.release();
+    setReportDefinition(definition);
+
+    int32_t printDate = -1;
+    int32_t printTime = -1;
+    int16_t printDateFixed = 0;
+    if (uint32_t status = archive.readLongSafe(printDate))
+        return status;
+    if (uint32_t status = archive.readLongSafe(printTime))
+        return status;
+    if (uint32_t status = archive.readShortSafe(printDateFixed))
+        return status;
+    m_printDate = printDate;
+    m_printTime = printTime;
+    m_printDateFixed = printDateFixed ? 1 : 0;
+
+    std::unique_ptr<RDReportFormulaInterface> formulas;
+    if (uint32_t status = RDReportFormulaInterface::create(definition, formulas))
+        return status;
+    if (uint32_t status = formulas->serialize(archive))
+        return status;
+    m_formulaInterface = std::move(formulas);
+    linkFormulaInterface();
+    bool dontLoad = false;
+    if (definition->endChangingStructure(0) != 0) {
+        trace.writeEntry(u"Don't load saved data as endChangingReportStructure failed", CString());
+        dontLoad = true;
+    }
+
+    if (uint32_t status = CSDoc::serializeDocument(archive, discard ? 1 : 0))
+        return status;
+    // The links' parameters are the sub-documents' fields.
+    definition->resolveLinkObjects();
+    if (main)
+        definition->setMorePrintEngineErrorMessages(definition->getReportOptions().getMorePrintEngineErrorMessages() != 0);
+    return readLegacySavedData(archive, schema, discard, dontLoad);
+}
+
+uint32_t RDReportDocument::readLegacyClassInfo(CSArchive& archive)
+{
+    m_typeLibraryId = GUID{};
+    m_dynamicTypeId = GUID{};
+    m_dynamicClassCookie = 0;
+    m_nextMemberId = FirstDynamicMemberId;
+    CSArchive* side = archive.getSlipStream(LegacyClassInfoStream);
+    if (!side)
+        return Status::Ok;
+    auto readGuid = [side](GUID& id) -> uint32_t {
+        GUID read{};
+        if (uint32_t status = side->readDwordSafe(read.Data1))
+            return status;
+        if (uint32_t status = side->readWordSafe(read.Data2))
+            return status;
+        if (uint32_t status = side->readWordSafe(read.Data3))
+            return status;
+        for (uint8_t& byte : read.Data4) {
+            if (uint32_t status = side->readByteSafe(byte))
+                return status;
+        }
+        id = read;
+        return 0;
+    };
+    GUID typeLibrary{};
+    GUID dynamicType{};
+    uint32_t cookie = 0;
+    uint32_t nextMember = 0;
+    if (uint32_t status = readGuid(typeLibrary))
+        return status;
+    if (uint32_t status = readGuid(dynamicType))
+        return status;
+    if (uint32_t status = side->readDwordSafe(cookie))
+        return status;
+    if (uint32_t status = side->readDwordSafe(nextMember))
+        return status;
+    m_typeLibraryId = typeLibrary;
+    m_dynamicTypeId = dynamicType;
+    m_dynamicClassCookie = cookie;
+    m_nextMemberId = nextMember;
+    return Status::Ok;
+}
+
+uint32_t RDReportDocument::readLegacySavedData(CSArchive& archive, uint16_t schema, bool discard, bool dontLoad)
+{
+    const bool main = isTopLevel();
+    uint16_t flags = 0;
+    uint16_t present = 0;
+    if (uint32_t status = archive.readWordSafe(flags))
+        return status;
+    if (uint32_t status = archive.readWordSafe(present))
+        return status;
+    bool loaded = false;
+    if (present == 1) {
+        if (dontLoad || discard) {
+            if (uint32_t status = ReadSavedDataStreamTable(archive, schema))
+                return status;
+        } else if (m_dataSourceManager) {
+            if (uint32_t status = m_dataSourceManager->LoadDataSourcesV60(archive, loaded, schema)) {
+                invalidateAllDataSources(false);
+                return status;
+            }
+        } else if (uint32_t status = ReadSavedDataStreamTable(archive, schema)) {
+            return status;
+        }
+        if (loaded && m_parametersStream.readLegacy() != 0)
+            loaded = false;
+        if (loaded && m_reportDefinition->hasOlapGrids() && m_olapGridManager) {
+            if (uint32_t status = m_olapGridManager->loadLegacy(archive))
+                return status;
+        }
+        if (!loaded) {
+            setSaveDataWithReport(false);
+            invalidateAllDataSources(false);
+        }
+    }
+    if (loaded) {
+        if (main && sendMessageToFirstView(MessageLegacyViewInfo, 0) != 0)
+            return ReportError(viewInfoFailed);
+        if (GetDesignerOptions().discardDataSavedWithReport) {
+            invalidateAllDataSources(true);
+            if (VSViewStateController* controller = findViewStateController())
+                controller->cleanUp(*getTopLevelDocument());
+        }
+    }
+    if ((flags & CompanionSavedDataFlag) && !discard) {
+        setSaveDataWithReport(true);
+        setCompanionSavedDataFlag(true);
+    } else {
+        setSaveDataWithReport((flags & SaveDataFlag) && !discard);
+        setCompanionSavedDataFlag(false);
+    }
+    if (loaded && m_dataSourceManager
+        && (m_dataSourceManager->getDataSourceCount() > 0 || m_versionMajor > 8))
+        m_dataSourceManager->setChecked(true);
+    resetUnfixedPrintDateTime();
+    if (m_versionMajor > 4 && m_dataSourceManager) {
+        if (const uint32_t status = m_dataSourceManager->checkDataSources())
+            return status;
+    }
+    dropOrphanedSubDocuments();
+    releaseTemporarySavedData();
+    if (present == 1 && !loaded)
+        m_savedDataDropped = 1;
+    return Status::Ok;
+}
+
+uint32_t RDReportDocument::ReadSavedDataStreamTable(CSArchive& archive, uint16_t schema)
+{
+    uint16_t count = 0;
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    // Each entry takes at least its stream number; from 0x501 on its word
+    // and six numbers.
+    const bool full = schema >= 0x501;
+    if (uint32_t status = CSCheckArchiveCount(archive, count, full ? 26 : 4))
+        return status;
+    static constexpr const char16_t* entryStreams[] = {nullptr, u"TotallerStream", u"SavedRecordsStream",
+        u"FormulaRecordsStream", u"IndexStream", u"MemoValuesStream"};
+    std::vector<DiscardedStream> streams;
+    try {
+        for (uint16_t source = 0; source < count; ++source) {
+            char prefix[32];
+            std::snprintf(prefix, sizeof prefix, "DataSource%u", static_cast<unsigned>(source));
+            const CString dataSource = CString::FromUtf8(prefix);
+            if (!full) {
+                uint32_t number = 0;
+                if (uint32_t status = archive.readDwordSafe(number))
+                    return status;
+                if (number)
+                    streams.push_back({dataSource, number});
+                continue;
+            }
+            uint16_t word = 0;
+            if (uint32_t status = archive.readWordSafe(word))
+                return status;
+            if (word != 0x500)
+                return ReportError(Status::BadVersion);
+            for (const char16_t* base : entryStreams) {
+                uint32_t number = 0;
+                if (uint32_t status = archive.readDwordSafe(number))
+                    return status;
+                if (number)
+                    streams.push_back({base ? CString(base) : dataSource, number});
+            }
+            streams.push_back({CString(u"IndexStream"), source});
+        }
+        m_discardedStreams.insert(m_discardedStreams.end(), streams.begin(), streams.end());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+void RDReportDocument::removeDiscardedStreams()
+{
+    for (const DiscardedStream& stream : m_discardedStreams)
+        (void)removeNamedStream(stream.baseName, stream.number);
+    m_discardedStreams.clear();
 }
 
 // ---- writing ----
@@ -640,6 +935,12 @@ void RDReportDocument::SaveContents(uint32_t flags)
             (void)SetCurrentError(failure);
         ThrowErrorCode(status);
     }
+    // Saved data an older file held and the open discarded goes with the
+    // first save into that file; a new file never received it.
+    if (m_bSameAsLoad)
+        removeDiscardedStreams();
+    else if (m_bRemember)
+        m_discardedStreams.clear();
     const HRESULT committed = root->Commit(STGC_ONLYIFCURRENT);
     if (FAILED(committed)) {
         CommitItems(FALSE);

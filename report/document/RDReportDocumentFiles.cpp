@@ -79,6 +79,30 @@ PlainFileCheck checkPlainFile(LPCWSTR path)
     return StgIsStorageFile(path) == S_FALSE ? PlainFileCheck::PlainFile : PlainFileCheck::NoPlainFile;
 }
 
+// Whether a plain file begins with the header item of a 4.x report: the
+// little-endian tag 0x1000 and one of the header's lengths, all of it in
+// the file. Any other plain file is no report at all.
+bool startsWith4xHeader(LPCWSTR path)
+{
+    CFile file;
+    if (!file.Open(CString(path), CFile::modeRead | CFile::shareDenyWrite, nullptr))
+        return false;
+    try {
+        BYTE item[4] = {};
+        if (file.Read(item, sizeof item) != sizeof item)
+            return false;
+        const unsigned tag = item[0] | (item[1] << 8);
+        const unsigned length = item[2] | (item[3] << 8);
+        static constexpr unsigned headerLengths[] = {16, 18, 22, 26, 55, 59, 63, 65};
+        bool accepted = false;
+        for (unsigned each : headerLengths)
+            accepted = accepted || each == length;
+        return tag == 0x1000 && accepted && file.GetLength() >= sizeof item + length;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
 // Whether the storage keeps a 4.x report: a "CONTENTS" stream and no
 // "Contents".
 bool holds4xContents(IStorage* storage)
@@ -197,7 +221,7 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
         if (check == PlainFileCheck::InUse)
             status = ReportError(Status::SharingViolation);
         else if (check == PlainFileCheck::PlainFile)
-            status = ReportError(Status::NotSupported);
+            status = ReportError(startsWith4xHeader(path) ? Status::NotSupported : Status::InvalidReportSchema);
         else
             status = CSDoc::openDocument(path, accessMode, openOption ? TRUE : FALSE);
     } catch (CException& e) {
@@ -251,7 +275,7 @@ bool RDReportDocument::looksLike4xReport(LPCWSTR path) const
         return false;
     const HRESULT kind = StgIsStorageFile(path);
     if (kind == S_FALSE)
-        return true;
+        return startsWith4xHeader(path);
     if (kind != S_OK)
         return false;
     ComPtr<IStorage> storage;

@@ -243,3 +243,8 @@ bool RDFieldManagerInterface::answersToUnnamedReference(const RDFieldDefinitionI
         return true;
     }
 }
+
+uint32_t RDFieldManagerInterface::loadLegacy(CSArchive&)
+{
+    return ReportError(Status::NotSupported);
+}

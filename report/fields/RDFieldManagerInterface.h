@@ -116,6 +116,12 @@ public:
         RDFieldDefinitionInterface*& field)
         = 0;
 
+    // The manager's own legacy form: version word 0x500, a 16-bit count and
+    // that many fields in the self-describing form, each found or made and
+    // entered in the archive's map so that later object references to it
+    // resolve. 14596 where the manager does not read it.
+    [[nodiscard]] virtual uint32_t loadLegacy(CSArchive& archive);
+
     // The formula field whose plain name is `name` (without case), or none.
     virtual RDFieldDefinitionInterface* findFormulaField(const CString& name) const = 0;
     // A new formula field with an empty text; 14594 when it cannot be made.

@@ -13,7 +13,7 @@
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(RDSortField, CSObjectWithProxy)
+IMPLEMENT_SERIAL(RDSortField, CSObjectWithProxy, 0)
 IMPLEMENT_DYNAMIC(RDSortFieldList, CSObjectArray)
 
 namespace {
@@ -151,7 +151,7 @@ uint32_t RDSortField::serialize(CSArchive& archive)
         return status;
     auto* field = dynamic_cast<RDFieldDefinitionInterface*>(object);
     if (object && !field) {
-        delete object;
+        archive.discardWrongObject(object);
         return ReportError(Status::BadVersion);
     }
     setField(field);

@@ -22,7 +22,7 @@ class RDGroupAreaPair;
 class RDReportDefinition;
 
 class RDSortField : public CSObjectWithProxy {
-    DECLARE_DYNAMIC(RDSortField)
+    DECLARE_SERIAL(RDSortField)
 public:
     static constexpr uint16_t RecordTag = 41;
     static constexpr uint16_t RecordVersion = 0x701;

@@ -183,16 +183,16 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
         return status;
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* reference = dynamic_cast<RDContainerRef*>(object);
     if (object && !reference) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     setContainerRef(reference);
     CSObArray connections;
-    if (uint32_t status = connections.serialize(archive))
+    if (uint32_t status = connections.serializeOwned(archive, RUNTIME_CLASS(RDGuidelineConnection)))
         return status;
     for (int32_t i = 0; i < connections.getSize(); ++i) {
         auto* connection = dynamic_cast<RDGuidelineConnection*>(connections.getAt(i));
@@ -218,17 +218,26 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
     m_layout = layout;
     if (uint32_t status = loadLegacyFormat(archive, m_objectFormat))
         return status;
-    return loadLegacyFormat(archive, m_border);
+    if (uint32_t status = loadLegacyFormat(archive, m_border))
+        return status;
+    // Older files may hold an object without its format or border (a
+    // border has no legacy object form at all): it takes the defaults a new
+    // object gets, or it could never be saved again.
+    if (!m_objectFormat && RDReportObjectFormatInterface::isInstalled())
+        static_cast<void>(RDReportObjectFormatInterface::create(m_objectFormat));
+    if (!m_border && RDAdornmentTypeInterface::isInstalled())
+        static_cast<void>(RDAdornmentTypeInterface::create(m_border));
+    return 0;
 }
 
 template <typename Format> uint32_t RDReportObject::loadLegacyFormat(CSArchive& archive, Format*& format)
 {
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* read = dynamic_cast<Format*>(object);
     if (object && !read) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     delete format;

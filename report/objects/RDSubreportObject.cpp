@@ -442,11 +442,11 @@ template <typename Kind> uint32_t RDSubreportObject::readArchivedObject(CSArchiv
 {
     read = nullptr;
     CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     read = dynamic_cast<Kind*>(object);
     if (object && !read) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     return 0;
@@ -467,6 +467,10 @@ uint32_t RDSubreportObject::serialize(CSArchive& archive)
         delete m_captionFontColour;
         m_captionFontColour = caption;
     }
+    // Stored without its caption font, it takes the default one, or it
+    // could never be saved again.
+    if (!m_captionFontColour && RDFontColourInterface::isInstalled())
+        static_cast<void>(RDFontColourInterface::create(m_captionFontColour));
     RDSubreportPromptingVarLinkObject* links = nullptr;
     if (uint32_t status = readArchivedObject(archive, links))
         return status;

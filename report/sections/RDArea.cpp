@@ -522,7 +522,7 @@ uint32_t RDArea::serialize(CSArchive& archive)
     if (uint32_t status = m_code.serialize(archive))
         return status;
     m_sections.clear();
-    if (uint32_t status = m_sections.serialize(archive))
+    if (uint32_t status = m_sections.serializeOwned(archive, RUNTIME_CLASS(RDSection)))
         return status;
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         if (!dynamic_cast<RDSection*>(m_sections.getAt(i))) {

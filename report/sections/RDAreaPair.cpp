@@ -308,11 +308,13 @@ uint32_t RDAreaPair::serialize(CSArchive& archive)
         return status;
     for (bool header : {true, false}) {
         object = nullptr;
-        if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
             return status;
         auto* area = dynamic_cast<RDArea*>(object);
-        if (object && !area)
+        if (object && !area) {
+            archive.discardLoadedObject(object);
             return ReportError(Status::BadVersion);
+        }
         replaceArea(header, area);
     }
     return serializeKind(archive);

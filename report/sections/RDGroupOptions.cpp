@@ -1007,9 +1007,15 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
         return status;
     if (object)
         setOwner(static_cast<RDGroupAreaPair*>(object));
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDValueRangeList)))
+    // The specified groups belong to these options alone.
+    CObject* groups = nullptr;
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, groups))
         return status;
-    m_specifiedGroups.reset(static_cast<RDValueRangeList*>(object));
+    if (groups && !groups->IsKindOf(RUNTIME_CLASS(RDValueRangeList))) {
+        archive.discardLoadedObject(groups);
+        return ReportError(Status::BadVersion);
+    }
+    m_specifiedGroups.reset(static_cast<RDValueRangeList*>(groups));
     CString name;
     if (uint32_t status = archive.readStringSafe(name))
         return status;

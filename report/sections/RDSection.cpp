@@ -814,18 +814,18 @@ uint32_t RDSection::serializeBase(CSArchive& archive)
     if (uint32_t status = archive.readLongSafe(m_height))
         return status;
     object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* ruler = dynamic_cast<RDVerticalRulerDefinition*>(object);
     if (object && !ruler) {
-        delete object;
+        archive.discardLoadedObject(object);
         return ReportError(Status::BadVersion);
     }
     deleteRuler();
     m_ruler = ruler;
     if (uint32_t status = m_options.serialize(archive))
         return status;
-    if (uint32_t status = m_objects.serialize(archive))
+    if (uint32_t status = m_objects.serializeOwned(archive, RUNTIME_CLASS(RDReportObject)))
         return status;
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {
         if (!dynamic_cast<RDReportObject*>(m_objects.getAt(i))) {

@@ -515,7 +515,7 @@ uint32_t RDSectionOptions::serialize(CSArchive& archive)
         auto* formula = RDFieldDefinitionInterface::ofKind(dynamic_cast<RDFieldDefinitionInterface*>(object),
             RDFieldDefinitionInterface::FormulaKind);
         if (object && !formula) {
-            delete object;
+            archive.discardWrongObject(object);
             return ReportError(Status::BadVersion);
         }
         setFormulaAt(slot, formula);

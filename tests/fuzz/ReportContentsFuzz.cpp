@@ -5,15 +5,53 @@
 // whether it loaded or not. The document deciphers with the engine's
 // built-in key (see fuzzhost::documentInMemory), whatever the machine's
 // registry holds.
+//
+// A stream in the legacy archive layout reads the definition's legacy body
+// over a data interface that stands for the database layer: it reads no
+// tables, so that the body after the database definition is reached
+// without a database.
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSOleStreamFile.h"
+#include "report/definition/RDDataInterfaceBase.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+
+namespace {
+
+class FuzzDataInterface : public RDDataInterfaceBase {
+public:
+    void setReportFolder(const CString&) override {}
+    bool isBusy() const override { return false; }
+    uint32_t storeDatabase(CSRecordArchive&, IStorage*) override { return 0; }
+    uint32_t releaseSessionWriter() override { return 0; }
+    uint32_t loadDatabase(CSRecordArchive&, IStorage*) override { return 0; }
+    uint32_t loadLegacyDatabase(IStorage*, WriterVersion& version) override
+    {
+        version = WriterVersion{};
+        return 0;
+    }
+    uint32_t afterReportOpened() override { return 0; }
+    uint32_t nameUnnamedGroups() override { return 0; }
+    uint32_t afterDatabaseOpen() override { return 0; }
+    void removeAllPromptingVarGroups() override {}
+};
+
+uint32_t makeFuzzDataInterface(RDReportDefinition*, RDDataInterfaceBase*& made)
+{
+    made = new (std::nothrow) FuzzDataInterface;
+    return made ? 0 : ReportError(Status::MemoryFull);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzhost::startHost();
+    RDDataInterfaceBase::setMaker(makeFuzzDataInterface);
     return 0;
 }
 

@@ -119,7 +119,7 @@ std::string hostText(const std::string& file, uint32_t status, FailedUse use, HR
         storageResult = cause->getOleStatus();
     if (isShareConflict(status, storageResult))
         return shown + " is in use by another process";
-    if (use == FailedUse::OpeningReport && status == Status::NotSupported)
+    if (use == FailedUse::OpeningReport && status == Status::InvalidReportSchema)
         return shown + ": not a report file";
     if (use == FailedUse::Writing && isDiskError(status, storageResult))
         return "cannot write " + shown + ": " + std::strerror(EIO);

@@ -334,6 +334,46 @@ TEST(CArchiveTest, ObjectsUseClassTagsAndBackReferences)
     });
 }
 
+TEST(CArchiveTest, AnObjectMappedInPlaceIsReferredToByItsNumber)
+{
+    // The mapped object takes the next number (1), as a read object would;
+    // the class of the object after it 2 and that object 3.
+    TagSample inPlace;
+    inPlace.mark = 0x11;
+    TagSample after;
+    after.mark = 0x22;
+    const std::vector<BYTE> bytes = stored([&](CArchive& archive) {
+        archive.MapObject(&inPlace);
+        archive << static_cast<BYTE>(inPlace.mark);
+        archive.WriteObject(&after);
+        archive.WriteObject(&inPlace);
+        archive.WriteObject(&after);
+        // Mapping an object twice keeps its number.
+        archive.MapObject(&inPlace);
+        archive.WriteObject(&inPlace);
+    });
+    const std::vector<BYTE> expected =
+        ArchiveBytes().byte(0x11).newClass(2, "TagSample").byte(0x22).word(0x0001).word(0x0003).word(0x0001);
+    EXPECT_EQ(bytes, expected);
+
+    loaded(bytes, [](CArchive& archive) {
+        Owned owned;
+        TagSample read;
+        archive.MapObject(&read);
+        BYTE mark = 0;
+        archive >> mark;
+        auto* next = owned.take(static_cast<TagSample*>(archive.ReadObject(RUNTIME_CLASS(TagSample))));
+        EXPECT_EQ(archive.ReadObject(RUNTIME_CLASS(TagSample)), &read);
+        EXPECT_EQ(archive.ReadObject(RUNTIME_CLASS(TagSample)), next);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->mark, 0x22);
+        EXPECT_EQ(mark, 0x11);
+        // A reference to it is no object the reader made.
+        EXPECT_EQ(archive.ReadObject(RUNTIME_CLASS(TagSample)), &read);
+        EXPECT_FALSE(archive.WasLastObjectMade());
+    });
+}
+
 TEST(CArchiveTest, LinkedObjectsComeBackAsOneGraph)
 {
     ArchiveSample top;

@@ -511,11 +511,14 @@ TEST_F(FilesTest, AskToSaveNamesAnUnsavedReportByItsTitleOrAsUntitled)
 
 TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
 {
-    Bytes legacy4x = {static_cast<uint8_t>(legacy4xSchema & 0xFF), static_cast<uint8_t>(legacy4xSchema >> 8)};
+    // The header item: its tag and one of its lengths (65).
+    Bytes legacy4x = {static_cast<uint8_t>(legacy4xSchema & 0xFF), static_cast<uint8_t>(legacy4xSchema >> 8), 65, 0};
     legacy4x.resize(600, 0x41);
+    Bytes otherBytes = legacy4x;
+    otherBytes[2] = 17;
     struct Case {
         const char* name;
-        enum { plain, storedUpperCase, withoutContents, directory } kind;
+        enum { plain, plainOther, storedUpperCase, withoutContents, directory } kind;
         uint32_t accessMode;
         bool notSupported;
         bool accessDeniedShown;
@@ -523,6 +526,7 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
     const Case cases[] = {
         {"plain file read-only", Case::plain, CSDoc::OpenReadOnly, true, false},
         {"plain file read-write", Case::plain, CSDoc::OpenReadWrite, true, false},
+        {"plain file with a length no header has", Case::plainOther, CSDoc::OpenReadOnly, false, false},
         {"compound file with CONTENTS", Case::storedUpperCase, CSDoc::OpenReadWrite, true, false},
         {"compound file without Contents", Case::withoutContents, CSDoc::OpenReadWrite, false, false},
         {"refused open of no report", Case::directory, CSDoc::OpenReadOnly, false, true},
@@ -533,6 +537,7 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
         const fs::path path = file(("candidate" + std::to_string(index++) + ".rpt").c_str());
         switch (c.kind) {
         case Case::plain: writePlainFile(path, legacy4x); break;
+        case Case::plainOther: writePlainFile(path, otherBytes); break;
         case Case::storedUpperCase: writeCompoundFile(path, u"CONTENTS", legacy4x); break;
         case Case::withoutContents: writeCompoundFile(path, u"Other", legacy4x); break;
         case Case::directory: fs::create_directory(path); break;
@@ -594,8 +599,9 @@ TEST_F(FilesTest, AnOpenDuringAnotherOpensWriteIsASharingViolation)
         auto document = std::make_unique<RDReportDocument>();
         const uint32_t status = document->OpenDocumentFile(text(path), c.accessMode, 0);
         EXPECT_NE(status, Status::SharingViolation);
+        // Bytes that do not begin with a 4.x header are no report at all.
         if (!c.compound) {
-            EXPECT_EQ(status, Status::NotSupported);
+            EXPECT_EQ(status, Status::InvalidReportSchema);
         }
     }
 }

@@ -279,7 +279,10 @@ TEST_F(ObjectRecordsTest, TheLegacyFormReadsSizesLayoutAndArchivedFormats)
     EXPECT_EQ(object.getDesignWidth(), 300);
     EXPECT_EQ(object.getDesignHeight(), 200);
     EXPECT_EQ(object.getLayoutRect().bottom, 4);
-    EXPECT_EQ(object.getDesignObjectFormat(), nullptr);
+    // Stored without a format or border, it takes the defaults a new
+    // object gets.
+    EXPECT_NE(object.getDesignObjectFormat(), nullptr);
+    EXPECT_NE(object.getDesignAdornmentType(), nullptr);
 
     // Another class where a format belongs is refused.
     NotAFormat notAFormat;

@@ -163,7 +163,7 @@ const char* const reportCommands[][2] = {
 
 // What each of them says of a bad FILE, after "lumora: COMMAND: ".
 const char* const badReports[][2] = {
-    {"{TEXT}", "{TEXT}: not a report file (14596)"},
+    {"{TEXT}", "{TEXT}: not a report file (14564)"},
     {"{DIR}", "{DIR}: is a folder (14667)"},
     {"{FIFO}", "{FIFO}: not a regular file but a FIFO (14667)"},
     {"/dev/null", "/dev/null: not a regular file but a device (14667)"},
