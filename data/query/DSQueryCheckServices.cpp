@@ -1,0 +1,70 @@
+#include "data/query/DSQueryCheckServices.h"
+
+#include "data/query/DSQuerySetUp.h"
+#include "data/ranges/DataInterfaceSelections.h"
+#include "data/state/DSReportState.h"
+#include "database/interface/DBDataInterface.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+#include <algorithm>
+
+DBDataInterface* DSQueryCheckServices::databaseInterfaceOf(const RDReportDefinition* definition)
+{
+    RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
+    return data && data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) ? static_cast<DBDataInterface*>(data) : nullptr;
+}
+
+int32_t DSQueryCheckServices::groupLevelRangeCountOf(const RDReportDefinition& definition)
+{
+    const RDReportDocument* document = definition.getDocument();
+    const DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
+    return std::max<int32_t>(manager ? manager->getGroupLevelRangeCount() : 0, 1);
+}
+
+uint32_t DSQueryCheckServices::refreshServerLists(DSReportState& state)
+{
+    RDReportDefinition* definition = state.getDefinition();
+    DBDataInterface* data = databaseInterfaceOf(definition);
+    if (!data)
+        return Status::Ok;
+    // The lists themselves are made again by each set-up of a query; what
+    // is checked here is that the state's range can be read at all.
+    DataInterfaceCapabilities server(*data);
+    DataInterfaceSelectionFactory factory(*data);
+    DSQuerySetUp setUp(*definition, state.getFirstGroupLevel(), state.getLastGroupLevel(),
+        groupLevelRangeCountOf(*definition), server, factory);
+    return setUp.refreshServerLists();
+}
+
+uint32_t DSQueryCheckServices::decideServerWork(DSReportState& state)
+{
+    RDReportDefinition* definition = state.getDefinition();
+    DBDataInterface* data = databaseInterfaceOf(definition);
+    state.clearServerListsStale();
+    if (!data) {
+        state.setServerWork(0, 0);
+        return Status::Ok;
+    }
+    DataInterfaceCapabilities server(*data);
+    DataInterfaceSelectionFactory factory(*data);
+    DSQuerySetUp setUp(*definition, state.getFirstGroupLevel(), state.getLastGroupLevel(),
+        groupLevelRangeCountOf(*definition), server, factory);
+    if (const uint32_t status = setUp.refreshServerLists())
+        return status;
+    bool sorting = false;
+    if (const uint32_t status = setUp.decideSortingOnServer(sorting))
+        return status;
+    // Whether the selection's ranges express it whole decides whether the
+    // server can be left to apply it.
+    DatabaseFieldRangeTree tree;
+    if (const uint32_t status = setUp.buildServerFieldRanges(tree))
+        return status;
+    bool selection = false;
+    if (const uint32_t status = setUp.decideSelectionOnServer(selection))
+        return status;
+    state.setServerWork(sorting ? 1 : 0, selection ? 1 : 0);
+    return Status::Ok;
+}
