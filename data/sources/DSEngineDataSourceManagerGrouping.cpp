@@ -220,6 +220,20 @@ bool DSEngineDataSourceManager::canPushDownGrouping() const
     return data && data->getServerCapability(CanPushDownGroupingCapability, flag, false) == Status::Ok && flag != 0;
 }
 
+bool DSEngineDataSourceManager::readsDatabase() const
+{
+    return databaseOf(definition()) != nullptr;
+}
+
+uint32_t DSEngineDataSourceManager::mustReadAsOneRange(bool& oneRange)
+{
+    oneRange = false;
+    const RDReportDefinition* report = definition();
+    if (!report || report->getPerformGroupingOnServer() == 0 || usesDummyValues() || canPushDownGrouping())
+        return Status::Ok;
+    return testConnectionKind(oneRange);
+}
+
 void DSEngineDataSourceManager::setOnlyDataSetLevels(uint16_t first, uint16_t last)
 {
     if (m_dataSets.size() == 1)
