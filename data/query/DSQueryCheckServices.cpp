@@ -39,19 +39,12 @@ uint32_t DSQueryCheckServices::refreshServerLists(DSReportState& state)
     return setUp.refreshServerLists();
 }
 
-uint32_t DSQueryCheckServices::decideServerWork(DSReportState& state)
+uint32_t DecideServerWork(DSReportState& state, RDReportDefinition& definition, DSServerCapabilities& server,
+    DSSelectionFactory& factory, int32_t rangeCount)
 {
-    RDReportDefinition* definition = state.getDefinition();
-    DBDataInterface* data = databaseInterfaceOf(definition);
     state.clearServerListsStale();
-    if (!data) {
-        state.setServerWork(0, 0);
-        return Status::Ok;
-    }
-    DataInterfaceCapabilities server(*data);
-    DataInterfaceSelectionFactory factory(*data);
-    DSQuerySetUp setUp(*definition, state.getFirstGroupLevel(), state.getLastGroupLevel(),
-        groupLevelRangeCountOf(*definition), server, factory);
+    DSQuerySetUp setUp(definition, state.getFirstGroupLevel(), state.getLastGroupLevel(), rangeCount, server,
+        factory);
     if (const uint32_t status = setUp.refreshServerLists())
         return status;
     bool sorting = false;
@@ -67,4 +60,18 @@ uint32_t DSQueryCheckServices::decideServerWork(DSReportState& state)
         return status;
     state.setServerWork(sorting ? 1 : 0, selection ? 1 : 0);
     return Status::Ok;
+}
+
+uint32_t DSQueryCheckServices::decideServerWork(DSReportState& state)
+{
+    RDReportDefinition* definition = state.getDefinition();
+    DBDataInterface* data = databaseInterfaceOf(definition);
+    if (!data) {
+        state.clearServerListsStale();
+        state.setServerWork(0, 0);
+        return Status::Ok;
+    }
+    DataInterfaceCapabilities server(*data);
+    DataInterfaceSelectionFactory factory(*data);
+    return DecideServerWork(state, *definition, server, factory, groupLevelRangeCountOf(*definition));
 }

@@ -7,7 +7,16 @@
 #include "data/state/DSCheckServices.h"
 
 class DBDataInterface;
+class DSSelectionFactory;
+class DSServerCapabilities;
 class RDReportDefinition;
+
+// Decides for `state` (whose report must be `definition`) whether the
+// server sorts the records and applies the record selection, with what
+// `server` can do and `rangeCount` group-level ranges, and keeps both in
+// the state; the server-lists-stale word is cleared. A status.
+[[nodiscard]] uint32_t DecideServerWork(DSReportState& state, RDReportDefinition& definition,
+    DSServerCapabilities& server, DSSelectionFactory& factory, int32_t rangeCount);
 
 class DSQueryCheckServices : public DSCheckServices {
 public:
