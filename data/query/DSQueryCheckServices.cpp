@@ -4,6 +4,7 @@
 #include "data/ranges/DataInterfaceSelections.h"
 #include "data/state/DSReportState.h"
 #include "database/interface/DBDataInterface.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
@@ -39,10 +40,11 @@ uint32_t DSQueryCheckServices::refreshServerLists(DSReportState& state)
     return setUp.refreshServerLists();
 }
 
-uint32_t DecideServerWork(DSReportState& state, RDReportDefinition& definition, DSServerCapabilities& server,
+namespace {
+
+uint32_t decide(DSReportState& state, RDReportDefinition& definition, DSServerCapabilities& server,
     DSSelectionFactory& factory, int32_t rangeCount)
 {
-    state.clearServerListsStale();
     DSQuerySetUp setUp(definition, state.getFirstGroupLevel(), state.getLastGroupLevel(), rangeCount, server,
         factory);
     if (const uint32_t status = setUp.refreshServerLists())
@@ -59,6 +61,23 @@ uint32_t DecideServerWork(DSReportState& state, RDReportDefinition& definition, 
     if (const uint32_t status = setUp.decideSelectionOnServer(selection))
         return status;
     state.setServerWork(sorting ? 1 : 0, selection ? 1 : 0);
+    return Status::Ok;
+}
+
+} // namespace
+
+uint32_t DecideServerWork(DSReportState& state, RDReportDefinition& definition, DSServerCapabilities& server,
+    DSSelectionFactory& factory, int32_t rangeCount)
+{
+    state.clearServerListsStale();
+    const uint32_t status = decide(state, definition, server, factory, rangeCount);
+    if (status == Status::Ok || status == Status::MemoryFull || status == Status::NotSupported)
+        return status;
+    // A server that cannot be asked (its database is not there, a run on
+    // made-up values) is left nothing to do; the reading reports what
+    // keeps it from the server when it opens its query.
+    ClearCurrentError();
+    state.setServerWork(0, 0);
     return Status::Ok;
 }
 

@@ -14,7 +14,9 @@ class RDReportDefinition;
 // Decides for `state` (whose report must be `definition`) whether the
 // server sorts the records and applies the record selection, with what
 // `server` can do and `rangeCount` group-level ranges, and keeps both in
-// the state; the server-lists-stale word is cleared. A status.
+// the state; the server-lists-stale word is cleared. A server that cannot
+// be asked does neither (its failure is not the check's); a status for a
+// level that is no group (14596) or memory running out.
 [[nodiscard]] uint32_t DecideServerWork(DSReportState& state, RDReportDefinition& definition,
     DSServerCapabilities& server, DSSelectionFactory& factory, int32_t rangeCount);
 

@@ -88,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(Reports, QueryCheckServicesTest,
             false, 3, 1, 0}),
     [](const ::testing::TestParamInfo<ServerWorkCase>& info) { return std::string(info.param.name); });
 
+// A server that cannot be asked does nothing: the check goes on, and the
+// reading meets the failure when it opens its query.
+TEST_F(QueryCheckServicesTest, AServerThatCannotBeAskedDoesNothing)
+{
+    RDGroupOptions options(m_amount, 0, RDGroupOptions::Ascending);
+    m_group->setGroupOptions(options);
+    m_state->setGroupRange(0, 2, true);
+    m_state->setServerWork(1, 1);
+    m_server.failure = 31816;
+    EXPECT_EQ(DecideServerWork(*m_state, *m_report.definition, m_server, m_factory, 3), 0u);
+    EXPECT_EQ(m_state->getSortingOnServer(), 0);
+    EXPECT_EQ(m_state->getSelectionOnServer(), 0);
+    EXPECT_FALSE(m_server.asked.empty());
+}
+
 // A report with no database interface of the engine has nothing done on the
 // server, whatever the state held.
 TEST_F(QueryCheckServicesTest, WithoutADatabaseNothingIsDoneOnTheServer)
