@@ -21,9 +21,6 @@
 
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSReportReading.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
 
@@ -39,16 +36,6 @@
 #include <vector>
 
 namespace {
-
-// Each pass starts with a new engine, as a new process of the host would:
-// a connection an earlier pass left in the engine would otherwise be
-// matched at logon in place of the report's own, which then stays closed.
-void forgetConnections()
-{
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
-    InstallSqliteQueryEngine();
-}
 
 long peakKilobytes()
 {
@@ -72,7 +59,6 @@ void runHost(std::vector<std::string> arguments)
         argv.push_back(argument.data());
     if (RunCommandLine(static_cast<int>(argv.size()), argv.data()) != 0)
         std::fprintf(stderr, "first_pass_bench: lumora %s failed\n", arguments[1].c_str());
-    forgetConnections();
 }
 
 // A copy of the sample database whose orders and their lines are repeated
@@ -144,7 +130,6 @@ Counts firstPass(const GrownDatabase& database, sidebyside::Stopwatch& watch, st
         // the pass as a host pays for it.
     }
     watch.stop();
-    forgetConnections();
     return counts;
 }
 

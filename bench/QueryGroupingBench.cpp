@@ -13,12 +13,9 @@
 #include "data/query/DSQuerySetUp.h"
 #include "data/query/DatabaseQueryDefinition.h"
 #include "data/ranges/DataInterfaceSelections.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "database/query/DBRowset.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -58,13 +55,6 @@ bool runHost(std::vector<std::string> arguments)
         return true;
     std::fprintf(stderr, "query_grouping_bench: lumora %s failed\n", arguments[1].c_str());
     return false;
-}
-
-void freshEngine()
-{
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
-    InstallSqliteQueryEngine();
 }
 
 // What one way read.
@@ -210,7 +200,6 @@ bool compare(const char* label, const std::string& report, int rounds)
     Reading best[2];
     for (int round = 0; round < rounds; ++round) {
         for (const bool onServer : {false, true}) {
-            freshEngine();
             GroupedReport grouped(report);
             if (!grouped.ready()) {
                 std::printf("%-10s the report could not be set up\n", label);
@@ -323,7 +312,6 @@ int main(int argc, char** argv)
             std::printf("PostgreSQL skipped: the report could not take the server's table\n");
         }
     }
-    freshEngine();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return good ? 0 : 1;

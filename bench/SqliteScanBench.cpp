@@ -21,8 +21,6 @@
 // minutes).
 #include "SideBySide.h"
 
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEQuery.h"
@@ -50,17 +48,6 @@
 #include <vector>
 
 namespace {
-
-// Each run of the host's code starts with a new engine, as a new process of
-// the host would: a connection an earlier run left in the engine would
-// otherwise be matched at logon in place of the report's own, which then
-// stays closed.
-void forgetConnections()
-{
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
-    InstallSqliteQueryEngine();
-}
 
 long peakKilobytes()
 {
@@ -140,7 +127,6 @@ struct GrownDatabase {
             sql = output.sql;
             rows = output.digest.records;
         }
-        forgetConnections();
     }
     ~GrownDatabase()
     {
@@ -158,7 +144,6 @@ struct GrownDatabase {
             argv.push_back(argument.data());
         if (RunCommandLine(static_cast<int>(argv.size()), argv.data()) != 0)
             std::fprintf(stderr, "sqlite_scan_bench: lumora %s failed\n", arguments[1].c_str());
-        forgetConnections();
     }
 };
 
@@ -175,7 +160,6 @@ Digest queryLines(const GrownDatabase& database, sidebyside::Stopwatch& watch)
     if (RunReportQuery(database.report.string(), -1, output) != 0)
         output.digest = {};
     watch.stop();
-    forgetConnections();
     return output.digest;
 }
 

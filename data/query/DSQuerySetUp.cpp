@@ -9,6 +9,7 @@
 #include "platform/com/IDispatch.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
 #include "report/fields/RDValueRange.h"

@@ -35,6 +35,9 @@ uint32_t DatabaseQueryDefinition::addResultField(RDFieldDefinitionInterface* fie
             return ReportError(Status::NotSupported);
         return m_query.addResultSummary(*summarized, summary->getOperation());
     }
+    // The reading may have asked for its columns before: each is read once.
+    if (m_query.returnsField(*definition))
+        return Status::Ok;
     return m_query.addResultField(*definition);
 }
 

@@ -1,6 +1,7 @@
 #include "data/sources/DSDataSet.h"
 
 #include "data/definition/DSReportDefinitionInterface.h"
+#include "data/query/DSQueryCheckServices.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/GroupPath.h"
 #include "data/sources/DSDataSource.h"
@@ -285,6 +286,10 @@ uint32_t DSDataSet::prepare()
             return ReportError(Status::MemoryFull);
         m_reportState->addRef();
         m_reportState->setDefinitionInterface(m_definitionInterface);
+        // What the server does for the set's reading is decided where the
+        // state rebuilds its database items.
+        static DSQueryCheckServices queryServices;
+        m_reportState->setCheckServices(&queryServices);
     }
     m_reportState->setGroupRange(m_firstLevel, m_lastLevel, isLast);
     m_prepared = 1;

@@ -860,6 +860,18 @@ uint32_t DSEngineDataSourceManager::checkForDataSourceChanges(DSDataSource*& dat
     return status;
 }
 
+uint32_t DSChangeCheckEnvironment::analyzeGrouping(DSEngineDataSourceManager& manager, DSDataSource&)
+{
+    // A document with no database to read has no grouping to hand over.
+    return manager.readsDatabase() ? manager.analyzeGrouping() : Status::Ok;
+}
+
+uint32_t DSChangeCheckEnvironment::mustReadAsOneRange(DSEngineDataSourceManager& manager, DSDataSource&,
+    bool& oneRange)
+{
+    return manager.mustReadAsOneRange(oneRange);
+}
+
 uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool keepSavedData, bool nested)
 {
     DiagnosticLogger trace;
@@ -931,7 +943,11 @@ uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool ke
     const bool mayRecheck = !nested && m_recheckedInThisCheck == 0;
     m_overrideGroupBy = 0;
     const bool withoutData = !dataSource->hasData(true) && dataSource->isUnicodeConverted();
-    if (withoutData && environment.mustReadAsOneRange(*dataSource)) {
+    bool oneRange = false;
+    if (withoutData)
+        if (const uint32_t status = environment.mustReadAsOneRange(*this, *dataSource, oneRange))
+            return finish(status);
+    if (oneRange) {
         m_overrideGroupBy = 1;
         // The set stops short of the details when a range reaches deeper.
         uint16_t deepest = 0;

@@ -45,12 +45,10 @@ public:
         return false;
     }
     // The report groups on the server, but the server cannot: the data sets
-    // are to be read as one range (0, G + 1).
-    virtual bool mustReadAsOneRange(DSDataSource& dataSource)
-    {
-        (void)dataSource;
-        return false;
-    }
+    // are to be read as one range (0, G + 1). By default the manager's own
+    // test (DSEngineDataSourceManager::mustReadAsOneRange). A status.
+    [[nodiscard]] virtual uint32_t mustReadAsOneRange(DSEngineDataSourceManager& manager, DSDataSource& dataSource,
+        bool& oneRange);
     // The database must be verified before the data source reads.
     virtual bool mustVerify(DSDataSource& dataSource)
     {
@@ -60,13 +58,9 @@ public:
     // Verifies the database; 14597 when the user cancelled.
     [[nodiscard]] virtual uint32_t verifyDatabase() { return 0; }
     // The grouping analysis of the data sets' ranges before a check; it may
-    // replace the manager's ranges. A status.
-    [[nodiscard]] virtual uint32_t analyzeGrouping(DSEngineDataSourceManager& manager, DSDataSource& dataSource)
-    {
-        (void)manager;
-        (void)dataSource;
-        return 0;
-    }
+    // replace the manager's ranges. By default the manager's own analysis,
+    // for a document whose report reads a database. A status.
+    [[nodiscard]] virtual uint32_t analyzeGrouping(DSEngineDataSourceManager& manager, DSDataSource& dataSource);
 };
 
 // Reads the data source of one stream of the older layout (its legacy
@@ -108,6 +102,12 @@ public:
     [[nodiscard]] uint32_t checkFormulas(bool all);
     // Whether the server can group: never with dummy values.
     bool canPushDownGrouping() const;
+    // Whether the report has a database interface of the engine.
+    bool readsDatabase() const;
+    // The report groups on the server, dummy values are not in use, the
+    // server cannot group and the first table has a connection of its own:
+    // the data sets are read as one range.
+    [[nodiscard]] uint32_t mustReadAsOneRange(bool& oneRange);
     const DSGroupLevelRanges& getFormattingRanges() const { return m_formattingRanges; }
     uint16_t getFormattingLevel(uint16_t objectLevel) const;
     const DSGroupByTrace& getGroupByTrace() const { return m_groupByTrace; }

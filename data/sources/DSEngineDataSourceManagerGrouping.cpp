@@ -38,13 +38,23 @@ bool hasText(const RDFieldDefinitionInterface* formula)
     return formula && !formula->getFormulaText().IsEmpty();
 }
 
+// A formula in use whose compile only checked its text (the compile of a
+// condition while the report loaded reaches the formulas it names before
+// the document can run formulas) has no program to run the records with.
+bool lacksProgram(const RDFieldDefinitionInterface* formula)
+{
+    const auto* base = dynamic_cast<const RDFormulaFieldDefinitionBase*>(formula);
+    return base && base->hasCode() && !base->getCode() && hasText(formula);
+}
+
 // A formula compiled already is compiled again only when every formula is
-// to be checked and it has text to compile; an unused one not at all.
+// to be checked and it has text to compile, or when it lacks its program;
+// an unused one not at all.
 uint32_t compileOne(RDFieldDefinitionInterface* formula, bool all)
 {
     if (!formula || formula->getUseCount() == 0)
         return Status::Ok;
-    if (formula->isCompiled() && !(all && hasText(formula)))
+    if (formula->isCompiled() && !(all && hasText(formula)) && !lacksProgram(formula))
         return Status::Ok;
     return formula->compile();
 }
@@ -218,6 +228,20 @@ bool DSEngineDataSourceManager::canPushDownGrouping() const
     DBDataInterface* data = databaseOf(definition());
     uint16_t flag = 0;
     return data && data->getServerCapability(CanPushDownGroupingCapability, flag, false) == Status::Ok && flag != 0;
+}
+
+bool DSEngineDataSourceManager::readsDatabase() const
+{
+    return databaseOf(definition()) != nullptr;
+}
+
+uint32_t DSEngineDataSourceManager::mustReadAsOneRange(bool& oneRange)
+{
+    oneRange = false;
+    const RDReportDefinition* report = definition();
+    if (!report || report->getPerformGroupingOnServer() == 0 || usesDummyValues() || canPushDownGrouping())
+        return Status::Ok;
+    return testConnectionKind(oneRange);
 }
 
 void DSEngineDataSourceManager::setOnlyDataSetLevels(uint16_t first, uint16_t last)

@@ -420,6 +420,8 @@ public:
     void forceSelectionCheck() { m_forceSelectionCheck = 1; }
     bool isSelectionCheckForced() const { return m_forceSelectionCheck != 0; }
     void markServerListsStale() { m_serverListsStale = 1; }
+    bool areServerListsStale() const { return m_serverListsStale != 0; }
+    void clearServerListsStale() { m_serverListsStale = 0; }
     uint32_t getComparisonMode() const { return m_comparisonMode; }
     void setComparisonMode(uint32_t mode) { m_comparisonMode = mode; }
     const CString& getStoredText() const { return m_storedText; }

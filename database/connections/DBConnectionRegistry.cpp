@@ -130,6 +130,28 @@ uint32_t DBConnectionRegistry::releaseConnection(const DBDatabaseConnection& con
     return logOffAndDrop(index);
 }
 
+uint32_t DBConnectionRegistry::releaseOwner(const DBDataInterface* owner)
+{
+    uint32_t firstFailure = Status::Ok;
+    for (int32_t index = m_connections.getSize() - 1; index >= 0; --index) {
+        IQEConnection* held = m_connections.getConnection(index)->get();
+        BusyEntry& entry = m_busy[keyOf(held)];
+        const auto used = std::find(entry.users.begin(), entry.users.end(), owner);
+        if (used == entry.users.end())
+            continue;
+        entry.users.erase(used);
+        if (!entry.users.empty())
+            continue;
+        if (entry.busyCount > 0) {
+            entry.lastReleaseTick = now();
+            continue;
+        }
+        if (const uint32_t status = logOffAndDrop(index); status && !firstFailure)
+            firstFailure = status;
+    }
+    return firstFailure;
+}
+
 uint32_t DBConnectionRegistry::logOffIdleConnections(uint32_t minutes)
 {
     uint32_t firstFailure = Status::Ok;

@@ -52,6 +52,10 @@ public:
     // and the connection is not busy, it is logged off (secrets cleared) and
     // dropped, unless `keepOpen`: it then stays registered, idle from now.
     [[nodiscard]] uint32_t releaseConnection(const DBDatabaseConnection& connection, bool keepOpen);
+    // `owner` goes: it uses none of the connections any more. Each that no
+    // one else uses and that is not busy is logged off (secrets cleared)
+    // and dropped; the first failing log-off's code.
+    [[nodiscard]] uint32_t releaseOwner(const DBDataInterface* owner);
     // Logs off and drops every registered connection that nobody uses and
     // that has been idle for `minutes`; the first failing log-off's code
     // (the others are still logged off).

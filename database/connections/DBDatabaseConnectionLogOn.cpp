@@ -83,12 +83,16 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
     ComPtr<IQEEngine> engine;
     if (const HRESULT result = m_connection->getEngine(engine.out()); FAILED(result))
         return GetErrorInfoText(result);
+    // An open connection of the same database is shared. One that is not
+    // open (a closed document's, which the engine still knows) is not
+    // taken: the table holds its own connection, and that is the one the
+    // logon must open.
     ComPtr<IQEConnection> match;
     if (SUCCEEDED(engine->findMatchingConnection(m_connection.get(), DBDatabaseOptions::getMatchLogOnInfo(),
             match.out()))
-        && match) {
+        && match && DBDatabaseConnection(m_owner, match.get()).isConnected(partialEnough)) {
         m_connection = match;
-        if (!force && isConnected(partialEnough))
+        if (!force)
             return Status::Ok;
     }
 

@@ -1,5 +1,6 @@
 #include "database/interface/DBDataInterface.h"
 
+#include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DBStatementTimeout.h"
@@ -64,6 +65,10 @@ DBDataInterface::~DBDataInterface()
     // Connections are logged off while their tables still hold them; a
     // failure cannot stop the destruction.
     if (closeConnections(true) != Status::Ok)
+        ClearCurrentError();
+    // The registry forgets this report as a user of its connections; those
+    // no other report uses go with it.
+    if (DBConnectionRegistry::instance().releaseOwner(this) != Status::Ok)
         ClearCurrentError();
     (void)m_sortedTables.setSize(0);
     m_tables.deleteAll();

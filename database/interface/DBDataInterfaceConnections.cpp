@@ -8,6 +8,7 @@
 #include "database/engine/QEFailures.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
@@ -63,8 +64,20 @@ uint32_t DBDataInterface::openTableConnection(bool partialEnough, DBDatabaseTabl
         return Status::Ok;
     if (!table.getCommandState())
         return Status::Ok;
-    return connection.open(partialEnough, this, noLogonDialog ? 0 : m_logOnPromptMode, true, tolerateLogonRequired,
-        prompted, force);
+    if (const uint32_t status = connection.open(partialEnough, this, noLogonDialog ? 0 : m_logOnPromptMode, true,
+            tolerateLogonRequired, prompted, force))
+        return status;
+    // The logon may have taken over another report's open connection of
+    // the same database; the table reads through its own, which must then
+    // be open too.
+    DBDatabaseConnection own(this);
+    if (const uint32_t status = table.getConnection(own))
+        return status;
+    if (own.get() == connection.get() || own.isConnected(partialEnough))
+        return Status::Ok;
+    if (const HRESULT result = own.get()->connect(partialEnough ? QEConnectPartial : QEConnectNormal); FAILED(result))
+        return tolerateLogonRequired && result == QE_E_LOGON_REQUIRED ? Status::Ok : GetErrorInfoText(result);
+    return own.registerOpenConnection();
 }
 
 uint32_t DBDataInterface::closeConnections(bool keepIdleShared)

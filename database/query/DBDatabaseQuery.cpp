@@ -179,7 +179,20 @@ uint32_t DBDatabaseQuery::appendDefinition(FieldList list, const RDFieldDefiniti
 
 uint32_t DBDatabaseQuery::addResultField(const RDFieldDefinition& field)
 {
-    return appendDefinition(FieldList::Result, field, false);
+    try {
+        m_resultDefinitions.reserve(m_resultDefinitions.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (const uint32_t status = appendDefinition(FieldList::Result, field, false))
+        return status;
+    m_resultDefinitions.push_back(&field);
+    return Status::Ok;
+}
+
+bool DBDatabaseQuery::returnsField(const RDFieldDefinition& field) const
+{
+    return std::find(m_resultDefinitions.begin(), m_resultDefinitions.end(), &field) != m_resultDefinitions.end();
 }
 
 uint32_t DBDatabaseQuery::addGroupField(const RDFieldDefinition& field)

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] uint32_t addResultField(const RDFieldDefinition& field);
     [[nodiscard]] uint32_t addGroupField(const RDFieldDefinition& field);
     [[nodiscard]] uint32_t addSortField(const RDFieldDefinition& field, bool descending);
+    // Whether `field` was added as a result field already.
+    bool returnsField(const RDFieldDefinition& field) const;
     // A result the database computes per group of the group fields: the
     // aggregate (0 sum, 4 maximum, 5 minimum, 6 count) of the column of
     // `summarized`.
@@ -110,5 +112,7 @@ private:
     ComPtr<IQEQuery> m_query;
     bool m_noLogonDialog = false;
     bool m_noFieldsSwitch = false;
+    // The report fields added as result fields, in order.
+    std::vector<const RDFieldDefinition*> m_resultDefinitions;
     std::vector<ComPtr<IQEValue>> m_boundValues;
 };

@@ -5,7 +5,9 @@
 #include "data/records/DSMemoValue.h"
 #include "data/records/DSRecurringRecord.h"
 #include "data/definition/DSReportDefinitionInterface.h"
+#include "data/query/DSQueryCheckServices.h"
 #include "data/query/DSQuerySetUp.h"
+#include "data/query/DatabaseQueryDefinition.h"
 #include "data/ranges/DataInterfaceSelections.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSource.h"
@@ -15,7 +17,6 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DSValueTextServices.h"
 #include "database/interface/DBDataInterface.h"
-#include "database/links/DBDatabaseLink.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/document/CSDoc.h"
@@ -70,53 +71,32 @@ private:
     std::shared_ptr<bool> m_sortedOnServer;
 };
 
-// The report's query joins its tables by the report's links, in the order
-// the engine is to join them, and has the server sort the records as the
-// report's groups and sorts do when the server can and every sort is on a
-// database field; a single pass then totals them in their group order.
-// The selection is left to the data source.
-uint32_t configureReportQuery(RDReportDefinition& definition, DBDataInterface& data, DBDatabaseQuery& query,
-    bool& sortedOnServer)
+// The report's query as the data source's query set-up fills it (fields,
+// sorts, the selection's condition, tables and links, distinct, top N);
+// the report state, whose check for changes decided it, says whether the
+// server sorts the records and whether it applies the whole selection.
+uint32_t configureReportQuery(DSReportState& state, DBDataInterface& data, DBDatabaseQuery& query,
+    bool& sortedOnServer, bool& selectionOnServer)
 {
     sortedOnServer = false;
-    std::vector<ComPtr<IQELink>> links;
-    if (const uint32_t status = data.getOrderedLinks(links))
-        return status;
-    for (const ComPtr<IQELink>& link : links) {
-        if (const uint32_t status = query.addLink(DBDatabaseLink(&data, link.get())))
-            return status;
-    }
+    selectionOnServer = false;
+    RDReportDefinition* definition = state.getDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
     DataInterfaceCapabilities server(data);
     DataInterfaceSelectionFactory factory(data);
-    const auto detail = static_cast<uint16_t>(definition.getNGroups() + 1);
-    DSQuerySetUp setUp(definition, 0, detail, 1, server, factory);
-    bool onServer = false;
+    DSQuerySetUp setUp(*definition, state.getFirstGroupLevel(), state.getLastGroupLevel(),
+        DSQueryCheckServices::groupLevelRangeCountOf(*definition), server, factory);
     if (const uint32_t status = setUp.refreshServerLists())
         return status;
-    if (const uint32_t status = setUp.decideSortingOnServer(onServer))
+    DatabaseQueryDefinition target(data, query);
+    bool nothingRequested = false;
+    bool neverTrue = false;
+    if (const uint32_t status = setUp.setUpQuery(target, nothingRequested, neverTrue))
         return status;
-    if (!onServer)
-        return Status::Ok;
-    std::vector<std::pair<const RDFieldDefinition*, bool>> sorts;
-    for (const DSSortCriterion& criterion : setUp.getSortCriteria()) {
-        const auto* field = dynamic_cast<const RDFieldDefinition*>(criterion.field);
-        if (!field || !field->isDatabaseField())
-            return Status::Ok;
-        sorts.emplace_back(field, !criterion.ascending);
-    }
-    for (const auto& [field, descending] : sorts) {
-        if (const uint32_t status = query.addSortField(*field, descending))
-            return status;
-    }
-    sortedOnServer = true;
+    sortedOnServer = state.getSortingOnServer() != 0;
+    selectionOnServer = state.getSelectionOnServer() != 0;
     return Status::Ok;
-}
-
-DBDataInterface* dataInterfaceOf(RDReportDocument& document)
-{
-    const RDReportDefinition* definition = document.getReportDefinition();
-    RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
-    return data && data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) ? static_cast<DBDataInterface*>(data) : nullptr;
 }
 
 } // namespace
@@ -217,10 +197,9 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     if (!state || !view)
         return fail(file, ReportError(Status::NotSupported));
 
-    DBDataInterface* data = dataInterfaceOf(*m_document);
+    DBDataInterface* data = DSQueryCheckServices::databaseInterfaceOf(m_document->getReportDefinition());
     if (options.dummy || (data && data->getNumberOfTables() == 0))
         data = nullptr;
-    RDReportDefinition* definition = m_document->getReportDefinition();
     // What the configuration of the query tells the reading.
     std::shared_ptr<bool> sorted;
     std::unique_ptr<RunReading> reading;
@@ -228,9 +207,8 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         sorted = std::make_shared<bool>(false);
         DSReportReading::QueryConfiguration configure;
         if (data)
-            configure = [data, definition, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
-                selectionOnServer = false;
-                return configureReportQuery(*definition, *data, query, *sorted);
+            configure = [state, data, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
+                return configureReportQuery(*state, *data, query, *sorted, selectionOnServer);
             };
         reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,8 @@
 // and the one data set that takes a new range.
 #include "data/sources/DSEngineDataSourceManager.h"
 
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSDataSource.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
@@ -289,5 +291,48 @@ TEST_F(DataSourceManagerGroupingTest, TheSetsOfRangesTheAnalysisDropsGoWithThem)
     EXPECT_EQ(m_manager->getDataSet(0)->getFirstLevel(), 0);
     EXPECT_EQ(m_manager->getDataSet(0)->getLastLevel(), 3);
 }
+
+} // namespace
+
+namespace {
+
+struct ManagerCheckAnalysisCase {
+    const char* name;
+    bool database;
+    LevelPairs expected;
+    bool analysed;
+};
+
+class ManagerCheckAnalysisTest : public DataSourceManagerGroupingTest,
+                                 public ::testing::WithParamInterface<ManagerCheckAnalysisCase> {};
+
+// With no environment installed, the check for changes of a data source runs
+// the manager's own analysis, which splits the data sets of a report on a
+// database by its group levels; a report on no database skips it and keeps
+// the one range.
+TEST_P(ManagerCheckAnalysisTest, TheCheckForChangesRunsTheManagersOwnAnalysis)
+{
+    const ManagerCheckAnalysisCase& c = GetParam();
+    if (c.database) {
+        ASSERT_EQ(m_report.definition->createDataInterface(), 0u);
+    }
+    m_manager->markAllDataSetsForCheck();
+    DSDataSourceParameters none(m_report.document, nullptr);
+    DSDataSource* dataSource = nullptr;
+    ASSERT_EQ(m_manager->getOrCreateDataSource(none, dataSource), 0u);
+    ASSERT_NE(dataSource, nullptr);
+    dataSource->addUse();
+    EXPECT_EQ(m_manager->checkForDataSourceChanges(dataSource, false), 0u);
+    EXPECT_EQ(levelPairsOf(m_manager->getDataSetRanges()), c.expected);
+    EXPECT_EQ(m_manager->getGroupByTrace().describe().empty(), !c.analysed);
+    EXPECT_EQ(m_manager->isAnalysisNeeded(), !c.analysed);
+    if (dataSource)
+        dataSource->releaseUse();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ManagerCheckAnalysisTest,
+    ::testing::Values(ManagerCheckAnalysisCase{"OnADatabase", true, ManagerEachLevel, true},
+        ManagerCheckAnalysisCase{"OnNoDatabase", false, ManagerDetails, false}),
+    [](const ::testing::TestParamInfo<ManagerCheckAnalysisCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -293,7 +293,11 @@ public:
             return Status::MemoryFull;
         return manager.applyDataSetRanges(ranges);
     }
-    bool mustReadAsOneRange(DSDataSource&) override { return oneRange; }
+    uint32_t mustReadAsOneRange(DSEngineDataSourceManager&, DSDataSource&, bool& answer) override
+    {
+        answer = oneRange;
+        return Status::Ok;
+    }
     bool mustVerify(DSDataSource&) override { return verify; }
     uint32_t verifyDatabase() override
     {

@@ -4,6 +4,8 @@
 #include "database/interface/DBDataInterface.h"
 #include "tests/database/MemoryEngineFixture.h"
 
+#include <memory>
+
 namespace {
 
 uint32_t fakeNow = 0;
@@ -107,6 +109,50 @@ TEST_F(DBConnectionRegistryTest, ASharedConnectionIsLoggedOffOnlyWhenItsLastRepo
     EXPECT_EQ(engineConnection->disconnectCalls(), 1);
     EXPECT_FALSE(engineConnection->hasLogonValue(u"Password"));
     EXPECT_FALSE(registry().isRegistered(engineConnection));
+}
+
+// A report going releases each connection it registered: one it alone
+// used and that is not busy is logged off and dropped; one another report
+// still uses, or one still busy, stays.
+TEST_F(DBConnectionRegistryTest, AReportGoingReleasesTheConnectionsOnlyItUsed)
+{
+    struct Case {
+        const char* name;
+        bool sharedWithAnother;
+        bool busy;
+        bool staysRegistered;
+    };
+    const Case cases[] = {
+        {"its own", false, false, false},
+        {"shared", true, false, true},
+        {"busy", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto going = std::make_unique<DBDataInterface>();
+        DBDataInterface staying;
+        // A server of its own, so that no connection of a case before is shared.
+        const CString server = CString::FromUtf8(c.name);
+        MemoryConnection* engineConnection = openConnection(going.get(), server.str().c_str());
+        if (c.sharedWithAnother) {
+            ASSERT_EQ(DBDatabaseConnection(&staying, engineConnection).registerOpenConnection(), 0u);
+        }
+        if (c.busy) {
+            DBDatabaseConnection(going.get(), engineConnection).markBusy(true);
+        }
+        const int disconnects = engineConnection->disconnectCalls();
+        going.reset();
+        EXPECT_EQ(registry().isRegistered(engineConnection), c.staysRegistered);
+        EXPECT_EQ(engineConnection->disconnectCalls() > disconnects, !c.staysRegistered);
+        EXPECT_EQ(engineConnection->hasLogonValue(u"Password"), c.staysRegistered);
+        if (const BusyEntry* entry = registry().findEntry(engineConnection)) {
+            EXPECT_EQ(entry->users.size(), c.sharedWithAnother ? 1u : 0u) << "the report gone is no user";
+        }
+        if (c.busy) {
+            DBDatabaseConnection(nullptr, engineConnection).markBusy(false);
+        }
+        registry().clear();
+    }
 }
 
 TEST_F(DBConnectionRegistryTest, AConnectionKeptOpenIsLoggedOffOnceIdleLongEnough)

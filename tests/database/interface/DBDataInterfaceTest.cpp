@@ -135,6 +135,34 @@ TEST_F(DataInterfaceConnections, OpenInReportOrderAndStopAtTheFirstFailure)
     EXPECT_EQ(state, QEConnectionConnected);
 }
 
+// A report on the same database as one whose connection is open: its logon
+// may take that connection over, but its table reads through its own, which
+// is open afterwards as well; a closed matching connection is not taken.
+TEST_F(DataInterfaceConnections, EachTableIsOpenOnItsOwnConnectionWhateverTheLogonShares)
+{
+    struct Case {
+        bool otherOpen;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.otherOpen ? "the other is open" : "the other is closed");
+        MemoryConnection* other = makeConnection(u"lmdb_odbc.dll", u"north");
+        if (c.otherOpen)
+            other->setState(QEConnectionConnected);
+        MemoryConnection* own = makeConnection(u"lmdb_odbc.dll", u"north");
+        auto report = create();
+        ASSERT_EQ(report->addTable(own->addTableNamed(u"Orders")), Status::Ok);
+
+        uint16_t prompted = 0;
+        ASSERT_EQ(report->openDatabaseConnections(false, prompted, true, false), Status::Ok);
+        LONG state = -1;
+        own->getState(&state);
+        EXPECT_EQ(state, QEConnectionConnected);
+        other->getState(&state);
+        EXPECT_EQ(state, c.otherOpen ? QEConnectionConnected : QEConnectionNotConnected);
+        EXPECT_EQ(other->connectCalls(), 0) << "a closed connection of another report is never opened for this one";
+    }
+}
+
 TEST_F(DataInterfaceConnections, AnOpenConnectionIsNotOpenedAgainUnlessForced)
 {
     MemoryConnection* connection = makeConnection();

@@ -122,7 +122,7 @@ protected:
     {
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        for (const char* name : {"orders-by-country.rpt", "product-pictures.rpt"}) {
+        for (const char* name : {"orders-by-country.rpt", "product-pictures.rpt", "every-kind.rpt"}) {
             const SampleReport* sample = FindSampleReport(name);
             ASSERT_NE(sample, nullptr) << name;
             ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8((m_folder.path() / name).string())), 0u) << name;
@@ -234,6 +234,16 @@ TEST_F(RunCommandTest, DummyValuesAreTenRecordsWithoutTheDatabase)
     EXPECT_EQ(output.counts.at("records read"), "10");
     EXPECT_EQ(output.counts.at("records saved"), "10");
     EXPECT_EQ(output.records.size(), 10u);
+}
+
+// The field objects' highlighting conditions name the formula Amount; they
+// are compiled as the report loads, before its formulas can run, and the
+// run compiles Amount again for its program.
+TEST_F(RunCommandTest, AFormulaNamedByAConditionIsCompiledForTheRun)
+{
+    const RunCommandOutput output = run(report("every-kind.rpt") + " --param Region=West");
+    EXPECT_EQ(output.counts.at("records read"), "10");
+    EXPECT_EQ(output.counts.at("records saved"), "10");
 }
 
 TEST_F(RunCommandTest, TheRecordsPrintedAreTheFirstNSaved)

@@ -7,9 +7,6 @@
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSDataSourceStatistics.h"
 #include "data/sources/DSEngineDataSourceManager.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "report/document/RDReportDocument.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "report/statistics/RDPerformanceStatsCategory.h"
@@ -69,9 +66,6 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        // The connections the sample was built on are not the run's.
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
         // The command installs the engine of the host in this process, as
         // the program does before it runs one; on dummy values, it leaves
         // the database to the test's own run.
@@ -93,14 +87,30 @@ protected:
     fs::path m_report = m_folder.path() / "orders.rpt";
 };
 
+// Runs one after another in this process, each on a document of its own:
+// each logs on to the database anew after the documents before and their
+// connections went, and reads what the first read.
+TEST_F(RunStatisticsTest, RunsOneAfterAnotherEachReadTheDatabase)
+{
+    ReportRunCounts first;
+    {
+        ReportRun run;
+        ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
+        first = run.counts();
+    }
+    ASSERT_GT(first.read, 0u);
+    for (int again = 0; again < 2; ++again) {
+        ReportRun run;
+        ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0) << "run " << again + 2;
+        EXPECT_EQ(run.counts().read, first.read);
+        EXPECT_EQ(run.counts().selected, first.selected);
+        EXPECT_EQ(run.counts().saved, first.saved);
+    }
+}
+
 // One run in this process, compared with what the run's own objects hold.
 TEST_F(RunStatisticsTest, TheCategoriesDescribeTheRunJustMade)
 {
-    // The engine starts afresh, as a new process's: it keeps the closed
-    // connections of the documents before.
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
-    InstallSqliteQueryEngine();
     ReportRun run;
     ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
     const ReportRunCounts& counts = run.counts();
