@@ -17,6 +17,7 @@
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotallerInfoInstallation.h"
 
@@ -36,6 +37,7 @@ public:
         InstallFormattingValueFormatter();
         InstallTotallerInfoProvider();
         InstallDataSourceTotaller();
+        InstallSpilledTotallerSavedForm();
         InstallReadingDataSources(nullptr);
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();

@@ -20,6 +20,7 @@
 #include "data/records/DSConstantRecord.h"
 #include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecurringRecord.h"
+#include "data/sources/DSDataSourceArchiveRecords.h"
 #include "data/sources/DSDataSourceBase.h"
 #include "data/sources/DSDataSourceReading.h"
 #include "report/formulas/FormulaDataSource.h"
@@ -27,7 +28,12 @@
 #include <atomic>
 #include <unordered_map>
 
+class CSDoc;
+class DSPmtStreamMgr;
+class DSTempStreamMgr;
+class RDTempStreamMgr;
 class SRSavedRecords;
+struct IStorage;
 struct FLEvalValue;
 
 class DSDataSource : public DSDataSourceBase, public DSRecordDataSource, public FormulaDataSource {
@@ -192,6 +198,28 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) override;
 
+    // ---- saved data (DSDataSourceSavedData.cpp) ----
+    // The permanent stream manager of the data source's set (not owned),
+    // given by the manager before a store or a load.
+    void setPermanentStreams(DSPmtStreamMgr* streams) { m_permanentStreams = streams; }
+    DSPmtStreamMgr* getPermanentStreams() const { return m_permanentStreams; }
+    // What the body record carries: the layout summary, the flags and the
+    // places of the constant records and the totaller in their streams.
+    const DSDataSourceBodyRecord& getSavedBody() const { return m_savedBody; }
+    const DSDataSourceBaseRecord& getSavedBase() const { return m_savedBase; }
+    const std::vector<uint8_t>& getConstantFormulaImage() const { return m_constantFormulaImage; }
+    const std::vector<uint8_t>& getConstantDatabaseImage() const { return m_constantDatabaseImage; }
+    // Takes the constant images the next store writes (a reader that made
+    // them, or a test).
+    void setConstantImages(std::vector<uint8_t> formulaImage, std::vector<uint8_t> databaseImage);
+    // Whether the totaller was read from the file but not yet taken in.
+    bool isTotallerOnDisk() const { return m_totallerValid != 0 && m_totallerInMemory == 0; }
+    // Records 54, 43 (with 66), the parameters, the saved records, 47; the
+    // constant records and the totaller into their numbered streams.
+    [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);
+    // Reads what storeSavedData wrote after record 54.
+    [[nodiscard]] uint32_t loadSavedDataRecords(CSRecordArchive& archive, uint16_t hasParameters);
+
     // ---- DSRecordDataSource ----
     [[nodiscard]] uint32_t fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos) override;
     [[nodiscard]] uint32_t loadLongValue(DSRecord& record, DSMemoValue& memoValue) override;
@@ -255,6 +283,27 @@ private:
     uint8_t* lendBuffer(uint32_t size);
     uint32_t nextRandom();
     void resetCounters();
+
+    // Saved data.
+    [[nodiscard]] uint32_t fillSavedBody();
+    [[nodiscard]] uint32_t storeConstantRecords();
+    [[nodiscard]] uint32_t storeTotallerStream();
+    [[nodiscard]] uint32_t loadConstantRecords();
+    IStorage* savedDataStorage() const;
+    CSDoc* savedDataDocument() const;
+    // The reading's temporary streams, or (a data source of a file's saved
+    // data) private ones of its own in the engine's scratch folder.
+    DSTempStreamMgr* savedDataTempStreams();
+
+    DSPmtStreamMgr* m_permanentStreams = nullptr;
+    DSDataSourceBodyRecord m_savedBody;
+    DSDataSourceBaseRecord m_savedBase;
+    std::vector<uint8_t> m_constantFormulaImage;
+    std::vector<uint8_t> m_constantDatabaseImage;
+    // The storage the totaller stream was written into or read from.
+    IStorage* m_totallerStorage = nullptr;
+    std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
+    std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 
     std::unique_ptr<DSDataSourceReading> m_reading;
     std::unique_ptr<DSDataSourceTotaller> m_totaller;

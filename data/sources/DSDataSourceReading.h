@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class CSFileBase;
 class CSStatusSink;
 class DSDataSource;
 class DSReadingLimits;
@@ -180,6 +181,16 @@ public:
     // Whether the group of the record at `position` is complete at
     // `level`: a record of a following group at that level was fed.
     virtual bool isGroupComplete(uint16_t level, uint32_t position) = 0;
+    // Appends the totals' saved form (deflated, without the cipher) at the
+    // end of `target`; where it went in `start` and `length`. 14596 for a
+    // totaller that keeps no saved form.
+    [[nodiscard]] virtual uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length)
+    {
+        (void)target;
+        start = 0;
+        length = 0;
+        return 14596;
+    }
 };
 
 // Makes the totaller of `dataSource`; a status (none made: no totaller).

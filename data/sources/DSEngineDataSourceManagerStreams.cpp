@@ -162,7 +162,10 @@ uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet
         }
     }
     // In node order, whatever order the position pass took.
+    DSReportDefinitionInterface* interface = set.getDefinitionInterface();
+    DSPmtStreamMgr* permanentStreams = interface ? interface->getPmtStreamMgr() : nullptr;
     for (DSDataSource* dataSource : written) {
+        dataSource->setPermanentStreams(permanentStreams);
         if (const uint32_t status = dataSource->store(archive))
             return status;
     }

@@ -12,6 +12,8 @@
 
 namespace {
 
+DSTotallerSavedFormWriter installedSavedFormWriter = nullptr;
+
 uint32_t makeDataSourceTotaller(DSDataSource& dataSource, std::unique_ptr<DSDataSourceTotaller>& made)
 {
     made.reset();
@@ -107,6 +109,22 @@ bool DSDataSourceTotallerAdapter::isGroupComplete(uint16_t level, uint32_t posit
         return false;
     const std::vector<uint32_t>& starts = m_groupStarts[level];
     return std::upper_bound(starts.begin(), starts.end(), position) != starts.end();
+}
+
+uint32_t DSDataSourceTotallerAdapter::storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length)
+{
+    start = 0;
+    length = 0;
+    if (!m_totaller || !installedSavedFormWriter)
+        return ReportError(Status::NotSupported);
+    return installedSavedFormWriter(*m_totaller, target, start, length);
+}
+
+DSTotallerSavedFormWriter SetDSTotallerSavedFormWriter(DSTotallerSavedFormWriter writer)
+{
+    const DSTotallerSavedFormWriter previous = installedSavedFormWriter;
+    installedSavedFormWriter = writer;
+    return previous;
 }
 
 void InstallDataSourceTotaller()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CSFileBase;
 class DSTotaller;
 class DSTotallerInfo;
 
@@ -35,6 +36,9 @@ public:
     // A record fed after the one at `position` (positions count the fed
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
+    // The finished tree in its saved form at the end of `target`, through
+    // the installed writer (14596 without one).
+    [[nodiscard]] uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length) override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 
@@ -48,3 +52,11 @@ private:
 };
 
 void InstallDataSourceTotaller();
+
+// Writes a finished tree's saved form at the end of `target`: the spilled
+// layer installs it (InstallSpilledTotallerSavedForm), which sits above
+// the tree.
+using DSTotallerSavedFormWriter = uint32_t (*)(const DSTotaller& totaller, CSFileBase& target, uint32_t& start,
+    uint32_t& length);
+// Returns the previous writer.
+DSTotallerSavedFormWriter SetDSTotallerSavedFormWriter(DSTotallerSavedFormWriter writer);
