@@ -4,6 +4,7 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 
+#include "chartbridge/chart/DSChartBridge.h"
 #include "commands/Alignment.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
@@ -33,6 +34,7 @@ public:
         RDFieldManager::installMakers();
         installReportObjects();
         installColumnAlignment();
+        InstallChartBridge();
         installFormulaLanguage();
         InstallFormattingValueFormatter();
         InstallTotallerInfoProvider();

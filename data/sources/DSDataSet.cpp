@@ -218,11 +218,15 @@ bool DSDataSetCheckServices::areRecordsConverted(const DSDataSource& dataSource)
     return dataSource.isUnicodeConverted();
 }
 
+uint32_t DSDataSetCheckServices::loadSavedData(DSDataSource& dataSource)
+{
+    return dataSource.loadSavedData(nullptr);
+}
+
 uint32_t DSDataSetCheckServices::handleReportChanges(DSDataSource& dataSource, DSReportState& state,
     const DSStateChange& change)
 {
-    (void)state;
-    return dataSource.checkForChanges(change.isAnyChange());
+    return dataSource.HandleReportChanges(&state, change, false);
 }
 
 // ---- data sets ----

@@ -123,9 +123,10 @@ private:
 };
 
 // What the change check of a data set asks of the engine around it: the
-// report state's check and what the data sources do with its outcome.
-// Each answers in its least form: the report state's own operations where
-// it has them, and for the data sources their own change check.
+// report state's check and what the data sources do with its outcome. By
+// default each goes to the real operation: the report state's check, the
+// data source's loading of its saved data and its handling of the change;
+// what the engine has no such operation for does nothing.
 class DSDataSetCheckServices {
 public:
     virtual ~DSDataSetCheckServices() = default;
@@ -164,7 +165,7 @@ public:
     }
     // ---- the data sources ----
     virtual bool areRecordsConverted(const DSDataSource& dataSource) const;
-    [[nodiscard]] virtual uint32_t loadSavedData(DSDataSource&) { return 0; }
+    [[nodiscard]] virtual uint32_t loadSavedData(DSDataSource& dataSource);
     // The data source takes the change (against `state`); a status.
     [[nodiscard]] virtual uint32_t handleReportChanges(DSDataSource& dataSource, DSReportState& state,
         const DSStateChange& change);

@@ -2,6 +2,8 @@
 
 #include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/items/DSFormulaFieldOffsetItem.h"
+#include "data/records/DSDataContext.h"
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSet.h"
@@ -10,12 +12,16 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "data/state/DSReportState.h"
+#include "data/state/DSFieldOffsetLists.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/manager/DSFieldManagerInterface.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/values/FLEvalValue.h"
 #include "foundation/records/CSRecordArchive.h"
 
+#include <algorithm>
 #include <new>
 
 IMPLEMENT_DYNAMIC(DSDataSource, DSDataSourceBase)
@@ -105,10 +111,21 @@ DSDataSourceTotallerMaker GetDSDataSourceTotallerMaker()
 DSDataSource::DSDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base)
     : DSDataSourceBase(kind, parameters, base), m_currentRecord(this), m_constantRecord(this)
 {
+    m_context = new DSDataContext(this);
+    m_context->addReference();
 }
 
 DSDataSource::~DSDataSource()
 {
+    // Contexts still bound let go of their records and of this data source.
+    releaseContextRecords();
+    if (m_context) {
+        m_context->releaseReference();
+        m_context = nullptr;
+    }
+    const std::vector<DSDataContext*> bound = m_contexts;
+    for (DSDataContext* context : bound)
+        context->setDataSource(nullptr);
     if (m_readingFromDatabase) {
         m_readingFromDatabase = 0;
         m_rowset.reset();
@@ -133,12 +150,74 @@ void DSDataSource::setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller)
     m_totaller = std::move(totaller);
 }
 
-DSDataSourceTotaller* DSDataSource::getTotaller()
+DSTotalsAccess* DSDataSource::getTotaller()
 {
-    return m_totaller.get();
+    return m_totaller ? m_totaller->getTotalsAccess() : nullptr;
 }
 
-uint32_t DSDataSource::ensureTotaller()
+const GroupPath* DSDataSource::getBaseGroupPath() const
+{
+    DSDataSourceParameters* parameters = getParameters();
+    return parameters && parameters->getGroupPath().getCount() > 0 ? &parameters->getGroupPath() : nullptr;
+}
+
+void DSDataSource::registerContext(DSDataContext* context)
+{
+    if (context && std::find(m_contexts.begin(), m_contexts.end(), context) == m_contexts.end())
+        m_contexts.push_back(context);
+}
+
+void DSDataSource::unregisterContext(DSDataContext* context)
+{
+    const auto found = std::find(m_contexts.begin(), m_contexts.end(), context);
+    if (found != m_contexts.end())
+        m_contexts.erase(found);
+}
+
+void DSDataSource::releaseContextRecords()
+{
+    for (DSDataContext* context : m_contexts)
+        context->releaseRecords();
+}
+
+RDFieldDefinition* DSDataSource::findUsedSpecialField(uint32_t kind) const
+{
+    DSReportDefinitionInterface* definition = getDefinition();
+    DSFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    if (!fields)
+        return nullptr;
+    const int32_t count = fields->getNFields(RDFieldDefinition::SpecialVarKind);
+    for (int32_t i = 0; i < count; ++i) {
+        RDFieldDefinition* field = fields->getField(RDFieldDefinition::SpecialVarKind, i);
+        if (field && field->getSpecialVarKind() == kind)
+            return field->getUseCount() > 0 ? field : nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<RDFieldDefinition*> DSDataSource::getPrintTimeFormulas() const
+{
+    std::vector<RDFieldDefinition*> formulas;
+    DSReportState* state = getReportState();
+    if (!state)
+        return formulas;
+    DSFormulaFieldOffsets& items = state->getPrintTimeFormulas();
+    for (int32_t i = 0; i < items.getSize(); ++i) {
+        if (DSFormulaFieldOffsetItem* item = items.item(i); item && item->getFieldDefinition())
+            formulas.push_back(item->getFieldDefinition());
+    }
+    return formulas;
+}
+
+uint32_t DSDataSource::restoreFormulaState(DSDataContext& context)
+{
+    // The print-time values travel with the context's records; the formula
+    // interpreter's variables are not kept apart from them here.
+    (void)context;
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::makeTotallerIfNone()
 {
     if (m_totaller || !installedTotallerMaker)
         return Status::Ok;
@@ -255,6 +334,8 @@ void DSDataSource::invalidate(bool regenerate)
 
 void DSDataSource::discardReadRecords()
 {
+    // Records read from the saved records go before them.
+    releaseContextRecords();
     if (m_readingFromDatabase)
         (void)endReadingFromDatabase();
     deleteLastSavedRecords();

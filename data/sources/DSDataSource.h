@@ -23,20 +23,61 @@
 #include "data/sources/DSDataSourceArchiveRecords.h"
 #include "data/sources/DSDataSourceBase.h"
 #include "data/sources/DSDataSourceReading.h"
+#include "data/totals/DSTotalsAccess.h"
 #include "report/formulas/FormulaDataSource.h"
 
 #include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 class CSDoc;
 class DSPmtStreamMgr;
 class DSTempStreamMgr;
 class RDTempStreamMgr;
+class DSDataContext;
+class DSStateChange;
+class RDPerformanceCollector;
+class RDPerformanceStatsCategoryList;
 class SRSavedRecords;
 struct IStorage;
 struct FLEvalValue;
 
-class DSDataSource : public DSDataSourceBase, public DSRecordDataSource, public FormulaDataSource {
+// The texts the handling of a report change traces.
+namespace ChangeTexts {
+inline constexpr const char16_t* Handling = u"DataSource handling report changes";
+inline constexpr const char16_t* FirstPassNotFinished = u"Marking first pass as NOT finished";
+inline constexpr const char16_t* DeletingLastSavedRecords = u"Deleting the last saved records";
+inline constexpr const char16_t* InvalidatingSavedRecordsFields
+    = u"Invalidating saved records (something in fields/linking changed)";
+inline constexpr const char16_t* InvalidatingSavedRecords = u"Invalidating saved records";
+inline constexpr const char16_t* Incomplete = u"Current saved records are incomplete";
+inline constexpr const char16_t* GroupRefresh = u"Group change requires refresh";
+inline constexpr const char16_t* NeedRefilter = u"Need to refilter the records";
+inline constexpr const char16_t* ReevaluateSelection = u"Causes us to re-evaluate record selection";
+inline constexpr const char16_t* InvalidatingTotallerCapital = u"Invalidating Totaller";
+inline constexpr const char16_t* NotSureWhy = u"Not sure why";
+inline constexpr const char16_t* InvalidatingFormulas = u"Invalidating Formulas";
+inline constexpr const char16_t* RecurringChanged = u"Recurring formula field changed";
+inline constexpr const char16_t* InvalidatingTotaller = u"Invalidating totaller";
+inline constexpr const char16_t* UserChange = u"User change requires it";
+inline constexpr const char16_t* DeletingSecondPassGrids = u"Deleting second pass grids";
+inline constexpr const char16_t* SortOrGroupSelection = u"Sort order or group selection changed";
+inline constexpr const char16_t* InvalidatingSort = u"Invalidating the sort";
+inline constexpr const char16_t* SortChanged = u"Sort order was changed";
+inline constexpr const char16_t* InvalidatingFilter = u"Invalidating the filter";
+inline constexpr const char16_t* GroupingChanged = u"Grouping has changed";
+// The operations the invalidations open.
+inline constexpr const char16_t* InvalidatingSavedRecordsOperation = u"Invalidating saved records";
+inline constexpr const char16_t* InvalidatingFormulasOperation = u"Invalidating formulas";
+inline constexpr const char16_t* InvalidatingTotallerOperation = u"Invalidating totaller";
+} // namespace ChangeTexts
+
+class DSDataSource : public DSDataSourceBase,
+                     public DSRecordDataSource,
+                     public FormulaDataSource,
+                     public DSTotalsForwarder {
     DECLARE_DYNAMIC(DSDataSource)
 public:
     // One continueFirstPass call adds at most this many accepted records.
@@ -51,6 +92,12 @@ public:
     static constexpr uint32_t LongValueMark = 0xFFFFFFFFu;
     // The version of the totaller stream written now.
     static constexpr uint16_t TotallerStreamVersion = 0x900;
+    // A stored totaller of this version is made again when the designer
+    // hands a change.
+    static constexpr uint16_t OlderTotallerStreamVersion = 0x501;
+    // The entries a handling traced, in order: an operation opened is an
+    // entry of its name with an empty value.
+    using ChangeEntries = std::vector<std::pair<std::u16string, std::u16string>>;
 
     // The data source's own codes (each wraps its cause).
     struct Codes {
@@ -98,7 +145,54 @@ public:
     // Takes a totaller (none: the installed maker makes one when a read
     // starts).
     void setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller);
-    DSDataSourceTotaller* getTotaller();
+    DSDataSourceTotaller* getDataSourceTotaller() { return m_totaller.get(); }
+
+    // ---- totals (DSTotalsForwarder) ----
+    // The totaller's totals; none without a totaller or before it can tell.
+    DSTotalsAccess* getTotaller() override;
+    const GroupPath* getBaseGroupPath() const override;
+
+    // ---- data contexts ----
+    // The context the data source reads its own records with.
+    DSDataContext& getDataContext() { return *m_context; }
+    // Contexts over this data source are told to let go of their records
+    // before the records they were read from go.
+    void registerContext(DSDataContext* context);
+    void unregisterContext(DSDataContext* context);
+    // Every registered context drops its records.
+    void releaseContextRecords();
+    // The report's special field of `kind` when the report uses it; none.
+    RDFieldDefinition* findUsedSpecialField(uint32_t kind) const;
+    // The print-time formulas of the report state, in evaluation order.
+    std::vector<RDFieldDefinition*> getPrintTimeFormulas() const;
+    // Takes the print-time state of `context` as its own (the formula
+    // state kept with the records). A status.
+    [[nodiscard]] uint32_t restoreFormulaState(DSDataContext& context);
+
+    // ---- report changes ----
+    // Takes `newState` (none: keeps its own) and decides from `change`
+    // what of its results survives: a change without flags after a handled
+    // one keeps everything (the quick path); fields or linking drop the
+    // saved records, the formulas and the totaller; a selection without
+    // formulas keeps the records and rebuilds the totaller; sorting keeps
+    // the records and formulas and drops the sort. 14596 when a part to be
+    // invalidated has no data-source manager; the first failure.
+    [[nodiscard]] virtual uint32_t HandleReportChanges(DSReportState* newState, const DSStateChange& change,
+        bool fromDesigner);
+    // What the last handling traced.
+    const ChangeEntries& getLastChangeEntries() const { return m_changeEntries; }
+    bool areChangesHandled() const { return m_changesHandled != 0; }
+    bool isSelectionChanged() const { return m_selectionChanged != 0; }
+    void requestSelectionRecheck() { m_selectionRecheck = 1; }
+    void requestFormulaRefresh() { m_formulaRefreshRequested = 1; }
+    // Each 14596 without a data-source manager.
+    [[nodiscard]] uint32_t invalidateSavedRecords();
+    [[nodiscard]] uint32_t invalidateFormulas(bool force);
+    [[nodiscard]] uint32_t invalidateTotaller();
+    [[nodiscard]] uint32_t createTotaller(bool fromDesigner);
+    // A document update: hints 1001, 1002, 1004, 1012, 1027 and 1030 halt
+    // processing (0), 1005 too (1); any other does nothing (0).
+    uint32_t onUpdate(int32_t hint, void* data);
 
     // ---- the first pass ----
     // The manager's read: a data source given nothing to read (no reading)
@@ -180,11 +274,22 @@ public:
     // The saved record `recordNumber` into `record` (its buffers and memo
     // values). 29697 with the cause.
     [[nodiscard]] uint32_t readSavedRecord(uint32_t recordNumber, DSRecurringRecord& record);
+    // Makes what a change left invalid anew from valid saved records,
+    // reading nothing from the database: the records that pass the record
+    // selection again (when the filter is not valid), in the order of the
+    // sort (when the sort is not valid), fed to a fresh totaller. 29717 with
+    // the cause.
+    [[nodiscard]] uint32_t rebuildFromSavedRecords(CSStatusSink* sink);
     DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
     int32_t getDataDate() const { return m_dataDate; }
     int32_t getDataTime() const { return m_dataTime; }
     uint32_t getUniqueId();
     bool wasEndedByLimit() const override { return m_endedByLimit != 0; }
+
+    // ---- statistics (DSDataSourceStatistics.cpp) ----
+    // Appends "Processing" and "Latest Report Changes" of this data source
+    // to `list`, for the caller to delete; 14594 when one cannot be made.
+    [[nodiscard]] uint32_t collectPerformanceStats(RDPerformanceStatsCategoryList& list);
 
     // ---- what the manager asks ----
     bool hasData(bool includePending) const override;
@@ -262,7 +367,14 @@ private:
     // Lets go of what the pass read (records, totals, alerts), leaving the
     // halt and cancel state as it is.
     void discardReadRecords();
-    [[nodiscard]] uint32_t ensureTotaller();
+    [[nodiscard]] uint32_t makeTotallerIfNone();
+    [[nodiscard]] uint32_t readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber,
+        DSRecurringRecord& record);
+    bool hasSelectionFormulas() const;
+    void dropCachedValues();
+    void decideTwoPasses();
+    void updatePreSorted(bool candidate);
+    [[nodiscard]] uint32_t prepareRegeneration();
     [[nodiscard]] uint32_t prepareRecordBuffers(DSRecurringRecord& record, bool database, bool formulas);
     [[nodiscard]] uint32_t fetchNextRecord();
     [[nodiscard]] uint32_t readRowIntoRecord();
@@ -280,6 +392,8 @@ private:
     // Wraps the current failure in `code` and cleans up.
     [[nodiscard]] uint32_t failWithCleanup(uint32_t code, uint32_t cause);
     CSStatusSink* sinkOr(CSStatusSink* sink) const { return sink ? sink : getStatusSink(); }
+    // The timings' collector of the data source's document; none without.
+    RDPerformanceCollector* performanceCollector() const;
     uint8_t* lendBuffer(uint32_t size);
     uint32_t nextRandom();
     void resetCounters();
@@ -307,6 +421,9 @@ private:
 
     std::unique_ptr<DSDataSourceReading> m_reading;
     std::unique_ptr<DSDataSourceTotaller> m_totaller;
+    // Its own context (one reference), and every context over it.
+    DSDataContext* m_context = nullptr;
+    std::vector<DSDataContext*> m_contexts;
     std::unique_ptr<DSDataSourceRowset> m_rowset;
     SRSavedRecords* m_savedRecords = nullptr;
     DSRecurringRecord m_currentRecord;
@@ -353,6 +470,11 @@ private:
     uint16_t m_endedByLimit = 0;
     uint16_t m_dropTotals = 0;
     uint16_t m_rejectedBeforeFirstSave = 0;
+    uint16_t m_selectionRecheck = 0;
+    uint16_t m_formulaRefreshRequested = 0;
+    uint16_t m_previousFormulasValid = 0;
+    uint16_t m_oldSavedDataKept = 0;
+    ChangeEntries m_changeEntries;
     uint32_t m_randomState = 0x2545F491u;
 };
 

@@ -71,6 +71,11 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
             (void)pollForCancel(true);
         if (isHaltRequested())
             return Status::Ok;
+        // Formula values the saved records no longer hold are read anew
+        // with their records.
+        if (m_savedRecordsValid && !m_formulasValid && !sharesMasterData() && m_reading
+            && m_reading->getLayout().formulaRecordLength > 0)
+            discardReadRecords();
         if (!m_savedRecordsValid && !sharesMasterData()) {
             if (const uint32_t status = readFromDatabase(sink, stopRecord, cancelFlag)) {
                 if (m_totaller)
@@ -80,6 +85,14 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
             if (m_savedRecordsValid) {
                 trace.writeEntry(u"Have valid saved records", u"Don't eval record selection");
                 m_evaluateSelectionLocally = 0;
+            }
+        } else if (m_savedRecordsValid && !sharesMasterData() && m_reading && readsRecords()) {
+            // A change left the records valid: what it dropped is made
+            // from them.
+            if (const uint32_t status = rebuildFromSavedRecords(sink)) {
+                if (m_totaller)
+                    m_totaller->discardWorkingState();
+                return dataSourceErrorCleanup(ReportError(Codes::FirstPassFailed, status));
             }
         } else if (sharesMasterData() && (!m_savedRecordsValid || !m_formulasValid)) {
             auto* master = dynamic_cast<DSDataSource*>(getMaster());

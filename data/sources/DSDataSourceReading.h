@@ -28,6 +28,8 @@ class DSReadingLimits;
 class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
+class DSTotalsAccess;
+class SRRecordSortInfo;
 class RDFieldDefinition;
 class RDReportAlert;
 
@@ -98,8 +100,12 @@ public:
     virtual const DSReadingLayout& getLayout() = 0;
     // The report has no database to read: records are dummy values.
     virtual bool usesDummyValues() { return false; }
-    // Whether the server applies the record selection.
+    // Whether the server applies the record selection, the whole of it or
+    // a part (its records a superset the data source selects from).
     virtual bool isSelectionPushedToServer() { return false; }
+    virtual bool isSelectionPartlyOnServer() { return false; }
+    // Whether the query's records come sorted as the report sorts them.
+    virtual bool isSortedOnServer() { return false; }
     // Opens the query (with the data source's records to come in the
     // layout's order); none when nothing is requested.
     [[nodiscard]] virtual uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) = 0;
@@ -169,6 +175,19 @@ public:
     virtual DSReadingLimits* getReadingLimits() { return nullptr; }
     // Where the batches of the saved records go.
     virtual DSTempStreamMgr* getTempStreamManager() = 0;
+    // The keys saved records are sorted by when their sort no longer holds;
+    // none: the report state's.
+    virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }
+};
+
+// What the totaller built: its group tree's nodes, the summary values they
+// hold, the bytes of its saved form, and whether it was built while the
+// records were read.
+struct DSGroupTreeStatistics {
+    uint32_t nodes = 0;
+    uint32_t summaryValues = 0;
+    uint32_t bytes = 0;
+    bool builtWhileReading = false;
 };
 
 class DSDataSourceTotaller {
@@ -191,6 +210,10 @@ public:
         length = 0;
         return 14596;
     }
+    virtual DSGroupTreeStatistics getGroupTreeStatistics() const { return {}; }
+    // Its totals as the data source hands them out; none when it has no
+    // such view.
+    virtual DSTotalsAccess* getTotalsAccess() { return nullptr; }
 };
 
 // Makes the totaller of `dataSource`; a status (none made: no totaller).

@@ -14,6 +14,7 @@
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "report/alerts/RDReportAlert.h"
+#include "report/statistics/RDPerformanceCollector.h"
 
 #include <chrono>
 #include <cmath>
@@ -314,8 +315,13 @@ uint32_t DSDataSource::beginReadingFromDatabase()
     if (CSStatusSink* sink = getStatusSink())
         sink->accessingDatabase();
     std::unique_ptr<DSDataSourceRowset> rowset;
-    if (const uint32_t status = m_reading->openQuery(rowset))
-        return failWithCleanup(Codes::BeginReadingFailed, status);
+    uint32_t opened = Status::Ok;
+    {
+        RDPerformanceTimer timer(performanceCollector(), RDPerformanceCollector::RunQuery, true, true);
+        opened = m_reading->openQuery(rowset);
+    }
+    if (opened)
+        return failWithCleanup(Codes::BeginReadingFailed, opened);
     m_rowset = std::move(rowset);
     m_readingFromDatabase = 1;
     if (m_rowset) {
@@ -561,10 +567,15 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
 {
     if (!m_savedRecords || recordNumber >= m_recordsSaved)
         return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
+    return readSavedRecordFrom(*m_savedRecords, recordNumber, record);
+}
+
+uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber, DSRecurringRecord& record)
+{
     std::vector<uint8_t> database;
     std::vector<uint8_t> formula;
     bool available = false;
-    if (const uint32_t status = m_savedRecords->getRecord(recordNumber, database, formula, available))
+    if (const uint32_t status = records.getRecord(recordNumber, database, formula, available))
         return ReportError(Codes::ReadRecordFailed, status);
     if (!available)
         return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
@@ -604,7 +615,7 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
             continue;
         std::vector<uint8_t> value;
         if (const uint32_t status
-            = m_savedRecords->readSpilledValue(recordNumber, false, field.offset, field.width, value))
+            = records.readSpilledValue(recordNumber, false, field.offset, field.width, value))
             return ReportError(Codes::ReadRecordFailed, status);
         DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), value.data(),
             static_cast<uint32_t>(value.size()), field.offset);
@@ -616,7 +627,7 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
         putDword(row + field.offset + 2, LongValueMark);
     }
     if (!memoValues.empty()) {
-        if (const uint32_t status = m_savedRecords->readRecordMemos(recordNumber, false, memoValues.data(),
+        if (const uint32_t status = records.readRecordMemos(recordNumber, false, memoValues.data(),
                 static_cast<uint32_t>(memoValues.size())))
             return ReportError(Codes::ReadRecordFailed, status);
     }
@@ -664,6 +675,8 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
         m_sortValid = 0;
         return Status::Ok;
     }
+    // The whole read, the query's run with it.
+    RDPerformanceTimer timer(performanceCollector(), RDPerformanceCollector::ReadRecords, true, true);
     const bool dummy = m_reading->usesDummyValues();
     if (!m_readingFromDatabase && !dummy) {
         if (m_recordsRead == 0)
@@ -678,7 +691,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
         m_endOfRecords = 0;
     }
     if (!m_totallerValid) {
-        if (const uint32_t status = ensureTotaller())
+        if (const uint32_t status = makeTotallerIfNone())
             return dataSourceErrorCleanup(status);
     }
     const DSProcessingLimits processingLimits = m_reading->getProcessingLimits();

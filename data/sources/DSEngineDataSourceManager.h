@@ -161,6 +161,9 @@ public:
     void invalidateAllDataSources(bool regenerate) override;
     bool hasSavedData() const override;
     bool isDataAvailable() const override { return hasSavedData(); }
+    // "Saved Data", then its first data source's categories
+    // (DSDataSourceStatistics.cpp).
+    [[nodiscard]] uint32_t collectPerformanceStats(RDPerformanceStatsCategoryList& list) override;
     [[nodiscard]] uint32_t checkSavedDataForChanges(bool keepSavedData) override;
     // The storage the manager's streams are read from and written to in
     // place of the document's root storage (referenced; none: the

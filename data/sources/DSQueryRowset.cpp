@@ -6,6 +6,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
 #include <new>
@@ -26,6 +27,37 @@ public:
     VariantGuard& operator=(const VariantGuard&) = delete;
     VARIANT value;
 };
+
+// The bytes of a BLOB as the engine hands them: a one-dimensional array of
+// bytes. 14596 for any other form.
+uint32_t blobBytes(const VARIANT& read, DSRowValue& value)
+{
+    if (read.vt != (VT_ARRAY | VT_UI1) || !read.parray)
+        return ReportError(Status::NotSupported);
+    SAFEARRAY* array = read.parray;
+    LONG lower = 0;
+    LONG upper = -1;
+    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+        return ReportError(Status::NotSupported);
+    if (upper < lower) {
+        value = DSRowValue::ofBytes({});
+        return Status::Ok;
+    }
+    const auto count = static_cast<size_t>(static_cast<int64_t>(upper) - lower + 1);
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(array, &data)) || !data)
+        return ReportError(Status::NotSupported);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
+    } catch (const std::bad_alloc&) {
+        (void)SafeArrayUnaccessData(array);
+        return ReportError(Status::MemoryFull);
+    }
+    (void)SafeArrayUnaccessData(array);
+    value = DSRowValue::ofBytes(std::move(bytes));
+    return Status::Ok;
+}
 
 } // namespace
 
@@ -98,6 +130,8 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
         value = DSRowValue::ofText(read.value.bstrVal ? std::u16string(read.value.bstrVal, SysStringLen(read.value.bstrVal)) : std::u16string());
         return Status::Ok;
     }
+    if (type == DSValueType::Blob)
+        return blobBytes(read.value, value);
     const uint32_t size = FixedValueSize(type);
     if (size == 0)
         return Status::Ok;

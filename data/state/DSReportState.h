@@ -32,7 +32,7 @@
 
 class CSArchive;
 class DSCheckCaller;
-class DSDataContext;
+class DSDataContextInterface;
 class DSOldStateReader;
 class DSReportDefinitionInterface;
 class DSCheckServices;
@@ -578,7 +578,7 @@ public:
     void checkOlapGridDimensions(bool& outChanged);
     // Evaluates the print-time formulas listed for `section` into
     // `context`; failures under 29737.
-    [[nodiscard]] uint32_t evaluateSectionFormulas(const RDSection* section, DSDataContext& context) const;
+    [[nodiscard]] uint32_t evaluateSectionFormulas(const RDSection* section, DSDataContextInterface& context) const;
     // Runs the linking test and clears its flag.
     [[nodiscard]] uint32_t refreshTableNames();
     // The totaller info the saved totals were computed with: the one

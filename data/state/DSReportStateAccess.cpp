@@ -185,7 +185,7 @@ void DSReportState::checkOlapGridDimensions(bool& outChanged)
     }
 }
 
-uint32_t DSReportState::evaluateSectionFormulas(const RDSection* section, DSDataContext& context) const
+uint32_t DSReportState::evaluateSectionFormulas(const RDSection* section, DSDataContextInterface& context) const
 {
     const DSSectionFormulasItem* item = m_sectionFormulas.findItem(section);
     if (!item)

@@ -1,6 +1,7 @@
 #include "formatting/pages/PFFormattedSection.h"
 
 #include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFPageStartInfo.h"
 #include "foundation/drawing/CSPort.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -37,10 +38,23 @@ PFFormattedSection::~PFFormattedSection()
 {
     m_objects.deleteAll();
     setSectionOptions(nullptr);
+    setStartState(nullptr);
     for (SharedVariable& shared : m_sharedVariables) {
         if (shared.value)
             shared.value->release();
     }
+}
+
+void PFFormattedSection::setStartState(PFPageStartInfo* state)
+{
+    if (state == m_startState)
+        return;
+    if (state)
+        state->addRef();
+    PFPageStartInfo* old = m_startState;
+    m_startState = state;
+    if (old)
+        old->release();
 }
 
 void PFFormattedSection::setDataBinding(const PFSectionDataBinding* binding)

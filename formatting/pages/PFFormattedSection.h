@@ -13,6 +13,7 @@
 class CSRecordArchive;
 class FLFormulaVarValue;
 class PFFormattedPage;
+class PFPageStartInfo;
 class RDReportObject;
 class RDSection;
 class RDSectionOptionsInstance;
@@ -171,6 +172,23 @@ public:
     // For a continued section: the height printed on earlier pages.
     int32_t heightShownBefore = 0;
 
+    // ---- kept by the page formatter ----
+    // Placed again at the top of a page that continues its group.
+    uint16_t repeatedHeader = 0;
+    // The first section placed of its area instance.
+    uint16_t firstOfInstance = 0;
+    // Its print-time values were handed over before the record moved on.
+    uint16_t valuesFinal = 0;
+    // The group level that starts (ends) with this section; NoGroupMark
+    // when none.
+    static constexpr uint16_t NoGroupMark = 0xFFFF;
+    uint16_t groupStarts = NoGroupMark;
+    uint16_t groupEnds = NoGroupMark;
+    // The start record of a page that would begin with this section (its
+    // record, print-time state and shared-variable states); a use held.
+    void setStartState(PFPageStartInfo* state);
+    PFPageStartInfo* getStartState() const { return m_startState; }
+
 private:
     // The walk's next (previous) object index from `index`; 0x7FFFFFFF (-1)
     // at the end.
@@ -188,4 +206,5 @@ private:
     PFSectionDataBinding m_binding;
     std::vector<SharedVariable> m_sharedVariables;
     RDSectionOptionsInstance* m_sectionOptions = nullptr;
+    PFPageStartInfo* m_startState = nullptr;
 };

@@ -3,9 +3,19 @@
 // the record it stands on, its moves, its passes and flags, the values a
 // section reads. The data layer adapts its data context to it; tests drive
 // the page loop and the section formatter with doubles.
-#include <cstdint>
+#include "platform/mfc/CString.h"
 
+#include <cstdint>
+#include <memory>
+
+class DSRunningTotalSummaryUnion;
+class FLFormulaState;
+class PFFormattedSection;
 class PFFormattingContext;
+class PFValueSnapshot;
+class RDSection;
+class RDSectionOptionsInstance;
+struct PFRecordPosition;
 
 class PFFormattingDataContext {
 public:
@@ -16,4 +26,84 @@ public:
     virtual PFFormattingContext& getFormattingContext() = 0;
     // Polls the data source for a cancel; true when cancelled.
     virtual bool checkCancel() = 0;
+
+    // ---- what the page loop and area placement ask ----
+    // Group levels count 0 for the report, 1 for the outermost group, the
+    // group count for the innermost; the first record opens level 0 and
+    // the last closes it.
+
+    // No record to stand on: none at all, or moved past the last.
+    virtual bool isEndOfData() const = 0;
+    // Whether the current record opens groups, and the outermost level it opens.
+    virtual bool opensGroups(uint16_t& outermostLevel) const = 0;
+    // Whether the current record closes groups, and the outermost level it closes.
+    virtual bool closesGroups(uint16_t& outermostLevel) const = 0;
+    // The current record (none at the end) opens and closes every level.
+    virtual void markOpensAndClosesAllGroups() = 0;
+    // The drill level of the current record; 0xFFFF none.
+    virtual uint16_t getRecordLevel() const = 0;
+    // The hierarchy level of the current record in hierarchical grouping.
+    virtual int32_t getHierarchyLevel() const = 0;
+    // The number of the current record.
+    virtual uint32_t getRecordNumber() const = 0;
+    // Saves where the context stands, for a page-start record.
+    virtual void getRecordPosition(PFRecordPosition& position) const = 0;
+    // Moves to a saved position with its print-time state and pending group values; a status.
+    [[nodiscard]] virtual uint32_t moveToRecord(const PFRecordPosition& position, FLFormulaState* printTimeState,
+        uint16_t groupStart, uint16_t groupEnd) = 0;
+    // The start-of-report step, run on page 1 after the move; a status.
+    [[nodiscard]] virtual uint32_t startReport() = 0;
+    // Moves to the next record with its group changes (its values unless not `readValues`); a status.
+    [[nodiscard]] virtual uint32_t moveToNextRecord(bool readValues) = 0;
+    // The source stopped or there is none: the page loop moves no further.
+    virtual bool cannotMove() const = 0;
+    // Evaluates the section's formulas for the current record; a status.
+    [[nodiscard]] virtual uint32_t evaluateSection(RDSection* section) = 0;
+    // The section's effective options for the current record, a use held for the caller; a status.
+    [[nodiscard]] virtual uint32_t getEffectiveOptions(RDSection* section, RDSectionOptionsInstance*& options) = 0;
+    // The effective options of the area holding the section, a use held for the caller; a status.
+    [[nodiscard]] virtual uint32_t getEffectiveAreaOptions(RDSection* section, RDSectionOptionsInstance*& options) = 0;
+    // The header-pass flag sections read while they are formatted.
+    virtual void setHeaderPass(bool on) = 0;
+    // The first-record-of-page flag.
+    virtual void setFirstRecordOfPage(bool on) = 0;
+    // The flag of group headers placed again at the top of a page.
+    virtual void setRepeatingHeaders(bool on) = 0;
+    // The router's alternate content mode.
+    virtual void setAlternateContent(bool on) = 0;
+    // The "Page Number" special value; a status.
+    [[nodiscard]] virtual uint32_t setPageNumber(int32_t displayed) = 0;
+    // The "Total Page Count" (0xFFFFFFFF unknown) and "Page N of M" values; a status.
+    [[nodiscard]] virtual uint32_t setTotalPageCount(uint32_t total, const CString& pageNOfM) = 0;
+    // The print-time formula variables as they stand (not a new use).
+    virtual FLFormulaState* getPrintTimeFormulaState() = 0;
+    // Puts a saved formula state (print-time or shared variables) back.
+    virtual void restoreFormulaState(FLFormulaState* state) = 0;
+    // The running totals the context carries; none.
+    virtual const DSRunningTotalSummaryUnion* getRunningTotals() const = 0;
+    // Carries a running totaller over a copy of `totals` from now on.
+    virtual void setRunningTotals(const DSRunningTotalSummaryUnion& totals) = 0;
+    // The values print-time fields show now; none when there is nothing to hand.
+    virtual PFValueSnapshot* takeValueSnapshot() = 0;
+    // Hands the snapshot's values to a section placed before the record moves on.
+    virtual void giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section) = 0;
+    // Lets go of a snapshot.
+    virtual void releaseValueSnapshot(PFValueSnapshot* snapshot) = 0;
+    // Evaluates a placed section's values again in this context; a status.
+    [[nodiscard]] virtual uint32_t refreshSectionValues(PFFormattedSection& section) = 0;
+};
+
+// Where the page loop gets its data contexts from: the data source of the
+// report instance.
+class PFDataContextSource {
+public:
+    virtual ~PFDataContextSource() = default;
+
+    // A new, initialised context over the data source; a status.
+    [[nodiscard]] virtual uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) = 0;
+    // The group level the data source left pending (the group count + 1
+    // when none).
+    virtual uint16_t getPendingGroupLevel() const = 0;
+    // The shared-variable state at the start of the report; none.
+    virtual FLFormulaState* getInitialSharedState() = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/ConnectionCommands.h"
+#include "tools/lumora/ChartCommands.h"
 #include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/EngineFolders.h"
@@ -25,6 +26,7 @@
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
+#include "tools/lumora/RunCommand.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 #include "tools/lumora/TextCommands.h"
@@ -55,7 +57,8 @@ std::vector<const HostCommand*> HostCommands()
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
-            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands()}) {
+            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
+            &ChartCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

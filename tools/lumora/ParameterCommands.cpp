@@ -275,6 +275,24 @@ void printValues(const std::vector<RDReportDocument*>& documents, const DSReport
     std::printf("all values: %s\n", sets.hasAllValues(true) ? "yes" : "no");
 }
 
+} // namespace
+
+bool SupplyParameterAnswers(RDReportDocument& document, const std::vector<std::string>& given,
+    HeadlessParameterPromptDialog& answering, std::string& problem)
+{
+    const std::vector<RDReportDocument*> documents = documentsOf(document);
+    std::vector<std::pair<CString, HeadlessParameterPromptDialog::Supplied>> answers;
+    for (const std::string& one : given) {
+        if (!supplyAnswer(one, documents, answers, problem))
+            return false;
+    }
+    for (auto& [name, supplied] : answers)
+        answering.supply(name, std::move(supplied));
+    return true;
+}
+
+namespace {
+
 int params(const CommandArguments& arguments)
 {
     const std::string file = arguments.operand(0);
@@ -291,14 +309,9 @@ int params(const CommandArguments& arguments)
     }
     const std::vector<RDReportDocument*> documents = documentsOf(*document);
     HeadlessParameterPromptDialog answering;
-    std::vector<std::pair<CString, HeadlessParameterPromptDialog::Supplied>> answers;
-    for (const std::string& given : arguments.values("--param")) {
-        std::string problem;
-        if (!supplyAnswer(given, documents, answers, problem))
-            return ReportUsageError(problem);
-    }
-    for (auto& [name, supplied] : answers)
-        answering.supply(name, std::move(supplied));
+    std::string problem;
+    if (!SupplyParameterAnswers(*document, arguments.values("--param"), answering, problem))
+        return ReportUsageError(problem);
 
     printSets(documents);
     DSReportParameters sets(document.get());

@@ -5,6 +5,17 @@
 // taken by the headless prompting rule.
 #include "tools/lumora/HostCommand.h"
 
+#include <string>
 #include <vector>
 
+class HeadlessParameterPromptDialog;
+class RDReportDocument;
+
 const std::vector<HostCommand>& ParameterCommands();
+
+// Reads each "NAME=VALUE" of `given` (LOW..HIGH for a range parameter) as
+// answers of the report's and its subreports' parameters into
+// `answering`, as `lumora params` takes them; false, with the problem, for
+// a parameter the report lacks or a value of the wrong type.
+bool SupplyParameterAnswers(RDReportDocument& document, const std::vector<std::string>& given,
+    HeadlessParameterPromptDialog& answering, std::string& problem);

@@ -33,7 +33,7 @@ DSFieldDataValue* presentValue(DSRecord* record, RDFieldDefinition* field, bool&
     return value;
 }
 
-bool fieldChanged(RDFieldDefinition* field, DSDataContext& context)
+bool fieldChanged(RDFieldDefinition* field, DSDataContextInterface& context)
 {
     bool failed = false;
     DSFieldDataValue* current = presentValue(context.getCurrentRecord(), field, failed);
@@ -50,19 +50,19 @@ bool fieldChanged(RDFieldDefinition* field, DSDataContext& context)
     return !equal;
 }
 
-bool groupOpens(uint16_t level, const DSDataContext& context)
+bool groupOpens(uint16_t level, const DSDataContextInterface& context)
 {
     const DSRecordGroupMarks marks = context.getGroupMarks();
     return marks.groupStart && marks.groupStartLevel <= level;
 }
 
-bool groupCloses(uint16_t level, const DSDataContext& context)
+bool groupCloses(uint16_t level, const DSDataContextInterface& context)
 {
     const DSRecordGroupMarks marks = context.getGroupMarks();
     return marks.groupEnd && marks.groupEndLevel <= level;
 }
 
-bool formulaIsTrue(RDFormulaFieldDefinition* formula, DSDataContext& context)
+bool formulaIsTrue(RDFormulaFieldDefinition* formula, DSDataContextInterface& context)
 {
     if (!formula)
         return false;
@@ -123,7 +123,7 @@ uint32_t DSRunningTotaller::getResultValue(const RDFieldDefinition* runningTotal
     return m_ready ? m_union.getResultValue(runningTotal, value) : Status::Ok;
 }
 
-bool DSRunningTotaller::conditionHolds(const RDRTotalConditionRef* condition, DSDataContext& context)
+bool DSRunningTotaller::conditionHolds(const RDRTotalConditionRef* condition, DSDataContextInterface& context)
 {
     switch (conditionKind(condition)) {
     case RDRTotalConditionRef::NoCondition:
@@ -141,9 +141,9 @@ bool DSRunningTotaller::conditionHolds(const RDRTotalConditionRef* condition, DS
 }
 
 uint32_t DSRunningTotaller::readAhead(const RDRunningTotalFieldDefinition& runningTotal, uint16_t baseIndex,
-    DSDataContext& context)
+    DSDataContextInterface& context)
 {
-    std::unique_ptr<DSDataContext> ahead;
+    std::unique_ptr<DSDataContextInterface> ahead;
     if (const uint32_t status = context.openAtCurrentPosition(ahead))
         return status;
     if (!ahead)
@@ -170,7 +170,7 @@ uint32_t DSRunningTotaller::readAhead(const RDRunningTotalFieldDefinition& runni
     return Status::Ok;
 }
 
-uint32_t DSRunningTotaller::accumulateRecord(DSDataContext& context)
+uint32_t DSRunningTotaller::accumulateRecord(DSDataContextInterface& context)
 {
     if (!m_ready)
         return Status::Ok;

@@ -10,19 +10,20 @@
 // field changes from the record before (or has a value on only one of the
 // two); 2 the record opens the condition's group or an outer one; 3 the
 // condition's formula is true. Any other kind never holds.
+#include "data/records/DSDataContext.h"
 #include "foundation/object/CSObject.h"
 #include "totals/summaries/DSRunningTotalSummaryUnion.h"
 
 #include <cstdint>
 
 class DSCachedDataValue;
-class DSDataContext;
+class DSDataContextInterface;
 class DSSummaryInfoList;
 class RDFieldDefinition;
 class RDRTotalConditionRef;
 class RDRunningTotalFieldDefinition;
 
-class DSRunningTotaller : public CSObject {
+class DSRunningTotaller : public CSObject, public DSContextRunningTotals {
 public:
     DSRunningTotaller() = default;
     // The union and the ready flag; no use.
@@ -35,6 +36,16 @@ public:
     void addUse() { ++m_useCount; }
     void releaseUse();
     uint16_t getUseCount() const { return m_useCount; }
+    // A data context holds it by these.
+    void addContextUse() override { addUse(); }
+    void releaseContextUse() override { releaseUse(); }
+    // The running total's value so far, whichever record asks.
+    [[nodiscard]] uint32_t getRunningTotalValue(const RDFieldDefinition* runningTotal, bool currentRecord,
+        DSCachedDataValue*& value) override
+    {
+        (void)currentRecord;
+        return getResultValue(runningTotal, value);
+    }
 
     // The union over `list`; 14593 "Not implemented." when it holds no
     // running total, else ready.
@@ -48,20 +59,20 @@ public:
     // percentages are read ahead; then each running total in turn is reset
     // (and its base read ahead again) when its reset condition holds and
     // fed when its evaluate condition does. The first failure is returned.
-    [[nodiscard]] virtual uint32_t accumulateRecord(DSDataContext& context);
+    [[nodiscard]] uint32_t accumulateRecord(DSDataContextInterface& context) override;
 
     bool isReady() const { return m_ready != 0; }
     const DSRunningTotalSummaryUnion& getUnion() const { return m_union; }
 
     // Whether `condition` holds on the context's current record (a
     // condition that cannot be evaluated does not).
-    static bool conditionHolds(const RDRTotalConditionRef* condition, DSDataContext& context);
+    static bool conditionHolds(const RDRTotalConditionRef* condition, DSDataContextInterface& context);
 
 private:
     // Fills the base of percentage `runningTotal` from the context's
     // position: the whole pass, or up to its next reset.
     [[nodiscard]] uint32_t readAhead(const RDRunningTotalFieldDefinition& runningTotal, uint16_t baseIndex,
-        DSDataContext& context);
+        DSDataContextInterface& context);
 
     DSRunningTotalSummaryUnion m_union;
     uint16_t m_useCount = 0;

@@ -5,6 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerAccess.h"
 #include "totals/tree/DSTotallerInfo.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ DSDataSourceTotallerAdapter::DSDataSourceTotallerAdapter(DSTotallerInfo* info, b
 
 DSDataSourceTotallerAdapter::~DSDataSourceTotallerAdapter()
 {
+    m_access.reset();
     m_totaller.reset();
     if (m_info)
         m_info->release();
@@ -93,6 +95,7 @@ uint32_t DSDataSourceTotallerAdapter::finishPass(CSStatusSink* sink)
 
 void DSDataSourceTotallerAdapter::discardWorkingState()
 {
+    m_access.reset();
     m_totaller.reset();
     m_groupStarts.clear();
     m_fed = 0;
@@ -125,6 +128,24 @@ DSTotallerSavedFormWriter SetDSTotallerSavedFormWriter(DSTotallerSavedFormWriter
     const DSTotallerSavedFormWriter previous = installedSavedFormWriter;
     installedSavedFormWriter = writer;
     return previous;
+}
+
+DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const
+{
+    DSGroupTreeStatistics statistics;
+    if (m_totaller)
+        m_totaller->getGroupAndSummaryCounts(statistics.nodes, statistics.summaryValues);
+    statistics.builtWhileReading = m_totaller != nullptr;
+    return statistics;
+}
+
+DSTotalsAccess* DSDataSourceTotallerAdapter::getTotalsAccess()
+{
+    if (!m_totaller)
+        return nullptr;
+    if (!m_access)
+        m_access.reset(new (std::nothrow) DSTotallerAccess(*m_totaller));
+    return m_access.get();
 }
 
 void InstallDataSourceTotaller()

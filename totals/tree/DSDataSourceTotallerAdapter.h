@@ -14,6 +14,7 @@
 
 class CSFileBase;
 class DSTotaller;
+class DSTotallerAccess;
 class DSTotallerInfo;
 
 class DSDataSourceTotallerAdapter final : public DSDataSourceTotaller {
@@ -39,6 +40,11 @@ public:
     // The finished tree in its saved form at the end of `target`, through
     // the installed writer (14596 without one).
     [[nodiscard]] uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length) override;
+    // The tree's groups and summary values; it is built as the records
+    // come and has no saved form of its own.
+    DSGroupTreeStatistics getGroupTreeStatistics() const override;
+    // The totaller's tree; none without a totaller.
+    DSTotalsAccess* getTotalsAccess() override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 
@@ -46,6 +52,8 @@ private:
     DSTotallerInfo* m_info;
     bool m_sequential;
     std::unique_ptr<DSTotaller> m_totaller;
+    // Over m_totaller, made when first asked.
+    std::unique_ptr<DSTotallerAccess> m_access;
     // Per level, the positions of the records that started a group there.
     std::vector<std::vector<uint32_t>> m_groupStarts;
     uint32_t m_fed = 0;

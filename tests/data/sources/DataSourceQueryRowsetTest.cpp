@@ -13,6 +13,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "platform/user/MessageBox.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -92,18 +93,33 @@ protected:
         sqlite3* database = nullptr;
         if (sqlite3_open(m_databasePath.c_str(), &database) != SQLITE_OK)
             return false;
-        std::string sql = "CREATE TABLE orders (id INTEGER, name TEXT);";
+        std::string sql = "CREATE TABLE orders (id INTEGER, name TEXT, picture BLOB);";
         for (uint32_t id = 1; id <= QueryCountRows; ++id) {
             std::string name = "'order " + std::to_string(id) + "'";
             if (id == 7)
                 name = "NULL";
             if (id == 9)
                 name = "'" + std::string(300, 'n') + "'";
-            sql += "INSERT INTO orders VALUES (" + std::to_string(id) + ", " + name + ");";
+            sql += "INSERT INTO orders VALUES (" + std::to_string(id) + ", " + name + ", " + pictureOf(id) + ");";
         }
         const bool made = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(database);
         return made;
+    }
+    // The picture of order `id` as an SQL literal: none for order 5, no
+    // bytes for order 4, else id * 3 bytes that differ from order to order.
+    static std::string pictureOf(uint32_t id)
+    {
+        if (id == 5)
+            return "NULL";
+        std::string hex;
+        const char* const digits = "0123456789abcdef";
+        for (uint32_t k = 0; id != 4 && k < id * 3; ++k) {
+            const auto byte = static_cast<uint8_t>(id * 7 + k);
+            hex += digits[byte >> 4];
+            hex += digits[byte & 15];
+        }
+        return "x'" + hex + "'";
     }
     QueryReading* makeSource()
     {
@@ -169,6 +185,40 @@ TEST_F(DataSourceQueryRowsetTest, EveryRowOfTheQueryIsSavedInItsRawForm)
     }
 }
 
+TEST_F(DataSourceQueryRowsetTest, ABlobIsSavedBesideTheRecordWithAllItsBytes)
+{
+    RDDatabaseFieldDefinition* picture = m_report.addDatabaseField(u"orders", u"picture", RDFieldDefinition::BlobType);
+    QueryReading* reading = makeSource();
+    constexpr uint32_t pictureOffset = QueryNameOffset + QueryNameWidth;
+    reading->layout.databaseFields.push_back({3, pictureOffset, 8, DSValueType::Blob, picture});
+    reading->layout.databaseRecordLength = pictureOffset + 8 + 4;
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), QueryCountRows);
+    struct Case {
+        uint32_t id;
+        bool present;
+        uint32_t size;
+    };
+    for (const Case& test : {Case{1, true, 3}, Case{4, true, 0}, Case{5, false, 0}, Case{9, true, 27},
+             Case{QueryCountRows, true, QueryCountRows * 3}}) {
+        SCOPED_TRACE(test.id);
+        DSRecurringRecord record;
+        uint32_t number = test.id - 1;
+        bool pastEnd = true;
+        ASSERT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+        ASSERT_FALSE(pastEnd);
+        EXPECT_EQ((record.getRowBuffer()[0] & 0x08) != 0, test.present) << "the picture's value-present bit";
+        const DSMemoValue* found = nullptr;
+        for (int32_t i = 0; i < record.getMemoList().getSize(); ++i) {
+            if (record.getMemoList().getAt(i)->getMemoIndex() == 3)
+                found = record.getMemoList().getAt(i);
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getValueSize(), test.size);
+        record.reset();
+    }
+}
+
 TEST_F(DataSourceQueryRowsetTest, AFieldWithoutDefinitionOpensNoQuery)
 {
     std::vector<DSReadingField> fields{{1, QueryIdOffset, 8, DSValueType::Number, nullptr}};
@@ -194,6 +244,66 @@ TEST_F(DataSourceQueryRowsetTest, ACancelStopsTheQueryAndTheReadKeepsWhatItHad)
     EXPECT_GT(m_source->getRecordsSaved(), 0u);
     EXPECT_LT(m_source->getRecordsRead(), QueryCountRows);
     EXPECT_TRUE(m_source->isComplete());
+}
+
+// Answers each question with its button and keeps the questions.
+class PartialDataAnswers : public IHostMessageSink {
+public:
+    explicit PartialDataAnswers(int answer) : m_answer(answer) {}
+    int showMessageBox(const MessageBoxRequest& request) override
+    {
+        asked.push_back(request);
+        return m_answer;
+    }
+    std::vector<MessageBoxRequest> asked;
+
+private:
+    int m_answer;
+};
+
+TEST_F(DataSourceQueryRowsetTest, ACancelledTwoPassQueryAsksTheHostWhetherToKeepWhatItRead)
+{
+    struct Case {
+        int answer;
+        bool kept;
+    };
+    for (const Case& test : {Case{IDNO, false}, Case{IDYES, true}}) {
+        SCOPED_TRACE(test.answer);
+        makeSource();
+        m_source->setTwoPassesNeeded(true);
+        // The user cancels in the third run of the event loop, with the
+        // query's rows half read.
+        m_host.step = 100;
+        m_host.steps = 0;
+        m_host.onStep = [this] {
+            if (m_host.steps == 3)
+                m_source->setCancelled(true, false);
+        };
+        PartialDataAnswers answers(test.answer);
+        IHostMessageSink* previous = SetHostMessageSink(&answers);
+        // A record asked for in two passes has the whole pass read first.
+        DSRecurringRecord record;
+        uint32_t number = 0;
+        bool pastEnd = false;
+        const uint32_t status = m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true);
+        const bool kept = !m_source->handleCancel(false);
+        SetHostMessageSink(previous);
+        record.reset();
+        ASSERT_EQ(status, Status::Ok);
+        EXPECT_LT(m_source->getRecordsRead(), QueryCountRows) << "the cancel came mid-pass";
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].caption, u"Use Data Read So Far");
+        EXPECT_EQ(answers.asked[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(kept, test.kept);
+        if (test.kept) {
+            EXPECT_GT(m_source->getRecordsSaved(), 0u);
+            EXPECT_TRUE(m_source->isIncomplete());
+        } else {
+            EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+            EXPECT_FALSE(m_source->hasData(true));
+            EXPECT_TRUE(pastEnd) << "no record to read";
+        }
+    }
 }
 
 } // namespace

@@ -45,6 +45,10 @@ public:
         lastChanged = changed;
         return 0;
     }
+    [[nodiscard]] uint32_t HandleReportChanges(DSReportState*, const DSStateChange& change, bool) override
+    {
+        return checkForChanges(change.isAnyChange());
+    }
     [[nodiscard]] uint32_t getLinkValue(uint16_t level, DSLinkGroupValue& value) override
     {
         const auto found = linkValues.find(level);

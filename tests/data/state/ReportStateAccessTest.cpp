@@ -268,7 +268,7 @@ TEST_F(ReportStateAccessTest, OlapGridsThatLostTheirColumnDimensionAnswerChanged
 }
 
 // Records the formulas it is asked to evaluate; fails on one.
-class EvaluatingContext : public DSDataContext {
+class EvaluatingContext : public DSDataContextInterface {
 public:
     DSRecord* getCurrentRecord() override { return nullptr; }
     DSRecord* getPreviousRecord() override { return nullptr; }
@@ -281,7 +281,7 @@ public:
         evaluated.push_back(formula);
         return formula == failing ? Status::NotSupported : Status::Ok;
     }
-    uint32_t openAtCurrentPosition(std::unique_ptr<DSDataContext>&) override { return Status::NotSupported; }
+    uint32_t openAtCurrentPosition(std::unique_ptr<DSDataContextInterface>&) override { return Status::NotSupported; }
 
     std::vector<const RDFieldDefinition*> evaluated;
     const RDFieldDefinition* failing = nullptr;

@@ -11,6 +11,7 @@
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/state/PFFormattingDataContext.h"
+#include "tests/formatting/formatter/OneRecordDataContext.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -192,7 +193,7 @@ public:
     PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
 };
 
-class SectionFormatterDataContext : public PFFormattingDataContext {
+class SectionFormatterDataContext : public OneRecordDataContext {
 public:
     PFFormattingContext& getFormattingContext() override { return m_context; }
     // Cancelled from the given check on (0: never).

@@ -48,7 +48,7 @@ uint16_t endLevel(int i)
 
 // The ten records and a walk over them, which opens second walks where it
 // stands.
-class TenRecordContext : public DSDataContext {
+class TenRecordContext : public DSDataContextInterface {
 public:
     struct Records {
         std::vector<std::unique_ptr<TestRecord>> records;
@@ -79,7 +79,7 @@ public:
         return marks;
     }
     uint32_t evaluateFormula(RDFieldDefinition*) override { return Status::Ok; }
-    uint32_t openAtCurrentPosition(std::unique_ptr<DSDataContext>& made) override
+    uint32_t openAtCurrentPosition(std::unique_ptr<DSDataContextInterface>& made) override
     {
         ++m_records.opened;
         made = std::make_unique<TenRecordContext>(m_records, m_position);

@@ -1,0 +1,445 @@
+#include "chartbridge/chart/DSChartBridge.h"
+
+#include "chartbridge/exports/ChartExports.h"
+#include "chartbridge/exports/ChartLibraryLoading.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/user/MessageBox.h"
+
+#include <cstring>
+
+using namespace chartengine;
+
+namespace {
+
+std::unique_ptr<DSChartInterface> makeChartBridge(RDReportDefinition* definition)
+{
+    return std::make_unique<DSChartBridge>(definition);
+}
+
+} // namespace
+
+DSChartBridge::DSChartBridge(RDReportDefinition* definition) : DSChartInterface(definition) {}
+
+DSChartBridge::~DSChartBridge()
+{
+    if (m_selection)
+        (void)Select_FreeList(m_selection);
+    if (m_drawEnvironment)
+        (void)FreeDrawEnvPtr(m_drawEnvironment);
+    m_dragRects.clear();
+}
+
+uint32_t DSChartBridge::init()
+{
+    initEngine();
+    return Status::Ok;
+}
+
+void DSChartBridge::initEngine()
+{
+    if (LoadChartEngineLibrary()) {
+        m_engineAvailable = 1;
+        m_selection = Select_AllocList();
+        m_drawEnvironment = AllocDrawEnvPtr(0, 0);
+        return;
+    }
+    // The loader has put the cause into the error chain; the host is told
+    // once, in its own way.
+    const std::u16string text = std::u16string(u"Chart library \"") + ChartEngineFileName + u"\" cannot be found.\r"
+        + u"It should be in the chart engine folder \"" + ChartEngineFolder() + u"\".";
+    (void)ReportError(Status::DllNotLoaded, Status::DllNotLoaded, CString(text));
+    (void)MessageBoxW(nullptr, text.c_str(), u"Chart Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+ChartWord DSChartBridge::newGraph()
+{
+    if (!m_engineAvailable)
+        return 0;
+    const ChartWord graph = AllocGraphPtr();
+    if (!graph)
+        return 0;
+    uint8_t info[DataInfoSize] = {};
+    GetGraphDataInfo(graph, WordOf(info));
+    std::memset(info, 0, 8);
+    WriteWordLE(info, 8, 1);
+    WriteWordLE(info, DataInfoRows, 20);
+    WriteWordLE(info, DataInfoGroups, 20);
+    WriteWordLE(info, 14, 1);
+    const ChartWord user = WordOf(this);
+    std::memcpy(info + DataInfoUser, &user, sizeof user);
+    (void)SetGraphDataInfo(graph, WordOf(info));
+    m_graph = graph;
+    return graph;
+}
+
+ChartWord DSChartBridge::cloneGraph(ChartWord graph)
+{
+    return m_engineAvailable ? Clone_TIFFGraph(graph) : 0;
+}
+
+HRESULT DSChartBridge::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_INVALIDARG;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IChartInterface)
+        return E_NOINTERFACE;
+    *object = static_cast<IChartInterface*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG DSChartBridge::AddRef()
+{
+    return ++m_references;
+}
+
+ULONG DSChartBridge::Release()
+{
+    return m_references ? --m_references : 0;
+}
+
+HRESULT DSChartBridge::getGraph(ChartWord* graph)
+{
+    if (graph)
+        *graph = m_graph;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::setGraph(ChartWord graph)
+{
+    m_graph = graph;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::isEngineAvailable(int16_t* available, int32_t* reserved)
+{
+    if (available)
+        *available = m_engineAvailable;
+    if (reserved)
+        *reserved = 0;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::setChartKey(IChartKey* key)
+{
+    m_valueGrid = nullptr;
+    m_key = key;
+    if (!key)
+        return S_OK;
+    IDSValueGrid* grid = nullptr;
+    if (SUCCEEDED(key->getValueGrid(&grid)) && grid) {
+        // The key keeps the grid alive; the bridge holds it uncounted.
+        m_valueGrid = grid;
+        grid->Release();
+    }
+    IChartStyle* style = nullptr;
+    if (SUCCEEDED(key->getChartStyle(&style)) && style) {
+        ChartWord graph = 0;
+        if (SUCCEEDED(style->getGraphHandle(&graph)))
+            m_graph = graph;
+        style->Release();
+    }
+    return S_OK;
+}
+
+HRESULT DSChartBridge::pushChartData()
+{
+    return S_OK;
+}
+
+void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    const ChartRect rect{left, top, right, bottom};
+    (void)DESetDestRect(m_drawEnvironment, WordOf(&rect));
+}
+
+HRESULT DSChartBridge::drawChart(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (!m_engineAvailable || !m_graph)
+        return S_OK;
+    gdi::DeviceContext* context = dc ? gdi::FindDC(dc) : nullptr;
+    if (!context)
+        return layoutOnce(nullptr, left, top, right, bottom);
+    // The engine draws in device units on the context's own cairo surface.
+    POINT corners[2] = {{left, top}, {right, bottom}};
+    (void)LPtoDP(dc, corners, 2);
+    gdi::Canvas canvas(*context);
+    if (!canvas.ready())
+        return S_OK;
+    canvas.paint(
+        [&](cairo_t* cr) {
+            (void)DESetPortInfo(m_drawEnvironment, WordOf(cr), 0);
+            setLayoutRect(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
+            (void)DrawTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
+            // The context's cairo state is the canvas's; the engine keeps none of it.
+            (void)DESetPortInfo(m_drawEnvironment, 0, 0);
+        },
+        R2_COPYPEN);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::layoutOnce(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (!m_engineAvailable || !m_graph)
+        return S_OK;
+    setLayoutRect(left, top, right, bottom);
+    (void)DryRunTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::hitTest(int32_t x, int32_t y, int16_t* object, int16_t* series, int16_t* group)
+{
+    if (object)
+        *object = 0;
+    if (!m_engineAvailable)
+        return S_OK;
+    const auto* node = reinterpret_cast<const int16_t*>(FindDetNode(m_drawEnvironment, x, y));
+    if (node) {
+        // A detail node begins with its object id, series and group.
+        if (object)
+            *object = node[0];
+        if (series)
+            *series = node[1];
+        if (group)
+            *group = node[2];
+    }
+    return S_OK;
+}
+
+HRESULT DSChartBridge::selectElement(int16_t* object, int16_t* series, int16_t* group)
+{
+    (void)clearSelection();
+    return addElementToSelection(object, series, group);
+}
+
+HRESULT DSChartBridge::addElementToSelection(int16_t* object, int16_t* series, int16_t* group)
+{
+    if (!m_engineAvailable || !object || !series || !group)
+        return S_OK;
+    const ChartWord node = GetDetNode(m_drawEnvironment, m_graph, *object, *series, *group, NoIndex);
+    if (node)
+        (void)Select_AddItem(m_selection, node, 0);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::drawSelection()
+{
+    return S_OK;
+}
+
+HRESULT DSChartBridge::clearSelection()
+{
+    if (m_engineAvailable)
+        (void)Select_ClearList(m_selection);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::getTooltipText(HDC, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, BSTR* text,
+    int16_t* found)
+{
+    if (text)
+        *text = nullptr;
+    if (found)
+        *found = 0;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::cloneGraph(ChartWord graph, ChartWord* clone)
+{
+    const ChartWord made = cloneGraph(graph);
+    if (clone)
+        *clone = made;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::reserved15()
+{
+    return S_OK;
+}
+
+HRESULT DSChartBridge::isUnstackedType(int16_t* unstacked)
+{
+    int16_t type[2] = {};
+    bool result = false;
+    if (m_engineAvailable && getGraphAttribute(attr::GraphType, type)) {
+        const int16_t major = type[0];
+        const int16_t minor = type[1];
+        result = (major == 2 && (minor == 8 || minor == 9 || minor == 11))
+            || (major == 3 && (minor == 0 || minor == 1 || minor == 3)) || (major == 5 && minor == 12);
+    }
+    if (unstacked)
+        *unstacked = result ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::showChartDialog(int16_t, HWND, ChartWord*, int32_t* result)
+{
+    if (result)
+        *result = 0;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::freeGraph(ChartWord graph)
+{
+    if (graph)
+        FreeGraphPtr(graph);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::beginDrag(int32_t, int32_t, int16_t* started)
+{
+    if (started)
+        *started = 0;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::drawDragFeedback(HDC, int32_t, int32_t, int16_t* moved)
+{
+    if (moved)
+        *moved = m_dragMoved;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::endDrag()
+{
+    return S_OK;
+}
+
+HRESULT DSChartBridge::trackDrag(HDC, int32_t, int32_t)
+{
+    return S_OK;
+}
+
+HRESULT DSChartBridge::setPort(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (m_engineAvailable)
+        setLayoutRect(left, top, right, bottom);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::layoutWithDefaults(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return layoutOnce(dc, left, top, right, bottom);
+}
+
+HRESULT DSChartBridge::getElementLabel(int16_t, int16_t, int16_t, BSTR* label)
+{
+    if (label)
+        *label = nullptr;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32_t* firstSeries, int32_t* firstGroup,
+    int32_t* lastSeries, int32_t* lastGroup, int32_t* result)
+{
+    for (int32_t* out : {firstSeries, firstGroup, lastSeries, lastGroup, result}) {
+        if (out)
+            *out = 0;
+    }
+    return S_OK;
+}
+
+HRESULT DSChartBridge::getCursor(int32_t, int32_t, void** cursor)
+{
+    if (cursor)
+        *cursor = nullptr;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::getElementColour(int16_t object, int16_t series, int16_t group, COLORREF* colour)
+{
+    if (colour)
+        *colour = elementColour(ChartElement{object, series, group});
+    return S_OK;
+}
+
+HRESULT DSChartBridge::getElementFormats(int16_t, int16_t, int16_t, SAFEARRAY** formats)
+{
+    if (formats)
+        *formats = nullptr;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::setElementFormats(int16_t, int16_t, int16_t, SAFEARRAY**)
+{
+    return S_OK;
+}
+
+HRESULT DSChartBridge::drawShifted(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t)
+{
+    return drawChart(dc, left, top, right, bottom);
+}
+
+HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
+{
+    if (clone)
+        *clone = 0;
+    return S_OK;
+}
+
+HRESULT DSChartBridge::getGroupCount(int32_t* count)
+{
+    if (!count)
+        return S_OK;
+    *count = 0;
+    if (!m_engineAvailable || !m_graph)
+        return S_OK;
+    uint8_t info[DataInfoSize] = {};
+    GetGraphDataInfo(m_graph, WordOf(info));
+    *count = ReadWordLE(info, DataInfoGroups);
+    return S_OK;
+}
+
+HRESULT DSChartBridge::reserved35(int32_t)
+{
+    return S_OK;
+}
+
+bool DSChartBridge::getGraphAttribute(int16_t code, void* record)
+{
+    return m_engineAvailable && ChartSucceeded(GetGraphAttrSI(m_graph, 0, code, WordOf(record)));
+}
+
+bool DSChartBridge::setGraphAttribute(int16_t code, const void* record)
+{
+    return m_engineAvailable && ChartSucceeded(SetGraphAttrSI(m_graph, 0, code, WordOf(record)));
+}
+
+bool DSChartBridge::getElementAttribute(const ChartElement& element, int16_t code, void* record)
+{
+    return m_engineAvailable
+        && ChartSucceeded(GetGraphAttr(m_graph, 1, element.object, element.series, element.group, code, WordOf(record)));
+}
+
+bool DSChartBridge::setElementAttribute(const ChartElement& element, int16_t code, const void* record)
+{
+    return m_engineAvailable
+        && ChartSucceeded(SetGraphAttr(m_graph, 1, element.object, element.series, element.group, code, WordOf(record)));
+}
+
+int16_t DSChartBridge::graphWord(int16_t code, int16_t fallback)
+{
+    // Wide enough for the largest record the engine keeps.
+    uint8_t record[128] = {};
+    if (!getGraphAttribute(code, record))
+        return fallback;
+    return ReadWordLE(record, 0);
+}
+
+void DSChartBridge::setGraphWord(int16_t code, int16_t value)
+{
+    uint8_t record[2];
+    WriteWordLE(record, 0, value);
+    (void)setGraphAttribute(code, record);
+}
+
+void InstallChartBridge()
+{
+    (void)DSChartInterface::setMaker(&makeChartBridge);
+    InstallChartLibraryShutdown();
+}

@@ -1,0 +1,925 @@
+#include "data/records/DSDataContext.h"
+
+#include "data/definition/DSReportDefinitionInterface.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/records/DSPrintValueSnapshot.h"
+#include "data/sources/DSDataSource.h"
+#include "data/state/DSReportState.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/manager/DSFieldManagerInterface.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fonts.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+// The bytes of a parameter's value in the layout of `type`; false when the
+// type has no such form.
+bool parameterValueBytes(const RDPromptingVarFieldDefinition::Value& value, int32_t type, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    auto put = [&bytes](const void* data, size_t size) {
+        const auto* first = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), first, first + size);
+    };
+    switch (type) {
+    case DSValueType::Number:
+    case DSValueType::Currency: {
+        // Parameter values keep numbers in hundredths already.
+        put(&value.number, 8);
+        return true;
+    }
+    case DSValueType::Boolean: {
+        const uint16_t flag = value.integer != 0 ? 1 : 0;
+        put(&flag, 2);
+        return true;
+    }
+    case DSValueType::Int8:
+    case DSValueType::UInt8:
+    case DSValueType::Int16:
+    case DSValueType::UInt16:
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Date:
+    case DSValueType::Time: {
+        const uint32_t size = FixedValueSize(type);
+        put(&value.integer, size ? size : 4);
+        return true;
+    }
+    case DSValueType::DateTime:
+        put(&value.integer, 4);
+        put(&value.timePart, 4);
+        return true;
+    case DSValueType::String: {
+        const std::u16string& text = value.text.str();
+        put(text.data(), text.size() * 2);
+        const char16_t terminator = 0;
+        put(&terminator, 2);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A cached value of `field` over a parameter's value; none for null.
+uint32_t parameterDataValue(
+    RDFieldDefinition* field, const RDPromptingVarFieldDefinition::Value* value, DSCachedDataValue*& made)
+{
+    made = nullptr;
+    if (!value || value->isNull)
+        return Status::Ok;
+    std::vector<uint8_t> bytes;
+    if (!parameterValueBytes(*value, field->getValueType(), bytes))
+        return Status::Ok;
+    return DSCachedDataValue::make(field, bytes.data(), made);
+}
+
+void putU32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    bytes.resize(4);
+    std::memcpy(bytes.data(), &value, 4);
+}
+
+int32_t enumerateFont(const LOGFONTW* logFont, const TEXTMETRICW*, DWORD fontType, LPARAM data)
+{
+    auto* list = reinterpret_cast<RDFontEnumeration*>(data);
+    if (!logFont)
+        return 1;
+    list->addFont(CString(reinterpret_cast<const char16_t*>(logFont->lfFaceName)), logFont->lfPitchAndFamily,
+        logFont->lfCharSet, fontType);
+    return 1;
+}
+
+// Ranks of the font types when a face is found twice.
+int32_t typeRank(uint32_t fontType)
+{
+    if (fontType & RDFontEnumeration::TrueTypeType)
+        return 3;
+    if (fontType & RDFontEnumeration::DeviceType)
+        return 2;
+    if (fontType & RDFontEnumeration::RasterType)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+// ---- the interface ----
+
+void DSDataContextInterface::releaseReference()
+{
+    if (m_references == 0)
+        return;
+    if (--m_references == 0)
+        delete this;
+}
+
+void ClearRecordMarks(DSRecordMarks& marks) { marks = DSRecordMarks(); }
+
+// ---- the font list ----
+
+uint32_t RDFontEnumeration::build()
+{
+    m_items.clear();
+    m_byName.clear();
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return ReportError(Status::NotSupported);
+    LOGFONTW wanted {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    uint32_t status = Status::Ok;
+    try {
+        (void)EnumFontFamiliesExW(dc, &wanted, &enumerateFont, reinterpret_cast<LPARAM>(this), 0);
+        finish();
+    } catch (const std::bad_alloc&) {
+        m_items.clear();
+        m_byName.clear();
+        status = ReportError(Status::MemoryFull);
+    }
+    (void)DeleteDC(dc);
+    return status;
+}
+
+void RDFontEnumeration::addFont(
+    const CString& faceName, uint8_t pitchAndFamily, uint8_t characterSet, uint32_t fontType)
+{
+    if (characterSet == MacCharacterSet)
+        return;
+    if (m_fixedPitchOnly && (pitchAndFamily & FIXED_PITCH) == 0)
+        return;
+    for (std::unique_ptr<Item>& item : m_items) {
+        if (item->faceName != faceName)
+            continue;
+        if (typeRank(fontType) > typeRank(item->fontType)) {
+            item->pitchAndFamily = pitchAndFamily;
+            item->fontType = fontType;
+        }
+        return;
+    }
+    auto item = std::make_unique<Item>();
+    item->faceName = faceName;
+    item->pitchAndFamily = pitchAndFamily;
+    item->fontType = fontType;
+    m_items.push_back(std::move(item));
+}
+
+void RDFontEnumeration::finish()
+{
+    m_byName.clear();
+    for (std::unique_ptr<Item>& item : m_items)
+        m_byName[item->faceName] = item.get();
+}
+
+const RDFontEnumeration::Item* RDFontEnumeration::find(const CString& faceName) const
+{
+    const auto found = m_byName.find(faceName);
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
+void RDFontEnumeration::releaseUse()
+{
+    if (m_useCount == 0 || --m_useCount == 0)
+        delete this;
+}
+
+// ---- construction ----
+
+DSDataContext::DSDataContext() = default;
+
+DSDataContext::DSDataContext(DSDataSource* dataSource) { setDataSource(dataSource); }
+
+DSDataContext::DSDataContext(std::shared_ptr<DSContextRecord> current, DSDataSource* dataSource,
+    std::shared_ptr<DSContextRecord> previous, std::shared_ptr<DSContextRecord> next)
+    : m_previous(std::move(previous))
+    , m_current(std::move(current))
+    , m_next(std::move(next))
+{
+    m_dataSource = dataSource;
+    if (m_dataSource)
+        m_dataSource->registerContext(this);
+    if (m_current && m_current->getIndex() != DSContextRecord::NoIndex)
+        m_position = m_current->getIndex();
+}
+
+DSDataContext::~DSDataContext()
+{
+    releaseRecords();
+    setRunningTotaller(nullptr);
+    setDataSource(nullptr);
+    if (m_fontList)
+        m_fontList->releaseUse();
+}
+
+void DSDataContext::setDataSource(DSDataSource* dataSource)
+{
+    if (dataSource == m_dataSource)
+        return;
+    releaseRecords();
+    if (m_dataSource)
+        m_dataSource->unregisterContext(this);
+    m_dataSource = dataSource;
+    if (m_dataSource)
+        m_dataSource->registerContext(this);
+    m_position = 0;
+    m_groupCounter = 0;
+}
+
+void DSDataContext::releaseRecords()
+{
+    m_previous.reset();
+    m_current.reset();
+    m_next.reset();
+}
+
+FLFormulaState* DSDataContext::getFormulaState() const
+{
+    return m_dataSource ? m_dataSource->getFormulaState() : nullptr;
+}
+
+uint32_t DSDataContext::getUniqueId() const { return m_dataSource ? m_dataSource->getUniqueId() : 0; }
+
+int32_t DSDataContext::getParameterCount() const
+{
+    DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+    return parameters ? parameters->getNumberOfParameters(false, false) : 0;
+}
+
+std::shared_ptr<DSContextRecord> DSDataContext::makeRecord() const
+{
+    try {
+        return std::make_shared<DSContextRecord>(m_dataSource);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// ---- groups ----
+
+uint16_t DSDataContext::groupLevelCount()
+{
+    if (!m_dataSource)
+        return 0;
+    uint16_t levels = 0;
+    while (levels + 1 < DSTotalsAccess::CounterCount && m_dataSource->getRecordCount(levels + 1) > 0)
+        ++levels;
+    return levels;
+}
+
+DSRecordGroupMarks DSDataContext::deriveGroupMarks(uint32_t index)
+{
+    DSRecordGroupMarks marks;
+    if (!m_dataSource)
+        return marks;
+    const uint16_t levels = groupLevelCount();
+    for (uint16_t level = 1; level <= levels; ++level) {
+        const uint32_t first = getGroupStartRecord(level, index);
+        const uint32_t last = getGroupEndRecord(level, index);
+        if (first == index && !marks.groupStart) {
+            marks.groupStart = true;
+            marks.groupStartLevel = level;
+        }
+        if (last == index && !marks.groupEnd) {
+            marks.groupEnd = true;
+            marks.groupEndLevel = level;
+        }
+    }
+    return marks;
+}
+
+uint32_t DSDataContext::getGroupStartRecord(uint16_t level, uint32_t index)
+{
+    if (!m_dataSource)
+        return index;
+    GroupPath path;
+    if (m_dataSource->getGroupPathOfPosition(level, index, path) != Status::Ok || path.getCount() == 0)
+        return index;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    if (m_dataSource->getGroupRecordRange(path, first, count) != Status::Ok || count == 0)
+        return index;
+    return first;
+}
+
+uint32_t DSDataContext::getGroupEndRecord(uint16_t level, uint32_t index)
+{
+    if (!m_dataSource)
+        return index;
+    GroupPath path;
+    if (m_dataSource->getGroupPathOfPosition(level, index, path) != Status::Ok || path.getCount() == 0)
+        return index;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    if (m_dataSource->getGroupRecordRange(path, first, count) != Status::Ok || count == 0)
+        return index;
+    return first + count - 1;
+}
+
+uint32_t DSDataContext::getGroupRecordCount(uint16_t level)
+{
+    if (!m_dataSource || !m_current || m_current->isPastEnd())
+        return 0;
+    GroupPath path;
+    if (m_dataSource->getGroupPathOfPosition(level, m_current->getIndex(), path) != Status::Ok || path.getCount() == 0)
+        return 0;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    if (m_dataSource->getGroupRecordRange(path, first, count) != Status::Ok)
+        return 0;
+    return count;
+}
+
+int32_t DSDataContext::getCurrentGroupLevel() const
+{
+    if (!m_current)
+        return -1;
+    const DSRecordGroupMarks& marks = m_current->getMarks();
+    return marks.groupStart ? marks.groupStartLevel : 0;
+}
+
+DSRecordGroupMarks DSDataContext::getGroupMarks() const
+{
+    return m_current ? m_current->getMarks() : DSRecordGroupMarks();
+}
+
+void DSDataContext::setGroupMarks(const DSRecordGroupMarks& marks)
+{
+    if (m_current)
+        m_current->marks() = marks;
+}
+
+void DSDataContext::markAllGroups(uint16_t levels)
+{
+    if (!m_current)
+        return;
+    DSRecordGroupMarks& marks = m_current->marks();
+    marks.groupStart = true;
+    marks.groupStartLevel = levels ? 1 : 0;
+    marks.groupEnd = true;
+    marks.groupEndLevel = levels ? 1 : 0;
+}
+
+bool DSDataContext::skipsGroup(const DSContextRecord& record, uint16_t lookAheadLevel)
+{
+    const DSRecordGroupMarks& marks = record.getMarks();
+    if (!marks.groupStart || marks.groupStartLevel > lookAheadLevel)
+        return false;
+    return !marks.groupEnd || marks.groupEndLevel > lookAheadLevel;
+}
+
+void DSDataContext::updateGroupEnd()
+{
+    if (!m_current || m_current->isPastEnd() || !m_next)
+        return;
+    DSRecordGroupMarks& marks = m_current->marks();
+    if (m_next->isPastEnd()) {
+        const uint16_t levels = groupLevelCount();
+        if (levels > 0) {
+            marks.groupEnd = true;
+            marks.groupEndLevel = 1;
+        }
+        return;
+    }
+    const DSRecordGroupMarks& next = m_next->getMarks();
+    if (next.groupStart && (!marks.groupEnd || next.groupStartLevel < marks.groupEndLevel)) {
+        marks.groupEnd = true;
+        marks.groupEndLevel = next.groupStartLevel;
+    }
+}
+
+// ---- moving ----
+
+uint32_t DSDataContext::readInto(
+    DSContextRecord& record, uint32_t index, CSStatusSink* sink, bool applyGroupSelection, bool forward)
+{
+    if (!m_dataSource) {
+        record.setPastEnd(true);
+        return Status::Ok;
+    }
+    uint32_t number = index;
+    bool pastEnd = false;
+    const uint32_t limit = forward ? 0xFFFFFFFFu : 0;
+    if (const uint32_t status
+        = m_dataSource->readRecord(number, record, pastEnd, sink, applyGroupSelection, limit, forward))
+        return status;
+    record.setIndex(number);
+    record.setPastEnd(pastEnd);
+    if (!pastEnd)
+        record.marks() = deriveGroupMarks(number);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::moveToRecord(const DSRecordMarks& marks, CSStatusSink* sink, bool applyGroupSelection,
+    bool useLookAhead, uint16_t lookAheadLevel, bool dontUpdateTotaller)
+{
+    releaseRecords();
+    m_position = marks.position;
+    m_groupCounter = marks.groupCounter;
+    // 1. The previous record, when marked.
+    if (marks.previous.index != DSContextRecord::NoIndex) {
+        std::shared_ptr<DSContextRecord> previous = makeRecord();
+        if (!previous)
+            return ReportError(Codes::MoveFailed, ReportError(Status::MemoryFull));
+        if (const uint32_t status = readInto(*previous, marks.previous.index, sink, applyGroupSelection, true))
+            return ReportError(Codes::MoveFailed, status);
+        previous->marks() = marks.previous.groups;
+        m_previous = std::move(previous);
+    }
+    // 2. The current one (from the start when unmarked).
+    std::shared_ptr<DSContextRecord> current = makeRecord();
+    if (!current)
+        return ReportError(Codes::MoveFailed, ReportError(Status::MemoryFull));
+    const bool currentMarked = marks.current.index != DSContextRecord::NoIndex;
+    const uint32_t currentIndex = currentMarked ? marks.current.index : 0;
+    if (const uint32_t status = readInto(*current, currentIndex, sink, applyGroupSelection, true))
+        return ReportError(Codes::MoveFailed, status);
+    if (currentMarked && !current->isPastEnd())
+        current->marks() = marks.current.groups;
+    m_current = std::move(current);
+    if (m_current->isPastEnd())
+        return Status::Ok;
+    if (const uint32_t status = setRecordNumberValue(m_position + 1))
+        return ReportError(Codes::MoveFailed, status);
+    // 4. The next one, or the end of the current group with look-ahead.
+    std::shared_ptr<DSContextRecord> next = makeRecord();
+    if (!next)
+        return ReportError(Codes::MoveFailed, ReportError(Status::MemoryFull));
+    next->setReadAhead(true);
+    uint32_t nextIndex = m_current->getIndex() + 1;
+    bool skipped = false;
+    if (marks.next.index != DSContextRecord::NoIndex && marks.next.index != marks.current.index) {
+        nextIndex = marks.next.index;
+    } else if (useLookAhead && skipsGroup(*m_current, lookAheadLevel)) {
+        const uint32_t end = getGroupEndRecord(m_current->getMarks().groupStartLevel, m_current->getIndex());
+        if (end > m_current->getIndex()) {
+            nextIndex = end;
+            skipped = true;
+        }
+    }
+    if (const uint32_t status = readInto(*next, nextIndex, sink, applyGroupSelection, true))
+        return ReportError(Codes::MoveFailed, status);
+    if (skipped && !next->isPastEnd()) {
+        next->marks().groupStart = m_current->getMarks().groupStart;
+        next->marks().groupStartLevel = m_current->getMarks().groupStartLevel;
+    }
+    if (marks.next.index != DSContextRecord::NoIndex && marks.next.index == nextIndex && !next->isPastEnd())
+        next->marks() = marks.next.groups;
+    m_next = std::move(next);
+    if (!currentMarked)
+        updateGroupEnd();
+    // 5. The group number; 6. the data source takes the context's state.
+    if (const uint32_t status = setGroupNumberValue(m_groupCounter + 1))
+        return ReportError(Codes::MoveFailed, status);
+    if (!dontUpdateTotaller) {
+        if (const uint32_t status = m_dataSource ? m_dataSource->restoreFormulaState(*this) : Status::Ok)
+            return ReportError(Codes::MoveFailed, status);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::readNext(
+    CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel, std::shared_ptr<DSContextRecord> reuse)
+{
+    // 1. Each record moves up by one.
+    m_previous = std::move(m_current);
+    m_current = std::move(m_next);
+    ++m_position;
+    if (!m_current)
+        return Status::Ok;
+    // 2. Past the end the reading stops.
+    if (m_current->isPastEnd()) {
+        m_next.reset();
+        return Status::Ok;
+    }
+    // 3. A group start counts.
+    if (m_current->getMarks().groupStart)
+        ++m_groupCounter;
+    if (const uint32_t status = setGroupNumberValue(m_groupCounter + 1))
+        return status;
+    // 4. The next record: the end of the current group when look-ahead
+    // skips it.
+    std::shared_ptr<DSContextRecord> next = reuse;
+    if (next) {
+        next->reset();
+        next->setDataSource(m_dataSource);
+        next->marks() = DSRecordGroupMarks();
+        next->setPastEnd(false);
+    } else {
+        next = makeRecord();
+    }
+    if (!next)
+        return ReportError(Status::MemoryFull);
+    next->setReadAhead(true);
+    const DSRecordGroupMarks& currentMarks = m_current->getMarks();
+    uint16_t level = lookAheadLevel;
+    if (currentMarks.groupStart && currentMarks.groupStartLevel < 0xFFFF
+        && (!useLookAhead || currentMarks.groupStartLevel < lookAheadLevel))
+        level = currentMarks.groupStartLevel;
+    uint32_t nextIndex = m_current->getIndex() + 1;
+    bool skipped = false;
+    if (useLookAhead && skipsGroup(*m_current, level)) {
+        const uint32_t end = getGroupEndRecord(currentMarks.groupStartLevel, m_current->getIndex());
+        if (end > m_current->getIndex()) {
+            nextIndex = end;
+            skipped = true;
+        }
+    }
+    // 5. Read it; the current record learns its group end from it.
+    if (const uint32_t status = readInto(*next, nextIndex, sink, false, true))
+        return status;
+    m_next = std::move(next);
+    updateGroupEnd();
+    if (const uint32_t status = updateRunningTotaller())
+        return status;
+    if (skipped && !m_next->isPastEnd()) {
+        m_position = m_current->getIndex();
+        m_next->marks().groupStart = currentMarks.groupStart;
+        m_next->marks().groupStartLevel = currentMarks.groupStartLevel;
+    }
+    // 6. The record number.
+    return setRecordNumberValue(m_position + 1);
+}
+
+uint32_t DSDataContext::readNextRecord(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel)
+{
+    if (const uint32_t status = readNext(sink, useLookAhead, lookAheadLevel, nullptr))
+        return ReportError(Codes::ReadNextFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::readNextRecordReusing(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel)
+{
+    if (m_current && !m_current->isPastEnd() && m_dataSource && m_dataSource->getReportState()) {
+        const std::vector<RDFieldDefinition*> formulas = m_dataSource->getPrintTimeFormulas();
+        for (RDFieldDefinition* formula : formulas) {
+            if (const uint32_t status = evaluateFormula(formula))
+                return ReportError(Codes::CompareFailed, status);
+        }
+    }
+    // The old previous record is read again as the new next one; another
+    // holder keeps it otherwise.
+    std::shared_ptr<DSContextRecord> reuse = m_previous.use_count() == 1 ? m_previous : nullptr;
+    if (const uint32_t status = readNext(sink, useLookAhead, lookAheadLevel, std::move(reuse)))
+        return ReportError(Codes::ReadNextFailed, status);
+    return Status::Ok;
+}
+
+void DSDataContext::getRecordMarks(DSRecordMarks& marks) const
+{
+    ClearRecordMarks(marks);
+    auto mark = [](const std::shared_ptr<DSContextRecord>& record, DSRecordMark& out) {
+        if (!record || record->isPastEnd())
+            return;
+        out.index = record->getIndex();
+        out.groups = record->getMarks();
+    };
+    mark(m_previous, marks.previous);
+    mark(m_current, marks.current);
+    mark(m_next, marks.next);
+    marks.position = m_position;
+    marks.groupCounter = m_groupCounter;
+}
+
+bool DSDataContext::cannotMove() const
+{
+    return !m_dataSource || m_dataSource->isHaltRequested() || m_dataSource->isCancelled();
+}
+
+// ---- values ----
+
+uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, int32_t which, bool& owned)
+{
+    value = nullptr;
+    owned = false;
+    if (!m_dataSource || !field)
+        return Status::Ok;
+    const bool parameter = field->isParameterField();
+    DSReportState* state = m_dataSource->getReportState();
+    if (!parameter && (!state || !state->isUpToDate()))
+        return Status::Ok;
+    // A constant field: the parameter's first value, or the constant
+    // record's.
+    if (parameter || field->isBeforeReadingRecords()) {
+        if (parameter) {
+            DSDataSourceParameters* parameters = m_dataSource->getParameters();
+            const auto* definition = dynamic_cast<RDPromptingVarFieldDefinition*>(field);
+            if (!parameters || !definition)
+                return Status::Ok;
+            DSCachedDataValue* made = nullptr;
+            if (const uint32_t status
+                = parameterDataValue(field, parameters->getParameterValue(definition->getNumber()), made))
+                return ReportError(Codes::FieldValueFailed, status);
+            value = made;
+            owned = made != nullptr;
+            return Status::Ok;
+        }
+        DSConstantRecord* constants = m_dataSource->getConstantRecord();
+        if (!constants)
+            return Status::Ok;
+        if (const uint32_t status = constants->getFieldValue(field, value))
+            return ReportError(Codes::FieldValueFailed, status);
+        return Status::Ok;
+    }
+    // A running total: the formatter's totals so far.
+    if (field->isRunningTotalField()) {
+        if (which == NextRecord || !m_runningTotals)
+            return Status::Ok;
+        DSCachedDataValue* total = nullptr;
+        if (const uint32_t status = m_runningTotals->getRunningTotalValue(field, which == CurrentRecord, total))
+            return ReportError(Codes::FieldValueFailed, status);
+        value = total;
+        return Status::Ok;
+    }
+    // Any other field: the chosen record's value.
+    const int32_t time = state->getEvaluationTime(field);
+    if (!m_dataSource->isUnicodeConverted())
+        return Status::Ok;
+    if (time == 1 && m_dataSource->getRecordsSaved() == 0)
+        return Status::Ok;
+    DSContextRecord* record = which == PreviousRecord ? m_previous.get()
+        : which == NextRecord                         ? m_next.get()
+                                                      : m_current.get();
+    if (!record || record->isPastEnd())
+        return Status::Ok;
+    if (const uint32_t status = record->getFieldValue(field, value))
+        return ReportError(Codes::FieldValueFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::getFieldValues(RDFieldDefinition* field, std::vector<DSCachedDataValue*>& values, int32_t which)
+{
+    const auto* definition = dynamic_cast<RDPromptingVarFieldDefinition*>(field);
+    DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+    DSPromptingVarValue* parameter
+        = definition && parameters ? parameters->findParameter(definition->getNumber()) : nullptr;
+    if (parameter && (parameter->getNumberOfValues() > 1 || parameter->getNumberOfRanges() > 0)) {
+        auto append = [&](const RDPromptingVarFieldDefinition::Value* one) -> uint32_t {
+            DSCachedDataValue* made = nullptr;
+            if (const uint32_t status = parameterDataValue(field, one, made))
+                return status;
+            try {
+                values.push_back(made);
+            } catch (const std::bad_alloc&) {
+                delete made;
+                return ReportError(Status::MemoryFull);
+            }
+            return Status::Ok;
+        };
+        for (int32_t i = 0; i < parameter->getNumberOfValues(); ++i) {
+            if (const uint32_t status = append(parameter->getNthDiscreteValue(i)))
+                return ReportError(Codes::FieldValueFailed, status);
+        }
+        for (int32_t i = 0; i < parameter->getNumberOfRanges(); ++i) {
+            const RDPromptingVarFieldDefinition::Value* start = nullptr;
+            const RDPromptingVarFieldDefinition::Value* end = nullptr;
+            uint8_t flags = 0;
+            if (!parameter->getNthRange(i, start, end, flags))
+                continue;
+            if (const uint32_t status = append(start))
+                return ReportError(Codes::FieldValueFailed, status);
+            if (const uint32_t status = append(end))
+                return ReportError(Codes::FieldValueFailed, status);
+        }
+        return Status::Ok;
+    }
+    DSFieldDataValue* value = nullptr;
+    bool owned = false;
+    if (const uint32_t status = getFieldValue(field, value, which, owned))
+        return status;
+    DSCachedDataValue* copy = nullptr;
+    if (value) {
+        const void* bytes = nullptr;
+        if (owned) {
+            copy = static_cast<DSCachedDataValue*>(value);
+        } else if (value->getValuePointer(bytes) == Status::Ok) {
+            if (const uint32_t status = DSCachedDataValue::make(field, bytes, copy))
+                return ReportError(Codes::FieldValueFailed, status);
+        }
+    }
+    try {
+        values.push_back(copy);
+    } catch (const std::bad_alloc&) {
+        delete copy;
+        return ReportError(Codes::FieldValueFailed, ReportError(Status::MemoryFull));
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::isSameAsPrevious(RDFieldDefinition* field, bool& same)
+{
+    same = false;
+    DSFieldDataValue* current = nullptr;
+    DSFieldDataValue* previous = nullptr;
+    bool currentOwned = false;
+    bool previousOwned = false;
+    uint32_t status = getFieldValue(field, current, CurrentRecord, currentOwned);
+    if (status == Status::Ok)
+        status = getFieldValue(field, previous, PreviousRecord, previousOwned);
+    if (status == Status::Ok) {
+        if (!current && !previous)
+            same = true;
+        else if (current && previous) {
+            bool equal = false;
+            status = current->isEqualValue(previous, equal);
+            same = status == Status::Ok && equal;
+        }
+    }
+    if (currentOwned)
+        delete current;
+    if (previousOwned)
+        delete previous;
+    return status ? ReportError(Codes::CompareFailed, status) : Status::Ok;
+}
+
+uint32_t DSDataContext::getRecordValue(RDFieldDefinition* field, DSFieldDataValue*& value, DSRecord* record)
+{
+    value = nullptr;
+    DSRecord* from = record ? record : m_current.get();
+    if (!from || !field)
+        return Status::Ok;
+    return from->getFieldValue(field, value);
+}
+
+uint32_t DSDataContext::evaluateFormula(RDFieldDefinition* formula)
+{
+    if (!m_dataSource || !m_current || m_current->isPastEnd() || !formula)
+        return Status::Ok;
+    const void* bytes = nullptr;
+    if (const uint32_t status = m_dataSource->evaluatePrintTimeFormula(formula, *m_current, bytes))
+        return status;
+    DSFieldOffsetItem* item = nullptr;
+    if (const uint32_t status = m_dataSource->getFieldOffsetItem(formula, item))
+        return status;
+    return item ? m_current->setPrintValue(formula, bytes, item) : Status::Ok;
+}
+
+uint32_t DSDataContext::evaluateFormulaList(const RDSection* section)
+{
+    DSReportState* state = m_dataSource ? m_dataSource->getReportState() : nullptr;
+    if (!state || !m_current || m_current->isPastEnd())
+        return Status::Ok;
+    m_current->resetEarlyPrintStates();
+    // The report state wraps a failure in 29737 itself.
+    return state->evaluateSectionFormulas(section, *this);
+}
+
+uint32_t DSDataContext::openAtCurrentPosition(std::unique_ptr<DSDataContextInterface>& made)
+{
+    made.reset();
+    DSDataContext* copy = new (std::nothrow) DSDataContext(m_current, m_dataSource, m_previous, m_next);
+    if (!copy)
+        return ReportError(Status::MemoryFull);
+    copy->m_position = m_position;
+    copy->m_groupCounter = m_groupCounter;
+    made.reset(copy);
+    return Status::Ok;
+}
+
+// ---- special values ----
+
+uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
+{
+    if (!m_dataSource || !m_current || m_current->isPastEnd())
+        return Status::Ok;
+    RDFieldDefinition* field = m_dataSource->findUsedSpecialField(kind);
+    if (!field)
+        return Status::Ok;
+    DSFieldOffsetItem* item = nullptr;
+    if (const uint32_t status = m_dataSource->getFieldOffsetItem(field, item))
+        return status;
+    if (!item)
+        return Status::Ok;
+    if (const uint32_t status = m_current->allocatePrintValues())
+        return status;
+    return m_current->setPrintValue(field, bytes, item);
+}
+
+uint32_t DSDataContext::setRecordNumberValue(uint32_t number)
+{
+    std::vector<uint8_t> bytes;
+    putU32(bytes, number);
+    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::RecordNumber, bytes.data()))
+        return ReportError(Codes::RecordNumberFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::setPageNumberValue(uint32_t number)
+{
+    std::vector<uint8_t> bytes;
+    putU32(bytes, number);
+    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::PageNumber, bytes.data()))
+        return ReportError(Codes::PageNumberFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::setGroupNumberValue(uint32_t number)
+{
+    std::vector<uint8_t> bytes;
+    putU32(bytes, number);
+    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::GroupNumber, bytes.data()))
+        return ReportError(Codes::GroupNumberFailed, status);
+    return Status::Ok;
+}
+
+CString DSDataContext::makePageText(int32_t pageCount, uint32_t pageNumber)
+{
+    const bool known = pageCount >= 0;
+    CString format;
+    if (!format.LoadString(known ? PageOfCountText : PageText))
+        format = CString(known ? u"Page %1l of %2l" : u"Page %1l");
+    std::u16string text = format.str();
+    auto put = [&text](const std::u16string& token, uint32_t value) {
+        const size_t at = text.find(token);
+        if (at == std::u16string::npos)
+            return;
+        const std::string digits = std::to_string(value);
+        text.replace(at, token.size(), std::u16string(digits.begin(), digits.end()));
+    };
+    put(u"%1l", pageNumber);
+    if (known)
+        put(u"%2l", static_cast<uint32_t>(pageCount));
+    return CString(text.c_str());
+}
+
+uint32_t DSDataContext::setPageValues(int32_t pageCount, uint32_t pageNumber)
+{
+    std::vector<uint8_t> count;
+    putU32(count, static_cast<uint32_t>(pageCount));
+    if (const uint32_t status = setPageNumberValue(pageNumber))
+        return ReportError(Codes::PageValuesFailed, status);
+    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::TotalPageCount, count.data()))
+        return ReportError(Codes::PageValuesFailed, status);
+    const std::u16string text = makePageText(pageCount, pageNumber).str();
+    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::PageNOfM, text.c_str()))
+        return ReportError(Codes::PageValuesFailed, status);
+    return Status::Ok;
+}
+
+// ---- the running totals ----
+
+void DSDataContext::setRunningTotaller(DSContextRunningTotals* totals)
+{
+    if (totals == m_runningTotals)
+        return;
+    if (totals)
+        totals->addContextUse();
+    DSContextRunningTotals* before = m_runningTotals;
+    m_runningTotals = totals;
+    if (before)
+        before->releaseContextUse();
+}
+
+uint32_t DSDataContext::updateRunningTotaller()
+{
+    if (!m_runningTotals || !m_current || m_current->isPastEnd())
+        return Status::Ok;
+    return m_runningTotals->accumulateRecord(*this);
+}
+
+// ---- the fonts ----
+
+RDFontEnumeration* DSDataContext::getFontList(bool fixedPitchOnly)
+{
+    if (m_fontList && m_fontList->isFixedPitchOnly() == fixedPitchOnly)
+        return m_fontList;
+    if (m_fontList) {
+        m_fontList->releaseUse();
+        m_fontList = nullptr;
+    }
+    auto* list = new (std::nothrow) RDFontEnumeration(fixedPitchOnly);
+    if (!list)
+        return nullptr;
+    list->addUse();
+    if (list->build() != Status::Ok) {
+        list->releaseUse();
+        return nullptr;
+    }
+    m_fontList = list;
+    return m_fontList;
+}
+
+// ---- the print-time state ----
+
+uint32_t DSDataContext::getRecordSnapshot(std::unique_ptr<DSPrintValueSnapshot>& snapshot)
+{
+    snapshot.reset();
+    if (!m_current)
+        return ReportError(Status::NotSupported);
+    return m_current->makePrintSnapshot(snapshot);
+}
+
+uint32_t DSDataContext::restoreRecordSnapshot(const DSPrintValueSnapshot& snapshot)
+{
+    if (!m_current)
+        return ReportError(Status::NotSupported);
+    return m_current->restorePrintSnapshot(snapshot);
+}

@@ -1,0 +1,157 @@
+#include "engines/chartengine/CEDraw.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+
+namespace chartengine {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+void setColour(cairo_t* cr, uint32_t colour)
+{
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+}
+
+std::string utf8(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t unit : text) {
+        // Titles are drawn with cairo's simple text; anything outside ASCII
+        // shows as a question mark there.
+        out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    return out;
+}
+
+void drawText(cairo_t* cr, const DetailNode& box, const std::u16string& text)
+{
+    if (text.empty())
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_size(cr, std::max(6.0, (box.bottom - box.top) * 0.6));
+    const std::string line = utf8(text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, line.c_str(), &extents);
+    cairo_move_to(cr, (box.left + box.right - extents.width) / 2, box.bottom - (box.bottom - box.top) * 0.25);
+    cairo_show_text(cr, line.c_str());
+    cairo_restore(cr);
+}
+
+void drawLegend(cairo_t* cr, const CEGraph& graph, const DetailNode& box, bool byGroup, int32_t count)
+{
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left - 1, box.bottom - box.top - 1);
+    cairo_stroke(cr);
+    const double step = std::min(14.0, (box.bottom - box.top - 4) / std::max(count, 1));
+    for (int32_t i = 0; i < count && step >= 2; ++i) {
+        setColour(cr, byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
+        cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
+{
+    cairo_save(cr);
+    const bool pie = graph.majorType() == 4;
+    int32_t lastSeries = -1, lastGroup = -1;
+    for (const DetailNode& node : layout.nodes) {
+        lastSeries = std::max<int32_t>(lastSeries, node.series);
+        lastGroup = std::max<int32_t>(lastGroup, node.group);
+    }
+    for (const DetailNode& node : layout.nodes) {
+        switch (node.object) {
+        case objects::Frame:
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
+            cairo_fill(cr);
+            if (!pie) {
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_set_line_width(cr, 1.0);
+                cairo_move_to(cr, layout.plotLeft - 0.5, layout.plotTop);
+                cairo_line_to(cr, layout.plotLeft - 0.5, layout.plotBottom + 0.5);
+                cairo_line_to(cr, layout.plotRight, layout.plotBottom + 0.5);
+                cairo_stroke(cr);
+            }
+            break;
+        case objects::Title:
+            drawText(cr, node, graph.title(TitleKind::Title));
+            break;
+        case objects::Legend:
+            drawLegend(cr, graph, node, pie || graph.graphWord(attr::ColourBy) == 2,
+                pie ? lastGroup + 1 : lastSeries + 1);
+            break;
+        case objects::Riser:
+            setColour(cr, graph.elementColour(node.object, node.series, node.group));
+            if (node.shape == NodeShape::Slice) {
+                cairo_move_to(cr, node.centreX, node.centreY);
+                cairo_arc(cr, node.centreX, node.centreY, node.radius, node.startAngle - Pi / 2, node.endAngle - Pi / 2);
+                cairo_close_path(cr);
+            } else {
+                cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
+            }
+            cairo_fill(cr);
+            break;
+        default:
+            break;
+        }
+    }
+    // Lines first, markers over them.
+    for (int32_t series = 0; series <= lastSeries; ++series) {
+        bool started = false;
+        for (const DetailNode& node : layout.nodes) {
+            if (node.object != objects::Marker || node.series != series)
+                continue;
+            if (!started) {
+                cairo_move_to(cr, node.probeX, node.probeY);
+                started = true;
+            } else {
+                cairo_line_to(cr, node.probeX, node.probeY);
+            }
+        }
+        if (started) {
+            setColour(cr, graph.elementColour(objects::Marker, series, NoIndex));
+            cairo_set_line_width(cr, 2.0);
+            cairo_stroke(cr);
+        }
+    }
+    for (const DetailNode& node : layout.nodes) {
+        if (node.object != objects::Marker)
+            continue;
+        setColour(cr, graph.elementColour(node.object, node.series, node.group));
+        cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+bool DrawGraphToPng(const CEGraph& graph, int32_t width, int32_t height, const std::string& path)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const GraphLayout layout = LayoutGraph(graph, ChartRect{0, 0, width, height});
+    DrawGraph(cr, graph, layout);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+} // namespace chartengine

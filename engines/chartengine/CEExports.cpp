@@ -1,0 +1,702 @@
+// The engine module's exported functions: the calls the chart bridge makes,
+// each taking and returning ChartWords. Handles are the engine's own objects;
+// a handle the engine did not hand out (or has freed) is refused. No C++
+// exception leaves an export: each one ends in its failure result.
+#include "engines/chartengine/CEDraw.h"
+#include "engines/chartengine/CEGraphFile.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <set>
+#include <string>
+
+#define CHART_EXPORT extern "C" __attribute__((visibility("default")))
+
+using namespace chartengine;
+
+namespace {
+
+struct DrawEnvironment {
+    cairo_t* port = nullptr;
+    ChartRect dest{0, 0, 640, 480};
+    GraphLayout layout;
+    const CEGraph* laidOut = nullptr;
+    std::deque<DetailNode> handedOut; // detail node handles stay valid while the environment lives
+};
+
+struct SelectionList {
+    std::vector<DetailNode> items;
+};
+
+struct RamFile {
+    std::vector<uint8_t> bytes;
+    std::u16string name;
+};
+
+struct Handles {
+    std::mutex lock;
+    std::set<const void*> live;
+    uint32_t ramFiles = 0;
+};
+
+Handles& handles()
+{
+    static Handles table; // ends when the module is unloaded
+    return table;
+}
+
+template <typename T>
+T* adopt(T* object)
+{
+    std::lock_guard guard(handles().lock);
+    handles().live.insert(object);
+    return object;
+}
+
+template <typename T>
+T* known(ChartWord word)
+{
+    auto* object = reinterpret_cast<T*>(word);
+    if (!object)
+        return nullptr;
+    std::lock_guard guard(handles().lock);
+    return handles().live.count(object) ? object : nullptr;
+}
+
+template <typename T>
+void release(ChartWord word)
+{
+    auto* object = reinterpret_cast<T*>(word);
+    {
+        std::lock_guard guard(handles().lock);
+        if (!object || !handles().live.erase(object))
+            return;
+    }
+    delete object;
+}
+
+template <typename Function>
+ChartWord guarded(ChartWord failure, Function&& function) noexcept
+{
+    try {
+        return function();
+    } catch (...) {
+        return failure;
+    }
+}
+
+std::u16string textOf(ChartWord word, size_t limit = 4096)
+{
+    const auto* text = reinterpret_cast<const char16_t*>(word);
+    std::u16string result;
+    for (size_t i = 0; text && text[i] && i < limit; ++i)
+        result.push_back(text[i]);
+    return result;
+}
+
+std::string pathOf(ChartWord word)
+{
+    std::string path;
+    for (char16_t unit : textOf(word)) {
+        if (unit < 0x80) {
+            path.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            path.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            path.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            path.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            path.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            path.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return path;
+}
+
+ChartWord setTitle(ChartWord graphWord, TitleKind kind, ChartWord text)
+{
+    return guarded(Failed, [&] {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        if (!graph)
+            return Failed;
+        graph->setTitle(kind, textOf(text));
+        return Done;
+    });
+}
+
+// Titles are copied into a caller's buffer of 300 units, terminator included.
+constexpr size_t TitleBufferUnits = 300;
+
+ChartWord getTitle(ChartWord graphWord, TitleKind kind, ChartWord buffer)
+{
+    return guarded(Failed, [&] {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        auto* out = reinterpret_cast<char16_t*>(buffer);
+        if (!graph || !out)
+            return Failed;
+        const std::u16string& text = graph->title(kind);
+        const size_t count = std::min(text.size(), TitleBufferUnits - 1);
+        std::copy_n(text.begin(), count, out);
+        out[count] = 0;
+        return Done;
+    });
+}
+
+ChartWord attribute(bool set, ChartWord graphWord, ChartWord object, ChartWord series, ChartWord group, ChartWord code,
+    ChartWord record)
+{
+    return guarded(Failed, [&] {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        auto* bytes = reinterpret_cast<uint8_t*>(record);
+        if (!graph || !bytes)
+            return Failed;
+        AttributeKey key{static_cast<int16_t>(code), static_cast<int16_t>(object), static_cast<int16_t>(series),
+            static_cast<int16_t>(group)};
+        // Records that begin with a selector (an axis, or -11 for all) are
+        // kept once per selector; a reader fills the selector in first.
+        if (IsSelectorAttribute(key.code))
+            key.group = ReadWord(bytes, 0);
+        if (set) {
+            graph->setAttribute(key, bytes);
+            return Done;
+        }
+        const auto stored = graph->getAttribute(key);
+        if (!stored)
+            return Failed;
+        std::memcpy(bytes, stored->data(), stored->size());
+        return Done;
+    });
+}
+
+DrawEnvironment* layoutIn(ChartWord environmentWord, ChartWord graphWord)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    CEGraph* graph = known<CEGraph>(graphWord);
+    if (!environment || !graph)
+        return nullptr;
+    environment->layout = LayoutGraph(*graph, environment->dest);
+    environment->laidOut = graph;
+    return environment;
+}
+
+ChartWord nodeHandle(DrawEnvironment& environment, const DetailNode* node)
+{
+    if (!node)
+        return 0;
+    // A node handed out before is handed out again, so that asking for the
+    // same elements over and over does not grow the environment.
+    for (DetailNode& given : environment.handedOut) {
+        if (given.object == node->object && given.series == node->series && given.group == node->group
+            && given.shape == node->shape && given.left == node->left && given.top == node->top
+            && given.right == node->right && given.bottom == node->bottom && given.startAngle == node->startAngle
+            && given.endAngle == node->endAngle)
+            return reinterpret_cast<ChartWord>(&given);
+    }
+    environment.handedOut.push_back(*node);
+    return reinterpret_cast<ChartWord>(&environment.handedOut.back());
+}
+
+bool isTextObject(int16_t object)
+{
+    return object == objects::Title || object == objects::Subtitle || object == objects::Footnote;
+}
+
+} // namespace
+
+// Library and context.
+CHART_EXPORT ChartWord InitTDGLIB() { return Done; }
+CHART_EXPORT ChartWord FiniTDGLIB() { return Done; }
+CHART_EXPORT void TDGSetChartContext(ChartWord) {}
+
+CHART_EXPORT void InitAdvFormat(ChartWord record)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(record);
+    if (!bytes)
+        return;
+    std::memset(bytes, 0, NumberFormatSize);
+    WriteWord(bytes, NumberFormatKind, 2);
+    WriteWord(bytes, NumberFormatDecimals, 0);
+    WriteWord(bytes, NumberFormatCurrencyDecimals, 2);
+    WriteDouble(bytes, NumberFormatScale, 1.0);
+    WriteWord(bytes, NumberFormatCurrency, static_cast<int16_t>(u'$'));
+}
+
+// The value formatted by the record into the buffer (units, terminator
+// included); the count of units written without the terminator, 0 on failure.
+CHART_EXPORT ChartWord StdFormat(double value, ChartWord record, ChartWord buffer, ChartWord units, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        const auto* format = reinterpret_cast<const uint8_t*>(record);
+        auto* out = reinterpret_cast<char16_t*>(buffer);
+        if (!format || !out || units <= 0 || !std::isfinite(value))
+            return 0;
+        const int16_t kind = ReadWord(format, NumberFormatKind);
+        const bool currency = kind == 6;
+        int decimals = std::clamp<int>(currency ? ReadWord(format, NumberFormatCurrencyDecimals)
+                                                : ReadWord(format, NumberFormatDecimals), 0, 15);
+        double scale = ReadDouble(format, NumberFormatScale);
+        if (!(scale > 0) || !std::isfinite(scale))
+            scale = 1.0;
+        double shown = value / scale;
+        if (kind == 4)
+            shown *= 100.0;
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.*f", decimals, shown);
+        std::u16string text;
+        if (currency) {
+            for (size_t i = 0; i < NumberFormatCurrencyUnits; ++i) {
+                const auto unit = static_cast<char16_t>(ReadWord(format, NumberFormatCurrency + 2 * i));
+                if (!unit)
+                    break;
+                text.push_back(unit);
+            }
+        }
+        for (const char* c = digits; *c; ++c)
+            text.push_back(static_cast<char16_t>(*c));
+        if (kind == 4)
+            text.push_back(u'%');
+        for (size_t i = 0; i < NumberFormatSuffixUnits; ++i) {
+            const auto unit = static_cast<char16_t>(ReadWord(format, NumberFormatSuffix + 2 * i));
+            if (!unit)
+                break;
+            text.push_back(unit);
+        }
+        if (text.size() + 1 > static_cast<size_t>(units))
+            return 0;
+        std::copy(text.begin(), text.end(), out);
+        out[text.size()] = 0;
+        return static_cast<ChartWord>(text.size());
+    });
+}
+
+// Graph objects.
+CHART_EXPORT ChartWord AllocGraphPtr()
+{
+    return guarded(0, [] { return reinterpret_cast<ChartWord>(adopt(new CEGraph)); });
+}
+
+CHART_EXPORT void FreeGraphPtr(ChartWord graph)
+{
+    release<CEGraph>(graph);
+}
+
+CHART_EXPORT ChartWord Clone_TIFFGraph(ChartWord graphWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        const CEGraph* graph = known<CEGraph>(graphWord);
+        return graph ? reinterpret_cast<ChartWord>(adopt(new CEGraph(*graph))) : 0;
+    });
+}
+
+// Drawing.
+CHART_EXPORT ChartWord AllocDrawEnvPtr(ChartWord, ChartWord)
+{
+    return guarded(0, [] { return reinterpret_cast<ChartWord>(adopt(new DrawEnvironment)); });
+}
+
+CHART_EXPORT ChartWord FreeDrawEnvPtr(ChartWord environment)
+{
+    if (!known<DrawEnvironment>(environment))
+        return Failed;
+    release<DrawEnvironment>(environment);
+    return Done;
+}
+
+// The port is a cairo context, kept (not owned) until the next call.
+CHART_EXPORT ChartWord DESetPortInfo(ChartWord environmentWord, ChartWord port, ChartWord)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    if (!environment)
+        return Failed;
+    environment->port = reinterpret_cast<cairo_t*>(port);
+    return Done;
+}
+
+CHART_EXPORT ChartWord DESetDestRect(ChartWord environmentWord, ChartWord rect)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    const auto* given = reinterpret_cast<const ChartRect*>(rect);
+    if (!environment || !given)
+        return Failed;
+    environment->dest = *given;
+    return Done;
+}
+
+CHART_EXPORT ChartWord DEGetDestRect(ChartWord environmentWord, ChartWord rect)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    auto* out = reinterpret_cast<ChartRect*>(rect);
+    if (!environment || !out)
+        return Failed;
+    *out = environment->dest;
+    return Done;
+}
+
+CHART_EXPORT ChartWord DEGetVirtRect(ChartWord environmentWord, ChartWord rect)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    auto* out = reinterpret_cast<ChartRect*>(rect);
+    if (!environment || !out)
+        return Failed;
+    *out = ChartRect{0, 0, VirtualWidth, VirtualHeight};
+    return Done;
+}
+
+CHART_EXPORT void GetGraphDocSize(ChartWord graphWord, ChartWord width, ChartWord height)
+{
+    if (!known<CEGraph>(graphWord))
+        return;
+    if (auto* out = reinterpret_cast<double*>(width))
+        *out = DocumentWidth;
+    if (auto* out = reinterpret_cast<double*>(height))
+        *out = DocumentHeight;
+}
+
+CHART_EXPORT ChartWord DryRunTheGraph(ChartWord environment, ChartWord graph, ChartWord, ChartWord, ChartWord)
+{
+    return guarded(Failed, [&] { return layoutIn(environment, graph) ? Done : Failed; });
+}
+
+CHART_EXPORT ChartWord DrawTheGraph(ChartWord environmentWord, ChartWord graph, ChartWord, ChartWord, ChartWord)
+{
+    return guarded(Failed, [&] {
+        DrawEnvironment* environment = layoutIn(environmentWord, graph);
+        if (!environment || !environment->port)
+            return Failed;
+        DrawGraph(environment->port, *environment->laidOut, environment->layout);
+        return Done;
+    });
+}
+
+CHART_EXPORT ChartWord DrawBegin(ChartWord environment) { return known<DrawEnvironment>(environment) ? Done : Failed; }
+CHART_EXPORT ChartWord DrawEnd(ChartWord environment) { return known<DrawEnvironment>(environment) ? Done : Failed; }
+
+// The detail node of an element in the environment's last layout, or 0.
+CHART_EXPORT ChartWord GetDetNode(ChartWord environmentWord, ChartWord graph, ChartWord object, ChartWord series,
+    ChartWord group, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        if (!environment || environment->laidOut != known<CEGraph>(graph) || !environment->laidOut)
+            return 0;
+        return nodeHandle(*environment, environment->layout.find(static_cast<int16_t>(object),
+            static_cast<int16_t>(series), static_cast<int16_t>(group)));
+    });
+}
+
+CHART_EXPORT ChartWord FindDetNode(ChartWord environmentWord, ChartWord x, ChartWord y)
+{
+    return guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        if (!environment || !environment->laidOut)
+            return 0;
+        return nodeHandle(*environment,
+            environment->layout.hitTest(static_cast<double>(x), static_cast<double>(y)));
+    });
+}
+
+// Attributes and titles.
+CHART_EXPORT ChartWord GetGraphAttr(ChartWord graph, ChartWord, ChartWord object, ChartWord series, ChartWord group,
+    ChartWord code, ChartWord record)
+{
+    return attribute(false, graph, object, series, group, code, record);
+}
+
+CHART_EXPORT ChartWord SetGraphAttr(ChartWord graph, ChartWord, ChartWord object, ChartWord series, ChartWord group,
+    ChartWord code, ChartWord record)
+{
+    return attribute(true, graph, object, series, group, code, record);
+}
+
+CHART_EXPORT ChartWord GetGraphAttrSI(ChartWord graph, ChartWord, ChartWord code, ChartWord record)
+{
+    return attribute(false, graph, GraphLevelObject, NoIndex, NoIndex, code, record);
+}
+
+CHART_EXPORT ChartWord SetGraphAttrSI(ChartWord graph, ChartWord, ChartWord code, ChartWord record)
+{
+    return attribute(true, graph, GraphLevelObject, NoIndex, NoIndex, code, record);
+}
+
+#define CHART_TITLE(kind, name)                                                                                       \
+    CHART_EXPORT ChartWord SetGraph##name(ChartWord graph, ChartWord text) { return setTitle(graph, TitleKind::kind, text); } \
+    CHART_EXPORT ChartWord GetGraph##name(ChartWord graph, ChartWord buffer) { return getTitle(graph, TitleKind::kind, buffer); }
+CHART_TITLE(Title, Title)
+CHART_TITLE(SubTitle, SubTitle)
+CHART_TITLE(FootNote, FootNote)
+CHART_TITLE(Series, SeriesTitle)
+CHART_TITLE(Groups, GroupsTitle)
+CHART_TITLE(Y1Axis, Y1AxisTitle)
+CHART_TITLE(Y2Axis, Y2AxisTitle)
+#undef CHART_TITLE
+
+CHART_EXPORT ChartWord SetGraphSeriesLabel(ChartWord graphWord, ChartWord index, ChartWord text)
+{
+    return guarded(Failed, [&] {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        if (!graph || index < 0 || index >= graph->rows())
+            return Failed;
+        graph->setSeriesLabel(static_cast<int32_t>(index), textOf(text));
+        return Done;
+    });
+}
+
+CHART_EXPORT ChartWord SetGraphGroupsLabel(ChartWord graphWord, ChartWord index, ChartWord text)
+{
+    return guarded(Failed, [&] {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        if (!graph || index < 0 || index >= graph->groups())
+            return Failed;
+        graph->setGroupLabel(static_cast<int32_t>(index), textOf(text));
+        return Done;
+    });
+}
+
+// Data.
+CHART_EXPORT void GetGraphDataInfo(ChartWord graphWord, ChartWord record)
+{
+    const CEGraph* graph = known<CEGraph>(graphWord);
+    auto* bytes = reinterpret_cast<uint8_t*>(record);
+    if (!graph || !bytes)
+        return;
+    std::memset(bytes, 0, DataInfoSize);
+    WriteLong(bytes, 0, graph->leadingWords[0]);
+    WriteLong(bytes, 4, graph->leadingWords[1]);
+    WriteWord(bytes, 8, graph->dataInfoBefore);
+    WriteWord(bytes, DataInfoRows, static_cast<int16_t>(graph->rows()));
+    WriteWord(bytes, DataInfoGroups, static_cast<int16_t>(graph->groups()));
+    WriteWord(bytes, 14, graph->dataInfoAfter);
+    std::memcpy(bytes + DataInfoUser, &graph->userWord, sizeof(ChartWord));
+}
+
+CHART_EXPORT ChartWord SetGraphDataInfo(ChartWord graphWord, ChartWord record)
+{
+    return guarded(Failed, [&] {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(record);
+        if (!graph || !bytes)
+            return Failed;
+        if (!graph->resize(ReadWord(bytes, DataInfoRows), ReadWord(bytes, DataInfoGroups)))
+            return Failed;
+        graph->leadingWords[0] = ReadLong(bytes, 0);
+        graph->leadingWords[1] = ReadLong(bytes, 4);
+        graph->dataInfoBefore = ReadWord(bytes, 8);
+        graph->dataInfoAfter = ReadWord(bytes, 14);
+        std::memcpy(&graph->userWord, bytes + DataInfoUser, sizeof(ChartWord));
+        return Done;
+    });
+}
+
+CHART_EXPORT ChartWord SetGraphRowColData(ChartWord graphWord, ChartWord row, ChartWord group, double value)
+{
+    CEGraph* graph = known<CEGraph>(graphWord);
+    if (!graph || !std::isfinite(value))
+        return Failed;
+    return graph->setValue(static_cast<int32_t>(row), static_cast<int32_t>(group), value) ? Done : Failed;
+}
+
+// A null value pointer empties the cell.
+CHART_EXPORT ChartWord _SetGraphRowColData(ChartWord graphWord, ChartWord row, ChartWord group, ChartWord value)
+{
+    CEGraph* graph = known<CEGraph>(graphWord);
+    if (!graph)
+        return Failed;
+    const auto* given = reinterpret_cast<const double*>(value);
+    if (!given)
+        return graph->clearValue(static_cast<int32_t>(row), static_cast<int32_t>(group)) ? Done : Failed;
+    return SetGraphRowColData(graphWord, row, group, *given);
+}
+
+// The number of series and groups that hold values (the used extent).
+CHART_EXPORT ChartWord GetSGCount(ChartWord graphWord, ChartWord, ChartWord series, ChartWord groups)
+{
+    const CEGraph* graph = known<CEGraph>(graphWord);
+    if (!graph)
+        return Failed;
+    int32_t usedSeries = 0, usedGroups = 0;
+    for (int32_t row = 0; row < graph->rows(); ++row)
+        for (int32_t group = 0; group < graph->groups(); ++group)
+            if (graph->value(row, group)) {
+                usedSeries = std::max(usedSeries, row + 1);
+                usedGroups = std::max(usedGroups, group + 1);
+            }
+    if (auto* out = reinterpret_cast<int16_t*>(series))
+        *out = static_cast<int16_t>(usedSeries);
+    if (auto* out = reinterpret_cast<int16_t*>(groups))
+        *out = static_cast<int16_t>(usedGroups);
+    return Done;
+}
+
+// Selection lists.
+CHART_EXPORT ChartWord Select_AllocList()
+{
+    return guarded(0, [] { return reinterpret_cast<ChartWord>(adopt(new SelectionList)); });
+}
+
+CHART_EXPORT ChartWord Select_FreeList(ChartWord list)
+{
+    if (!known<SelectionList>(list))
+        return 0;
+    release<SelectionList>(list);
+    return 1;
+}
+
+CHART_EXPORT ChartWord Select_ClearList(ChartWord listWord)
+{
+    SelectionList* list = known<SelectionList>(listWord);
+    if (!list)
+        return 0;
+    list->items.clear();
+    return 1;
+}
+
+CHART_EXPORT ChartWord Select_AddItem(ChartWord listWord, ChartWord node, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        SelectionList* list = known<SelectionList>(listWord);
+        const auto* given = reinterpret_cast<const DetailNode*>(node);
+        if (!list || !given)
+            return 0;
+        list->items.push_back(*given);
+        return 1;
+    });
+}
+
+CHART_EXPORT ChartWord Select_GetListInfo(ChartWord listWord, ChartWord query)
+{
+    SelectionList* list = known<SelectionList>(listWord);
+    if (!list)
+        return 0;
+    if (query == ListInfoIsText)
+        return !list->items.empty() && isTextObject(list->items.front().object) ? 1 : 0;
+    return static_cast<ChartWord>(list->items.size());
+}
+
+CHART_EXPORT ChartWord IsObjectATextBox(ChartWord object)
+{
+    return isTextObject(static_cast<int16_t>(object)) ? 1 : 0;
+}
+
+// Files and RAM files.
+CHART_EXPORT ChartWord AllocRamFile(ChartWord size)
+{
+    return guarded(0, [&]() -> ChartWord {
+        if (size < 0 || size > (1 << 24))
+            return 0;
+        auto* file = new RamFile;
+        file->bytes.reserve(static_cast<size_t>(size));
+        {
+            std::lock_guard guard(handles().lock);
+            const std::string name = "ram:" + std::to_string(++handles().ramFiles);
+            file->name.assign(name.begin(), name.end());
+        }
+        return reinterpret_cast<ChartWord>(adopt(file));
+    });
+}
+
+CHART_EXPORT void FreeRamFile(ChartWord file)
+{
+    release<RamFile>(file);
+}
+
+CHART_EXPORT ChartWord GetRamFileBuffer(ChartWord fileWord)
+{
+    RamFile* file = known<RamFile>(fileWord);
+    return file && !file->bytes.empty() ? reinterpret_cast<ChartWord>(file->bytes.data()) : 0;
+}
+
+CHART_EXPORT ChartWord GetRamFileName(ChartWord fileWord)
+{
+    RamFile* file = known<RamFile>(fileWord);
+    return file ? reinterpret_cast<ChartWord>(file->name.c_str()) : 0;
+}
+
+// The RAM file's length in bytes (IOseek to the end, origin 2).
+CHART_EXPORT ChartWord IOseek(ChartWord fileWord, ChartWord, ChartWord origin)
+{
+    RamFile* file = known<RamFile>(fileWord);
+    return file && origin == 2 ? static_cast<ChartWord>(file->bytes.size()) : 0;
+}
+
+CHART_EXPORT ChartWord Save_TIFFGraph(ChartWord graphWord, ChartWord fileWord, ChartWord, ChartWord, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        const CEGraph* graph = known<CEGraph>(graphWord);
+        RamFile* file = known<RamFile>(fileWord);
+        if (!graph || !file)
+            return 0;
+        file->bytes = SaveGraphFile(*graph);
+        return 1;
+    });
+}
+
+CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        RamFile* file = known<RamFile>(fileWord);
+        if (!file)
+            return 0;
+        GraphFileStatus status;
+        auto graph = LoadGraphFile(file->bytes.data(), file->bytes.size(), status);
+        return graph ? reinterpret_cast<ChartWord>(adopt(graph.release())) : 0;
+    });
+}
+
+CHART_EXPORT ChartWord Save_TIFFGraphPath(ChartWord graphWord, ChartWord path, ChartWord, ChartWord, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        const CEGraph* graph = known<CEGraph>(graphWord);
+        if (!graph || !path)
+            return 0;
+        const std::vector<uint8_t> bytes = SaveGraphFile(*graph);
+        std::ofstream out(pathOf(path), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return out.good() ? 1 : 0;
+    });
+}
+
+// Graph files larger than this are refused before they are read.
+constexpr std::streamoff MaxGraphFileBytes = 64 << 20;
+
+CHART_EXPORT ChartWord Load_TIFFGraphPath(ChartWord path, ChartWord, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        if (!path)
+            return 0;
+        std::ifstream in(pathOf(path), std::ios::binary | std::ios::ate);
+        if (!in)
+            return 0;
+        const std::streamoff size = in.tellg();
+        if (size < 0 || size > MaxGraphFileBytes)
+            return 0;
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        if (!in)
+            return 0;
+        GraphFileStatus status;
+        auto graph = LoadGraphFile(bytes.data(), bytes.size(), status);
+        return graph ? reinterpret_cast<ChartWord>(adopt(graph.release())) : 0;
+    });
+}
+
+// Image export: the graph drawn at width by height pixels into a PNG file.
+CHART_EXPORT ChartWord ExportPNG(ChartWord graphWord, ChartWord path, ChartWord width, ChartWord height, ChartWord,
+    ChartWord)
+{
+    return guarded(Failed, [&] {
+        const CEGraph* graph = known<CEGraph>(graphWord);
+        if (!graph || !path || width <= 0 || height <= 0 || width > 8192 || height > 8192)
+            return Failed;
+        return DrawGraphToPng(*graph, static_cast<int32_t>(width), static_cast<int32_t>(height), pathOf(path)) ? Done
+                                                                                                          : Failed;
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Layout of a graph in a device rectangle: where the titles, the legend,
+// the plot area and every data element go. The result is a list of detail
+// nodes, which drawing paints and hit tests search. Bars (major type 2, and
+// every type the engine does not draw otherwise), lines (major 3) and pies
+// (major 4) are laid out; see docs/charts.md.
+#include "engines/chartengine/CEGraph.h"
+
+#include <vector>
+
+namespace chartengine {
+
+enum class NodeShape : uint8_t { Box, Point, Slice };
+
+struct DetailNode {
+    int16_t object = 0;
+    int16_t series = NoIndex;
+    int16_t group = NoIndex;
+    NodeShape shape = NodeShape::Box;
+    // Bounds in device units (for a point: the marker square).
+    double left = 0, top = 0, right = 0, bottom = 0;
+    // A point inside the element that only it covers (the probe point).
+    double probeX = 0, probeY = 0;
+    // Slices: centre, radius and angles in radians, clockwise from 12 o'clock.
+    double centreX = 0, centreY = 0, radius = 0, startAngle = 0, endAngle = 0;
+    bool contains(double x, double y) const;
+};
+
+struct GraphLayout {
+    ChartRect bounds{0, 0, 0, 0};
+    double plotLeft = 0, plotTop = 0, plotRight = 0, plotBottom = 0;
+    // The value range of the data axis (bars and lines).
+    double axisMinimum = 0, axisMaximum = 1;
+    std::vector<DetailNode> nodes;
+    // The last node covering the point (later nodes are drawn on top), or null.
+    const DetailNode* hitTest(double x, double y) const;
+    const DetailNode* find(int16_t object, int16_t series, int16_t group) const;
+};
+
+// The layout of `graph` in `bounds`. An empty rectangle gives no nodes.
+GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds);
+
+// Marker half-size in device units.
+constexpr double MarkerHalf = 4.0;
+
+} // namespace chartengine

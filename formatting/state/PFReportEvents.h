@@ -1,0 +1,22 @@
+#pragma once
+// The report's events while its pages are formatted, as the host sees
+// them. The page loop fires them only when a host installed a receiver;
+// without one (the headless host) they pass.
+#include <cstdint>
+
+class RDSection;
+
+class PFReportEvents {
+public:
+    virtual ~PFReportEvents() = default;
+
+    // The report has no record; a handler may cancel the page.
+    virtual void noData(bool& cancel) = 0;
+    virtual void beforeFormatPage(uint32_t pageNumber) = 0;
+    virtual void afterFormatPage(uint32_t pageNumber) = 0;
+    // The root document suppresses the section events.
+    virtual bool suppressesSectionEvents() const = 0;
+    // The Format event of one section instance; true when a handler
+    // changed the report (what was worked out of it is built again).
+    virtual bool formatSection(RDSection& section) = 0;
+};

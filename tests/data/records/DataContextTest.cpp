@@ -1,0 +1,527 @@
+// The data context over a reading data source whose rows, reading side and
+// totals are test doubles: the walk record by record with its group marks
+// and counters, standing again where marks say, look-ahead over a group,
+// the page texts, special values the report does not use, parameter
+// values, the running totals it feeds, the font list, and records let go
+// of before the saved records they were read from.
+#include "data/records/DSDataContext.h"
+
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSPromptingVarValue.h"
+#include "data/values/DSDataValue.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/errors/CSErrorInfo.h"
+#include "platform/gdi/GdiTypes.h"
+#include "tests/data/sources/DataSourceTestDoubles.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+// Groups of two levels over seven records: the outer ones start at 0, 3
+// and 5, the inner ones at 0, 1, 3, 5 and 6. A group's key at its level is
+// its number among the groups of that level.
+class ContextGroupTotals : public DSTotalsAccess {
+public:
+    class Iterator : public DSTotalsGroupIterator {
+    public:
+        Iterator(uint32_t first, uint32_t count)
+            : m_first(first)
+            , m_count(count)
+        {
+        }
+        uint32_t getRecordRange(uint32_t& first, uint32_t& count) override
+        {
+            first = m_first;
+            count = m_count;
+            return 0;
+        }
+
+    private:
+        uint32_t m_first;
+        uint32_t m_count;
+    };
+
+    uint32_t getRecordCounter(uint16_t level) const override
+    {
+        return level >= 1 && level <= starts.size() ? static_cast<uint32_t>(starts[level - 1].size()) : 0;
+    }
+    uint32_t getLevelSize(uint16_t) const override { return 0; }
+    uint32_t createGroupIterator(uint16_t, const GroupPath&, std::unique_ptr<DSTotalsGroupIterator>& iterator) override
+    {
+        iterator.reset();
+        return 0;
+    }
+    uint32_t getGroupIterator(const GroupPath& path, std::unique_ptr<DSTotalsGroupIterator>& iterator) override
+    {
+        iterator.reset();
+        const uint16_t level = path.getCount();
+        if (level == 0 || level > starts.size())
+            return 0;
+        const std::vector<uint32_t>& levelStarts = starts[level - 1];
+        const uint32_t group = path.getEntry(level);
+        if (group >= levelStarts.size())
+            return 0;
+        const uint32_t end = group + 1 < levelStarts.size() ? levelStarts[group + 1] : records;
+        iterator = std::make_unique<Iterator>(levelStarts[group], end - levelStarts[group]);
+        iterator->setPath(path);
+        return 0;
+    }
+    uint32_t getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path) override
+    {
+        path = GroupPath();
+        if (level == 0 || level > starts.size() || position >= records)
+            return 0;
+        path.setCount(level);
+        for (uint16_t at = 1; at <= level; ++at) {
+            const std::vector<uint32_t>& levelStarts = starts[at - 1];
+            uint32_t group = 0;
+            while (group + 1 < levelStarts.size() && levelStarts[group + 1] <= position)
+                ++group;
+            path.setEntry(at, group);
+        }
+        return 0;
+    }
+    uint32_t writeTotals(const GroupPath*, CSRecordArchive&) override { return 0; }
+
+    std::vector<std::vector<uint32_t>> starts { { 0, 3, 5 }, { 0, 1, 3, 5, 6 } };
+    uint32_t records = 7;
+};
+
+class ContextTotaller : public DSDataSourceTotaller {
+public:
+    uint32_t accumulateRecord(DSRecord&) override { return 0; }
+    uint32_t finishPass(CSStatusSink*) override { return 0; }
+    void discardWorkingState() override { }
+    bool isGroupComplete(uint16_t, uint32_t) override { return true; }
+    DSTotalsAccess* getTotalsAccess() override { return &groups; }
+
+    ContextGroupTotals groups;
+};
+
+// Counts what it is fed and how it is held.
+class CountingRunningTotals : public DSContextRunningTotals {
+public:
+    void addContextUse() override { ++uses; }
+    void releaseContextUse() override { --uses; }
+    uint32_t getRunningTotalValue(const RDFieldDefinition*, bool, DSCachedDataValue*& value) override
+    {
+        value = nullptr;
+        return 0;
+    }
+    uint32_t accumulateRecord(DSDataContextInterface& context) override
+    {
+        fedIndices.push_back(static_cast<DSDataContext&>(context).getRecordNumber());
+        return 0;
+    }
+
+    int uses = 0;
+    std::vector<uint32_t> fedIndices;
+};
+
+constexpr uint32_t ContextNumberOffset = 2;
+
+DSReadingLayout contextLayout()
+{
+    DSReadingLayout layout;
+    layout.databaseFields.push_back({ 1, ContextNumberOffset, 8, DSValueType::Number, nullptr });
+    layout.databaseRecordLength = ContextNumberOffset + 8 + 4;
+    return layout;
+}
+
+double contextNumberIn(const DSRecord* record)
+{
+    double hundredths = 0;
+    std::memcpy(&hundredths, record->getRowBuffer() + ContextNumberOffset, 8);
+    return hundredths / 100;
+}
+
+class DataContextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCurrentError();
+        m_source = makeSource(nullptr);
+        ASSERT_EQ(m_source->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsSaved(), 7u);
+    }
+    void TearDown() override { ClearCurrentError(); }
+
+    std::unique_ptr<DSDataSource> makeSource(DSDataSourceParameters* parameters)
+    {
+        auto source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, parameters, nullptr);
+        auto reading = std::make_unique<TestReading>();
+        reading->layout = contextLayout();
+        for (uint32_t i = 0; i < 7; ++i)
+            reading->rows.push_back({ RowNumber(10 + i) });
+        source->setReading(std::move(reading));
+        auto totaller = std::make_unique<ContextTotaller>();
+        m_groups = &totaller->groups;
+        source->setTotaller(std::move(totaller));
+        source->setProcessingHost(&m_host);
+        return source;
+    }
+
+    TestModule m_module;
+    TestHost m_host;
+    ContextGroupTotals* m_groups = nullptr;
+    std::unique_ptr<DSDataSource> m_source;
+};
+
+TEST_F(DataContextTest, WalksTheRecordsWithTheirGroupMarksAndCounters)
+{
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    EXPECT_TRUE(context.isFirstRecord()) << "no previous mark: nothing before";
+
+    struct Step {
+        uint32_t index;
+        bool start;
+        uint16_t startLevel;
+        bool end;
+        uint16_t endLevel;
+        uint32_t groupCounter;
+        bool last;
+    };
+    const Step steps[] = {
+        { 0, true, 1, true, 2, 0, false },
+        { 1, true, 2, false, 0, 1, false },
+        { 2, false, 0, true, 1, 1, false },
+        { 3, true, 1, false, 0, 2, false },
+        { 4, false, 0, true, 1, 2, false },
+        { 5, true, 1, true, 2, 3, false },
+        { 6, true, 2, true, 1, 4, true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.index);
+        ASSERT_NE(context.getCurrent(), nullptr);
+        EXPECT_EQ(context.getRecordNumber(), step.index);
+        EXPECT_EQ(context.getRecordPosition(), step.index);
+        EXPECT_DOUBLE_EQ(contextNumberIn(context.getCurrent()), 10.0 + step.index);
+        const DSRecordGroupMarks groups = context.getGroupMarks();
+        EXPECT_EQ(groups.groupStart, step.start);
+        EXPECT_EQ(groups.groupStartLevel, step.startLevel);
+        EXPECT_EQ(groups.groupEnd, step.end);
+        EXPECT_EQ(groups.groupEndLevel, step.endLevel);
+        EXPECT_EQ(context.getGroupCounter(), step.groupCounter);
+        EXPECT_EQ(context.isFirstRecord(), step.index == 0);
+        EXPECT_EQ(context.isLastRecord(), step.last);
+        if (step.index > 0) {
+            ASSERT_NE(context.getPrevious(), nullptr);
+            EXPECT_EQ(context.getPrevious()->getIndex(), step.index - 1);
+        }
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+    // Past the last record: a current record past the end, no next one.
+    ASSERT_NE(context.getCurrent(), nullptr);
+    EXPECT_TRUE(context.getCurrent()->isPastEnd());
+    EXPECT_TRUE(context.isAtEnd());
+    EXPECT_EQ(context.getNext(), nullptr);
+    EXPECT_TRUE(context.isLastRecord());
+    ASSERT_EQ(context.readNextRecord(), Status::Ok) << "reading on past the end stays there";
+    EXPECT_EQ(context.getNext(), nullptr);
+}
+
+TEST_F(DataContextTest, StandsAgainWhereItsMarksSay)
+{
+    DSDataContext walker(m_source.get());
+    DSRecordMarks start;
+    ClearRecordMarks(start);
+    ASSERT_EQ(walker.moveToRecord(start, nullptr, false, false, 0, true), Status::Ok);
+    for (const uint32_t stop : { 2u, 4u, 6u }) {
+        SCOPED_TRACE(stop);
+        while (walker.getRecordNumber() < stop)
+            ASSERT_EQ(walker.readNextRecord(), Status::Ok);
+        DSRecordMarks marks;
+        walker.getRecordMarks(marks);
+        EXPECT_EQ(marks.current.index, stop);
+        EXPECT_EQ(marks.previous.index, stop - 1);
+        EXPECT_EQ(marks.next.index, stop == 6 ? DSContextRecord::NoIndex : stop + 1) << "past the end: no mark";
+
+        DSDataContext again(m_source.get());
+        ASSERT_EQ(again.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+        EXPECT_FALSE(again.isFirstRecord());
+        EXPECT_EQ(again.getRecordNumber(), stop);
+        EXPECT_EQ(again.getPrevious()->getIndex(), stop - 1);
+        EXPECT_EQ(again.getRecordPosition(), walker.getRecordPosition());
+        EXPECT_EQ(again.getGroupCounter(), walker.getGroupCounter());
+        EXPECT_TRUE(again.getGroupMarks() == walker.getGroupMarks());
+        EXPECT_DOUBLE_EQ(contextNumberIn(again.getCurrent()), 10.0 + stop);
+        EXPECT_EQ(again.isLastRecord(), walker.isLastRecord());
+    }
+}
+
+TEST_F(DataContextTest, LookAheadReadsTheEndOfAGroupWithinItsWindow)
+{
+    struct Case {
+        uint32_t current;
+        bool lookAhead;
+        uint16_t level;
+        uint32_t next;
+        // The next record's group start: carried from the current one
+        // after a skip, else its own.
+        uint16_t nextStartLevel;
+    };
+    const Case cases[] = {
+        { 0, true, 1, 2, 1 }, // an outer group from 0 to 2
+        { 3, true, 1, 4, 1 }, // from 3 to 4
+        { 0, true, 0, 1, 2 }, // a level outside the window
+        { 0, false, 1, 1, 2 }, // look-ahead off
+        { 1, true, 2, 2, 2 }, // an inner group from 1 to 2
+        { 2, true, 1, 3, 1 }, // no group starts there
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(testing::Message() << item.current << " level " << item.level);
+        DSRecordMarks marks;
+        ClearRecordMarks(marks);
+        marks.current.index = item.current;
+        marks.current.groups = DSDataContext(m_source.get()).deriveGroupMarks(item.current);
+        marks.position = item.current;
+        DSDataContext context(m_source.get());
+        ASSERT_EQ(context.moveToRecord(marks, nullptr, false, item.lookAhead, item.level, true), Status::Ok);
+        ASSERT_NE(context.getNext(), nullptr);
+        EXPECT_EQ(context.getNext()->getIndex(), item.next);
+        EXPECT_TRUE(context.getNext()->isReadAhead());
+        EXPECT_TRUE(context.getNext()->getMarks().groupStart);
+        EXPECT_EQ(context.getNext()->getMarks().groupStartLevel, item.nextStartLevel);
+    }
+}
+
+TEST_F(DataContextTest, ReadingOnWithLookAheadSkipsToTheGroupsEnd)
+{
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, true, 1, true), Status::Ok);
+    ASSERT_EQ(context.getNext()->getIndex(), 2u);
+    std::vector<uint32_t> visited { context.getRecordNumber() };
+    while (!context.isAtEnd()) {
+        ASSERT_EQ(context.readNextRecord(nullptr, true, 1), Status::Ok);
+        if (!context.isAtEnd())
+            visited.push_back(context.getRecordNumber());
+    }
+    // Each outer group is seen at its first and its last record.
+    EXPECT_EQ(visited, (std::vector<uint32_t> { 0, 2, 3, 4, 5, 6 }));
+}
+
+TEST_F(DataContextTest, PageTextsWithAndWithoutTheCount)
+{
+    struct Case {
+        int32_t count;
+        uint32_t page;
+        const char16_t* text;
+    };
+    for (const Case& item : { Case { 7, 3, u"Page 3 of 7" }, Case { -1, 3, u"Page 3" },
+             Case { 12, 12, u"Page 12 of 12" }, Case { -1, 1, u"Page 1" } }) {
+        EXPECT_EQ(DSDataContext::makePageText(item.count, item.page), CString(item.text));
+    }
+}
+
+TEST_F(DataContextTest, SpecialValuesTheReportDoesNotUseAreSkipped)
+{
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    EXPECT_EQ(context.setPageValues(7, 3), Status::Ok);
+    EXPECT_EQ(context.setPageValues(-1, 3), Status::Ok);
+    EXPECT_EQ(context.setRecordNumberValue(1), Status::Ok);
+    EXPECT_EQ(context.setGroupNumberValue(1), Status::Ok);
+    EXPECT_EQ(context.getCurrent()->getPrintBuffer(), nullptr) << "no print-time value was made";
+}
+
+TEST_F(DataContextTest, ParameterFieldsAnswerTheirFirstValueOtherFieldsNothingBeforeTheCheck)
+{
+    RDPromptingVarFieldDefinition field(nullptr, CString(u"Rate"), 4, DSValueType::Number);
+    field.setEnableMultipleValues(1);
+    auto* parameters = new DSDataSourceParameters();
+    auto* parameter = new DSPromptingVarValue(&field);
+    RDPromptingVarFieldDefinition::Value first;
+    first.isNull = false;
+    first.number = 250; // hundredths, as parameters keep numbers
+    RDPromptingVarFieldDefinition::Value second = first;
+    second.number = 400;
+    ASSERT_EQ(parameter->addValue(&first), Status::Ok);
+    ASSERT_EQ(parameter->addValue(&second), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(parameter));
+    std::unique_ptr<DSDataSource> source = makeSource(parameters);
+    DSDataContext context(source.get());
+    EXPECT_EQ(context.getParameterCount(), 1);
+
+    for (const int32_t which : { DSDataContext::PreviousRecord, DSDataContext::CurrentRecord }) {
+        DSFieldDataValue* value = nullptr;
+        bool owned = false;
+        ASSERT_EQ(context.getFieldValue(&field, value, which, owned), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        EXPECT_TRUE(owned);
+        const void* bytes = nullptr;
+        ASSERT_EQ(value->getValuePointer(bytes), Status::Ok);
+        double hundredths = 0;
+        std::memcpy(&hundredths, bytes, 8);
+        EXPECT_DOUBLE_EQ(hundredths, 250);
+        delete value;
+    }
+    std::vector<DSCachedDataValue*> values;
+    ASSERT_EQ(context.getFieldValues(&field, values, DSDataContext::CurrentRecord), Status::Ok);
+    std::vector<double> numbers;
+    for (DSCachedDataValue* value : values) {
+        const void* bytes = nullptr;
+        double hundredths = -1;
+        if (value && value->getValuePointer(bytes) == Status::Ok && bytes)
+            std::memcpy(&hundredths, bytes, 8);
+        numbers.push_back(hundredths);
+        delete value;
+    }
+    EXPECT_EQ(numbers, (std::vector<double> { 250, 400 })) << "every discrete value";
+
+    // The database field has no report state that completed its check.
+    RDPromptingVarFieldDefinition other(nullptr, CString(u"Other"), 5, DSValueType::Number);
+    DSFieldDataValue* value = nullptr;
+    bool owned = true;
+    ASSERT_EQ(context.getFieldValue(&other, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+    EXPECT_EQ(value, nullptr) << "a parameter without value set";
+    EXPECT_FALSE(owned);
+    DSDataContext unbound;
+    ASSERT_EQ(unbound.getFieldValue(&field, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+    EXPECT_EQ(value, nullptr) << "no data source";
+}
+
+TEST_F(DataContextTest, FeedsItsRunningTotalsOnEachRecordAndHoldsThem)
+{
+    CountingRunningTotals totals;
+    {
+        DSDataContext context(m_source.get());
+        context.setRunningTotaller(&totals);
+        context.setRunningTotaller(&totals);
+        EXPECT_EQ(totals.uses, 1) << "the same totals are held once";
+        DSRecordMarks marks;
+        ClearRecordMarks(marks);
+        ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+        while (!context.isAtEnd())
+            ASSERT_EQ(context.readNextRecord(), Status::Ok);
+        EXPECT_EQ(totals.fedIndices, (std::vector<uint32_t> { 1, 2, 3, 4, 5, 6 }));
+        CountingRunningTotals other;
+        context.setRunningTotaller(&other);
+        EXPECT_EQ(totals.uses, 0);
+        EXPECT_EQ(other.uses, 1);
+        context.setRunningTotaller(nullptr);
+        EXPECT_EQ(other.uses, 0);
+        context.setRunningTotaller(&totals);
+    }
+    EXPECT_EQ(totals.uses, 0) << "a context lets go of its totals when it goes";
+}
+
+TEST_F(DataContextTest, CannotMoveWithoutSourceOrOnceItsSourceHalted)
+{
+    DSDataContext unbound;
+    EXPECT_TRUE(unbound.cannotMove());
+    DSDataContext context(m_source.get());
+    EXPECT_FALSE(context.cannotMove());
+    m_source->setHaltRequested(true);
+    EXPECT_TRUE(context.cannotMove());
+    m_source->setHaltRequested(false);
+    m_source->setCancelled(true, false);
+    EXPECT_TRUE(context.cannotMove());
+}
+
+TEST_F(DataContextTest, ContextsLetGoOfTheirRecordsBeforeTheSavedRecordsGo)
+{
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    ASSERT_NE(context.getCurrent(), nullptr);
+    m_source->invalidate(true);
+    EXPECT_EQ(context.getPrevious(), nullptr);
+    EXPECT_EQ(context.getCurrent(), nullptr);
+    EXPECT_EQ(context.getNext(), nullptr);
+    EXPECT_EQ(m_source->getDataContext().getCurrent(), nullptr);
+    // Read again, the records are there to stand on.
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    ASSERT_NE(context.getCurrent(), nullptr);
+    EXPECT_FALSE(context.getCurrent()->isPastEnd());
+    EXPECT_DOUBLE_EQ(contextNumberIn(context.getCurrent()), 10);
+}
+
+TEST_F(DataContextTest, AContextOutlivingItsDataSourceIsUnbound)
+{
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    m_source.reset();
+    EXPECT_EQ(context.getDataSource(), nullptr);
+    EXPECT_EQ(context.getCurrent(), nullptr);
+    EXPECT_TRUE(context.cannotMove());
+}
+
+TEST_F(DataContextTest, CountedContextsGoWithTheirLastReference)
+{
+    struct Watched : DSDataContext {
+        explicit Watched(bool& gone)
+            : m_gone(gone)
+        {
+        }
+        ~Watched() override { m_gone = true; }
+        bool& m_gone;
+    };
+    bool gone = false;
+    auto* context = new Watched(gone);
+    context->addReference();
+    context->addReference();
+    EXPECT_EQ(context->getReferenceCount(), 2u);
+    context->releaseReference();
+    EXPECT_FALSE(gone);
+    context->releaseReference();
+    EXPECT_TRUE(gone);
+}
+
+TEST(DataContextFontListTest, KeepsOneItemAFaceByTypeRank)
+{
+    RDFontEnumeration list(false);
+    list.addFont(CString(u"Serif"), 0, ANSI_CHARSET, RDFontEnumeration::RasterType);
+    list.addFont(CString(u"Serif"), 2, ANSI_CHARSET, RDFontEnumeration::TrueTypeType);
+    list.addFont(CString(u"Serif"), 3, ANSI_CHARSET, RDFontEnumeration::DeviceType);
+    list.addFont(CString(u"Mac Only"), 0, RDFontEnumeration::MacCharacterSet, RDFontEnumeration::TrueTypeType);
+    list.addFont(CString(u"Mono"), FIXED_PITCH, ANSI_CHARSET, RDFontEnumeration::DeviceType);
+    list.finish();
+    ASSERT_EQ(list.getCount(), 2);
+    const RDFontEnumeration::Item* serif = list.find(CString(u"Serif"));
+    ASSERT_NE(serif, nullptr);
+    EXPECT_EQ(serif->fontType, RDFontEnumeration::TrueTypeType) << "TrueType outranks the others";
+    EXPECT_EQ(serif->pitchAndFamily, 2);
+    EXPECT_EQ(serif->kind, RDFontEnumeration::ItemKind);
+    EXPECT_EQ(list.find(CString(u"Mac Only")), nullptr);
+
+    RDFontEnumeration fixed(true);
+    fixed.addFont(CString(u"Serif"), 2, ANSI_CHARSET, RDFontEnumeration::TrueTypeType);
+    fixed.addFont(CString(u"Mono"), FIXED_PITCH, ANSI_CHARSET, RDFontEnumeration::TrueTypeType);
+    fixed.finish();
+    ASSERT_EQ(fixed.getCount(), 1);
+    EXPECT_NE(fixed.find(CString(u"Mono")), nullptr);
+}
+
+TEST(DataContextFontListTest, TheInstalledFontsOnceEachAndBuiltOnce)
+{
+    TestModule module;
+    DSDataContext context;
+    RDFontEnumeration* list = context.getFontList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(context.getFontList(), list) << "built on first use only";
+    ASSERT_GT(list->getCount(), 0) << "the machine has fonts";
+    std::set<CString> names;
+    for (int32_t i = 0; i < list->getCount(); ++i) {
+        const RDFontEnumeration::Item& item = list->getItem(i);
+        EXPECT_TRUE(names.insert(item.faceName).second) << item.faceName.ToUtf8();
+        EXPECT_EQ(list->find(item.faceName), &item);
+    }
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+#include "tools/lumora/ReportRun.h"
+
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSReportParameters.h"
+#include "data/records/DSMemoValue.h"
+#include "data/records/DSRecurringRecord.h"
+#include "data/definition/DSReportDefinitionInterface.h"
+#include "data/query/DSQuerySetUp.h"
+#include "data/ranges/DataInterfaceSelections.h"
+#include "data/sources/DSDataSet.h"
+#include "data/sources/DSDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/DSReportReading.h"
+#include "data/state/DSReportState.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/DSValueTextServices.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/query/DBDatabaseQuery.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/HostCommand.h"
+#include "tools/lumora/ParameterCommands.h"
+#include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+
+#include <chrono>
+#include <climits>
+#include <new>
+
+namespace {
+
+bool isLongValueType(int32_t type)
+{
+    return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
+}
+
+// The set's check of the report state with the record selection's own
+// test before it, as the state asks.
+class RunCheckServices final : public DSDataSetCheckServices {
+public:
+    uint32_t checkReport(DSReportState& state, uint16_t checkArgument, DSStateChange& change) override
+    {
+        bool selectionChanged = false;
+        if (const uint32_t status = state.recordSelectionTest(selectionChanged))
+            return status;
+        return state.checkForChanges(nullptr, change, checkArgument, selectionChanged);
+    }
+};
+
+// The reading of the run, which knows whether the query it configured
+// sorts the records on the server.
+class RunReading final : public DSReportReading {
+public:
+    RunReading(DSReportState& state, DBDataInterface* data, DSTempStreamMgr* streams, QueryConfiguration configure,
+        std::shared_ptr<bool> sortedOnServer)
+        : DSReportReading(state, data, streams, std::move(configure)), m_sortedOnServer(std::move(sortedOnServer))
+    {
+    }
+    bool isSortedOnServer() override { return *m_sortedOnServer; }
+
+private:
+    // Written by the configuration of each query.
+    std::shared_ptr<bool> m_sortedOnServer;
+};
+
+// The report's query joins its tables by the report's links, in the order
+// the engine is to join them, and has the server sort the records as the
+// report's groups and sorts do when the server can and every sort is on a
+// database field; a single pass then totals them in their group order.
+// The selection is left to the data source.
+uint32_t configureReportQuery(RDReportDefinition& definition, DBDataInterface& data, DBDatabaseQuery& query,
+    bool& sortedOnServer)
+{
+    sortedOnServer = false;
+    std::vector<ComPtr<IQELink>> links;
+    if (const uint32_t status = data.getOrderedLinks(links))
+        return status;
+    for (const ComPtr<IQELink>& link : links) {
+        if (const uint32_t status = query.addLink(DBDatabaseLink(&data, link.get())))
+            return status;
+    }
+    DataInterfaceCapabilities server(data);
+    DataInterfaceSelectionFactory factory(data);
+    const auto detail = static_cast<uint16_t>(definition.getNGroups() + 1);
+    DSQuerySetUp setUp(definition, 0, detail, 1, server, factory);
+    bool onServer = false;
+    if (const uint32_t status = setUp.refreshServerLists())
+        return status;
+    if (const uint32_t status = setUp.decideSortingOnServer(onServer))
+        return status;
+    if (!onServer)
+        return Status::Ok;
+    std::vector<std::pair<const RDFieldDefinition*, bool>> sorts;
+    for (const DSSortCriterion& criterion : setUp.getSortCriteria()) {
+        const auto* field = dynamic_cast<const RDFieldDefinition*>(criterion.field);
+        if (!field || !field->isDatabaseField())
+            return Status::Ok;
+        sorts.emplace_back(field, !criterion.ascending);
+    }
+    for (const auto& [field, descending] : sorts) {
+        if (const uint32_t status = query.addSortField(*field, descending))
+            return status;
+    }
+    sortedOnServer = true;
+    return Status::Ok;
+}
+
+DBDataInterface* dataInterfaceOf(RDReportDocument& document)
+{
+    const RDReportDefinition* definition = document.getReportDefinition();
+    RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
+    return data && data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) ? static_cast<DBDataInterface*>(data) : nullptr;
+}
+
+} // namespace
+
+ReportRun::ReportRun() : m_host(std::make_unique<ReportHost>()) {}
+
+ReportRun::~ReportRun()
+{
+    if (m_dataSource)
+        m_dataSource->releaseUse();
+    m_dataSource = nullptr;
+    m_parameters.reset();
+    m_document.reset();
+}
+
+int ReportRun::fail(const std::string& file, uint32_t status)
+{
+    ReportHostFailure(file, status);
+    return 1;
+}
+
+int ReportRun::run(const std::string& file, const ReportRunOptions& options)
+{
+    if (m_document) {
+        ReportCommandError("a run runs once");
+        return 1;
+    }
+    // The data engine's manager, for this document only: the documents
+    // made afterwards get the manager they had before.
+    {
+        const DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
+        m_document = MakeHostDocument();
+        DSDataSourceManager::setMaker(previous);
+    }
+    if (const uint32_t opened
+        = m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        ReportOpenFailure(file, opened);
+        return 1;
+    }
+    if (!m_document->getReportDefinition()) {
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
+        return 1;
+    }
+    m_manager = dynamic_cast<DSEngineDataSourceManager*>(m_document->getDataSourceManager());
+    if (!m_manager) {
+        ReportCommandError("%s: the report has no data engine", TerminalSafe(file).c_str());
+        return 1;
+    }
+
+    std::string problem;
+    if (!SupplyParameterAnswers(*m_document, options.parameters, m_answers, problem))
+        return ReportUsageError(problem);
+    m_parameters.reset(new (std::nothrow) DSReportParameters(m_document.get()));
+    if (!m_parameters)
+        return fail(file, ReportError(Status::MemoryFull));
+    {
+        IDSParameterPromptDialog* previous = SetParameterPromptDialog(&m_answers);
+        const uint32_t status = m_parameters->promptForValues(true, false, nullptr, nullptr);
+        SetParameterPromptDialog(previous);
+        if (status == Status::UserCancelled) {
+            (void)ClearCurrentError();
+            for (const HeadlessParameterPromptDialog::Asked& entry : m_answers.asked().empty()
+                     ? std::vector<HeadlessParameterPromptDialog::Asked>{}
+                     : m_answers.asked().back()) {
+                if (entry.source == HeadlessParameterPromptDialog::Source::None) {
+                    ReportCommandError("%s: the parameter %s has no value given, remembered or default",
+                        TerminalSafe(file).c_str(), TerminalSafe(entry.name.ToUtf8()).c_str());
+                    return 1;
+                }
+            }
+            ReportCommandError("%s: the parameters were not answered", TerminalSafe(file).c_str());
+            return 1;
+        }
+        if (status)
+            return fail(file, status);
+    }
+
+    // A run reads afresh: what the file saved of its data goes first.
+    m_manager->deleteAllDataSources();
+    if (const uint32_t status = m_manager->checkFormulas(false))
+        return fail(file, status);
+    DSDataSourceParameters none(m_document.get(), nullptr);
+    const DSDataSourceParameters* given = m_parameters->find(m_document.get());
+    DSDataSource* made = nullptr;
+    if (const uint32_t status = m_manager->getOrCreateDataSource(given ? *given : none, made))
+        return fail(file, status);
+    made->addUse();
+    m_dataSource = made;
+
+    DSDataSet* set = nullptr;
+    if (const uint32_t status = m_manager->findDataSetForDataSource(*m_dataSource, set))
+        return fail(file, status);
+    RunCheckServices services;
+    if (const uint32_t status = set->checkForDataSourceChanges(0, false, services))
+        return fail(file, status);
+    DSReportState* state = set->getReportState();
+    DSReportDefinitionInterface* view = set->getDefinitionInterface();
+    if (!state || !view)
+        return fail(file, ReportError(Status::NotSupported));
+
+    DBDataInterface* data = dataInterfaceOf(*m_document);
+    if (options.dummy || (data && data->getNumberOfTables() == 0))
+        data = nullptr;
+    RDReportDefinition* definition = m_document->getReportDefinition();
+    // What the configuration of the query tells the reading.
+    std::shared_ptr<bool> sorted;
+    std::unique_ptr<RunReading> reading;
+    try {
+        sorted = std::make_shared<bool>(false);
+        DSReportReading::QueryConfiguration configure;
+        if (data)
+            configure = [data, definition, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
+                selectionOnServer = false;
+                return configureReportQuery(*definition, *data, query, *sorted);
+            };
+        reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
+    } catch (const std::bad_alloc&) {
+        return fail(file, ReportError(Status::MemoryFull));
+    }
+    m_dataSource->setReading(std::move(reading));
+
+    InstallDataSourceTotaller();
+    const auto started = std::chrono::steady_clock::now();
+    const uint32_t status = m_dataSource->startBackgroundProcessing();
+    m_counts.milliseconds
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    m_counts.read = m_dataSource->getRecordsRead();
+    m_counts.selected = m_dataSource->getRecordsSelected();
+    m_counts.saved = m_dataSource->getRecordsSaved();
+    if (status)
+        return fail(file, status);
+    return 0;
+}
+
+std::vector<const DSReadingField*> ReportRun::fields() const
+{
+    std::vector<const DSReadingField*> fields;
+    DSDataSourceReading* reading = m_dataSource ? m_dataSource->getReading() : nullptr;
+    if (!reading)
+        return fields;
+    const DSReadingLayout& layout = reading->getLayout();
+    for (const DSReadingField& field : layout.databaseFields)
+        fields.push_back(&field);
+    for (const DSReadingField& field : layout.formulaFields)
+        fields.push_back(&field);
+    return fields;
+}
+
+std::string ReportRun::fieldName(const DSReadingField& field)
+{
+    return field.definition ? TerminalSafe(field.definition->getFormulaForm().ToUtf8())
+                            : "#" + std::to_string(field.fieldNumber);
+}
+
+namespace {
+
+// Reads saved record `number` into `record`; 14596 past the last.
+uint32_t readSaved(DSDataSource& dataSource, uint32_t number, DSRecurringRecord& record)
+{
+    uint32_t position = number;
+    bool pastEnd = true;
+    if (const uint32_t status = dataSource.readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true))
+        return status;
+    if (pastEnd || position != number)
+        return ReportError(Status::NotSupported);
+    return Status::Ok;
+}
+
+// The memo value of `field` in `record`: the data source keys them by the
+// field's number.
+DSMemoValue* memoOf(DSRecurringRecord& record, const DSReadingField& field)
+{
+    DSMemoValCollection& memos = record.getMemoList();
+    for (int32_t i = 0; i < memos.getSize(); ++i) {
+        DSMemoValue* memo = memos.getAt(i);
+        if (memo && memo->getMemoIndex() == static_cast<int16_t>(field.fieldNumber))
+            return memo;
+    }
+    return nullptr;
+}
+
+std::string longValueText(DSRecurringRecord& record, const DSReadingField& field)
+{
+    DSMemoValue* memo = memoOf(record, field);
+    if (!memo)
+        return "(null)";
+    if (field.valueType == DSValueType::Blob)
+        return "(" + std::to_string(memo->getValueSize()) + " bytes)";
+    if (memo->getValueSize() == 0)
+        return "";
+    if (memo->loadValue() != Status::Ok) {
+        (void)ClearCurrentError();
+        return "?";
+    }
+    void* value = nullptr;
+    memo->getValue(value);
+    if (!value)
+        return "?";
+    const auto* text = static_cast<const char16_t*>(value);
+    return TerminalSafe(CString(std::u16string_view(text, memo->getValueSize() / sizeof(char16_t))).ToUtf8());
+}
+
+std::string valueText(DSRecurringRecord& record, const DSReadingField& field)
+{
+    if (isLongValueType(field.valueType))
+        return longValueText(record, field);
+    DSFieldDataValue* value = nullptr;
+    if (record.getFieldValue(field.definition, value) != Status::Ok) {
+        (void)ClearCurrentError();
+        return "?";
+    }
+    const void* bytes = nullptr;
+    if (!value || value->getValuePointer(bytes) != Status::Ok || !bytes) {
+        (void)ClearCurrentError();
+        return "(null)";
+    }
+    CString text;
+    bool made = false;
+    if (FormatValueText(field.valueType, bytes, text, made) != Status::Ok) {
+        (void)ClearCurrentError();
+        return "?";
+    }
+    return made ? TerminalSafe(text.ToUtf8()) : "(null)";
+}
+
+} // namespace
+
+uint32_t ReportRun::recordTexts(uint32_t number, std::vector<std::string>& texts) const
+{
+    texts.clear();
+    if (!m_dataSource)
+        return ReportError(Status::NotSupported);
+    DSRecurringRecord record;
+    if (const uint32_t status = readSaved(*m_dataSource, number, record))
+        return status;
+    try {
+        for (const DSReadingField* field : fields())
+            texts.push_back(valueText(record, *field));
+    } catch (const std::bad_alloc&) {
+        record.reset();
+        return ReportError(Status::MemoryFull);
+    }
+    record.reset();
+    return Status::Ok;
+}
+
+uint32_t ReportRun::longValueSize(uint32_t number, const DSReadingField& field, uint32_t& size, bool& isNull) const
+{
+    size = 0;
+    isNull = true;
+    if (!m_dataSource || !isLongValueType(field.valueType))
+        return ReportError(Status::NotSupported);
+    DSRecurringRecord record;
+    if (const uint32_t status = readSaved(*m_dataSource, number, record))
+        return status;
+    if (const DSMemoValue* memo = memoOf(record, field)) {
+        size = memo->getValueSize();
+        isNull = false;
+    }
+    record.reset();
+    return Status::Ok;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// One run of a report's first pass in this process, as the host's commands
+// that read records share it: the report is opened, its parameters take
+// the answers given (as `lumora params` takes them, the headless rule
+// answering the rest), the report state is checked against the report,
+// the document's data-source manager makes the data source of the main
+// report, which reads through the report's own query (the tables joined by
+// the report's links) or, with dummy values, without a database, feeds the
+// installed totaller and saves what the selection accepts. The pass runs
+// to its end before run() returns.
+//
+//     ReportRun run;
+//     if (const int code = run.run(file, options))
+//         return code;                  // the failure was written already
+//     run.counts().saved ...            // what the pass read and kept
+//     run.recordTexts(0, texts) ...     // a saved record, field by field
+//
+// The run owns the document (and with it the manager and its data
+// sources) and the engine's module object; everything it hands out lives
+// as long as the run.
+#include "data/parameters/DSParameterPromptDialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DSDataSource;
+class DSEngineDataSourceManager;
+class DSReportParameters;
+class RDReportDocument;
+class ReportHost;
+struct DSReadingField;
+
+struct ReportRunOptions {
+    // "NAME=VALUE" (or LOW..HIGH), each as `--param` of `lumora params`.
+    std::vector<std::string> parameters;
+    // Read the report's dummy values instead of its database.
+    bool dummy = false;
+};
+
+// What the first pass did.
+struct ReportRunCounts {
+    uint32_t read = 0;
+    uint32_t selected = 0;
+    uint32_t saved = 0;
+    // The pass alone, from its start to its end.
+    double milliseconds = 0;
+};
+
+class ReportRun {
+public:
+    ReportRun();
+    ~ReportRun();
+    ReportRun(const ReportRun&) = delete;
+    ReportRun& operator=(const ReportRun&) = delete;
+
+    // Opens `file` and runs its first pass. 0 when the pass ended; 1 for a
+    // failure and 2 for a parameter answer that cannot be taken, each
+    // written to the standard error as the host writes its failures. A run
+    // runs once.
+    [[nodiscard]] int run(const std::string& file, const ReportRunOptions& options);
+
+    // None before a run opened the report.
+    RDReportDocument* document() const { return m_document.get(); }
+    DSEngineDataSourceManager* manager() const { return m_manager; }
+    // None until the manager made it.
+    DSDataSource* dataSource() const { return m_dataSource; }
+    // The parameter values the run gave the report (none before).
+    const DSReportParameters* parameters() const { return m_parameters.get(); }
+    // Whose answers the run's parameters were taken from.
+    const HeadlessParameterPromptDialog& answers() const { return m_answers; }
+    const ReportRunCounts& counts() const { return m_counts; }
+
+    // The fields of a saved record in the order recordTexts gives them:
+    // the database fields the report reads, then its recurring formulas.
+    std::vector<const DSReadingField*> fields() const;
+    // Each field's name as the report names it: "{table.field}" for a
+    // database field, "{@name}" for a formula.
+    static std::string fieldName(const DSReadingField& field);
+    // The values of saved record `number` (0 for the first), one text for
+    // each of fields(): "(null)" for a null value, a BLOB as "(N bytes)",
+    // every other value as the engine writes its values' texts, made
+    // terminal-safe. A status: past the last saved record 14596.
+    [[nodiscard]] uint32_t recordTexts(uint32_t number, std::vector<std::string>& texts) const;
+    // The byte length of the BLOB or memo `field` in saved record `number`
+    // (`isNull` when it has none). A status as recordTexts.
+    [[nodiscard]] uint32_t longValueSize(uint32_t number, const DSReadingField& field, uint32_t& size,
+        bool& isNull) const;
+
+private:
+    [[nodiscard]] int fail(const std::string& file, uint32_t status);
+
+    std::unique_ptr<ReportHost> m_host;
+    std::unique_ptr<RDReportDocument> m_document;
+    HeadlessParameterPromptDialog m_answers;
+    std::unique_ptr<DSReportParameters> m_parameters;
+    DSEngineDataSourceManager* m_manager = nullptr;
+    DSDataSource* m_dataSource = nullptr;
+    ReportRunCounts m_counts;
+};

@@ -1,0 +1,91 @@
+#include "tools/lumora/RunCommand.h"
+
+#include "data/sources/DSDataSourceReading.h"
+#include "tools/lumora/HostCommand.h"
+#include "tools/lumora/PerformanceStatsPrinter.h"
+#include "tools/lumora/ReportHost.h"
+#include "tools/lumora/ReportRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A whole number of at least 0; -1 for anything else.
+long parseCount(const std::string& text)
+{
+    char* end = nullptr;
+    const long count = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && end != text.c_str() && *end == '\0' && count >= 0 ? count : -1;
+}
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string line;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            line += '\t';
+        line += texts[i];
+    }
+    return line;
+}
+
+int run(const CommandArguments& arguments)
+{
+    const std::string file = arguments.operand(0);
+    long records = 0;
+    if (arguments.has("--records")) {
+        records = parseCount(arguments.value("--records"));
+        if (records < 0)
+            return ReportUsageError("--records needs a whole number of at least 0, not '"
+                + arguments.value("--records") + "'");
+    }
+    ReportRunOptions options;
+    options.parameters = arguments.values("--param");
+    options.dummy = arguments.has("--dummy");
+    ReportRun report;
+    if (const int code = report.run(file, options))
+        return code;
+    const ReportRunCounts& counts = report.counts();
+    std::printf("records read: %u\n", counts.read);
+    std::printf("records selected: %u\n", counts.selected);
+    std::printf("records saved: %u\n", counts.saved);
+    std::printf("time: %.1f ms\n", counts.milliseconds);
+    if (records > 0) {
+        std::vector<std::string> names;
+        for (const DSReadingField* field : report.fields())
+            names.push_back(ReportRun::fieldName(*field));
+        std::printf("%s\n", joined(names).c_str());
+        std::vector<std::string> texts;
+        for (uint32_t number = 0; number < counts.saved && number < static_cast<unsigned long>(records); ++number) {
+            if (const uint32_t status = report.recordTexts(number, texts)) {
+                std::fflush(stdout);
+                ReportHostFailure(file, status);
+                return 1;
+            }
+            std::printf("%s\n", joined(texts).c_str());
+        }
+    }
+    PrintPerformanceStatistics(*report.document());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& RunCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"run", "REPORT", {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}},
+            "Read the records of the report REPORT as its first pass does: the parameters take the answers given "
+            "(each --param as lumora params takes it, the others their remembered or default values), the "
+            "report's query joins its tables by its links, the record selection keeps what it accepts and the "
+            "totaller takes every kept record. Prints the records read, selected and saved and the time the "
+            "pass took, then with --records the names of the fields read and the first N saved records, one a "
+            "line, their values tab-separated, then the performance statistics as lumora info prints them. "
+            "--dummy reads the report's dummy values instead of its database.",
+            run},
+    };
+    return commands;
+}
