@@ -23,6 +23,8 @@
 #include "data/sources/DSDataSourceArchiveRecords.h"
 #include "data/sources/DSDataSourceBase.h"
 #include "data/sources/DSDataSourceReading.h"
+#include "data/streams/DSTempStreamMgr.h"
+#include "data/streams/RDTempStreamMgr.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "report/formulas/FormulaDataSource.h"
 
@@ -34,8 +36,6 @@
 
 class CSDoc;
 class DSPmtStreamMgr;
-class DSTempStreamMgr;
-class RDTempStreamMgr;
 class DSDataContext;
 class DSStateChange;
 class RDPerformanceCollector;
@@ -319,6 +319,15 @@ public:
     void setConstantImages(std::vector<uint8_t> formulaImage, std::vector<uint8_t> databaseImage);
     // Whether the totaller was read from the file but not yet taken in.
     bool isTotallerOnDisk() const { return m_totallerValid != 0 && m_totallerInMemory == 0; }
+    // The numbered streams its saved data lies in, with the bytes of this
+    // data source in each: the constant records, the totaller, then the
+    // saved records' streams.
+    struct SavedDataStream {
+        CString baseName;
+        uint32_t number = 0;
+        uint32_t length = 0;
+    };
+    std::vector<SavedDataStream> getSavedDataStreams() const;
     // Records 54, 43 (with 66), the parameters, the saved records, 47; the
     // constant records and the totaller into their numbered streams.
     [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);

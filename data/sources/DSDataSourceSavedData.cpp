@@ -50,6 +50,24 @@ uint32_t packedConstantPart(DSConstantRecord& record, bool formulas, std::vector
 
 } // namespace
 
+std::vector<DSDataSource::SavedDataStream> DSDataSource::getSavedDataStreams() const
+{
+    std::vector<SavedDataStream> streams;
+    const DSDataSourceBodyRecord& body = m_savedBody;
+    if (body.constantStreamNumber != 0 && body.constantLength != 0)
+        streams.push_back({DSSavedStreams::ConstantRecordsName, body.constantStreamNumber, body.constantLength});
+    if (m_totallerValid != 0 && body.totallerStreamNumber != 0)
+        streams.push_back({DSSavedStreams::TotallerName, body.totallerStreamNumber, body.totallerLength});
+    if (m_savedRecords && m_savedRecordsValid != 0) {
+        for (uint32_t index = 0; index < SRSavedRecords::StreamCount; ++index) {
+            const DSPmtStreamInfo& info = m_savedRecords->getStreamInfo(static_cast<SRSavedRecords::StreamIndex>(index));
+            if (info.streamNumber != 0)
+                streams.push_back({info.baseName, info.streamNumber, info.second});
+        }
+    }
+    return streams;
+}
+
 void DSDataSource::setConstantImages(std::vector<uint8_t> formulaImage, std::vector<uint8_t> databaseImage)
 {
     m_constantFormulaImage = std::move(formulaImage);

@@ -140,7 +140,7 @@ uint32_t RDProcessingPerformanceStats::collect()
     addRow(TwoPassesRow, yesNoText(m_dataSource->isTwoPassesNeeded()), CString(), CString());
     RDReportDefinition* pages = getDocument() ? getDocument()->getReportDefinition() : nullptr;
     addRow(TotalPageCountRow, yesNoText(pages && pages->requiresTotalPageCount()), CString(), CString());
-    DSDataSourceTotaller* totaller = m_dataSource->isTotallerValid() ? m_dataSource->getTotaller() : nullptr;
+    DSDataSourceTotaller* totaller = m_dataSource->isTotallerValid() ? m_dataSource->getDataSourceTotaller() : nullptr;
     DSGroupTreeStatistics tree;
     if (totaller)
         tree = totaller->getGroupTreeStatistics();

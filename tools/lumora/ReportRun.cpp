@@ -152,7 +152,8 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         DSDataSourceManager::setMaker(previous);
     }
     if (const uint32_t opened
-        = m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        = m_document->openDocument(CString::FromUtf8(file),
+            options.forSaving ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
         ReportOpenFailure(file, opened);
         return 1;
     }
@@ -248,6 +249,20 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_counts.saved = m_dataSource->getRecordsSaved();
     if (status)
         return fail(file, status);
+    return 0;
+}
+
+int ReportRun::saveWithData(const std::string& file)
+{
+    if (!m_document || !m_dataSource) {
+        ReportCommandError("%s: nothing was read to be saved", TerminalSafe(file).c_str());
+        return 1;
+    }
+    m_document->setSaveDataWithReport(true);
+    if (!m_document->OnSaveDocument(CString::FromUtf8(file))) {
+        ReportWriteFailure(file, m_document->getLastOpenOrSaveStatus(), NothingSaved);
+        return 1;
+    }
     return 0;
 }
 

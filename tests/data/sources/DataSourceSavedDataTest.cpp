@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,6 +206,18 @@ TEST_F(DataSourceSavedDataTest, AStoredDataSourceOpensWithAnEqualState)
     EXPECT_EQ(records->getRecordCount(), 25u);
 
     EXPECT_NE(records->getStreamInfo(SRSavedRecords::RecordStream).streamNumber, 0u);
+
+    // What a listing shows: each stream with this data source's bytes in it.
+    std::vector<std::pair<std::string, uint32_t>> listed;
+    for (const DSDataSource::SavedDataStream& stream : loaded->getSavedDataStreams())
+        listed.emplace_back(stream.baseName.ToUtf8() + " " + std::to_string(stream.number), stream.length);
+    const std::vector<std::pair<std::string, uint32_t>> expectedStreams{
+        {"ConstantRecordsStream " + std::to_string(written.constantStreamNumber), 8},
+        {"TotallerStream " + std::to_string(written.totallerStreamNumber), 20},
+        {"SavedRecordsStream " + std::to_string(records->getStreamInfo(SRSavedRecords::RecordStream).streamNumber),
+            records->getStreamInfo(SRSavedRecords::RecordStream).second}};
+    EXPECT_EQ(listed, expectedStreams);
+    EXPECT_GT(expectedStreams.back().second, 0u);
 }
 
 TEST_F(DataSourceSavedDataTest, SavingAgainRenumbersTheConstantRecordsAndKeepsTheTotals)
