@@ -24,10 +24,13 @@
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/views/VSViewState.h"
+#include "report/views/VSViewStateController.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ParameterCommands.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 
 #include <chrono>
@@ -240,6 +243,7 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_dataSource->setReading(std::move(reading));
 
     InstallDataSourceTotaller();
+    InstallSpilledTotallerSavedForm();
     const auto started = std::chrono::steady_clock::now();
     const uint32_t status = m_dataSource->startBackgroundProcessing();
     m_counts.milliseconds
@@ -252,14 +256,48 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     return 0;
 }
 
+namespace {
+
+// The view of the run's parameter values that the document's save asks
+// whether its data is complete; the run keeps the values.
+class RunViewState final : public VSViewState {
+public:
+    RunViewState(CSDoc* document, ReportParameterSet* parameters, DSDataSource& dataSource)
+        : m_document(document), m_parameters(parameters), m_dataSource(dataSource)
+    {
+    }
+    CSDoc* getDocument() const override { return m_document; }
+    ReportParameterSet* getReportParameters() const override { return m_parameters; }
+    bool isComplete() const override { return m_dataSource.isComplete(); }
+    bool hasData() const override { return m_dataSource.hasData(false); }
+    bool ensureView() override { return true; }
+    bool isInUse() const override { return false; }
+    bool isHeldByPageGenerator() const override { return false; }
+
+private:
+    CSDoc* m_document;
+    ReportParameterSet* m_parameters;
+    DSDataSource& m_dataSource;
+};
+
+} // namespace
+
 int ReportRun::saveWithData(const std::string& file)
 {
-    if (!m_document || !m_dataSource) {
+    if (!m_document || !m_dataSource || !m_parameters) {
         ReportCommandError("%s: nothing was read to be saved", TerminalSafe(file).c_str());
         return 1;
     }
+    VSViewStateController* states = m_document->getViewStateController();
+    auto* state = new (std::nothrow) RunViewState(m_document.get(), m_parameters.get(), *m_dataSource);
+    if (!states || !state || !states->addViewState(state)) {
+        delete state;
+        return fail(file, ReportError(Status::MemoryFull));
+    }
     m_document->setSaveDataWithReport(true);
-    if (!m_document->OnSaveDocument(CString::FromUtf8(file))) {
+    const BOOL saved = m_document->OnSaveDocument(CString::FromUtf8(file));
+    (void)states->removeViewState(state);
+    if (!saved) {
         ReportWriteFailure(file, m_document->getLastOpenOrSaveStatus(), NothingSaved);
         return 1;
     }
