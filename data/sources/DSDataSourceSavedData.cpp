@@ -193,7 +193,7 @@ uint32_t DSDataSource::storeConstantRecords()
     const uint32_t fresh = place.document->nextObjectNumber();
     if (const uint32_t status = place.manager->addRef(fresh, DSSavedStreams::ConstantRecordsName, place.storage))
         return status;
-    if (old != 0 && !body.constantOldForm) {
+    if (old != 0) {
         // A number the manager does not list (read from a file whose
         // holder went) is released by destroying its element directly.
         if (place.manager->releasePermStream(old, DSSavedStreams::ConstantRecordsName, place.storage, place.document,
@@ -230,6 +230,10 @@ uint32_t DSDataSource::storeTotallerStream()
     // in this storage: unchanged totals are never compressed twice.
     if (hadNumber && !otherStorage)
         return Status::Ok;
+    // Totals of the older form have no place recorded to copy from: they
+    // are never carried as if they were there.
+    if (hadNumber && isTotallerOnDisk() && body.totallerOldForm)
+        return ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
     const uint32_t fresh = place.document->nextObjectNumber();
     if (const uint32_t status = place.manager->addRef(fresh, DSSavedStreams::TotallerName, place.storage))
         return status;
