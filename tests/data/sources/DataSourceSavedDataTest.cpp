@@ -13,7 +13,10 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "data/parameters/DSDataSourceParameters.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "report/document/RDReportDocument.h"
@@ -275,6 +278,66 @@ TEST_F(DataSourceSavedDataTest, SavingIntoAnotherStorageCopiesTheTotallerStream)
     EXPECT_EQ(fromCopy->getNumberOfSavedRecords(), 25u);
     EXPECT_EQ(fromCopy->getConstantDatabaseImage(), (std::vector<uint8_t>{9, 8, 7}));
     EXPECT_TRUE(fromCopy->isTotallerOnDisk());
+}
+
+TEST_F(DataSourceSavedDataTest, TotalsOfTheOlderFormAreNotCarriedIntoAnotherStorage)
+{
+    // A body that ends after field 24: both streams of the older form, the
+    // totaller's with no place recorded.
+    std::vector<uint8_t> bytes;
+    {
+        auto* file = new CSMemFile(1 << 10);
+        CSRecordArchive writer(file, 0x700, 0);
+        ASSERT_EQ(writer.beginRecord(DSDataSourceRecords::BodyTag, 0x0702, 4), Status::Ok);
+        ASSERT_EQ(writer.beginRecord(DSDataSourceRecords::BaseTag, 0x0701, 4), Status::Ok);
+        ASSERT_EQ(writer.writeWord(0), Status::Ok);
+        ASSERT_EQ(writer.endRecord(), Status::Ok);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(writer.writeWord(0), Status::Ok);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(writer.writeDword(0), Status::Ok);
+        ASSERT_EQ(writer.writeWord(0), Status::Ok);
+        ASSERT_EQ(writer.writeLong(-1), Status::Ok);
+        ASSERT_EQ(writer.writeLong(-1), Status::Ok);
+        for (const int16_t flag : {int16_t{0}, int16_t{0}, int16_t{1}})
+            ASSERT_EQ(writer.writeShort(flag), Status::Ok);
+        ASSERT_EQ(writer.writeDword(0), Status::Ok);
+        ASSERT_EQ(writer.writeDword(61), Status::Ok);
+        ASSERT_EQ(writer.writeWord(0x0900), Status::Ok);
+        ASSERT_EQ(writer.writeShort(0), Status::Ok);
+        ASSERT_EQ(writer.writeShort(0), Status::Ok);
+        ASSERT_EQ(writer.endRecord(), Status::Ok);
+        DSDataSourceParameters none;
+        ASSERT_EQ(none.store(writer), Status::Ok);
+        ASSERT_EQ(DSDataSourceRecords::storeEnd(writer), Status::Ok);
+        ASSERT_EQ(writer.flush(), Status::Ok);
+        bytes.assign(file->data(), file->data() + file->getLength());
+    }
+    DSDataSource* reading = readDataSource();
+    ASSERT_NE(reading, nullptr);
+    DSDataSet* set = manager(m_document.get()).getDataSet(0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->prepare(), Status::Ok);
+    std::unique_ptr<DSDataSource> old(MakeStoredDSDataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr));
+    old->setManager(&manager(m_document.get()));
+    {
+        auto* file = new CSMemFile(1 << 10);
+        ASSERT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        ASSERT_EQ(file->seekToBegin(), Status::Ok);
+        CSRecordArchive reader(file, 0x700, 0);
+        ASSERT_EQ(old->loadFromArchive(reader, *set, 0), Status::Ok);
+    }
+    EXPECT_TRUE(old->getSavedBody().totallerOldForm);
+    EXPECT_TRUE(old->getSavedBody().constantOldForm);
+    EXPECT_TRUE(old->isTotallerOnDisk());
+
+    manager(m_document.get()).setRootStorage(m_copy);
+    auto* out = new CSMemFile(1 << 10);
+    CSRecordArchive writer(out, 0x700, 0);
+    ClearCurrentError();
+    EXPECT_EQ(old->store(writer), DSSavedStreams::LoadStoreFailed) << "never saved as though the totals were there";
+    EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::NotImplemented);
+    old->setManager(nullptr);
 }
 
 } // namespace
