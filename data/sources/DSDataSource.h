@@ -328,6 +328,12 @@ public:
         uint32_t length = 0;
     };
     std::vector<SavedDataStream> getSavedDataStreams() const;
+    // The SQL statements its query would send (none without a reading or a
+    // database), appended to `statements`; the reading's status.
+    [[nodiscard]] uint32_t getSqlQueryStatements(std::vector<CString>& statements);
+    // Those statements, each followed by an empty line ("\r\n\r\n"); `text`
+    // is emptied first and stays empty on failure.
+    [[nodiscard]] uint32_t getSqlQueryText(CString& text);
     // Records 54, 43 (with 66), the parameters, the saved records, 47; the
     // constant records and the totaller into their numbered streams.
     [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);

@@ -175,6 +175,13 @@ public:
     virtual DSReadingLimits* getReadingLimits() { return nullptr; }
     // Where the batches of the saved records go.
     virtual DSTempStreamMgr* getTempStreamManager() = 0;
+    // Appends the SQL statements the query would send, in order; a reading
+    // without a database query appends none.
+    [[nodiscard]] virtual uint32_t getSqlStatements(std::vector<CString>& statements)
+    {
+        (void)statements;
+        return 0;
+    }
     // The keys saved records are sorted by when their sort no longer holds;
     // none: the report state's.
     virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }

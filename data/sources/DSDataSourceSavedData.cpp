@@ -68,6 +68,28 @@ std::vector<DSDataSource::SavedDataStream> DSDataSource::getSavedDataStreams() c
     return streams;
 }
 
+uint32_t DSDataSource::getSqlQueryStatements(std::vector<CString>& statements)
+{
+    if (!m_reading)
+        return Status::Ok;
+    return m_reading->getSqlStatements(statements);
+}
+
+uint32_t DSDataSource::getSqlQueryText(CString& text)
+{
+    text.Empty();
+    std::vector<CString> statements;
+    if (const uint32_t status = getSqlQueryStatements(statements))
+        return status;
+    CString joined;
+    for (const CString& statement : statements) {
+        joined += statement;
+        joined += u"\r\n\r\n";
+    }
+    text = joined;
+    return Status::Ok;
+}
+
 void DSDataSource::setConstantImages(std::vector<uint8_t> formulaImage, std::vector<uint8_t> databaseImage)
 {
     m_constantFormulaImage = std::move(formulaImage);
