@@ -148,7 +148,7 @@ HRESULT DSChartBridge::setChartKey(IChartKey* key)
 
 HRESULT DSChartBridge::pushChartData()
 {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -229,7 +229,7 @@ HRESULT DSChartBridge::addElementToSelection(int16_t* object, int16_t* series, i
 
 HRESULT DSChartBridge::drawSelection()
 {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::clearSelection()
@@ -246,7 +246,7 @@ HRESULT DSChartBridge::getTooltipText(HDC, int32_t, int32_t, int32_t, int32_t, i
         *text = nullptr;
     if (found)
         *found = 0;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::cloneGraph(ChartWord graph, ChartWord* clone)
@@ -281,7 +281,7 @@ HRESULT DSChartBridge::showChartDialog(int16_t, HWND, ChartWord*, int32_t* resul
 {
     if (result)
         *result = 0;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::freeGraph(ChartWord graph)
@@ -295,24 +295,24 @@ HRESULT DSChartBridge::beginDrag(int32_t, int32_t, int16_t* started)
 {
     if (started)
         *started = 0;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::drawDragFeedback(HDC, int32_t, int32_t, int16_t* moved)
 {
     if (moved)
         *moved = m_dragMoved;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::endDrag()
 {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::trackDrag(HDC, int32_t, int32_t)
 {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::setPort(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -331,7 +331,7 @@ HRESULT DSChartBridge::getElementLabel(int16_t, int16_t, int16_t, BSTR* label)
 {
     if (label)
         *label = nullptr;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32_t* firstSeries, int32_t* firstGroup,
@@ -341,14 +341,14 @@ HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32
         if (out)
             *out = 0;
     }
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::getCursor(int32_t, int32_t, void** cursor)
 {
     if (cursor)
         *cursor = nullptr;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::getElementColour(int16_t object, int16_t series, int16_t group, COLORREF* colour)
@@ -362,12 +362,12 @@ HRESULT DSChartBridge::getElementFormats(int16_t, int16_t, int16_t, SAFEARRAY** 
 {
     if (formats)
         *formats = nullptr;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::setElementFormats(int16_t, int16_t, int16_t, SAFEARRAY**)
 {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::drawShifted(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t)
@@ -379,7 +379,7 @@ HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
 {
     if (clone)
         *clone = 0;
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::getGroupCount(int32_t* count)

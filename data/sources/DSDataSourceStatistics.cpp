@@ -9,6 +9,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/statistics/RDPerformanceCollector.h"
 
 #include <memory>

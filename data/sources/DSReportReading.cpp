@@ -429,6 +429,7 @@ uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
     if (const uint32_t status = DSQueryRowset::open(*m_data, layout.databaseFields, configure, made))
         return status;
     m_selectionOnServer = onServer;
+    m_lastSql = made->getSqlText();
     rowset = std::move(made);
     return Status::Ok;
 }

@@ -54,6 +54,8 @@ public:
     // The layout is taken from the state again (after a check), and the
     // formulas' code with it.
     void refreshLayout();
+    // The engine's SQL of the last query opened (empty before one).
+    const CString& getLastSqlText() const { return m_lastSql; }
 
 private:
     [[nodiscard]] uint32_t ensureFormulas();
@@ -71,4 +73,5 @@ private:
     std::unique_ptr<DSReportReadingFormulas> m_formulas;
     // Until a query says otherwise the server applies no selection.
     bool m_selectionOnServer = false;
+    CString m_lastSql;
 };

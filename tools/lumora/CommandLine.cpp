@@ -20,6 +20,7 @@
 #include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
+#include "tools/lumora/ImportCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/ParameterCommands.h"
@@ -58,7 +59,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands()}) {
+            &ChartCommands(), &ImportCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

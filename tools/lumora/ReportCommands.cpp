@@ -32,9 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-int newReport(const std::string& file)
+int PublishNewReport(RDReportDocument& document, const std::string& file)
 {
     struct stat existing {};
     if (::lstat(file.c_str(), &existing) == 0) {
@@ -71,11 +69,8 @@ int newReport(const std::string& file)
         return 1;
     }
     staging.saved = FolderWithSeparator(scratch) + u"new.lum";
-    ReportHost host;
-    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
-    bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.saved);
-    if (!saved) {
-        ReportWriteFailure(file, document->getLastOpenOrSaveStatus(), "", document->getNewStorageResult());
+    if (!document.OnSaveDocument(staging.saved)) {
+        ReportWriteFailure(file, document.getLastOpenOrSaveStatus(), "", document.getNewStorageResult());
         return 1;
     }
     int copied = 0;
@@ -106,6 +101,24 @@ int newReport(const std::string& file)
     WriteTerminalSafe(stdout, file);
     std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+namespace {
+
+int newReport(const std::string& file)
+{
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
+        return 1;
+    }
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (!document->OnNewDocument()) {
+        ReportWriteFailure(file, document->getLastOpenOrSaveStatus(), "", document->getNewStorageResult());
+        return 1;
+    }
+    return PublishNewReport(*document, file);
 }
 
 const char* reportKindName(int32_t kind)

@@ -3,6 +3,14 @@
 // document directly, in this process.
 #include "tools/lumora/HostCommand.h"
 
+#include <string>
 #include <vector>
 
+class RDReportDocument;
+
 const std::vector<HostCommand>& ReportCommands();
+
+// Saves `document` as the new file `file` (never replacing one that
+// exists: the report takes the name only once it is whole) and prints
+// "created FILE"; the exit code, a failure reported.
+int PublishNewReport(RDReportDocument& document, const std::string& file);

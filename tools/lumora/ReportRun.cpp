@@ -351,10 +351,19 @@ DSMemoValue* memoOf(DSRecurringRecord& record, const DSReadingField& field)
     return nullptr;
 }
 
+// Whether the value-present bit of `field` is set in the record's
+// database part.
+bool isPresent(const DSRecurringRecord& record, const DSReadingField& field)
+{
+    const uint32_t byte = field.fieldNumber / 8u;
+    return record.getRowBuffer() && byte < record.getRowSize()
+        && (record.getRowBuffer()[byte] & (1u << (field.fieldNumber % 8u))) != 0;
+}
+
 std::string longValueText(DSRecurringRecord& record, const DSReadingField& field)
 {
     DSMemoValue* memo = memoOf(record, field);
-    if (!memo)
+    if (!memo || !isPresent(record, field))
         return "(null)";
     if (field.valueType == DSValueType::Blob)
         return "(" + std::to_string(memo->getValueSize()) + " bytes)";
@@ -425,7 +434,7 @@ uint32_t ReportRun::longValueSize(uint32_t number, const DSReadingField& field, 
     DSRecurringRecord record;
     if (const uint32_t status = readSaved(*m_dataSource, number, record))
         return status;
-    if (const DSMemoValue* memo = memoOf(record, field)) {
+    if (const DSMemoValue* memo = memoOf(record, field); memo && isPresent(record, field)) {
         size = memo->getValueSize();
         isNull = false;
     }

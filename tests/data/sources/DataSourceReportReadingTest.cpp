@@ -259,9 +259,13 @@ TEST_F(DataSourceReportReadingTest, AnUncheckedStateHasNoLayout)
 TEST_F(DataSourceReportReadingTest, TheStatesFieldsAreReadFromTheQuery)
 {
     openDatabase();
-    makeSource(m_data.get());
+    DSReportReading* reading = makeSource(m_data.get());
+    EXPECT_TRUE(reading->getLastSqlText().IsEmpty()) << "no query before the pass";
     ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
     EXPECT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const std::string sql = reading->getLastSqlText().ToUtf8();
+    EXPECT_EQ(sql.rfind("SELECT ", 0), 0u) << sql;
+    EXPECT_NE(sql.find("\"Orders\""), std::string::npos) << sql;
     const DSDataFieldOffsetItem* amount = itemOf(m_amount);
     const DSDataFieldOffsetItem* region = itemOf(m_region);
     ASSERT_NE(amount, nullptr);

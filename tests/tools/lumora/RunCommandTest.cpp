@@ -7,6 +7,7 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
@@ -28,11 +29,12 @@ using storagetest::Quoted;
 
 // The rows SQLite gives for `sql` on the sample database, each column as
 // its text.
-std::vector<std::vector<std::string>> runSqliteRows(const std::string& sql)
+std::vector<std::vector<std::string>> runSqliteRows(const std::string& sql,
+    const std::string& database = LUMORA_SAMPLE_DATABASE)
 {
     std::vector<std::vector<std::string>> rows;
     sqlite3* connection = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
         << sql << ": " << sqlite3_errmsg(connection);
@@ -199,10 +201,19 @@ TEST_F(RunCommandTest, TheYearSelectsTheOrderLinesSqliteFindsWithTheirAmounts)
 
 TEST_F(RunCommandTest, EveryProductsPictureIsReadWhole)
 {
+    // A copy of the database where some products have no picture, and one
+    // an empty one.
+    const std::string copy = (m_folder.path() / "pictures.sqlite").string();
+    fs::copy_file(LUMORA_SAMPLE_DATABASE, copy);
+    ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(copy,
+        "UPDATE products SET picture = NULL WHERE product_id % 7 = 3; UPDATE products SET picture = x'' "
+        "WHERE product_id = 5;"));
+    ASSERT_EQ(RunLumora("set-location " + report("product-pictures.rpt") + " " + Quoted(copy)).status, 0);
     const RunCommandOutput output = run(report("product-pictures.rpt") + " --records 1000");
     const std::vector<std::vector<std::string>> expected
-        = runSqliteRows("SELECT product_id, length(picture) FROM products ORDER BY product_id");
+        = runSqliteRows("SELECT product_id, length(picture) FROM products ORDER BY product_id", copy);
     ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(runSqliteRows("SELECT count(*) FROM products WHERE picture IS NULL", copy)[0][0], "4");
     EXPECT_EQ(output.counts.at("records saved"), std::to_string(expected.size()));
     const size_t id = output.column("{products.product_id}");
     const size_t picture = output.column("{products.picture}");
