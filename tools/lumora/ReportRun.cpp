@@ -288,6 +288,15 @@ int ReportRun::saveWithData(const std::string& file)
         ReportCommandError("%s: nothing was read to be saved", TerminalSafe(file).c_str());
         return 1;
     }
+    // The manager keeps with the report only the data read without
+    // parameter values; data read with values would be dropped by the
+    // save, which must not say it kept them.
+    const DSDataSourceParameters* given = m_dataSource->getParameters();
+    if (given && given->getNumberOfParameters(true, false) != 0) {
+        ReportCommandError("%s: data read with parameter values cannot be saved with the report yet; nothing was saved",
+            TerminalSafe(file).c_str());
+        return 1;
+    }
     VSViewStateController* states = m_document->getViewStateController();
     auto* state = new (std::nothrow) RunViewState(m_document.get(), m_parameters.get(), *m_dataSource);
     if (!states || !state || !states->addViewState(state)) {

@@ -2,7 +2,8 @@
 // `lumora run --save` writes the totaller and saved-record streams beside
 // the data sources' stream, `lumora info` lists them with their sizes, the
 // saved data opens with the database gone, and a new run without the
-// database fails on it.
+// database fails on it; data read with parameter values is refused, not
+// dropped in silence.
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -42,9 +43,11 @@ protected:
         InstallSampleDatabaseLayer();
         fs::copy_file(LUMORA_SAMPLE_DATABASE, m_database);
         SetSampleDatabasePath(m_database.string());
-        const SampleReport* sample = FindSampleReport("product-pictures.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        for (const fs::path& report : {m_report, m_withParameters}) {
+            const SampleReport* sample = FindSampleReport(report.filename().string().c_str());
+            ASSERT_NE(sample, nullptr) << report;
+            ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u) << report;
+        }
     }
     void TearDown() override { SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE); }
 
@@ -53,6 +56,7 @@ protected:
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
     fs::path m_database = m_folder.path() / "sample.sqlite";
     fs::path m_report = m_folder.path() / "product-pictures.rpt";
+    fs::path m_withParameters = m_folder.path() / "orders-by-country.rpt";
 };
 
 TEST_F(SavedDataCommandTest, ARunSavedWithItsDataOpensWithoutTheDatabase)
@@ -97,6 +101,17 @@ TEST_F(SavedDataCommandTest, SavingAgainKeepsOneCopyOfTheSavedData)
     for (const std::string& line : linesOf(info.output))
         totallers += line.rfind("  TotallerStream ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(totallers, 1u) << info.output;
+}
+
+TEST_F(SavedDataCommandTest, DataReadWithParameterValuesIsNotSavedAsIfItWere)
+{
+    const ProgramRun saved = RunLumora("run " + Quoted(m_withParameters.string()) + " --save");
+    EXPECT_NE(saved.status, 0) << saved.output;
+    EXPECT_NE(saved.output.find("nothing was saved"), std::string::npos) << saved.output;
+    const ProgramRun info = RunLumoraOutputOnly("info " + Quoted(m_withParameters.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(savedDataStreamsListed(info.output).empty()) << info.output;
+    EXPECT_EQ(info.output.find("saved data: yes"), std::string::npos) << info.output;
 }
 
 } // namespace
