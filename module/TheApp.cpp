@@ -19,6 +19,7 @@
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotallerInfoInstallation.h"
 
@@ -40,6 +41,7 @@ public:
         InstallFormattingValueFormatter();
         InstallTotallerInfoProvider();
         InstallDataSourceTotaller();
+        InstallSpilledTotallerSavedForm();
         InstallReadingDataSources(nullptr);
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();

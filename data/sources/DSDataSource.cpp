@@ -378,26 +378,20 @@ uint32_t DSDataSource::getLinkValue(uint16_t level, DSLinkGroupValue& value)
 
 uint32_t DSDataSource::store(CSRecordArchive& archive)
 {
-    // Its records are read again when the report is opened: the kind, the
-    // parameters and a streams record naming none, as a stored data source
-    // without saved data reads them back.
-    if (const uint32_t status = writeKindRecord(archive, getKind(), 0))
-        return status;
-    if (DSDataSourceParameters* parameters = getParameters()) {
-        if (const uint32_t status = parameters->store(archive))
-            return status;
-    }
-    if (const uint32_t status = archive.beginRecord(DSStoredDataSource::StreamsRecordTag, RecordVersion, 4))
-        return status;
-    if (const uint32_t status = archive.writeWord(0))
-        return status;
-    return archive.endRecord();
+    return storeSavedData(archive);
 }
 
 uint32_t DSDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value)
 {
-    (void)set;
-    (void)value;
+    if (DSReportDefinitionInterface* interface = set.getDefinitionInterface())
+        setPermanentStreams(interface->getPmtStreamMgr());
+    bool bodyNext = false;
+    if (const uint32_t status = archive.peekRecordTag(DSDataSourceRecords::BodyTag, bodyNext))
+        return status;
+    if (bodyNext)
+        return loadSavedDataRecords(archive, value);
+    // The older form: the parameters and a streams record, whose saved data
+    // belongs to a stored data source; a reading one reads its records anew.
     bool parametersNext = false;
     if (const uint32_t status = archive.peekRecordTag(DSDataSourceParameters::RecordTag, parametersNext))
         return status;
@@ -412,8 +406,6 @@ uint32_t DSDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set,
     if (const uint32_t status = archive.findRecord(DSStoredDataSource::StreamsRecordTag, version,
             DSEngineDataSourceManager::SetEndRecordTag, length))
         return status;
-    // Saved data named here belongs to a stored data source: a reading one
-    // reads its records anew.
     return archive.skipRestOfRecord();
 }
 

@@ -20,8 +20,11 @@
 #include "data/records/DSConstantRecord.h"
 #include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecurringRecord.h"
+#include "data/sources/DSDataSourceArchiveRecords.h"
 #include "data/sources/DSDataSourceBase.h"
 #include "data/sources/DSDataSourceReading.h"
+#include "data/streams/DSTempStreamMgr.h"
+#include "data/streams/RDTempStreamMgr.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "report/formulas/FormulaDataSource.h"
 
@@ -31,11 +34,14 @@
 #include <vector>
 #include <unordered_map>
 
+class CSDoc;
+class DSPmtStreamMgr;
 class DSDataContext;
 class DSStateChange;
 class RDPerformanceCollector;
 class RDPerformanceStatsCategoryList;
 class SRSavedRecords;
+struct IStorage;
 struct FLEvalValue;
 
 // The texts the handling of a report change traces.
@@ -310,6 +316,43 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) override;
 
+    // ---- saved data (DSDataSourceSavedData.cpp) ----
+    // The permanent stream manager of the data source's set (not owned),
+    // given by the manager before a store or a load.
+    void setPermanentStreams(DSPmtStreamMgr* streams) { m_permanentStreams = streams; }
+    DSPmtStreamMgr* getPermanentStreams() const { return m_permanentStreams; }
+    // What the body record carries: the layout summary, the flags and the
+    // places of the constant records and the totaller in their streams.
+    const DSDataSourceBodyRecord& getSavedBody() const { return m_savedBody; }
+    const DSDataSourceBaseRecord& getSavedBase() const { return m_savedBase; }
+    const std::vector<uint8_t>& getConstantFormulaImage() const { return m_constantFormulaImage; }
+    const std::vector<uint8_t>& getConstantDatabaseImage() const { return m_constantDatabaseImage; }
+    // Takes the constant images the next store writes (a reader that made
+    // them, or a test).
+    void setConstantImages(std::vector<uint8_t> formulaImage, std::vector<uint8_t> databaseImage);
+    // Whether the totaller was read from the file but not yet taken in.
+    bool isTotallerOnDisk() const { return m_totallerValid != 0 && m_totallerInMemory == 0; }
+    // The numbered streams its saved data lies in, with the bytes of this
+    // data source in each: the constant records, the totaller, then the
+    // saved records' streams.
+    struct SavedDataStream {
+        CString baseName;
+        uint32_t number = 0;
+        uint32_t length = 0;
+    };
+    std::vector<SavedDataStream> getSavedDataStreams() const;
+    // The SQL statements its query would send (none without a reading or a
+    // database), appended to `statements`; the reading's status.
+    [[nodiscard]] uint32_t getSqlQueryStatements(std::vector<CString>& statements);
+    // Those statements, each followed by an empty line ("\r\n\r\n"); `text`
+    // is emptied first and stays empty on failure.
+    [[nodiscard]] uint32_t getSqlQueryText(CString& text);
+    // Records 54, 43 (with 66), the parameters, the saved records, 47; the
+    // constant records and the totaller into their numbered streams.
+    [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);
+    // Reads what storeSavedData wrote after record 54.
+    [[nodiscard]] uint32_t loadSavedDataRecords(CSRecordArchive& archive, uint16_t hasParameters);
+
     // ---- DSRecordDataSource ----
     [[nodiscard]] uint32_t fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos) override;
     [[nodiscard]] uint32_t loadLongValue(DSRecord& record, DSMemoValue& memoValue) override;
@@ -389,6 +432,27 @@ private:
     uint8_t* lendBuffer(uint32_t size);
     uint32_t nextRandom();
     void resetCounters();
+
+    // Saved data.
+    [[nodiscard]] uint32_t fillSavedBody();
+    [[nodiscard]] uint32_t storeConstantRecords();
+    [[nodiscard]] uint32_t storeTotallerStream();
+    [[nodiscard]] uint32_t loadConstantRecords();
+    IStorage* savedDataStorage() const;
+    CSDoc* savedDataDocument() const;
+    // The reading's temporary streams, or (a data source of a file's saved
+    // data) private ones of its own in the engine's scratch folder.
+    DSTempStreamMgr* savedDataTempStreams();
+
+    DSPmtStreamMgr* m_permanentStreams = nullptr;
+    DSDataSourceBodyRecord m_savedBody;
+    DSDataSourceBaseRecord m_savedBase;
+    std::vector<uint8_t> m_constantFormulaImage;
+    std::vector<uint8_t> m_constantDatabaseImage;
+    // The storage the totaller stream was written into or read from.
+    IStorage* m_totallerStorage = nullptr;
+    std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
+    std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 
     std::unique_ptr<DSDataSourceReading> m_reading;
     std::unique_ptr<DSDataSourceTotaller> m_totaller;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class CSFileBase;
 class CSStatusSink;
 class DSDataSource;
 class DSReadingLimits;
@@ -187,6 +188,13 @@ public:
     // The report changed: formulas and layout are taken from the report
     // state again before the next read.
     virtual void reportChanged() {}
+    // Appends the SQL statements the query would send, in order; a reading
+    // without a database query appends none.
+    [[nodiscard]] virtual uint32_t getSqlStatements(std::vector<CString>& statements)
+    {
+        (void)statements;
+        return 0;
+    }
     // The keys saved records are sorted by when their sort no longer holds;
     // none: the report state's.
     virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }
@@ -227,6 +235,16 @@ public:
     {
         (void)level;
         return {};
+    }
+    // Appends the totals' saved form (deflated, without the cipher) at the
+    // end of `target`; where it went in `start` and `length`. 14596 for a
+    // totaller that keeps no saved form.
+    [[nodiscard]] virtual uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length)
+    {
+        (void)target;
+        start = 0;
+        length = 0;
+        return 14596;
     }
     virtual DSGroupTreeStatistics getGroupTreeStatistics() const { return {}; }
     // Its totals as the data source hands them out; none when it has no

@@ -165,6 +165,11 @@ public:
     // (DSDataSourceStatistics.cpp).
     [[nodiscard]] uint32_t collectPerformanceStats(RDPerformanceStatsCategoryList& list) override;
     [[nodiscard]] uint32_t checkSavedDataForChanges(bool keepSavedData) override;
+    // The data source of the set's parameters for this document: it has
+    // data when its saved records are valid, and all stays valid only while
+    // its totals and records are complete (DSEngineDataSourceManagerStreams.cpp).
+    [[nodiscard]] uint32_t checkParameterSet(ReportParameterSet& set, bool& allValid, bool& hasData,
+        bool refresh) override;
     // The storage the manager's streams are read from and written to in
     // place of the document's root storage (referenced; none: the
     // document's).

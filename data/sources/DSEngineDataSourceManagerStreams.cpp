@@ -7,6 +7,7 @@
 
 #include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSReportParameters.h"
 #include "data/sources/RDInvalidateDataSourcesData.h"
 #include "data/state/DSReportState.h"
 #include "data/streams/DSPmtStreamMgr.h"
@@ -162,7 +163,10 @@ uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet
         }
     }
     // In node order, whatever order the position pass took.
+    DSReportDefinitionInterface* interface = set.getDefinitionInterface();
+    DSPmtStreamMgr* permanentStreams = interface ? interface->getPmtStreamMgr() : nullptr;
     for (DSDataSource* dataSource : written) {
+        dataSource->setPermanentStreams(permanentStreams);
         if (const uint32_t status = dataSource->store(archive))
             return status;
     }
@@ -337,6 +341,24 @@ void DSEngineDataSourceManager::removeMarkedStreams(IStorage* storage)
             (void)storage->DestroyElement(name);
     }
     m_streamsToRemove.clear();
+}
+
+uint32_t DSEngineDataSourceManager::checkParameterSet(ReportParameterSet& set, bool& allValid, bool& hasData,
+    bool refresh)
+{
+    (void)refresh;
+    hasData = false;
+    const auto* report = dynamic_cast<const DSReportParameters*>(&set);
+    const DSDataSourceParameters* parameters = report ? report->find(getDocument()) : nullptr;
+    DSDataSource* dataSource = parameters ? findDataSource(*parameters) : nullptr;
+    if (!dataSource && getDataSourceCount() == 1)
+        dataSource = getDataSource(0);
+    if (!dataSource)
+        return Status::Ok;
+    hasData = dataSource->hasData(false);
+    if (!hasData || !dataSource->isReadComplete())
+        allValid = false;
+    return Status::Ok;
 }
 
 uint32_t DSEngineDataSourceManager::closePermanentStreams()

@@ -67,6 +67,32 @@ DSQueryRowset::~DSQueryRowset()
     m_query.reset();
 }
 
+uint32_t DSQueryRowset::build(DBDataInterface& data, const std::vector<DSReadingField>& fields,
+    const Configuration& configure)
+{
+    m_query.reset(new (std::nothrow) DBDatabaseQuery(&data));
+    if (!m_query)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = m_query->prepare(true))
+        return status;
+    try {
+        for (const DSReadingField& field : fields) {
+            if (!field.definition)
+                return ReportError(Status::NotSupported);
+            if (const uint32_t status = m_query->addResultField(*field.definition))
+                return status;
+            m_types.push_back(field.valueType);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (configure) {
+        if (const uint32_t status = configure(*m_query))
+            return status;
+    }
+    return Status::Ok;
+}
+
 uint32_t DSQueryRowset::open(DBDataInterface& data, const std::vector<DSReadingField>& fields,
     const Configuration& configure, std::unique_ptr<DSQueryRowset>& made)
 {
@@ -74,32 +100,36 @@ uint32_t DSQueryRowset::open(DBDataInterface& data, const std::vector<DSReadingF
     std::unique_ptr<DSQueryRowset> rowset(new (std::nothrow) DSQueryRowset());
     if (!rowset)
         return ReportError(Status::MemoryFull);
-    rowset->m_query.reset(new (std::nothrow) DBDatabaseQuery(&data));
-    if (!rowset->m_query)
-        return ReportError(Status::MemoryFull);
-    if (const uint32_t status = rowset->m_query->prepare(true))
+    if (const uint32_t status = rowset->build(data, fields, configure))
         return status;
-    try {
-        for (const DSReadingField& field : fields) {
-            if (!field.definition)
-                return ReportError(Status::NotSupported);
-            if (const uint32_t status = rowset->m_query->addResultField(*field.definition))
-                return status;
-            rowset->m_types.push_back(field.valueType);
-        }
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    if (configure) {
-        if (const uint32_t status = configure(*rowset->m_query))
-            return status;
-    }
     CStringArray texts;
     if (rowset->m_query->getSqlTexts(texts) == Status::Ok && texts.GetSize() > 0)
         rowset->m_sql = texts.GetAt(0);
     if (const uint32_t status = rowset->m_query->execute(rowset->m_rowset, false, true))
         return status;
     made = std::move(rowset);
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::sqlStatements(DBDataInterface& data, const std::vector<DSReadingField>& fields,
+    const Configuration& configure, std::vector<CString>& statements)
+{
+    std::unique_ptr<DSQueryRowset> rowset(new (std::nothrow) DSQueryRowset());
+    if (!rowset)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = rowset->build(data, fields, configure))
+        return status;
+    CStringArray texts;
+    if (const uint32_t status = rowset->m_query->getSqlTexts(texts))
+        return status;
+    try {
+        std::vector<CString> made;
+        for (int32_t i = 0; i < texts.GetSize(); ++i)
+            made.push_back(texts.GetAt(i));
+        statements.insert(statements.end(), made.begin(), made.end());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     return Status::Ok;
 }
 

@@ -30,6 +30,11 @@ public:
     [[nodiscard]] static uint32_t open(DBDataInterface& data, const std::vector<DSReadingField>& fields,
         const Configuration& configure, std::unique_ptr<DSQueryRowset>& made);
 
+    // The engine's SQL statements of the query open would run, in order,
+    // without running it; `statements` is left as it was on failure.
+    [[nodiscard]] static uint32_t sqlStatements(DBDataInterface& data, const std::vector<DSReadingField>& fields,
+        const Configuration& configure, std::vector<CString>& statements);
+
     [[nodiscard]] uint32_t moveNext(bool& atEnd) override;
     [[nodiscard]] uint32_t getValue(size_t index, DSRowValue& value) override;
     void cancel() override;
@@ -38,6 +43,9 @@ public:
 
 private:
     DSQueryRowset() = default;
+    // The query of `fields` on `data`, configured, ready to run.
+    [[nodiscard]] uint32_t build(DBDataInterface& data, const std::vector<DSReadingField>& fields,
+        const Configuration& configure);
 
     std::unique_ptr<DBDatabaseQuery> m_query;
     DBRowset m_rowset;

@@ -531,6 +531,20 @@ uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
     return Status::Ok;
 }
 
+uint32_t DSReportReading::getSqlStatements(std::vector<CString>& statements)
+{
+    if (!m_data)
+        return Status::Ok;
+    const DSReadingLayout& layout = getLayout();
+    if (layout.databaseFields.empty())
+        return Status::Ok;
+    bool onServer = false;
+    const auto configure = [this, &onServer](DBDatabaseQuery& query) -> uint32_t {
+        return m_configure ? m_configure(query, onServer) : Status::Ok;
+    };
+    return DSQueryRowset::sqlStatements(*m_data, layout.databaseFields, configure, statements);
+}
+
 uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes)
 {
     passes = true;

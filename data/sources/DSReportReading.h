@@ -57,6 +57,8 @@ public:
     [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message) override;
     DSTempStreamMgr* getTempStreamManager() override { return m_streams; }
+    // The statements of the query openQuery runs, configured alike.
+    [[nodiscard]] uint32_t getSqlStatements(std::vector<CString>& statements) override;
     // The layout is taken from the state again (after a check), and the
     // formulas' code with it.
     void refreshLayout();

@@ -1,6 +1,8 @@
 #include "data/sources/DSStoredDataSource.h"
 
+#include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSDataSet.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -62,6 +64,8 @@ void DSStoredDataSource::addSavedStream(const CString& baseName, std::vector<uin
 
 uint32_t DSStoredDataSource::store(CSRecordArchive& archive)
 {
+    if (m_bodyLoaded)
+        return storeSavedData(archive);
     if (const uint32_t status = writeKindRecord(archive, getKind(), m_value))
         return status;
     if (DSDataSourceParameters* parameters = getParameters()) {
@@ -124,10 +128,24 @@ uint32_t DSStoredDataSource::readStreams(CSRecordArchive& archive, std::vector<D
     return archive.endRecordRead();
 }
 
-uint32_t DSStoredDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet&, uint16_t value)
+uint32_t DSStoredDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value)
 {
     m_value = value;
     m_streams.clear();
+    m_bodyLoaded = false;
+    bool bodyNext = false;
+    if (const uint32_t status = archive.peekRecordTag(DSDataSourceRecords::BodyTag, bodyNext))
+        return status;
+    if (bodyNext) {
+        // Saved by a reading data source: its records and streams, kept
+        // to be written again.
+        if (DSReportDefinitionInterface* interface = set.getDefinitionInterface())
+            setPermanentStreams(interface->getPmtStreamMgr());
+        if (const uint32_t status = loadSavedDataRecords(archive, value))
+            return status;
+        m_bodyLoaded = true;
+        return Status::Ok;
+    }
     bool parametersNext = false;
     if (const uint32_t status = archive.peekRecordTag(DSDataSourceParameters::RecordTag, parametersNext))
         return status;

@@ -1,7 +1,9 @@
 #pragma once
 // The data source of what a report file brought, and the one that serves
 // until the data engine's reader is installed: it reads no records, but
-// keeps what a report file saved for it. Its
+// keeps what a report file saved for it. Saved by a reading data source
+// (its body record 43 after record 54), it takes the records and streams
+// in as that one wrote them and writes them again on store. Otherwise: Its
 // records in the "DataSourceManager" stream are record 54, its parameter
 // set (record 48 and its children) when it has one, and record 56 naming
 // the streams of its saved data; on loading it takes a copy of those
@@ -30,18 +32,25 @@ public:
 
     DSStoredDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base);
 
-    bool hasData(bool) const override { return !m_streams.empty(); }
+    bool hasData(bool) const override { return !m_streams.empty() || (m_bodyLoaded && areSavedRecordsValid()); }
     bool isReadComplete() const override { return true; }
     [[nodiscard]] uint32_t startBackgroundProcessing() override { return 0; }
     bool wasEndedByLimit() const override { return false; }
-    void invalidate(bool) override { m_streams.clear(); }
+    void invalidate(bool) override
+    {
+        m_streams.clear();
+        m_bodyLoaded = false;
+    }
     void setDropTotals(bool) override {}
     void setDropRecords(bool drop) override
     {
         if (drop)
             m_streams.clear();
     }
-    uint32_t getNumberOfSavedRecords() const override { return 0; }
+    uint32_t getNumberOfSavedRecords() const override { return m_bodyLoaded ? getRecordsSaved() : 0; }
+    // Whether the file held the records of a reading data source (body
+    // record 43), which a store writes again.
+    bool hasLoadedBody() const { return m_bodyLoaded; }
     [[nodiscard]] uint32_t checkForChanges(bool changed) override
     {
         if (changed)
@@ -64,4 +73,5 @@ private:
 
     std::vector<SavedStream> m_streams;
     uint16_t m_value = 0;
+    bool m_bodyLoaded = false;
 };

@@ -1,6 +1,7 @@
 #include "tools/lumora/DataSourceListing.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/TerminalText.h"
@@ -64,6 +65,9 @@ void printDocument(RDReportDocument& document, const std::string& name, const ch
             if (saved && streams > 0)
                 std::printf(" (%d streams)", streams);
             std::printf("\n");
+            for (const DSDataSource::SavedDataStream& stream : dataSource->getSavedDataStreams())
+                std::printf("%s      %s %ul: %u bytes\n", indent, TerminalSafe(stream.baseName.ToUtf8()).c_str(),
+                    stream.number, stream.length);
         }
     }
 }

@@ -1,5 +1,10 @@
 #include "tools/lumora/ReportHost.h"
 
+#include "data/parameters/DSReportParameters.h"
+#include "report/datasources/ReportParameterSet.h"
+#include "report/views/VSViewState.h"
+#include "report/views/VSViewStateController.h"
+
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -46,8 +51,47 @@ public:
 
 } // namespace
 
+namespace {
+
+// The state of a view the host would show: the parameter set a report
+// file brought with its saved data, kept so that the report saves it
+// again. It holds its set; its data is whatever the document's data
+// sources hold.
+class HostViewState final : public VSViewState {
+public:
+    explicit HostViewState(ReportParameterSet* set) : m_set(set) {}
+    ~HostViewState() override { delete m_set; }
+    HostViewState(const HostViewState&) = delete;
+    HostViewState& operator=(const HostViewState&) = delete;
+    CSDoc* getDocument() const override { return m_set ? m_set->getDocument() : nullptr; }
+    ReportParameterSet* getReportParameters() const override { return m_set; }
+    bool isComplete() const override { return true; }
+    bool hasData() const override { return true; }
+    bool ensureView() override { return true; }
+    bool isInUse() const override { return false; }
+    bool isHeldByPageGenerator() const override { return false; }
+
+private:
+    ReportParameterSet* m_set;
+};
+
+VSViewState* makeHostViewState(ReportParameterSet* set)
+{
+    auto* state = new (std::nothrow) HostViewState(set);
+    if (!state)
+        delete set;
+    return state;
+}
+
+} // namespace
+
 std::unique_ptr<RDReportDocument> MakeHostDocument()
 {
+    // The parameter sets saved with a report's data come back as view
+    // states of their own.
+    static const bool viewStates =
+        (VSViewStateController::setViewStateMaker(&makeHostViewState), DSReportParameters::installLoaders(), true);
+    (void)viewStates;
     std::unique_ptr<RDReportDocument> document = std::make_unique<HostReportDocument>();
     // The command line reports failures itself, once, with their status.
     document->setReportErrors(false);

@@ -25,10 +25,13 @@
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/views/VSViewState.h"
+#include "report/views/VSViewStateController.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ParameterCommands.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 
 #include <chrono>
@@ -132,7 +135,8 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         DSDataSourceManager::setMaker(previous);
     }
     if (const uint32_t opened
-        = m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        = m_document->openDocument(CString::FromUtf8(file),
+            options.forSaving ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
         ReportOpenFailure(file, opened);
         return 1;
     }
@@ -217,6 +221,7 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_dataSource->setReading(std::move(reading));
 
     InstallDataSourceTotaller();
+    InstallSpilledTotallerSavedForm();
     const auto started = std::chrono::steady_clock::now();
     const uint32_t status = m_dataSource->startBackgroundProcessing();
     m_counts.milliseconds
@@ -226,6 +231,63 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_counts.saved = m_dataSource->getRecordsSaved();
     if (status)
         return fail(file, status);
+    return 0;
+}
+
+namespace {
+
+// The view of the run's parameter values that the document's save asks
+// whether its data is complete; the run keeps the values.
+class RunViewState final : public VSViewState {
+public:
+    RunViewState(CSDoc* document, ReportParameterSet* parameters, DSDataSource& dataSource)
+        : m_document(document), m_parameters(parameters), m_dataSource(dataSource)
+    {
+    }
+    CSDoc* getDocument() const override { return m_document; }
+    ReportParameterSet* getReportParameters() const override { return m_parameters; }
+    bool isComplete() const override { return m_dataSource.isComplete(); }
+    bool hasData() const override { return m_dataSource.hasData(false); }
+    bool ensureView() override { return true; }
+    bool isInUse() const override { return false; }
+    bool isHeldByPageGenerator() const override { return false; }
+
+private:
+    CSDoc* m_document;
+    ReportParameterSet* m_parameters;
+    DSDataSource& m_dataSource;
+};
+
+} // namespace
+
+int ReportRun::saveWithData(const std::string& file)
+{
+    if (!m_document || !m_dataSource || !m_parameters) {
+        ReportCommandError("%s: nothing was read to be saved", TerminalSafe(file).c_str());
+        return 1;
+    }
+    // The manager keeps with the report only the data read without
+    // parameter values; data read with values would be dropped by the
+    // save, which must not say it kept them.
+    const DSDataSourceParameters* given = m_dataSource->getParameters();
+    if (given && given->getNumberOfParameters(true, false) != 0) {
+        ReportCommandError("%s: data read with parameter values cannot be saved with the report yet; nothing was saved",
+            TerminalSafe(file).c_str());
+        return 1;
+    }
+    VSViewStateController* states = m_document->getViewStateController();
+    auto* state = new (std::nothrow) RunViewState(m_document.get(), m_parameters.get(), *m_dataSource);
+    if (!states || !state || !states->addViewState(state)) {
+        delete state;
+        return fail(file, ReportError(Status::MemoryFull));
+    }
+    m_document->setSaveDataWithReport(true);
+    const BOOL saved = m_document->OnSaveDocument(CString::FromUtf8(file));
+    (void)states->removeViewState(state);
+    if (!saved) {
+        ReportWriteFailure(file, m_document->getLastOpenOrSaveStatus(), NothingSaved);
+        return 1;
+    }
     return 0;
 }
 

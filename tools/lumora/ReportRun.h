@@ -37,6 +37,8 @@ struct ReportRunOptions {
     std::vector<std::string> parameters;
     // Read the report's dummy values instead of its database.
     bool dummy = false;
+    // The report is opened to be written again (saveWithData).
+    bool forSaving = false;
 };
 
 // What the first pass did.
@@ -60,6 +62,11 @@ public:
     // written to the standard error as the host writes its failures. A run
     // runs once.
     [[nodiscard]] int run(const std::string& file, const ReportRunOptions& options);
+
+    // Saves the report into the file it was opened from, with the data the
+    // pass read (the run must have been made for saving). 0, else 1 with
+    // the failure written.
+    [[nodiscard]] int saveWithData(const std::string& file);
 
     // None before a run opened the report.
     RDReportDocument* document() const { return m_document.get(); }

@@ -45,9 +45,14 @@ int run(const CommandArguments& arguments)
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
     options.dummy = arguments.has("--dummy");
+    options.forSaving = arguments.has("--save");
     ReportRun report;
     if (const int code = report.run(file, options))
         return code;
+    if (options.forSaving) {
+        if (const int code = report.saveWithData(file))
+            return code;
+    }
     const ReportRunCounts& counts = report.counts();
     std::printf("records read: %u\n", counts.read);
     std::printf("records selected: %u\n", counts.selected);
@@ -77,14 +82,15 @@ int run(const CommandArguments& arguments)
 const std::vector<HostCommand>& RunCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"run", "REPORT", {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}},
+        {"run", "REPORT", {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}, {"--save"}},
             "Read the records of the report REPORT as its first pass does: the parameters take the answers given "
             "(each --param as lumora params takes it, the others their remembered or default values), the "
             "report's query joins its tables by its links, the record selection keeps what it accepts and the "
             "totaller takes every kept record. Prints the records read, selected and saved and the time the "
             "pass took, then with --records the names of the fields read and the first N saved records, one a "
             "line, their values tab-separated, then the performance statistics as lumora info prints them. "
-            "--dummy reads the report's dummy values instead of its database.",
+            "--dummy reads the report's dummy values instead of its database. --save then saves the report "
+            "with the data it read, which opens without the database.",
             run},
     };
     return commands;

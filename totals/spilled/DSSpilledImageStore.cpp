@@ -6,9 +6,12 @@
 #include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/logging/DiagnosticLog.h"
 #include "foundation/object/CSFileBase.h"
 #include "totals/summaries/TotallerStatus.h"
+
+#include <atomic>
 
 DSSpilledImageCipher DSSpilledImageCipher::fromSettings(bool enabled)
 {
@@ -16,6 +19,10 @@ DSSpilledImageCipher DSSpilledImageCipher::fromSettings(bool enabled)
 }
 
 namespace DSSpilledImageStore {
+
+namespace {
+std::atomic<uint64_t> storedImages{0};
+} // namespace
 
 uint32_t store(CSFileBase& spill, uint32_t base, uint32_t length, CSFileBase& target,
                const DSSpilledImageCipher& cipher, uint32_t& start, uint32_t& storedLength)
@@ -33,7 +40,13 @@ uint32_t store(CSFileBase& spill, uint32_t base, uint32_t length, CSFileBase& ta
                                                           cipher.enabled);
         status != Status::Ok)
         return failed(status);
+    ++storedImages;
     return Status::Ok;
+}
+
+uint64_t storeCount()
+{
+    return storedImages.load();
 }
 
 uint32_t expand(CSFileBase& source, uint32_t start, uint32_t length, CSFileBase& spill,
@@ -85,6 +98,19 @@ uint32_t expandImploded(CSFileBase& source, CSFileBase& spill, uint32_t limit, u
     }
     imageLength = end - base;
     return Status::Ok;
+}
+
+uint32_t convertImploded(CSFileBase& source, CSFileBase& target, uint32_t limit, uint32_t& start,
+                         uint32_t& storedLength)
+{
+    start = 0;
+    storedLength = 0;
+    CSMemFile scratch;
+    uint32_t base = 0;
+    uint32_t imageLength = 0;
+    if (const uint32_t status = expandImploded(source, scratch, limit, base, imageLength); status != Status::Ok)
+        return status;
+    return store(scratch, base, imageLength, target, DSSpilledImageCipher{}, start, storedLength);
 }
 
 } // namespace DSSpilledImageStore

@@ -40,4 +40,15 @@ namespace DSSpilledImageStore {
 [[nodiscard]] uint32_t expandImploded(CSFileBase& source, CSFileBase& spill, uint32_t limit, uint32_t& base,
                                       uint32_t& imageLength);
 
+// The older form carried into the current one: the imploded image, the
+// whole of `source`, expanded (at most `limit` bytes) and stored deflated
+// without the cipher at the end of `target`. The statuses of
+// expandImploded and store.
+[[nodiscard]] uint32_t convertImploded(CSFileBase& source, CSFileBase& target, uint32_t limit, uint32_t& start,
+                                       uint32_t& storedLength);
+
+// How many images store has deflated since the process started: saving
+// unchanged data copies its stream and leaves this as it was.
+uint64_t storeCount();
+
 } // namespace DSSpilledImageStore

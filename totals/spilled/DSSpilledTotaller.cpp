@@ -7,6 +7,7 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 
@@ -275,4 +276,23 @@ void DSSpilledTotaller::releaseCaches()
         (void)m_image->level(l).groups.findByPosition(0, index);
         (void)m_image->level(l).ranges.findByPosition(0, index);
     }
+}
+
+namespace {
+
+uint32_t storeSpilledSavedForm(const DSTotaller& totaller, CSFileBase& target, uint32_t& start, uint32_t& length)
+{
+    start = 0;
+    length = 0;
+    std::unique_ptr<DSSpilledTotaller> spilled;
+    if (const uint32_t status = DSSpilledTotaller::spill(totaller, spilled))
+        return status;
+    return spilled->store(target, DSSpilledImageCipher{}, start, length);
+}
+
+} // namespace
+
+void InstallSpilledTotallerSavedForm()
+{
+    (void)SetDSTotallerSavedFormWriter(&storeSpilledSavedForm);
 }

@@ -88,3 +88,7 @@ private:
     std::unique_ptr<DSSpilledImage> m_image;
     DSTotallerRecordReader m_reader;
 };
+
+// Installs the writer of a data source's totaller saved form: the finished
+// tree spilled and its image stored deflated without the cipher.
+void InstallSpilledTotallerSavedForm();

@@ -13,6 +13,8 @@
 
 namespace {
 
+DSTotallerSavedFormWriter installedSavedFormWriter = nullptr;
+
 uint32_t makeDataSourceTotaller(DSDataSource& dataSource, std::unique_ptr<DSDataSourceTotaller>& made)
 {
     made.reset();
@@ -137,6 +139,22 @@ std::vector<uint32_t> DSDataSourceTotallerAdapter::getGroupStarts(uint16_t level
     if (level >= m_groupStarts.size())
         return {};
     return m_groupStarts[level];
+}
+
+uint32_t DSDataSourceTotallerAdapter::storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length)
+{
+    start = 0;
+    length = 0;
+    if (!m_totaller || !installedSavedFormWriter)
+        return ReportError(Status::NotSupported);
+    return installedSavedFormWriter(*m_totaller, target, start, length);
+}
+
+DSTotallerSavedFormWriter SetDSTotallerSavedFormWriter(DSTotallerSavedFormWriter writer)
+{
+    const DSTotallerSavedFormWriter previous = installedSavedFormWriter;
+    installedSavedFormWriter = writer;
+    return previous;
 }
 
 DSGroupTreeStatistics DSDataSourceTotallerAdapter::getGroupTreeStatistics() const

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CSFileBase;
 class DSTotaller;
 class DSTotallerAccess;
 class DSTotallerInfo;
@@ -39,6 +40,9 @@ public:
     uint16_t getGroupStartLevel(uint32_t position) override;
     uint16_t getGroupLevelCount() override;
     std::vector<uint32_t> getGroupStarts(uint16_t level) override;
+    // The finished tree in its saved form at the end of `target`, through
+    // the installed writer (14596 without one).
+    [[nodiscard]] uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length) override;
     // The tree's groups and summary values; it is built as the records
     // come and has no saved form of its own.
     DSGroupTreeStatistics getGroupTreeStatistics() const override;
@@ -59,3 +63,11 @@ private:
 };
 
 void InstallDataSourceTotaller();
+
+// Writes a finished tree's saved form at the end of `target`: the spilled
+// layer installs it (InstallSpilledTotallerSavedForm), which sits above
+// the tree.
+using DSTotallerSavedFormWriter = uint32_t (*)(const DSTotaller& totaller, CSFileBase& target, uint32_t& start,
+    uint32_t& length);
+// Returns the previous writer.
+DSTotallerSavedFormWriter SetDSTotallerSavedFormWriter(DSTotallerSavedFormWriter writer);

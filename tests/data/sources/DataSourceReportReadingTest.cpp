@@ -292,6 +292,27 @@ TEST_F(DataSourceReportReadingTest, TheStatesFieldsAreReadFromTheQuery)
     record.reset();
 }
 
+TEST_F(DataSourceReportReadingTest, TheQueryTextIsTheQuerysStatementsEachWithAnEmptyLine)
+{
+    openDatabase();
+    makeSource(m_data.get());
+    std::vector<CString> statements;
+    ASSERT_EQ(m_source->getSqlQueryStatements(statements), Status::Ok);
+    ASSERT_FALSE(statements.empty());
+    CString expected;
+    for (const CString& statement : statements) {
+        EXPECT_NE(statement.ToUtf8().find("Orders"), std::string::npos) << statement.ToUtf8();
+        expected += statement;
+        expected += u"\r\n\r\n";
+    }
+    CString text;
+    ASSERT_EQ(m_source->getSqlQueryText(text), Status::Ok);
+    EXPECT_EQ(text, expected);
+    // The text alone runs nothing: the pass reads every row afterwards.
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+}
+
 TEST_F(DataSourceReportReadingTest, WithoutADatabaseTheRecordsAreDummyValues)
 {
     makeSource(nullptr);

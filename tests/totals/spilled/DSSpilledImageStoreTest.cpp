@@ -18,6 +18,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -296,6 +297,75 @@ TEST_F(SpilledImplodedImageTest, WithoutTheImplodeLibraryTheLoadFailsWithItsMess
         saysMissing = saysMissing || record->getCode() == DSTotallerStatus::ImplodeLibraryMissing;
     EXPECT_TRUE(saysMissing);
     EXPECT_EQ(target.getLength(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Plain zlib, as any reader of a totaller stream written without the
+// cipher inflates it.
+StoredBytes storeInflated(const uint8_t* bytes, size_t length, size_t expected)
+{
+    StoredBytes out(expected + 64);
+    uLongf outLength = static_cast<uLongf>(out.size());
+    EXPECT_EQ(uncompress(out.data(), &outLength, bytes, static_cast<uLong>(length)), Z_OK);
+    out.resize(outLength);
+    return out;
+}
+
+TEST_F(SpilledImplodedImageTest, AnImplodedOlderImageConvertsToTheCurrentFormWithoutTheCipher)
+{
+    for (const uint32_t groups : {1u, 60u, 3000u}) {
+        SCOPED_TRACE(groups);
+        CSMemFile spill;
+        uint32_t base = 0;
+        uint32_t length = 0;
+        writeStoreSample(spill, groups, base, length);
+        CSMemFile image;
+        ASSERT_EQ(image.write(spill.data() + base, length), Status::Ok);
+        ASSERT_EQ(image.seekToBegin(), Status::Ok);
+        CSMemFile imploded;
+        CSCompressor compressor(&image, &imploded, nullptr, 0);
+        ASSERT_TRUE(compressor.compress(nullptr, nullptr));
+
+        CSMemFile target;
+        const uint8_t before[6] = {1, 2, 3, 4, 5, 6};
+        ASSERT_EQ(target.write(before, 6), Status::Ok);
+        const uint64_t stores = DSSpilledImageStore::storeCount();
+        uint32_t start = 0;
+        uint32_t stored = 0;
+        ASSERT_EQ(DSSpilledImageStore::convertImploded(imploded, target, 1u << 24, start, stored), Status::Ok);
+        EXPECT_EQ(DSSpilledImageStore::storeCount(), stores + 1);
+        EXPECT_EQ(start, 6u);
+        ASSERT_EQ(target.getLength(), 6u + stored);
+        EXPECT_EQ(storeInflated(target.data() + start, stored, length), storeBytesOf(spill, base, length));
+
+        // Loaded back as any current totaller stream, the same groups.
+        CSMemFile loaded;
+        uint32_t loadedBase = 0;
+        uint32_t loadedLength = 0;
+        ASSERT_EQ(DSSpilledImageStore::expand(target, start, stored, loaded, DSSpilledImageCipher{}, 1u << 24,
+                                              loadedBase, loadedLength),
+                  Status::Ok);
+        DSSpilledImage read(2);
+        ASSERT_EQ(read.load(loaded, loadedBase, loadedLength), Status::Ok);
+        EXPECT_EQ(read.level(1).groups.getCount(), groups);
+    }
+}
+
+TEST_F(SpilledImplodedImageTest, AConversionThatCannotExpandWritesNothing)
+{
+    CSMemFile damaged;
+    const StoredBytes bytes(48, 0xFF);
+    ASSERT_EQ(damaged.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+    CSMemFile target;
+    uint32_t start = 7;
+    uint32_t stored = 7;
+    EXPECT_EQ(DSSpilledImageStore::convertImploded(damaged, target, 1u << 20, start, stored),
+              DSTotallerStatus::ImageLoadFailed);
+    EXPECT_EQ(target.getLength(), 0u);
+    EXPECT_EQ(stored, 0u);
 }
 
 } // namespace

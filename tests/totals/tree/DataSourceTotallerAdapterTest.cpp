@@ -7,10 +7,18 @@
 #include "data/sources/DSDataSource.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "foundation/files/CSMemFile.h"
+#include "totals/spilled/DSSpilledImage.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/totals/TotalsTestSupport.h"
+
+#include <zlib.h>
+
+#include <utility>
+#include <vector>
 
 using namespace reporttest;
 using namespace totalstest;
@@ -123,6 +131,44 @@ TEST_F(DataSourceTotallerAdapterTest, TheInstalledMakerNeedsTheReportState)
     EXPECT_EQ(made, nullptr);
     SetDSDataSourceTotallerMaker(previous);
     ClearCurrentError();
+}
+
+TEST_F(DataSourceTotallerAdapterTest, TheSavedFormIsTheSpilledImageInPlainZlib)
+{
+    std::unique_ptr<DSDataSourceTotaller> made;
+    ASSERT_EQ(DSDataSourceTotallerAdapter::create(m_info, true, made), Status::Ok);
+    for (const auto& [city, amount] : std::vector<std::pair<std::u16string, double>>{
+             {u"Athens", 1}, {u"Athens", 2}, {u"Bern", 4}, {u"Cairo", 8}})
+        ASSERT_EQ(feed(*made, city, amount), Status::Ok);
+    ASSERT_EQ(made->finishPass(nullptr), Status::Ok);
+
+    CSMemFile target;
+    const uint8_t before[5] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(target.write(before, 5), Status::Ok);
+    uint32_t start = 0;
+    uint32_t length = 0;
+    const DSTotallerSavedFormWriter previous = SetDSTotallerSavedFormWriter(nullptr);
+    EXPECT_EQ(made->storeSaved(target, start, length), Status::NotSupported) << "no writer installed";
+    ClearCurrentError();
+    InstallSpilledTotallerSavedForm();
+    ASSERT_EQ(made->storeSaved(target, start, length), Status::Ok);
+    SetDSTotallerSavedFormWriter(previous);
+    EXPECT_EQ(start, 5u);
+    ASSERT_EQ(target.getLength(), 5u + length);
+
+    // Any zlib reader inflates it to the image of the tree's groups.
+    std::vector<uint8_t> image(1 << 20);
+    uLongf imageLength = static_cast<uLongf>(image.size());
+    ASSERT_EQ(uncompress(image.data(), &imageLength, target.data() + start, length), Z_OK);
+    CSMemFile spill;
+    ASSERT_EQ(spill.write(image.data(), static_cast<uint32_t>(imageLength)), Status::Ok);
+    DSSpilledImage read(2);
+    ASSERT_EQ(read.load(spill, 0, static_cast<uint32_t>(imageLength)), Status::Ok);
+    EXPECT_EQ(read.level(0).groups.getCount(), 1u) << "the report";
+    EXPECT_EQ(read.level(1).groups.getCount(), 3u) << "Athens, Bern, Cairo";
+    uint32_t record = 0;
+    ASSERT_EQ(read.locateRecord(3, record), Status::Ok);
+    EXPECT_EQ(record, 3u) << "the fourth record is Cairo's";
 }
 
 } // namespace

@@ -1,0 +1,343 @@
+// A reading data source saved with the report and opened again: its body
+// record, constant records, totaller stream and saved records come back
+// equal; the streams are elements of the report's storage; saving again
+// renumbers the constant records and keeps the totals where they lie;
+// saving into another storage copies the totaller stream unchanged.
+#include "data/sources/DSDataSource.h"
+
+#include "data/saved/SRSavedRecords.h"
+#include "data/sources/DSDataSet.h"
+#include "data/sources/DSDataSourceSavedStreams.h"
+#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/DSStoredDataSource.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageApi.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/data/sources/DataSourceTestDoubles.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t savedDataManagerStream = 5;
+
+// A totaller that keeps a fixed saved form: the bytes it writes, counted.
+class SavedDataTotaller : public DSDataSourceTotaller {
+public:
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord&) override
+    {
+        ++fed;
+        return Status::Ok;
+    }
+    [[nodiscard]] uint32_t finishPass(CSStatusSink*) override { return Status::Ok; }
+    void discardWorkingState() override {}
+    bool isGroupComplete(uint16_t, uint32_t) override { return true; }
+    [[nodiscard]] uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length) override
+    {
+        ++stores;
+        if (const uint32_t status = target.seekToEnd(start))
+            return status;
+        const std::string bytes = "totals of " + std::to_string(fed) + " records";
+        length = static_cast<uint32_t>(bytes.size());
+        return target.write(bytes.data(), length);
+    }
+    uint32_t fed = 0;
+    int stores = 0;
+};
+
+SavedDataTotaller* savedDataLastTotaller = nullptr;
+
+DSDataSource* makeSavedDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base, DSDataSet&)
+{
+    if (DSStoredDataScope::isActive())
+        return MakeStoredDSDataSource(kind, parameters, base);
+    auto* made = new DSDataSource(kind, parameters, base);
+    auto reading = std::make_unique<TestReading>();
+    reading->layout.databaseFields.push_back({1, 2, 8, DSValueType::Number, nullptr});
+    reading->layout.databaseRecordLength = 14;
+    for (int i = 0; i < 25; ++i)
+        reading->rows.push_back({RowNumber(i * 10)});
+    made->setReading(std::move(reading));
+    auto totaller = std::make_unique<SavedDataTotaller>();
+    savedDataLastTotaller = totaller.get();
+    made->setTotaller(std::move(totaller));
+    return made;
+}
+
+std::unique_ptr<DSDataSourceManager> makeSavedDataManager(RDReportDocument* document)
+{
+    return std::make_unique<DSEngineDataSourceManager>(document);
+}
+
+class DataSourceSavedDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCurrentError();
+        m_previousManager = DSDataSourceManager::setMaker(&makeSavedDataManager);
+        m_previousSource = SetDSDataSourceMaker(&makeSavedDataSource);
+        ASSERT_EQ(StgCreateDocfile(nullptr, 0x04001012, 0, &m_storage), S_OK);
+        ASSERT_EQ(StgCreateDocfile(nullptr, 0x04001012, 0, &m_copy), S_OK);
+        m_document = std::make_unique<RDReportDocument>();
+        manager(m_document.get()).setRootStorage(m_storage);
+    }
+    void TearDown() override
+    {
+        m_reopened.reset();
+        m_document.reset();
+        m_storage->Release();
+        m_copy->Release();
+        SetDSDataSourceMaker(m_previousSource);
+        DSDataSourceManager::setMaker(m_previousManager);
+        savedDataLastTotaller = nullptr;
+    }
+    static DSEngineDataSourceManager& manager(RDReportDocument* document)
+    {
+        return *static_cast<DSEngineDataSourceManager*>(document->getDataSourceManager());
+    }
+    // A data source read to its end, with constant images.
+    DSDataSource* readDataSource()
+    {
+        DSDataSourceParameters parameters(m_document.get(), nullptr);
+        DSDataSource* made = nullptr;
+        EXPECT_EQ(manager(m_document.get()).getOrCreateDataSource(parameters, made), Status::Ok);
+        if (!made)
+            return nullptr;
+        EXPECT_EQ(made->startBackgroundProcessing(), Status::Ok);
+        EXPECT_TRUE(made->isComplete());
+        made->setConstantImages({1, 2, 3, 4, 5}, {9, 8, 7});
+        return made;
+    }
+    DSStoredDataSource* reopen(IStorage* storage, uint32_t stream = savedDataManagerStream)
+    {
+        // The file's object counter comes back with it, as "Contents" keeps
+        // it: numbers taken later never meet the streams already there.
+        uint32_t counter = m_document->getObjectCounter();
+        if (m_reopened)
+            counter = std::max(counter, m_reopened->getObjectCounter());
+        m_reopened.reset();
+        m_reopened = std::make_unique<RDReportDocument>();
+        m_reopened->setObjectCounter(counter);
+        manager(m_reopened.get()).setRootStorage(storage);
+        bool loaded = false;
+        EXPECT_EQ(manager(m_reopened.get()).LoadDataSources(stream, 0x1001, loaded), Status::Ok);
+        EXPECT_TRUE(loaded);
+        if (manager(m_reopened.get()).getDataSourceCount() != 1)
+            return nullptr;
+        return dynamic_cast<DSStoredDataSource*>(manager(m_reopened.get()).getDataSource(0));
+    }
+    static bool hasElement(IStorage* storage, const char16_t* base, uint32_t number)
+    {
+        CString name;
+        if (!CSDoc::makeNamedStreamName(name, base, number))
+            return false;
+        CSOleStreamFile file;
+        return file.openStream(storage, name.GetString(), 0x10);
+    }
+    static std::string elementBytes(IStorage* storage, const char16_t* base, uint32_t number)
+    {
+        CString name;
+        EXPECT_TRUE(CSDoc::makeNamedStreamName(name, base, number));
+        CSOleStreamFile file;
+        if (!file.openStream(storage, name.GetString(), 0x10))
+            return {};
+        std::string bytes(file.getLength(), '\0');
+        uint32_t got = 0;
+        EXPECT_EQ(file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), got), Status::Ok);
+        return bytes;
+    }
+
+    TestModule m_module;
+    DSDataSourceManager::Maker m_previousManager = nullptr;
+    DSDataSourceMaker m_previousSource = nullptr;
+    IStorage* m_storage = nullptr;
+    IStorage* m_copy = nullptr;
+    std::unique_ptr<RDReportDocument> m_document;
+    std::unique_ptr<RDReportDocument> m_reopened;
+};
+
+TEST_F(DataSourceSavedDataTest, AStoredDataSourceOpensWithAnEqualState)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const DSDataSourceBodyRecord written = source->getSavedBody();
+    EXPECT_EQ(written.recordsSaved, 25u);
+    EXPECT_EQ(written.savedRecordsValid, 1);
+    EXPECT_EQ(written.totallerValid, 1);
+    EXPECT_NE(written.constantStreamNumber, 0u);
+    EXPECT_NE(written.totallerStreamNumber, 0u);
+    EXPECT_EQ(written.constantLength, 8u);
+    // Each an element of the report's storage.
+    EXPECT_TRUE(hasElement(m_storage, DSSavedStreams::ConstantRecordsName, written.constantStreamNumber));
+    EXPECT_TRUE(hasElement(m_storage, DSSavedStreams::TotallerName, written.totallerStreamNumber));
+    EXPECT_EQ(elementBytes(m_storage, DSSavedStreams::TotallerName, written.totallerStreamNumber)
+                  .substr(written.totallerStart, written.totallerLength),
+        "totals of 25 records");
+    ASSERT_NE(savedDataLastTotaller, nullptr);
+    EXPECT_EQ(savedDataLastTotaller->stores, 1);
+
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->hasLoadedBody());
+    EXPECT_TRUE(loaded->hasData(false));
+    EXPECT_EQ(loaded->getNumberOfSavedRecords(), 25u);
+    EXPECT_TRUE(loaded->areSavedRecordsValid());
+    EXPECT_TRUE(loaded->isTotallerOnDisk()) << "the totals wait in their stream until used";
+    DSDataSourceBodyRecord expected = written;
+    expected.formulaOffsets.clear();
+    expected.constantFormulaImageLength = 5;
+    EXPECT_EQ(loaded->getSavedBody(), expected);
+    EXPECT_EQ(loaded->getConstantFormulaImage(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(loaded->getConstantDatabaseImage(), (std::vector<uint8_t>{9, 8, 7}));
+    SRSavedRecords* records = loaded->getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->getRecordCount(), 25u);
+
+    EXPECT_NE(records->getStreamInfo(SRSavedRecords::RecordStream).streamNumber, 0u);
+
+    // What a listing shows: each stream with this data source's bytes in it.
+    std::vector<std::pair<std::string, uint32_t>> listed;
+    for (const DSDataSource::SavedDataStream& stream : loaded->getSavedDataStreams())
+        listed.emplace_back(stream.baseName.ToUtf8() + " " + std::to_string(stream.number), stream.length);
+    const std::vector<std::pair<std::string, uint32_t>> expectedStreams{
+        {"ConstantRecordsStream " + std::to_string(written.constantStreamNumber), 8},
+        {"TotallerStream " + std::to_string(written.totallerStreamNumber), 20},
+        {"SavedRecordsStream " + std::to_string(records->getStreamInfo(SRSavedRecords::RecordStream).streamNumber),
+            records->getStreamInfo(SRSavedRecords::RecordStream).second}};
+    EXPECT_EQ(listed, expectedStreams);
+    EXPECT_GT(expectedStreams.back().second, 0u);
+}
+
+TEST_F(DataSourceSavedDataTest, SavingAgainRenumbersTheConstantRecordsAndKeepsTheTotals)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const DSDataSourceBodyRecord first = source->getSavedBody();
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream + 1, 0x1001), Status::Ok);
+    const DSDataSourceBodyRecord second = source->getSavedBody();
+    EXPECT_NE(second.constantStreamNumber, first.constantStreamNumber);
+    EXPECT_FALSE(hasElement(m_storage, DSSavedStreams::ConstantRecordsName, first.constantStreamNumber))
+        << "the old element goes";
+    EXPECT_TRUE(hasElement(m_storage, DSSavedStreams::ConstantRecordsName, second.constantStreamNumber));
+    EXPECT_EQ(second.totallerStreamNumber, first.totallerStreamNumber);
+    EXPECT_EQ(second.totallerStart, first.totallerStart);
+    EXPECT_EQ(savedDataLastTotaller->stores, 1) << "totals on disk are not written again";
+
+    // Opened and saved again unchanged: the same for the loaded one.
+    DSStoredDataSource* loaded = reopen(m_storage, savedDataManagerStream + 1);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream + 2, 0x1001), Status::Ok);
+    const DSDataSourceBodyRecord third = loaded->getSavedBody();
+    EXPECT_NE(third.constantStreamNumber, second.constantStreamNumber);
+    EXPECT_FALSE(hasElement(m_storage, DSSavedStreams::ConstantRecordsName, second.constantStreamNumber));
+    EXPECT_EQ(third.totallerStreamNumber, second.totallerStreamNumber);
+    DSStoredDataSource* again = reopen(m_storage, savedDataManagerStream + 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getConstantFormulaImage(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(again->getNumberOfSavedRecords(), 25u);
+}
+
+TEST_F(DataSourceSavedDataTest, SavingIntoAnotherStorageCopiesTheTotallerStream)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const DSDataSourceBodyRecord first = source->getSavedBody();
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+
+    manager(m_reopened.get()).setRootStorage(m_copy);
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const DSDataSourceBodyRecord copied = loaded->getSavedBody();
+    ASSERT_NE(copied.totallerStreamNumber, 0u);
+    EXPECT_EQ(elementBytes(m_copy, DSSavedStreams::TotallerName, copied.totallerStreamNumber)
+                  .substr(copied.totallerStart, copied.totallerLength),
+        "totals of 25 records");
+    EXPECT_EQ(savedDataLastTotaller->stores, 1) << "copied, not written by the totaller";
+    EXPECT_TRUE(hasElement(m_storage, DSSavedStreams::TotallerName, first.totallerStreamNumber))
+        << "the first file keeps its totals";
+
+    DSStoredDataSource* fromCopy = reopen(m_copy);
+    ASSERT_NE(fromCopy, nullptr);
+    EXPECT_EQ(fromCopy->getNumberOfSavedRecords(), 25u);
+    EXPECT_EQ(fromCopy->getConstantDatabaseImage(), (std::vector<uint8_t>{9, 8, 7}));
+    EXPECT_TRUE(fromCopy->isTotallerOnDisk());
+}
+
+TEST_F(DataSourceSavedDataTest, TotalsOfTheOlderFormAreNotCarriedIntoAnotherStorage)
+{
+    // A body that ends after field 24: both streams of the older form, the
+    // totaller's with no place recorded.
+    std::vector<uint8_t> bytes;
+    {
+        auto* file = new CSMemFile(1 << 10);
+        CSRecordArchive writer(file, 0x700, 0);
+        ASSERT_EQ(writer.beginRecord(DSDataSourceRecords::BodyTag, 0x0702, 4), Status::Ok);
+        ASSERT_EQ(writer.beginRecord(DSDataSourceRecords::BaseTag, 0x0701, 4), Status::Ok);
+        ASSERT_EQ(writer.writeWord(0), Status::Ok);
+        ASSERT_EQ(writer.endRecord(), Status::Ok);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(writer.writeWord(0), Status::Ok);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(writer.writeDword(0), Status::Ok);
+        ASSERT_EQ(writer.writeWord(0), Status::Ok);
+        ASSERT_EQ(writer.writeLong(-1), Status::Ok);
+        ASSERT_EQ(writer.writeLong(-1), Status::Ok);
+        for (const int16_t flag : {int16_t{0}, int16_t{0}, int16_t{1}})
+            ASSERT_EQ(writer.writeShort(flag), Status::Ok);
+        ASSERT_EQ(writer.writeDword(0), Status::Ok);
+        ASSERT_EQ(writer.writeDword(61), Status::Ok);
+        ASSERT_EQ(writer.writeWord(0x0900), Status::Ok);
+        ASSERT_EQ(writer.writeShort(0), Status::Ok);
+        ASSERT_EQ(writer.writeShort(0), Status::Ok);
+        ASSERT_EQ(writer.endRecord(), Status::Ok);
+        DSDataSourceParameters none;
+        ASSERT_EQ(none.store(writer), Status::Ok);
+        ASSERT_EQ(DSDataSourceRecords::storeEnd(writer), Status::Ok);
+        ASSERT_EQ(writer.flush(), Status::Ok);
+        bytes.assign(file->data(), file->data() + file->getLength());
+    }
+    DSDataSource* reading = readDataSource();
+    ASSERT_NE(reading, nullptr);
+    DSDataSet* set = manager(m_document.get()).getDataSet(0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->prepare(), Status::Ok);
+    std::unique_ptr<DSDataSource> old(MakeStoredDSDataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr));
+    old->setManager(&manager(m_document.get()));
+    {
+        auto* file = new CSMemFile(1 << 10);
+        ASSERT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        ASSERT_EQ(file->seekToBegin(), Status::Ok);
+        CSRecordArchive reader(file, 0x700, 0);
+        ASSERT_EQ(old->loadFromArchive(reader, *set, 0), Status::Ok);
+    }
+    EXPECT_TRUE(old->getSavedBody().totallerOldForm);
+    EXPECT_TRUE(old->getSavedBody().constantOldForm);
+    EXPECT_TRUE(old->isTotallerOnDisk());
+
+    manager(m_document.get()).setRootStorage(m_copy);
+    auto* out = new CSMemFile(1 << 10);
+    CSRecordArchive writer(out, 0x700, 0);
+    ClearCurrentError();
+    EXPECT_EQ(old->store(writer), DSSavedStreams::LoadStoreFailed) << "never saved as though the totals were there";
+    EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::NotImplemented);
+    old->setManager(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// A report run and saved with its data, as the built program does it:
+// `lumora run --save` writes the totaller and saved-record streams beside
+// the data sources' stream, `lumora info` lists them with their sizes, the
+// saved data opens with the database gone, and a new run without the
+// database fails on it; data read with parameter values is refused, not
+// dropped in silence.
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storagetest::Quoted;
+
+// The streams `lumora info` lists under a data source: "NAME Nl: B bytes".
+std::vector<std::pair<std::string, unsigned long>> savedDataStreamsListed(const std::string& output)
+{
+    std::vector<std::pair<std::string, unsigned long>> streams;
+    const std::regex line(R"(^\s+(\w+) \d+l: (\d+) bytes$)");
+    for (const std::string& text : linesOf(output)) {
+        std::smatch match;
+        if (std::regex_match(text, match, line))
+            streams.emplace_back(match[1].str(), std::stoul(match[2].str()));
+    }
+    return streams;
+}
+
+class SavedDataCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_database);
+        SetSampleDatabasePath(m_database.string());
+        for (const fs::path& report : {m_report, m_withParameters}) {
+            const SampleReport* sample = FindSampleReport(report.filename().string().c_str());
+            ASSERT_NE(sample, nullptr) << report;
+            ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u) << report;
+        }
+    }
+    void TearDown() override { SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE); }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_database = m_folder.path() / "sample.sqlite";
+    fs::path m_report = m_folder.path() / "product-pictures.rpt";
+    fs::path m_withParameters = m_folder.path() / "orders-by-country.rpt";
+};
+
+TEST_F(SavedDataCommandTest, ARunSavedWithItsDataOpensWithoutTheDatabase)
+{
+    const ProgramRun before = RunLumoraOutputOnly("info " + Quoted(m_report.string()));
+    ASSERT_EQ(before.status, 0) << before.output;
+    EXPECT_TRUE(savedDataStreamsListed(before.output).empty()) << before.output;
+
+    const ProgramRun saved = RunLumora("run " + Quoted(m_report.string()) + " --save");
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(saved.output.find("without saved data"), std::string::npos) << saved.output;
+
+    // The database goes; the saved data stays readable.
+    fs::rename(m_database, m_folder.path() / "moved.sqlite");
+    const ProgramRun info = RunLumoraOutputOnly("info " + Quoted(m_report.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("saved data: yes"), std::string::npos) << info.output;
+    const std::vector<std::pair<std::string, unsigned long>> streams = savedDataStreamsListed(info.output);
+    ASSERT_EQ(streams.size(), 2u) << info.output;
+    EXPECT_EQ(streams[0].first, "TotallerStream");
+    EXPECT_EQ(streams[1].first, "SavedRecordsStream");
+    for (const auto& [name, bytes] : streams)
+        EXPECT_GT(bytes, 0u) << name;
+    EXPECT_NE(info.output.find("  TotallerStream "), std::string::npos) << "an element of the file: " << info.output;
+
+    const ProgramRun again = RunLumora("run " + Quoted(m_report.string()));
+    EXPECT_NE(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("unable to open database file"), std::string::npos) << again.output;
+}
+
+TEST_F(SavedDataCommandTest, SavingAgainKeepsOneCopyOfTheSavedData)
+{
+    for (int round = 0; round < 2; ++round) {
+        const ProgramRun saved = RunLumora("run " + Quoted(m_report.string()) + " --save");
+        ASSERT_EQ(saved.status, 0) << round << ": " << saved.output;
+    }
+    const ProgramRun info = RunLumoraOutputOnly("info " + Quoted(m_report.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_EQ(savedDataStreamsListed(info.output).size(), 2u) << info.output;
+    // The file's own elements: one of each, the first save's gone.
+    size_t totallers = 0;
+    for (const std::string& line : linesOf(info.output))
+        totallers += line.rfind("  TotallerStream ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(totallers, 1u) << info.output;
+}
+
+TEST_F(SavedDataCommandTest, DataReadWithParameterValuesIsNotSavedAsIfItWere)
+{
+    const ProgramRun saved = RunLumora("run " + Quoted(m_withParameters.string()) + " --save");
+    EXPECT_NE(saved.status, 0) << saved.output;
+    EXPECT_NE(saved.output.find("nothing was saved"), std::string::npos) << saved.output;
+    const ProgramRun info = RunLumoraOutputOnly("info " + Quoted(m_withParameters.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(savedDataStreamsListed(info.output).empty()) << info.output;
+    EXPECT_EQ(info.output.find("saved data: yes"), std::string::npos) << info.output;
+}
+
+} // namespace
