@@ -2,6 +2,7 @@
 #include "tools/reportsamples/TextObjectSamples.h"
 #include "tools/reportsamples/PictureSamples.h"
 
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -259,8 +260,10 @@ const SampleReport* FindSampleReport(const char* fileName)
 
 uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
 {
-    // A new document has a database side only with the layer installed.
+    // A new document has a database side only with the layer installed,
+    // and the orders sample's cross-tab saves only with its kind installed.
     InstallSampleDatabaseLayer();
+    installCrossTabObjectKind();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)
         return ReportError(Status::MemoryFull);
