@@ -9,6 +9,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/statistics/RDPerformanceCollector.h"
 
 #include <memory>
@@ -140,7 +141,7 @@ uint32_t RDProcessingPerformanceStats::collect()
     addRow(TwoPassesRow, yesNoText(m_dataSource->isTwoPassesNeeded()), CString(), CString());
     RDReportDefinition* pages = getDocument() ? getDocument()->getReportDefinition() : nullptr;
     addRow(TotalPageCountRow, yesNoText(pages && pages->requiresTotalPageCount()), CString(), CString());
-    DSDataSourceTotaller* totaller = m_dataSource->isTotallerValid() ? m_dataSource->getTotaller() : nullptr;
+    DSDataSourceTotaller* totaller = m_dataSource->isTotallerValid() ? m_dataSource->getDataSourceTotaller() : nullptr;
     DSGroupTreeStatistics tree;
     if (totaller)
         tree = totaller->getGroupTreeStatistics();
