@@ -12,6 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/pictures/RDGraphicObject.h"
+#include "report/document/RDReportDocument.h"
 #include "report/sections/RDArea.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
@@ -277,6 +278,14 @@ uint32_t PFRecordContext::readFieldValue(RDFieldDefinitionInterface* field, cons
     if (field->isSpecialVarField() && field->getSpecialVarKind() == RDSpecialVarFieldDefinition::PageNOfM) {
         if (!m_pageText.empty())
             value = m_pageText.c_str();
+        return 0;
+    }
+    // The print date is the document's, stamped when page 1 is formatted.
+    if (field->isSpecialVarField() && field->getSpecialVarKind() == RDSpecialVarFieldDefinition::PrintDate) {
+        const RDReportDocument* document = m_dataSource.getDocument();
+        m_printDate = document ? document->getPrintDate() : -1;
+        if (m_printDate >= 0)
+            value = &m_printDate;
         return 0;
     }
     if (field->isSummaryField())

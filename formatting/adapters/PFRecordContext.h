@@ -108,5 +108,6 @@ private:
     std::vector<std::unique_ptr<DSTotallerNode>> m_nodes;
     int32_t m_pageNumber = 1;
     std::u16string m_pageText;
+    int32_t m_printDate = -1;
     bool m_allGroups = false;
 };
