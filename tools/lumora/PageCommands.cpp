@@ -256,8 +256,9 @@ int renderPage(const CommandArguments& arguments)
     int32_t asked = 0;
     if (const int code = pageArgument(arguments, asked))
         return code;
+    // Without --page: the first page.
     if (asked == 0)
-        return ReportUsageError("render needs --page N");
+        asked = 1;
     int32_t dpi = DefaultDpi;
     if (arguments.has("--dpi") && (!wholeNumber(arguments.value("--dpi"), dpi) || dpi > MaximumDpi))
         return ReportUsageError("--dpi needs a resolution of 1 to 600 dots per inch, not '" + arguments.value("--dpi")
@@ -310,7 +311,7 @@ const std::vector<HostCommand>& PageCommands()
             listPages},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
-            "dots per inch (96 without --dpi).",
+            "dots per inch (96 without --dpi); page 1 without --page.",
             renderPage},
     };
     return commands;
