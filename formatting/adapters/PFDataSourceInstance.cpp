@@ -50,6 +50,11 @@ bool PFDataSourceInstance::hasParameters() const
 
 uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDataContext>& made)
 {
-    made.reset(new (std::nothrow) PFRecordContext(m_dataSource));
+    auto* context = new (std::nothrow) PFRecordContext(m_dataSource);
+    if (context && !context->isReady()) {
+        delete context;
+        context = nullptr;
+    }
+    made.reset(context);
     return made ? 0 : ReportError(Status::MemoryFull);
 }

@@ -64,16 +64,19 @@ uint32_t effectiveCopy(const RDSectionOptions& design, FormulaDataSource* formul
 } // namespace
 
 PFRecordContext::PFRecordContext(DSDataSource& dataSource)
-    : m_dataSource(dataSource), m_context(new DSDataContext(&dataSource))
+    : m_dataSource(dataSource), m_context(new (std::nothrow) DSDataContext(&dataSource))
 {
-    m_context->addReference();
+    if (m_context)
+        m_context->addReference();
 }
 
 PFRecordContext::~PFRecordContext()
 {
     releaseKept();
-    m_context->releaseRecords();
-    m_context->releaseReference();
+    if (m_context) {
+        m_context->releaseRecords();
+        m_context->releaseReference();
+    }
 }
 
 void PFRecordContext::keep(DSFieldDataValue* value)

@@ -34,6 +34,9 @@ public:
     PFRecordContext(const PFRecordContext&) = delete;
     PFRecordContext& operator=(const PFRecordContext&) = delete;
 
+    // Without memory for its data context it is not ready, and must not
+    // be used.
+    bool isReady() const { return m_context != nullptr; }
     DSDataContext& getDataContext() { return *m_context; }
 
     // ---- PFFormattingDataContext ----
