@@ -16,6 +16,7 @@
 #include "objects/text/RDTextElement.h"
 #include "objects/text/RDTextLayout.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "report/sections/RDSection.h"
 
 #include <memory>
@@ -486,4 +487,10 @@ uint32_t CreateDefaultTextObject(RDTextObject*& out, RDSection* section)
     RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
     return CreateTextObject(out, section, CString(), NewObjectFonts::getFont(definition, NewObjectFonts::TextKind),
         NewObjectFonts::getColour(NewObjectFonts::TextKind));
+}
+
+uint32_t RDTextObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
+{
+    out = context.makeFormattedTextObject(*this);
+    return 0;
 }

@@ -77,6 +77,9 @@ public:
     uint16_t getRecordTag() const override { return RecordTag; }
     bool isTextObject() const override { return true; }
     bool hasEmbeddedFields() const override;
+    // Its formatted object as the context makes it (none: the context
+    // makes none, and the object shows nothing).
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     bool supportsCanGrow() const override { return true; }
     bool usesFormatPainter() const override { return true; }
     bool getPlainText(CString& text) const override;

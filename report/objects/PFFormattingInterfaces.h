@@ -92,4 +92,9 @@ public:
     virtual PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) = 0;
     virtual PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) = 0;
     virtual PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject& object) = 0;
+    // A new formatted object for a text object, reading its embedded
+    // fields through this context; none when the context makes none (the
+    // text object then has nothing to show) or memory is short. The caller
+    // owns it.
+    virtual PFFormattedReportObject* makeFormattedTextObject(RDReportObject&) { return nullptr; }
 };

@@ -30,6 +30,7 @@
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/GroupsCommand.h"
+#include "tools/lumora/PageCommands.h"
 #include "tools/lumora/RunCommand.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
@@ -62,7 +63,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands(), &GroupsCommands()}) {
+            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &PageCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

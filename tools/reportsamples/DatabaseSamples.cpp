@@ -8,12 +8,15 @@
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/fonts/FontManager.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "objects/pictures/PictureCropScale.h"
 #include "objects/pictures/RDBlobFieldObject.h"
+#include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -139,6 +142,58 @@ uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDe
     if (const uint32_t status = PlaceSampleField(definition, footer, count, 4680, 0x000000, object))
         return status;
     return PlaceSampleField(definition, footer, sum, 7800, 0x000000, object);
+}
+
+// The page header: the report's title at the left, the print date and
+// "Page N of M" at the right.
+uint32_t addPageHeader(RDReportDefinition& definition)
+{
+    RDSection* header = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::PageKind), true);
+    RDFieldManager* fields = fieldsOf(definition);
+    FontManager* fonts = definition.getFontManager();
+    if (!header || !fields || !fonts)
+        return ReportError(Status::NotSupported);
+    LogicalFont* font = fonts->getFont(CString(u"Liberation Sans"), 0x20, 2, 280, 0, 0, 0, 700);
+    RDTextObject* made = nullptr;
+    if (const uint32_t status = CreateTextObject(made, header, CString(u"Orders by country"), font, 0x00800000))
+        return status;
+    std::unique_ptr<RDTextObject> title(made);
+    title->setBounds(RECT{0, 0, 4320, 360});
+    if (header->addObject(title.get()) < 0)
+        return ReportError(Status::MemoryFull);
+    title.release();
+    struct Special {
+        uint32_t kind;
+        int32_t left;
+        int32_t width;
+    };
+    for (const Special special : {Special{RDSpecialVarFieldDefinition::PrintDate, 6240, 1440},
+             Special{RDSpecialVarFieldDefinition::PageNOfM, 7800, 2160}}) {
+        RDSpecialVarFieldDefinition* field = nullptr;
+        if (const uint32_t status = fields->getSpecialField(special.kind, field))
+            return status;
+        RDFieldObject* object = nullptr;
+        if (const uint32_t status = PlaceSampleField(definition, header, field, special.left, 0x000000, object))
+            return status;
+        object->setBounds(RECT{special.left, 60, special.left + special.width, 300});
+    }
+    return Status::Ok;
+}
+
+// Every section of the report as tall as its objects reach at least, so
+// that each prints at its own fixed height.
+void fitSectionsToObjects(RDReportDefinition& definition)
+{
+    const RDSectionList& sections = definition.getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        RDSection* section = sections.section(i);
+        int32_t bottom = section->getHeight();
+        for (int32_t k = 0; k < section->getObjectCount(); ++k)
+            if (const RDReportObject* object = section->getObject(k))
+                bottom = std::max(bottom, static_cast<int32_t>(object->getOuterBounds().bottom));
+        if (bottom > section->getHeight())
+            section->setHeight(bottom);
+    }
 }
 
 // The first product's picture, as the database holds it.
@@ -296,6 +351,9 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
     }
     if (const uint32_t status = addAmountCrossTab(*definition, country, amount))
         return status;
+    if (const uint32_t status = addPageHeader(*definition))
+        return status;
+    fitSectionsToObjects(*definition);
     return Status::Ok;
 }
 

@@ -10,7 +10,10 @@ headers of the groups a record opens (outermost first), the details, the
 footers of the groups it closes (innermost first), the report footer at
 the last record. A section that does not fit in the room left is cut
 there, and the next page goes on with the rest of it; with no room left
-at all the next page starts with it.
+at all the next page starts with it. A section of a kind the layout lists
+in "keep" (PH PF RH RF GH GF D) keeps together: when it does not fit and
+something of the body stands above it, the next page starts with it
+whole.
 
 Usage: pagination_model.py FIXTURE.json
 For each layout of the fixture it prints the report (page, sections,
@@ -98,18 +101,27 @@ def paginate(layout, records):
                 y += height
             return y
 
+        # Where the body starts: below the page header, or at the top of a
+        # page the report header begins.
+        body_top = 0
         while at < len(items):
             label, record, height = items[at]
             # The report header comes before the page header on its pages.
             if not header_placed and not label.startswith("RH"):
                 y = place_header(y)
                 header_placed = True
+                if not texts or texts[0].startswith("PH"):
+                    body_top = y
             rest = height - offset
             room = body - y
             if room <= 0:
                 full = True
                 break
             lead = "<" if offset else ""
+            kind = label.rstrip("abcdefghijklmnopqrstuvwxyz").rstrip("0123456789")
+            if rest > room and not offset and kind in layout.get("keep", []) and y > body_top:
+                full = True
+                break
             if rest <= room:
                 texts.append("%s%s#%d:%d+%d" % (lead, label, record, y, rest))
                 y += rest

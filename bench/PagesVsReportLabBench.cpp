@@ -1,0 +1,221 @@
+// The orders-by-country sample formatted to its last page over 10,000
+// order lines, beside ReportLab building the same rows, groups and totals
+// into pages of the same size. The fixture grows a copy of the sample
+// database: every order is moved into the report's year and 1,000 order
+// lines are added as further lines of existing orders, so that the year
+// selects 10,000 rows. The first pass (query, selection, totals) is timed
+// apart; the clock of the pages starts with every record read. Both sides
+// run on one core (this process's affinity, which the peer inherits),
+// round after round in turn. ReportLab's layout cannot be timed apart from
+// writing its in-memory PDF, so its time includes the PDF: the ratio is a
+// bound in its favour.
+//
+// pages_reportlab_bench [ROUNDS]: 3 rounds by default.
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "formatting/adapters/PFReportPages.h"
+#include "foundation/drawing/CSPort.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CString.h"
+#include "tools/lumora/CommandLine.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ExtraLines = 1000;
+
+bool growDatabase(const fs::path& path)
+{
+    sqlite3* database = nullptr;
+    if (sqlite3_open(path.c_str(), &database) != SQLITE_OK)
+        return false;
+    const std::string sql = "UPDATE orders SET order_date = '" + std::to_string(SampleDefaultYear)
+        + "' || substr(order_date, 5);"
+          " INSERT INTO order_lines SELECT order_id, line_number + 100, product_id, quantity, unit_price, discount"
+          " FROM order_lines ORDER BY order_id, line_number LIMIT "
+        + std::to_string(ExtraLines) + ";";
+    char* message = nullptr;
+    const bool done = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!done)
+        std::fprintf(stderr, "pages_reportlab_bench: %s\n", message ? message : "the fixture failed");
+    sqlite3_free(message);
+    sqlite3_close(database);
+    return done;
+}
+
+// The host's engine installed as the program installs it (by a command
+// that makes a blank report), its output dropped.
+bool installHost(const fs::path& blank)
+{
+    std::vector<std::string> words = {"lumora", "new", blank.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(null);
+    close(saved);
+    return status == 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct PeerRound {
+    uint32_t pages = 0;
+    double seconds = 0;
+};
+
+// One round of the peer; its own clock around layout and PDF.
+bool runPeer(const fs::path& database, PeerRound& round)
+{
+    const std::string line = std::string("/usr/bin/python3 '") + LUMORA_BENCH_REPORTLAB + "' '" + database.string()
+        + "' " + std::to_string(SampleDefaultYear) + " 1";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe)
+        return false;
+    unsigned pages = 0;
+    double seconds = 0;
+    const bool read = std::fscanf(pipe, "pages %u seconds %lf", &pages, &seconds) == 2;
+    char rest[256];
+    while (std::fgets(rest, sizeof rest, pipe)) {
+    }
+    const int status = pclose(pipe);
+    round.pages = pages;
+    round.seconds = seconds;
+    return read && status == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    // One core for both sides.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
+    sched_setaffinity(0, sizeof one, &one);
+
+    char folderName[] = "/tmp/pages-bench-XXXXXX";
+    if (!mkdtemp(folderName))
+        return 1;
+    const fs::path folder = folderName;
+    const fs::path database = folder / "grown.sqlite";
+    const fs::path report = folder / "orders.rpt";
+    fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
+    int status = 0;
+    if (!growDatabase(database)) {
+        fs::remove_all(folder);
+        return 1;
+    }
+    setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
+    const bool installed = installHost(folder / "blank.rpt");
+    InstallSampleDatabaseLayer();
+    SetSampleDatabasePath(database.string());
+    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+    const uint32_t written = sample ? WriteSampleReport(*sample, CString::FromUtf8(report.string())) : 1;
+    DBConnectionRegistry::instance().clear();
+    ReleaseEngineComponent();
+    InstallSqliteQueryEngine();
+    if (!installed || written != 0) {
+        std::fprintf(stderr, "pages_reportlab_bench: the sample report cannot be written or run\n");
+        fs::remove_all(folder);
+        return 1;
+    }
+
+    SetDisplayGeometry(1920, 1080, 1440);
+    CDC measuring;
+    const bool measures = measuring.CreateIC(u"DISPLAY", nullptr, nullptr, nullptr);
+    SetDisplayGeometry(1920, 1080, 96);
+    if (!measures) {
+        fs::remove_all(folder);
+        return 1;
+    }
+    CSPort port(&measuring);
+
+    std::vector<double> firstPass, ours, peer, ratios;
+    uint32_t ourPages = 0;
+    uint32_t records = 0;
+    for (int round = 0; round < rounds && status == 0; ++round) {
+        // The engine starts afresh each round, as a new process's.
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRun run;
+        const Clock::time_point readStart = Clock::now();
+        if (run.run(report.string(), ReportRunOptions{}) != 0 || !run.dataSource()) {
+            status = 1;
+            break;
+        }
+        firstPass.push_back(std::chrono::duration<double>(Clock::now() - readStart).count());
+        records = run.counts().saved;
+        uint32_t pages = 0;
+        double seconds = 0;
+        {
+            PFReportPages formatted(*run.document(), *run.dataSource(), &port);
+            const Clock::time_point start = Clock::now();
+            if (const uint32_t failed = formatted.countPages(pages)) {
+                std::fprintf(stderr, "pages_reportlab_bench: formatting failed (%u)\n", failed);
+                status = 1;
+                break;
+            }
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        PeerRound other;
+        if (!runPeer(database, other)) {
+            std::fprintf(stderr, "pages_reportlab_bench: ReportLab did not run (python3-reportlab)\n");
+            status = 1;
+            break;
+        }
+        ourPages = pages;
+        ours.push_back(pages / seconds);
+        peer.push_back(other.pages / other.seconds);
+        ratios.push_back((pages / seconds) / (other.pages / other.seconds));
+        std::printf("round %d: first pass %.1f ms; %u pages in %.1f ms, %.0f pages/s; ReportLab %u pages in "
+                    "%.1f ms, %.0f pages/s\n",
+            round + 1, firstPass.back() * 1000, pages, seconds * 1000, pages / seconds, other.pages,
+            other.seconds * 1000, other.pages / other.seconds);
+    }
+    if (status == 0) {
+        std::printf("records: %u, pages: %u\n", records, ourPages);
+        std::printf("first pass (median): %.1f ms\n", median(firstPass) * 1000);
+        std::printf("pages per second (median): ours %.0f, ReportLab %.0f (layout and in-memory PDF)\n",
+            median(ours), median(peer));
+        std::printf("ratio ours / ReportLab (median): %.2f; target: at least 1,000 pages a second: %s\n",
+            median(ratios), median(ours) >= 1000 ? "met" : "not met");
+    }
+    port.selectFont(nullptr, 0);
+    fs::remove_all(folder);
+    return status;
+}

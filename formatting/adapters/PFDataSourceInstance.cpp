@@ -1,0 +1,60 @@
+#include "formatting/adapters/PFDataSourceInstance.h"
+
+#include "data/sources/DSDataSource.h"
+#include "formatting/adapters/PFRecordContext.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <algorithm>
+#include <new>
+
+PFDataSourceInstance::PFDataSourceInstance(DSDataSource& dataSource, int32_t groupCount)
+    : m_dataSource(dataSource), m_groupCount(std::max(groupCount, 0))
+{
+}
+
+int32_t PFDataSourceInstance::getDrillDownLevel() const
+{
+    uint16_t level = 0;
+    if (const_cast<DSDataSource&>(m_dataSource).getDrillDownGroupLevel(level) != 0)
+        return 0;
+    return level;
+}
+
+bool PFDataSourceInstance::checkCancel(bool)
+{
+    // The records are all read before formatting starts: only a cancel
+    // the data source saw counts.
+    return m_dataSource.isCancelled();
+}
+
+bool PFDataSourceInstance::isCancelled() const
+{
+    return m_dataSource.isCancelled();
+}
+
+bool PFDataSourceInstance::isHalted() const
+{
+    return m_halted || m_dataSource.isHaltRequested();
+}
+
+bool PFDataSourceInstance::areAllStagesDone() const
+{
+    return m_dataSource.isFirstPassFinished();
+}
+
+bool PFDataSourceInstance::hasParameters() const
+{
+    return m_dataSource.hasActiveParameters();
+}
+
+uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDataContext>& made)
+{
+    auto* context = new (std::nothrow) PFRecordContext(m_dataSource);
+    if (context && !context->isReady()) {
+        delete context;
+        context = nullptr;
+    }
+    made.reset(context);
+    return made ? 0 : ReportError(Status::MemoryFull);
+}

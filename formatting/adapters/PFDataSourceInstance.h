@@ -1,0 +1,49 @@
+#pragma once
+// The data source of a report instance as page formatting asks it: its
+// drill-down level, its cancel and stop, the formatting passes, and the
+// data contexts the page loop walks its records with (each a context of
+// its own over the data source's saved records).
+#include "formatting/state/PFFormattingDataContext.h"
+#include "formatting/state/PFInstanceDataSource.h"
+
+#include <cstdint>
+
+class DSDataSource;
+
+class PFDataSourceInstance : public PFInstanceDataSource, public PFDataContextSource {
+public:
+    // Not owned; `groupCount` is the report's.
+    PFDataSourceInstance(DSDataSource& dataSource, int32_t groupCount);
+
+    // ---- PFInstanceDataSource ----
+    int32_t getDrillDownLevel() const override;
+    bool checkCancel(bool reset) override;
+    bool isCancelled() const override;
+    bool isHalted() const override;
+    void setHalted(bool halted) override { m_halted = halted; }
+    uint16_t getPassNumber() const override { return m_pass; }
+    void startNewPass() override { ++m_pass; }
+    void onReportFinished(int32_t) override { m_finished = true; }
+    bool areAllStagesDone() const override;
+    bool skipsPageCount() const override { return false; }
+    bool isFormatting() const override { return m_formatting; }
+    void setFormatting(bool formatting) override { m_formatting = formatting; }
+    bool hasParameters() const override;
+
+    // ---- PFDataContextSource ----
+    [[nodiscard]] uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override;
+    // The first pass leaves no group pending.
+    uint16_t getPendingGroupLevel() const override { return static_cast<uint16_t>(m_groupCount + 1); }
+    FLFormulaState* getInitialSharedState() override { return nullptr; }
+
+    // The report footer was placed, or the data ended.
+    bool isReportFinished() const { return m_finished; }
+
+private:
+    DSDataSource& m_dataSource;
+    int32_t m_groupCount;
+    uint16_t m_pass = 0;
+    bool m_halted = false;
+    bool m_formatting = true;
+    bool m_finished = false;
+};

@@ -1,0 +1,410 @@
+#include "formatting/adapters/PFRecordContext.h"
+
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
+#include "data/values/DSDataValue.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "formatting/objects/PFFormattedStringFieldObject.h"
+#include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/pictures/PFFormattedPictureObject.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/pictures/RDGraphicObject.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDArea.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerNode.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+
+#include <algorithm>
+#include <new>
+
+// The source of one field's value in the current record, as long as the
+// record does not move.
+class PFRecordContext::ValueSource : public PFFieldValueSource {
+public:
+    ValueSource(PFRecordContext& context, RDFieldDefinitionInterface* field)
+        : m_context(context), m_field(field)
+    {
+    }
+    uint32_t lock() override { return 0; }
+    uint32_t read(int32_t, const void*& value) override { return m_context.readFieldValue(m_field, value); }
+    void unlock() override {}
+
+private:
+    PFRecordContext& m_context;
+    RDFieldDefinitionInterface* m_field;
+};
+
+namespace {
+
+// Options that stay with their definition are copied, so that the use the
+// caller holds always belongs to an instance of its own.
+uint32_t effectiveCopy(const RDSectionOptions& design, FormulaDataSource* formulas,
+    RDSectionOptionsInstance*& options)
+{
+    options = nullptr;
+    RDSectionOptionsInstance* computed = nullptr;
+    if (const uint32_t status = design.computeEffective(formulas, computed))
+        return status;
+    if (!computed || computed == &design) {
+        computed = new (std::nothrow) RDSectionOptionsInstance(design);
+        if (!computed)
+            return ReportError(Status::MemoryFull);
+    }
+    computed->addUse();
+    options = computed;
+    return 0;
+}
+
+} // namespace
+
+PFRecordContext::PFRecordContext(DSDataSource& dataSource)
+    : m_dataSource(dataSource), m_context(new (std::nothrow) DSDataContext(&dataSource))
+{
+    if (m_context)
+        m_context->addReference();
+}
+
+PFRecordContext::~PFRecordContext()
+{
+    releaseKept();
+    if (m_context) {
+        m_context->releaseRecords();
+        m_context->releaseReference();
+    }
+}
+
+void PFRecordContext::keep(DSFieldDataValue* value)
+{
+    value->addRef();
+    try {
+        m_kept.push_back(value);
+    } catch (const std::bad_alloc&) {
+        value->release();
+        throw;
+    }
+}
+
+void PFRecordContext::releaseKept()
+{
+    for (DSFieldDataValue* value : m_kept)
+        value->release();
+    m_kept.clear();
+    m_sources.clear();
+    m_nodes.clear();
+}
+
+bool PFRecordContext::checkCancel()
+{
+    return m_dataSource.isCancelled();
+}
+
+bool PFRecordContext::isEndOfData() const
+{
+    return m_context->isAtEnd();
+}
+
+bool PFRecordContext::opensGroups(uint16_t& outermostLevel) const
+{
+    if (m_allGroups || (!isEndOfData() && m_context->isFirstRecord())) {
+        outermostLevel = 0;
+        return true;
+    }
+    if (isEndOfData())
+        return false;
+    const DSRecordGroupMarks marks = m_context->getGroupMarks();
+    if (!marks.groupStart)
+        return false;
+    outermostLevel = marks.groupStartLevel;
+    return true;
+}
+
+bool PFRecordContext::closesGroups(uint16_t& outermostLevel) const
+{
+    if (m_allGroups || (!isEndOfData() && m_context->isLastRecord())) {
+        outermostLevel = 0;
+        return true;
+    }
+    if (isEndOfData())
+        return false;
+    const DSRecordGroupMarks marks = m_context->getGroupMarks();
+    if (!marks.groupEnd)
+        return false;
+    outermostLevel = marks.groupEndLevel;
+    return true;
+}
+
+void PFRecordContext::markOpensAndClosesAllGroups()
+{
+    m_allGroups = true;
+}
+
+uint32_t PFRecordContext::getRecordNumber() const
+{
+    const DSContextRecord* current = m_context->getCurrent();
+    if (!current || current->isPastEnd() || current->getIndex() == DSContextRecord::NoIndex)
+        return m_dataSource.getNumberOfSavedRecords() + 1;
+    return current->getIndex() + 1;
+}
+
+void PFRecordContext::getRecordPosition(PFRecordPosition& position) const
+{
+    position = PFRecordPosition{};
+    const DSContextRecord* previous = m_context->getPrevious();
+    const DSContextRecord* next = m_context->getNext();
+    if (previous && !previous->isPastEnd())
+        position.previousMark = previous->getIndex() + 1;
+    position.currentMark = getRecordNumber() - 1;
+    if (next && !next->isPastEnd())
+        position.nextMark = next->getIndex() + 1;
+    position.firstCounter = m_context->getRecordPosition();
+    position.secondCounter = m_context->getGroupCounter();
+}
+
+uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormulaState*, uint16_t, uint16_t)
+{
+    releaseKept();
+    m_allGroups = false;
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    const uint32_t saved = m_dataSource.getNumberOfSavedRecords();
+    auto mark = [&](uint32_t index, DSRecordMark& out) {
+        if (index >= saved)
+            return;
+        out.index = index;
+        out.groups = m_context->deriveGroupMarks(index);
+    };
+    if (position.previousMark > 0)
+        mark(position.previousMark - 1, marks.previous);
+    if (position.currentMark < saved) {
+        mark(position.currentMark, marks.current);
+    } else {
+        // Past the last record: read from there, which stands past the end.
+        marks.current.index = position.currentMark;
+    }
+    if (position.nextMark > 0)
+        mark(position.nextMark - 1, marks.next);
+    marks.position = position.firstCounter;
+    marks.groupCounter = position.secondCounter;
+    // The formatter's context leaves the data source's own state alone.
+    return m_context->moveToRecord(marks, nullptr, false, false, 0, true);
+}
+
+uint32_t PFRecordContext::moveToNextRecord(bool)
+{
+    releaseKept();
+    m_allGroups = false;
+    return m_context->readNextRecord(nullptr, false, 0);
+}
+
+bool PFRecordContext::cannotMove() const
+{
+    return m_context->cannotMove();
+}
+
+uint32_t PFRecordContext::evaluateSection(RDSection* section)
+{
+    return section ? m_context->evaluateFormulaList(section) : 0;
+}
+
+uint32_t PFRecordContext::getEffectiveOptions(RDSection* section, RDSectionOptionsInstance*& options)
+{
+    options = nullptr;
+    if (!section)
+        return ReportError(Status::NotSupported);
+    return effectiveCopy(section->getSectionOptions(), getFormulaDataSource(), options);
+}
+
+uint32_t PFRecordContext::getEffectiveAreaOptions(RDSection* section, RDSectionOptionsInstance*& options)
+{
+    options = nullptr;
+    if (!section || !section->getArea())
+        return ReportError(Status::NotSupported);
+    return effectiveCopy(section->getArea()->getAreaOptions(), getFormulaDataSource(), options);
+}
+
+void PFRecordContext::setHeaderPass(bool on)
+{
+    m_context->setHeaderPass(on);
+}
+
+void PFRecordContext::setFirstRecordOfPage(bool on)
+{
+    m_context->setFirstRecordOfPage(on);
+}
+
+void PFRecordContext::setRepeatingHeaders(bool on)
+{
+    m_context->setRepeatingHeaders(on);
+}
+
+void PFRecordContext::setAlternateContent(bool on)
+{
+    m_context->setAlternateContent(on ? 1 : 0);
+}
+
+uint32_t PFRecordContext::setPageNumber(int32_t displayed)
+{
+    m_pageNumber = displayed;
+    return m_context->setPageNumberValue(static_cast<uint32_t>(displayed));
+}
+
+uint32_t PFRecordContext::setTotalPageCount(uint32_t total, const CString& pageNOfM)
+{
+    m_pageText = pageNOfM.str();
+    const int32_t count = total == 0xFFFFFFFFu ? -1 : static_cast<int32_t>(total);
+    return m_context->setPageValues(count, static_cast<uint32_t>(m_pageNumber));
+}
+
+FLFormulaState* PFRecordContext::getPrintTimeFormulaState()
+{
+    return m_context->getFormulaState();
+}
+
+FormulaDataSource* PFRecordContext::getFormulaDataSource()
+{
+    return &m_dataSource;
+}
+
+uint32_t PFRecordContext::readFieldValue(RDFieldDefinitionInterface* field, const void*& value)
+{
+    value = nullptr;
+    if (!field)
+        return 0;
+    // The page text is the page loop's: the record may lie past the end
+    // when the last page's header and footer are placed.
+    if (field->isSpecialVarField() && field->getSpecialVarKind() == RDSpecialVarFieldDefinition::PageNOfM) {
+        if (!m_pageText.empty())
+            value = m_pageText.c_str();
+        return 0;
+    }
+    // The print date is the document's, stamped when page 1 is formatted.
+    if (field->isSpecialVarField() && field->getSpecialVarKind() == RDSpecialVarFieldDefinition::PrintDate) {
+        const RDReportDocument* document = m_dataSource.getDocument();
+        m_printDate = document ? document->getPrintDate() : -1;
+        if (m_printDate >= 0)
+            value = &m_printDate;
+        return 0;
+    }
+    if (field->isSummaryField())
+        return readSummaryValue(field, value);
+    DSFieldDataValue* found = nullptr;
+    if (const uint32_t status = fetchFieldValue(field, found))
+        return status;
+    if (!found)
+        return 0;
+    return found->getValuePointer(value);
+}
+
+uint32_t PFRecordContext::getValueSource(RDFieldDefinitionInterface* field, uint16_t, const RDUseCountedFormat*,
+    PFFieldValueSource*& source)
+{
+    source = nullptr;
+    if (!field)
+        return 0;
+    auto made = std::unique_ptr<ValueSource>(new (std::nothrow) ValueSource(*this, field));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    try {
+        m_sources.push_back(std::move(made));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    source = m_sources.back().get();
+    return 0;
+}
+
+bool PFRecordContext::isDuplicateTestDisabled() const
+{
+    // Sections other than the details are not compared with the record
+    // before.
+    return m_context->isInHeaderPass();
+}
+
+uint32_t PFRecordContext::isDuplicate(RDFieldDefinitionInterface* field, bool& duplicate)
+{
+    duplicate = false;
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    if (!definition || m_context->isFirstRecord() || m_context->isFirstRecordOfPage())
+        return 0;
+    return m_context->isSameAsPrevious(definition, duplicate);
+}
+
+PFFormattedFieldObject* PFRecordContext::makeFormattedFieldObject(PFFormattedFieldObject::Kind kind,
+    RDReportObject& object)
+{
+    return MakeFormattedFieldObject(kind, object, nullptr);
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedTextObject(RDReportObject& object)
+{
+    auto* made = new (std::nothrow) PFFormattedTextObject(&object, nullptr);
+    if (made)
+        made->setFormattingContext(this);
+    return made;
+}
+
+uint32_t PFRecordContext::fetchFieldValue(RDFieldDefinitionInterface* field, DSFieldDataValue*& value)
+{
+    value = nullptr;
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    if (!definition)
+        return 0;
+    bool owned = false;
+    if (const uint32_t status = m_context->getFieldValue(definition, value, DSDataContext::CurrentRecord, owned))
+        return status;
+    if (value && owned) {
+        try {
+            keep(value);
+        } catch (const std::bad_alloc&) {
+            value = nullptr;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return 0;
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedOleObject(RDReportObject& object)
+{
+    auto* graphic = dynamic_cast<RDGraphicObject*>(&object);
+    return graphic ? MakeFormattedPictureObject(*graphic, nullptr, nullptr) : nullptr;
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value)
+{
+    auto* graphic = dynamic_cast<RDGraphicObject*>(&object);
+    return graphic ? MakeFormattedPictureObject(*graphic, nullptr, value) : nullptr;
+}
+
+uint32_t PFRecordContext::readSummaryValue(RDFieldDefinitionInterface* field, const void*& value)
+{
+    // The records keep no summaries: each comes from the group of the
+    // totaller's tree that holds the current record.
+    value = nullptr;
+    const auto* definition = dynamic_cast<const RDFieldDefinition*>(field);
+    const auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(m_dataSource.getDataSourceTotaller());
+    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+    const DSContextRecord* current = m_context->getCurrent();
+    if (!definition || !totaller || !current || current->isPastEnd())
+        return 0;
+    const auto level = static_cast<uint16_t>(std::max(definition->getGroupNumberOfSummary(), 0));
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = totaller->getNodeForRecord(level, current->getIndex(), node))
+        return status;
+    if (!node)
+        return 0;
+    if (const uint32_t status = node->getSummaryValue(definition, value))
+        return status;
+    try {
+        m_nodes.push_back(std::move(node));
+    } catch (const std::bad_alloc&) {
+        value = nullptr;
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}

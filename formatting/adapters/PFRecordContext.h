@@ -1,0 +1,116 @@
+#pragma once
+// The data source's data context as page formatting walks it: the moves,
+// group marks and flags the page loop asks for, the effective options of a
+// section for the current record, and the formatting context report
+// objects make their formatted objects in (field values of the current
+// record, the page texts, the formatted objects of each kind).
+//
+// Group levels: the data context marks the outermost group (1 the first)
+// a record starts or ends; the page loop counts the report as level 0,
+// which the first record opens and the last closes.
+//
+// A saved position keeps the indices of the previous, current and next
+// record (previous and next one higher, 0 for none, so that the zero
+// position of page 1 stands on the first record), the record position and
+// the group counter; the group marks are derived again from the totals.
+#include "formatting/state/PFFormattingDataContext.h"
+#include "report/objects/PFFormattingInterfaces.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DSDataContext;
+class DSDataSource;
+class DSFieldDataValue;
+class DSTotallerNode;
+
+class PFRecordContext : public PFFormattingDataContext, public PFFormattingContext {
+public:
+    // A context of its own over `dataSource` (not owned), standing
+    // nowhere until moveToRecord.
+    explicit PFRecordContext(DSDataSource& dataSource);
+    ~PFRecordContext() override;
+    PFRecordContext(const PFRecordContext&) = delete;
+    PFRecordContext& operator=(const PFRecordContext&) = delete;
+
+    // Without memory for its data context it is not ready, and must not
+    // be used.
+    bool isReady() const { return m_context != nullptr; }
+    DSDataContext& getDataContext() { return *m_context; }
+
+    // ---- PFFormattingDataContext ----
+    PFFormattingContext& getFormattingContext() override { return *this; }
+    bool checkCancel() override;
+    bool isEndOfData() const override;
+    bool opensGroups(uint16_t& outermostLevel) const override;
+    bool closesGroups(uint16_t& outermostLevel) const override;
+    void markOpensAndClosesAllGroups() override;
+    uint16_t getRecordLevel() const override { return 0xFFFF; }
+    int32_t getHierarchyLevel() const override { return 0; }
+    uint32_t getRecordNumber() const override;
+    void getRecordPosition(PFRecordPosition& position) const override;
+    [[nodiscard]] uint32_t moveToRecord(const PFRecordPosition& position, FLFormulaState* printTimeState,
+        uint16_t groupStart, uint16_t groupEnd) override;
+    [[nodiscard]] uint32_t startReport() override { return 0; }
+    [[nodiscard]] uint32_t moveToNextRecord(bool readValues) override;
+    bool cannotMove() const override;
+    [[nodiscard]] uint32_t evaluateSection(RDSection* section) override;
+    [[nodiscard]] uint32_t getEffectiveOptions(RDSection* section, RDSectionOptionsInstance*& options) override;
+    [[nodiscard]] uint32_t getEffectiveAreaOptions(RDSection* section, RDSectionOptionsInstance*& options) override;
+    void setHeaderPass(bool on) override;
+    void setFirstRecordOfPage(bool on) override;
+    void setRepeatingHeaders(bool on) override;
+    void setAlternateContent(bool on) override;
+    [[nodiscard]] uint32_t setPageNumber(int32_t displayed) override;
+    [[nodiscard]] uint32_t setTotalPageCount(uint32_t total, const CString& pageNOfM) override;
+    FLFormulaState* getPrintTimeFormulaState() override;
+    void restoreFormulaState(FLFormulaState*) override {}
+    const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
+    void setRunningTotals(const DSRunningTotalSummaryUnion&) override {}
+    PFValueSnapshot* takeValueSnapshot() override { return nullptr; }
+    void giveValueSnapshot(PFValueSnapshot*, PFFormattedSection&) override {}
+    void releaseValueSnapshot(PFValueSnapshot*) override {}
+    [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection&) override { return 0; }
+
+    // ---- PFFormattingContext ----
+    FormulaDataSource* getFormulaDataSource() override;
+    uint16_t getValueSourceSetting() const override { return 0; }
+    [[nodiscard]] uint32_t getValueSource(RDFieldDefinitionInterface* field, uint16_t setting,
+        const RDUseCountedFormat* fieldFormat, PFFieldValueSource*& source) override;
+    bool isDuplicateTestDisabled() const override;
+    [[nodiscard]] uint32_t isDuplicate(RDFieldDefinitionInterface* field, bool& duplicate) override;
+    PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind kind,
+        RDReportObject& object) override;
+    PFFormattedReportObject* makeFormattedTextObject(RDReportObject& object) override;
+    [[nodiscard]] uint32_t fetchFieldValue(RDFieldDefinitionInterface* field, DSFieldDataValue*& value) override;
+    bool asksForRecordLevelLinks() const override { return false; }
+    bool answersSubreportTest() const override { return false; }
+    PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) override;
+    PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override;
+    // Subreports have no formatted form here: none.
+    PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
+
+    // The value of `field` in the current record as a formatted object
+    // reads it: the page text from the page values set last, any other
+    // field's bytes from the data context (none for none). A status.
+    [[nodiscard]] uint32_t readFieldValue(RDFieldDefinitionInterface* field, const void*& value);
+
+private:
+    class ValueSource;
+    [[nodiscard]] uint32_t readSummaryValue(RDFieldDefinitionInterface* field, const void*& value);
+    // Keeps a value the data context handed over until the record moves.
+    void keep(DSFieldDataValue* value);
+    void releaseKept();
+
+    DSDataSource& m_dataSource;
+    DSDataContext* m_context;
+    std::vector<DSFieldDataValue*> m_kept;
+    std::vector<std::unique_ptr<ValueSource>> m_sources;
+    // The tree's groups whose values the current record's objects read.
+    std::vector<std::unique_ptr<DSTotallerNode>> m_nodes;
+    int32_t m_pageNumber = 1;
+    std::u16string m_pageText;
+    int32_t m_printDate = -1;
+    bool m_allGroups = false;
+};

@@ -1,0 +1,572 @@
+// The orders-by-country sample formatted into pages, in this process and
+// by the built program: every group of the year comes in order with the
+// totals SQLite's GROUP BY gives, the page breaks of its fixed-height
+// sections are those of the small page model kept with the page loop's
+// tests, the definition's answers follow the definition, and the program
+// prints and draws pages and refuses what is not a page.
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "fields/objects/RDFieldObject.h"
+#include "formatting/adapters/PFDefinitionStructure.h"
+#include "formatting/adapters/PFReportPages.h"
+#include "formatting/objects/PFFormattedFieldObject.h"
+#include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "foundation/drawing/CSPort.h"
+#include "objects/text/RDTextDefinition.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/mfc/CDC.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/lumora/CommandLine.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storagetest::Quoted;
+
+// A group as the pages show it or SQLite totals it: its name, its count of
+// order lines and its amount in hundredths.
+struct PagedGroup {
+    std::string name;
+    long long lines = 0;
+    // Printed: hundredths; from SQLite: millionths of a hundredth.
+    long long hundredths = 0;
+};
+
+// "1,234.50" in hundredths.
+long long pagedHundredths(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (c != ',')
+            digits += c;
+    return std::llround(std::strtod(digits.c_str(), nullptr) * 100);
+}
+
+// Hundredths given to six places ("12345.500000") in millionths of a
+// hundredth.
+long long pagedMillionths(const std::string& text)
+{
+    return std::llround(std::strtod(text.c_str(), nullptr) * 1000000);
+}
+
+// Whether printed hundredths are the exact total (in millionths of a
+// hundredth) rounded to hundredths, either way on a half.
+bool roundsTo(long long printed, long long exact)
+{
+    const long long difference = printed * 1000000 - exact;
+    return difference <= 500001 && difference >= -500001;
+}
+
+std::vector<std::vector<std::string>> pagedSqliteRows(const std::string& sql)
+{
+    std::vector<std::vector<std::string>> rows;
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return rows;
+}
+
+// The groups of a year's order lines: the countries ("C name") each
+// followed by its customers ("  name"), innermost closed first as the
+// footers print them: each customer, then its country after its last.
+std::vector<PagedGroup> sqliteGroupsOfYear(int year)
+{
+    const std::string from = " FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
+                             " JOIN customers c ON c.customer_id = o.customer_id"
+                             " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
+        + std::to_string(year);
+    // The report totals each line's amount as its formula gives it and
+    // prints the total rounded to hundredths; the sum is taken here in
+    // millionths so that a total on a half hundredth may print either way.
+    const std::string amount = "printf('%.6f', sum(l.quantity * l.unit_price * (1 - l.discount)) * 100)";
+    std::vector<PagedGroup> groups;
+    const auto customers = pagedSqliteRows("SELECT c.country, c.company, count(*), " + amount + from
+        + " GROUP BY c.country, c.company ORDER BY c.country, c.company");
+    const auto countries = pagedSqliteRows(
+        "SELECT c.country, count(*), " + amount + from + " GROUP BY c.country ORDER BY c.country");
+    size_t country = 0;
+    for (size_t i = 0; i < customers.size(); ++i) {
+        groups.push_back({customers[i][1], std::stoll(customers[i][2]), pagedMillionths(customers[i][3])});
+        const bool lastOfCountry = i + 1 == customers.size() || customers[i + 1][0] != customers[i][0];
+        if (lastOfCountry && country < countries.size()) {
+            groups.push_back({"C " + countries[country][0], std::stoll(countries[country][1]),
+                pagedMillionths(countries[country][2])});
+            ++country;
+        }
+    }
+    return groups;
+}
+
+// The measuring device the pages are laid out on, as the program has it.
+class PagedMeasuring {
+public:
+    PagedMeasuring()
+    {
+        SetDisplayGeometry(1920, 1080, 1440);
+        const bool made = m_dc.CreateIC(u"DISPLAY", nullptr, nullptr, nullptr);
+        SetDisplayGeometry(1920, 1080, 96);
+        if (made)
+            m_port = std::make_unique<CSPort>(&m_dc);
+    }
+    ~PagedMeasuring()
+    {
+        if (m_port)
+            m_port->selectFont(nullptr, 0);
+    }
+    CSPort* port() const { return m_port.get(); }
+
+private:
+    CDC m_dc;
+    std::unique_ptr<CSPort> m_port;
+};
+
+std::string pagedText(const PFFormattedReportObjectBase& object)
+{
+    CString text;
+    if (const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(&object))
+        text = field->getText();
+    else if (const auto* shown = dynamic_cast<const PFFormattedTextObject*>(&object))
+        if (const RDTextDefinition* definition = shown->getTextDefinition())
+            definition->getPlainText(text, true);
+    return text.ToUtf8();
+}
+
+// The objects' texts of a section, left to right.
+std::vector<std::string> pagedTexts(const PFFormattedSection& section)
+{
+    std::vector<std::pair<int32_t, std::string>> placed;
+    const PFFormattedReportObjectList& objects = section.getObjects();
+    for (int32_t k = 0; k < objects.getSize(); ++k)
+        if (const PFFormattedReportObjectBase* object = objects.object(k))
+            placed.emplace_back(object->x, pagedText(*object));
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> texts;
+    for (auto& [x, text] : placed)
+        texts.push_back(text);
+    return texts;
+}
+
+// "PHa", "GH0a", "Da", "GF1a", "RFa": the page model's names.
+std::string modelLabel(const RDSection& section)
+{
+    const RDSectionCode& code = section.getSectionCode();
+    std::string label;
+    switch (code.getKind()) {
+    case 1:
+        label = code.isHeader() ? "PH" : "PF";
+        break;
+    case 2:
+        label = code.isHeader() ? "RH" : "RF";
+        break;
+    case 3:
+        label = (code.isHeader() ? "GH" : "GF") + std::to_string(code.getGroupIndex());
+        break;
+    default:
+        label = "D";
+    }
+    return label + static_cast<char>('a' + code.getNumber());
+}
+
+// A page as the model writes it: "PHa:0+600 GH0a#1:600+240 ... PFa:14760+600".
+std::string modelPage(const PFFormattedPage& page)
+{
+    std::string text;
+    for (int32_t i = 0; i < page.getSectionCount(); ++i) {
+        const PFFormattedSection& placed = *page.getSection(i);
+        if (placed.notPrinted || !placed.section)
+            continue;
+        if (!text.empty())
+            text += " ";
+        if (placed.continuedFromPreviousPage)
+            text += "<";
+        text += modelLabel(*placed.section);
+        if (!placed.isPageArea())
+            text += "#" + std::to_string(placed.getRecordNumber());
+        text += ":" + std::to_string(placed.y) + "+" + std::to_string(placed.height);
+        if (placed.continuesOnNextPage)
+            text += ">";
+    }
+    return text;
+}
+
+class PageCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        // The command line installs the host's engine in this process, as
+        // the program does before its first command.
+        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(status, 0) << printed;
+    }
+
+    // The year's pages formatted in this process: each page's sections.
+    struct Formatted {
+        ReportRun run;
+        PagedMeasuring measuring;
+        std::unique_ptr<PFReportPages> pages;
+        uint32_t count = 0;
+    };
+    void format(Formatted& formatted, const std::string& year)
+    {
+        // The engine starts afresh, as a new process's.
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRunOptions options;
+        if (!year.empty())
+            options.parameters.push_back("Year=" + year);
+        ASSERT_EQ(formatted.run.run(m_report.string(), options), 0);
+        ASSERT_NE(formatted.measuring.port(), nullptr);
+        ASSERT_NE(formatted.run.dataSource(), nullptr);
+        formatted.pages = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(),
+            formatted.measuring.port());
+        ASSERT_EQ(formatted.pages->countPages(formatted.count), 0u);
+        ASSERT_GT(formatted.count, 0u);
+    }
+    PFFormattedPage* page(Formatted& formatted, uint32_t number)
+    {
+        uint32_t asked = number;
+        PFFormattedPage* found = nullptr;
+        EXPECT_EQ(formatted.pages->getPage(asked, found), 0u);
+        EXPECT_EQ(asked, number);
+        EXPECT_NE(found, nullptr);
+        return asked == number ? found : nullptr;
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_report = m_folder.path() / "orders.rpt";
+};
+
+TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
+{
+    for (const char* year : {"", "2022"}) {
+        SCOPED_TRACE(year);
+        Formatted formatted;
+        format(formatted, year);
+        std::vector<PagedGroup> paged;
+        std::string customer;
+        std::string country;
+        long long reportLines = -1;
+        long long reportAmount = -1;
+        int32_t pageHeaders = 0;
+        for (uint32_t number = 1; number <= formatted.count; ++number) {
+            PFFormattedPage* shown = page(formatted, number);
+            ASSERT_NE(shown, nullptr);
+            for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+                const PFFormattedSection& placed = *shown->getSection(i);
+                if (placed.notPrinted || !placed.section)
+                    continue;
+                const std::string label = modelLabel(*placed.section);
+                const std::vector<std::string> texts = pagedTexts(placed);
+                if (label == "GH0a" && texts.size() == 1) {
+                    country = texts[0];
+                } else if (label == "GH1a" && texts.size() == 1) {
+                    customer = texts[0];
+                } else if ((label == "GF1a" || label == "GF0a" || label == "RFa") && texts.size() == 2) {
+                    const PagedGroup group{label == "GF1a" ? customer : "C " + country, pagedHundredths(texts[0]) / 100,
+                        pagedHundredths(texts[1])};
+                    if (label == "RFa") {
+                        reportLines = group.lines;
+                        reportAmount = group.hundredths;
+                    } else {
+                        paged.push_back(group);
+                    }
+                } else if (label == "PHa") {
+                    ++pageHeaders;
+                    // Title, print date, "Page N of M".
+                    ASSERT_EQ(texts.size(), 3u);
+                    EXPECT_EQ(texts[0], "Orders by country");
+                    EXPECT_FALSE(texts[1].empty());
+                    EXPECT_EQ(texts[2], "Page " + std::to_string(number) + " of " + std::to_string(formatted.count));
+                }
+            }
+        }
+        const int chosen = *year ? std::atoi(year) : SampleDefaultYear;
+        const std::vector<PagedGroup> expected = sqliteGroupsOfYear(chosen);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(paged.size(), expected.size());
+        for (size_t i = 0; i < paged.size() && i < expected.size(); ++i) {
+            EXPECT_EQ(paged[i].name, expected[i].name) << "group " << i;
+            EXPECT_EQ(paged[i].lines, expected[i].lines) << paged[i].name;
+            EXPECT_PRED2(roundsTo, paged[i].hundredths, expected[i].hundredths) << paged[i].name;
+        }
+        EXPECT_EQ(pageHeaders, static_cast<int32_t>(formatted.count));
+        const auto report = pagedSqliteRows(
+            "SELECT count(*), printf('%.6f', sum(l.quantity * l.unit_price * (1 - l.discount)) * 100)"
+            " FROM order_lines l"
+            " JOIN orders o ON o.order_id = l.order_id WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
+            + std::to_string(chosen));
+        ASSERT_EQ(report.size(), 1u);
+        EXPECT_EQ(reportLines, std::stoll(report[0][0]));
+        EXPECT_PRED2(roundsTo, reportAmount, pagedMillionths(report[0][1]));
+    }
+}
+
+// The model's output for `fixture`; empty when python3 cannot run it.
+std::string pageModelRun(const fs::path& fixture)
+{
+    const std::string line = std::string("exec </dev/null; python3 '") + LUMORA_PAGINATION_MODEL + "' '"
+        + fixture.string() + "'";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string output;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : std::string();
+}
+
+// The model's kinds of the areas whose sections all keep together.
+std::string keptKinds(const PFDefinitionStructure& structure)
+{
+    using Id = PFAreaId;
+    const std::pair<const char*, std::vector<Id>> kinds[] = {
+        {"PH", {Id{Id::PageKind, 0, true}}},
+        {"PF", {Id{Id::PageKind, 0, false}}},
+        {"RH", {Id{Id::ReportKind, 0, true}}},
+        {"RF", {Id{Id::ReportKind, 0, false}}},
+        {"GH", {Id{Id::GroupKind, 0, true}, Id{Id::GroupKind, 1, true}}},
+        {"GF", {Id{Id::GroupKind, 0, false}, Id{Id::GroupKind, 1, false}}},
+        {"D", {Id{Id::DetailKind, 0, true}}},
+    };
+    std::string list = "[";
+    for (const auto& [kind, areas] : kinds) {
+        bool keeps = true;
+        for (const Id& area : areas)
+            for (int32_t i = 0; i < structure.getSectionCount(area); ++i)
+                keeps = keeps && structure.getSection(area, i)->getSectionOptions().keepTogether != 0;
+        if (keeps)
+            list += std::string(list.size() > 1 ? ", " : "") + "\"" + kind + "\"";
+    }
+    return list + "]";
+}
+
+std::string heightsOf(const PFDefinitionStructure& structure, const PFAreaId& area)
+{
+    std::string list = "[";
+    for (int32_t i = 0; i < structure.getSectionCount(area); ++i)
+        list += (i ? ", " : "") + std::to_string(structure.getSection(area, i)->getHeight());
+    return list + "]";
+}
+
+TEST_F(PageCommandsTest, ThePageBreaksAreThoseOfThePageModel)
+{
+    for (const char* year : {"", "2022"}) {
+        SCOPED_TRACE(year);
+        Formatted formatted;
+        format(formatted, year);
+        const PFDefinitionStructure& structure = *formatted.pages->getStructure();
+        ASSERT_EQ(structure.getGroupCount(), 2);
+        // The year's records as the model's nested group sizes.
+        const int chosen = *year ? std::atoi(year) : SampleDefaultYear;
+        std::string tree = "[";
+        std::string lastCountry;
+        bool first = true;
+        for (const PagedGroup& group : sqliteGroupsOfYear(chosen)) {
+            if (group.name.rfind("C ", 0) == 0) {
+                tree += "]";
+                first = true;
+                continue;
+            }
+            if (first) {
+                tree += tree.size() > 1 ? ", [" : "[";
+                first = false;
+            } else {
+                tree += ", ";
+            }
+            tree += std::to_string(group.lines);
+        }
+        tree += "]";
+        const PFPageMargins& margins = formatted.pages->getMargins();
+        const int32_t printable = formatted.pages->getPageSize().cy - margins.top - margins.bottom;
+        using Id = PFAreaId;
+        std::ostringstream json;
+        json << "{\"groups\": {\"year\": " << tree << "}, \"layouts\": [{\"name\": \"year\", \"records\": \"year\", "
+             << "\"page\": " << printable << ", \"PH\": " << heightsOf(structure, Id{Id::PageKind, 0, true})
+             << ", \"PF\": " << heightsOf(structure, Id{Id::PageKind, 0, false})
+             << ", \"RH\": " << heightsOf(structure, Id{Id::ReportKind, 0, true})
+             << ", \"RF\": " << heightsOf(structure, Id{Id::ReportKind, 0, false})
+             << ", \"D\": " << heightsOf(structure, Id{Id::DetailKind, 0, true}) << ", \"GH\": ["
+             << heightsOf(structure, Id{Id::GroupKind, 0, true}) << ", "
+             << heightsOf(structure, Id{Id::GroupKind, 1, true}) << "], \"GF\": ["
+             << heightsOf(structure, Id{Id::GroupKind, 0, false}) << ", "
+             << heightsOf(structure, Id{Id::GroupKind, 1, false}) << "], \"keep\": " << keptKinds(structure)
+             << "}]}";
+        const fs::path fixture = m_folder.path() / "layout.json";
+        std::ofstream(fixture) << json.str();
+        const std::string output = pageModelRun(fixture);
+        ASSERT_FALSE(output.empty()) << "the page model did not run on " << json.str();
+        std::vector<std::string> expected;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("expect-page ", 0) == 0)
+                expected.push_back(line.substr(12));
+        ASSERT_EQ(formatted.count, expected.size());
+        for (uint32_t number = 1; number <= formatted.count; ++number) {
+            PFFormattedPage* shown = page(formatted, number);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(modelPage(*shown), expected[number - 1]) << "page " << number;
+        }
+    }
+}
+
+TEST_F(PageCommandsTest, TheStructureAnswersWhatTheDefinitionSays)
+{
+    DBConnectionRegistry::instance().clear();
+    ReleaseEngineComponent();
+    InstallSqliteQueryEngine();
+    ReportRun run;
+    ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
+    RDReportDefinition& definition = *run.document()->getReportDefinition();
+    PFDefinitionStructure structure(definition);
+    RDGroupAreaPair& customers = *definition.getGroupAreaPair(1);
+    auto* details = dynamic_cast<RDDetailArea*>(definition.getDetailArea());
+    ASSERT_NE(details, nullptr);
+    struct Case {
+        const char* what;
+        void (*change)(RDGroupAreaPair& customers, RDDetailArea& details);
+        bool repeats;
+        bool keeps;
+        int32_t indent;
+        int32_t copies;
+    };
+    const Case cases[] = {
+        {"as written", [](RDGroupAreaPair&, RDDetailArea&) {}, false, false, 0, 1},
+        {"repeated header", [](RDGroupAreaPair& g, RDDetailArea&) { g.setRepeatGroupHeader(1); }, true, false, 0, 1},
+        {"kept together", [](RDGroupAreaPair& g, RDDetailArea&) { g.setKeepGroupTogether(1); }, true, true, 0, 1},
+        {"indented", [](RDGroupAreaPair& g, RDDetailArea&) { g.setGroupIndent(720); }, true, true, 720, 1},
+        {"a negative indent is none", [](RDGroupAreaPair& g, RDDetailArea&) { g.setGroupIndent(-5); }, true, true, 0,
+            1},
+        {"three copies", [](RDGroupAreaPair&, RDDetailArea& d) { d.setCopiesToPrint(3); }, true, true, 0, 3},
+        {"no copies still prints once", [](RDGroupAreaPair&, RDDetailArea& d) { d.setCopiesToPrint(0); }, true, true,
+            0, 1},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        item.change(customers, *details);
+        EXPECT_EQ(structure.repeatsGroupHeader(1), item.repeats);
+        EXPECT_EQ(structure.keepsGroupTogether(1), item.keeps);
+        EXPECT_FALSE(structure.repeatsGroupHeader(0)) << "the other group keeps its own options";
+        EXPECT_EQ(structure.getGroupIndent(1), item.indent);
+        EXPECT_EQ(structure.getDetailRepeatCount(), item.copies);
+    }
+    // Areas: the sections the definition has, none past the end or in a
+    // group the report lacks, the details with no footer.
+    using Id = PFAreaId;
+    for (const Id area : {Id{Id::PageKind, 0, true}, Id{Id::ReportKind, 0, false}, Id{Id::GroupKind, 1, true},
+             Id{Id::DetailKind, 0, true}}) {
+        ASSERT_EQ(structure.getSectionCount(area), 1);
+        RDSection* section = structure.getSection(area, 0);
+        ASSERT_NE(section, nullptr);
+        EXPECT_TRUE(Id::of(*section) == area);
+        EXPECT_EQ(structure.getSection(area, 1), nullptr);
+        EXPECT_EQ(structure.getSection(area, -1), nullptr);
+    }
+    EXPECT_EQ(structure.getSectionCount(Id{Id::GroupKind, 2, true}), 0);
+    EXPECT_EQ(structure.getSectionCount(Id{Id::DetailKind, 0, false}), 0);
+    EXPECT_TRUE(structure.hasPageAreaPair());
+    EXPECT_TRUE(structure.needsTotalPageCount()) << "the page header shows Page N of M";
+    EXPECT_EQ(structure.getPageFooterReservedHeight(),
+        structure.getSection(Id{Id::PageKind, 0, false}, 0)->getHeight());
+    EXPECT_EQ(structure.getLayoutMode(), 0);
+}
+
+TEST_F(PageCommandsTest, TheProgramPrintsAndDrawsPagesAndRefusesWhatIsNoPage)
+{
+    const std::string report = Quoted(m_report.string());
+    const ProgramRun listed = RunLumoraSendingErrors("pages " + report + " --page 1", "2>/dev/null");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_EQ(listed.output.rfind("pages: ", 0), 0u) << listed.output;
+    EXPECT_NE(listed.output.find("\npage 1\n"), std::string::npos);
+    EXPECT_NE(listed.output.find("  text x 0 y 0 width 4320 height 360 \"Orders by country\""), std::string::npos)
+        << listed.output;
+    EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
+    const std::string pages = listed.output.substr(7, listed.output.find('\n') - 7);
+    EXPECT_NE(listed.output.find("\"Page 1 of " + pages + "\""), std::string::npos) << listed.output;
+
+    const fs::path picture = m_folder.path() / "page.png";
+    const ProgramRun drawn
+        = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    std::ifstream png(picture, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+
+    struct Refused {
+        std::string arguments;
+        int status;
+    };
+    const Refused refused[] = {
+        {"pages " + report + " --page 0", 2},
+        {"pages " + report + " --page x", 2},
+        {"pages " + report + " --page 100000", 1},
+        {"render " + report + " --page 1 --dpi 0 " + Quoted(picture.string()), 2},
+        {"render " + report + " --page 1 --dpi 601 " + Quoted(picture.string()), 2},
+        {"render " + report + " --page 100000 " + Quoted(picture.string()), 1},
+        {"pages " + Quoted((m_folder.path() / "missing.rpt").string()), 1},
+    };
+    for (const Refused& item : refused) {
+        SCOPED_TRACE(item.arguments);
+        EXPECT_EQ(RunLumoraSendingErrors(item.arguments, "2>/dev/null").status, item.status);
+    }
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include "tools/lumora/PageCommands.h"
+
+#include "fields/objects/RDFieldObject.h"
+#include "formatting/adapters/PFReportPages.h"
+#include "formatting/objects/PFFormattedFieldObject.h"
+#include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "foundation/drawing/CSPort.h"
+#include "objects/text/RDTextDefinition.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/CDC.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
+#include "tools/lumora/ReportHost.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/lumora/TerminalText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Pages are measured at 1440 dots per inch, one device unit a twip.
+constexpr int32_t MeasuringResolution = 1440;
+constexpr int32_t ScreenResolution = 96;
+constexpr int32_t DefaultDpi = 96;
+constexpr int32_t MaximumDpi = 600;
+
+bool wholeNumber(const std::string& text, int32_t& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+// "PH", "RF", "GH1", "D", with the section's letter: "GH1a".
+std::string sectionName(const RDSection& section)
+{
+    const RDSectionCode& code = section.getSectionCode();
+    std::string name;
+    switch (code.getKind()) {
+    case 1:
+        name = code.isHeader() ? "PH" : "PF";
+        break;
+    case 2:
+        name = code.isHeader() ? "RH" : "RF";
+        break;
+    case 3:
+        name = (code.isHeader() ? "GH" : "GF") + std::to_string(code.getGroupIndex() + 1);
+        break;
+    default:
+        name = "D";
+    }
+    const uint16_t number = code.getNumber();
+    name += number < 26 ? std::string(1, static_cast<char>('a' + number)) : "_" + std::to_string(number);
+    return name;
+}
+
+// The text an object shows on the page: a field's value as formatted, a
+// text object's lines; empty for anything else.
+std::string objectText(const PFFormattedReportObjectBase& object)
+{
+    CString text;
+    if (const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(&object)) {
+        text = field->getText();
+    } else if (const auto* textObject = dynamic_cast<const PFFormattedTextObject*>(&object)) {
+        if (const RDTextDefinition* definition = textObject->getTextDefinition())
+            definition->getPlainText(text, true);
+    }
+    std::string line = text.ToUtf8();
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return TerminalSafe(line);
+}
+
+const char* objectKind(const PFFormattedReportObjectBase& object)
+{
+    if (dynamic_cast<const PFFormattedFieldObjectBase*>(&object))
+        return "field";
+    if (dynamic_cast<const PFFormattedTextObject*>(&object))
+        return "text";
+    return "object";
+}
+
+// The measuring device and its port, for as long as a command runs.
+class MeasuringDevice {
+public:
+    MeasuringDevice()
+    {
+        SetDisplayGeometry(1920, 1080, MeasuringResolution);
+        m_ready = m_dc.CreateIC(u"DISPLAY", nullptr, nullptr, nullptr);
+        SetDisplayGeometry(1920, 1080, ScreenResolution);
+        if (m_ready)
+            m_port = std::make_unique<CSPort>(&m_dc);
+    }
+    ~MeasuringDevice()
+    {
+        if (m_port)
+            m_port->selectFont(nullptr, 0);
+    }
+    MeasuringDevice(const MeasuringDevice&) = delete;
+    MeasuringDevice& operator=(const MeasuringDevice&) = delete;
+    CSPort* port() const { return m_port.get(); }
+
+private:
+    CDC m_dc;
+    bool m_ready = false;
+    std::unique_ptr<CSPort> m_port;
+};
+
+// A white memory picture, its pixels for the PNG.
+class PagePicture {
+public:
+    PagePicture(int32_t width, int32_t height)
+    {
+        if (!m_dc.CreateCompatibleDC(nullptr))
+            return;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(m_dc.m_hDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!m_bitmap)
+            return;
+        m_original = SelectObject(m_dc.m_hDC, m_bitmap);
+        RECT all{0, 0, width, height};
+        FillRect(m_dc.m_hDC, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        m_ready = true;
+    }
+    ~PagePicture()
+    {
+        if (m_original)
+            SelectObject(m_dc.m_hDC, m_original);
+        if (m_bitmap)
+            DeleteObject(m_bitmap);
+    }
+    PagePicture(const PagePicture&) = delete;
+    PagePicture& operator=(const PagePicture&) = delete;
+    bool ready() const { return m_ready; }
+    CDC& dc() { return m_dc; }
+
+private:
+    CDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_original = nullptr;
+    bool m_ready = false;
+};
+
+// The report's first pass, then its pages over a measuring device.
+struct FormattedReport {
+    ReportRun run;
+    MeasuringDevice device;
+    std::unique_ptr<PFReportPages> pages;
+
+    int open(const CommandArguments& arguments)
+    {
+        ReportRunOptions options;
+        options.parameters = arguments.values("--param");
+        if (const int code = run.run(arguments.operand(0), options))
+            return code;
+        if (!device.port()) {
+            ReportCommandError("no device to measure text on");
+            return 1;
+        }
+        if (!run.document() || !run.dataSource()) {
+            ReportCommandError("the report %s has no data source to format", TerminalSafe(arguments.operand(0)).c_str());
+            return 1;
+        }
+        pages = std::make_unique<PFReportPages>(*run.document(), *run.dataSource(), device.port());
+        return 0;
+    }
+};
+
+int pageArgument(const CommandArguments& arguments, int32_t& page)
+{
+    page = 0;
+    if (arguments.has("--page") && !wholeNumber(arguments.value("--page"), page))
+        return ReportUsageError("--page needs a page number of at least 1, not '" + arguments.value("--page") + "'");
+    return 0;
+}
+
+void printPage(const PFFormattedPage& page)
+{
+    for (int32_t i = 0; i < page.getSectionCount(); ++i) {
+        const PFFormattedSection* section = page.getSection(i);
+        if (!section || !section->section || section->notPrinted)
+            continue;
+        std::printf("section %s", sectionName(*section->section).c_str());
+        if (section->hasDataSource() && !section->isPageArea())
+            std::printf(" record %u", section->getRecordNumber());
+        std::printf(" x %d y %d width %d height %d%s%s\n", section->x, section->y, section->width, section->height,
+            section->continuedFromPreviousPage ? " continued" : "", section->continuesOnNextPage ? " continues" : "");
+        const PFFormattedReportObjectList& objects = section->getObjects();
+        for (int32_t k = 0; k < objects.getSize(); ++k) {
+            const PFFormattedReportObjectBase* object = objects.object(k);
+            if (!object)
+                continue;
+            std::printf("  %s x %d y %d width %d height %d", objectKind(*object), object->x, object->y, object->width,
+                object->height);
+            const std::string text = objectText(*object);
+            if (!text.empty())
+                std::printf(" \"%s\"", text.c_str());
+            std::printf("\n");
+        }
+    }
+}
+
+int listPages(const CommandArguments& arguments)
+{
+    int32_t asked = 0;
+    if (const int code = pageArgument(arguments, asked))
+        return code;
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
+    uint32_t count = 0;
+    if (const uint32_t status = report.pages->countPages(count)) {
+        std::fflush(stdout);
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::printf("pages: %u\n", count);
+    if (asked > 0) {
+        if (static_cast<uint32_t>(asked) > count) {
+            ReportCommandError("the report has %u pages, no page %d", count, asked);
+            return 1;
+        }
+        uint32_t number = static_cast<uint32_t>(asked);
+        PFFormattedPage* page = nullptr;
+        if (const uint32_t status = report.pages->getPage(number, page)) {
+            std::fflush(stdout);
+            ReportHostFailure(arguments.operand(0), status);
+            return 1;
+        }
+        if (!page) {
+            ReportCommandError("page %d cannot be formatted", asked);
+            return 1;
+        }
+        std::printf("page %u\n", number);
+        printPage(*page);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int renderPage(const CommandArguments& arguments)
+{
+    int32_t asked = 0;
+    if (const int code = pageArgument(arguments, asked))
+        return code;
+    // Without --page: the first page.
+    if (asked == 0)
+        asked = 1;
+    int32_t dpi = DefaultDpi;
+    if (arguments.has("--dpi") && (!wholeNumber(arguments.value("--dpi"), dpi) || dpi > MaximumDpi))
+        return ReportUsageError("--dpi needs a resolution of 1 to 600 dots per inch, not '" + arguments.value("--dpi")
+            + "'");
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
+    uint32_t number = static_cast<uint32_t>(asked);
+    PFFormattedPage* page = nullptr;
+    if (const uint32_t status = report.pages->getPage(number, page)) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    if (!page || number != static_cast<uint32_t>(asked)) {
+        ReportCommandError("the report has %u pages, no page %d", number, asked);
+        return 1;
+    }
+    const SIZE size = report.pages->getPageSize();
+    const PFPageMargins& margins = report.pages->getMargins();
+    const int32_t width = static_cast<int32_t>(int64_t{size.cx} * dpi / 1440);
+    const int32_t height = static_cast<int32_t>(int64_t{size.cy} * dpi / 1440);
+    SetDisplayGeometry(width, height, dpi);
+    int status = 0;
+    {
+        PagePicture picture(width, height);
+        CSPort screen(&picture.dc());
+        screen.setParentPort(report.device.port());
+        const std::string& out = arguments.operand(1);
+        if (!picture.ready() || page->draw(screen, margins.left, margins.top, 0) != 0
+            || !WriteDCToPng(picture.dc().m_hDC, out.c_str())) {
+            ReportCommandError("the picture %s cannot be written", TerminalSafe(out).c_str());
+            status = 1;
+        }
+        screen.setParentPort(nullptr);
+    }
+    SetDisplayGeometry(1920, 1080, ScreenResolution);
+    return status;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& PageCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}},
+            "Formats the report REPORT into letter pages after its first pass (each --param as lumora run takes it) "
+            "and prints how many pages it has; with --page the sections of page N top to bottom, each with its "
+            "record, position and size in twips and whether it continues, and under each section its objects "
+            "with their positions, sizes and the texts they show.",
+            listPages},
+        {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
+            "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
+            "dots per inch (96 without --dpi); page 1 without --page.",
+            renderPage},
+    };
+    return commands;
+}
