@@ -349,12 +349,24 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
         if (const uint32_t status = placeTotals(*definition, pair, amount, line))
             return status;
     }
-    if (const uint32_t status = addAmountCrossTab(*definition, country, amount))
-        return status;
     if (const uint32_t status = addPageHeader(*definition))
         return status;
     fitSectionsToObjects(*definition);
     return Status::Ok;
+}
+
+uint32_t BuildOrdersCrossTab(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersByCountry(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    RDFieldDefinition* country = nullptr;
+    if (const uint32_t status = databaseField(definition, u"customers.country", country))
+        return status;
+    RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
+    if (!amount)
+        return ReportError(Status::NotSupported);
+    return addAmountCrossTab(definition, country, amount);
 }
 
 uint32_t BuildProductPictures(RDReportDocument& document)

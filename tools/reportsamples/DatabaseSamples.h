@@ -26,4 +26,7 @@ extern const char16_t* const SampleYearSelection;
 constexpr int32_t SampleDefaultYear = 2021;
 
 [[nodiscard]] uint32_t BuildOrdersByCountry(RDReportDocument& document);
+// The orders by country with a cross-tab of the sum of Amount by country
+// and order year in the report header.
+[[nodiscard]] uint32_t BuildOrdersCrossTab(RDReportDocument& document);
 [[nodiscard]] uint32_t BuildProductPictures(RDReportDocument& document);

@@ -235,9 +235,11 @@ constexpr SampleReport kSamples[] = {
         buildEveryKind},
     {"orders-by-country.rpt",
         "the order lines of the sample database with their orders, customers and products, grouped by country and "
-        "customer, with the formula Amount, its sums and the counts of lines, the orders of the year asked for, and "
-        "a cross-tab of the sum of Amount by country and order year",
+        "customer, with the formula Amount, its sums and the counts of lines, and the orders of the year asked for",
         BuildOrdersByCountry},
+    {"orders-crosstab.rpt",
+        "the orders by country with a cross-tab of the sum of Amount by country and order year in the report header",
+        BuildOrdersCrossTab},
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},
 };

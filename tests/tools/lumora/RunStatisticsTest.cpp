@@ -128,7 +128,7 @@ TEST_F(RunStatisticsTest, TheCategoriesDescribeTheRunJustMade)
     EXPECT_EQ(processing.at(textOf(RDProcessingPerformanceStats::RecordsSelectedId)), std::to_string(counts.selected));
     EXPECT_EQ(processing.at(textOf(25950)), textOf(25972)) << "the server sorts by the groups";
     EXPECT_EQ(processing.at(textOf(25951)), textOf(25974)) << "the selection is the engine's";
-    EXPECT_EQ(processing.at(textOf(25952)), textOf(25972)) << "two passes: the page header shows the page count";
+    EXPECT_EQ(processing.at(textOf(25952)), textOf(25974)) << "one pass: the records come sorted from the server";
 
     // Exactly the aspects the last check of the data source's set found.
     DSDataSet* set = nullptr;

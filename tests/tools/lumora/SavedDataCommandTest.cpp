@@ -75,9 +75,12 @@ TEST_F(SavedDataCommandTest, ARunSavedWithItsDataOpensWithoutTheDatabase)
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_NE(info.output.find("saved data: yes"), std::string::npos) << info.output;
     const std::vector<std::pair<std::string, unsigned long>> streams = savedDataStreamsListed(info.output);
-    ASSERT_EQ(streams.size(), 2u) << info.output;
-    EXPECT_EQ(streams[0].first, "TotallerStream");
-    EXPECT_EQ(streams[1].first, "SavedRecordsStream");
+    // The constant record holds the run's special values (print date,
+    // record counts), so it has a stream of its own.
+    ASSERT_EQ(streams.size(), 3u) << info.output;
+    EXPECT_EQ(streams[0].first, "ConstantRecordsStream");
+    EXPECT_EQ(streams[1].first, "TotallerStream");
+    EXPECT_EQ(streams[2].first, "SavedRecordsStream");
     for (const auto& [name, bytes] : streams)
         EXPECT_GT(bytes, 0u) << name;
     EXPECT_NE(info.output.find("  TotallerStream "), std::string::npos) << "an element of the file: " << info.output;
@@ -95,7 +98,7 @@ TEST_F(SavedDataCommandTest, SavingAgainKeepsOneCopyOfTheSavedData)
     }
     const ProgramRun info = RunLumoraOutputOnly("info " + Quoted(m_report.string()));
     ASSERT_EQ(info.status, 0) << info.output;
-    EXPECT_EQ(savedDataStreamsListed(info.output).size(), 2u) << info.output;
+    EXPECT_EQ(savedDataStreamsListed(info.output).size(), 3u) << info.output;
     // The file's own elements: one of each, the first save's gone.
     size_t totallers = 0;
     for (const std::string& line : linesOf(info.output))

@@ -121,10 +121,10 @@ protected:
     fs::path m_path;
 };
 
-TEST_F(DatabaseSamplesTest, TheOrdersSampleHoldsACrossTabOfAmountByCountryAndYearThatInfoLists)
+TEST_F(DatabaseSamplesTest, TheCrossTabSampleHoldsACrossTabOfAmountByCountryAndYearThatInfoLists)
 {
     installCrossTabObjectKind();
-    std::unique_ptr<RDReportDocument> document = written("orders-by-country.rpt");
+    std::unique_ptr<RDReportDocument> document = written("orders-crosstab.rpt");
     ASSERT_NE(document, nullptr);
     RDReportDefinition& definition = *document->getReportDefinition();
     ASSERT_EQ(definition.getCrossTabObjectCount(), 1);
