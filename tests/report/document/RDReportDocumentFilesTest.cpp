@@ -769,6 +769,22 @@ TEST_F(FilesTest, ASaveWhoseSummaryStreamCannotBeWrittenSaysSoAndKeepsTheFile)
     }
 }
 
+TEST_F(FilesTest, AReportAnotherDocumentHoldsOpenIsRefusedAsInUseNotConverted)
+{
+    const fs::path path = file("held.rpt");
+    saveNewReport(path);
+    const Bytes before = readFileBytes(path);
+    auto holder = std::make_unique<RDReportDocument>();
+    ASSERT_EQ(holder->OpenDocumentFile(text(path), CSDoc::OpenReadWrite, 0), Status::Ok);
+    ClearCurrentError();
+    auto second = std::make_unique<RDReportDocument>();
+    // A current-format file that another open holds is in use; it is never
+    // taken for a 4.x report to convert.
+    EXPECT_EQ(second->OpenDocumentFile(text(path), CSDoc::OpenReadWrite, 0), Status::SharingViolation);
+    holder.reset();
+    EXPECT_TRUE(readFileBytes(path) == before);
+}
+
 TEST_F(FilesTest, FileSaveOfAnOlderReportAsksBeforeOverwriting)
 {
     struct Case {
