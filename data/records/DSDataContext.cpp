@@ -803,31 +803,28 @@ uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
     return m_current->setPrintValue(field, bytes, item);
 }
 
-uint32_t DSDataContext::setRecordNumberValue(uint32_t number)
+uint32_t DSDataContext::setNumberValue(uint32_t kind, uint32_t number, uint32_t failure)
 {
     std::vector<uint8_t> bytes;
     putU32(bytes, number);
-    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::RecordNumber, bytes.data()))
-        return ReportError(Codes::RecordNumberFailed, status);
+    if (const uint32_t status = setSpecialValue(kind, bytes.data()))
+        return ReportError(failure, status);
     return Status::Ok;
+}
+
+uint32_t DSDataContext::setRecordNumberValue(uint32_t number)
+{
+    return setNumberValue(RDSpecialVarFieldDefinition::RecordNumber, number, Codes::RecordNumberFailed);
 }
 
 uint32_t DSDataContext::setPageNumberValue(uint32_t number)
 {
-    std::vector<uint8_t> bytes;
-    putU32(bytes, number);
-    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::PageNumber, bytes.data()))
-        return ReportError(Codes::PageNumberFailed, status);
-    return Status::Ok;
+    return setNumberValue(RDSpecialVarFieldDefinition::PageNumber, number, Codes::PageNumberFailed);
 }
 
 uint32_t DSDataContext::setGroupNumberValue(uint32_t number)
 {
-    std::vector<uint8_t> bytes;
-    putU32(bytes, number);
-    if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::GroupNumber, bytes.data()))
-        return ReportError(Codes::GroupNumberFailed, status);
-    return Status::Ok;
+    return setNumberValue(RDSpecialVarFieldDefinition::GroupNumber, number, Codes::GroupNumberFailed);
 }
 
 CString DSDataContext::makePageText(int32_t pageCount, uint32_t pageNumber)

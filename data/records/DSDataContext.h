@@ -382,6 +382,8 @@ private:
         DSContextRecord& record, uint32_t index, CSStatusSink* sink, bool applyGroupSelection, bool forward);
     // Stores special value `kind` on the current record.
     [[nodiscard]] uint32_t setSpecialValue(uint32_t kind, const void* bytes);
+    // A special value of four bytes; `failure` wraps what went wrong.
+    [[nodiscard]] uint32_t setNumberValue(uint32_t kind, uint32_t number, uint32_t failure);
     // Whether `record` starts a group within the look-ahead window.
     static bool skipsGroup(const DSContextRecord& record, uint16_t lookAheadLevel);
     // The current record's group end from the next one.
