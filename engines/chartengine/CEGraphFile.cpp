@@ -160,8 +160,9 @@ GraphFileStatus readText(Reader& in, const GraphFileLimits& limits, std::u16stri
     text.clear();
     text.reserve(units);
     for (uint32_t i = 0; i < units; ++i) {
-        uint16_t unit;
-        (void)in.word(unit);
+        uint16_t unit = 0;
+        if (!in.word(unit))
+            return GraphFileStatus::Truncated;
         text.push_back(static_cast<char16_t>(unit));
     }
     return GraphFileStatus::Ok;
