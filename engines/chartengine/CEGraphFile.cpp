@@ -300,11 +300,11 @@ std::unique_ptr<CEGraph> LoadGraphFile(const uint8_t* bytes, size_t size, GraphF
     if (in.remaining() / 16 < cells)
         return nullptr;
     for (uint32_t i = 0; i < cells; ++i) {
-        uint32_t row, group;
-        double value;
-        (void)in.dword(row);
-        (void)in.dword(group);
-        (void)in.real(value);
+        uint32_t row = 0;
+        uint32_t group = 0;
+        double value = 0;
+        if (!in.dword(row) || !in.dword(group) || !in.real(value))
+            return nullptr;
         if (row >= rows || group >= groups || !std::isfinite(value)
             || graph->value(static_cast<int32_t>(row), static_cast<int32_t>(group))) {
             status = GraphFileStatus::BadValue;
