@@ -13,6 +13,7 @@
 #include "platform/mfc/CGdiObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDGroupOptions.h"
@@ -757,6 +758,23 @@ uint32_t RDCrossTabObject::pivot()
     if (!definition)
         return ReportError(Status::NotSupported);
     return definition->pivot();
+}
+
+void RDCrossTabObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
+{
+    RDGridObject::visitFieldReferences(visitor);
+    const RDCrossTabDefinition* definition = getCrossTabDefinition();
+    for (int32_t k = 0; definition && k < definition->countGroupings(); ++k) {
+        const RDGroupOptions* options = definition->getGroupingOptions(k);
+        if (!options)
+            continue;
+        RDFieldDefinitionInterface* fields[] = {options->getConditionField(), options->getGroupNameField(),
+            options->getOrderFormulaField(), options->getCustomNameFormula(), options->getParentField(),
+            options->getInstanceField()};
+        for (RDFieldDefinitionInterface* field : fields)
+            if (field)
+                visitor.visitField(field);
+    }
 }
 
 uint32_t RDCrossTabObject::fillDescription(CrossTabDescription& description) const
