@@ -14,6 +14,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDGroupOptions.h"
@@ -46,6 +47,8 @@ bool continuesRowGrandTotal(int32_t line)
 RDCrossTabObject::RDCrossTabObject(RDSection* section) : RDGridObject(section)
 {
     joinReport(false);
+    if (RDReportObjectFormatInterface* format = getDesignObjectFormat())
+        format->setCrossTabOptionWord(1);
 }
 
 RDCrossTabObject::~RDCrossTabObject()
