@@ -83,8 +83,11 @@ int32_t RDCrossTabColumn::getFirstCellExtent() const
 
 void RDCrossTabColumn::formatLabel(RDReportObject& label, int32_t i, int32_t naturalWidth)
 {
-    if (RDReportObjectFormatInterface* format = label.getDesignObjectFormat())
+    if (RDReportObjectFormatInterface* format = label.getDesignObjectFormat()) {
+        // A label made on the cross-tab's own format is no cross-tab.
+        format->setCrossTabOptionWord(0);
         format->setHorizontalAlignment(Centred);
+    }
     const RDGridCell* first = m_cells.getSize() > 0 ? m_cells.cell(0) : nullptr;
     const RDReportObject* summary = RDCrossTabSummaryLabels::summaryOf(first, i);
     const int32_t summaryWidth = summary ? summary->getWidth() : 0;

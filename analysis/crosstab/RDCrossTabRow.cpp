@@ -90,8 +90,11 @@ int32_t RDCrossTabRow::getFirstCellExtent() const
 
 void RDCrossTabRow::formatLabel(RDReportObject& label, int32_t naturalWidth)
 {
-    if (RDReportObjectFormatInterface* format = label.getDesignObjectFormat())
+    if (RDReportObjectFormatInterface* format = label.getDesignObjectFormat()) {
+        // A label made on the cross-tab's own format is no cross-tab.
+        format->setCrossTabOptionWord(0);
         format->setHorizontalAlignment(LeftAligned);
+    }
     label.setWidth(std::max(naturalWidth, MinimumLabelWidth));
 }
 

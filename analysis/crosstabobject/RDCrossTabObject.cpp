@@ -13,6 +13,8 @@
 #include "platform/mfc/CGdiObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDGroupOptions.h"
@@ -45,6 +47,8 @@ bool continuesRowGrandTotal(int32_t line)
 RDCrossTabObject::RDCrossTabObject(RDSection* section) : RDGridObject(section)
 {
     joinReport(false);
+    if (RDReportObjectFormatInterface* format = getDesignObjectFormat())
+        format->setCrossTabOptionWord(1);
 }
 
 RDCrossTabObject::~RDCrossTabObject()
@@ -757,6 +761,23 @@ uint32_t RDCrossTabObject::pivot()
     if (!definition)
         return ReportError(Status::NotSupported);
     return definition->pivot();
+}
+
+void RDCrossTabObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
+{
+    RDGridObject::visitFieldReferences(visitor);
+    const RDCrossTabDefinition* definition = getCrossTabDefinition();
+    for (int32_t k = 0; definition && k < definition->countGroupings(); ++k) {
+        const RDGroupOptions* options = definition->getGroupingOptions(k);
+        if (!options)
+            continue;
+        RDFieldDefinitionInterface* fields[] = {options->getConditionField(), options->getGroupNameField(),
+            options->getOrderFormulaField(), options->getCustomNameFormula(), options->getParentField(),
+            options->getInstanceField()};
+        for (RDFieldDefinitionInterface* field : fields)
+            if (field)
+                visitor.visitField(field);
+    }
 }
 
 uint32_t RDCrossTabObject::fillDescription(CrossTabDescription& description) const

@@ -63,6 +63,10 @@ public:
     [[nodiscard]] uint32_t validateGridDefinition() override;
     // The object format's text, else "Cross-Tab".
     CString getDescriptiveText() const;
+    // The grid object's fields, then those every grouping's options hold:
+    // its condition field, group-name field, order formula, custom-name
+    // formula, parent and instance fields, whichever it has.
+    void visitFieldReferences(RDFieldReferenceVisitor& visitor) override;
 
     // ---- records ----
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;

@@ -13,6 +13,7 @@
 #include "objects/text/RDTextObjectInCrossTab.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/objects/RDReportObject.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDGroupOptions.h"
 
@@ -413,6 +414,8 @@ uint32_t RDGridGroup::createTotalLabel(const ObjectInGridFmtOptions* format)
         return status;
     if (!label)
         return ReportError(Status::MemoryFull);
+    if (RDReportObjectFormatInterface* labelFormat = label->getDesignObjectFormat())
+        labelFormat->setCrossTabOptionWord(0);
     label->setHeight(owner->getNewObjectFontHeight(kTotalLabelFontKind));
     label->setWidth(kTotalLabelWidth);
     m_totalLabel = label;

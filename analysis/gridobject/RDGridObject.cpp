@@ -235,6 +235,15 @@ void RDGridObject::collectFormulaFields(RDFieldReferenceVisitor& visitor, bool p
     });
 }
 
+void RDGridObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
+{
+    RDReportObject::visitFieldReferences(visitor);
+    // The walk is const; the objects it reaches are this grid's own.
+    forEachContainedObject([&](const RDReportObject& object) {
+        const_cast<RDReportObject&>(object).visitFieldReferences(visitor);
+    });
+}
+
 void RDGridObject::relayoutTotalLabelTexts()
 {
     for (int32_t i = 0; i < getColumnCount(); ++i)

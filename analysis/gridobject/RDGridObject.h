@@ -106,6 +106,9 @@ public:
     // cell's summaries.
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const override;
+    // The object's own field, then the fields of every contained object in
+    // the order above.
+    void visitFieldReferences(RDFieldReferenceVisitor& visitor) override;
     bool isDataDependent() const override { return true; }
     // The total labels' texts follow the groups (columns, then rows).
     void relayoutTotalLabelTexts();

@@ -275,6 +275,9 @@ public:
     bool canGrow() const override { return m_canGrow != 0; }
     void setCanGrow(bool grow) override { setCanGrowFlag(grow ? 1 : 0); }
     int32_t getHorizontalAlignment() const override { return getHorAlignment(); }
+    // Kept in the second spare flag, so that record 252 carries it.
+    uint16_t getCrossTabOptionWord() const override { return getSpareFlagB(); }
+    void setCrossTabOptionWord(uint16_t word) override { setSpareFlagB(word); }
     void setHorizontalAlignment(int32_t alignment) override { setHorAlignment(alignment); }
     CString getToolTipText() const override { return m_toolTipText; }
     bool hasGeometryConditionFormula() const override;

@@ -67,6 +67,10 @@ public:
     // The rotation of the text in degrees and whether a display string
     // formula is present; formats without these options answer 0 and false.
     virtual int16_t getRotationDegrees() const { return 0; }
+    // 1 on the format of an object that places a cross-tab; the copies
+    // its labels take have it cleared. Formats without it answer 0.
+    virtual uint16_t getCrossTabOptionWord() const { return 0; }
+    virtual void setCrossTabOptionWord(uint16_t) {}
     virtual bool hasDisplayStringFormula() const { return false; }
     // Each condition formula adds the fields it uses.
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

@@ -591,4 +591,58 @@ TEST_F(CrossTabObjectTest, ResizingASummaryLabelResizesItsDirectionAndItsSummary
     EXPECT_EQ(label->getHeight(), taller) << "the label follows its summary's height";
 }
 
+// The word that marks the cross-tab's own format: set when the object is
+// made, kept in its records, and cleared on every label made inside it,
+// summary labels and total labels, before and after a pivot.
+TEST_F(CrossTabObjectTest, OnlyTheCrossTabsOwnFormatIsMarkedAsACrossTab)
+{
+    for (bool pivoted : {false, true}) {
+        SCOPED_TRACE(pivoted ? "pivoted" : "as made");
+        RDCrossTabObject* object = makeFilled();
+        RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+        definition.getCrossTabStyle()->showSummaryLabels = 1;
+        ASSERT_EQ(definition.ensureSummaryLabels(true), Status::Ok);
+        if (pivoted) {
+            ASSERT_EQ(object->pivot(), Status::Ok);
+        }
+        ASSERT_NE(object->getDesignObjectFormat(), nullptr);
+        EXPECT_EQ(object->getDesignObjectFormat()->getCrossTabOptionWord(), 1);
+
+        std::vector<const RDReportObject*> labels;
+        for (int32_t r = 0; r < definition.countRows(); ++r) {
+            const RDCrossTabRow* row = definition.row(r);
+            for (int32_t j = 0; j < row->countSummaryLabels(); ++j)
+                labels.push_back(row->getSummaryLabel(j));
+            labels.push_back(row->getTotalLabel());
+        }
+        for (int32_t c = 0; c < definition.countColumns(); ++c) {
+            const RDCrossTabColumn* column = definition.column(c);
+            for (int32_t j = 0; j < column->countSummaryLabels(); ++j)
+                labels.push_back(column->getSummaryLabel(j));
+            labels.push_back(column->getTotalLabel());
+        }
+        // Every group of the labels' direction has one a summary, and a
+        // total label each.
+        const size_t groups = static_cast<size_t>(definition.countRows() + definition.countColumns());
+        const size_t perGroup = static_cast<size_t>(definition.getSummaryCount());
+        const size_t inDirection = static_cast<size_t>(definition.row(0)->countSummaryLabels() > 0
+                ? definition.countRows() : definition.countColumns());
+        EXPECT_EQ(labels.size(), groups + inDirection * perGroup);
+        for (const RDReportObject* label : labels) {
+            if (!label)
+                continue;
+            ASSERT_NE(label->getDesignObjectFormat(), nullptr);
+            EXPECT_EQ(label->getDesignObjectFormat()->getCrossTabOptionWord(), 0);
+        }
+
+        const Bytes bytes = save(*object);
+        stepAside(*object);
+        RDCrossTabObject* read = load(bytes);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->getDesignObjectFormat(), nullptr);
+        EXPECT_EQ(read->getDesignObjectFormat()->getCrossTabOptionWord(), 1) << "kept in the object's records";
+        made.clear();
+    }
+}
+
 } // namespace
