@@ -21,6 +21,7 @@
 #include "formula/values/FLEvalValue.h"
 #include "foundation/records/CSRecordArchive.h"
 
+#include <cstring>
 #include <algorithm>
 #include <new>
 
@@ -413,22 +414,51 @@ uint32_t DSDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set,
 
 uint8_t* DSDataSource::lendBuffer(uint32_t size)
 {
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size ? size : 1]());
+    const uint32_t bytes = size ? size : 1;
+    for (size_t i = 0; i < m_spareBuffers.size(); ++i) {
+        if (m_spareBuffers[i].mapped().size != bytes)
+            continue;
+        LentBuffers::node_type spare = std::move(m_spareBuffers[i]);
+        m_spareBuffers.erase(m_spareBuffers.begin() + static_cast<std::ptrdiff_t>(i));
+        uint8_t* lent = spare.mapped().bytes.get();
+        std::memset(lent, 0, bytes);
+        m_lentBuffers.insert(std::move(spare));
+        return lent;
+    }
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]());
     if (!buffer)
         return nullptr;
     uint8_t* lent = buffer.get();
-    m_lentBuffers.emplace(lent, std::move(buffer));
+    try {
+        m_lentBuffers.emplace(lent, LentBuffer{std::move(buffer), bytes});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return lent;
+}
+
+void DSDataSource::takeBackBuffer(uint8_t* buffer)
+{
+    LentBuffers::node_type node = m_lentBuffers.extract(buffer);
+    // A few spares cover the row and formula buffers of the records in
+    // use; any more are freed.
+    constexpr size_t MaxSpareBuffers = 8;
+    if (node.empty() || m_spareBuffers.size() >= MaxSpareBuffers)
+        return;
+    try {
+        m_spareBuffers.push_back(std::move(node));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void DSDataSource::releaseRowBuffer(uint8_t* buffer)
 {
-    m_lentBuffers.erase(buffer);
+    takeBackBuffer(buffer);
 }
 
 void DSDataSource::releaseFormulaBuffer(uint8_t* buffer)
 {
-    m_lentBuffers.erase(buffer);
+    takeBackBuffer(buffer);
 }
 
 uint32_t DSDataSource::fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos)

@@ -430,6 +430,7 @@ private:
     // The timings' collector of the data source's document; none without.
     RDPerformanceCollector* performanceCollector() const;
     uint8_t* lendBuffer(uint32_t size);
+    void takeBackBuffer(uint8_t* buffer);
     uint32_t nextRandom();
     void resetCounters();
 
@@ -465,7 +466,15 @@ private:
     DSConstantRecord m_constantRecord;
     std::vector<uint8_t> m_databaseBuffer;
     std::vector<uint8_t> m_formulaBuffer;
-    std::unordered_map<uint8_t*, std::unique_ptr<uint8_t[]>> m_lentBuffers;
+    struct LentBuffer {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t size = 0;
+    };
+    using LentBuffers = std::unordered_map<uint8_t*, LentBuffer>;
+    LentBuffers m_lentBuffers;
+    // Buffers given back, kept with their map nodes so that reading record
+    // after record lends the same few again without allocating.
+    std::vector<LentBuffers::node_type> m_spareBuffers;
     // The value of the last field a formula read, kept until the next read.
     std::unique_ptr<FLEvalValue> m_lastEvalValue;
 

@@ -34,6 +34,7 @@ public:
     uint32_t lock() override { return 0; }
     uint32_t read(int32_t, const void*& value) override { return m_context.readFieldValue(m_field, value); }
     void unlock() override {}
+    void setField(RDFieldDefinitionInterface* field) { m_field = field; }
 
 private:
     PFRecordContext& m_context;
@@ -95,7 +96,7 @@ void PFRecordContext::releaseKept()
     for (DSFieldDataValue* value : m_kept)
         value->release();
     m_kept.clear();
-    m_sources.clear();
+    m_sourcesLent = 0;
     m_nodes.clear();
 }
 
@@ -307,6 +308,12 @@ uint32_t PFRecordContext::getValueSource(RDFieldDefinitionInterface* field, uint
     source = nullptr;
     if (!field)
         return 0;
+    if (m_sourcesLent < m_sources.size()) {
+        ValueSource& lent = *m_sources[m_sourcesLent++];
+        lent.setField(field);
+        source = &lent;
+        return 0;
+    }
     auto made = std::unique_ptr<ValueSource>(new (std::nothrow) ValueSource(*this, field));
     if (!made)
         return ReportError(Status::MemoryFull);
@@ -315,6 +322,7 @@ uint32_t PFRecordContext::getValueSource(RDFieldDefinitionInterface* field, uint
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    m_sourcesLent = m_sources.size();
     source = m_sources.back().get();
     return 0;
 }

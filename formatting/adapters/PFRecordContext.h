@@ -106,7 +106,10 @@ private:
     DSDataSource& m_dataSource;
     DSDataContext* m_context;
     std::vector<DSFieldDataValue*> m_kept;
+    // Made once and lent again record after record: the first
+    // m_sourcesLent are in use until the record moves.
     std::vector<std::unique_ptr<ValueSource>> m_sources;
+    size_t m_sourcesLent = 0;
     // The tree's groups whose values the current record's objects read.
     std::vector<std::unique_ptr<DSTotallerNode>> m_nodes;
     int32_t m_pageNumber = 1;

@@ -99,7 +99,8 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
         result.heightShownBefore = resumeOffset;
     }
     result.setSectionOptions(options);
-    result.width = section->getWidth();
+    sectionWidth = section->getWidth();
+    result.width = sectionWidth;
     result.height = clampSectionTwips(static_cast<int64_t>(section->getHeight()) - resumeOffset);
     const bool suppressIfBlank = options && options->suppressBlankSection != 0;
 
@@ -611,7 +612,6 @@ bool PFSectionFormatter::settleGeometry(PFFormattedSection*& formattedSection, c
     PFFormattedSection& result = *formattedSection;
     const RDSectionOptionsInstance* options = result.getSectionOptions();
     const bool relativeToGrids = options && options->relativePositions != 0;
-    const int64_t sectionWidth = section->getWidth();
     int32_t maxRight = 0;
     int32_t maxBottom = 0;
     int32_t lowestGridBottom = 0;
