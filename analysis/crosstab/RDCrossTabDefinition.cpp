@@ -4,6 +4,7 @@
 // RDCrossTabPivot.cpp.
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 
+#include "analysis/crosstab/CrossTabFieldReferences.h"
 #include "analysis/crosstab/RDCrossTabCell.h"
 #include "analysis/grid/RDGridOwner.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -610,24 +611,6 @@ uint32_t RDCrossTabDefinition::checkSavedGrid(DSDataSourceManager* dataSources, 
 
 // ---- the first legacy form ----
 
-namespace {
-
-uint32_t storeRef(const RDFieldManagerInterface* manager, const RDFieldDefinitionInterface* field, CSArchive& archive)
-{
-    return RDFieldManagerInterface::storeFieldDefinitionRef2(manager, field, archive);
-}
-
-uint32_t loadRef(const RDFieldManagerInterface* manager, RDFieldDefinition*& field, CSArchive& archive)
-{
-    RDFieldDefinitionInterface* read = nullptr;
-    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(manager, read, archive))
-        return status;
-    field = read ? read->asFieldDefinition() : nullptr;
-    return 0;
-}
-
-} // namespace
-
 uint32_t RDCrossTabDefinition::storeLegacy(CSArchive& archive)
 {
     RDFieldManager* manager = getFieldManager();
@@ -635,21 +618,21 @@ uint32_t RDCrossTabDefinition::storeLegacy(CSArchive& archive)
         return ReportError(Status::NotSupported);
     uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(countRowGroupings()));
     for (int32_t i = 0; !status && i < countRowGroupings(); ++i)
-        status = storeRef(manager, getRowGroupCondition(i)->getConditionField(), archive);
+        status = StoreFieldReference(manager, getRowGroupCondition(i)->getConditionField(), archive);
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(countColumnGroupings()));
     for (int32_t i = 0; !status && i < countColumnGroupings(); ++i)
-        status = storeRef(manager, getColumnGroupCondition(i)->getConditionField(), archive);
+        status = StoreFieldReference(manager, getColumnGroupCondition(i)->getConditionField(), archive);
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(getSummaryCount()));
     for (int32_t s = 0; !status && s < getSummaryCount(); ++s) {
         const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(getSummaryField(s));
         if (!summary)
             return ReportError(Status::NotSupported);
-        status = storeRef(manager, summary->getSummarizedField(), archive);
+        status = StoreFieldReference(manager, summary->getSummarizedField(), archive);
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(summary->getOperation()));
         status = status ? status : archive.writeWordSafe(0);
         status = status ? status : archive.writeWordSafe(summary->getSecondField() ? 1 : 0);
         if (!status && summary->getSecondField())
-            status = storeRef(manager, summary->getSecondField(), archive);
+            status = StoreFieldReference(manager, summary->getSecondField(), archive);
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(summary->getOperationParameter()));
     }
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(m_rows.getSize()));
@@ -678,7 +661,7 @@ uint32_t RDCrossTabDefinition::loadLegacy(CSArchive& archive, RDSection* section
             return status;
         for (uint16_t i = 0; i < count; ++i) {
             RDFieldDefinition* field = nullptr;
-            if (uint32_t status = loadRef(manager, field, archive))
+            if (uint32_t status = LoadFieldReference(manager, field, archive))
                 return status;
             if (uint32_t status = rows ? addRowGrouping(field) : addColumnGrouping(field))
                 return status;
@@ -691,12 +674,12 @@ uint32_t RDCrossTabDefinition::loadLegacy(CSArchive& archive, RDSection* section
         RDFieldDefinition* field = nullptr;
         RDFieldDefinition* second = nullptr;
         uint16_t operation = 0, unused = 0, hasSecond = 0, n = 0;
-        uint32_t status = loadRef(manager, field, archive);
+        uint32_t status = LoadFieldReference(manager, field, archive);
         status = status ? status : archive.readWordSafe(operation);
         status = status ? status : archive.readWordSafe(unused);
         status = status ? status : archive.readWordSafe(hasSecond);
         if (!status && hasSecond)
-            status = loadRef(manager, second, archive);
+            status = LoadFieldReference(manager, second, archive);
         status = status ? status : archive.readWordSafe(n);
         status = status ? status
                         : addSummary(field, static_cast<int16_t>(operation), second, n, 0, 0);

@@ -1,6 +1,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "analysis/crosstab/CrossTabDescription.h"
+#include "analysis/crosstab/CrossTabFieldReferences.h"
 #include "analysis/crosstab/RDCrossTabCell.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -315,20 +316,6 @@ uint32_t RDCrossTabObject::createFromRecords(CSRecordArchive& archive, RDSection
 
 namespace {
 
-uint32_t storeRef(const RDFieldManagerInterface* manager, const RDFieldDefinitionInterface* field, CSArchive& archive)
-{
-    return RDFieldManagerInterface::storeFieldDefinitionRef2(manager, field, archive);
-}
-
-uint32_t loadRef(const RDFieldManagerInterface* manager, RDFieldDefinition*& field, CSArchive& archive)
-{
-    RDFieldDefinitionInterface* read = nullptr;
-    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(manager, read, archive))
-        return status;
-    field = read ? read->asFieldDefinition() : nullptr;
-    return 0;
-}
-
 // A count read from a clipboard form is outside input: a cross-tab has no
 // more groups, cells or summaries than 16-bit indexes reach, and each must
 // stand for at least one more byte of the archive.
@@ -348,22 +335,22 @@ uint32_t RDCrossTabObject::storeLegacy(CSArchive& archive)
         return status;
     uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(definition->countRowGroupings()));
     for (int32_t i = 0; !status && i < definition->countRowGroupings(); ++i)
-        status = storeRef(manager, definition->getRowGroupCondition(i)->getConditionField(), archive);
+        status = StoreFieldReference(manager, definition->getRowGroupCondition(i)->getConditionField(), archive);
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(definition->countColumnGroupings()));
     for (int32_t i = 0; !status && i < definition->countColumnGroupings(); ++i)
-        status = storeRef(manager, definition->getColumnGroupCondition(i)->getConditionField(), archive);
+        status = StoreFieldReference(manager, definition->getColumnGroupCondition(i)->getConditionField(), archive);
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(definition->getSummaryOrientation()));
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(definition->getSummaryCount()));
     for (int32_t s = 0; !status && s < definition->getSummaryCount(); ++s) {
         const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(definition->getSummaryField(s));
         if (!summary)
             return ReportError(Status::NotSupported);
-        status = storeRef(manager, summary->getSummarizedField(), archive);
+        status = StoreFieldReference(manager, summary->getSummarizedField(), archive);
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(summary->getOperation()));
         status = status ? status : archive.writeWordSafe(0);
         status = status ? status : archive.writeWordSafe(summary->getSecondField() ? 1 : 0);
         if (!status && summary->getSecondField())
-            status = storeRef(manager, summary->getSecondField(), archive);
+            status = StoreFieldReference(manager, summary->getSecondField(), archive);
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(summary->getOperationParameter()));
         status = status ? status
                         : archive.writeWordSafe(static_cast<uint16_t>(summary->getCrossTabPercentageDirection()));
@@ -410,7 +397,7 @@ uint32_t RDCrossTabObject::loadLegacyForPaste(CSArchive& archive, const RDClipbo
             return status;
         for (uint16_t i = 0; i < count; ++i) {
             RDFieldDefinition* field = nullptr;
-            if (uint32_t status = loadRef(manager, field, archive))
+            if (uint32_t status = LoadFieldReference(manager, field, archive))
                 return status;
             if (uint32_t status = rows ? definition->addRowGrouping(field) : definition->addColumnGrouping(field))
                 return status;
@@ -430,12 +417,12 @@ uint32_t RDCrossTabObject::loadLegacyForPaste(CSArchive& archive, const RDClipbo
         RDFieldDefinition* field = nullptr;
         RDFieldDefinition* second = nullptr;
         uint16_t operation = 0, unused = 0, hasSecond = 0, n = 0, percentage = 0, optionWord = 0;
-        uint32_t status = loadRef(manager, field, archive);
+        uint32_t status = LoadFieldReference(manager, field, archive);
         status = status ? status : archive.readWordSafe(operation);
         status = status ? status : archive.readWordSafe(unused);
         status = status ? status : archive.readWordSafe(hasSecond);
         if (!status && hasSecond)
-            status = loadRef(manager, second, archive);
+            status = LoadFieldReference(manager, second, archive);
         status = status ? status : archive.readWordSafe(n);
         status = status ? status : archive.readWordSafe(percentage);
         status = status ? status : archive.readWordSafe(optionWord);
