@@ -403,3 +403,23 @@ bool DSRParser::matchNumberedKey(const char16_t* prefix, int16_t& number) const
     number = static_cast<int16_t>(DesignNumber(token.substr(start.size())) & 0xFFFF);
     return true;
 }
+
+bool DSRParser::readObjectHeader(const CString& key, GUID& classGuid, CString& name, double& version)
+{
+    if (key == u"Begin") {
+        // A GUID that does not read leaves the class GUID; the name still
+        // follows it.
+        (void)readGuid(classGuid);
+        CString word;
+        if (readWord(word))
+            name = word;
+        return true;
+    }
+    if (key == u"VERSION") {
+        CString word;
+        if (readWord(word))
+            version = DesignDouble(word.view());
+        return true;
+    }
+    return false;
+}

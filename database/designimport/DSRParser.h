@@ -71,6 +71,9 @@ public:
     bool readWord(CString& word);
     // The token after the current one read as a GUID.
     bool readGuid(GUID& value);
+    // The header lines of a designer object: "Begin" with its class GUID and
+    // name, "VERSION" with its number. True when `key` was one of them.
+    bool readObjectHeader(const CString& key, GUID& classGuid, CString& name, double& version);
     // Whether the current token begins with `prefix` (case counts); the
     // number is the decimal number behind it, 0 without a digit.
     bool matchNumberedKey(const char16_t* prefix, int16_t& number) const;

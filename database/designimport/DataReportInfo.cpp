@@ -163,16 +163,9 @@ void ReadDataReport(DataReportInfo& info, DSRParser& parser)
         }
         if (key == u"End")
             return;
-        if (key == u"Begin") {
-            (void)parser.readGuid(info.classGuid);
-            CString name;
-            if (parser.readWord(name))
-                info.name = name;
-        } else if (key == u"VERSION") {
-            CString version;
-            if (parser.readWord(version))
-                info.VERSION = DesignDouble(version.view());
-        } else if (key == u"BeginProperty") {
+        if (parser.readObjectHeader(key, info.classGuid, info.name, info.VERSION))
+            continue;
+        if (key == u"BeginProperty") {
             CString block;
             if (!parser.readWord(block))
                 continue;
