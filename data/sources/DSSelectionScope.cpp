@@ -1,8 +1,13 @@
 #include "data/sources/DSSelectionScope.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+
+// Parentheses opened around conjunctions deeper than this leave the
+// condition whole.
+constexpr int MaxEnclosingDepth = 64;
 
 bool isWordCharacter(char16_t c)
 {
@@ -12,6 +17,44 @@ bool isWordCharacter(char16_t c)
 char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// What a character of a formula text belongs to.
+enum class Part { Code, Quoted, Comment };
+
+// Tells `visit` (index, part, depth) each character of `text`: inside a
+// quoted text (its quotes included), inside a comment ("//" to the end of
+// the line), or code, with the depth of the brackets around it (a bracket
+// itself counts at the depth outside it).
+template <typename Visit> void scan(const std::u16string& text, Visit visit)
+{
+    int depth = 0;
+    char16_t quote = 0;
+    bool comment = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (comment && c == u'\n')
+            comment = false;
+        if (comment) {
+            visit(i, Part::Comment, depth);
+        } else if (quote) {
+            if (c == quote)
+                quote = 0;
+            visit(i, Part::Quoted, depth);
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+            visit(i, Part::Quoted, depth);
+        } else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'/') {
+            comment = true;
+            visit(i, Part::Comment, depth);
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            visit(i, Part::Code, depth++);
+        } else {
+            if ((c == u')' || c == u']' || c == u'}') && depth > 0)
+                --depth;
+            visit(i, Part::Code, depth);
+        }
+    }
+}
 
 // Whether `text` at `at` holds the word "and" standing alone.
 bool andAt(const std::u16string& text, size_t at)
@@ -32,134 +75,98 @@ bool bindsLooserThanAnd(const std::u16string& word)
     return std::any_of(std::begin(words), std::end(words), [&word](const char16_t* one) { return word == one; });
 }
 
-// The condition with white space only between two words, lower case
-// outside quotes.
+// Whether the top level of `text` holds such a word, or a statement
+// separator.
+bool splitsUnsafely(const std::u16string& text)
+{
+    bool unsafe = false;
+    scan(text, [&](size_t i, Part part, int depth) {
+        if (unsafe || part != Part::Code || depth != 0)
+            return;
+        if (text[i] == u';') {
+            unsafe = true;
+            return;
+        }
+        if (!isWordCharacter(text[i]) || (i > 0 && isWordCharacter(text[i - 1])))
+            return;
+        std::u16string word;
+        for (size_t at = i; at < text.size() && isWordCharacter(text[at]); ++at)
+            word.push_back(lower(text[at]));
+        unsafe = bindsLooserThanAnd(word);
+    });
+    return unsafe;
+}
+
+// The code of a condition with white space (and comments) only between two
+// words, lower case outside quotes.
 std::u16string normalized(const std::u16string& part)
 {
     std::u16string out;
-    char16_t quote = 0;
     bool pendingSpace = false;
-    for (size_t i = 0; i < part.size(); ++i) {
+    scan(part, [&](size_t i, Part kind, int) {
         const char16_t c = part[i];
-        if (quote) {
+        if (kind == Part::Quoted) {
             out.push_back(c);
-            if (c == quote)
-                quote = 0;
-            continue;
+            pendingSpace = false;
+            return;
         }
-        if (isSpace(c)) {
+        if (kind == Part::Comment || isSpace(c)) {
             pendingSpace = !out.empty();
-            continue;
+            return;
         }
         // A space stays only where it parts two words.
         if (pendingSpace && isWordCharacter(out.back()) && isWordCharacter(c))
             out.push_back(u' ');
         pendingSpace = false;
-        if (c == u'"' || c == u'\'')
-            quote = c;
         out.push_back(lower(c));
-    }
+    });
     return out;
 }
 
-// Whether the parenthesis at 0 closes at the last character.
-bool enclosedWhole(const std::u16string& part)
+// The first and the last character of the code of `part` that are no
+// white space; false when it has none.
+bool codeBounds(const std::u16string& part, size_t& first, size_t& last)
 {
-    if (part.size() < 2 || part.front() != u'(' || part.back() != u')')
+    bool found = false;
+    scan(part, [&](size_t i, Part kind, int) {
+        if (kind != Part::Code || isSpace(part[i]))
+            return;
+        if (!found)
+            first = i;
+        last = i;
+        found = true;
+    });
+    return found;
+}
+
+// Whether the code of `part` is one bracketed whole: it opens with "(" and
+// the bracket closes at its last character.
+bool enclosedWhole(const std::u16string& part, size_t first, size_t last)
+{
+    if (last <= first || part[first] != u'(' || part[last] != u')')
         return false;
-    int depth = 0;
-    char16_t quote = 0;
-    for (size_t i = 0; i < part.size(); ++i) {
-        const char16_t c = part[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == u'"' || c == u'\'')
-            quote = c;
-        else if (c == u'(')
-            ++depth;
-        else if (c == u')' && --depth == 0 && i + 1 < part.size())
-            return false;
-    }
-    return depth == 0;
+    bool whole = true;
+    scan(part.substr(first, last - first + 1), [&](size_t i, Part kind, int depth) {
+        if (kind == Part::Code && depth == 0 && i > 0 && i < last - first)
+            whole = false;
+    });
+    return whole;
 }
-
-// The text with its comments ("//" to the end of the line) taken out.
-std::u16string withoutComments(const std::u16string& text)
-{
-    std::u16string out;
-    char16_t quote = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'/') {
-            while (i < text.size() && text[i] != u'\n')
-                ++i;
-            out.push_back(u'\n');
-            continue;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
-// Parentheses opened around conjunctions deeper than this leave the
-// condition whole.
-constexpr int MaxEnclosingDepth = 64;
 
 void addConditions(const std::u16string& text, std::vector<std::u16string>& conditions, int enclosing);
 
 void addCondition(const std::u16string& part, std::vector<std::u16string>& conditions, int enclosing)
 {
-    std::u16string condition = normalized(part);
-    if (condition.empty())
+    size_t first = 0;
+    size_t last = 0;
+    if (!codeBounds(part, first, last))
         return;
-    if (enclosing < MaxEnclosingDepth && enclosedWhole(condition)) {
+    if (enclosing < MaxEnclosingDepth && enclosedWhole(part, first, last)) {
         // An enclosed conjunction is as many conditions.
-        const size_t open = part.find(u'(');
-        addConditions(part.substr(open + 1, part.rfind(u')') - open - 1), conditions, enclosing + 1);
+        addConditions(part.substr(first + 1, last - first - 1), conditions, enclosing + 1);
         return;
     }
-    conditions.push_back(std::move(condition));
-}
-
-// Whether the top level of `text` holds a word that binds looser than
-// "and", or a statement separator.
-bool splitsUnsafely(const std::u16string& text)
-{
-    int depth = 0;
-    char16_t quote = 0;
-    std::u16string word;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const char16_t c = i < text.size() ? text[i] : u' ';
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (depth == 0 && isWordCharacter(c)) {
-            word.push_back(lower(c));
-            continue;
-        }
-        if (!word.empty() && bindsLooserThanAnd(word))
-            return true;
-        word.clear();
-        if (c == u'"' || c == u'\'')
-            quote = c;
-        else if (c == u'(' || c == u'[' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
-            --depth;
-        else if (depth == 0 && c == u';')
-            return true;
-    }
-    return false;
+    conditions.push_back(normalized(part));
 }
 
 void addConditions(const std::u16string& text, std::vector<std::u16string>& conditions, int enclosing)
@@ -168,28 +175,13 @@ void addConditions(const std::u16string& text, std::vector<std::u16string>& cond
         addCondition(text, conditions, MaxEnclosingDepth);
         return;
     }
-    int depth = 0;
-    char16_t quote = 0;
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == u'"' || c == u'\'')
-            quote = c;
-        else if (c == u'(' || c == u'[' || c == u'{')
-            ++depth;
-        else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
-            --depth;
-        else if (depth == 0 && andAt(text, i)) {
-            addCondition(text.substr(start, i - start), conditions, enclosing);
-            start = i + 3;
-            i += 2;
-        }
-    }
+    scan(text, [&](size_t i, Part part, int depth) {
+        if (part != Part::Code || depth != 0 || !andAt(text, i))
+            return;
+        addCondition(text.substr(start, i - start), conditions, enclosing);
+        start = i + 3;
+    });
     addCondition(text.substr(start), conditions, enclosing);
 }
 
@@ -203,7 +195,7 @@ std::vector<std::u16string> SelectionConditions(const CString& text)
         conditions.push_back(whole);
         return conditions;
     }
-    addConditions(withoutComments(whole), conditions, 0);
+    addConditions(whole, conditions, 0);
     return conditions;
 }
 

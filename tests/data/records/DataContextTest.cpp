@@ -295,12 +295,12 @@ TEST_F(DataContextTest, GridsAreNotBuiltYet)
     DSDataContext context(m_source.get());
     for (const int32_t kind : { -1, 0, 2, 3, 4 }) {
         SCOPED_TRACE(kind);
-        CSObject* values = reinterpret_cast<CSObject*>(&context);
+        CSObject* values = &context;
         EXPECT_EQ(context.getChartValues(kind, nullptr, values), Status::NotSupported);
         EXPECT_EQ(values, nullptr);
         ClearCurrentError();
     }
-    CSObject* grid = reinterpret_cast<CSObject*>(&context);
+    CSObject* grid = &context;
     EXPECT_EQ(context.getCrossTabGrid(nullptr, grid), Status::NotSupported);
     EXPECT_EQ(grid, nullptr);
 }

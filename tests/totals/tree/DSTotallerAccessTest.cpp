@@ -3,8 +3,6 @@
 // position, and a forwarder over it with a drill-down's base path.
 #include "totals/tree/DSTotallerAccess.h"
 
-#include "data/values/DSDataValue.h"
-#include "data/values/DSValueTextServices.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -35,37 +33,6 @@ GroupPath accessPath(std::initializer_list<uint32_t> keys)
         path.setEntry(level++, key);
     return path;
 }
-
-// Value texts reduced to what the city groups' names need: a string is
-// its own text.
-class CityNameTexts : public DSValueTextServices {
-public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::NotImplemented;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::NotImplemented;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::NotImplemented;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
-    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
-    {
-        const void* bytes = nullptr;
-        text.Empty();
-        if (value.getValuePointer(bytes) == Status::Ok && bytes)
-            text = static_cast<const char16_t*>(bytes);
-        return Status::Ok;
-    }
-};
 
 // Orders of three cities, grouped by city, with a sum of the amounts per
 // city.
@@ -104,7 +71,7 @@ protected:
         ASSERT_EQ(m_totaller->finishPass(), Status::Ok);
     }
 
-    CityNameTexts m_texts;
+    GroupValueTexts m_texts;
     DSValueTextServices* m_previousTexts = nullptr;
     TestReport m_report;
     RDFieldDefinition* m_amount = nullptr;
