@@ -5,12 +5,14 @@
 #include "data/records/DSPrintValueSnapshot.h"
 #include "data/sources/DSDataSource.h"
 #include "data/state/DSReportState.h"
+#include "data/state/FormulaDependencyFlags.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/DSFieldManagerInterface.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "report/fields/RDFieldManagerInterface.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/gdi/DeviceContext.h"
@@ -413,8 +415,17 @@ uint32_t DSDataContext::readInto(
         return status;
     record.setIndex(number);
     record.setPastEnd(pastEnd);
-    if (!pastEnd)
+    if (!pastEnd) {
         record.marks() = deriveGroupMarks(number);
+        // A group whose first records the selection skipped starts at the
+        // record read: the reading carried its start there.
+        const uint16_t carried = record.getGroupStartLevel();
+        DSRecordGroupMarks& marks = record.marks();
+        if (carried != 0 && (!marks.groupStart || carried < marks.groupStartLevel)) {
+            marks.groupStart = true;
+            marks.groupStartLevel = carried;
+        }
+    }
     return Status::Ok;
 }
 
@@ -606,17 +617,25 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
     DSReportState* state = m_dataSource->getReportState();
     if (!parameter && (!state || !state->isUpToDate()))
         return Status::Ok;
-    // A constant field: the parameter's first value, or the constant
-    // record's.
+    // While the data source holds, only formulas tied to the order of the
+    // records answer.
+    if (m_dataSource->getHoldFlag() && field->isFormulaField() && !FormulaDependencyFlags::of(field).any())
+        return Status::Ok;
+    // A constant field: the parameter's first value (its first default
+    // without one), or the constant record's.
     if (parameter || field->isBeforeReadingRecords()) {
         if (parameter) {
-            DSDataSourceParameters* parameters = m_dataSource->getParameters();
             const auto* definition = dynamic_cast<RDPromptingVarFieldDefinition*>(field);
-            if (!parameters || !definition)
+            if (!definition)
                 return Status::Ok;
+            DSDataSourceParameters* parameters = m_dataSource->getParameters();
+            const RDPromptingVarFieldDefinition::Value* given
+                = parameters ? parameters->getParameterValue(definition->getNumber()) : nullptr;
+            RDPromptingVarFieldDefinition::Value byDefault;
+            if ((!given || given->isNull) && definition->getDefaultValue(0, byDefault))
+                given = &byDefault;
             DSCachedDataValue* made = nullptr;
-            if (const uint32_t status
-                = parameterDataValue(field, parameters->getParameterValue(definition->getNumber()), made))
+            if (const uint32_t status = parameterDataValue(field, given, made))
                 return ReportError(Codes::FieldValueFailed, status);
             value = made;
             owned = made != nullptr;
@@ -714,6 +733,37 @@ uint32_t DSDataContext::getFieldValues(RDFieldDefinition* field, std::vector<DSC
     return Status::Ok;
 }
 
+uint32_t DSDataContext::createValueList(
+    const std::vector<CString>& items, const RDFieldManagerInterface& fields, std::vector<DSNamedValue>& list)
+{
+    for (const CString& name : items) {
+        RDFieldDefinitionInterface* found = fields.findFieldForFormula(name);
+        RDFieldDefinition* field = found ? found->asFieldDefinition() : nullptr;
+        if (!field)
+            return ReportError(Codes::ValueListFailed, ReportError(Status::NotSupported));
+        std::vector<DSCachedDataValue*> values;
+        const uint32_t status = getFieldValues(field, values, CurrentRecord);
+        try {
+            DSNamedValue named;
+            named.name = name;
+            named.values.reserve(values.size());
+            for (DSCachedDataValue*& value : values) {
+                named.values.emplace_back(value);
+                value = nullptr;
+            }
+            if (status == Status::Ok)
+                list.push_back(std::move(named));
+        } catch (const std::bad_alloc&) {
+            for (DSCachedDataValue* value : values)
+                delete value;
+            return ReportError(Codes::ValueListFailed, ReportError(Status::MemoryFull));
+        }
+        if (status)
+            return ReportError(Codes::ValueListFailed, status);
+    }
+    return Status::Ok;
+}
+
 uint32_t DSDataContext::isSameAsPrevious(RDFieldDefinition* field, bool& same)
 {
     same = false;
@@ -782,6 +832,26 @@ uint32_t DSDataContext::openAtCurrentPosition(std::unique_ptr<DSDataContextInter
     copy->m_groupCounter = m_groupCounter;
     made.reset(copy);
     return Status::Ok;
+}
+
+// ---- grids ----
+
+uint32_t DSDataContext::getCrossTabGrid(CSObject* gridObject, CSObject*& grid)
+{
+    (void)gridObject;
+    grid = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataContext::getChartValues(int32_t gridKind, CSObject* analysisObject, CSObject*& values)
+{
+    (void)gridKind;
+    (void)analysisObject;
+    values = nullptr;
+    // A kind outside 0 to 3 answers 14596; so do the kinds themselves while
+    // neither the data source's value grids nor the grid manager's are
+    // built.
+    return ReportError(Status::NotSupported);
 }
 
 // ---- special values ----

@@ -19,6 +19,7 @@
 // record, a running total its value so far, every other field its value in
 // the chosen record.
 #include "data/records/DSRecurringRecord.h"
+#include "data/values/DSDataValue.h"
 #include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
@@ -35,7 +36,17 @@ class DSFieldDataValue;
 class DSPrintValueSnapshot;
 class FLFormulaState;
 class RDFieldDefinition;
+class RDFieldManagerInterface;
 class RDSection;
+
+// One value a caller names for a value list, and the values found for it:
+// a parameter's discrete values (or the two limits of each range), else the
+// field's one value of the current record (none: null). The values are the
+// item's own.
+struct DSNamedValue {
+    CString name;
+    std::vector<std::unique_ptr<DSCachedDataValue>> values;
+};
 
 // Where groups start and end at a record: the outermost level (1 is the
 // first group) that starts or ends there.
@@ -308,6 +319,12 @@ public:
         RDFieldDefinition* field, std::vector<DSCachedDataValue*>& values, int32_t which);
     // Both absent, or both present and equal. 29902.
     [[nodiscard]] uint32_t isSameAsPrevious(RDFieldDefinition* field, bool& same);
+    // For each name of `items` (a formula name without braces), the field
+    // `fields` finds under it and its values as getFieldValues gives them,
+    // appended to `list`. 31639 with the cause; with cause 14596 for a name
+    // no field answers to.
+    [[nodiscard]] uint32_t createValueList(
+        const std::vector<CString>& items, const RDFieldManagerInterface& fields, std::vector<DSNamedValue>& list);
     // The value of `field` in `record` (none: the current record).
     [[nodiscard]] uint32_t getRecordValue(RDFieldDefinition* field, DSFieldDataValue*& value, DSRecord* record);
     [[nodiscard]] uint32_t evaluateFormula(RDFieldDefinition* formula) override;
@@ -330,6 +347,14 @@ public:
     [[nodiscard]] uint32_t setPageValues(int32_t pageCount, uint32_t pageNumber);
     // The page text as setPageValues writes it.
     static CString makePageText(int32_t pageCount, uint32_t pageNumber);
+
+    // ---- grids ----
+    // The cross-tab grid of `gridObject` at the current record, and the
+    // chart or map values of `analysisObject` by its grid kind (0 to 2 the
+    // data source's value grid, 3 the grid manager's; any other 14596).
+    // The grids are not built yet: 14596 and none.
+    [[nodiscard]] uint32_t getCrossTabGrid(CSObject* gridObject, CSObject*& grid);
+    [[nodiscard]] uint32_t getChartValues(int32_t gridKind, CSObject* analysisObject, CSObject*& values);
 
     // ---- groups, through the data source's totals ----
     // The first and the last record of the group of `level` that holds the

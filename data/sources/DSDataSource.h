@@ -56,6 +56,7 @@ inline constexpr const char16_t* Incomplete = u"Current saved records are incomp
 inline constexpr const char16_t* GroupRefresh = u"Group change requires refresh";
 inline constexpr const char16_t* NeedRefilter = u"Need to refilter the records";
 inline constexpr const char16_t* ReevaluateSelection = u"Causes us to re-evaluate record selection";
+inline constexpr const char16_t* SelectionReachesFurther = u"The selection may accept records not saved";
 inline constexpr const char16_t* InvalidatingTotallerCapital = u"Invalidating Totaller";
 inline constexpr const char16_t* NotSureWhy = u"Not sure why";
 inline constexpr const char16_t* InvalidatingFormulas = u"Invalidating Formulas";
@@ -252,6 +253,10 @@ public:
     bool isFilterValid() const { return m_filterValid != 0; }
     bool areRecordsPreSorted() const { return m_recordsPreSorted != 0; }
     bool isTwoPassesNeeded() const { return m_twoPassesNeeded != 0; }
+    // While it is set, the contexts over this data source answer no value
+    // for a formula that carries none of its dependency flags.
+    bool getHoldFlag() const { return m_holdFlag != 0; }
+    void setHoldFlag(bool value) { m_holdFlag = value ? 1 : 0; }
     void setTwoPassesNeeded(bool value) { m_twoPassesNeeded = value ? 1 : 0; }
     bool isEvaluatingSelectionLocally() const { return m_evaluateSelectionLocally != 0; }
     bool isStartingBackgroundProcessing() const { return m_startingBackgroundProcessing != 0; }
@@ -400,6 +405,12 @@ private:
     [[nodiscard]] uint32_t readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber,
         DSRecurringRecord& record);
     bool hasSelectionFormulas() const;
+    // Keeps the selection texts the records now saved pass.
+    void rememberSavedSelection();
+    // Whether the report's selection accepts only records its saved
+    // records' selection accepted (records the data source did not select
+    // itself: yes).
+    bool selectionStaysWithinSavedRecords() const;
     void dropCachedValues();
     void decideTwoPasses();
     void updatePreSorted(bool candidate);
@@ -523,6 +534,13 @@ private:
     uint16_t m_formulaRefreshRequested = 0;
     uint16_t m_previousFormulasValid = 0;
     uint16_t m_oldSavedDataKept = 0;
+    uint16_t m_holdFlag = 0;
+    // The record selection and view-time selection texts the saved records
+    // were selected by; a changed selection that does not keep every one of
+    // their conditions reaches records they lack (DSSelectionScope.h).
+    CString m_savedRecordSelection;
+    CString m_savedViewTimeSelection;
+    uint16_t m_savedSelectionKnown = 0;
     ChangeEntries m_changeEntries;
     uint32_t m_randomState = 0x2545F491u;
 };

@@ -143,6 +143,12 @@ uint32_t DSDataSource::HandleReportChanges(DSReportState* newState, const DSStat
                 trace.write(ChangeTexts::InvalidatingTotallerCapital, ChangeTexts::NotSureWhy);
                 if (const uint32_t status = invalidateTotaller())
                     return status;
+            } else if (!selectionStaysWithinSavedRecords()) {
+                // The saved records hold only what the old selection
+                // accepted: a selection that may accept more reads again.
+                trace.write(ChangeTexts::InvalidatingSavedRecords, ChangeTexts::SelectionReachesFurther);
+                if (const uint32_t status = invalidateSavedRecords())
+                    return status;
             } else {
                 m_filterValid = 0;
             }

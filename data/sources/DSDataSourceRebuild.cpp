@@ -223,6 +223,9 @@ uint32_t DSDataSource::rebuildFromSavedRecords(CSStatusSink* sink)
         if (const uint32_t status = m_totaller->finishPass(sink))
             return ReportError(Codes::FirstPassFailed, status);
     }
+    // What was kept passes the selection now.
+    if (refilter)
+        rememberSavedSelection();
     m_recordsSaved = static_cast<uint32_t>(kept.size());
     m_recordsSelected = m_recordsSaved;
     m_sortValid = 1;

@@ -742,6 +742,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
             m_endOfRecords = 0;
         if (const uint32_t status = beginReadingFromDatabase())
             return failWithCleanup(Codes::ReadingFailed, status);
+        rememberSavedSelection();
         // The query that began knows whether the server sorts the records
         // and what of the selection it takes; sorted records need no pass
         // of their own before the first is handed out.

@@ -136,6 +136,37 @@ void DSTotalsForwarder::getCountTotals(uint32_t& records, uint32_t& weighted)
     }
 }
 
+uint32_t DSTotalsAccess::getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info)
+{
+    (void)path;
+    info = DSGroupSummaryInfo();
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSTotalsForwarder::getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info)
+{
+    info = DSGroupSummaryInfo();
+    DSTotalsAccess* totaller = getTotaller();
+    if (!totaller)
+        return Status::Ok;
+    return totaller->getGroupSummaryInfo(toTotallerPath(path), info);
+}
+
+uint32_t DSTotalsForwarder::getCrossTabGrid(CSObject* gridObject, CSObject*& grid)
+{
+    (void)gridObject;
+    grid = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSTotalsForwarder::getValueGrid(CSObject* analysisObject, uint32_t recordIndex, CSObject*& grid)
+{
+    (void)analysisObject;
+    (void)recordIndex;
+    grid = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
 uint32_t DSTotalsForwarder::getGroupRecordRange(const GroupPath& path, uint32_t& firstRecord, uint32_t& recordCount)
 {
     firstRecord = 0;

@@ -9,11 +9,13 @@
 // get its totaller and its base path.
 #include "data/parameters/GroupPath.h"
 #include "data/totals/DSGroupPath.h"
+#include "platform/mfc/CString.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+class CSObject;
 class CSRecordArchive;
 
 // The index path of a totaller tree and the key path of a group, level for
@@ -34,6 +36,15 @@ private:
     GroupPath m_path;
 };
 
+// The summary information of one group: its name, its first record (an
+// output position), its record count and the groups directly below it.
+struct DSGroupSummaryInfo {
+    CString name;
+    uint32_t firstRecord = 0;
+    uint32_t recordCount = 0;
+    uint32_t childCount = 0;
+};
+
 class DSTotalsAccess {
 public:
     // Record counters of levels 0 (the report) to 25.
@@ -51,6 +62,9 @@ public:
     [[nodiscard]] virtual uint32_t getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path) = 0;
     // Writes the totals below `path` (none: all of them) into `archive`.
     [[nodiscard]] virtual uint32_t writeTotals(const GroupPath* path, CSRecordArchive& archive) = 0;
+    // The group `path` names; a totals view that keeps no group
+    // information answers 14596.
+    [[nodiscard]] virtual uint32_t getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info);
 };
 
 class DSTotalsForwarder {
@@ -97,6 +111,13 @@ public:
     // The sum of the counters and that of each counter times its level's
     // size.
     void getCountTotals(uint32_t& records, uint32_t& weighted);
+    // The summary information of the group at the caller's `path`; 0 and
+    // an empty information without a totaller.
+    [[nodiscard]] uint32_t getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info);
+    // The cross-tab grid of `gridObject` and the value grid of a chart or
+    // map at a record: the grids are not built yet, 14596 and none.
+    [[nodiscard]] uint32_t getCrossTabGrid(CSObject* gridObject, CSObject*& grid);
+    [[nodiscard]] uint32_t getValueGrid(CSObject* analysisObject, uint32_t recordIndex, CSObject*& grid);
     // The first record and record count of the group at `path`; 31641 with
     // the cause when the group cannot be had.
     [[nodiscard]] uint32_t getGroupRecordRange(const GroupPath& path, uint32_t& firstRecord, uint32_t& recordCount);

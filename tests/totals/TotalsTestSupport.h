@@ -4,6 +4,7 @@
 // over a test report's fields, and reading a finished union's results.
 #include "data/records/DSRecord.h"
 #include "data/values/DSDataValue.h"
+#include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -198,5 +199,35 @@ inline std::optional<double> finishedResult(const DSSummaryUnion& unionOf, uint1
         return readU32(pointer);
     return readDouble(pointer);
 }
+
+// Value texts reduced to what group names need: a group is named by the
+// text of its string value.
+class GroupValueTexts : public DSValueTextServices {
+public:
+    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
+    {
+        text.Empty();
+        made = false;
+        return Status::NotImplemented;
+    }
+    uint32_t parseValueText(int32_t, const CString&, void*& value) override
+    {
+        value = nullptr;
+        return Status::NotImplemented;
+    }
+    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
+    {
+        parsed = false;
+        return Status::NotImplemented;
+    }
+    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
+    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
+    {
+        const void* bytes = nullptr;
+        if (value.getValuePointer(bytes) == Status::Ok && bytes)
+            text = static_cast<const char16_t*>(bytes);
+        return Status::Ok;
+    }
+};
 
 } // namespace totalstest

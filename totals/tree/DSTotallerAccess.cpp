@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/tree/DSGroupTree.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -94,7 +95,34 @@ uint32_t DSTotallerAccess::getGroupPathOfPosition(uint16_t level, uint32_t posit
 
 uint32_t DSTotallerAccess::writeTotals(const GroupPath* path, CSRecordArchive& archive)
 {
-    (void)path;
-    (void)archive;
-    return ReportError(Status::NotSupported);
+    DSGroupTreeRequest request;
+    if (path)
+        request.path = ToTreePath(*path);
+    DSGroupTreeSource source;
+    source.groupName = [](const DSTotallerNode& node, std::u16string& name) -> uint32_t {
+        CString text;
+        if (const uint32_t status = node.getGroupName(text))
+            return status;
+        name = text.str();
+        return Status::Ok;
+    };
+    return writeGroupTree(m_totaller, archive, request, source);
+}
+
+uint32_t DSTotallerAccess::getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info)
+{
+    info = DSGroupSummaryInfo();
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = m_totaller.getNodeForPath(ToTreePath(path), node))
+        return status;
+    if (!node)
+        return ReportError(Status::NotSupported);
+    if (node->getLevel() > 0) {
+        if (const uint32_t status = node->getGroupName(info.name))
+            return status;
+    }
+    info.firstRecord = node->getFirstPosition();
+    info.recordCount = node->getRecordCount();
+    info.childCount = node->getChildCount();
+    return Status::Ok;
 }

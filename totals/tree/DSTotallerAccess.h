@@ -1,8 +1,9 @@
 #pragma once
 // A totaller tree as a data source reaches it: its group counters, its
-// groups by key path and the group of an output position. Keys are the
-// groups' indices among their parents' children. The tree has no streamed
-// form of its totals: writing them answers 14596 "Not supported.".
+// groups by key path with their summary information, the group of an
+// output position, and its totals written as the group tree records
+// (DSGroupTree.h) with each group's name. Keys are the groups' indices
+// among their parents' children.
 #include "data/totals/DSTotalsAccess.h"
 
 class DSTotaller;
@@ -25,7 +26,10 @@ public:
     [[nodiscard]] uint32_t getGroupIterator(const GroupPath& path,
         std::unique_ptr<DSTotalsGroupIterator>& iterator) override;
     [[nodiscard]] uint32_t getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path) override;
+    // The group tree below `path` (none: the whole tree).
     [[nodiscard]] uint32_t writeTotals(const GroupPath* path, CSRecordArchive& archive) override;
+    // The tree's failure for a path past it.
+    [[nodiscard]] uint32_t getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info) override;
 
 private:
     const DSTotaller& m_totaller;

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -99,6 +101,15 @@ public:
     void discardWorkingState() override { }
     bool isGroupComplete(uint16_t, uint32_t) override { return true; }
     DSTotalsAccess* getTotalsAccess() override { return &groups; }
+    uint16_t getGroupStartLevel(uint32_t position) override
+    {
+        for (uint16_t level = 1; level <= groups.starts.size(); ++level) {
+            const std::vector<uint32_t>& levelStarts = groups.starts[level - 1];
+            if (std::find(levelStarts.begin(), levelStarts.end(), position) != levelStarts.end())
+                return level;
+        }
+        return 0;
+    }
 
     ContextGroupTotals groups;
 };
@@ -151,11 +162,15 @@ protected:
     }
     void TearDown() override { ClearCurrentError(); }
 
-    std::unique_ptr<DSDataSource> makeSource(DSDataSourceParameters* parameters)
+    std::unique_ptr<DSDataSource> makeSource(DSDataSourceParameters* parameters,
+        std::function<bool(DSRecord&)> viewTimeSelection = nullptr)
     {
         auto source = std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, parameters, nullptr);
         auto reading = std::make_unique<TestReading>();
         reading->layout = contextLayout();
+        // Kept for the viewing: the pass saves every row.
+        reading->viewTimeSelection = std::move(viewTimeSelection);
+        reading->viewTimeWhenViewed = true;
         for (uint32_t i = 0; i < 7; ++i)
             reading->rows.push_back({ RowNumber(10 + i) });
         source->setReading(std::move(reading));
@@ -226,6 +241,68 @@ TEST_F(DataContextTest, WalksTheRecordsWithTheirGroupMarksAndCounters)
     EXPECT_TRUE(context.isLastRecord());
     ASSERT_EQ(context.readNextRecord(), Status::Ok) << "reading on past the end stays there";
     EXPECT_EQ(context.getNext(), nullptr);
+}
+
+TEST_F(DataContextTest, AGroupWhoseFirstRecordIsNotShownStartsAtTheNextOne)
+{
+    // Record 3 opens the second outer group; the view-time selection skips
+    // it, and record 4 shows where that group starts.
+    std::unique_ptr<DSDataSource> source
+        = makeSource(nullptr, [](DSRecord& record) { return contextNumberIn(&record) != 13.0; });
+    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
+    ASSERT_EQ(source->getRecordsSaved(), 7u);
+    DSDataContext context(source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    struct Seen {
+        uint32_t index;
+        bool start;
+        uint16_t startLevel;
+        bool end;
+        uint16_t endLevel;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    while (!context.isAtEnd()) {
+        const DSRecordGroupMarks groups = context.getGroupMarks();
+        seen.push_back({ context.getRecordNumber(), groups.groupStart, groups.groupStartLevel, groups.groupEnd,
+            groups.groupEndLevel });
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+    const std::vector<Seen> expected = {
+        { 0, true, 1, true, 2 },
+        { 1, true, 2, false, 0 },
+        { 2, false, 0, true, 1 }, // ends its group before the carried start
+        { 4, true, 1, true, 1 }, // carries the start of the group record 3 opened
+        { 5, true, 1, true, 2 },
+        { 6, true, 2, true, 1 },
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].index);
+        EXPECT_EQ(seen[i].index, expected[i].index);
+        EXPECT_EQ(seen[i].start, expected[i].start);
+        EXPECT_EQ(seen[i].startLevel, expected[i].startLevel);
+        EXPECT_EQ(seen[i].end, expected[i].end);
+        EXPECT_EQ(seen[i].endLevel, expected[i].endLevel);
+    }
+    EXPECT_EQ(context.getGroupCounter(), 4u) << "the carried start counts as a group start";
+}
+
+TEST_F(DataContextTest, GridsAreNotBuiltYet)
+{
+    DSDataContext context(m_source.get());
+    for (const int32_t kind : { -1, 0, 2, 3, 4 }) {
+        SCOPED_TRACE(kind);
+        CSObject* values = &context;
+        EXPECT_EQ(context.getChartValues(kind, nullptr, values), Status::NotSupported);
+        EXPECT_EQ(values, nullptr);
+        ClearCurrentError();
+    }
+    CSObject* grid = &context;
+    EXPECT_EQ(context.getCrossTabGrid(nullptr, grid), Status::NotSupported);
+    EXPECT_EQ(grid, nullptr);
 }
 
 TEST_F(DataContextTest, StandsAgainWhereItsMarksSay)
@@ -390,6 +467,47 @@ TEST_F(DataContextTest, ParameterFieldsAnswerTheirFirstValueOtherFieldsNothingBe
     DSDataContext unbound;
     ASSERT_EQ(unbound.getFieldValue(&field, value, DSDataContext::CurrentRecord, owned), Status::Ok);
     EXPECT_EQ(value, nullptr) << "no data source";
+}
+
+TEST_F(DataContextTest, AParameterWithoutValueAnswersItsFirstDefault)
+{
+    RDPromptingVarFieldDefinition given(nullptr, CString(u"Given"), 4, DSValueType::Number);
+    RDPromptingVarFieldDefinition defaulted(nullptr, CString(u"Defaulted"), 5, DSValueType::Number);
+    RDPromptingVarFieldDefinition bare(nullptr, CString(u"Bare"), 6, DSValueType::Number);
+    RDPromptingVarFieldDefinition::Value value;
+    value.isNull = false;
+    for (RDPromptingVarFieldDefinition* field : { &given, &defaulted }) {
+        value.number = 700;
+        ASSERT_EQ(field->addDefaultValue(value, CString()), Status::Ok);
+        value.number = 800;
+        ASSERT_EQ(field->addDefaultValue(value, CString()), Status::Ok);
+    }
+    auto* parameters = new DSDataSourceParameters();
+    auto* parameter = new DSPromptingVarValue(&given);
+    value.number = 250;
+    ASSERT_EQ(parameter->addValue(&value), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(parameter));
+    std::unique_ptr<DSDataSource> source = makeSource(parameters);
+    DSDataContext context(source.get());
+
+    struct Case {
+        RDPromptingVarFieldDefinition* field;
+        double hundredths; // -1: no value
+    };
+    for (const Case& item : { Case { &given, 250 }, Case { &defaulted, 700 }, Case { &bare, -1 } }) {
+        SCOPED_TRACE(item.field->getName().ToUtf8());
+        DSFieldDataValue* answer = nullptr;
+        bool owned = false;
+        ASSERT_EQ(context.getFieldValue(item.field, answer, DSDataContext::CurrentRecord, owned), Status::Ok);
+        double hundredths = -1;
+        const void* bytes = nullptr;
+        if (answer && answer->getValuePointer(bytes) == Status::Ok && bytes)
+            std::memcpy(&hundredths, bytes, 8);
+        EXPECT_DOUBLE_EQ(hundredths, item.hundredths);
+        EXPECT_EQ(owned, answer != nullptr);
+        if (owned)
+            delete answer;
+    }
 }
 
 TEST_F(DataContextTest, FeedsItsRunningTotalsOnEachRecordAndHoldsThem)

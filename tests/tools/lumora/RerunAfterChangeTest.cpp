@@ -1,8 +1,8 @@
 // The sample report run once, changed, checked and run again in the same
 // process: a changed sort reads no record from the database (the data
 // source's fetch counter) and gives the saved records in the new order;
-// a narrowed selection keeps the records sqlite3 selects, filtered again or
-// read again as the check decides.
+// a changed selection keeps the records sqlite3 selects: a narrower one
+// filtered from the saved records, one that may accept more read again.
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -173,22 +173,43 @@ TEST_F(RerunAfterChangeTest, AChangedSortReadsNoRecordFromTheDatabase)
     EXPECT_EQ(rises, 0u);
 }
 
-TEST_F(RerunAfterChangeTest, ANarrowedSelectionKeepsWhatSqliteSelects)
+TEST_F(RerunAfterChangeTest, AChangedSelectionKeepsWhatSqliteSelects)
 {
-    const uint64_t fetched = m_source->getDatabaseRecordsFetched();
+    struct Case {
+        const char* name;
+        const char16_t* selection;
+        std::string condition;
+        // A selection that may accept records the saved ones lack reads
+        // the database again; a narrower one filters the saved records.
+        bool readsAgain;
+    };
+    const std::string year = "CAST(strftime('%Y', o.order_date) AS INTEGER) = 2021";
+    const Case cases[] = {
+        { "narrowed", u"Year({orders.order_date}) = {?Year} and {order_lines.quantity} > 10",
+            year + " AND l.quantity > 10", false },
+        { "narrowed again", u"{order_lines.quantity} > 10 and Year({orders.order_date}) = {?Year} and "
+                            u"{order_lines.quantity} < 40",
+            year + " AND l.quantity > 10 AND l.quantity < 40", false },
+        { "widened", u"Year({orders.order_date}) = {?Year} or {order_lines.quantity} > 40",
+            "(" + year + " OR l.quantity > 40)", true },
+        { "another year", u"Year({orders.order_date}) = {?Year} - 1",
+            "CAST(strftime('%Y', o.order_date) AS INTEGER) = 2020", true },
+    };
     RDReportDefinition* definition = m_run.document()->getReportDefinition();
     RDFieldDefinitionInterface* selection
         = definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
     ASSERT_NE(selection, nullptr);
-    selection->setFormulaText(CString(u"Year({orders.order_date}) = {?Year} and {order_lines.quantity} > 10"), 0);
-
-    const DSStateChange change = checkAndRun();
-    EXPECT_NE(change.get(DSStateChange::RecordSelection), 0);
-    const bool readAgain = m_source->getDatabaseRecordsFetched() > fetched;
-    EXPECT_TRUE(readAgain || m_source->getDatabaseRecordsFetched() == fetched);
-    EXPECT_EQ(m_source->getRecordsSaved(),
-        sqliteCount("CAST(strftime('%Y', o.order_date) AS INTEGER) = 2021 AND l.quantity > 10"))
-        << (readAgain ? "read again" : "filtered again");
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const uint64_t fetched = m_source->getDatabaseRecordsFetched();
+        selection->setFormulaText(CString(item.selection), 0);
+        const DSStateChange change = checkAndRun();
+        EXPECT_NE(change.get(DSStateChange::RecordSelection), 0);
+        EXPECT_EQ(m_source->getDatabaseRecordsFetched() > fetched, item.readsAgain);
+        const uint32_t expected = sqliteCount(item.condition);
+        ASSERT_GT(expected, 0u);
+        EXPECT_EQ(m_source->getRecordsSaved(), expected);
+    }
 }
 
 } // namespace

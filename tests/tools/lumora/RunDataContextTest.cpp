@@ -10,6 +10,7 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -144,6 +145,84 @@ TEST_F(RunDataContextTest, WalksTheSavedRecordsByTheirGroups)
     EXPECT_EQ(ends[1], countries);
     EXPECT_EQ(ends[1] + ends[2], customers);
     EXPECT_EQ(context.getGroupCounter(), startsAfterFirst);
+}
+
+TEST_F(RunDataContextTest, WhileTheDataSourceHoldsFormulasWithoutDependenciesAnswerNothing)
+{
+    DSDataSource& source = *m_run.dataSource();
+    auto* fields = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    RDFieldDefinition* amount = fields->findFormulaFieldByName(CString(u"Amount"));
+    RDFieldDefinition* country = fields->findDatabaseField(CString(u"customers"), CString(u"country"));
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(country, nullptr);
+    DSDataContext context(&source);
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), 0u);
+    ASSERT_FALSE(context.isAtEnd());
+
+    struct Case {
+        bool hold;
+        RDFieldDefinition* field;
+        bool answers;
+    };
+    const Case cases[] = {
+        { false, amount, true },
+        { true, amount, false }, // a formula that depends on its fields only
+        { true, country, true }, // a database field is no formula
+        { false, country, true },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(testing::Message() << item.field->getName().ToUtf8() << (item.hold ? " held" : ""));
+        source.setHoldFlag(item.hold);
+        DSFieldDataValue* value = nullptr;
+        bool owned = false;
+        ASSERT_EQ(context.getFieldValue(item.field, value, DSDataContext::CurrentRecord, owned), 0u);
+        EXPECT_EQ(value != nullptr, item.answers);
+        if (owned)
+            delete value;
+    }
+    source.setHoldFlag(false);
+}
+
+TEST_F(RunDataContextTest, AValueListHoldsTheNamedFieldsValuesOfTheCurrentRecord)
+{
+    DSDataSource& source = *m_run.dataSource();
+    RDFieldManagerInterface* fields = m_run.document()->getReportDefinition()->getFieldManager();
+    ASSERT_NE(fields, nullptr);
+    size_t countryColumn = SIZE_MAX;
+    const std::vector<const DSReadingField*> reading = m_run.fields();
+    for (size_t i = 0; i < reading.size(); ++i) {
+        if (ReportRun::fieldName(*reading[i]) == "{customers.country}")
+            countryColumn = i;
+    }
+    ASSERT_NE(countryColumn, SIZE_MAX);
+    DSDataContext context(&source);
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), 0u);
+    ASSERT_EQ(context.readNextRecord(), 0u);
+    ASSERT_FALSE(context.isAtEnd());
+
+    std::vector<DSNamedValue> list;
+    ASSERT_EQ(context.createValueList({ CString(u"customers.country"), CString(u"?Year") }, *fields, list), 0u);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, CString(u"customers.country"));
+    ASSERT_EQ(list[0].values.size(), 1u);
+    ASSERT_NE(list[0].values[0], nullptr);
+    const void* bytes = nullptr;
+    ASSERT_EQ(list[0].values[0]->getValuePointer(bytes), 0u);
+    std::vector<std::string> texts;
+    ASSERT_EQ(m_run.recordTexts(context.getRecordNumber(), texts), 0u);
+    EXPECT_EQ(CString(static_cast<const char16_t*>(bytes)).ToUtf8(), texts.at(countryColumn));
+    ASSERT_EQ(list[1].values.size(), 1u) << "the year the run was given";
+    ASSERT_NE(list[1].values[0], nullptr);
+
+    std::vector<DSNamedValue> missing;
+    EXPECT_EQ(context.createValueList({ CString(u"customers.country"), CString(u"nowhere.nothing") }, *fields, missing),
+        DSDataContext::Codes::ValueListFailed);
+    EXPECT_EQ(missing.size(), 1u) << "the values found before the missing name stay";
 }
 
 } // namespace

@@ -48,36 +48,6 @@ inline std::vector<SalesRow> salesRows(uint32_t count, bool ordered)
     return rows;
 }
 
-// Group names are the texts of the groups' values, so the first level's
-// names are stored.
-class GroupValueTexts : public DSValueTextServices {
-public:
-    uint32_t formatValueText(int32_t, const void*, CString& text, bool& made) override
-    {
-        text.Empty();
-        made = false;
-        return Status::NotImplemented;
-    }
-    uint32_t parseValueText(int32_t, const CString&, void*& value) override
-    {
-        value = nullptr;
-        return Status::NotImplemented;
-    }
-    uint32_t parseDateTimeLiteral(const CString&, bool& parsed, int32_t&, int32_t&, int32_t&) override
-    {
-        parsed = false;
-        return Status::NotImplemented;
-    }
-    uint32_t groupDateValue(int32_t, int32_t, int32_t&, int32_t&) override { return Status::Ok; }
-    uint32_t formatGroupValueText(DSDataValue& value, int32_t, const RDFieldFormat*, CString& text) override
-    {
-        const void* bytes = nullptr;
-        if (value.getValuePointer(bytes) == Status::Ok && bytes)
-            text = static_cast<const char16_t*>(bytes);
-        return Status::Ok;
-    }
-};
-
 class SalesReportTest : public reporttest::ReportTest {
 protected:
     // Without value texts, groups have no names to store.

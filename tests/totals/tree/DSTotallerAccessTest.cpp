@@ -3,6 +3,11 @@
 // position, and a forwarder over it with a drill-down's base path.
 #include "totals/tree/DSTotallerAccess.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "totals/tree/DSGroupTreeReader.h"
+
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/tree/DSTotaller.h"
@@ -33,9 +38,15 @@ GroupPath accessPath(std::initializer_list<uint32_t> keys)
 // city.
 class TotallerAccessTest : public ReportTest {
 protected:
+    void TearDown() override
+    {
+        SetDSValueTextServices(m_previousTexts);
+        ReportTest::TearDown();
+    }
     void SetUp() override
     {
         ReportTest::SetUp();
+        m_previousTexts = SetDSValueTextServices(&m_texts);
         ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
         m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
         m_city = m_report.addDatabaseField(u"Orders", u"City", RDFieldDefinition::StringType);
@@ -60,6 +71,8 @@ protected:
         ASSERT_EQ(m_totaller->finishPass(), Status::Ok);
     }
 
+    GroupValueTexts m_texts;
+    DSValueTextServices* m_previousTexts = nullptr;
     TestReport m_report;
     RDFieldDefinition* m_amount = nullptr;
     RDFieldDefinition* m_city = nullptr;
@@ -138,11 +151,79 @@ TEST_F(TotallerAccessTest, AForwarderCountsAndConvertsOverTheTree)
     ASSERT_EQ(forwarder.getGroupPathOfPosition(1, 0, path), Status::Ok);
     EXPECT_TRUE(path == accessPath({1})) << "Alta, index 0, seen from the base";
 
+    // The caller's group 3 is the tree's Oslo.
+    DSGroupSummaryInfo info;
+    ASSERT_EQ(forwarder.getGroupSummaryInfo(accessPath({3}), info), Status::Ok);
+    EXPECT_EQ(info.name, CString(u"Oslo"));
+    EXPECT_EQ(info.firstRecord, 3u);
+    EXPECT_EQ(info.recordCount, 3u);
+}
+
+TEST_F(TotallerAccessTest, AGroupsSummaryInformation)
+{
+    DSTotallerAccess access(*m_totaller);
+    struct Case {
+        GroupPath path;
+        const char16_t* name;
+        uint32_t first;
+        uint32_t count;
+        uint32_t children;
+    };
+    const Case cases[] = {
+        { GroupPath(), u"", 0, 6, 3 },
+        { accessPath({0}), u"Alta", 0, 1, 0 },
+        { accessPath({1}), u"Bergen", 1, 2, 0 },
+        { accessPath({2}), u"Oslo", 3, 3, 0 },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(CString(item.name).ToUtf8());
+        DSGroupSummaryInfo info;
+        ASSERT_EQ(access.getGroupSummaryInfo(item.path, info), Status::Ok);
+        EXPECT_EQ(info.name, CString(item.name));
+        EXPECT_EQ(info.firstRecord, item.first);
+        EXPECT_EQ(info.recordCount, item.count);
+        EXPECT_EQ(info.childCount, item.children);
+    }
+    DSGroupSummaryInfo info;
+    info.recordCount = 9;
+    EXPECT_NE(access.getGroupSummaryInfo(accessPath({5}), info), Status::Ok) << "past the tree";
+    EXPECT_EQ(info.recordCount, 0u);
+    ClearCurrentError();
+}
+
+// The groups of exported totals, read back from the block.
+DSGroupTreeContents readExported(const void* memory, size_t size)
+{
+    DSGroupTreeContents contents;
+    auto* file = new CSMemFile(1 << 12);
+    EXPECT_EQ(file->write(memory, static_cast<uint32_t>(size)), Status::Ok);
+    EXPECT_EQ(file->seekToBegin(), Status::Ok);
+    CSRecordArchive archive(file, DSTotalsForwarder::ExportVersion, 0);
+    EXPECT_EQ(readGroupTree(archive, contents), Status::Ok);
+    return contents;
+}
+
+TEST_F(TotallerAccessTest, ExportedTotalsAreTheGroupTreeWithItsNames)
+{
+    DSTotallerAccess access(*m_totaller);
+    BergenForwarder forwarder(access);
     void* memory = nullptr;
     size_t size = 0;
-    EXPECT_EQ(forwarder.exportTotals(nullptr, DSTotalsForwarder::TargetMemory, 0, memory, size),
-        DSTotalsForwarder::ExportTotalsFailed) << "the tree has no streamed totals";
-    EXPECT_EQ(memory, nullptr);
+    ASSERT_EQ(forwarder.exportTotals(nullptr, DSTotalsForwarder::TargetMemory, 0, memory, size), Status::Ok);
+    ASSERT_NE(memory, nullptr);
+    const DSGroupTreeContents contents = readExported(memory, size);
+    FreeExportedTotals(memory, size);
+    EXPECT_EQ(contents.levelCount, 1u);
+    EXPECT_EQ(contents.rootChildCount, 3u);
+    ASSERT_EQ(contents.levels.size(), 1u);
+    std::vector<std::u16string> names;
+    std::vector<uint32_t> indices;
+    for (const DSGroupTreeGroup& group : contents.levels[0].groups) {
+        names.push_back(group.name);
+        indices.push_back(group.path.indices[0]);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string> { u"Alta", u"Bergen", u"Oslo" }));
+    EXPECT_EQ(indices, (std::vector<uint32_t> { 0, 1, 2 }));
 }
 
 } // namespace
