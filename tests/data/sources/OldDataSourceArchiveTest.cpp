@@ -45,9 +45,21 @@ protected:
     void SetUp() override
     {
         ClearCurrentError();
+        // Installing the manager installs the report state's records too.
+        m_previousRecords = SetDSReportStateRecords(DSReportStateRecords());
+        (void)SetDSReportStateRecords(m_previousRecords);
         m_previousManager = InstallDSEngineDataSourceManager();
         m_previousSource = SetDSDataSourceMaker(nullptr);
         m_previousReader = SetDSLegacyDataSourceReader(&LoadDataSourceFromOldArchive);
+        freshDocument();
+    }
+    // A new file and report; the makers stay installed.
+    void freshDocument()
+    {
+        m_document.reset();
+        if (m_storage)
+            m_storage->Release();
+        m_storage = nullptr;
         ASSERT_EQ(StgCreateDocfile(nullptr, oldArchiveStorageMode, 0, &m_storage), S_OK);
         m_document = std::make_unique<RDReportDocument>();
         auto* definition = new RDReportDefinition(m_document.get());
@@ -61,7 +73,9 @@ protected:
         m_document.reset();
         if (m_storage)
             m_storage->Release();
+        m_storage = nullptr;
         SetDSLegacyDataSourceReader(m_previousReader);
+        (void)SetDSReportStateRecords(m_previousRecords);
         SetDSDataSourceMaker(m_previousSource);
         DSDataSourceManager::setMaker(m_previousManager);
     }
@@ -111,6 +125,7 @@ protected:
     DSDataSourceManager::Maker m_previousManager = nullptr;
     DSDataSourceMaker m_previousSource = nullptr;
     DSLegacyDataSourceReader m_previousReader = nullptr;
+    DSReportStateRecords m_previousRecords;
     IStorage* m_storage = nullptr;
     std::unique_ptr<RDReportDocument> m_document;
 };
@@ -161,8 +176,7 @@ TEST_F(OldDataSourceArchiveTest, TheTotallerStreamVersionDecidesWhetherTheTotals
     for (const Case& c : {Case{0x0501, 0, true}, Case{0x0502, 0x0501, true}, Case{0x0502, 0x0900, true},
              Case{0x0502, 0x0600, false}}) {
         SCOPED_TRACE(std::to_string(c.version) + "/" + std::to_string(c.totallerVersion));
-        TearDown();
-        SetUp();
+        freshDocument();
         OldDataSource source;
         source.version = c.version;
         source.totallerStreamVersion = c.totallerVersion;
@@ -230,8 +244,7 @@ TEST_F(OldDataSourceArchiveTest, OtherKindsVersionsAndMissingStreamsAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        freshDocument();
         OldDataSource source;
         c.change(source);
         storeSource(source);

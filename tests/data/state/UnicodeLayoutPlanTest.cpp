@@ -58,8 +58,7 @@ TEST_F(UnicodeLayoutPlanTest, AStringMovesTheValuesAfterItByHalfItsWidth)
     };
     for (const Case& c : {Case{100, 50}, Case{512, 256}, Case{1024, 256}, Case{2, 1}}) {
         SCOPED_TRACE(c.stringWidth);
-        TearDown();
-        SetUp();
+        m_state = std::make_unique<DSReportState>(m_report.definition);
         m_state->lengths().databaseRecord = c.stringWidth + 8 + 4;
         DSDataFieldOffsetItem* text = databaseItem(u"Name", kPlanString, c.stringWidth, 0);
         DSDataFieldOffsetItem* number = databaseItem(u"Total", kPlanNumber, 8, c.stringWidth);
