@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class DSFieldOffsetItem;
 class RDFieldDefinitionInterface;
 
 class DSChangeItem : public CSSortableObject {
@@ -21,6 +22,10 @@ public:
     RDFieldDefinitionInterface* getField() const { return m_field; }
     uint32_t getLength() const { return m_length; }
     uint32_t getKey() const { return m_key; }
+    // The report state's item whose value this is, when a conversion plan
+    // made it (its offset is moved to the value's new place); none.
+    DSFieldOffsetItem* getOffsetItem() const { return m_offsetItem; }
+    void setOffsetItem(DSFieldOffsetItem* item) { m_offsetItem = item; }
 
     // By key, the other's asked through its sort key.
     bool isLessThan(const CSSortableObject* other) const override;
@@ -31,6 +36,7 @@ private:
     RDFieldDefinitionInterface* m_field;
     uint32_t m_length;
     uint32_t m_key;
+    DSFieldOffsetItem* m_offsetItem = nullptr;
 };
 
 class DSChangeArrayBase : public CSObjectArray {

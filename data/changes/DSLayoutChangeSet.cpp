@@ -41,11 +41,12 @@ uint32_t DSLayoutChangeSet::releaseReference()
 }
 
 uint32_t DSLayoutChangeSet::addItem(DSChangeArray& list, RDFieldDefinitionInterface* field, uint32_t number,
-    uint32_t length)
+    uint32_t length, DSFieldOffsetItem* offsetItem)
 {
     auto* item = new (std::nothrow) DSChangeItem(static_cast<uint32_t>(field->getValueType()), field, length, number);
     if (!item)
         return ReportError(Status::MemoryFull);
+    item->setOffsetItem(offsetItem);
     if (!list.insertSorted(item)) {
         delete item;
         return ReportError(Status::MemoryFull);
@@ -53,14 +54,16 @@ uint32_t DSLayoutChangeSet::addItem(DSChangeArray& list, RDFieldDefinitionInterf
     return Status::Ok;
 }
 
-uint32_t DSLayoutChangeSet::addConstantDatabaseField(RDFieldDefinitionInterface* field, uint32_t number)
+uint32_t DSLayoutChangeSet::addConstantDatabaseField(RDFieldDefinitionInterface* field, uint32_t number,
+    DSFieldOffsetItem* offsetItem)
 {
     if (!field)
         return ReportError(Status::NotSupported);
-    return addItem(m_constantDatabaseFields, field, number, field->getValueLength());
+    return addItem(m_constantDatabaseFields, field, number, field->getValueLength(), offsetItem);
 }
 
-uint32_t DSLayoutChangeSet::addDatabaseField(RDFieldDefinitionInterface* field, uint32_t number)
+uint32_t DSLayoutChangeSet::addDatabaseField(RDFieldDefinitionInterface* field, uint32_t number,
+    DSFieldOffsetItem* offsetItem)
 {
     if (!field)
         return ReportError(Status::NotSupported);
@@ -68,21 +71,24 @@ uint32_t DSLayoutChangeSet::addDatabaseField(RDFieldDefinitionInterface* field, 
     uint32_t length = cutString(type, field->getValueLength());
     if (type == RDFieldDefinitionInterface::PersistentMemoType || type == RDFieldDefinitionInterface::BlobType)
         length = ReferenceLength;
-    return addItem(m_databaseFields, field, number, length);
+    return addItem(m_databaseFields, field, number, length, offsetItem);
 }
 
-uint32_t DSLayoutChangeSet::addConstantFormulaField(RDFieldDefinitionInterface* field, uint32_t number)
+uint32_t DSLayoutChangeSet::addConstantFormulaField(RDFieldDefinitionInterface* field, uint32_t number,
+    DSFieldOffsetItem* offsetItem)
 {
     if (!field)
         return ReportError(Status::NotSupported);
-    return addItem(m_constantFormulaFields, field, number, field->getValueLength());
+    return addItem(m_constantFormulaFields, field, number, field->getValueLength(), offsetItem);
 }
 
-uint32_t DSLayoutChangeSet::addRecurringFormulaField(RDFieldDefinitionInterface* field, uint32_t number)
+uint32_t DSLayoutChangeSet::addRecurringFormulaField(RDFieldDefinitionInterface* field, uint32_t number,
+    DSFieldOffsetItem* offsetItem)
 {
     if (!field)
         return ReportError(Status::NotSupported);
-    return addItem(m_recurringFormulaFields, field, number, cutString(field->getValueType(), field->getValueLength()));
+    return addItem(m_recurringFormulaFields, field, number, cutString(field->getValueType(), field->getValueLength()),
+        offsetItem);
 }
 
 void DSLayoutChangeSet::removeDatabaseField(const RDFieldDefinitionInterface* field)

@@ -37,11 +37,16 @@ public:
     // memory runs out.
     // Database rows keep memos and BLOBs by reference and strings cut to
     // 512 bytes; recurring formulas cut strings likewise; the constant
-    // records keep every length.
-    [[nodiscard]] uint32_t addConstantDatabaseField(RDFieldDefinitionInterface* field, uint32_t number);
-    [[nodiscard]] uint32_t addDatabaseField(RDFieldDefinitionInterface* field, uint32_t number);
-    [[nodiscard]] uint32_t addConstantFormulaField(RDFieldDefinitionInterface* field, uint32_t number);
-    [[nodiscard]] uint32_t addRecurringFormulaField(RDFieldDefinitionInterface* field, uint32_t number);
+    // records keep every length. `offsetItem` (none: none) is the report
+    // state's item the value belongs to.
+    [[nodiscard]] uint32_t addConstantDatabaseField(RDFieldDefinitionInterface* field, uint32_t number,
+        DSFieldOffsetItem* offsetItem = nullptr);
+    [[nodiscard]] uint32_t addDatabaseField(RDFieldDefinitionInterface* field, uint32_t number,
+        DSFieldOffsetItem* offsetItem = nullptr);
+    [[nodiscard]] uint32_t addConstantFormulaField(RDFieldDefinitionInterface* field, uint32_t number,
+        DSFieldOffsetItem* offsetItem = nullptr);
+    [[nodiscard]] uint32_t addRecurringFormulaField(RDFieldDefinitionInterface* field, uint32_t number,
+        DSFieldOffsetItem* offsetItem = nullptr);
     // Deletes the first item of `field` in the database row list; nothing
     // when there is none.
     void removeDatabaseField(const RDFieldDefinitionInterface* field);
@@ -70,6 +75,8 @@ public:
     uint16_t memoCount = 0;
     uint16_t blobCount = 0;
     uint32_t stringCount = 0;
+    // The bits of the recurring formula record's presence bitmap.
+    uint32_t recurringFormulaNullBits = 0;
 
     // The buffer, made with `size` bytes on the first call and kept until
     // the set goes (later sizes are ignored); none when memory runs out.
@@ -88,7 +95,7 @@ private:
     }
     static uint8_t* bufferOf(std::unique_ptr<uint8_t[]>& buffer, uint32_t& held, uint32_t size);
     [[nodiscard]] static uint32_t addItem(DSChangeArray& list, RDFieldDefinitionInterface* field, uint32_t number,
-        uint32_t length);
+        uint32_t length, DSFieldOffsetItem* offsetItem);
 
     DSChangeArray m_constantDatabaseFields;
     DSChangeArray m_databaseFields;

@@ -667,4 +667,5 @@ void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker)
 {
     installedReadingMaker = readingMaker;
     (void)SetDSDataSourceMaker(&makeReadingDataSource);
+    (void)SetDSLegacyDataSourceReader(&LoadDataSourceFromOldArchive);
 }

@@ -34,6 +34,7 @@
 #include <vector>
 #include <unordered_map>
 
+class CSArchive;
 class CSDoc;
 class DSPmtStreamMgr;
 class DSDataContext;
@@ -358,6 +359,21 @@ public:
     // Reads what storeSavedData wrote after record 54.
     [[nodiscard]] uint32_t loadSavedDataRecords(CSRecordArchive& archive, uint16_t hasParameters);
 
+    // ---- data sources stored by older versions (DSDataSourceOldArchive.cpp) ----
+    static constexpr uint16_t OldArchiveVersion = 0x0501;
+    static constexpr uint16_t OldArchiveVersionWithTotallerVersion = 0x0502;
+    // The old archive's totaller stream version when it stores none.
+    static constexpr uint16_t OldTotallerStreamVersion = 0x0900;
+    // Its side streams: the stored selection text, the table names with
+    // the constant database layout.
+    static constexpr uint16_t OldStoredTextSideStream = 0x050B;
+    static constexpr uint16_t OldTableNamesSideStream = 0x0502;
+    // Reads the data source as an older version stored it in the object
+    // archive, its fields interleaved with the report state's older parts;
+    // the constant values are read from the old constant records stream at
+    // once. 29748 with the cause; 14598 for another version.
+    [[nodiscard]] virtual uint32_t Load(CSArchive& archive);
+
     // ---- DSRecordDataSource ----
     [[nodiscard]] uint32_t fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos) override;
     [[nodiscard]] uint32_t loadLongValue(DSRecord& record, DSMemoValue& memoValue) override;
@@ -444,6 +460,11 @@ private:
     void takeBackBuffer(uint8_t* buffer);
     uint32_t nextRandom();
     void resetCounters();
+
+    // Older versions' archive.
+    [[nodiscard]] uint32_t loadOldBasePart(CSArchive& archive);
+    [[nodiscard]] uint32_t loadOldSavedParts(CSArchive& archive, uint16_t version);
+    [[nodiscard]] uint32_t loadOldConstantValues();
 
     // Saved data.
     [[nodiscard]] uint32_t fillSavedBody();
@@ -596,4 +617,11 @@ DSDataSource* MakeStoredDSDataSource(uint16_t kind, DSDataSourceParameters* para
 // and report state, and reads through `readingMaker` (none: the data source
 // reads nothing until given its reading).
 using DSDataSourceReadingMaker = std::unique_ptr<DSDataSourceReading> (*)(DSDataSource& dataSource, DSDataSet& set);
+// Also installs the reader of data sources older versions stored
+// (LoadDataSourceFromOldArchive).
 void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker);
+// The data source an older version stored in `archive` (none when the
+// archive holds none there), made through the installed maker for `set`
+// and read by its Load; a status (14594 for a kind other than 1 and 2).
+[[nodiscard]] uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceManager& manager,
+    DSDataSet& set, DSDataSource*& dataSource);

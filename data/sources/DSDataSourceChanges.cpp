@@ -13,6 +13,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
+#include "formula/values/FLEvalValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/object/CSArchive.h"
+#include "foundation/object/CSStorageSideStreams.h"
 #include "foundation/records/DSDataSourceArchive.h"
 #include "platform/storage/IStorage.h"
 #include "report/document/RDReportDocument.h"
@@ -431,6 +432,11 @@ uint32_t DSEngineDataSourceManager::loadV60DataSource(uint32_t streamNumber, int
     if (status == 0) {
         CSArchive legacy(file.get(), CArchive::load | CArchive::bNoFlushOnDelete, 4096);
         legacy.m_pDocument = document;
+        // Its side streams are named after the stream: "<name> SS <id>l".
+        CString streamName;
+        (void)CSDoc::makeNamedStreamName(streamName, name, streamNumber);
+        CSStorageSideStreams sides(getStorage() ? getStorage() : document->getRootStorage(), streamName + u" SS");
+        legacy.setSlipStreamDocument(&sides);
         const DSLegacyDataSourceReader reader = GetDSLegacyDataSourceReader();
         status = reader ? reader(legacy, *this, *m_dataSets.front(), dataSource) : ReportError(Status::NotImplemented);
         legacy.Abort();

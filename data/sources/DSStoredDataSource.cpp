@@ -128,6 +128,16 @@ uint32_t DSStoredDataSource::readStreams(CSRecordArchive& archive, std::vector<D
     return archive.endRecordRead();
 }
 
+uint32_t DSStoredDataSource::Load(CSArchive& archive)
+{
+    m_streams.clear();
+    m_bodyLoaded = false;
+    if (const uint32_t status = DSDataSource::Load(archive))
+        return status;
+    m_bodyLoaded = true;
+    return Status::Ok;
+}
+
 uint32_t DSStoredDataSource::loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value)
 {
     m_value = value;

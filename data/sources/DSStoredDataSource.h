@@ -60,6 +60,8 @@ public:
     [[nodiscard]] uint32_t getLinkValue(uint16_t level, DSLinkGroupValue& value) override;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) override;
+    // What an older version stored, kept as a loaded body.
+    [[nodiscard]] uint32_t Load(CSArchive& archive) override;
     int32_t getSavedStreamCount() const override { return static_cast<int32_t>(m_streams.size()); }
     const std::vector<SavedStream>& getSavedStreams() const { return m_streams; }
     // Takes a stream's bytes as saved data (for a reader that made them).

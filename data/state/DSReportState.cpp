@@ -1,5 +1,6 @@
 #include "data/state/DSReportState.h"
 
+#include "data/changes/DSLayoutChangeSet.h"
 #include "data/state/DSReportStateSupport.h"
 #include "data/state/DSTotallerInfoProvider.h"
 #include "data/state/SavedDataCodePage.h"
@@ -59,6 +60,12 @@ bool IsListedFormulaInUse(const RDFieldDefinitionInterface* field)
     return IsListedFormula(field) && field->getUseCount() > 0;
 }
 
+bool IsConstantDatabaseField(const RDFieldDefinition* field)
+{
+    return field && field->getEvaluationTime() == DSReportState::BeforeReading && !field->isMemoField()
+        && !field->isBlobField();
+}
+
 void* PlacementKey(const RDFieldDefinitionInterface* field)
 {
     return field ? const_cast<RDFieldDefinition*>(field->asFieldDefinition()) : nullptr;
@@ -90,6 +97,8 @@ DSReportState::~DSReportState()
         provider->releaseUse(m_totallerInfo);
     if (const DSTotallerInfoProvider* provider = GetTotallerInfoProvider(); provider && m_summaryInfoList)
         provider->releaseListUse(m_summaryInfoList);
+    if (m_conversionPlan)
+        m_conversionPlan->releaseReference();
 }
 
 uint32_t DSReportState::release()

@@ -36,6 +36,7 @@ class DSDataContextInterface;
 class DSOldStateReader;
 class DSReportDefinitionInterface;
 class DSCheckServices;
+class DSLayoutChangeSet;
 class RDSection;
 class CSRecordArchive;
 class DSStateChange;
@@ -648,6 +649,32 @@ public:
     [[nodiscard]] uint32_t convertSavedBuffer(uint32_t kind, const DSSavedBufferLayout& layout,
         const uint8_t* oldBuffer, uint32_t oldSize, uint8_t* newBuffer, uint32_t newSize) const;
 
+    // ---- the conversion plan (DSReportStateUnicodeLayout.cpp) ----
+    // The parts of 8-bit saved records kept and converted: bit 1 the
+    // database records, 2 the recurring formula records, 4 the constant
+    // database record, 8 the constant formula record (16, the summaries, is
+    // not the conversion's).
+    static constexpr uint32_t KeepDatabaseRecords = 1;
+    static constexpr uint32_t KeepRecurringFormulas = 2;
+    static constexpr uint32_t KeepConstantDatabase = 4;
+    static constexpr uint32_t KeepConstantFormulas = 8;
+    static constexpr uint32_t KeepSummaries = 16;
+    // The plan the state holds; with `create` one is built first (through
+    // convertToUnicodeLayout) when none is held, but only on a state that is
+    // up to date: on another `plan` is none and the status 0. Not counted
+    // for the caller.
+    [[nodiscard]] uint32_t getConversionPlan(DSLayoutChangeSet*& plan, bool create, uint32_t keepMask);
+    // Builds the plan once: the values of each kept part listed with their
+    // old offsets, moved by half the width of every 8-bit string before
+    // them (256 for one of 513 bytes or more), the items given their new
+    // offsets and the state's lengths the new ones; the sort info is built
+    // again when database or recurring formula records are kept. 14594
+    // when memory runs out (the parts shifted so far stay shifted).
+    [[nodiscard]] uint32_t convertToUnicodeLayout(uint32_t keepMask);
+    // What convertSavedBuffer needs of the plan for a buffer of `kind`.
+    // 14596 without a plan or for another kind.
+    [[nodiscard]] uint32_t getSavedBufferLayout(uint32_t kind, DSSavedBufferLayout& layout) const;
+
 private:
     RDFieldManagerInterface* fieldManager() const;
     // The list and changed flag of a formula time; none for another time.
@@ -696,6 +723,8 @@ private:
 
     RDReportDefinition* m_definition;
     uint32_t m_useCount = 0;
+    // The conversion plan (one reference), built at most once.
+    DSLayoutChangeSet* m_conversionPlan = nullptr;
     DSReportStateChangeFlags m_changeFlags;
     DSReportStateMarks m_marks;
     uint16_t m_comparisonModeChanged = 0;

@@ -130,12 +130,6 @@ template <typename List> bool addOrDelete(List& list, CSObject* item)
     return false;
 }
 
-bool isConstantDatabaseField(const RDFieldDefinition* field)
-{
-    return field && field->getEvaluationTime() == DSReportState::BeforeReading && !field->isMemoField()
-        && !field->isBlobField();
-}
-
 // The group level of a summary's area pair; -1 for a summary of none.
 int32_t summaryLevelOf(const RDFieldDefinition* field)
 {
@@ -447,7 +441,7 @@ uint32_t DSReportState::loadFromArchive(CSRecordArchive& archive)
     const auto keepDatabaseItem = [this](DSDataFieldOffsetItem* item) {
         if (!addOrDelete(m_databaseFields, item))
             return false;
-        DSFieldOffsetItemList& reference = isConstantDatabaseField(item->getFieldDefinition())
+        DSFieldOffsetItemList& reference = ReportStateSupport::IsConstantDatabaseField(item->getFieldDefinition())
             ? m_constantDatabaseItems
             : m_recurringDatabaseItems;
         return reference.add(item);
@@ -634,7 +628,7 @@ uint32_t DSReportState::loadLegacy(CSArchive& archive, int32_t part, const Legac
             [this](DSDataFieldOffsetItem* item) {
                 if (!addOrDelete(m_databaseFields, item))
                     return false;
-                return (isConstantDatabaseField(item->getFieldDefinition()) ? m_constantDatabaseItems
+                return (ReportStateSupport::IsConstantDatabaseField(item->getFieldDefinition()) ? m_constantDatabaseItems
                                                                             : m_recurringDatabaseItems)
                     .add(item);
             });

@@ -3,6 +3,7 @@
 // sources.
 #include <cstdint>
 
+class RDFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
 class RDReportDefinition;
@@ -23,6 +24,9 @@ bool IsReportOrGroupNameFormula(const RDFieldDefinitionInterface* field);
 bool IsListedFormula(const RDFieldDefinitionInterface* field);
 // The same, and in use (a use count above 0).
 bool IsListedFormulaInUse(const RDFieldDefinitionInterface* field);
+// A database field whose value is read once, before the records: the
+// constant database record holds it (memos and BLOBs never).
+bool IsConstantDatabaseField(const RDFieldDefinition* field);
 // The key of the map of placed items: the definition itself.
 void* PlacementKey(const RDFieldDefinitionInterface* field);
 // ceil(count / 8): the presence bitmap of a formula buffer.

@@ -4,6 +4,7 @@
 #include "report/document/RDReportDocument.h"
 
 #include "foundation/object/CSArchive.h"
+#include "foundation/object/CSStorageSideStreams.h"
 #include "foundation/containers/CSArrayOperations.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
@@ -115,56 +116,6 @@ uint32_t copyStream(CSFileBase& source, CSFileBase& destination)
     return Status::Ok;
 }
 
-// The side streams of a legacy "Contents", in the document's root storage
-// beside it: "Contents SS <id>l". Only the ids the document supports are
-// looked for.
-class LegacySideStreams : public CSSlipStreamDocument {
-public:
-    explicit LegacySideStreams(RDReportDocument& document) : m_document(document) {}
-
-    bool hasSideStream(const CString&, uint16_t id) override
-    {
-        if (!m_document.isSupportedVersion(id))
-            return false;
-        ComPtr<IStream> stream;
-        return open(id, stream);
-    }
-
-    CFile* openSideStream(const CString&, uint16_t id, bool forStoring) override
-    {
-        ComPtr<IStream> stream;
-        if (forStoring || !open(id, stream))
-            return nullptr;
-        // Side streams are small: read whole into memory, so that the
-        // stream is let go at once.
-        auto copy = std::make_unique<CMemFile>();
-        BYTE chunk[4096];
-        for (;;) {
-            ULONG got = 0;
-            if (FAILED(stream->Read(chunk, sizeof chunk, &got)))
-                return nullptr;
-            if (got == 0)
-                break;
-            copy->Write(chunk, got);
-        }
-        copy->SeekToBegin();
-        return copy.release();
-    }
-
-private:
-    bool open(uint16_t id, ComPtr<IStream>& stream) const
-    {
-        IStorage* root = m_document.getRootStorage();
-        if (!root)
-            return false;
-        char name[32];
-        std::snprintf(name, sizeof name, "Contents SS %ul", static_cast<unsigned>(id));
-        return SUCCEEDED(root->OpenStream(CString::FromUtf8(name), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
-            stream.out()));
-    }
-
-    RDReportDocument& m_document;
-};
 
 } // namespace
 
@@ -230,7 +181,10 @@ void RDReportDocument::LoadContents(bool discard)
             return status;
         if (empty)
             return 0;
-        LegacySideStreams sides(*this);
+        // "Contents SS <id>l" beside it in the root storage, of the ids the
+        // document supports.
+        CSStorageSideStreams sides(getRootStorage(), u"Contents SS",
+            [this](uint16_t id) { return isSupportedVersion(id); });
         CSArchive legacy(&stream, CArchive::load | CArchive::bNoFlushOnDelete, static_cast<int>(legacyBufferSize));
         legacy.m_pDocument = this;
         legacy.setSlipStreamDocument(&sides);

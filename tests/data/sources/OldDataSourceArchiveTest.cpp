@@ -1,0 +1,290 @@
+// Data sources older versions stored in the object archive, read through
+// the manager's older list: the counts, lengths, flags and dates of the
+// stored order, the totaller stream's version rules, the constant values
+// read at once from their old stream (which waits for the next store), the
+// side streams, and the kinds and versions refused.
+#include "data/sources/DSEngineDataSourceManager.h"
+
+#include "data/sources/DSStoredDataSource.h"
+#include "data/state/DSReportState.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageApi.h"
+#include "fields/manager/RDFieldManager.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/data/sources/OldDataSourceArchive.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using olddatasource::OldDataSource;
+
+namespace {
+
+constexpr DWORD oldArchiveStorageMode = 0x04001012;
+
+std::string archiveBytes(const std::function<uint32_t(CSArchive&)>& write)
+{
+    CSMemFile file(256);
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        EXPECT_EQ(write(archive), Status::Ok);
+        archive.Close();
+    }
+    return std::string(reinterpret_cast<const char*>(file.data()), file.getLength());
+}
+
+class OldDataSourceArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCurrentError();
+        // Installing the manager installs the report state's records too.
+        m_previousRecords = SetDSReportStateRecords(DSReportStateRecords());
+        (void)SetDSReportStateRecords(m_previousRecords);
+        m_previousManager = InstallDSEngineDataSourceManager();
+        m_previousSource = SetDSDataSourceMaker(nullptr);
+        m_previousReader = SetDSLegacyDataSourceReader(&LoadDataSourceFromOldArchive);
+        freshDocument();
+    }
+    // A new file and report; the makers stay installed.
+    void freshDocument()
+    {
+        m_document.reset();
+        if (m_storage)
+            m_storage->Release();
+        m_storage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(nullptr, oldArchiveStorageMode, 0, &m_storage), S_OK);
+        m_document = std::make_unique<RDReportDocument>();
+        auto* definition = new RDReportDefinition(m_document.get());
+        m_document->setReportDefinition(definition);
+        definition->setFieldManager(new RDFieldManager(definition));
+        ASSERT_EQ(definition->createDefaultAreaPairs(), Status::Ok);
+        manager().setRootStorage(m_storage);
+    }
+    void TearDown() override
+    {
+        m_document.reset();
+        if (m_storage)
+            m_storage->Release();
+        m_storage = nullptr;
+        SetDSLegacyDataSourceReader(m_previousReader);
+        (void)SetDSReportStateRecords(m_previousRecords);
+        SetDSDataSourceMaker(m_previousSource);
+        DSDataSourceManager::setMaker(m_previousManager);
+    }
+    DSEngineDataSourceManager& manager()
+    {
+        return *static_cast<DSEngineDataSourceManager*>(m_document->getDataSourceManager());
+    }
+    void writeStream(const char16_t* name, const std::string& bytes)
+    {
+        CSOleStreamFile file;
+        ASSERT_TRUE(file.createStream(m_storage, name, 0x1011));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        ASSERT_EQ(file.close(), Status::Ok);
+    }
+    bool hasStream(const char16_t* name) const
+    {
+        CSOleStreamFile file;
+        return file.openStream(m_storage, name, 0x10);
+    }
+    // The manager reads the older list naming "DataSource0 21l".
+    uint32_t loadOlderList()
+    {
+        const std::string list = archiveBytes([](CSArchive& a) {
+            uint32_t status = a.writeWordSafe(static_cast<uint16_t>(1));
+            status = status ? status : a.writeWordSafe(static_cast<uint16_t>(0x0500));
+            for (uint32_t number : {21u, 0u, 0u, 0u, 0u, 0u})
+                status = status ? status : a.writeDwordSafe(number);
+            return status;
+        });
+        CSMemFile file(256);
+        EXPECT_EQ(file.write(list.data(), static_cast<uint32_t>(list.size())), Status::Ok);
+        EXPECT_EQ(file.seekToBegin(), Status::Ok);
+        CSArchive archive(&file, CArchive::load, 4096);
+        bool loaded = false;
+        const uint32_t status = manager().LoadDataSourcesV60(archive, loaded, 0x0610);
+        // A data source that cannot be read drops the list; the report opens
+        // without its data.
+        return status != Status::Ok ? status : loaded ? Status::Ok : GetCurrentError().getCode();
+    }
+    void storeSource(const OldDataSource& source)
+    {
+        writeStream(u"DataSource0 21l",
+            archiveBytes([&](CSArchive& a) { return olddatasource::writeOldDataSource(a, source); }));
+    }
+
+    TestModule m_module;
+    DSDataSourceManager::Maker m_previousManager = nullptr;
+    DSDataSourceMaker m_previousSource = nullptr;
+    DSLegacyDataSourceReader m_previousReader = nullptr;
+    DSReportStateRecords m_previousRecords;
+    IStorage* m_storage = nullptr;
+    std::unique_ptr<RDReportDocument> m_document;
+};
+
+TEST_F(OldDataSourceArchiveTest, TheStoredFieldsComeBackInTheirOrder)
+{
+    const OldDataSource source;
+    storeSource(source);
+    writeStream(u"ConstantRecordsStream 40l", "constant");
+    ASSERT_EQ(loadOlderList(), Status::Ok);
+    ASSERT_EQ(manager().getDataSourceCount(), 1);
+    DSDataSource* loaded = manager().getDataSource(0);
+    EXPECT_EQ(loaded->getNumberOfSavedRecords(), 250u);
+    EXPECT_EQ(loaded->getDataDate(), 730000);
+    EXPECT_EQ(loaded->getDataTime(), 45296);
+    EXPECT_TRUE(loaded->areSavedRecordsValid());
+    EXPECT_EQ(loaded->getNumberOfSelectedRecords(), 250u);
+    EXPECT_TRUE(loaded->isSortValid());
+    EXPECT_FALSE(loaded->areFormulasValid());
+    const DSDataSourceBodyRecord& body = loaded->getSavedBody();
+    using Count = DSDataSourceBodyRecord::Count;
+    using Length = DSDataSourceBodyRecord::Length;
+    EXPECT_EQ(body.counts[Count::RecurringDatabaseFields], 2);
+    EXPECT_EQ(body.counts[Count::RecurringFormulaFields], 1);
+    EXPECT_EQ(body.counts[Count::SpecialFields], 3);
+    EXPECT_EQ(body.lengths[Length::DatabaseLength], 40u);
+    EXPECT_EQ(body.lengths[Length::RecurringFormulaLength], 12u);
+    EXPECT_EQ(body.lengths[Length::SpecialFieldLength], 24u);
+    EXPECT_EQ(body.totallerStreamNumber, 41u);
+    EXPECT_TRUE(body.totallerOldForm);
+    const std::string constant(loaded->getConstantFormulaImage().begin(), loaded->getConstantFormulaImage().end());
+    EXPECT_EQ(constant, "constant");
+    // Read, the old constant stream waits for the next store; the file is
+    // as it was.
+    const std::vector<DSNamedStream>& toRemove = manager().getStreamsToRemove();
+    EXPECT_NE(std::find(toRemove.begin(), toRemove.end(), DSNamedStream{u"ConstantRecordsStream", 40}), toRemove.end());
+    EXPECT_TRUE(hasStream(u"ConstantRecordsStream 40l"));
+    EXPECT_TRUE(hasStream(u"DataSource0 21l"));
+}
+
+TEST_F(OldDataSourceArchiveTest, TheTotallerStreamVersionDecidesWhetherTheTotalsHold)
+{
+    struct Case {
+        uint16_t version;
+        uint16_t totallerVersion;
+        bool valid;
+    };
+    for (const Case& c : {Case{0x0501, 0, true}, Case{0x0502, 0x0501, true}, Case{0x0502, 0x0900, true},
+             Case{0x0502, 0x0600, false}}) {
+        SCOPED_TRACE(std::to_string(c.version) + "/" + std::to_string(c.totallerVersion));
+        freshDocument();
+        OldDataSource source;
+        source.version = c.version;
+        source.totallerStreamVersion = c.totallerVersion;
+        source.constantFormulaFields = 0;
+        storeSource(source);
+        ASSERT_EQ(loadOlderList(), Status::Ok);
+        ASSERT_EQ(manager().getDataSourceCount(), 1);
+        DSDataSource* loaded = manager().getDataSource(0);
+        EXPECT_EQ(loaded->isTotallerValid(), c.valid);
+        if (c.version == 0x0501) {
+            EXPECT_EQ(loaded->getSavedBody().totallerStreamVersion, 0x0900);
+        }
+    }
+}
+
+TEST_F(OldDataSourceArchiveTest, WithoutConstantFieldsTheConstantStreamIsNeitherReadNorMarked)
+{
+    OldDataSource source;
+    source.constantFormulaFields = 0;
+    storeSource(source);
+    ASSERT_EQ(loadOlderList(), Status::Ok);
+    ASSERT_EQ(manager().getDataSourceCount(), 1);
+    const std::vector<DSNamedStream>& toRemove = manager().getStreamsToRemove();
+    EXPECT_EQ(std::find(toRemove.begin(), toRemove.end(), DSNamedStream{u"ConstantRecordsStream", 40}), toRemove.end());
+}
+
+TEST_F(OldDataSourceArchiveTest, TheSideStreamsGiveTheTablesAndTheConstantDatabaseLayout)
+{
+    OldDataSource source;
+    source.constantFormulaFields = 0;
+    storeSource(source);
+    writeStream(u"DataSource0 21l SS 1282l", archiveBytes([](CSArchive& a) {
+        uint32_t status = a.writeWordSafe(static_cast<uint16_t>(1));
+        status = status ? status : a.writeStringSafe(u"Orders");
+        status = status ? status : a.writeWordSafe(static_cast<uint16_t>(2));
+        return status ? status : a.writeWordSafe(static_cast<uint16_t>(6));
+    }));
+    writeStream(u"DataSource0 21l SS 1291l", archiveBytes([](CSArchive& a) { return a.writeStringSafe(u"kept"); }));
+    // The constant database values and the special fields' block.
+    writeStream(u"ConstantRecordsStream 40l", std::string(6 + 24, 'c'));
+    ASSERT_EQ(loadOlderList(), Status::Ok);
+    ASSERT_EQ(manager().getDataSourceCount(), 1);
+    DSDataSource* loaded = manager().getDataSource(0);
+    EXPECT_EQ(loaded->getConstantDatabaseImage().size(), 30u);
+    EXPECT_EQ(loaded->getSavedBody().counts[DSDataSourceBodyRecord::ConstantDatabaseFields], 2);
+    EXPECT_EQ(loaded->getReportState()->getTableNames(), std::vector<CString>{u"Orders"});
+    EXPECT_EQ(loaded->getReportState()->getStoredText(), CString(u"kept"));
+}
+
+TEST_F(OldDataSourceArchiveTest, OtherKindsVersionsAndMissingStreamsAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(OldDataSource&)> change;
+        bool writeConstants;
+    };
+    const Case cases[] = {
+        {"a kind of 3", [](OldDataSource& s) { s.kind = 3; }, true},
+        {"version 0x0400", [](OldDataSource& s) { s.version = 0x0400; }, true},
+        {"a missing constant stream", [](OldDataSource&) {}, false},
+        {"a stored formula state", [](OldDataSource& s) {
+             s.formulasValid = 1;
+             s.storedFormulaState = true;
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDocument();
+        OldDataSource source;
+        c.change(source);
+        storeSource(source);
+        if (c.writeConstants)
+            writeStream(u"ConstantRecordsStream 40l", "constant");
+        EXPECT_NE(loadOlderList(), Status::Ok);
+        EXPECT_EQ(manager().getDataSourceCount(), 0);
+        EXPECT_TRUE(hasStream(u"DataSource0 21l"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDataSourceArchiveTest, TheNextStoreWritesItInTheCurrentFormAndRemovesTheOldStreams)
+{
+    OldDataSource source;
+    storeSource(source);
+    writeStream(u"ConstantRecordsStream 40l", "constant");
+    ASSERT_EQ(loadOlderList(), Status::Ok);
+    ASSERT_EQ(manager().StoreDataSources(9, 0x1001), Status::Ok);
+    EXPECT_FALSE(hasStream(u"DataSource0 21l"));
+    EXPECT_FALSE(hasStream(u"ConstantRecordsStream 40l"));
+
+    RDReportDocument other;
+    auto* definition = new RDReportDefinition(&other);
+    other.setReportDefinition(definition);
+    definition->setFieldManager(new RDFieldManager(definition));
+    auto& reloaded = *static_cast<DSEngineDataSourceManager*>(other.getDataSourceManager());
+    reloaded.setRootStorage(m_storage);
+    bool loaded = false;
+    ASSERT_EQ(reloaded.LoadDataSources(9, 0x1001, loaded), Status::Ok);
+    ASSERT_EQ(reloaded.getDataSourceCount(), 1);
+    DSDataSource* again = reloaded.getDataSource(0);
+    EXPECT_EQ(again->getDataDate(), 730000);
+    // The records of the older format were not written again.
+    EXPECT_FALSE(again->areSavedRecordsValid());
+    const std::string constant(again->getConstantFormulaImage().begin(), again->getConstantFormulaImage().end());
+    EXPECT_EQ(constant, "constant");
+}
+
+} // namespace
