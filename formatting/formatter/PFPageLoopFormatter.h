@@ -107,6 +107,10 @@ private:
     // What a placed section names as the source of its records.
     const void* bindingSource() const;
     int32_t areaLevel(const PFAreaId& area) const;
+    // A section of the area that printed nothing still counts as there
+    // for the lines and boxes that cross it: the next section placed
+    // carries the mark.
+    static void markAreaPrinted(PFFormattedPage& page, const PFAreaId& area);
     void setPrintTimeState(PFPrintTimeState* state);
     void setCurrentBreakState(PFPageStartInfo* state);
     void setBreakStartState(PFPageStartInfo* state);

@@ -140,6 +140,8 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
 
     if ((status = prepareObjects(*info)) != 0 || (status = sortOutObjects(resumeState, nextState, available, result)))
         return fail(status);
+    if (info->hasSubreportSharedVariables && (status = takeSubreportSharedStates(result)) != 0)
+        return fail(status);
 
     bool allBlank = true;
     const size_t itemCount = workingObjects.size();
@@ -257,16 +259,35 @@ uint32_t PFSectionFormatter::prepareObjects(PFSectionInfo& sectionInfo)
     for (int32_t i = 0; i < list.getSize(); ++i) {
         PFReportObjectAndFormat* item = list.getAt(i);
         workingObjects.push_back(item);
-        auto* design = item->object ? dynamic_cast<RDReportObjectFormat*>(
-                           const_cast<RDReportObjectFormatInterface*>(item->object->getObjectFormat()))
-                                    : nullptr;
+        RDReportObjectFormat* design = item->info->designFormat;
+        // Without condition formulas the design format holds for every
+        // record.
+        if (!item->info->hasConditionFormulas || !design) {
+            item->setFormat(design);
+            continue;
+        }
         RDReportObjectFormatInstance* effective = nullptr;
-        // Without condition formulas the evaluation answers the design
-        // format itself.
-        if (design)
-            if (const uint32_t status = design->computeEffectiveFormat(context, effective, 0, 0))
-                return status;
+        if (const uint32_t status = design->computeEffectiveFormat(context, effective, 0, 0))
+            return status;
         item->setFormat(effective);
+    }
+    return 0;
+}
+
+uint32_t PFSectionFormatter::takeSubreportSharedStates(PFFormattedSection& formattedSection)
+{
+    if (!dataContext)
+        return ReportError(Status::NotSupported);
+    for (const PFReportObjectAndFormat* item : workingObjects) {
+        if (!item->object || !item->object->isSubreportObject())
+            continue;
+        FLFormulaVarValue* state = nullptr;
+        if (const uint32_t status = dataContext->getSubreportSharedState(*item->object, state))
+            return status;
+        if (!state)
+            continue;
+        if (const uint32_t status = formattedSection.setSharedVariable(item->object->getSubreportId(), state))
+            return status;
     }
     return 0;
 }
@@ -343,9 +364,11 @@ bool PFSectionFormatter::fitsObject(const PFReportObjectInfo& objectInfo, const 
     if (relTop + height <= available.cy)
         return true;
     continues = 1;
-    // A grid's minimum split height is not known to the objects yet: a
-    // grid splits like any object that may.
-    const bool maySplit = !formatKeepsTogether(format);
+    // A grid cut too close to the bottom would show its headings alone.
+    const RDReportObject* object = objectInfo.object;
+    const bool gridTooLow = object && object->isGridObject()
+        && static_cast<int64_t>(object->getMinimumSplitHeight()) - resumeOffset + top > available.cy;
+    const bool maySplit = !formatKeepsTogether(format) && !gridTooLow;
     if (!maySplit && !(atTop && (relTop <= splitTolerance || resumed)) && nextState) {
         // The section is cut just above the object, which starts the next
         // page.

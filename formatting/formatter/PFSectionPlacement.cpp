@@ -153,6 +153,11 @@ SIZE PFPageLoopFormatter::availableSpace(int32_t startX, int32_t startHeight, RD
     return space;
 }
 
+void PFPageLoopFormatter::markAreaPrinted(PFFormattedPage& page, const PFAreaId& area)
+{
+    page.suppressedAreas |= page.areaBit(area.kind, area.group);
+}
+
 int32_t PFPageLoopFormatter::areaLevel(const PFAreaId& area) const
 {
     if (area.kind == PFAreaId::DetailKind)
@@ -369,6 +374,8 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             // j. A hidden section.
             if (mode == 1 && i == 0 && detailArea && startSpace.cy == 0)
                 page.isFull = 1;
+            else
+                markAreaPrinted(page, area);
         } else {
             // k. A shown section gets the room left.
             SIZE available = availableSpace(startSpace.cx, startSpace.cy, *section, underlay, instanceSections, page);
@@ -420,6 +427,7 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 formatted->addRef();
                 formatted->release();
                 formatted = nullptr;
+                markAreaPrinted(page, area);
             } else {
                 if (usedResume && usedResume->resumeSection == section && usedResume->resumeOffset > 0) {
                     formatted->continuedFromPreviousPage = 1;

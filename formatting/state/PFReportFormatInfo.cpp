@@ -17,7 +17,9 @@ PFReportObjectInfo::PFReportObjectInfo(RDReportObject& reportObject)
     : object(&reportObject), bounds(reportObject.getBounds()), outerBounds(reportObject.getOuterBounds())
 {
     formatVaries = reportObject.hasGeometryConditionFormula() ? 1 : 0;
-    hasConditionFormulas = formatVaries;
+    designFormat = dynamic_cast<RDReportObjectFormat*>(
+        const_cast<RDReportObjectFormatInterface*>(reportObject.getObjectFormat()));
+    hasConditionFormulas = formatVaries || (designFormat && designFormat->hasAnyConditionFormula()) ? 1 : 0;
     canGrow = reportObject.isGrowable() ? 1 : 0;
     spanTop = outerBounds.top;
     spanBottom = outerBounds.bottom;
@@ -79,8 +81,11 @@ uint32_t PFSectionInfo::build()
             RDReportObject* object = section->getObject(i);
             if (!object || object->isDrawingObject())
                 continue;
-            if (object->isSubreportObject())
+            if (object->isSubreportObject()) {
                 m_subreports.push_back(object);
+                if (object->assignsSharedVariables())
+                    hasSubreportSharedVariables = 1;
+            }
             m_objectInfos.push_back(std::make_unique<PFReportObjectInfo>(*object));
             PFReportObjectInfo& info = *m_objectInfos.back();
             if (info.canGrow)
