@@ -99,7 +99,14 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
         result.heightShownBefore = resumeOffset;
     }
     result.setSectionOptions(options);
-    sectionWidth = section->getWidth();
+    uint32_t status = 0;
+    PFSectionInfo* info = formatInfo ? formatInfo->getReportFormatInfo().findOrCreateSectionInfo(*section, status)
+                                     : nullptr;
+    if (status)
+        return fail(status);
+    if (!info)
+        return fail(ReportError(Status::NotSupported));
+    sectionWidth = info->width;
     result.width = sectionWidth;
     result.height = clampSectionTwips(static_cast<int64_t>(section->getHeight()) - resumeOffset);
     const bool suppressIfBlank = options && options->suppressBlankSection != 0;
@@ -107,7 +114,7 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     if (!fitsSection(nextState, available, options, result)) {
         if (suppressIfBlank && section->getObjectCount() > 0) {
             bool blank = false;
-            if (const uint32_t status = testBlank(result, options, blank))
+            if ((status = testBlank(result, options, blank)) != 0)
                 return fail(status);
             if (blank) {
                 workingObjects.clear();
@@ -120,14 +127,6 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
         return 0;
     }
     const bool splitAtStart = result.continuesOnNextPage != 0;
-
-    uint32_t status = 0;
-    PFSectionInfo* info = formatInfo ? formatInfo->getReportFormatInfo().findOrCreateSectionInfo(*section, status)
-                                     : nullptr;
-    if (status)
-        return fail(status);
-    if (!info)
-        return fail(ReportError(Status::NotSupported));
 
     // Counting pages: a section whose objects cannot change its height
     // counts by its design height alone.

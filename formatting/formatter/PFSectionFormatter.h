@@ -132,7 +132,7 @@ private:
     // Of the section being formatted: how much of it earlier pages
     // printed, and the last grid piece placed in it.
     int32_t resumeOffset = 0;
-    // The section's width, asked of the definition once a section.
+    // The section's width, as its section info keeps it.
     int32_t sectionWidth = 0;
     PFFormattedReportObjectBase* lastGridPiece = nullptr;
 };

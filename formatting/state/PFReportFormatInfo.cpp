@@ -98,6 +98,7 @@ uint32_t PFSectionInfo::build()
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    width = section->getWidth();
     const RDSectionOptions& options = section->getSectionOptions();
     keepTogether = options.keepTogether ? 1 : 0;
     suppressIfBlank = options.suppressBlankSection ? 1 : 0;

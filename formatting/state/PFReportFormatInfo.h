@@ -112,6 +112,9 @@ public:
     uint16_t hasGrowableObjects = 0;
     // A subreport of the section shares variables with the main report.
     uint16_t hasSubreportSharedVariables = 0;
+    // The section's width (RDSection::getWidth), which the page's layout
+    // fixes.
+    int32_t width = 0;
 
 private:
     std::vector<std::unique_ptr<PFReportObjectInfo>> m_objectInfos;
