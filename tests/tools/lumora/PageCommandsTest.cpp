@@ -369,7 +369,7 @@ TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
 // Two hundredths the same total was rounded to: the listing rounds the
 // binary total as printf does, the page as the field's number format
 // does, so that a total on a half may come out one hundredth apart.
-bool sameTotal(long long paged, long long listed)
+bool pagedSameTotal(long long paged, long long listed)
 {
     return paged - listed <= 1 && listed - paged <= 1;
 }
@@ -378,7 +378,7 @@ bool sameTotal(long long paged, long long listed)
 // its own), in the order their footers print: every group after the groups
 // inside it. Countries are "C name"; the report (level 0) comes apart.
 // Each line's amount is its summary with decimals, its lines its count.
-void groupsInFooterOrder(const std::string& listing, std::vector<PagedGroup>& groups, PagedGroup& report)
+void pagedGroupsInFooterOrder(const std::string& listing, std::vector<PagedGroup>& groups, PagedGroup& report)
 {
     std::vector<std::pair<int, PagedGroup>> open;
     const auto closeFrom = [&](int level) {
@@ -424,16 +424,16 @@ TEST_F(PageCommandsTest, ThePagesShowEveryGroupOfTheGroupsCommandWithItsTotals)
         ASSERT_EQ(WriteGroupTree(*formatted.run.dataSource(), -1, listing), 0u);
         std::vector<PagedGroup> listed;
         PagedGroup report{"", -1, -1};
-        groupsInFooterOrder(listing, listed, report);
+        pagedGroupsInFooterOrder(listing, listed, report);
         ASSERT_FALSE(listed.empty());
         ASSERT_EQ(paged.groups.size(), listed.size());
         for (size_t i = 0; i < listed.size(); ++i) {
             EXPECT_EQ(paged.groups[i].name, listed[i].name) << "group " << i;
             EXPECT_EQ(paged.groups[i].lines, listed[i].lines) << listed[i].name;
-            EXPECT_PRED2(sameTotal, paged.groups[i].hundredths, listed[i].hundredths) << listed[i].name;
+            EXPECT_PRED2(pagedSameTotal, paged.groups[i].hundredths, listed[i].hundredths) << listed[i].name;
         }
         EXPECT_EQ(paged.report.lines, report.lines);
-        EXPECT_PRED2(sameTotal, paged.report.hundredths, report.hundredths);
+        EXPECT_PRED2(pagedSameTotal, paged.report.hundredths, report.hundredths);
     }
 }
 
