@@ -284,8 +284,12 @@ DSRecordGroupMarks DSDataContext::deriveGroupMarks(uint32_t index)
         return marks;
     const uint16_t levels = groupLevelCount();
     for (uint16_t level = 1; level <= levels; ++level) {
-        const uint32_t first = getGroupStartRecord(level, index);
-        const uint32_t last = getGroupEndRecord(level, index);
+        // Each level's group is looked up once for both of its ends.
+        uint32_t start = 0;
+        uint32_t count = 0;
+        const bool grouped = groupRange(level, index, start, count);
+        const uint32_t first = grouped ? start : index;
+        const uint32_t last = grouped ? start + count - 1 : index;
         if (first == index && !marks.groupStart) {
             marks.groupStart = true;
             marks.groupStartLevel = level;
@@ -298,32 +302,30 @@ DSRecordGroupMarks DSDataContext::deriveGroupMarks(uint32_t index)
     return marks;
 }
 
-uint32_t DSDataContext::getGroupStartRecord(uint16_t level, uint32_t index)
+bool DSDataContext::groupRange(uint16_t level, uint32_t index, uint32_t& first, uint32_t& count)
 {
+    first = 0;
+    count = 0;
     if (!m_dataSource)
-        return index;
+        return false;
     GroupPath path;
     if (m_dataSource->getGroupPathOfPosition(level, index, path) != Status::Ok || path.getCount() == 0)
-        return index;
+        return false;
+    return m_dataSource->getGroupRecordRange(path, first, count) == Status::Ok && count != 0;
+}
+
+uint32_t DSDataContext::getGroupStartRecord(uint16_t level, uint32_t index)
+{
     uint32_t first = 0;
     uint32_t count = 0;
-    if (m_dataSource->getGroupRecordRange(path, first, count) != Status::Ok || count == 0)
-        return index;
-    return first;
+    return groupRange(level, index, first, count) ? first : index;
 }
 
 uint32_t DSDataContext::getGroupEndRecord(uint16_t level, uint32_t index)
 {
-    if (!m_dataSource)
-        return index;
-    GroupPath path;
-    if (m_dataSource->getGroupPathOfPosition(level, index, path) != Status::Ok || path.getCount() == 0)
-        return index;
     uint32_t first = 0;
     uint32_t count = 0;
-    if (m_dataSource->getGroupRecordRange(path, first, count) != Status::Ok || count == 0)
-        return index;
-    return first + count - 1;
+    return groupRange(level, index, first, count) ? first + count - 1 : index;
 }
 
 uint32_t DSDataContext::getGroupRecordCount(uint16_t level)

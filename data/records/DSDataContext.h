@@ -417,6 +417,9 @@ private:
         CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel, std::shared_ptr<DSContextRecord> reuse);
     // The number of group levels of the data source's totals.
     uint16_t groupLevelCount();
+    // The first record and the record count of the group of `level` that
+    // holds the record at `index`; false without totals for it.
+    bool groupRange(uint16_t level, uint32_t index, uint32_t& first, uint32_t& count);
 
     std::shared_ptr<DSContextRecord> m_previous;
     std::shared_ptr<DSContextRecord> m_current;

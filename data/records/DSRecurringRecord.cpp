@@ -44,6 +44,19 @@ DSRecurringRecord::DSRecurringRecord(DSRecordDataSource* dataSource) : DSRecord(
 DSRecurringRecord::~DSRecurringRecord()
 {
     freePrintValues();
+    giveBuffersBack();
+}
+
+void DSRecurringRecord::giveBuffersBack()
+{
+    if (DSRecordDataSource* source = getDataSource()) {
+        if (uint8_t* row = getRowBuffer())
+            source->releaseRowBuffer(row);
+        if (uint8_t* formulas = getFormulaBuffer())
+            source->releaseFormulaBuffer(formulas);
+    }
+    setRowBuffer(nullptr, 0);
+    setFormulaBuffer(nullptr, 0);
 }
 
 uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy,
@@ -97,14 +110,7 @@ void DSRecurringRecord::reset()
     freePrintValues();
     m_longPrintValues.removeAll();
     m_longFormulaPrintValues.removeAll();
-    if (DSRecordDataSource* source = getDataSource()) {
-        if (uint8_t* row = getRowBuffer())
-            source->releaseRowBuffer(row);
-        if (uint8_t* formulas = getFormulaBuffer())
-            source->releaseFormulaBuffer(formulas);
-    }
-    setRowBuffer(nullptr, 0);
-    setFormulaBuffer(nullptr, 0);
+    giveBuffersBack();
     std::fill(std::begin(m_contextWords), std::end(m_contextWords), 0);
     m_valuesSuppressed = 0;
     m_resetOnSecondLevel = 0;

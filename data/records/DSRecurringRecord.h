@@ -118,6 +118,10 @@ public:
     void setContextWord(int32_t index, uint32_t word) { m_contextWords[index] = word; }
 
 private:
+    // Hands the row and formula buffers back to the data source that lent
+    // them (a record that goes without a reset too: otherwise the data
+    // source keeps them lent for as long as it lives).
+    void giveBuffersBack();
     [[nodiscard]] uint32_t ensureRowLoaded();
     [[nodiscard]] uint32_t printTimeValue(RDFieldDefinition* field, DSFieldOffsetItem& item, DSFieldDataValue*& value,
         bool copy);

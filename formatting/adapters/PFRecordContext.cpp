@@ -337,7 +337,7 @@ bool PFRecordContext::isDuplicateTestDisabled() const
 uint32_t PFRecordContext::isDuplicate(RDFieldDefinitionInterface* field, bool& duplicate)
 {
     duplicate = false;
-    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
     if (!definition || m_context->isFirstRecord() || m_context->isFirstRecordOfPage())
         return 0;
     return m_context->isSameAsPrevious(definition, duplicate);
@@ -360,7 +360,7 @@ PFFormattedReportObject* PFRecordContext::makeFormattedTextObject(RDReportObject
 uint32_t PFRecordContext::fetchFieldValue(RDFieldDefinitionInterface* field, DSFieldDataValue*& value)
 {
     value = nullptr;
-    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
     if (!definition)
         return 0;
     bool owned = false;
@@ -394,7 +394,7 @@ uint32_t PFRecordContext::readSummaryValue(RDFieldDefinitionInterface* field, co
     // The records keep no summaries: each comes from the group of the
     // totaller's tree that holds the current record.
     value = nullptr;
-    const auto* definition = dynamic_cast<const RDFieldDefinition*>(field);
+    const RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
     const auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(m_dataSource.getDataSourceTotaller());
     const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
     const DSContextRecord* current = m_context->getCurrent();

@@ -194,7 +194,12 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
     setBreakStartState(nullptr);
     setPrintTimeState(nullptr);
 
-    // 2.-3. The data context at the page's record.
+    // 2.-3. The data context at the page's record; page 1 starts the
+    // running totals from the summaries the data source has now.
+    if (state.pageNumber == 1)
+        if (DSSummaryInfoList* summaries = m_source.getRunningTotalSummaryInfo())
+            if (const uint32_t status = state.setRunningTotalsFromSummary(summaries))
+                return ReportError(PlacementFailed, status);
     FLFormulaState* initialShared = state.pageNumber == 1 ? m_source.getInitialSharedState() : nullptr;
     if (const uint32_t status = restoreDataContext(state))
         return ReportError(PlacementFailed, status);
@@ -624,8 +629,10 @@ uint32_t PFPageLoopFormatter::placePageHeader(PFFormattedPage& page, PFPageStart
             return ReportError(PageHeaderFailed, status);
         if (!options.get())
             return ReportError(PageHeaderFailed, ReportError(Status::NotSupported));
-        if (!(areaOptions->visible && options->visible))
+        if (!(areaOptions->visible && options->visible)) {
+            markAreaPrinted(page, area);
             continue;
+        }
         SIZE available{0, 0};
         {
             PFFormattedSection probe(section, 0);
@@ -773,8 +780,10 @@ uint32_t PFPageLoopFormatter::formatPageFooter(PFFormattedPage& page, PFPageStar
             return status;
         if (!options.get())
             return ReportError(Status::NotSupported);
-        if (!(areaOptions->visible && options->visible))
+        if (!(areaOptions->visible && options->visible)) {
+            markAreaPrinted(page, area);
             continue;
+        }
         if (m_dataContext->checkCancel())
             m_cancelled = 1;
         if (m_cancelled)

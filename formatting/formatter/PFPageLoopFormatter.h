@@ -84,8 +84,10 @@ private:
     // A print-time state of the data context as it stands; none without
     // memory.
     PFPrintTimeState* newPrintTimeState();
-    SIZE instanceStartSpace(RDSection& section, bool underlay, const PFFormattedPage& page) const;
-    SIZE availableSpace(int32_t startX, int32_t startHeight, RDSection& section, bool underlay,
+    // The room for `probe`, a section the page measures as it would stand
+    // next.
+    SIZE instanceStartSpace(const PFFormattedSection& probe, const PFFormattedPage& page) const;
+    SIZE availableSpace(int32_t startX, int32_t startHeight, const PFFormattedSection& probe,
         const std::vector<PFFormattedSection*>& placedSections, const PFFormattedPage& page) const;
     [[nodiscard]] uint32_t placeHiddenInstance(const PFAreaId& area, RDSection* firstSection,
         PFPageStartInfo* nextState, PFFormattedPage& page, PFFormattedSection*& firstPlaced);
@@ -102,11 +104,15 @@ private:
     // Whether the section would stand at the top of the page's body:
     // nothing above it but page header sections, repeated headers and
     // placeholders.
-    bool isAtTop(const PFFormattedPage& page, RDSection& section, bool underlay) const;
+    bool isAtTop(const PFFormattedPage& page, const PFFormattedSection& probe) const;
     static bool hasBody(const PFFormattedPage& page);
     // What a placed section names as the source of its records.
     const void* bindingSource() const;
     int32_t areaLevel(const PFAreaId& area) const;
+    // A section of the area that printed nothing still counts as there
+    // for the lines and boxes that cross it: the next section placed
+    // carries the mark.
+    static void markAreaPrinted(PFFormattedPage& page, const PFAreaId& area);
     void setPrintTimeState(PFPrintTimeState* state);
     void setCurrentBreakState(PFPageStartInfo* state);
     void setBreakStartState(PFPageStartInfo* state);

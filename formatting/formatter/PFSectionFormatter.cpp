@@ -99,7 +99,14 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
         result.heightShownBefore = resumeOffset;
     }
     result.setSectionOptions(options);
-    sectionWidth = section->getWidth();
+    uint32_t status = 0;
+    PFSectionInfo* info = formatInfo ? formatInfo->getReportFormatInfo().findOrCreateSectionInfo(*section, status)
+                                     : nullptr;
+    if (status)
+        return fail(status);
+    if (!info)
+        return fail(ReportError(Status::NotSupported));
+    sectionWidth = info->width;
     result.width = sectionWidth;
     result.height = clampSectionTwips(static_cast<int64_t>(section->getHeight()) - resumeOffset);
     const bool suppressIfBlank = options && options->suppressBlankSection != 0;
@@ -107,7 +114,7 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     if (!fitsSection(nextState, available, options, result)) {
         if (suppressIfBlank && section->getObjectCount() > 0) {
             bool blank = false;
-            if (const uint32_t status = testBlank(result, options, blank))
+            if ((status = testBlank(result, options, blank)) != 0)
                 return fail(status);
             if (blank) {
                 workingObjects.clear();
@@ -121,14 +128,6 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     }
     const bool splitAtStart = result.continuesOnNextPage != 0;
 
-    uint32_t status = 0;
-    PFSectionInfo* info = formatInfo ? formatInfo->getReportFormatInfo().findOrCreateSectionInfo(*section, status)
-                                     : nullptr;
-    if (status)
-        return fail(status);
-    if (!info)
-        return fail(ReportError(Status::NotSupported));
-
     // Counting pages: a section whose objects cannot change its height
     // counts by its design height alone.
     if (countMode && !splitAtStart && !info->hasGrowableObjects && !info->hasOptionFormulas
@@ -139,6 +138,8 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     }
 
     if ((status = prepareObjects(*info)) != 0 || (status = sortOutObjects(resumeState, nextState, available, result)))
+        return fail(status);
+    if (info->hasSubreportSharedVariables && (status = takeSubreportSharedStates(result)) != 0)
         return fail(status);
 
     bool allBlank = true;
@@ -257,16 +258,35 @@ uint32_t PFSectionFormatter::prepareObjects(PFSectionInfo& sectionInfo)
     for (int32_t i = 0; i < list.getSize(); ++i) {
         PFReportObjectAndFormat* item = list.getAt(i);
         workingObjects.push_back(item);
-        auto* design = item->object ? dynamic_cast<RDReportObjectFormat*>(
-                           const_cast<RDReportObjectFormatInterface*>(item->object->getObjectFormat()))
-                                    : nullptr;
+        RDReportObjectFormat* design = item->info->designFormat;
+        // Without condition formulas the design format holds for every
+        // record.
+        if (!item->info->hasConditionFormulas || !design) {
+            item->setFormat(design);
+            continue;
+        }
         RDReportObjectFormatInstance* effective = nullptr;
-        // Without condition formulas the evaluation answers the design
-        // format itself.
-        if (design)
-            if (const uint32_t status = design->computeEffectiveFormat(context, effective, 0, 0))
-                return status;
+        if (const uint32_t status = design->computeEffectiveFormat(context, effective, 0, 0))
+            return status;
         item->setFormat(effective);
+    }
+    return 0;
+}
+
+uint32_t PFSectionFormatter::takeSubreportSharedStates(PFFormattedSection& formattedSection)
+{
+    if (!dataContext)
+        return ReportError(Status::NotSupported);
+    for (const PFReportObjectAndFormat* item : workingObjects) {
+        if (!item->object || !item->object->isSubreportObject())
+            continue;
+        FLFormulaVarValue* state = nullptr;
+        if (const uint32_t status = dataContext->getSubreportSharedState(*item->object, state))
+            return status;
+        if (!state)
+            continue;
+        if (const uint32_t status = formattedSection.setSharedVariable(item->object->getSubreportId(), state))
+            return status;
     }
     return 0;
 }
@@ -343,9 +363,11 @@ bool PFSectionFormatter::fitsObject(const PFReportObjectInfo& objectInfo, const 
     if (relTop + height <= available.cy)
         return true;
     continues = 1;
-    // A grid's minimum split height is not known to the objects yet: a
-    // grid splits like any object that may.
-    const bool maySplit = !formatKeepsTogether(format);
+    // A grid cut too close to the bottom would show its headings alone.
+    const RDReportObject* object = objectInfo.object;
+    const bool gridTooLow = object && object->isGridObject()
+        && static_cast<int64_t>(object->getMinimumSplitHeight()) - resumeOffset + top > available.cy;
+    const bool maySplit = !formatKeepsTogether(format) && !gridTooLow;
     if (!maySplit && !(atTop && (relTop <= splitTolerance || resumed)) && nextState) {
         // The section is cut just above the object, which starts the next
         // page.

@@ -66,6 +66,10 @@ private:
     // Fills the working list from the section info and gives each item
     // its format for the current record. A status.
     [[nodiscard]] uint32_t prepareObjects(PFSectionInfo& sectionInfo);
+    // Gives the formatted section, under each subreport of the working
+    // list, the shared variables the subreport reads for this record.
+    // A status.
+    [[nodiscard]] uint32_t takeSubreportSharedStates(PFFormattedSection& formattedSection);
     // Grows the split tolerance, then drops the items that do not go on
     // this page (which may cut the section above an object). A status.
     [[nodiscard]] uint32_t sortOutObjects(PFPageStartInfo* resumeState, PFPageStartInfo* nextState, SIZE& available,
@@ -128,7 +132,7 @@ private:
     // Of the section being formatted: how much of it earlier pages
     // printed, and the last grid piece placed in it.
     int32_t resumeOffset = 0;
-    // The section's width, asked of the definition once a section.
+    // The section's width, as its section info keeps it.
     int32_t sectionWidth = 0;
     PFFormattedReportObjectBase* lastGridPiece = nullptr;
 };

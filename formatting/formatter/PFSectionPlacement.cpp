@@ -37,6 +37,23 @@ uint16_t placementUnsignedGroupNumber(const PFFormattedSection& placed)
     return static_cast<uint16_t>(number);
 }
 
+// A section not placed, with the options of the record, for the page to
+// measure where it would stand.
+class PlacementProbe {
+public:
+    PlacementProbe(RDSection& section, RDSectionOptionsInstance* options) : m_probe(&section, 0)
+    {
+        m_probe.setSectionOptions(options);
+    }
+    ~PlacementProbe() { m_probe.setSectionOptions(nullptr); }
+    PlacementProbe(const PlacementProbe&) = delete;
+    PlacementProbe& operator=(const PlacementProbe&) = delete;
+    const PFFormattedSection& get() const { return m_probe; }
+
+private:
+    PFFormattedSection m_probe;
+};
+
 int32_t placementIndexOf(const PFFormattedPage& page, const PFFormattedSection* placed)
 {
     for (int32_t i = page.getSectionCount() - 1; i >= 0; --i)
@@ -81,46 +98,27 @@ bool PFPageLoopFormatter::hasBody(const PFFormattedPage& page)
     return false;
 }
 
-bool PFPageLoopFormatter::isAtTop(const PFFormattedPage& page, RDSection& section, bool underlay) const
+bool PFPageLoopFormatter::isAtTop(const PFFormattedPage& page, const PFFormattedSection& probe) const
 {
-    PFFormattedSection probe(&section, 0);
-    RDSectionOptionsInstance options(PFAreaId::of(section).kind, 0, 1);
-    options.underlaySection = underlay ? 1 : 0;
-    options.addUse();
-    probe.setSectionOptions(&options);
-    const bool top = m_formatter->isAtTopOfPage(page, probe) || !hasBody(page);
-    probe.setSectionOptions(nullptr);
-    return top;
+    return m_formatter->isAtTopOfPage(page, probe) || !hasBody(page);
 }
 
-SIZE PFPageLoopFormatter::instanceStartSpace(RDSection& section, bool underlay, const PFFormattedPage& page) const
+SIZE PFPageLoopFormatter::instanceStartSpace(const PFFormattedSection& probe, const PFFormattedPage& page) const
 {
-    PFFormattedSection probe(&section, 0);
-    RDSectionOptionsInstance options(PFAreaId::of(section).kind, 0, 1);
-    options.underlaySection = underlay ? 1 : 0;
-    options.addUse();
-    probe.setSectionOptions(&options);
     SIZE space = page.getSpaceLeft(probe, placementPixelTwips);
-    probe.setSectionOptions(nullptr);
-    if (m_structure.getLayoutMode() == 1 && PFAreaId::of(section).kind == PFAreaId::DetailKind) {
+    if (m_structure.getLayoutMode() == 1 && probe.isDetailsArea()) {
         const int32_t cell = m_structure.getCellSize().cy;
         space.cy = page.height - page.currentY >= cell ? cell : 0;
     }
     return space;
 }
 
-SIZE PFPageLoopFormatter::availableSpace(int32_t startX, int32_t startHeight, RDSection& section, bool underlay,
+SIZE PFPageLoopFormatter::availableSpace(int32_t startX, int32_t startHeight, const PFFormattedSection& probe,
     const std::vector<PFFormattedSection*>& placedSections, const PFFormattedPage& page) const
 {
     if (startHeight == 0)
         return SIZE{startX, 0};
-    PFFormattedSection probe(&section, 0);
-    RDSectionOptionsInstance options(PFAreaId::of(section).kind, 0, 1);
-    options.underlaySection = underlay ? 1 : 0;
-    options.addUse();
-    probe.setSectionOptions(&options);
     SIZE space = page.getSpaceLeft(probe, placementPixelTwips);
-    probe.setSectionOptions(nullptr);
     if (m_structure.getLayoutMode() != 1)
         return space;
     // In a fixed cell the instance's own sections use the cell up; an
@@ -148,9 +146,14 @@ SIZE PFPageLoopFormatter::availableSpace(int32_t startX, int32_t startHeight, RD
         }
     }
     if (inGroup && over > 0)
-        used += underlay ? std::max(under, over) : over;
+        used += probe.isUnderlay() ? std::max(under, over) : over;
     space.cy = std::max(startHeight - used, 0);
     return space;
+}
+
+void PFPageLoopFormatter::markAreaPrinted(PFFormattedPage& page, const PFAreaId& area)
+{
+    page.suppressedAreas |= page.areaBit(area.kind, area.group);
 }
 
 int32_t PFPageLoopFormatter::areaLevel(const PFAreaId& area) const
@@ -349,12 +352,13 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             }
         }
 
-        // h. The room the instance starts with.
-        const bool underlay = options->underlaySection != 0;
+        // h. The room the instance starts with. The page measures the
+        // section as it would stand there (its underlay option counts).
+        PlacementProbe probe(*section, options.get());
         if (!startSpaceKnown) {
-            startSpace = instanceStartSpace(*section, underlay, page);
+            startSpace = instanceStartSpace(probe.get(), page);
             startSpaceKnown = true;
-            if (keepAreaTogether && isAtTop(page, *section, underlay))
+            if (keepAreaTogether && isAtTop(page, probe.get()))
                 keepAreaTogether = false;
         }
 
@@ -369,12 +373,14 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             // j. A hidden section.
             if (mode == 1 && i == 0 && detailArea && startSpace.cy == 0)
                 page.isFull = 1;
+            else
+                markAreaPrinted(page, area);
         } else {
             // k. A shown section gets the room left.
-            SIZE available = availableSpace(startSpace.cx, startSpace.cy, *section, underlay, instanceSections, page);
+            SIZE available = availableSpace(startSpace.cx, startSpace.cy, probe.get(), instanceSections, page);
             if (m_cancelled)
                 available.cy = 0;
-            atTop = isAtTop(page, *section, underlay);
+            atTop = isAtTop(page, probe.get());
             if (available.cy > 0) {
                 PFPageStartInfo* resumeState = nullptr;
                 if (m_currentBreakState && m_columnResumeSection == section)
@@ -420,6 +426,7 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 formatted->addRef();
                 formatted->release();
                 formatted = nullptr;
+                markAreaPrinted(page, area);
             } else {
                 if (usedResume && usedResume->resumeSection == section && usedResume->resumeOffset > 0) {
                     formatted->continuedFromPreviousPage = 1;

@@ -9,10 +9,13 @@
 #include <memory>
 
 class DSRunningTotalSummaryUnion;
+class DSSummaryInfoList;
 class FLFormulaState;
+class FLFormulaVarValue;
 class PFFormattedSection;
 class PFFormattingContext;
 class PFValueSnapshot;
+class RDReportObject;
 class RDSection;
 class RDSectionOptionsInstance;
 struct PFRecordPosition;
@@ -91,6 +94,14 @@ public:
     virtual void releaseValueSnapshot(PFValueSnapshot* snapshot) = 0;
     // Evaluates a placed section's values again in this context; a status.
     [[nodiscard]] virtual uint32_t refreshSectionValues(PFFormattedSection& section) = 0;
+    // The values of the shared variables a subreport object reads, as the
+    // main report has them for the current record (the context keeps
+    // them; none when it has none to hand). A status.
+    [[nodiscard]] virtual uint32_t getSubreportSharedState(const RDReportObject&, FLFormulaVarValue*& state)
+    {
+        state = nullptr;
+        return 0;
+    }
 };
 
 // Where the page loop gets its data contexts from: the data source of the
@@ -106,4 +117,7 @@ public:
     virtual uint16_t getPendingGroupLevel() const = 0;
     // The shared-variable state at the start of the report; none.
     virtual FLFormulaState* getInitialSharedState() = 0;
+    // The summary information of the running totals as the data source
+    // has it now, from which page 1 starts them; none.
+    virtual DSSummaryInfoList* getRunningTotalSummaryInfo() { return nullptr; }
 };

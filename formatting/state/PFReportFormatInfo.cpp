@@ -17,7 +17,9 @@ PFReportObjectInfo::PFReportObjectInfo(RDReportObject& reportObject)
     : object(&reportObject), bounds(reportObject.getBounds()), outerBounds(reportObject.getOuterBounds())
 {
     formatVaries = reportObject.hasGeometryConditionFormula() ? 1 : 0;
-    hasConditionFormulas = formatVaries;
+    designFormat = dynamic_cast<RDReportObjectFormat*>(
+        const_cast<RDReportObjectFormatInterface*>(reportObject.getObjectFormat()));
+    hasConditionFormulas = formatVaries || (designFormat && designFormat->hasAnyConditionFormula()) ? 1 : 0;
     canGrow = reportObject.isGrowable() ? 1 : 0;
     spanTop = outerBounds.top;
     spanBottom = outerBounds.bottom;
@@ -79,8 +81,11 @@ uint32_t PFSectionInfo::build()
             RDReportObject* object = section->getObject(i);
             if (!object || object->isDrawingObject())
                 continue;
-            if (object->isSubreportObject())
+            if (object->isSubreportObject()) {
                 m_subreports.push_back(object);
+                if (object->assignsSharedVariables())
+                    hasSubreportSharedVariables = 1;
+            }
             m_objectInfos.push_back(std::make_unique<PFReportObjectInfo>(*object));
             PFReportObjectInfo& info = *m_objectInfos.back();
             if (info.canGrow)
@@ -93,6 +98,7 @@ uint32_t PFSectionInfo::build()
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    width = section->getWidth();
     const RDSectionOptions& options = section->getSectionOptions();
     keepTogether = options.keepTogether ? 1 : 0;
     suppressIfBlank = options.suppressBlankSection ? 1 : 0;

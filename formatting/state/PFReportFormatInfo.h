@@ -16,6 +16,7 @@
 class RDAreaPair;
 class RDReportDefinition;
 class RDReportObject;
+class RDReportObjectFormat;
 class RDReportObjectFormatInstance;
 class RDSection;
 
@@ -29,7 +30,12 @@ public:
     uint16_t canGrow = 0;
     uint16_t keepObjectTogether = 0;
     uint16_t printTimeFormulas = 0;
+    // Any condition formula of its object format; without one the design
+    // format is in effect for every record.
     uint16_t hasConditionFormulas = 0;
+    // The object's format as designed (none when it has none of that
+    // class), looked up once.
+    RDReportObjectFormat* designFormat = nullptr;
     RECT bounds{};
     RECT outerBounds{};
     // The outer top and bottom of the object in its section.
@@ -104,6 +110,11 @@ public:
     uint16_t suppressIfBlank = 0;
     uint16_t hasOptionFormulas = 0;
     uint16_t hasGrowableObjects = 0;
+    // A subreport of the section shares variables with the main report.
+    uint16_t hasSubreportSharedVariables = 0;
+    // The section's width (RDSection::getWidth), which the page's layout
+    // fixes.
+    int32_t width = 0;
 
 private:
     std::vector<std::unique_ptr<PFReportObjectInfo>> m_objectInfos;

@@ -311,22 +311,44 @@ uint32_t RDFieldFormat::computeEffectiveFieldFormat(FormulaDataSource* context, 
     return status;
 }
 
-RDEffectiveFieldOptions RDFieldFormat::describeEffective(const RDUseCountedFormat& effective) const
+namespace {
+
+void describeSubFormats(const RDCommonFieldFormatInstance* common, const RDNumericFieldFormatInstance* numeric,
+    const RDNumericFieldFormatInstance* currency, const RDStringFieldFormatInstance* string,
+    RDEffectiveFieldOptions& options)
 {
-    RDEffectiveFieldOptions options;
-    const auto* holder = dynamic_cast<const RDFieldFormatInstance*>(&effective);
-    if (!holder)
-        return options;
-    if (const auto* common = dynamic_cast<const RDCommonFieldFormatInstance*>(holder->getSubFormat(CommonSlot)))
+    if (common)
         options.suppressIfDuplicated = common->getSuppressIfDuplicated() != 0;
-    if (const auto* numeric = dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(NumericSlot)))
+    if (numeric)
         options.numericSuppressIfZero = numeric->getSuppressIfZero() != 0;
-    if (const auto* currency = dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(CurrencySlot)))
+    if (currency)
         options.currencySuppressIfZero = currency->getSuppressIfZero() != 0;
-    if (const auto* string = dynamic_cast<const RDStringFieldFormatInstance*>(holder->getSubFormat(StringSlot))) {
+    if (string) {
         options.plainSingleLineString = string->getLineSpacing() == 0x10000 && string->getLineSpacingType() == 0
             && string->getCharacterSpacing() == 0 && string->getTextInterpretation() == 0
             && string->getReadingOrder() == 0;
     }
+}
+
+} // namespace
+
+RDEffectiveFieldOptions RDFieldFormat::describeEffective(const RDUseCountedFormat& effective) const
+{
+    RDEffectiveFieldOptions options;
+    // Without condition formulas the effective format is this design one,
+    // whose sub-formats are known by their slots: asked for every field a
+    // page shows, it needs no type tests then.
+    if (&effective == static_cast<const RDUseCountedFormat*>(this) && isComplete()) {
+        describeSubFormats(&getCommonFormat(), &getNumericFormat(), &getCurrencyFormat(), &getStringFormat(),
+            options);
+        return options;
+    }
+    const auto* holder = dynamic_cast<const RDFieldFormatInstance*>(&effective);
+    if (!holder)
+        return options;
+    describeSubFormats(dynamic_cast<const RDCommonFieldFormatInstance*>(holder->getSubFormat(CommonSlot)),
+        dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(NumericSlot)),
+        dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(CurrencySlot)),
+        dynamic_cast<const RDStringFieldFormatInstance*>(holder->getSubFormat(StringSlot)), options);
     return options;
 }

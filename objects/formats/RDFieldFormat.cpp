@@ -16,9 +16,9 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/records/RecordFormat.h"
 
+#include <array>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 IMPLEMENT_DYNCREATE(RDFieldFormatInstance, RDFormatOptionsBase)
 IMPLEMENT_DYNCREATE(RDFieldFormat, RDFieldFormatInstance)
@@ -210,26 +210,36 @@ uint32_t writeSubFormatPageRecord(int32_t slot, const RDFormatOptionsBase& forma
 }
 
 // The slots a value type is evaluated in, after the common one; none for
-// a type without a sub-format.
-std::vector<Slot> slotsOfValueType(int32_t valueType)
+// a type without a sub-format. Asked for every field a page shows, so it
+// lives on the stack.
+struct ValueTypeSlots {
+    std::array<Slot, 3> slots{};
+    size_t count = 0;
+    const Slot* begin() const { return slots.data(); }
+    const Slot* end() const { return slots.data() + count; }
+    bool empty() const { return count == 0; }
+};
+
+ValueTypeSlots slotsOfValueType(int32_t valueType)
 {
+    const auto one = [](Slot slot) { return ValueTypeSlots{{slot, Slot::CommonSlot, Slot::CommonSlot}, 1}; };
     if (valueType >= 0 && valueType <= RDFieldDefinitionInterface::NumberType)
-        return {Slot::NumericSlot};
+        return one(Slot::NumericSlot);
     switch (valueType) {
     case RDFieldDefinitionInterface::CurrencyType:
-        return {Slot::CurrencySlot};
+        return one(Slot::CurrencySlot);
     case RDFieldDefinitionInterface::BooleanType:
-        return {Slot::BooleanSlot};
+        return one(Slot::BooleanSlot);
     case RDFieldDefinitionInterface::DateType:
-        return {Slot::DateSlot};
+        return one(Slot::DateSlot);
     case RDFieldDefinitionInterface::TimeType:
-        return {Slot::TimeSlot};
+        return one(Slot::TimeSlot);
     case RDFieldDefinitionInterface::StringType:
     case RDFieldDefinitionInterface::TransientMemoType:
     case RDFieldDefinitionInterface::PersistentMemoType:
-        return {Slot::StringSlot};
+        return one(Slot::StringSlot);
     case RDFieldDefinitionInterface::DateTimeType:
-        return {Slot::DateTimeSlot, Slot::DateSlot, Slot::TimeSlot};
+        return ValueTypeSlots{{Slot::DateTimeSlot, Slot::DateSlot, Slot::TimeSlot}, 3};
     default:
         return {};
     }
@@ -421,7 +431,7 @@ uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32
     if (uint32_t status = getCommonFormat().computeEffective(context, common, a, b))
         return status;
     effective[CommonSlot] = common;
-    const std::vector<Slot> slots = slotsOfValueType(valueType);
+    const ValueTypeSlots slots = slotsOfValueType(valueType);
     if (slots.empty()) {
         dropMade();
         return ReportError(Status::NotSupported);

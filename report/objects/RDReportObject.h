@@ -200,7 +200,12 @@ public:
     virtual bool isSubreportObject() const { return false; }
     virtual bool isOnDemand() const { return false; }
     virtual uint32_t getSubreportOption2() const { return 0; }
+    // The subreport's identity within its report; 0 for other kinds.
+    virtual uint32_t getSubreportId() const { return 0; }
     virtual bool isGridObject() const { return false; }
+    // The least height in twips a grid needs on a page to be split there
+    // (its headings and a first row); 0: any height.
+    virtual int32_t getMinimumSplitHeight() const { return 0; }
     virtual bool isCrossTabObject() const { return false; }
     virtual bool isOlapGridObject() const { return false; }
     virtual bool isOlapGridSectionHeadingObject() const { return false; }

@@ -64,7 +64,7 @@ public:
     bool getToolTipText(CString& text) const override;
 
     // ---- the sub-document ----
-    uint32_t getSubreportId() const { return m_subreportId; }
+    uint32_t getSubreportId() const override { return m_subreportId; }
     // The sub-document with the object's id among the main document's;
     // none when the object is in no definition or no sub-document has it.
     RDReportDocument* getSubreportDocument() const;

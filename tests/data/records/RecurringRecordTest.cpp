@@ -397,6 +397,46 @@ TEST_F(RecurringRecordTest, ResetHandsTheBuffersBack)
     EXPECT_EQ(record.getValueState(0), DSRecord::NotAsked);
 }
 
+// A record hands its buffers back once, whether it is reset first or
+// goes without (else the data source would keep them lent as long as it
+// lives); a record never filled hands nothing.
+TEST_F(RecurringRecordTest, ARecordThatGoesHandsItsBuffersBackOnce)
+{
+    struct Case {
+        const char* name;
+        bool filled;
+        bool resetFirst;
+        size_t handedBack;
+    };
+    const Case cases[] = {
+        {"filled and gone", true, false, 1},
+        {"filled, reset and gone", true, true, 1},
+        {"never filled", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_source->releasedRows.clear();
+        m_source->releasedFormulas.clear();
+        m_source->row = row({{0, bytesOf(1.0)}});
+        m_source->formulas = formulas({});
+        {
+            DSRecurringRecord record(m_source.get());
+            if (c.filled) {
+                ASSERT_NE(valueOf(record, m_amount), nullptr);
+                ASSERT_EQ(valueOf(record, m_net), nullptr);
+            }
+            if (c.resetFirst)
+                record.reset();
+        }
+        EXPECT_EQ(m_source->releasedRows.size(), c.handedBack);
+        EXPECT_EQ(m_source->releasedFormulas.size(), c.handedBack);
+        if (c.handedBack) {
+            EXPECT_EQ(m_source->releasedRows.front(), m_source->row.data());
+            EXPECT_EQ(m_source->releasedFormulas.front(), m_source->formulas.data());
+        }
+    }
+}
+
 TEST_F(RecurringRecordTest, TheRowTagIsItsLastFourBytes)
 {
     DSRecurringRecord record(m_source.get());

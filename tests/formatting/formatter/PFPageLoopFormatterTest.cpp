@@ -7,6 +7,7 @@
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "tests/foundation/module/TestModule.h"
+#include "totals/summaries/DSSummaryInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,99 @@ TEST_P(PageLoopTable, TheLastPageAskedForAloneIsTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageLoopTable, testing::ValuesIn(pageLoopCases));
+
+// A section that prints nothing (hidden, or blank and suppressed) marks
+// its area on the page: the next printed section carries the area's bit
+// (groups at their number + 1, the details at the group count + 1, the
+// page areas at the group count + 2).
+TEST(PageLoop, SectionsThatPrintNothingMarkTheirAreaForTheNextPrintedSection)
+{
+    TestModule module;
+    struct Case {
+        const char* name;
+        std::function<void(TestStructure&, TestSectionLayout&)> build;
+        std::vector<std::string> pages;
+        std::vector<std::string> marks;
+    };
+    const Case cases[] = {
+        {"nothing hidden", oneGroupOnly, {"GH0a#1:0+200 Da#1:200+300 GF0a#1:500+100"}, {""}},
+        {"a hidden group header section",
+            [](TestStructure& report, TestSectionLayout&) {
+                oneGroup(report);
+                report.add(groupHeader(0), 100);
+                report.options(report.getSection(groupHeader(0), 1)).visible = 0;
+            },
+            {"GH0a#1:0+200 Da#1:200+300 GF0a#1:500+100"}, {"Da=2"}},
+        {"a blank detail suppressed when blank",
+            [](TestStructure& report, TestSectionLayout& layout) {
+                oneGroup(report);
+                report.add(details(), 100);
+                RDSection* blank = report.getSection(details(), 0);
+                report.options(blank).suppressBlankSection = 1;
+                layout.blankSections.insert(blank);
+            },
+            {"GH0a#1:0+200 Db#1:200+100 GF0a#1:300+100"}, {"Db=4"}},
+        {"a hidden page header section",
+            [](TestStructure& report, TestSectionLayout&) {
+                report.add(pageHeader(), 100);
+                report.options(report.add(pageHeader(), 50)).visible = 0;
+                oneGroup(report);
+            },
+            {"PHa:0+100 GH0a#1:100+200 Da#1:300+300 GF0a#1:600+100"}, {"GH0a=8"}},
+        {"a hidden page footer section leaves no mark behind it",
+            [](TestStructure& report, TestSectionLayout&) {
+                oneGroup(report);
+                report.footerReserve = 150;
+                report.add(pageFooter(), 100);
+                report.options(report.add(pageFooter(), 50)).visible = 0;
+            },
+            {"GH0a#1:0+200 Da#1:200+300 GF0a#1:500+100 PFa:850+100"}, {""}},
+    };
+    for (const Case& c : cases) {
+        TestStructure report;
+        const Records records = recordsOfGroups({1});
+        Paginator paginator(report, records);
+        c.build(report, paginator.layout);
+        const PaginationResult result = paginator.run(pageLoopPage);
+        ASSERT_EQ(result.status, 0u) << c.name;
+        EXPECT_EQ(result.pages, c.pages) << c.name;
+        EXPECT_EQ(result.areaMarks, c.marks) << c.name;
+    }
+}
+
+// Page 1 starts the running totals from the data source's summaries: its
+// start state holds them and its data context is given them; without
+// summaries no page carries any.
+TEST(PageLoop, PageOneStartsTheRunningTotalsFromTheSummariesOfTheDataSource)
+{
+    TestModule module;
+    DSSummaryInfoList* summaries = DSSummaryInfoList::create();
+    ASSERT_NE(summaries, nullptr);
+    summaries->addRef();
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given);
+        TestStructure report;
+        oneGroup(report);
+        const Records records = recordsOfGroups({4});
+        Paginator paginator(report, records);
+        paginator.source.runningTotalSummaries = given ? summaries : nullptr;
+        const PaginationResult result = paginator.run(pageLoopPage);
+        ASSERT_EQ(result.status, 0u);
+        ASSERT_EQ(result.pages.size(), 2u);
+        PFPageStartInfo* first = nullptr;
+        ASSERT_EQ(paginator.info->findPageStartInfo(1, first), 0u);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getRunningTotals() != nullptr, given);
+        const std::vector<std::string> expected
+            = given ? std::vector<std::string>{"running totals at #1"} : std::vector<std::string>{};
+        std::vector<std::string> runningTotals;
+        for (const std::string& entry : paginator.source.handed)
+            if (entry.rfind("running totals", 0) == 0)
+                runningTotals.push_back(entry);
+        EXPECT_EQ(runningTotals, expected);
+    }
+    summaries->release();
+}
 
 TEST(PageLoop, ACancelledNoDataMakesNoPage)
 {

@@ -15,6 +15,7 @@
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "formula/state/FLFormulaVarValue.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/objects/PFFormattingInterfaces.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +61,12 @@ struct SectionObjectShape {
     bool grid = false;
     int32_t laidWidth = 0;
     int32_t pieceWidth = 0;
+    // The grid's least height to be split at.
+    int32_t minimumSplit = 0;
+    // A subreport of this identity (0: none), sharing variables with the
+    // main report or not.
+    uint32_t subreportId = 0;
+    bool sharesVariables = false;
 };
 
 // The formatted object: design place, content height less what earlier
@@ -146,8 +154,11 @@ public:
         }
     }
     bool isMapObject() const override { return m_shape.map; }
-    bool isSubreportObject() const override { return m_shape.refreshedSubreport; }
+    bool isSubreportObject() const override { return m_shape.refreshedSubreport || m_shape.subreportId != 0; }
+    uint32_t getSubreportId() const override { return m_shape.subreportId; }
+    bool assignsSharedVariables() const override { return m_shape.sharesVariables; }
     bool isGridObject() const override { return m_shape.grid; }
+    int32_t getMinimumSplitHeight() const override { return m_shape.minimumSplit; }
     uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&) override
     {
         out = new ContentFormattedObject(this, m_shape);
@@ -203,8 +214,25 @@ public:
         return cancelAtCheck != 0 && checks >= cancelAtCheck;
     }
 
+    uint32_t getSubreportSharedState(const RDReportObject& subreport, FLFormulaVarValue*& state) override
+    {
+        state = nullptr;
+        asked.push_back(subreport.getSubreportId());
+        if (sharedFailure)
+            return ReportError(sharedFailure);
+        const auto found = shared.find(subreport.getSubreportId());
+        if (found != shared.end())
+            state = found->second;
+        return 0;
+    }
+
     int32_t cancelAtCheck = 0;
     int32_t checks = 0;
+    // The shared variables handed for each subreport, the subreports asked
+    // for in turn, and a failure to answer with instead.
+    std::map<uint32_t, FLFormulaVarValue*> shared;
+    std::vector<uint32_t> asked;
+    uint32_t sharedFailure = 0;
 
 private:
     SectionFormatterContext m_context;
@@ -304,6 +332,12 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
     const SectionObjectShape emptyField{0, 200, 0, 1, 0, true};
     const SectionObjectShape blankMap{500, 800, 0, 1, 0, true, 0, 0, true};
     const SectionObjectShape shownMap{500, 800, 0, 1, 0, false, 0, 0, true};
+    // A grid 200 below the top that may split, needing 900 or 700 twips.
+    SectionObjectShape tallGrid{200, 2000, 0, 0};
+    tallGrid.grid = true;
+    tallGrid.minimumSplit = 900;
+    SectionObjectShape shortGrid = tallGrid;
+    shortGrid.minimumSplit = 700;
     const SectionFitCase cases[] = {
         {"keepTogetherSectionTallerThanTheSpaceMovesWhole", 3000, {field, {1500, 1000, 0, 0}}, true, false, false,
             false, 2000, -1, {}, std::nullopt, false, 0, false, false, {}, 0, 2000, 360},
@@ -343,6 +377,12 @@ TEST(SectionFormatterTest, SectionsFitSplitMoveAndStayBlankAsTheSpaceAllows)
         {"aFittingSectionWithAMapThatShowsSomethingIsNotBlank", 1500,
             {emptyField, shownMap}, false, true, false, false, 2000, -1, {},
             std::nullopt, true, 1500, false, false, {{0, 0, 200}, {1, 500, 800}}, -1, 2000, 360},
+        {"aGridWithoutRoomForItsMinimumMovesAndCutsTheSection", 3000, {field, tallGrid}, false, false, false,
+            false, 1000, -1, {}, std::nullopt, true, 200, true, true, {{0, 0, 200}}, 200, 200, 360},
+        {"aGridWithRoomForItsMinimumSplits", 3000, {field, shortGrid}, false, false, false, false, 1000, -1, {},
+            std::nullopt, true, 1000, true, true, {{0, 0, 200}, {1, 200, 800}}, 1000, 1000, 360},
+        {"aGridAtTheTopSplitsThoughItsMinimumHasNoRoom", 3000, {field, tallGrid}, false, false, true, false, 1000, -1,
+            {}, std::nullopt, true, 1000, true, true, {{0, 0, 200}, {1, 200, 800}}, 1000, 1000, 360},
         {"countModeCountsABlankSuppressedSectionAsBlank", 400, {{0, 200, 0, 1, 0, true}, {200, 200, 0, 1, 0, true}},
             false, true, true, true, 2000, -1, {}, std::nullopt, true, 400, false, true, {}, -1, 2000, 360},
         {"countModeStopsAtTheFirstValueOfASuppressedSection", 400, {field, {200, 200, 0, 1, 0, true}},
@@ -511,6 +551,86 @@ TEST(SectionFormatterTest, CancelsAndRefreshesAreFlaggedForTheCaller)
                 << i;
         delete result;
     }
+}
+
+// The subreports on the page get the main report's shared variables for
+// the record, each kept by the section under the subreport's identity;
+// a subreport that shares nothing, or that waits for the next page, is
+// not asked for.
+TEST(SectionFormatterTest, SubreportsOnThePageTakeTheSharedVariablesOfTheRecord)
+{
+    struct Case {
+        const char* name;
+        std::vector<SectionObjectShape> objects;
+        // Handed for the subreport of identity 21 and of 22.
+        bool handsFirst;
+        bool handsSecond;
+        uint32_t failure;
+        std::vector<uint32_t> asked;
+        // The section's variables: keys in turn, each with the value handed.
+        std::vector<uint32_t> kept;
+    };
+    SectionObjectShape sharing{0, 200};
+    sharing.subreportId = 21;
+    sharing.sharesVariables = true;
+    SectionObjectShape secondSharing{300, 200};
+    secondSharing.subreportId = 22;
+    secondSharing.sharesVariables = true;
+    SectionObjectShape quiet = sharing;
+    quiet.sharesVariables = false;
+    SectionObjectShape belowTheSpace = secondSharing;
+    belowTheSpace.top = 2500;
+    const SectionObjectShape field{600, 200};
+    const Case cases[] = {
+        {"aSharingSubreportKeepsItsVariables", {sharing, field}, true, false, 0, {21}, {21}},
+        {"twoSubreportsEachKeepTheirOwn", {sharing, secondSharing, field}, true, true, 0, {21, 22}, {21, 22}},
+        {"aSubreportThatSharesNothingIsNotAsked", {quiet, field}, true, false, 0, {}, {}},
+        {"nothingHandedKeepsNothing", {sharing, field}, false, false, 0, {21}, {}},
+        {"aSubreportOfTheNextPageIsNotAsked", {sharing, belowTheSpace}, true, true, 0, {21}, {21}},
+        {"aFailureLeavesNoSection", {sharing, field}, true, false, 14594, {21}, {}},
+    };
+    TestModule module;
+    FLFormulaVarValue* first = new FLFormulaVarValue(nullptr);
+    FLFormulaVarValue* second = new FLFormulaVarValue(nullptr);
+    first->addRef();
+    second->addRef();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionHarness harness;
+        SectionHarness::fill(*harness.section, 3000, c.objects, nullptr);
+        if (c.handsFirst)
+            harness.dataContext.shared[21] = first;
+        if (c.handsSecond)
+            harness.dataContext.shared[22] = second;
+        harness.dataContext.sharedFailure = c.failure;
+        HeldSectionOptions options(false, false);
+        PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        SIZE space{9000, 2000};
+        PFFormattedSection* result = nullptr;
+        SetCurrentError(CSErrorInfoRef());
+        const uint32_t status = formatter.formatSection(harness.section, result, &harness.dataContext, nullptr,
+            &next, space, options.get(), false, true, 0, 1);
+        EXPECT_EQ(harness.dataContext.asked, c.asked);
+        if (c.failure) {
+            EXPECT_EQ(status, PFSectionFormatter::SectionNotFormatted);
+            EXPECT_TRUE(sectionErrorChainHolds(c.failure));
+            EXPECT_EQ(result, nullptr);
+            SetCurrentError(CSErrorInfoRef());
+            continue;
+        }
+        ASSERT_EQ(status, 0u);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->getSharedVariableCount(), static_cast<int32_t>(c.kept.size()));
+        for (const uint32_t key : c.kept)
+            EXPECT_EQ(result->getSharedVariable(key), key == 21 ? first : second) << key;
+        delete result;
+    }
+    // Every section let go of the values it kept.
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    first->release();
+    second->release();
 }
 
 TEST(SectionFormatterTest, ObjectsBesideAGridKeepTheirGapToItsLastPiece)

@@ -284,7 +284,10 @@ public:
     FLFormulaState* getPrintTimeFormulaState() override { return m_formulaState; }
     void restoreFormulaState(FLFormulaState*) override {}
     const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
-    void setRunningTotals(const DSRunningTotalSummaryUnion&) override {}
+    void setRunningTotals(const DSRunningTotalSummaryUnion&) override
+    {
+        m_handed.push_back("running totals at #" + std::to_string(m_index + 1));
+    }
     PFValueSnapshot* takeValueSnapshot() override
     {
         auto* snapshot = new PFValueSnapshot;
@@ -342,8 +345,12 @@ public:
     }
     uint16_t getPendingGroupLevel() const override { return static_cast<uint16_t>(m_structure.groups + 1); }
     FLFormulaState* getInitialSharedState() override { return nullptr; }
+    DSSummaryInfoList* getRunningTotalSummaryInfo() override { return runningTotalSummaries; }
 
-    // What each value snapshot was handed to: "Da#3=3".
+    // The running totals' summaries page 1 starts from (not owned).
+    DSSummaryInfoList* runningTotalSummaries = nullptr;
+    // What each value snapshot was handed to: "Da#3=3"; each context that
+    // was given running totals: "running totals at #1".
     std::vector<std::string> handed;
     // The total page count each page was formatted with.
     std::vector<uint32_t> totals;
@@ -471,6 +478,22 @@ inline std::string describe(const PFFormattedPage& page)
     return text;
 }
 
+// The printed sections that carry areas which printed nothing before
+// them, with the areas' bits: "GF0a=4 PFa=8".
+inline std::string describeAreaMarks(const PFFormattedPage& page)
+{
+    std::string text;
+    for (int32_t i = 0; i < page.getSectionCount(); ++i) {
+        const PFFormattedSection& placed = *page.getSection(i);
+        if (placed.suppressedAreas == 0 || !placed.section)
+            continue;
+        if (!text.empty())
+            text += " ";
+        text += labelOf(*placed.section) + "=" + std::to_string(placed.suppressedAreas);
+    }
+    return text;
+}
+
 // The start record of a page: "GH0a@150 #4" (resumed section, offset,
 // record), "@0 #4" for a page that starts with a record.
 inline std::string describe(const PFPageStartInfo& state)
@@ -486,6 +509,8 @@ struct PaginationResult {
     uint32_t status = 0;
     std::vector<std::string> pages;
     std::vector<std::string> nextStates;
+    // Each page's area marks (describeAreaMarks).
+    std::vector<std::string> areaMarks;
     // The number each page shows.
     std::vector<int32_t> displayed;
     bool lastPageKnown = false;
@@ -531,6 +556,7 @@ public:
             if (info->lookupPage(number, page) || !page)
                 break;
             result.pages.push_back(describe(*page));
+            result.areaMarks.push_back(describeAreaMarks(*page));
             PFPageStartInfo* own = nullptr;
             (void)info->findPageStartInfo(number, own);
             result.displayed.push_back(own ? own->displayedPageNumber : 0);

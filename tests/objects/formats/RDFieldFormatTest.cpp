@@ -9,6 +9,7 @@
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
+#include <functional>
 #include <vector>
 
 using namespace objectstest;
@@ -189,6 +190,73 @@ TEST_F(FieldFormatTest, AHolderWithoutFormulasIsItsOwnEffectiveFormat)
         RDFieldFormatInstance* out = &holder;
         EXPECT_EQ(holder.computeEffectiveFormat(&m_context, type, out, 0, 0), Status::NotSupported);
         EXPECT_EQ(out, nullptr);
+    }
+}
+
+// What a field object asks of the format in effect: read from the design
+// holder itself when no formula changes it, from the slots of an effective
+// holder otherwise (a sub-format the value type has no slot for tells
+// nothing).
+TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RDFieldFormat&)> design;
+        // The description of a Boolean value's effective holder, made by a
+        // suppress-if-duplicated formula yielding 1; otherwise of the
+        // design holder itself.
+        bool throughFormula;
+        RDEffectiveFieldOptions expected;
+    };
+    const auto options = [](bool duplicated, bool numericZero, bool currencyZero, bool plain) {
+        RDEffectiveFieldOptions made;
+        made.suppressIfDuplicated = duplicated;
+        made.numericSuppressIfZero = numericZero;
+        made.currencySuppressIfZero = currencyZero;
+        made.plainSingleLineString = plain;
+        return made;
+    };
+    const Case cases[] = {
+        {"the defaults", [](RDFieldFormat&) {}, false, options(false, false, false, true)},
+        {"suppressed when duplicated", [](RDFieldFormat& f) { f.getCommonFormat().setSuppressIfDuplicated(1); },
+            false, options(true, false, false, true)},
+        {"numbers suppressed at zero", [](RDFieldFormat& f) { f.getNumericFormat().setSuppressIfZero(1); }, false,
+            options(false, true, false, true)},
+        {"currency suppressed at zero", [](RDFieldFormat& f) { f.getCurrencyFormat().setSuppressIfZero(1); },
+            false, options(false, false, true, true)},
+        {"double line spacing", [](RDFieldFormat& f) { f.getStringFormat().setLineSpacing(0x20000, 0); }, false,
+            options(false, false, false, false)},
+        {"a reading order of its own", [](RDFieldFormat& f) { f.getStringFormat().setReadingOrder(1); }, false,
+            options(false, false, false, false)},
+        {"a formula's holder has only the Boolean slots",
+            [](RDFieldFormat& f) {
+                f.getNumericFormat().setSuppressIfZero(1);
+                f.getStringFormat().setLineSpacing(0x20000, 0);
+            },
+            true, options(true, false, false, true)},
+    };
+    m_services.yieldsFlag(u"duplicate", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDFieldFormat holder;
+        c.design(holder);
+        RDUseCountedFormat* effective = &holder;
+        if (c.throughFormula) {
+            holder.getCommonFormat().setSuppressIfDuplicatedFormula(conditionFormula(u"duplicate", 1));
+            RDFieldFormatInstance* out = nullptr;
+            ASSERT_EQ(holder.computeEffectiveFormat(&m_context, RDFieldDefinitionInterface::BooleanType, out, 0, 0),
+                Status::Ok);
+            ASSERT_NE(out, &holder);
+            out->addUse();
+            effective = out;
+        }
+        const RDEffectiveFieldOptions got = holder.describeEffective(*effective);
+        EXPECT_EQ(got.suppressIfDuplicated, c.expected.suppressIfDuplicated);
+        EXPECT_EQ(got.numericSuppressIfZero, c.expected.numericSuppressIfZero);
+        EXPECT_EQ(got.currencySuppressIfZero, c.expected.currencySuppressIfZero);
+        EXPECT_EQ(got.plainSingleLineString, c.expected.plainSingleLineString);
+        if (effective != &holder)
+            effective->releaseUse();
     }
 }
 

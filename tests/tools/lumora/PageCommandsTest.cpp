@@ -1,9 +1,10 @@
 // The orders-by-country sample formatted into pages, in this process and
 // by the built program: every group of the year comes in order with the
-// totals SQLite's GROUP BY gives, the page breaks of its fixed-height
-// sections are those of the small page model kept with the page loop's
-// tests, the definition's answers follow the definition, and the program
-// prints and draws pages and refuses what is not a page.
+// totals SQLite's GROUP BY gives and with those the group tree command
+// lists, the page breaks of its fixed-height sections are those of the
+// small page model kept with the page loop's tests, the definition's
+// answers follow the definition, and the program prints and draws pages
+// and refuses what is not a page.
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -27,6 +28,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
+#include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -285,24 +287,18 @@ protected:
         return asked == number ? found : nullptr;
     }
 
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
-    fs::path m_report = m_folder.path() / "orders.rpt";
-};
-
-TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
-{
-    for (const char* year : {"", "2022"}) {
-        SCOPED_TRACE(year);
-        Formatted formatted;
-        format(formatted, year);
-        std::vector<PagedGroup> paged;
+    // What the group headers and footers of every page show: the groups
+    // as their footers close them, the report's totals and the count of
+    // page headers, each checked as it goes ("Page N of M").
+    struct PagedReport {
+        std::vector<PagedGroup> groups;
+        PagedGroup report{"", -1, -1};
+        int32_t pageHeaders = 0;
+    };
+    void collectGroups(Formatted& formatted, PagedReport& paged)
+    {
         std::string customer;
         std::string country;
-        long long reportLines = -1;
-        long long reportAmount = -1;
-        int32_t pageHeaders = 0;
         for (uint32_t number = 1; number <= formatted.count; ++number) {
             PFFormattedPage* shown = page(formatted, number);
             ASSERT_NE(shown, nullptr);
@@ -319,14 +315,12 @@ TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
                 } else if ((label == "GF1a" || label == "GF0a" || label == "RFa") && texts.size() == 2) {
                     const PagedGroup group{label == "GF1a" ? customer : "C " + country, pagedHundredths(texts[0]) / 100,
                         pagedHundredths(texts[1])};
-                    if (label == "RFa") {
-                        reportLines = group.lines;
-                        reportAmount = group.hundredths;
-                    } else {
-                        paged.push_back(group);
-                    }
+                    if (label == "RFa")
+                        paged.report = group;
+                    else
+                        paged.groups.push_back(group);
                 } else if (label == "PHa") {
-                    ++pageHeaders;
+                    ++paged.pageHeaders;
                     // Title, print date, "Page N of M".
                     ASSERT_EQ(texts.size(), 3u);
                     EXPECT_EQ(texts[0], "Orders by country");
@@ -335,24 +329,111 @@ TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
                 }
             }
         }
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_report = m_folder.path() / "orders.rpt";
+};
+
+TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
+{
+    for (const char* year : {"", "2022"}) {
+        SCOPED_TRACE(year);
+        Formatted formatted;
+        format(formatted, year);
+        PagedReport paged;
+        collectGroups(formatted, paged);
         const int chosen = *year ? std::atoi(year) : SampleDefaultYear;
         const std::vector<PagedGroup> expected = sqliteGroupsOfYear(chosen);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(paged.size(), expected.size());
-        for (size_t i = 0; i < paged.size() && i < expected.size(); ++i) {
-            EXPECT_EQ(paged[i].name, expected[i].name) << "group " << i;
-            EXPECT_EQ(paged[i].lines, expected[i].lines) << paged[i].name;
-            EXPECT_PRED2(roundsTo, paged[i].hundredths, expected[i].hundredths) << paged[i].name;
+        EXPECT_EQ(paged.groups.size(), expected.size());
+        for (size_t i = 0; i < paged.groups.size() && i < expected.size(); ++i) {
+            EXPECT_EQ(paged.groups[i].name, expected[i].name) << "group " << i;
+            EXPECT_EQ(paged.groups[i].lines, expected[i].lines) << paged.groups[i].name;
+            EXPECT_PRED2(roundsTo, paged.groups[i].hundredths, expected[i].hundredths) << paged.groups[i].name;
         }
-        EXPECT_EQ(pageHeaders, static_cast<int32_t>(formatted.count));
+        EXPECT_EQ(paged.pageHeaders, static_cast<int32_t>(formatted.count));
         const auto report = pagedSqliteRows(
             "SELECT count(*), printf('%.6f', sum(l.quantity * l.unit_price * (1 - l.discount)) * 100)"
             " FROM order_lines l"
             " JOIN orders o ON o.order_id = l.order_id WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
             + std::to_string(chosen));
         ASSERT_EQ(report.size(), 1u);
-        EXPECT_EQ(reportLines, std::stoll(report[0][0]));
-        EXPECT_PRED2(roundsTo, reportAmount, pagedMillionths(report[0][1]));
+        EXPECT_EQ(paged.report.lines, std::stoll(report[0][0]));
+        EXPECT_PRED2(roundsTo, paged.report.hundredths, pagedMillionths(report[0][1]));
+    }
+}
+
+// Two hundredths the same total was rounded to: the listing rounds the
+// binary total as printf does, the page as the field's number format
+// does, so that a total on a half may come out one hundredth apart.
+bool pagedSameTotal(long long paged, long long listed)
+{
+    return paged - listed <= 1 && listed - paged <= 1;
+}
+
+// The groups as `lumora groups` lists them (depth first, each group before
+// its own), in the order their footers print: every group after the groups
+// inside it. Countries are "C name"; the report (level 0) comes apart.
+// Each line's amount is its summary with decimals, its lines its count.
+void pagedGroupsInFooterOrder(const std::string& listing, std::vector<PagedGroup>& groups, PagedGroup& report)
+{
+    std::vector<std::pair<int, PagedGroup>> open;
+    const auto closeFrom = [&](int level) {
+        while (!open.empty() && open.back().first >= level) {
+            if (open.back().first == 0)
+                report = open.back().second;
+            else
+                groups.push_back(open.back().second);
+            open.pop_back();
+        }
+    };
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream words(line);
+        std::string field;
+        while (std::getline(words, field, '\t'))
+            fields.push_back(field);
+        ASSERT_GE(fields.size(), 3u) << line;
+        const int level = std::stoi(fields[0]);
+        PagedGroup group{level == 1 ? "C " + fields[1] : fields[1], std::stoll(fields[2]), -1};
+        for (size_t i = 3; i < fields.size() && group.hundredths < 0; ++i) {
+            const std::string value = fields[i].substr(fields[i].find('=') + 1);
+            if (value.find('.') != std::string::npos)
+                group.hundredths = pagedHundredths(value);
+        }
+        closeFrom(level);
+        open.emplace_back(level, group);
+    }
+    closeFrom(0);
+}
+
+TEST_F(PageCommandsTest, ThePagesShowEveryGroupOfTheGroupsCommandWithItsTotals)
+{
+    for (const char* year : {"", "2021"}) {
+        SCOPED_TRACE(year);
+        Formatted formatted;
+        format(formatted, year);
+        PagedReport paged;
+        collectGroups(formatted, paged);
+        std::string listing;
+        ASSERT_EQ(WriteGroupTree(*formatted.run.dataSource(), -1, listing), 0u);
+        std::vector<PagedGroup> listed;
+        PagedGroup report{"", -1, -1};
+        pagedGroupsInFooterOrder(listing, listed, report);
+        ASSERT_FALSE(listed.empty());
+        ASSERT_EQ(paged.groups.size(), listed.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(paged.groups[i].name, listed[i].name) << "group " << i;
+            EXPECT_EQ(paged.groups[i].lines, listed[i].lines) << listed[i].name;
+            EXPECT_PRED2(pagedSameTotal, paged.groups[i].hundredths, listed[i].hundredths) << listed[i].name;
+        }
+        EXPECT_EQ(paged.report.lines, report.lines);
+        EXPECT_PRED2(pagedSameTotal, paged.report.hundredths, report.hundredths);
     }
 }
 
