@@ -1,6 +1,7 @@
 #include "export/RFEngineDataSource.h"
 
 #include "data/sources/DSDataSource.h"
+#include "data/totals/DSGroupPath.h"
 #include "formatting/adapters/PFDataSourceInstance.h"
 #include "formatting/adapters/PFDefinitionStructure.h"
 #include "formatting/formatter/PFPageLoopFormatter.h"
@@ -10,6 +11,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerNode.h"
 
 #include <new>
 
@@ -79,6 +83,35 @@ uint32_t RFEngineDataSource::getRecordsRead() const
 uint32_t RFEngineDataSource::getRecordsSelected() const
 {
     return m_dataSource.getRecordsSelected();
+}
+
+bool RFEngineDataSource::findGroup(const DSGroupPath& path, uint32_t& firstRecord, uint16_t& level)
+{
+    firstRecord = 0;
+    level = 0;
+    auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(m_dataSource.getDataSourceTotaller());
+    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+    if (!totaller || !m_dataSource.isTotallerValid() || path.depth == 0 || !path.isValid())
+        return false;
+    std::unique_ptr<DSTotallerNode> node;
+    if (totaller->getNodeForPath(path, node) != 0 || !node) {
+        (void)ClearCurrentError();
+        return false;
+    }
+    firstRecord = node->getFirstRecordNumber();
+    level = node->getLevel();
+    return true;
+}
+
+uint32_t RFEngineDataSource::getRecordsSaved() const
+{
+    return m_dataSource.getNumberOfSavedRecords();
+}
+
+uint32_t RFEngineDataSource::testSearchFormula(uint32_t, bool& passes)
+{
+    passes = false;
+    return ReportError(Status::NotSupported);
 }
 
 void RFEngineDataSource::getPageMargins(std::array<int32_t, 4>& margins) const

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class CSPort;
+struct DSGroupPath;
 class DSPrintProgressStatusSink;
 class DSPrintProgressTarget;
 class PFFormattedPage;
@@ -64,6 +65,25 @@ public:
     [[nodiscard]] uint32_t findText(const CString& text, CSPort* port, uint32_t* pageNumber, int32_t* sectionIndex,
         int32_t* objectIndex, uint32_t* characterPosition, uint16_t* found, uint16_t* cancelled, uint16_t forward,
         uint16_t option1, uint16_t option2, uint32_t maxPages, const bool* stopFlag);
+    // The page on which the group of the path begins: `done` once
+    // `pageNumber` holds the answer (also when there is no such group,
+    // which leaves the page number as given).
+    [[nodiscard]] uint32_t findGroupByPath(const DSGroupPath& groupPath, CSPort* port, uint32_t* pageNumber,
+        uint16_t* done, uint16_t* cancelled, uint32_t maxPages, const bool* stopFlag);
+    // The page on which the group of `groupLevel` starting at record
+    // `firstRecord` (from 0) begins, decided by the page-start records;
+    // with `headerFlag`, the page before the one whose record starts at
+    // it. A cancel sets `cancelled` instead of failing.
+    [[nodiscard]] uint32_t findGroupPage(uint32_t firstRecord, uint16_t groupLevel, CSPort* port,
+        uint32_t* pageNumber, uint16_t* done, uint16_t* cancelled, uint32_t maxPages, const bool* stopFlag,
+        uint16_t headerFlag);
+    // Record by record from page `*pageNumber`, forward or back, the first
+    // record that passes the report's search formula and shows on a page
+    // as a section instance within the limits: from `sectionInstance` on
+    // the first page, up to `endSection` on `endPage` going forward.
+    // `*pageNumber` names its page; `found` says whether there was one.
+    [[nodiscard]] uint32_t searchRecords(uint32_t* pageNumber, CSPort* port, uint16_t sectionInstance,
+        uint32_t endPage, uint16_t endSection, uint16_t forward, uint16_t* found);
     // The page of the object at (x, y) that accepts drilling. 31558 with
     // the cause when the page fails, 31559 with cause 31561 for a negative
     // point, 31559 with the cause when the drill fails (a cancel by the

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CSPort;
+struct DSGroupPath;
 class PFInstanceDataSource;
 class PFPageLoop;
 class PFReportInstanceFormatInfo;
@@ -37,6 +38,17 @@ public:
     virtual bool areAllStagesDone() const = 0;
     virtual uint32_t getRecordsRead() const = 0;
     virtual uint32_t getRecordsSelected() const = 0;
+
+    // ---- groups and records ----
+    // The group the path names: its first record (counted from 0) and its
+    // level (1 the outermost group); false when there is none.
+    virtual bool findGroup(const DSGroupPath& path, uint32_t& firstRecord, uint16_t& level) = 0;
+    // What group record numbers count above the data source's own.
+    virtual uint32_t getGroupRecordOffset() const = 0;
+    virtual uint32_t getRecordsSaved() const = 0;
+    // Whether record `index` (from 0) passes the report's search formula;
+    // a status.
+    [[nodiscard]] virtual uint32_t testSearchFormula(uint32_t index, bool& passes) = 0;
 
     // ---- the report definition's page ----
     // Left, right, top, bottom in twips; an entry left at 0x80000000 is not

@@ -3,6 +3,7 @@
 // viewer's fallback, the printer router's count before it prints, the
 // text search's page walk and limits, and the drill hit tests.
 #include "data/status/DSSyncStatusSink.h"
+#include "data/totals/DSGroupPath.h"
 #include "export/RFExportRouter.h"
 #include "export/RFPageRouter.h"
 #include "export/RFReportRouter.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +335,128 @@ TEST_F(RouterTest, FindTextEndedByACancelSaysSo)
     EXPECT_EQ(found, 0);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(source.loop.searched, (std::vector<uint32_t>{1, 2}));
+}
+
+TEST_F(RouterTest, TheGroupPageIsDecidedByThePageStartRecords)
+{
+    struct Case {
+        const char* name;
+        uint32_t firstRecord;
+        uint16_t headerFlag;
+        uint32_t maxPages;
+        bool cancelled;
+        uint16_t done;
+        uint32_t page;
+    };
+    // Page N starts at record (N - 1) * 10.
+    const Case cases[] = {
+        {"inside page 3", 25, 0, 0, false, 1, 3},
+        {"at the start of page 4", 30, 0, 0, false, 1, 4},
+        {"the header flag, at the start of page 4", 30, 1, 0, false, 1, 4},
+        {"on the last page", 45, 0, 0, false, 1, 5},
+        {"first record", 0, 0, 0, false, 1, 1},
+        {"one page allowed", 45, 0, 1, false, 0, 1},
+        {"cancelled", 25, 0, 0, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        RDReportDocument own;
+        ScriptedSource pages;
+        pages.instance.cancelled = c.cancelled;
+        RFPageViewRouter router(&own, &pages, nullptr);
+        uint32_t number = 1;
+        uint16_t done = 9;
+        uint16_t cancelled = 9;
+        ASSERT_EQ(router.findGroupPage(c.firstRecord, 1, nullptr, &number, &done, &cancelled, c.maxPages, nullptr,
+                      c.headerFlag),
+            0u)
+            << c.name;
+        EXPECT_EQ(done, c.done) << c.name;
+        EXPECT_EQ(cancelled, c.cancelled ? 1 : 0) << c.name;
+        EXPECT_EQ(number, c.page) << c.name;
+        EXPECT_TRUE(router.getAcceptProvisionalTotals()) << c.name;
+    }
+}
+
+TEST_F(RouterTest, KnownPageStartRecordsDecideWithoutFormattingAgain)
+{
+    RFPageViewRouter router(&document, &source, nullptr);
+    uint32_t number = 1;
+    uint16_t done = 0;
+    ASSERT_EQ(router.findGroupPage(35, 1, nullptr, &number, &done, nullptr, 0, nullptr, 0), 0u);
+    EXPECT_EQ(number, 4u);
+    const size_t calls = source.loop.calls.size();
+    number = 1;
+    ASSERT_EQ(router.findGroupPage(15, 1, nullptr, &number, &done, nullptr, 0, nullptr, 0), 0u);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(number, 2u);
+    EXPECT_EQ(source.loop.calls.size(), calls);
+}
+
+TEST_F(RouterTest, AGroupPathIsFoundThroughItsFirstRecord)
+{
+    source.groups = {{1, 0, 0}, {1, 1, 12}, {1, 2, 40}};
+    struct Case {
+        uint32_t index;
+        uint32_t offset;
+        uint32_t page;
+    };
+    for (const Case c : {Case{1, 0, 2}, Case{2, 0, 5}, Case{2, 20, 3}, Case{1, 20, 1}, Case{7, 0, 9}}) {
+        RDReportDocument own;
+        ScriptedSource pages;
+        pages.groups = source.groups;
+        pages.groupOffset = c.offset;
+        RFPageViewRouter router(&own, &pages, nullptr);
+        DSGroupPath path;
+        ASSERT_TRUE(path.push(c.index));
+        uint32_t number = 9;
+        uint16_t done = 0;
+        ASSERT_EQ(router.findGroupByPath(path, nullptr, &number, &done, nullptr, 0, nullptr), 0u) << c.index;
+        EXPECT_EQ(done, 1) << c.index;
+        // A path with no group leaves the page as given.
+        EXPECT_EQ(number, c.page) << c.index << " offset " << c.offset;
+    }
+}
+
+TEST_F(RouterTest, SearchRecordsFindsThePageOfTheFirstPassingRecord)
+{
+    struct Case {
+        const char* name;
+        std::set<uint32_t> passing;
+        uint32_t startPage;
+        uint16_t sectionInstance;
+        uint32_t endPage;
+        uint16_t endSection;
+        uint16_t forward;
+        uint16_t found;
+        uint32_t page;
+    };
+    const Case cases[] = {
+        {"forward", {27, 41}, 1, 0, 5, 0xFFFF, 1, 1, 3},
+        {"backward", {12, 27}, 5, 0xFFFF, 0, 0, 0, 1, 3},
+        {"none passes", {}, 1, 0, 5, 0xFFFF, 1, 0, 1},
+        {"past the end page", {27}, 1, 0, 2, 0xFFFF, 1, 0, 1},
+        {"before the start instance", {21}, 3, 5, 5, 0xFFFF, 1, 0, 3},
+        {"after the end section", {28}, 1, 0, 3, 4, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        RDReportDocument own;
+        ScriptedSource pages;
+        pages.passing = c.passing;
+        pages.prompt = true;
+        RFPageViewRouter router(&own, &pages, nullptr);
+        uint32_t number = c.startPage;
+        uint16_t found = 9;
+        ASSERT_EQ(router.searchRecords(&number, nullptr, c.sectionInstance, c.endPage, c.endSection, c.forward,
+                      &found),
+            0u)
+            << c.name;
+        EXPECT_EQ(found, c.found) << c.name;
+        EXPECT_EQ(number, c.page) << c.name;
+        EXPECT_TRUE(pages.prompt) << c.name;
+        ASSERT_FALSE(pages.tested.empty()) << c.name;
+        // Records are read in the direction of the search.
+        EXPECT_EQ(pages.tested.front(), c.forward ? (c.startPage - 1) * 10 : c.startPage * 10 - 1) << c.name;
+    }
 }
 
 TEST_F(RouterTest, DrillingNeedsAPointOnADrillableObject)

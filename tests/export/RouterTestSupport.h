@@ -3,7 +3,9 @@
 // a data source double that records what routers do to it, and a page
 // loop that makes `pageCount` pages, each with one section holding one
 // probe object whose text is "page N" (a drillable probe on the pages
-// listed), registering each next page's start record.
+// listed) and then a details section for each of its ten records,
+// registering each next page's start record at the next record.
+#include "data/totals/DSGroupPath.h"
 #include "export/RFRoutedDataSource.h"
 #include "formatting/formatter/PFPageFormatter.h"
 #include "formatting/pages/PFFormattedPage.h"
@@ -102,8 +104,22 @@ public:
         uint16_t discard = 0;
         if (status == 0)
             status = formatter.placeSection(*page, placed, discard);
+        // Then one details section for each of the page's records.
+        const uint32_t first = (state.pageNumber - 1) * RecordsPerPage;
+        for (uint32_t record = first; status == 0 && record < first + RecordsPerPage; ++record) {
+            auto* shown = new PFFormattedSection(&details, 0);
+            shown->width = sectionWidth;
+            shown->height = 100;
+            PFSectionDataBinding binding;
+            binding.dataSource = this;
+            binding.firstRecord = binding.currentRecord = binding.lastRecord = record + 1;
+            shown->setDataBinding(&binding);
+            status = formatter.placeSection(*page, shown, discard);
+        }
         if (status == 0 && state.pageNumber < pageCount) {
-            PFPageStartInfo* next = PFPageStartInfo::createNext(state, nullptr, 0, nullptr, nullptr, 0);
+            PFRecordPosition position;
+            position.currentMark = state.pageNumber * RecordsPerPage;
+            PFPageStartInfo* next = PFPageStartInfo::createNext(state, nullptr, 0, &position, nullptr, 0);
             next->addRef();
             status = formatter.registerNextPageStart(next, &state, page, false);
             next->release();
@@ -116,6 +132,8 @@ public:
         page->release();
         return status;
     }
+    // Page N shows records (N - 1) * 10 to N * 10 - 1, counted from 0.
+    static constexpr uint32_t RecordsPerPage = 10;
     uint32_t pageCount = 5;
     int32_t pageWidth = 11520;
     int32_t sectionWidth = 11520;
@@ -127,6 +145,7 @@ public:
     // The pages searched, in order, each once for each run of searches.
     std::vector<uint32_t> searched;
     RDSection section;
+    RDSection details{RDSectionCode(RDAreaCode(RDAreaPairCode::DetailKind, 0, 1), 0), nullptr};
 };
 
 // The routed side: what the routers ask and set.
@@ -143,6 +162,25 @@ public:
     void setPromptOnCancel(bool value) override { prompt = value; }
     bool getPromptOnCancel() const override { return prompt; }
     bool checkCancel(bool) override { return instance.cancelled; }
+    bool findGroup(const DSGroupPath& path, uint32_t& firstRecord, uint16_t& level) override
+    {
+        for (const Group& group : groups) {
+            if (group.depth == path.depth && group.index == path.indices[0]) {
+                firstRecord = group.firstRecord;
+                level = group.depth;
+                return true;
+            }
+        }
+        return false;
+    }
+    uint32_t getGroupRecordOffset() const override { return groupOffset; }
+    uint32_t getRecordsSaved() const override { return loop.pageCount * ScriptedLoop::RecordsPerPage; }
+    uint32_t testSearchFormula(uint32_t index, bool& passes) override
+    {
+        tested.push_back(index);
+        passes = passing.count(index) != 0;
+        return 0;
+    }
     void setHalted(bool value) override { instance.halted = value; }
     bool isHalted() const override { return instance.halted; }
     bool areReadStagesDone() const override { return readDone; }
@@ -158,6 +196,16 @@ public:
     void* getDocumentContext() override { return &documentContext; }
     uintptr_t getFormatInfoExtra() override { return reinterpret_cast<uintptr_t>(&instance); }
 
+    // The groups findGroup knows: the outermost level's child `index`.
+    struct Group {
+        uint16_t depth;
+        uint32_t index;
+        uint32_t firstRecord;
+    };
+    std::vector<Group> groups;
+    uint32_t groupOffset = 0;
+    std::set<uint32_t> passing;
+    std::vector<uint32_t> tested;
     ScriptedInstance instance;
     ScriptedLoop loop;
     bool prompt = true;

@@ -304,12 +304,12 @@ int renderPage(const CommandArguments& arguments)
 // from page 1; each page once, however often the text occurs on it.
 int findPages(const CommandArguments& arguments)
 {
-    FormattedReport report;
-    if (const int code = report.open(arguments))
-        return code;
     const CString text = CString::FromUtf8(arguments.operand(1));
     if (text.IsEmpty())
         return ReportUsageError("TEXT must not be empty");
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
     RFEngineDataSource source(*report.run.document(), *report.run.dataSource());
     RFPageViewRouter router(report.run.document(), &source, nullptr);
     uint32_t pages = 0;
