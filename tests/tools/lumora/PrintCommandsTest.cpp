@@ -3,14 +3,19 @@
 // copies come in their order, the built-in printer (which makes one copy
 // itself) receives one document per collated copy, every printed page
 // shows the group names and totals `lumora pages` lists for it, a page
-// twice as wide as the sheet prints as two sheets, and `lumora find`
-// names the pages a text is on.
+// twice as wide as the sheet prints as two sheets, a country's group is
+// found on the page its header starts, and `lumora find` names the pages
+// a text is on.
 #include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "data/totals/DSGroupPath.h"
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/RFPrintJob.h"
 #include "export/RFPrinterDevice.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "foundation/printers/Printer.h"
+#include "report/sections/RDSection.h"
 #include "foundation/printers/PrinterFactory.h"
 #include "platform/spooler/BuiltInPrinter.h"
 #include "database/connections/DBConnectionRegistry.h"
@@ -220,7 +225,7 @@ TEST_F(PrintCommandsTest, EveryPrintedPageShowsTheTextsThePageListingGives)
     EXPECT_GT(compared, 40);
 }
 
-TEST_F(PrintCommandsTest, APageTwiceAsWideAsTheSheetPrintsAsTwoSheets)
+TEST_F(PrintCommandsTest, AWidePagePrintsAsTwoSheetsAndGroupsAreFoundOnTheirPages)
 {
     if (!havePoppler())
         SKIP_OR_FAIL_FOR_MISSING_TOOL("pdfinfo and pdftotext (poppler-utils)");
@@ -262,6 +267,46 @@ TEST_F(PrintCommandsTest, APageTwiceAsWideAsTheSheetPrintsAsTwoSheets)
     }
     ASSERT_GT(formatted, 0u);
     EXPECT_EQ(pdfPages(out), static_cast<int>(2 * formatted));
+
+    // The page each country's group starts on, found through its path, is
+    // the first whose country header shows the group's first record.
+    {
+        RFEngineDataSource source(*run.document(), *run.dataSource());
+        RFPageViewRouter router(run.document(), &source, nullptr);
+        int checked = 0;
+        for (uint32_t index = 0; index < 40; ++index) {
+            DSGroupPath path;
+            ASSERT_TRUE(path.push(index));
+            uint32_t first = 0;
+            uint16_t level = 0;
+            if (!source.findGroup(path, first, level))
+                break;
+            EXPECT_EQ(level, 1);
+            uint32_t number = 1;
+            uint16_t done = 0;
+            ASSERT_EQ(router.findGroupByPath(path, nullptr, &number, &done, nullptr, 0, nullptr), 0u) << index;
+            ASSERT_EQ(done, 1) << index;
+            auto showsHeader = [&](uint32_t pageNumber) {
+                uint32_t asked = pageNumber;
+                PFFormattedPage* page = nullptr;
+                EXPECT_EQ(router.getPage(&asked, nullptr, &page), 0u);
+                for (int32_t i = 0; page && i < page->getSectionCount(); ++i) {
+                    const PFFormattedSection* placed = page->getSection(i);
+                    const RDSectionCode& code = placed->section->getSectionCode();
+                    if (!placed->notPrinted && code.getKind() == RDAreaPairCode::GroupKind && code.isHeader()
+                        && code.getGroupIndex() == 0 && placed->getRecordNumber() == first + 1)
+                        return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(showsHeader(number)) << "country " << index << " on page " << number;
+            if (number > 1) {
+                EXPECT_FALSE(showsHeader(number - 1)) << "country " << index << " before page " << number;
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+    }
     // The left slice of each page shows its page number, the right one
     // (beyond the sheet's printable width) does not.
     const std::vector<std::string> sheets = sheetTexts(out);
