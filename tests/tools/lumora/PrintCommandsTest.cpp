@@ -271,6 +271,10 @@ TEST_F(PrintCommandsTest, AWidePagePrintsAsTwoSheetsAndGroupsAreFoundOnTheirPage
     // The page each country's group starts on, found through its path, is
     // the first whose country header shows the group's first record.
     {
+        // Pages are measured on the printer's context.
+        RFPrinterDevice measuring(*printer);
+        ASSERT_TRUE(measuring.open());
+        CSPort* port = measuring.getPort();
         RFEngineDataSource source(*run.document(), *run.dataSource());
         RFPageViewRouter router(run.document(), &source, nullptr);
         int checked = 0;
@@ -284,12 +288,12 @@ TEST_F(PrintCommandsTest, AWidePagePrintsAsTwoSheetsAndGroupsAreFoundOnTheirPage
             EXPECT_EQ(level, 1);
             uint32_t number = 1;
             uint16_t done = 0;
-            ASSERT_EQ(router.findGroupByPath(path, nullptr, &number, &done, nullptr, 0, nullptr), 0u) << index;
+            ASSERT_EQ(router.findGroupByPath(path, port, &number, &done, nullptr, 0, nullptr), 0u) << index;
             ASSERT_EQ(done, 1) << index;
             auto showsHeader = [&](uint32_t pageNumber) {
                 uint32_t asked = pageNumber;
                 PFFormattedPage* page = nullptr;
-                EXPECT_EQ(router.getPage(&asked, nullptr, &page), 0u);
+                EXPECT_EQ(router.getPage(&asked, port, &page), 0u);
                 for (int32_t i = 0; page && i < page->getSectionCount(); ++i) {
                     const PFFormattedSection* placed = page->getSection(i);
                     const RDSectionCode& code = placed->section->getSectionCode();
