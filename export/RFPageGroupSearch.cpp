@@ -14,41 +14,39 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
-#include <optional>
 
 namespace {
 
 // A page-start record that names no record.
 constexpr uint32_t NoRecord = 0xFFFFFFFF;
 
-// The page a state decides for the group, if it decides.
-std::optional<uint32_t> decidingPage(const PFPageStartInfo& state, uint32_t firstRecord, uint16_t groupLevel,
-    bool headerFlag)
+// Whether a state decides for the group, and the page it decides for.
+bool decidesPage(const PFPageStartInfo& state, uint32_t firstRecord, uint16_t groupLevel, bool headerFlag,
+    uint32_t& decided)
 {
     const uint32_t current = state.recordPosition.currentMark;
     const uint32_t page = state.pageNumber;
     const uint32_t before = page > 1 ? page - 1 : 1;
-    if (headerFlag && current == firstRecord)
-        return before;
+    decided = page;
+    if (headerFlag && current == firstRecord) {
+        decided = before;
+        return true;
+    }
     if (current != NoRecord && current >= firstRecord) {
-        if (current != firstRecord)
-            return before;
+        if (current != firstRecord) {
+            decided = before;
+            return true;
+        }
         const bool resumed = state.resumeSection != nullptr;
         const PFAreaId area = resumed ? PFAreaId::of(*state.resumeSection) : PFAreaId{};
         const bool groupHeader = resumed && area.kind == PFAreaId::GroupKind && area.header;
         const uint32_t level = groupHeader ? area.group + 1u : 0u;
-        if ((groupHeader && level < groupLevel) || (resumed && area.kind == PFAreaId::ReportKind && area.header)) {
-            if (state.lastPageKnown)
-                return page;
-        } else if (groupHeader && level == groupLevel) {
-            return state.resumeOffset == 0 ? page : before;
-        } else {
-            return before;
-        }
+        if ((groupHeader && level < groupLevel) || (resumed && area.kind == PFAreaId::ReportKind && area.header))
+            return state.lastPageKnown != 0;
+        decided = groupHeader && level == groupLevel && state.resumeOffset == 0 ? page : before;
+        return true;
     }
-    if (state.lastPageKnown)
-        return page;
-    return std::nullopt;
+    return state.lastPageKnown != 0;
 }
 
 // The last record a page's last section shows, from 0; NoRecord when it
@@ -92,11 +90,12 @@ uint32_t RFPageRouter::findGroupPage(uint32_t firstRecord, uint16_t groupLevel, 
         return ReportError(Status::MemoryFull);
     acceptProvisionalTotals = 1;
     PFPageStartInfoManager& states = *info->getPageStarts();
-    std::optional<uint32_t> decided;
+    bool decided = false;
+    uint32_t decidedPage = 0;
     if (*pageNumber < 2) {
         for (int32_t i = 0; i < states.getCount() && !decided; ++i)
             if (const PFPageStartInfo* state = states.getAt(i))
-                decided = decidingPage(*state, firstRecord, groupLevel, headerFlag != 0);
+                decided = decidesPage(*state, firstRecord, groupLevel, headerFlag != 0, decidedPage);
     }
     uint32_t status = 0;
     bool cancelled = false;
@@ -128,12 +127,12 @@ uint32_t RFPageRouter::findGroupPage(uint32_t firstRecord, uint16_t groupLevel, 
                 *done = 1;
                 break;
             }
-            decided = decidingPage(*next, firstRecord, groupLevel, headerFlag != 0);
+            decided = decidesPage(*next, firstRecord, groupLevel, headerFlag != 0, decidedPage);
             state = next;
         }
     }
     if (decided && status == 0) {
-        uint32_t page = *decided;
+        uint32_t page = decidedPage;
         *done = 1;
         // The group may start on the next page after all when the decided
         // page ends before its first record.
