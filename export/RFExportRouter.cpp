@@ -1,6 +1,7 @@
 #include "export/RFExportRouter.h"
 
 #include "export/ExportStatusCodes.h"
+#include "export/RFRoutedDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
@@ -66,6 +67,16 @@ bool askedName(const XRObjectTable* table, uint32_t info, size_t index, std::u16
 }
 
 } // namespace
+
+int32_t RFExportRouter::cancel(uint16_t flag)
+{
+    exportCancelled = flag;
+    if (!dataSource)
+        return flag;
+    dataSource->setCancelled(flag != 0, true);
+    dataSource->setPromptOnCancel(false);
+    return 0;
+}
 
 RFExportRouter::~RFExportRouter()
 {

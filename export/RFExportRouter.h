@@ -4,19 +4,25 @@
 // intermediate files, and ends both instances when it is deleted.
 #include "export/ExportDestinationRecords.h"
 #include "export/ExportLibraryLists.h"
+#include "export/RFReportRouter.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class RFExportRouter {
+class RFExportRouter : public RFRecordRouter {
 public:
-    RFExportRouter() = default;
+    RFExportRouter() : RFRecordRouter(nullptr, nullptr, nullptr) {}
     RFExportRouter(const RFExportRouter&) = delete;
     RFExportRouter& operator=(const RFExportRouter&) = delete;
     // Ends the destination instance, then the format instance, each with
     // cancelled 1 unless the export completed; removes the temporary files.
-    ~RFExportRouter();
+    ~RFExportRouter() override;
+
+    // Its own cancel word, passed to the data source as a page router does.
+    int32_t cancel(uint16_t flag) override;
+    bool isCancelled() const override { return exportCancelled != 0; }
+    uint32_t getRecordsPrinted() override { return recordsExported; }
 
     // Writes each output item's bytes into its intermediate file (the name
     // the destination asked for, else a temporary file), then hands the
@@ -51,6 +57,8 @@ public:
     exportlibs::TableBuilder filesTable;
     IntermediateFileList files;
     uint32_t jobHandle = 0;
+    uint16_t exportCancelled = 0;
+    uint32_t recordsExported = 0;
 };
 
 struct ExportEntryArguments {

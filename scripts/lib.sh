@@ -25,7 +25,7 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # checked against, emf2svg the converter that reads the pages' metafiles, and
 # python3-reportlab the PDF library the pages benchmark builds the same
 # pages with.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel python3-reportlab locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl)
+LUMORA_TEST_PACKAGES=(googletest poppler-utils libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel python3-reportlab locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
 # layout, valgrind for the instruction counts).

@@ -125,7 +125,7 @@ public:
     // The page-number values of a page shown as `displayed`: the total
     // page count once the run totals are fixed up (else unknown) and the
     // text of "Page N of M".
-    void setPageNumberValues(int32_t displayed, const PFPageStartInfo& state);
+    virtual void setPageNumberValues(int32_t displayed, const PFPageStartInfo& state);
     // The "Page N of M" text and total of the page set last.
     const CString& getPageNOfMText() const { return m_pageNOfM; }
     uint32_t getTotalPageCountValue() const { return m_totalPageCount; }
@@ -146,11 +146,23 @@ public:
     // "Page %1l of %2l" (or "Page %1l" without a total) for the numbers.
     static CString pageNOfMText(int32_t displayed, int32_t total, bool totalKnown);
 
-private:
+protected:
     PFPageFormatter(PFInstanceDataSource* dataSource, CSObject* contextKey, void* documentContext,
         PFReportInstanceFormatInfo* formatInfo, const PFPageMargins& margins, CSPort* port, PFPageLoop* loop);
 
     void setPageSize(SIZE pageSize);
+    PFPageLoop* getPageLoop() const { return m_loop; }
+    PFFormatterProgressSink* getProgressSink() const { return m_progressSink; }
+    RDPerformanceCollector* getPerformanceCollector() const { return m_collector; }
+    // The total page count value and "Page N of M" text set for a page.
+    void setPageNumberTexts(uint32_t total, const CString& pageNOfM)
+    {
+        m_totalPageCount = total;
+        if (m_usesPageNOfM)
+            m_pageNOfM = pageNOfM;
+    }
+
+private:
     // Formats the page of `state` in count mode and finds the next record.
     [[nodiscard]] uint32_t formatPageAndAdvance(PFPageStartInfo& state, PFPageStartInfo*& next);
     bool pollCancel();

@@ -31,6 +31,7 @@
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/PageCommands.h"
+#include "tools/lumora/PrintCommands.h"
 #include "tools/lumora/RunCommand.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
@@ -63,7 +64,8 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &PageCommands()}) {
+            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &PageCommands(),
+            &PrintCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -1,5 +1,7 @@
 #include "tools/lumora/PageCommands.h"
 
+#include "export/RFEngineDataSource.h"
+#include "export/RFPageRouter.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
@@ -298,6 +300,45 @@ int renderPage(const CommandArguments& arguments)
     return status;
 }
 
+// The pages showing the text, searched forward through a view router
+// from page 1; each page once, however often the text occurs on it.
+int findPages(const CommandArguments& arguments)
+{
+    const CString text = CString::FromUtf8(arguments.operand(1));
+    if (text.IsEmpty())
+        return ReportUsageError("TEXT must not be empty");
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
+    RFEngineDataSource source(*report.run.document(), *report.run.dataSource());
+    RFPageViewRouter router(report.run.document(), &source, nullptr);
+    uint32_t pages = 0;
+    uint32_t lastHit = 0;
+    uint32_t number = 1;
+    while (true) {
+        int32_t sectionIndex = -1;
+        int32_t objectIndex = -1;
+        uint32_t character = 0;
+        uint16_t found = 0;
+        uint16_t cancelled = 0;
+        if (const uint32_t status = router.findText(text, report.device.port(), &number, &sectionIndex,
+                &objectIndex, &character, &found, &cancelled, 1, 0, 0, 0, nullptr)) {
+            std::fflush(stdout);
+            ReportHostFailure(arguments.operand(0), status);
+            return 1;
+        }
+        // A search past the last page answers the last page again.
+        if (!found || cancelled || number <= lastHit)
+            break;
+        std::printf("page %u\n", number);
+        ++pages;
+        lastHit = number;
+        ++number;
+    }
+    std::printf("pages with the text: %u\n", pages);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 const std::vector<HostCommand>& PageCommands()
@@ -313,6 +354,11 @@ const std::vector<HostCommand>& PageCommands()
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
             "dots per inch (96 without --dpi); page 1 without --page.",
             renderPage},
+        {"find", "REPORT TEXT", {{"--param", "NAME=VALUE", true}},
+            "Formats the report REPORT into letter pages as lumora pages does and prints, one line each, the "
+            "pages on which a field or text shows TEXT, then how many there "
+            "are.",
+            findPages},
     };
     return commands;
 }

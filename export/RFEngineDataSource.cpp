@@ -1,0 +1,172 @@
+#include "export/RFEngineDataSource.h"
+
+#include "data/sources/DSDataSource.h"
+#include "data/totals/DSGroupPath.h"
+#include "formatting/adapters/PFDataSourceInstance.h"
+#include "formatting/adapters/PFDefinitionStructure.h"
+#include "formatting/formatter/PFPageLoopFormatter.h"
+#include "formatting/formatter/PFSectionFormatter.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerNode.h"
+
+#include <new>
+
+RFEngineDataSource::RFEngineDataSource(RDReportDocument& document, DSDataSource& dataSource)
+    : m_document(document), m_dataSource(dataSource)
+{
+}
+
+RFEngineDataSource::~RFEngineDataSource()
+{
+    // The pages go before the data source and definition they show.
+    if (m_loopFormatInfo)
+        m_document.removeFormatInfo(m_loopFormatInfo);
+    m_loop.reset();
+    m_sectionFormatter.reset();
+}
+
+void RFEngineDataSource::setPageMargins(const std::array<int32_t, 4>& margins)
+{
+    m_margins = margins;
+    m_marginsSet = true;
+}
+
+void RFEngineDataSource::setCancelled(bool cancelled, bool children)
+{
+    m_dataSource.setCancelled(cancelled, children);
+}
+
+bool RFEngineDataSource::isCancelled() const
+{
+    return m_dataSource.isCancelled();
+}
+
+bool RFEngineDataSource::checkCancel(bool)
+{
+    // The records are read before formatting starts and nobody is asked
+    // here: only a cancel already given counts.
+    return m_dataSource.isCancelled();
+}
+
+void RFEngineDataSource::setHalted(bool halted)
+{
+    if (m_instance)
+        m_instance->setHalted(halted);
+}
+
+bool RFEngineDataSource::isHalted() const
+{
+    return m_instance ? m_instance->isHalted() : m_dataSource.isHaltRequested();
+}
+
+bool RFEngineDataSource::areReadStagesDone() const
+{
+    return m_dataSource.isComplete();
+}
+
+bool RFEngineDataSource::areAllStagesDone() const
+{
+    return m_dataSource.isFirstPassFinished();
+}
+
+uint32_t RFEngineDataSource::getRecordsRead() const
+{
+    return m_dataSource.getRecordsRead();
+}
+
+uint32_t RFEngineDataSource::getRecordsSelected() const
+{
+    return m_dataSource.getRecordsSelected();
+}
+
+bool RFEngineDataSource::findGroup(const DSGroupPath& path, uint32_t& firstRecord, uint16_t& level)
+{
+    firstRecord = 0;
+    level = 0;
+    auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(m_dataSource.getDataSourceTotaller());
+    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+    if (!totaller || !m_dataSource.isTotallerValid() || path.depth == 0 || !path.isValid())
+        return false;
+    std::unique_ptr<DSTotallerNode> node;
+    if (totaller->getNodeForPath(path, node) != 0 || !node) {
+        (void)ClearCurrentError();
+        return false;
+    }
+    firstRecord = node->getFirstRecordNumber();
+    level = node->getLevel();
+    return true;
+}
+
+uint32_t RFEngineDataSource::getRecordsSaved() const
+{
+    return m_dataSource.getNumberOfSavedRecords();
+}
+
+uint32_t RFEngineDataSource::testSearchFormula(uint32_t, bool& passes)
+{
+    passes = false;
+    return ReportError(Status::NotSupported);
+}
+
+void RFEngineDataSource::getPageMargins(std::array<int32_t, 4>& margins) const
+{
+    if (m_marginsSet) {
+        margins = m_margins;
+        return;
+    }
+    if (RDReportDefinition* definition = m_document.getReportDefinition())
+        (void)definition->getPageMargins(margins);
+}
+
+bool RFEngineDataSource::needsTotalPageCount() const
+{
+    return m_structure && m_structure->needsTotalPageCount();
+}
+
+uint32_t RFEngineDataSource::prepareFormatting()
+{
+    if (m_instance)
+        return 0;
+    RDReportDefinition* definition = m_document.getReportDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    m_structure.reset(new (std::nothrow) PFDefinitionStructure(*definition));
+    if (!m_structure)
+        return ReportError(Status::MemoryFull);
+    m_instance.reset(new (std::nothrow) PFDataSourceInstance(m_dataSource, m_structure->getGroupCount()));
+    return m_instance ? 0 : ReportError(Status::MemoryFull);
+}
+
+PFInstanceDataSource* RFEngineDataSource::getFormattingSource()
+{
+    return m_instance.get();
+}
+
+PFPageLoop* RFEngineDataSource::getPageLoop(PFReportInstanceFormatInfo* formatInfo, CSPort* port)
+{
+    if (!m_instance || !formatInfo)
+        return nullptr;
+    if (m_loop && m_loopFormatInfo == formatInfo && m_loopPort == port)
+        return m_loop.get();
+    m_loop.reset();
+    m_sectionFormatter.reset();
+    m_loopFormatInfo = formatInfo;
+    m_loopPort = port;
+    m_sectionFormatter.reset(
+        new (std::nothrow) PFSectionFormatter(m_instance.get(), nullptr, nullptr, formatInfo, port, false));
+    if (!m_sectionFormatter)
+        return nullptr;
+    m_loop.reset(new (std::nothrow) PFPageLoopFormatter(*m_structure, *m_sectionFormatter, *m_instance, nullptr));
+    return m_loop.get();
+}
+
+uintptr_t RFEngineDataSource::getFormatInfoExtra()
+{
+    return reinterpret_cast<uintptr_t>(static_cast<PFInstanceDataSource*>(m_instance.get()));
+}
