@@ -12,6 +12,10 @@
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDParagraphElement.h"
+#include "objects/text/RDTextDefinition.h"
+#include "objects/text/RDTextObject.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDReportObject.h"
 
@@ -44,6 +48,20 @@ const RDReportObjectFormatInstance* epfDesignFormat(const RDReportObject* object
 const RDAdornmentTypeInstance* epfDesignBorder(const RDReportObject* object)
 {
     return object ? dynamic_cast<const RDAdornmentTypeInstance*>(object->getAdornmentType()) : nullptr;
+}
+
+// The fonts of a plain text's lines, which its definition record carries
+// (a text with fields carries its lines in its object records).
+void epfRegisterDefinitionFonts(PFEncapsulatedPageLists& lists, const RDReportObject* object)
+{
+    const auto* text = dynamic_cast<const RDTextObject*>(object);
+    const RDTextDefinition* definition = text && !text->hasEmbeddedFields() ? text->getTextDefinition() : nullptr;
+    for (int32_t p = 0; definition && p < definition->getParagraphCount(); ++p) {
+        const RDParagraph* paragraph = definition->getParagraph(p);
+        for (int32_t e = 0; paragraph && e < paragraph->getElementCount(); ++e)
+            if (!paragraph->getElement(e)->isTagElement())
+                lists.addFontColour(&paragraph->getElement(e)->getFontColour());
+    }
 }
 
 bool epfWrittenOnPage(const PFFormattedReportObjectBase& object, uint32_t valueFormat)
@@ -93,6 +111,7 @@ void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint
             if (!epfWrittenOnPage(object, valueFormat))
                 continue;
             lists.addReportObject(object.reportObject);
+            epfRegisterDefinitionFonts(lists, object.reportObject);
             if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object)) {
                 // A picture's record carries its image index.
                 lists.addImageObject(definition, picture);
