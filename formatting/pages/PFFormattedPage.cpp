@@ -430,8 +430,31 @@ uint32_t PFFormattedPage::ensureLinesAndBoxes(const PFLineAndBoxModel& model)
     linesAndBoxesDone = 1;
     m_model = &model;
     PFLineAndBoxFormatter formatter(*this, model);
-    const uint32_t status = formatter.layout();
+    uint32_t status = formatter.layout();
     m_model = nullptr;
+    if (!status && model.repeatsOnHorizontalPages && horizontalPageWidth > 0) {
+        const int32_t pages = (getContentWidth(true) + horizontalPageWidth - 1) / horizontalPageWidth;
+        for (CSObjectArray* list : {&m_lines, &m_boxes})
+            for (int32_t i = 0; !status && pages > 1 && i < list->getSize(); ++i) {
+                auto* source = static_cast<PFFormattedDrawingObject*>(list->getAt(i));
+                if (!source || source->isRepeatCopy() || !model.repeatsOnHorizontalPages(source->drawingObject))
+                    continue;
+                for (int32_t k = 1; !status && k < pages; ++k) {
+                    PFFormattedDrawingObject* copy = source->clone();
+                    if (!copy) {
+                        status = ReportError(Status::MemoryFull);
+                        break;
+                    }
+                    copy->left += k * horizontalPageWidth;
+                    copy->right += k * horizontalPageWidth;
+                    copy->setRepeatCopy(1);
+                    if (!list->insertAt(copy, ++i)) {
+                        delete copy;
+                        status = ReportError(Status::MemoryFull);
+                    }
+                }
+            }
+    }
     return status;
 }
 

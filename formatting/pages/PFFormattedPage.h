@@ -130,8 +130,11 @@ public:
     int32_t getBoxCount() const { return m_boxes.getSize(); }
     PFFormattedDrawingObject* getLine(int32_t index) const;
     PFFormattedDrawingObject* getBox(int32_t index) const;
-    // Lays out the lines and boxes once (later calls do nothing). 14594
-    // when a piece cannot be made.
+    // Lays out the lines and boxes once (later calls do nothing), then,
+    // when the content is wider than the printed page, copies each piece
+    // that repeats onto every further horizontal page (moved right by the
+    // page width times the page's ordinal, after its source, marked as a
+    // copy). 14594 when a piece cannot be made.
     [[nodiscard]] uint32_t ensureLinesAndBoxes(const PFLineAndBoxModel& model);
 
     // The room left for the section: the width right of the cursor and the

@@ -100,6 +100,10 @@ struct PFLineAndBoxModel {
     std::function<int32_t(const RDSection*)> sectionOrder;
     std::vector<RDReportObject*> lines;
     std::vector<RDReportObject*> boxes;
+    // Whether a line or box repeats on every further horizontal page: its
+    // format's repeat word, which the model's formats do not keep yet, so
+    // the caller answers; none: nothing repeats.
+    std::function<bool(const RDReportObject*)> repeatsOnHorizontalPages;
 };
 
 class PFLineAndBoxFormatter {
