@@ -491,7 +491,7 @@ uint32_t RDGridObject::loadParts(CSRecordArchive& archive)
     return status;
 }
 
-uint32_t RDGridObject::storeDescriptionRecord(CSRecordArchive& archive)
+uint32_t RDGridObject::writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const
 {
     const RDGridStyle* style = getStyle();
     if (!style)
@@ -511,13 +511,15 @@ uint32_t RDGridObject::storeDescriptionRecord(CSRecordArchive& archive)
     if (!status)
         status = archive.writeDword(style->gridValue);
     if (!status)
-        status = archive.writePackedLong(getRowLabelColumnCount(true));
+        status = archive.writePackedWord(getRowLabelColumnCount(true));
     if (!status)
-        status = archive.writePackedLong(getColumnLabelRowCount(true));
+        status = archive.writePackedWord(getColumnLabelRowCount(true));
+    CString formulaText;
+    static_cast<void>(getFormulaText(formulaText));
     if (!status)
-        status = archive.writeString(u"");
+        status = archive.writeString(formulaText);
     if (!status)
-        status = archive.writeString(CString(getName()).GetString());
+        status = archive.writeString(CString(const_cast<RDGridObject*>(this)->getName()).GetString());
     if (status)
         return status;
     return archive.endRecord();

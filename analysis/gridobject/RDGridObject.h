@@ -145,7 +145,10 @@ public:
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t& byteCount);
     [[nodiscard]] uint32_t storeParts(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadParts(CSRecordArchive& archive);
-    [[nodiscard]] uint32_t storeDescriptionRecord(CSRecordArchive& archive);
+    // Record 38 of a page: the grid's two display options, its formatting
+    // value, its row and column levels, its formula text and name.
+    [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive,
+        RDFontColourIndexer* fonts) const override;
     // The clipboard form: the report-object part, the display options, the
     // band sizes and layout origin, the grid lines' plain form and last the
     // token of the report it was copied from.

@@ -159,6 +159,10 @@ public:
     // layout margins, through the installed drawer (RDFieldDesignDrawing.h).
     void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
+    [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const override
+    {
+        return writeLayout(archive);
+    }
 
     // ---- records (RDFieldObjectRecords.cpp) ----
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;

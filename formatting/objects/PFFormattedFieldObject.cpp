@@ -459,8 +459,8 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
         status = archive.writeString(resolveHyperlinkText(settings.reportPath).GetString());
     if (!status && valuesIncluded && !valueHolder.isNull())
         status = writeRawValue(archive);
-    if (!status && reportObject && settings.links.hasDefinition)
-        status = WriteReportPartRecord(archive, ReadBookmarkTexts(*reportObject), settings.links);
+    if (!status)
+        status = WriteObjectReportPartRecord(archive, reportObject, settings.links);
     if (!status)
         status = archive.endRecord();
     return finish(status);

@@ -430,8 +430,8 @@ uint32_t PFFormattedStringFieldObject::writeComplexRecord(CSRecordArchive& archi
         status = archive.writeByte(withValue ? 0x01 : 0x00);
     if (!status && withValue)
         status = writeRawValue(archive);
-    if (!status && reportObject && settings.links.hasDefinition)
-        status = WriteReportPartRecord(archive, ReadBookmarkTexts(*reportObject), settings.links);
+    if (!status)
+        status = WriteObjectReportPartRecord(archive, reportObject, settings.links);
     if (!status)
         status = archive.endRecord();
     if (!status && textLayout && charCount > 0) {

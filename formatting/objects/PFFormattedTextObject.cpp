@@ -641,15 +641,13 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
         status = WriteCommonRecord(archive, flags, indexes ? indexes->objectFormatIndex(getObjectFormat()) : 0,
             indexes ? indexes->borderIndex(getBorder()) : 0, indexes ? indexes->reportObjectIndex(reportObject) : 0,
             RECT{x + xOffset, y + yOffset, x + xOffset + width, y + yOffset + height});
+    // Line numbers follow the page's wide-number rule, as grid places do.
     if (!status)
-        status = archive.writePackedLong(firstLine);
+        status = WriteRecordNumber(archive, static_cast<uint32_t>(firstLine), tag, u"first line");
     if (!status)
-        status = archive.writePackedLong(lineCount + firstLine - 1);
-    if (!status && gridPlace) {
-        status = archive.writePackedLong(static_cast<int32_t>(gridPlace[0]));
-        if (!status)
-            status = archive.writePackedLong(static_cast<int32_t>(gridPlace[1]));
-    }
+        status = WriteRecordNumber(archive, static_cast<uint32_t>(lineCount + firstLine - 1), tag, u"last line");
+    if (!status && gridPlace)
+        status = WriteGridPlace(archive, gridPlace, tag);
     if (!status)
         status = archive.writeString(getToolTipTextForArchive().GetString());
     if (!status)
@@ -658,8 +656,8 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
         status = archive.writePackedLong(lineIndex > (gridPlace ? 1 : 0) ? static_cast<int32_t>(TextPositionLine(startPosition)) : 0);
     if (!status)
         status = archive.writeByte(0);
-    if (!status && reportObject && settings.links.hasDefinition)
-        status = WriteReportPartRecord(archive, ReadBookmarkTexts(*reportObject), settings.links);
+    if (!status)
+        status = WriteObjectReportPartRecord(archive, reportObject, settings.links);
     if (!status)
         status = archive.endRecord();
     if (!status && endTag != 0) {

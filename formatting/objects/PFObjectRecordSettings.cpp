@@ -62,13 +62,14 @@ uint32_t PFObjectRecordIndexes::writeNumber(CSRecordArchive& archive, uint32_t v
     return archive.writePackedWord(value);
 }
 
-uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_t record)
+uint32_t WriteRecordNumber(CSRecordArchive& archive, uint32_t value, uint16_t record, const char16_t* field)
 {
     PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
-    if (!indexes) {
-        const uint32_t status = archive.writePackedWord(place[0]);
-        return status ? status : archive.writePackedWord(place[1]);
-    }
-    const uint32_t status = indexes->writeNumber(archive, place[0], record, u"row");
-    return status ? status : indexes->writeNumber(archive, place[1], record, u"column");
+    return indexes ? indexes->writeNumber(archive, value, record, field) : archive.writePackedWord(value);
+}
+
+uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_t record)
+{
+    const uint32_t status = WriteRecordNumber(archive, place[0], record, u"row");
+    return status ? status : WriteRecordNumber(archive, place[1], record, u"column");
 }

@@ -43,13 +43,18 @@ public:
     // Registration before the records are written (the shared lists grow).
     virtual void addFontColour(const RDFontColourInstance*) {}
     virtual void addFieldFormat(const RDUseCountedFormat*) {}
-    // A grid row or column number of `record`: a packed word here; a page's
+    // A grid row or column number, or a text's line number, of `record`: a
+    // packed word here; a page's
     // lists write it wide when the page asks for it, and fail naming the
     // record and field when it cannot be written.
     [[nodiscard]] virtual uint32_t writeNumber(CSRecordArchive& archive, uint32_t value, uint16_t record,
         const char16_t* field);
 };
 
+// A row, column or line number of `record` through the installed indexes;
+// a packed word without any.
+[[nodiscard]] uint32_t WriteRecordNumber(CSRecordArchive& archive, uint32_t value, uint16_t record,
+    const char16_t* field);
 // The grid place of a record (row, then column) through the installed
 // indexes; packed words without any.
 [[nodiscard]] uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_t record);

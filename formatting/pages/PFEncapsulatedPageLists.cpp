@@ -10,6 +10,7 @@
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "objects/text/RDTextLayout.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
@@ -578,17 +579,30 @@ uint32_t PFEncapsulatedPageLists::writePageOrigin(CSRecordArchive& archive, cons
 }
 
 uint32_t PFEncapsulatedPageLists::writeReportObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
-    const DefinitionWriter& writeDefinition) const
+    const DefinitionWriter& writeDefinition)
 {
     if (uint32_t status = archive.beginRecord(7, kListsVersion, 0); status || (status = archive.endRecord()))
         return status;
+    // A plain text's lines refer to the page's fonts and colours.
+    class PageFonts : public RDFontColourIndexer {
+    public:
+        explicit PageFonts(PFEncapsulatedPageLists& lists) : m_lists(lists) {}
+        uint32_t getFontColourIndex(const RDFontColour& fontColour, uint16_t& index) override
+        {
+            index = static_cast<uint16_t>(m_lists.fontColourIndex(&fontColour));
+            return m_lists.takeFailure();
+        }
+
+    private:
+        PFEncapsulatedPageLists& m_lists;
+    } fonts(*this);
     for (const ObjectHolder& holder : m_objectHolders) {
         if (holder.definition != definition)
             continue;
         for (const RDReportObject* object : holder.objects) {
-            if (!writeDefinition)
-                return ReportError(Status::NotImplemented, 0, u"Record 7: no writer of report object definitions");
-            if (const uint32_t status = writeDefinition(archive, *object))
+            const uint32_t status = writeDefinition ? writeDefinition(archive, *object)
+                                                    : object->writeEncapsulatedDefinition(archive, &fonts);
+            if (status)
                 return status;
         }
     }

@@ -201,10 +201,11 @@ public:
     // Records 404 (kind 404 only) and 105/405; 31555 when the last fails.
     [[nodiscard]] uint32_t writePageOrigin(CSRecordArchive& archive, const PFPageOrigin* origin) const;
     // Records 7 and 8 around the definition records of the report
-    // objects of `definition`; `writeDefinition` writes one.
+    // objects of `definition`: each object's own, or what `writeDefinition`
+    // writes when one is given.
     using DefinitionWriter = std::function<uint32_t(CSRecordArchive&, const RDReportObject&)>;
     [[nodiscard]] uint32_t writeReportObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
-        const DefinitionWriter& writeDefinition) const;
+        const DefinitionWriter& writeDefinition = nullptr);
     // Records 89 and 90 around records 91 of the sections of `definition`.
     [[nodiscard]] uint32_t writeSections(CSRecordArchive& archive, const RDReportDefinition* definition) const;
     // Merges equal paths, then records 74, 76 each, 75.

@@ -1,19 +1,11 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 
-#include "formatting/objects/PFFormattedFieldObject.h"
-#include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
-#include "formatting/pages/PFLineAndBoxFormatter.h"
-#include "formatting/pictures/PFFormattedPictureObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
-#include "objects/formats/RDAdornmentTypeInstance.h"
-#include "objects/formats/RDReportObjectFormat.h"
-#include "report/objects/RDAdornmentTypeInterface.h"
-#include "report/objects/RDReportObject.h"
 
 #include <unistd.h>
 
@@ -34,80 +26,18 @@ uint32_t epfEmptyRecord(CSRecordArchive& archive, uint16_t tag)
     return status ? status : archive.endRecord();
 }
 
-// The design format and border of a line or box, which carry no
-// instance of their own on the page.
-const RDReportObjectFormatInstance* epfDesignFormat(const RDReportObject* object)
+// What the page writes, from its options.
+PFSectionWriteSettings epfSectionSettings(const PFEncapsulatedPageLists& lists,
+    const PFEncapsulatedPageRequest& request, bool mainPage, bool allowPlaceholders)
 {
-    return object ? dynamic_cast<const RDReportObjectFormatInstance*>(object->getObjectFormat()) : nullptr;
-}
-
-const RDAdornmentTypeInstance* epfDesignBorder(const RDReportObject* object)
-{
-    return object ? dynamic_cast<const RDAdornmentTypeInstance*>(object->getAdornmentType()) : nullptr;
-}
-
-bool epfWrittenOnPage(const PFFormattedReportObjectBase& object, uint32_t valueFormat)
-{
-    if (object.width < 1 || object.height < 1)
-        return false;
-    return object.isVisible() || ((valueFormat & PFValueFormat::IncludeHiddenFields) && object.isFieldObject());
-}
-
-// Every section and object that will be written registers what it uses
-// before anything is written.
-void epfRegisterPage(PFFormattedPage& page, PFEncapsulatedPageLists& lists, uint32_t valueFormat, bool mainPage,
-    const RDReportDefinition* definition)
-{
-    const auto registerDrawing = [&](const PFFormattedDrawingObject* piece) {
-        if (!piece)
-            return;
-        lists.addReportObject(piece->drawingObject);
-        lists.addObjectFormat(epfDesignFormat(piece->drawingObject));
-        lists.addAdornment(epfDesignBorder(piece->drawingObject));
-    };
-    for (int32_t i = 0; i < page.getLineCount(); ++i)
-        registerDrawing(page.getLine(i));
-    for (int32_t i = 0; i < page.getBoxCount(); ++i)
-        registerDrawing(page.getBox(i));
-    for (int32_t s = 0; s < page.getSectionCount(); ++s) {
-        PFFormattedSection* section = page.getSection(s);
-        if (!section || section->notPrinted)
-            continue;
-        lists.addSection(section->section);
-        lists.addSectionOptions(section->getSectionOptions());
-        const uint8_t flags = section->recordFlags(true);
-        if (mainPage && ((flags & 0x03) != 0 || section->isDetailsArea())) {
-            PFTotallerNodeRef node;
-            node.section = section;
-            // The group levels down to the section's own, each at the
-            // record the section shows.
-            const uint16_t level = section->isDetailsArea() ? page.getLevelCount()
-                                                            : static_cast<uint16_t>(section->getGroupNumber() + 1);
-            for (uint16_t g = 0; g < level; ++g)
-                node.path.push_back(static_cast<int32_t>(section->getRecordNumber()));
-            lists.addTotallerNode(std::move(node));
-        }
-        const PFFormattedReportObjectList& objects = section->getObjects();
-        for (int32_t i = 0; i < objects.getSize(); ++i) {
-            PFFormattedReportObjectBase& object = *objects.object(i);
-            if (!epfWrittenOnPage(object, valueFormat))
-                continue;
-            lists.addReportObject(object.reportObject);
-            if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object)) {
-                // A picture's record carries its image index.
-                lists.addImageObject(definition, picture);
-                picture->setImageIndex(static_cast<uint32_t>(lists.imageObjectCount(definition) - 1));
-            } else if (dynamic_cast<PFPageImageSource*>(&object)) {
-                lists.addImageObject(definition, &object);
-            }
-            lists.addObjectFormat(object.getObjectFormat());
-            lists.addAdornment(object.getBorder());
-            if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(&object))
-                field->registerSharedInstances();
-            else if (auto* text = dynamic_cast<PFFormattedTextObject*>(&object))
-                text->registerSharedInstances();
-        }
-    }
+    const uint32_t valueFormat = lists.getOption(PFPageOption::ValueFormat);
+    PFSectionWriteSettings settings;
+    settings.mainPage = mainPage;
+    settings.allowPlaceholders = allowPlaceholders;
+    settings.hiddenFieldsIncluded = (valueFormat & PFValueFormat::IncludeHiddenFields) != 0;
+    settings.markedObjectsOnly = (valueFormat & 0x08) != 0;
+    settings.isMarked = request.isMarked;
+    return settings;
 }
 
 // Installs the page's settings for the objects while the page is written.
@@ -175,53 +105,6 @@ bool epfPlaceholdersOnPage(PFFormattedPage& page)
     return false;
 }
 
-// The lines and boxes, then one record group per printed section.
-uint32_t epfWritePageBody(CSRecordArchive& archive, PFFormattedPage& page, PFEncapsulatedPageLists& lists,
-    const PFEncapsulatedPageRequest& request, bool mainPage, uint16_t groupCount, bool allowPlaceholders)
-{
-    const uint32_t valueFormat = lists.getOption(PFPageOption::ValueFormat);
-    const auto writeDrawing = [&](const PFFormattedDrawingObject* piece) -> uint32_t {
-        if (!piece)
-            return 0;
-        const uint32_t objectIndex = lists.reportObjectIndex(piece->drawingObject);
-        const uint32_t formatIndex = lists.objectFormatIndex(epfDesignFormat(piece->drawingObject));
-        const uint32_t borderIndex = lists.borderIndex(epfDesignBorder(piece->drawingObject));
-        if (const uint32_t failure = lists.takeFailure())
-            return failure;
-        return piece->writeToArchive(archive, objectIndex, formatIndex, borderIndex);
-    };
-    uint32_t status = 0;
-    for (int32_t i = 0; !status && i < page.getLineCount(); ++i)
-        status = writeDrawing(page.getLine(i));
-    for (int32_t i = 0; !status && i < page.getBoxCount(); ++i)
-        status = writeDrawing(page.getBox(i));
-
-    for (int32_t s = 0; !status && s < page.getSectionCount(); ++s) {
-        PFFormattedSection* section = page.getSection(s);
-        if (!section || section->notPrinted)
-            continue;
-        PFSectionWriteSettings sectionSettings;
-        sectionSettings.mainPage = mainPage;
-        sectionSettings.allowPlaceholders = allowPlaceholders;
-        sectionSettings.hiddenFieldsIncluded = (valueFormat & PFValueFormat::IncludeHiddenFields) != 0;
-        sectionSettings.markedObjectsOnly = (valueFormat & 0x08) != 0;
-        sectionSettings.isMarked = request.isMarked;
-        sectionSettings.sectionIndex = lists.sectionIndex(section->section);
-        if (section->getSectionOptions())
-            sectionSettings.sectionOptionsIndex = lists.sectionOptionsIndex(section->getSectionOptions());
-        else
-            lists.fail(46, u"section options", u"a section without resolved options");
-        const uint8_t flags = section->recordFlags(mainPage);
-        if ((flags & 0x03) != 0 || (mainPage && section->isDetailsArea()))
-            sectionSettings.totallerNodeIndex = lists.totallerNodeIndex(section);
-        status = lists.takeFailure();
-        status = status ? status : section->writeToArchive(archive, sectionSettings, groupCount);
-        // An object that asked for an index that fails ends the page.
-        status = status ? status : lists.takeFailure();
-    }
-    return status;
-}
-
 // Each run of instances of one report: record 5, its object definitions,
 // each instance's nested page (11 … 12), record 6.
 uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
@@ -253,8 +136,8 @@ uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& l
         status = status ? status : lists.writeIndex(archive, index, 11, u"instance");
         status = status ? status : archive.endRecord();
         if (!status && instance.page)
-            status = epfWritePageBody(archive, *instance.page, lists, request, false, instance.groupCount,
-                allowPlaceholders);
+            status = instance.page->writeToArchive(archive, lists,
+                epfSectionSettings(lists, request, false, allowPlaceholders), instance.groupCount);
         status = status ? status : epfEmptyRecord(archive, 12);
     }
     if (!status && runs)
@@ -279,11 +162,13 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     const bool allowPlaceholders = (placeholderOptions & PFPlaceHolder::AllowPlaceholders) != 0;
     const bool reportPartPage = allowPlaceholders && epfPlaceholdersOnPage(page);
 
-    epfRegisterPage(page, lists, settings.valueFormat, true, request.definition);
+    const PFSectionWriteSettings mainSettings = epfSectionSettings(lists, request, true, allowPlaceholders);
+    page.registerSharedInstances(lists, mainSettings, request.definition);
     for (const PFSubreportPageInstance& instance : request.subreports) {
         lists.addSubreportInstance(instance);
         if (instance.page)
-            epfRegisterPage(*instance.page, lists, settings.valueFormat, false, instance.definition);
+            instance.page->registerSharedInstances(lists, epfSectionSettings(lists, request, false, allowPlaceholders),
+                instance.definition);
     }
     if (const uint32_t status = epfEmptyRecord(archive, 1))
         return ReportError(kFrameFailed, status);
@@ -315,7 +200,7 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     if (status)
         return ReportError(kPageFailed, status);
 
-    status = epfWritePageBody(archive, page, lists, request, true, request.groupCount, allowPlaceholders);
+    status = page.writeToArchive(archive, lists, mainSettings, request.groupCount);
     status = status ? status : epfEmptyRecord(archive, 10);
     status = status ? status : epfEmptyRecord(archive, 4);
     uint32_t runs = 0;

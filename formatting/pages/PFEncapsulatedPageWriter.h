@@ -53,7 +53,8 @@ struct PFEncapsulatedPageRequest {
     bool totalPageCountKnown = false;
     uint32_t totalPageCount = 0;
     bool overflow = false;
-    // Writes the definition record of one report object (records 7..8).
+    // Writes the definition record of one report object (records 7..8);
+    // none: each object writes its own.
     PFEncapsulatedPageLists::DefinitionWriter writeDefinition;
     // The in-place subreport instances on the page, in page order (until
     // the subreport objects register themselves, the caller lists them).

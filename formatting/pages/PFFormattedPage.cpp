@@ -1,5 +1,6 @@
 #include "formatting/pages/PFFormattedPage.h"
 
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "foundation/drawing/CSPort.h"
@@ -429,8 +430,31 @@ uint32_t PFFormattedPage::ensureLinesAndBoxes(const PFLineAndBoxModel& model)
     linesAndBoxesDone = 1;
     m_model = &model;
     PFLineAndBoxFormatter formatter(*this, model);
-    const uint32_t status = formatter.layout();
+    uint32_t status = formatter.layout();
     m_model = nullptr;
+    if (!status && model.repeatsOnHorizontalPages && horizontalPageWidth > 0) {
+        const int32_t pages = (getContentWidth(true) + horizontalPageWidth - 1) / horizontalPageWidth;
+        for (CSObjectArray* list : {&m_lines, &m_boxes})
+            for (int32_t i = 0; !status && pages > 1 && i < list->getSize(); ++i) {
+                auto* source = static_cast<PFFormattedDrawingObject*>(list->getAt(i));
+                if (!source || source->isRepeatCopy() || !model.repeatsOnHorizontalPages(source->drawingObject))
+                    continue;
+                for (int32_t k = 1; !status && k < pages; ++k) {
+                    PFFormattedDrawingObject* copy = source->clone();
+                    if (!copy) {
+                        status = ReportError(Status::MemoryFull);
+                        break;
+                    }
+                    copy->left += k * horizontalPageWidth;
+                    copy->right += k * horizontalPageWidth;
+                    copy->setRepeatCopy(1);
+                    if (!list->insertAt(copy, ++i)) {
+                        delete copy;
+                        status = ReportError(Status::MemoryFull);
+                    }
+                }
+            }
+    }
     return status;
 }
 
@@ -478,6 +502,59 @@ uint32_t PFFormattedPage::drawInBand(CSPort& port, const RECT& band, int32_t xOr
             return ReportError(29778, status);
     }
     return 0;
+}
+
+void PFFormattedPage::registerSharedInstances(PFEncapsulatedPageLists& lists, const PFSectionWriteSettings& settings,
+    const RDReportDefinition* definition)
+{
+    for (int32_t s = 0; s < getSectionCount(); ++s)
+        if (PFFormattedSection* section = getSection(s))
+            section->registerSharedInstances(lists, settings, getLevelCount(), definition);
+    for (int32_t i = 0; i < getLineCount(); ++i)
+        if (const PFFormattedDrawingObject* line = getLine(i))
+            line->registerSharedInstances(lists);
+    for (int32_t i = 0; i < getBoxCount(); ++i)
+        if (const PFFormattedDrawingObject* box = getBox(i))
+            box->registerSharedInstances(lists);
+}
+
+uint32_t PFFormattedPage::writeToArchive(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
+    const PFSectionWriteSettings& settings, uint16_t groupCount)
+{
+    const auto writeDrawing = [&](const PFFormattedDrawingObject* piece) -> uint32_t {
+        if (!piece)
+            return 0;
+        const uint32_t objectIndex = lists.reportObjectIndex(piece->drawingObject);
+        const uint32_t formatIndex = lists.objectFormatIndex(piece->getDesignFormat());
+        const uint32_t borderIndex = lists.borderIndex(piece->getDesignBorder());
+        if (const uint32_t failure = lists.takeFailure())
+            return failure;
+        return piece->writeToArchive(archive, objectIndex, formatIndex, borderIndex);
+    };
+    uint32_t status = 0;
+    for (int32_t i = 0; !status && i < getLineCount(); ++i)
+        status = writeDrawing(getLine(i));
+    for (int32_t i = 0; !status && i < getBoxCount(); ++i)
+        status = writeDrawing(getBox(i));
+    for (int32_t s = 0; !status && s < getSectionCount(); ++s) {
+        PFFormattedSection* section = getSection(s);
+        if (!section || section->notPrinted)
+            continue;
+        PFSectionWriteSettings indexed = settings;
+        indexed.sectionIndex = lists.sectionIndex(section->section);
+        if (section->getSectionOptions())
+            indexed.sectionOptionsIndex = lists.sectionOptionsIndex(section->getSectionOptions());
+        else
+            lists.fail(46, u"section options", u"a section without resolved options");
+        const uint8_t flags = section->recordFlags(settings.mainPage);
+        if ((flags & 0x03) != 0 || (settings.mainPage && section->isDetailsArea()))
+            indexed.totallerNodeIndex = lists.totallerNodeIndex(section);
+        status = lists.takeFailure();
+        status = status ? status : section->writeToArchive(archive, indexed, groupCount);
+        // An object that asked for an index that fails ends the page.
+        status = status ? status : lists.takeFailure();
+    }
+    return status;
 }
 
 void PFFormattedPage::removeSectionsFrom(int32_t index)

@@ -17,13 +17,17 @@
 #include <vector>
 
 class CSPort;
+class CSRecordArchive;
+class PFEncapsulatedPageLists;
 class PFFormattedDrawingObject;
 class CString;
 class PFFormattedReportObjectBase;
 class PFFormattedSection;
 struct PFHyperlinkInfo;
+class RDReportDefinition;
 class RDReportObject;
 class RDSection;
+struct PFSectionWriteSettings;
 struct PFLineAndBoxModel;
 
 // A multi-column layout of the details: kind 1 cells of the fixed column
@@ -126,8 +130,11 @@ public:
     int32_t getBoxCount() const { return m_boxes.getSize(); }
     PFFormattedDrawingObject* getLine(int32_t index) const;
     PFFormattedDrawingObject* getBox(int32_t index) const;
-    // Lays out the lines and boxes once (later calls do nothing). 14594
-    // when a piece cannot be made.
+    // Lays out the lines and boxes once (later calls do nothing), then,
+    // when the content is wider than the printed page, copies each piece
+    // that repeats onto every further horizontal page (moved right by the
+    // page width times the page's ordinal, after its source, marked as a
+    // copy). 14594 when a piece cannot be made.
     [[nodiscard]] uint32_t ensureLinesAndBoxes(const PFLineAndBoxModel& model);
 
     // The room left for the section: the width right of the cursor and the
@@ -196,6 +203,17 @@ public:
     // The same for the printed sections that meet the band (and the page
     // footers), their objects given the band. 29778 with the cause.
     [[nodiscard]] uint32_t drawInBand(CSPort& port, const RECT& band, int32_t xOrigin, int32_t yOrigin);
+
+    // ---- encapsulated pages ----
+    // Before anything is written: each section's registration, then each
+    // line's and box's (`definition` holds the images).
+    void registerSharedInstances(PFEncapsulatedPageLists& lists, const PFSectionWriteSettings& settings,
+        const RDReportDefinition* definition);
+    // The page's lines and boxes (records 67, 68), then one record group
+    // per printed section with the indexes `lists` gave; an index that
+    // fails ends the page with its 14596. The first failure ends it.
+    [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
+        const PFSectionWriteSettings& settings, uint16_t groupCount);
 
     uint32_t pageNumber;
     int32_t width;

@@ -1,6 +1,11 @@
 #include "formatting/pages/PFFormattedSection.h"
 
+#include "formatting/objects/PFFormattedFieldObject.h"
+#include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFEncapsulatedPageImages.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "foundation/drawing/CSPort.h"
 #include "formatting/pages/PFHyperlinks.h"
@@ -8,6 +13,10 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "formula/state/FLFormulaVarValue.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDParagraphElement.h"
+#include "objects/text/RDTextDefinition.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/mfc/CDC.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
@@ -409,6 +418,69 @@ uint16_t PFFormattedSection::getGroupLevel(uint16_t groupCount) const
     return 0;
 }
 
+bool PFFormattedSection::isWrittenToPage(const PFFormattedReportObjectBase& object,
+    const PFSectionWriteSettings& settings)
+{
+    if (settings.markedObjectsOnly && !(settings.isMarked && settings.isMarked(object.reportObject)))
+        return false;
+    if (object.width < 1 || object.height < 1)
+        return false;
+    return object.isVisible() || (settings.hiddenFieldsIncluded && object.isFieldObject());
+}
+
+void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
+    const PFSectionWriteSettings& settings, uint16_t levelCount, const RDReportDefinition* definition)
+{
+    if (notPrinted)
+        return;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        PFFormattedReportObjectBase& object = *m_objects.object(i);
+        // A placeholder refers to nothing shared.
+        if (!isWrittenToPage(object, settings) || (settings.allowPlaceholders && object.canBePlaceholder()))
+            continue;
+        lists.addReportObject(object.reportObject);
+        registerDefinitionFonts(lists, object.reportObject);
+        if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object)) {
+            // A picture's record carries its image index.
+            lists.addImageObject(definition, picture);
+            picture->setImageIndex(static_cast<uint32_t>(lists.imageObjectCount(definition) - 1));
+        } else if (dynamic_cast<PFPageImageSource*>(&object)) {
+            lists.addImageObject(definition, &object);
+        }
+        lists.addObjectFormat(object.getObjectFormat());
+        lists.addAdornment(object.getBorder());
+        if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(&object))
+            field->registerSharedInstances();
+        else if (auto* text = dynamic_cast<PFFormattedTextObject*>(&object))
+            text->registerSharedInstances();
+    }
+    lists.addSection(section);
+    lists.addSectionOptions(m_sectionOptions);
+    const uint8_t flags = recordFlags(true);
+    if (settings.mainPage && ((flags & 0x03) != 0 || isDetailsArea())) {
+        // The group levels down to the section's own, each at the record
+        // the section shows.
+        PFTotallerNodeRef node;
+        node.section = this;
+        const uint16_t level = isDetailsArea() ? levelCount : static_cast<uint16_t>(getGroupNumber() + 1);
+        for (uint16_t g = 0; g < level; ++g)
+            node.path.push_back(static_cast<int32_t>(getRecordNumber()));
+        lists.addTotallerNode(std::move(node));
+    }
+}
+
+void PFFormattedSection::registerDefinitionFonts(PFEncapsulatedPageLists& lists, const RDReportObject* object)
+{
+    const auto* text = dynamic_cast<const RDTextObject*>(object);
+    const RDTextDefinition* definition = text && !text->hasEmbeddedFields() ? text->getTextDefinition() : nullptr;
+    for (int32_t p = 0; definition && p < definition->getParagraphCount(); ++p) {
+        const RDParagraph* paragraph = definition->getParagraph(p);
+        for (int32_t e = 0; paragraph && e < paragraph->getElementCount(); ++e)
+            if (!paragraph->getElement(e)->isTagElement())
+                lists.addFontColour(&paragraph->getElement(e)->getFontColour());
+    }
+}
+
 uint32_t PFFormattedSection::writeToArchive(CSRecordArchive& archive, const PFSectionWriteSettings& settings,
     uint16_t groupCount)
 {
@@ -444,11 +516,7 @@ uint32_t PFFormattedSection::writeToArchive(CSRecordArchive& archive, const PFSe
         status = archive.endRecord();
     for (int32_t i = 0; i < m_objects.getSize() && !status; ++i) {
         PFFormattedReportObjectBase& object = *m_objects.object(i);
-        if (settings.markedObjectsOnly && !(settings.isMarked && settings.isMarked(object.reportObject)))
-            continue;
-        if (object.width < 1 || object.height < 1)
-            continue;
-        if (!object.isVisible() && !(settings.hiddenFieldsIncluded && object.isFieldObject()))
+        if (!isWrittenToPage(object, settings))
             continue;
         if (settings.allowPlaceholders && object.canBePlaceholder()) {
             CString name;

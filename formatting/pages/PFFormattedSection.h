@@ -12,8 +12,10 @@
 
 class CSRecordArchive;
 class FLFormulaVarValue;
+class PFEncapsulatedPageLists;
 class PFFormattedPage;
 class PFPageStartInfo;
+class RDReportDefinition;
 class RDReportObject;
 class RDSection;
 class RDSectionOptionsInstance;
@@ -152,6 +154,18 @@ public:
     // section that is not printed. The first failure ends the write.
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, const PFSectionWriteSettings& settings,
         uint16_t groupCount);
+    // Before the page is written: the objects that will be written (not
+    // placeholders) register their report objects, formats, borders,
+    // fonts, field formats and images, a plain text also its definition's
+    // fonts; then the section, its options and, on the main page, a
+    // group's or the details' totaller node reference (`levelCount`
+    // levels for the details). Images go into `definition`'s holder.
+    void registerSharedInstances(PFEncapsulatedPageLists& lists, const PFSectionWriteSettings& settings,
+        uint16_t levelCount, const RDReportDefinition* definition);
+    // An object the page writes: marked when only marked ones are, at
+    // least 1 twip each way, and shown (or a field, when hidden fields
+    // are included).
+    static bool isWrittenToPage(const PFFormattedReportObjectBase& object, const PFSectionWriteSettings& settings);
 
     int32_t x = 0;
     int32_t y = 0;
@@ -190,6 +204,10 @@ public:
     PFPageStartInfo* getStartState() const { return m_startState; }
 
 private:
+    // The fonts of a plain text's lines, which its definition record
+    // carries (a text with fields carries its lines in its object
+    // records).
+    static void registerDefinitionFonts(PFEncapsulatedPageLists& lists, const RDReportObject* object);
     // The walk's next (previous) object index from `index`; 0x7FFFFFFF (-1)
     // at the end.
     int32_t stepInReadingOrder(int32_t index, uint16_t forward) const;

@@ -243,6 +243,14 @@ uint32_t WriteReportPartRecord(CSRecordArchive& archive, const PFBookmarkTexts& 
     return archive.endRecord();
 }
 
+uint32_t WriteObjectReportPartRecord(CSRecordArchive& archive, const RDReportObject* object,
+    const PFReportLinkSettings& settings)
+{
+    if (!object || !settings.hasDefinition || !object->hasReportPartBookmark())
+        return 0;
+    return WriteReportPartRecord(archive, ReadBookmarkTexts(*object), settings);
+}
+
 uint32_t WritePlaceholderRecord(CSRecordArchive& archive, RECT geometry, const CString& name)
 {
     if (const uint32_t status = archive.beginRecord(PlaceholderRecord, PageRecordVersion, 2))

@@ -130,6 +130,11 @@ constexpr uint8_t ReportPartDrillDownStored = 0x20;
 // data context. 14593 without a definition.
 [[nodiscard]] uint32_t WriteReportPartRecord(CSRecordArchive& archive, const PFBookmarkTexts& bookmark,
     const PFReportLinkSettings& settings);
+// Record 107 of an object's record: only for a report object whose
+// bookmark is in use, and only when the report has a definition; nothing
+// (0) otherwise.
+[[nodiscard]] uint32_t WriteObjectReportPartRecord(CSRecordArchive& archive, const RDReportObject* object,
+    const PFReportLinkSettings& settings);
 // Record 83: position, size and the report object's name.
 [[nodiscard]] uint32_t WritePlaceholderRecord(CSRecordArchive& archive, RECT geometry, const CString& name);
 

@@ -1,5 +1,6 @@
 #include "formatting/pages/PFLineAndBoxFormatter.h"
 
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -7,6 +8,7 @@
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/sections/RDSection.h"
 
@@ -85,6 +87,24 @@ uint32_t PFFormattedDrawingObject::writeToArchive(CSRecordArchive& archive, uint
         if (const uint32_t status = archive.writeByte(static_cast<const PFFormattedBoxObject*>(this)->recordFlags()))
             return status;
     return archive.endRecord();
+}
+
+const RDReportObjectFormatInstance* PFFormattedDrawingObject::getDesignFormat() const
+{
+    return drawingObject ? dynamic_cast<const RDReportObjectFormatInstance*>(drawingObject->getObjectFormat())
+                         : nullptr;
+}
+
+const RDAdornmentTypeInstance* PFFormattedDrawingObject::getDesignBorder() const
+{
+    return drawingObject ? dynamic_cast<const RDAdornmentTypeInstance*>(drawingObject->getAdornmentType()) : nullptr;
+}
+
+void PFFormattedDrawingObject::registerSharedInstances(PFEncapsulatedPageLists& lists) const
+{
+    lists.addReportObject(drawingObject);
+    lists.addObjectFormat(getDesignFormat());
+    lists.addAdornment(getDesignBorder());
 }
 
 PFFormattedDrawingObject* PFFormattedLineObject::clone() const

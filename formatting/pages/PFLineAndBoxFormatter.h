@@ -16,9 +16,12 @@
 
 class CSPort;
 class CSRecordArchive;
+class PFEncapsulatedPageLists;
 class PFFormattedPage;
 class PFFormattedSection;
+class RDAdornmentTypeInstance;
 class RDReportObject;
+class RDReportObjectFormatInstance;
 class RDSection;
 
 // A piece of one report line or box on a page.
@@ -42,6 +45,13 @@ public:
     // format and border.
     [[nodiscard]] virtual uint32_t writeToArchive(CSRecordArchive& archive, uint32_t objectIndex,
         uint32_t formatIndex, uint32_t borderIndex) const;
+    // The report object's own format and border (a piece carries no
+    // instance of its own); none without them.
+    const RDReportObjectFormatInstance* getDesignFormat() const;
+    const RDAdornmentTypeInstance* getDesignBorder() const;
+    // The report object in its report's holder, its design format and
+    // border, before the page is written.
+    void registerSharedInstances(PFEncapsulatedPageLists& lists) const;
     virtual void setTopClosed(uint16_t) {}
     virtual void setBottomClosed(uint16_t) {}
     virtual PFFormattedDrawingObject* clone() const = 0;
@@ -90,6 +100,10 @@ struct PFLineAndBoxModel {
     std::function<int32_t(const RDSection*)> sectionOrder;
     std::vector<RDReportObject*> lines;
     std::vector<RDReportObject*> boxes;
+    // Whether a line or box repeats on every further horizontal page: its
+    // format's repeat word, which the model's formats do not keep yet, so
+    // the caller answers; none: nothing repeats.
+    std::function<bool(const RDReportObject*)> repeatsOnHorizontalPages;
 };
 
 class PFLineAndBoxFormatter {

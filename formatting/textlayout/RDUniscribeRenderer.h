@@ -35,6 +35,10 @@ public:
     // records with indices in the order the elements' formats are met.
     void draw(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t option) override;
     [[nodiscard]] uint32_t writeForExport(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t writeForExport(CSRecordArchive& archive, RDFontColourIndexer& fonts) override
+    {
+        return store(archive, fonts);
+    }
 
     // The lines the range covers, as (paragraph, line) pairs in order.
     std::vector<std::pair<int32_t, int32_t>> linesInRange() const;

@@ -20,12 +20,8 @@ class RDParagraph;
 class RDParagraphElement;
 
 // Where the stored layout finds the index of a font-and-colour instance in
-// the page's shared list (adding it when it is not there yet).
-class PFFontColourIndexer {
-public:
-    virtual ~PFFontColourIndexer() = default;
-    [[nodiscard]] virtual uint32_t getFontColourIndex(const RDFontColour& fontColour, uint16_t& index) = 0;
-};
+// the page's shared list.
+using PFFontColourIndexer = RDFontColourIndexer;
 
 // A position of the layout: paragraph index in the low 16 bits, line index
 // within the paragraph in the high 16 bits.

@@ -84,6 +84,10 @@ public:
     [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
     // Record 43 or 44: the base's layout values, the flag as a byte, the name.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
+    [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const override
+    {
+        return writeLayout(archive);
+    }
     // The legacy form: the base's, version 0x500, the end section as an
     // archived section (the own one when none), the end point, the extend
     // flag, then the kind's version 0x500 and flag; the anchors are then

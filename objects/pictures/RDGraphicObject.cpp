@@ -169,9 +169,9 @@ uint32_t RDGraphicObject::writeLayout(CSRecordArchive& archive) const
         return status;
     if (uint32_t status = writeLayoutKindPart(archive))
         return status;
-    CString tip;
-    static_cast<void>(RDReportObject::getToolTipText(tip));
-    if (uint32_t status = archive.writeString(tip))
+    CString formulaText;
+    static_cast<void>(getFormulaText(formulaText));
+    if (uint32_t status = archive.writeString(formulaText))
         return status;
     // Naming an object that has no name yet changes only its name.
     if (uint32_t status = archive.writeString(const_cast<RDGraphicObject*>(this)->getName()))

@@ -104,6 +104,10 @@ public:
     // The layout record: the base's layout values, the kind's own part
     // (writeLayoutKindPart), the base's tool-tip text and the object's name.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
+    [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const override
+    {
+        return writeLayout(archive);
+    }
 
 protected:
     virtual uint16_t getLayoutTag() const { return LayoutTag; }

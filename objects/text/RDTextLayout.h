@@ -12,7 +12,17 @@
 class CSPort;
 class LogicalFont;
 class CSRecordArchive;
+class RDFontColour;
 class RDTextDefinition;
+
+// Where stored lines find the index of a run's font and colour in the list
+// their reader resolves it against (a page's shared list, or the order in
+// which a text's formats are first met).
+class RDFontColourIndexer {
+public:
+    virtual ~RDFontColourIndexer() = default;
+    [[nodiscard]] virtual uint32_t getFontColourIndex(const RDFontColour& fontColour, uint16_t& index) = 0;
+};
 
 class RDTextLayout : public CSObject {
     DECLARE_DYNAMIC(RDTextLayout)
@@ -101,6 +111,8 @@ public:
     virtual void draw(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t option) = 0;
     // Writes the laid-out text for the definition export.
     [[nodiscard]] virtual uint32_t writeForExport(CSRecordArchive& archive) = 0;
+    // The same records with the indexes `fonts` gives.
+    [[nodiscard]] virtual uint32_t writeForExport(CSRecordArchive& archive, RDFontColourIndexer& fonts) = 0;
 
 private:
     RDTextDefinition* m_definition;

@@ -240,6 +240,10 @@ public:
     // rendered lines and record 29. 31570 when the text cannot be laid
     // out.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
+    // The same record for a page, whose lines take their font-and-colour
+    // indexes from `fonts` (none: in the order they are met).
+    [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive,
+        RDFontColourIndexer* fonts) const override;
 
 protected:
     // What a kind writes after the paragraphs and before record 166.

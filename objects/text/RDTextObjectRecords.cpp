@@ -302,6 +302,11 @@ uint32_t RDTextObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardD
 
 uint32_t RDTextObject::writeLayout(CSRecordArchive& archive) const
 {
+    return writeEncapsulatedDefinition(archive, nullptr);
+}
+
+uint32_t RDTextObject::writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer* fonts) const
+{
     // Naming the object and laying it out for the export change caches,
     // not the definition.
     auto* self = const_cast<RDTextObject*>(this);
@@ -310,9 +315,9 @@ uint32_t RDTextObject::writeLayout(CSRecordArchive& archive) const
         return status;
     if (uint32_t status = RDReportObject::writeLayout(archive))
         return status;
-    CString toolTip;
-    static_cast<void>(RDReportObject::getToolTipText(toolTip));
-    if (uint32_t status = archive.writeString(toolTip))
+    CString formulaText;
+    static_cast<void>(getFormulaText(formulaText));
+    if (uint32_t status = archive.writeString(formulaText))
         return status;
     if (uint32_t status = archive.writeString(self->getName()))
         return status;
@@ -334,7 +339,10 @@ uint32_t RDTextObject::writeLayout(CSRecordArchive& archive) const
         status = ReportError(Status::NoTextLayout);
     } else {
         std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(m_layout, nullptr, m_layout->getFittedLines(), 0xFFFFFFFF));
-        status = renderer ? renderer->writeForExport(archive) : ReportError(Status::MemoryFull);
+        if (!renderer)
+            status = ReportError(Status::MemoryFull);
+        else
+            status = fonts ? renderer->writeForExport(archive, *fonts) : renderer->writeForExport(archive);
     }
     self->replaceLayout(held);
     if (status)

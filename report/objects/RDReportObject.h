@@ -23,6 +23,7 @@ class LogicalFont;
 class RDContainerRef;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
+class RDFontColourIndexer;
 class RDGroupOptions;
 class RDGuideline;
 class RDGuidelineConnection;
@@ -169,6 +170,10 @@ public:
     // The design object format's tool-tip text; false when it is empty.
     // Kinds with a text of their own answer it when the format has none.
     virtual bool getToolTipText(CString& text) const;
+    // The text the design object format holds after its run-time tool tip,
+    // which the definition records of a page carry as the object's formula
+    // text; false when it is empty.
+    bool getFormulaText(CString& text) const { return RDReportObject::getToolTipText(text); }
 
     // ---- kinds ----
     // The internal type code (not the automation's object kind).
@@ -500,6 +505,12 @@ public:
     // negative top as 0, taken off the height), the size and the layout
     // rectangle, all packed. Kinds with a layout of their own override it.
     [[nodiscard]] virtual uint32_t writeLayout(CSRecordArchive& archive) const;
+    // The object's definition record of an encapsulated page (the kind's
+    // writeLayout record); `fonts` gives the font-and-colour indexes of a
+    // text's lines (none: in the order they are met). 14596 naming the kind
+    // for kinds that have no such record.
+    [[nodiscard]] virtual uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive,
+        RDFontColourIndexer* fonts) const;
     // The container reference's record, the object format's and the
     // border's; kinds append placement records of their own.
     [[nodiscard]] virtual uint32_t storePlacement(CSRecordArchive& archive);

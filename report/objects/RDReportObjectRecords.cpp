@@ -145,6 +145,13 @@ uint32_t RDReportObject::writeLayout(CSRecordArchive& archive) const
     return archive.writePackedRect(m_layout.left, m_layout.top, m_layout.right, m_layout.bottom);
 }
 
+uint32_t RDReportObject::writeEncapsulatedDefinition(CSRecordArchive&, RDFontColourIndexer*) const
+{
+    CString kind;
+    getTypeDisplayName(kind);
+    return ReportError(Status::NotSupported, 0, CString(u"No page definition record for a ") + kind);
+}
+
 uint32_t RDReportObject::storePlacement(CSRecordArchive& archive)
 {
     if (!m_containerRef)

@@ -174,6 +174,10 @@ public:
     // Record 42: the base's layout values, the subreport's name, the tool
     // tip and the object's name.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
+    [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const override
+    {
+        return writeLayout(archive);
+    }
 
     static RDReportObject* make();
 

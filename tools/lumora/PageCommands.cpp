@@ -6,21 +6,28 @@
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/base/BesideFiles.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/CDC.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -339,6 +346,89 @@ int findPages(const CommandArguments& arguments)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The encapsulated page of `page`: the report's geometry, every page
+// counted, and row, column and line numbers written wide.
+uint32_t writeEncapsulated(FormattedReport& report, PFFormattedPage& page, uint32_t pageCount, int descriptor)
+{
+    const SIZE size = report.pages->getPageSize();
+    const PFPageMargins& margins = report.pages->getMargins();
+    RDReportDefinition* definition = report.run.document()->getReportDefinition();
+    PFEncapsulatedPageRequest request;
+    request.options[PFPageOption::Extras] = PFPageExtras::CssClasses | PFPageExtras::WideNumbers;
+    request.definition = definition;
+    request.groupCount = static_cast<uint16_t>(definition ? definition->getNGroups() : 0);
+    request.printableWidth = size.cx - margins.left - margins.right;
+    request.printableHeight = size.cy - margins.top - margins.bottom;
+    request.leftMargin = margins.left;
+    request.topMargin = margins.top;
+    request.rightMargin = margins.right;
+    request.bottomMargin = margins.bottom;
+    request.lastKnownPage = pageCount;
+    request.totalPageCountKnown = true;
+    request.totalPageCount = pageCount;
+    PFEncapsulatedPageResult result;
+    return WriteEncapsulatedPage(&page, request, PFPageOutput::FileDescriptor, descriptor, result);
+}
+
+int encapsulatePage(const CommandArguments& arguments)
+{
+    int32_t asked = 0;
+    if (const int code = pageArgument(arguments, asked))
+        return code;
+    if (asked == 0)
+        asked = 1;
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
+    uint32_t count = 0;
+    if (const uint32_t status = report.pages->countPages(count)) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    if (static_cast<uint32_t>(asked) > count) {
+        ReportCommandError("the report has %u pages, no page %d", count, asked);
+        return 1;
+    }
+    uint32_t number = static_cast<uint32_t>(asked);
+    PFFormattedPage* page = nullptr;
+    if (const uint32_t status = report.pages->getPage(number, page)) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    if (!page) {
+        ReportCommandError("page %d cannot be formatted", asked);
+        return 1;
+    }
+    // The page is written beside OUT and takes its name only when whole.
+    const std::string& out = arguments.operand(1);
+    struct Staging {
+        std::string path;
+        AfxOwnedDescriptor made;
+        ~Staging()
+        {
+            if (!path.empty())
+                RemoveFileMade(made.value, path.c_str());
+        }
+    } staging;
+    if (const int error = CreateFileBeside(out, 0666, staging.path, staging.made.value)) {
+        ReportCommandError("%s: %s", TerminalSafe(out).c_str(), std::strerror(error));
+        return 1;
+    }
+    if (const uint32_t status = writeEncapsulated(report, *page, count, staging.made.value)) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    if (const int replaced = ReplaceWithFileMade(staging.made.value, staging.path, out)) {
+        ReportCommandError("%s: %s", TerminalSafe(out).c_str(), std::strerror(replaced));
+        return 1;
+    }
+    staging.path.clear();
+    std::printf("page %u of %u written to ", number, count);
+    WriteTerminalSafe(stdout, out);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 const std::vector<HostCommand>& PageCommands()
@@ -359,6 +449,11 @@ const std::vector<HostCommand>& PageCommands()
             "pages on which a field or text shows TEXT, then how many there "
             "are.",
             findPages},
+        {"epf", "REPORT OUT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}},
+            "Formats the report REPORT as lumora pages does and writes page N (page 1 without --page) into OUT as "
+            "an encapsulated page: the self-contained records a viewer or a page-based export draws it from, "
+            "with wide row, column and line numbers.",
+            encapsulatePage},
     };
     return commands;
 }

@@ -4,6 +4,8 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "report/objects/RDReportObject.h"
+#include "report/objects/RDReportPartBookmark.h"
 #include "tests/formatting/objects/FieldObjectPageSupport.h"
 
 #include <algorithm>
@@ -131,6 +133,40 @@ TEST_F(EncapsulatedFieldRecordsTest, AGridRowPast32767NeedsWideNumbers)
         const std::vector<uint8_t> bytes = bytesOf(*file);
         const std::vector<uint8_t> place = {0x80, 0x00, 0x9C, 0x40, 0x00, 0x03};
         EXPECT_NE(std::search(bytes.begin(), bytes.end(), place.begin(), place.end()), bytes.end());
+    }
+}
+
+TEST_F(EncapsulatedFieldRecordsTest, OnlyABookmarkInUseWritesTheReportPartRecord)
+{
+    struct Case {
+        bool bookmark;
+        const char16_t* uri;
+        const char16_t* objectName;
+        bool written;
+    };
+    const Case cases[] = {
+        {false, u"", u"", false},                     // no bookmark: no record 107
+        {true, u"lxruid:///R17", u"", false},         // a bookmark naming no object is not in use
+        {true, u"lxruid:///R17", u"Chart3", true},    // in use
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.uri).ToUtf8());
+        auto field = formatted(u"x");
+        if (c.bookmark) {
+            auto* bookmark = new RDReportPartBookmark(field->reportObject->getReportDefinition(), field->reportObject);
+            bookmark->setReportURI(CString(c.uri));
+            bookmark->setReportObjectName(CString(c.objectName));
+            field->reportObject->setReportPartBookmark(bookmark);
+        }
+        auto* file = new CSMemFile(1 << 12);
+        PFEncapsulatedPageArchive archive(file);
+        ASSERT_EQ(field->writeToArchive(archive, 0, 0), 0u);
+        ASSERT_EQ(archive.flush(), 0u);
+        // Record 107's tag and its version 0x900, which no other record has.
+        const std::vector<uint8_t> bytes = bytesOf(*file);
+        const std::vector<uint8_t> header = {107, 0x09, 0x00};
+        EXPECT_EQ(std::search(bytes.begin(), bytes.end(), header.begin(), header.end()) != bytes.end(), c.written);
+        field->reportObject->setReportPartBookmark(nullptr);
     }
 }
 

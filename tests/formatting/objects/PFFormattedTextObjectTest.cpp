@@ -3,6 +3,18 @@
 // rewritten for later pages, grow and shrink, the split at the page end,
 // and records 49 and 51.
 #include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/objects/PFFormattedStringFieldObject.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "formatting/textlayout/TextLayoutInstallation.h"
+#include "foundation/printers/PrinterFactory.h"
+#include "report/sections/RDSectionOptions.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "formatting/textlayout/RDUniscribeTextLayout.h"
 #include "tests/formatting/objects/FieldObjectPageSupport.h"
 #include "tests/report/FormattingContextDouble.h"
@@ -264,9 +276,9 @@ TEST_F(TextObjectTest, ATextWithFieldsWritesRecord49AndItsLinesAPlainOne51)
                 EXPECT_EQ(tag, withField ? 49 : 51);
                 uint8_t flags = 0;
                 readCommonPart(reader, flags);
-                int32_t first = 0, last = 0;
-                ASSERT_EQ(reader.readPackedLong(first), 0u);
-                ASSERT_EQ(reader.readPackedLong(last), 0u);
+                uint16_t first = 0, last = 0;
+                ASSERT_EQ(reader.readPackedWord(first), 0u);
+                ASSERT_EQ(reader.readPackedWord(last), 0u);
                 EXPECT_EQ(first, 1);
                 EXPECT_EQ(last, 1);
                 ASSERT_EQ(reader.endRecordRead(), 0u);
@@ -281,6 +293,154 @@ TEST_F(TextObjectTest, ATextWithFieldsWritesRecord49AndItsLinesAPlainOne51)
 } // namespace
 
 namespace {
+
+TEST_F(TextObjectTest, LineNumbersPast32767NeedWideNumbers)
+{
+    settings.links.hasDefinition = false;
+    struct Case {
+        uint32_t extras;
+        int32_t lineCount;
+        // The first and last line numbers as the record carries them.
+        std::vector<uint8_t> numbers;
+        uint32_t status;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, {0x01, 0x01}, 0},                                    // narrow: packed words
+        {PFPageExtras::WideNumbers, 1, {0x00, 0x01, 0x00, 0x01}, 0}, // wide: packed values
+        {PFPageExtras::WideNumbers, 40000, {0x00, 0x01, 0x80, 0x00, 0x9C, 0x40}, 0},
+        {0, 40000, {}, Status::NotSupported},                       // a last line past 32767, narrow
+        {0, 32767, {0x01, 0xFF, 0xFF}, 0},                          // the largest a packed word holds
+    };
+    RDTextObject* object = textObject({{u"Hello there"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lineCount);
+        ClearCurrentError();
+        PFEncapsulatedPageLists lists;
+        lists.setOption(PFPageOption::Extras, c.extras);
+        settings.indexes = &lists;
+        auto text = formatText(object);
+        lists.addReportObject(text->reportObject);
+        lists.addObjectFormat(text->getObjectFormat());
+        lists.addAdornment(text->getBorder());
+        text->lineCount = c.lineCount;
+        if (c.status) {
+            auto* file = new CSMemFile(1 << 12);
+            PFEncapsulatedPageArchive archive(file);
+            EXPECT_EQ(text->writeToArchive(archive, 0, 0), c.status);
+            const CSErrorInfoRef chain = GetCurrentError();
+            ASSERT_TRUE(chain);
+            EXPECT_NE(chain->getDetail().str().find(u"Record 51, last line"), std::u16string::npos);
+        } else {
+            roundTrip([&](CSRecordArchive& archive) { return text->writeToArchive(archive, 0, 0); },
+                [&](CSRecordArchive& reader, size_t) {
+                    uint16_t tag = 0, version = 0;
+                    uint32_t length = 0;
+                    ASSERT_EQ(reader.readRecordHeader(tag, version, length), 0u);
+                    EXPECT_EQ(tag, 51);
+                    uint8_t flags = 0;
+                    readCommonPart(reader, flags);
+                    std::vector<uint8_t> numbers(c.numbers.size());
+                    for (uint8_t& byte : numbers)
+                        ASSERT_EQ(reader.readByte(byte), 0u);
+                    EXPECT_EQ(numbers, c.numbers);
+                });
+        }
+        settings.indexes = nullptr;
+        EXPECT_EQ(lists.takeFailure(), 0u);
+    }
+}
+
+TEST_F(TextObjectTest, APlainTextsDefinitionLinesTakeThePagesFontIndexes)
+{
+    // The definition record lays the text out on the report's printer.
+    InstallFormattingTextLayout();
+    m_report.definition->setPrinter(createDefaultPrinter(0), 0, false);
+    // A red string field first, so that the page's first font is not the
+    // text's.
+    RDFieldObject* fieldObjectOnPage = fieldObject(11);
+    ASSERT_EQ(fieldObjectOnPage->changeTextColour(0x0000FF), 0u);
+    RDTextObject* object = textObject({{u"Heading"}});
+    PFFormattedPage* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+    page->addRef();
+    auto* section = new PFFormattedSection(m_detail, 0);
+    section->height = 600;
+    section->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
+    auto* field = new PFFormattedStringFieldObject(fieldObjectOnPage, section);
+    field->setEffectiveFormat(&fieldFormatOf(*fieldObjectOnPage));
+    field->setValue(11, u"Bo");
+    uint16_t discard = 0;
+    ASSERT_EQ(field->format(discard, 20000, 10000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0), 0u);
+    ASSERT_EQ(section->addObject(field), 0u);
+    ASSERT_EQ(section->addObject(formatText(object).release()), 0u);
+    ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
+
+    PFEncapsulatedPageRequest request;
+    request.definition = m_report.definition;
+    PFEncapsulatedPageResult result;
+    const uint32_t written = WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result);
+    page->release();
+    CString why;
+    GetRootCauseMessage(GetCurrentError(), why);
+    ASSERT_EQ(written, 0u) << GetRootCauseCode(GetCurrentError()) << " " << why.ToUtf8();
+
+    auto* copy = new CSMemFile(1 << 12);
+    ASSERT_EQ(copy->write(result.block.get(), result.size), 0u);
+    ASSERT_EQ(copy->seekToBegin(), 0u);
+    PFEncapsulatedPageArchive reader(copy);
+    std::vector<uint32_t> colours;
+    int32_t textFont = -1;
+    for (;;) {
+        uint16_t tag = 0, version = 0;
+        uint32_t length = 0;
+        if (reader.readRecordHeader(tag, version, length) != 0)
+            break;
+        if (tag == 13) {
+            uint32_t value = 0;
+            CString face;
+            uint8_t byte = 0;
+            int32_t size = 0;
+            ASSERT_EQ(reader.readDword(value), 0u);
+            ASSERT_EQ(reader.readString(face), 0u);
+            ASSERT_EQ(reader.readString(face), 0u);
+            ASSERT_EQ(reader.readByte(byte), 0u);
+            ASSERT_EQ(reader.readByte(byte), 0u);
+            ASSERT_EQ(reader.readDword(value), 0u);
+            ASSERT_EQ(reader.readPackedLong(size), 0u);
+            ASSERT_EQ(reader.readPackedLong(size), 0u);
+            ASSERT_EQ(reader.readDword(value), 0u);
+            ASSERT_EQ(reader.readDword(value), 0u);
+            ASSERT_EQ(reader.readDword(value), 0u);
+            colours.push_back(value);
+        } else if (tag == 28) {
+            // Its fields, then the lines' records inside it: the first run's
+            // font index.
+            int32_t value = 0;
+            for (int32_t i = 0; i < 8; ++i)
+                ASSERT_EQ(reader.readPackedLong(value), 0u);
+            CString text;
+            ASSERT_EQ(reader.readString(text), 0u);
+            ASSERT_EQ(reader.readString(text), 0u);
+            for (;;) {
+                uint16_t nested = 0;
+                ASSERT_EQ(reader.readRecordHeader(nested, version, length), 0u);
+                if (nested == 35) {
+                    uint16_t index = 0;
+                    ASSERT_EQ(reader.readPackedWord(index), 0u);
+                    textFont = index;
+                    break;
+                }
+                ASSERT_EQ(reader.endRecordRead(), 0u);
+            }
+            break;
+        }
+        ASSERT_EQ(reader.skipRestOfRecord(), 0u);
+    }
+    ASSERT_EQ(colours.size(), 2u) << "the field's red and the text's black";
+    ASSERT_GE(textFont, 0) << "no run in the text's definition record";
+    ASSERT_LT(static_cast<size_t>(textFont), colours.size());
+    EXPECT_EQ(colours[0], 0x0000FFu);
+    EXPECT_EQ(colours[static_cast<size_t>(textFont)], 0u) << "the run points at the text's own font record";
+}
 
 TEST_F(TextObjectTest, TheInstanceOverridesShapeThePreparedText)
 {
@@ -374,11 +534,11 @@ TEST_F(TextObjectTest, ATextInAGridCellStandsAtItsOffsetsAndWritesCellRecords)
                 EXPECT_EQ(tag, withField ? 59 : 61);
                 uint8_t flags = 0;
                 readCommonPart(reader, flags);
-                int32_t first = 0, last = 0, row = 0, column = 0;
-                ASSERT_EQ(reader.readPackedLong(first), 0u);
-                ASSERT_EQ(reader.readPackedLong(last), 0u);
-                ASSERT_EQ(reader.readPackedLong(row), 0u);
-                ASSERT_EQ(reader.readPackedLong(column), 0u);
+                uint16_t first = 0, last = 0, row = 0, column = 0;
+                ASSERT_EQ(reader.readPackedWord(first), 0u);
+                ASSERT_EQ(reader.readPackedWord(last), 0u);
+                ASSERT_EQ(reader.readPackedWord(row), 0u);
+                ASSERT_EQ(reader.readPackedWord(column), 0u);
                 EXPECT_EQ(row, 2);
                 EXPECT_EQ(column, 5);
                 ASSERT_EQ(reader.endRecordRead(), 0u);

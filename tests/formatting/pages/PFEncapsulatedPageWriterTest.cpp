@@ -485,4 +485,41 @@ TEST_F(SyntheticPageTest, PlaceholdersMakeAReportPartPage)
     EXPECT_EQ(plain.reportPartPage, 0);
 }
 
+TEST_F(SyntheticPageTest, OnlyTheObjectsWrittenRegisterTheirFormats)
+{
+    struct Case {
+        const char* what;
+        uint16_t placeholder;
+        uint32_t placeholderOption;
+        uint32_t valueFormat;
+        bool (*isMarked)(const RDReportObject*);
+        bool formatRecord;
+        bool objectRecord;
+        bool placeholderRecord;
+    };
+    const Case cases[] = {
+        {"written", 0, 0, 4, nullptr, true, true, false},
+        {"a placeholder", 1, PFPlaceHolder::AllowPlaceholders, 4, nullptr, false, false, true},
+        {"a placeholder not allowed", 1, 0, 4, nullptr, true, true, false},
+        {"not marked", 0, 0, 4 | 0x08, [](const RDReportObject*) { return false; }, false, false, false},
+        {"marked", 0, 0, 4 | 0x08, [](const RDReportObject*) { return true; }, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_probe->placeholder = c.placeholder;
+        request.options[PFPageOption::PlaceHolder] = c.placeholderOption;
+        request.options[PFPageOption::ValueFormat] = c.valueFormat;
+        request.isMarked = c.isMarked;
+        const PFEncapsulatedPageResult result = write(m_page);
+        const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
+        const auto has = [&](uint16_t tag) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); };
+        EXPECT_EQ(has(14), c.formatRecord);
+        // The probe's record shares its tag with the end of the section
+        // definitions.
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), ObjectProbe::ProbeRecord), c.objectRecord ? 2 : 1);
+        EXPECT_EQ(has(83), c.placeholderRecord);
+        EXPECT_TRUE(has(92)) << "the section registers its options whatever its objects do";
+    }
+}
+
 } // namespace

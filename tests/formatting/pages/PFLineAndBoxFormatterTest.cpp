@@ -219,6 +219,46 @@ TEST_F(LineAndBoxTest, AHorizontalLineExtendedToTheBottomLiesAtTheSectionBottom)
     EXPECT_EQ(inside.right, 900);
 }
 
+TEST_F(LineAndBoxTest, PiecesThatRepeatAreCopiedOntoEachFurtherHorizontalPage)
+{
+    // The sections are 9000 twips wide, the printed page 1500: six
+    // horizontal pages.
+    RDBoxObject* repeating = box(3, {150, 100}, 3, {1200, 300});
+    line(3, {200, 350}, 3, {1100, 350});
+    struct Case {
+        const char* what;
+        std::function<bool(const RDReportObject*)> repeats;
+        int32_t boxes;
+        int32_t lines;
+    };
+    const std::vector<Case> cases = {
+        {"nothing repeats", nullptr, 1, 1},
+        {"the box repeats", [&](const RDReportObject* object) { return object == repeating; }, 6, 1},
+        {"both repeat", [](const RDReportObject*) { return true; }, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->release();
+        page = new PFFormattedPage(1, 1500, 1200, 1, 1500);
+        page->addRef();
+        show(3, 0, 0);
+        model.repeatsOnHorizontalPages = c.repeats;
+        ASSERT_EQ(page->ensureLinesAndBoxes(model), 0u);
+        ASSERT_EQ(page->getBoxCount(), c.boxes);
+        ASSERT_EQ(page->getLineCount(), c.lines);
+        for (int32_t k = 0; k < c.boxes; ++k) {
+            const PFFormattedBoxObject& piece = *boxPiece(k);
+            EXPECT_EQ(piece.left, 150 + 1500 * k) << k;
+            EXPECT_EQ(piece.right, 1200 + 1500 * k) << k;
+            EXPECT_EQ(piece.top, 100);
+            EXPECT_EQ(piece.isRepeatCopy(), k > 0) << k;
+            EXPECT_EQ(piece.drawingObject, repeating);
+        }
+        for (int32_t k = 0; k < c.lines; ++k)
+            EXPECT_EQ(page->getLine(k)->left, 200 + 1500 * k) << k;
+    }
+}
+
 TEST_F(LineAndBoxTest, ANewColumnRestartsTheOpenPiecesAtItsTop)
 {
     box(2, {100, 300}, 4, {600, 200});

@@ -117,8 +117,138 @@ def records(data):
         at += length
 
 
+def object_part(f):
+    """The report object part that opens every definition record."""
+    return {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+            "height": f.packed_value(), "more": [f.packed_value() for _ in range(4)]}
+
+
+def summarised(f):
+    """A summarised field of a record 26: its name, kind byte and, for a
+    summary, its group number."""
+    out = {"name": f.string(), "kind": f.byte()}
+    if out["kind"] & 0x0F == 6:
+        out["group"] = f.packed_word()
+    return out
+
+
+def definition(tag, f):
+    """Records 26 to 45 (those of a fixed layout) in records 7 ... 8."""
+    out = object_part(f)
+    if tag == 26:
+        out.update({"formula": f.string(), "type": f.packed_word(), "kind": f.byte(),
+                    "formulaText": f.string(), "name": f.string()})
+        if out["kind"] & 0x0F == 6:
+            summary = f.byte()
+            out["summary"] = summary
+            if summary & 0x0F == 1:
+                out["operation"] = f.packed_word()
+                out["group"] = f.packed_word()
+                out["field"] = summarised(f)
+                if summary & 0x10:
+                    out["second"] = summarised(f)
+        return out
+    if tag in (27, 28, 39, 45, 84):
+        out.update({"formulaText": f.string(), "name": f.string()})
+        if tag == 28:
+            # The whole text's lines follow inside the record.
+            out["lines"] = [line for line, _, _ in records(f.take(len(f.data) - f.at))]
+        return out
+    if tag == 41:
+        out.update({"blob": f.string(), "formulaText": f.string(), "name": f.string()})
+        return out
+    if tag == 42:
+        out.update({"subreport": f.string(), "formulaText": f.string(), "name": f.string()})
+        return out
+    if tag in (43, 44):
+        out.update({"flags": f.byte(), "name": f.string()})
+        return out
+    return None
+
+
+def common_header(f):
+    """The first fields of an object record."""
+    out = {"flags": f.byte(), "format": f.packed_word(), "border": f.packed_word(), "object": f.packed_word()}
+    if out["flags"] & 0x04:
+        out.update({"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+                    "height": f.packed_value()})
+    return out
+
+
+def report_part(f, out):
+    """A record 107 that the object's record may hold at its end."""
+    rest = f.take(len(f.data) - f.at)
+    nested = list(records(rest))
+    if [tag for tag, _, _ in nested] not in ([], [107]):
+        raise Bad("an object record holds records other than 107")
+    if nested:
+        part = Fields(nested[0][2], nested[0][1])
+        out["reportPart"] = {"uri": part.string(), "object": part.string(), "context": part.string()}
+        part.done(107)
+
+
+def data_value(f, value_type):
+    if value_type in (0, 1):
+        return f.byte()
+    if value_type in (2, 8):
+        return f.short()
+    if value_type == 3:
+        return f.word()
+    if value_type in (4, 9, 10):
+        return f.long()
+    if value_type == 5:
+        return f.dword()
+    if value_type in (6, 7):
+        return f.double()
+    if value_type == 11:
+        return f.string()
+    if value_type == 15:
+        return [f.long(), f.long()]
+    return None
+
+
+def field_record(f, types):
+    """Record 48: header, field part, strings, data value."""
+    out = common_header(f)
+    out.update({"fieldFormat": f.packed_word(), "font": f.packed_word(), "pieces": f.word(),
+                "fieldFlags": f.byte()})
+    if out["object"] >= len(types):
+        raise Bad("record 48 names object %d of %d" % (out["object"], len(types)))
+    value_type = types[out["object"]]
+    if out["fieldFlags"] & 0x04:
+        out["parts"] = [f.string() for _ in range(10)]
+    if out["flags"] & 0x08:
+        count = 1 if value_type == 11 else out["pieces"]
+        out["texts"] = [f.string() for _ in range(count)]
+    out["toolTip"] = f.string()
+    out["link"] = f.string()
+    if out["fieldFlags"] & 0x08:
+        out["value"] = data_value(f, value_type)
+    report_part(f, out)
+    return out
+
+
+def text_record(f, wide):
+    """Record 51: header, first and last line numbers, strings, the top of
+    the first line."""
+    number = f.packed_value if wide else f.packed_word
+    out = common_header(f)
+    out.update({"first": number(), "last": number(), "toolTip": f.string(), "link": f.string(),
+                "top": f.packed_value(), "zero": f.byte()})
+    report_part(f, out)
+    return out
+
+
 def decode_known(tag, f, wide):
     """The fields of the records whose layout is fixed; None for others."""
+    if tag in (67, 68):
+        out = {"x1": f.packed_value(), "y1": f.packed_value(), "x2": f.packed_value(), "y2": f.packed_value(),
+               "object": f.packed_word(), "format": f.packed_word(), "border": f.packed_word()}
+        if tag == 68:
+            out["edges"] = f.byte()
+        return out
+    if tag == 51:
+        return text_record(f, wide)
     if tag == 82:
         return {"flags": f.byte(), "scale": f.short()}
     if tag == 81:
@@ -211,7 +341,7 @@ def decode_bitmap(f):
     return {"index": index, "width": width, "height": height, "bits": bits, "colours": colours}
 
 
-EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 47, 71, 74, 75, 89, 90}
+EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 29, 47, 71, 74, 75, 89, 90}
 HEADER = {82, 81, 93, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 92, 87, 94, 404, 105, 405}
 # The object records a section may hold (their layout is the objects').
 OBJECTS = set(range(48, 70)) | {79, 80, 83, 85, 86, 88, 96, 107}
@@ -220,11 +350,24 @@ OBJECTS = set(range(48, 70)) | {79, 80, 83, 85, 86, 88, 96, 107}
 def decode(data, wide):
     page = {"records": [], "fields": {}}
     seq = []
+    # The value types of the report objects of the latest records 7 ... 8,
+    # by index: the objects that the records after them name.
+    types = []
+    in_definitions = False
     for tag, prefixed, content in records(data):
         if tag in EMPTY and content:
             raise Bad("record %d should be empty" % tag)
         f = Fields(content, prefixed)
-        known = decode_known(tag, f, wide)
+        if tag in (7, 8):
+            types = [] if tag == 7 else types
+            in_definitions = tag == 7
+        if in_definitions and tag not in (7, 8, 29):
+            known = definition(tag, f)
+            types.append(known["type"] if known and tag == 26 else None)
+        elif tag == 48:
+            known = field_record(f, types)
+        else:
+            known = decode_known(tag, f, wide)
         if known is not None:
             f.done(tag)
             page["fields"].setdefault(str(tag), []).append(known)
