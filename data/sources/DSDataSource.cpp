@@ -13,6 +13,7 @@
 #include "data/values/DataValueEvalConversion.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSFieldOffsetLists.h"
+#include "data/view/DSDataView.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/DSFieldManagerInterface.h"
@@ -134,6 +135,8 @@ DSDataSource::~DSDataSource()
             m_reading->closeQuery();
     }
     m_currentRecord.reset();
+    // The view reads the saved records: it goes first.
+    m_dataView.reset();
     if (m_savedRecords) {
         m_savedRecords->release();
         m_savedRecords = nullptr;
@@ -245,6 +248,7 @@ uint32_t DSDataSource::createSavedRecords()
     if (!made)
         return ReportError(Codes::CreateSavedRecordsFailed, ReportError(Status::MemoryFull));
     made->setInReadingOrder(true);
+    dropDataView();
     if (m_savedRecords)
         m_savedRecords->release();
     m_savedRecords = made;
