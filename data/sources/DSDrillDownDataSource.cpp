@@ -216,7 +216,9 @@ uint32_t DSDrillDownDataSource::store(CSRecordArchive& archive)
     DSDataSource* master = getMasterSource();
     std::unique_ptr<DSDataSourceParameters> none;
     if (!parameters || !master || !master->getParameters()) {
-        none.reset(new (std::nothrow) DSDataSourceParameters());
+        // An empty set of the same document, which a load can read back.
+        RDReportDocument* document = parameters ? parameters->getDocument() : getDocument();
+        none.reset(new (std::nothrow) DSDataSourceParameters(document, nullptr));
         if (!none)
             return ReportError(Status::MemoryFull);
     }

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     auto* file = new CSMemFile(1024);
     CSRecordArchive out(file, 0x700, 0);
+    out.setDocument(&document->getArchiveState());
     if (read.store(out) != 0 || out.flush() != 0 || out.rewind() != 0)
         return 0;
     uint16_t version = DSDataSourceBase::RecordVersion;

@@ -349,6 +349,17 @@ TEST_F(DrillDownRecordsTest, DamagedOrMasterlessRecordsAreRefused)
     DSDataSet* set = nullptr;
     ASSERT_EQ(m_manager->findDataSetForDataSource(*m_master, set), Status::Ok);
     EXPECT_EQ(orphan.loadFromArchive(archive, *set, 1), Status::NotSupported);
+    // Stored without a master, its records still read back, the empty
+    // master parameters naming the report's own data source.
+    DSDrillDownDataSource masterless(nullptr, drillParameters());
+    const std::vector<uint8_t> stored = written([&](CSRecordArchive& out) {
+        ASSERT_EQ(masterless.store(out), Status::Ok);
+    });
+    DSDrillDownDataSource readBack;
+    EXPECT_EQ(load(stored, readBack), Status::Ok);
+    EXPECT_EQ(readBack.getMasterSource(), m_master);
+    EXPECT_EQ(readBack.getParameters()->getDrillDownParameters()->getGroupPath().getCount(), 2);
+    readBack.setManager(nullptr);
 }
 
 } // namespace
