@@ -7,6 +7,7 @@
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSet.h"
+#include "data/sources/DSDataSourceBurstingSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSStoredDataSource.h"
 #include "data/values/DSDataValue.h"
@@ -135,7 +136,9 @@ DSDataSource::~DSDataSource()
             m_reading->closeQuery();
     }
     m_currentRecord.reset();
-    // The view reads the saved records: it goes first.
+    // The indexes and the view read the saved records: they go first.
+    m_burstingIndexes.reset();
+    m_burstingSource.reset();
     m_dataView.reset();
     if (m_savedRecords) {
         m_savedRecords->release();

@@ -38,6 +38,8 @@ class CSDoc;
 class DSPmtStreamMgr;
 class DSDataContext;
 class DSDataView;
+class DSDataSourceBurstingSource;
+class SRBurstingIndexManager;
 struct SRSortField;
 class DSStateChange;
 class RDPerformanceCollector;
@@ -384,6 +386,14 @@ public:
     // DVBurstingFilter); 14596 for another mode.
     [[nodiscard]] uint32_t classifyByBurstingFilter(uint32_t batch, uint32_t index, uint32_t mode, bool& selected,
         bool& evaluate);
+    // The bursting indexes of the saved records, built with `build` when the
+    // reading has bursting fields and the saved records are valid; none
+    // otherwise. Any failure while indexing leaves the index failed: it
+    // answers nothing and the selection is evaluated.
+    SRBurstingIndexManager* getBurstingIndexManager(bool build);
+    // The n-th value indexed (from 1) fails as if memory ran out; 0: none.
+    // For tests of the fall-back.
+    void failBurstingValueForTesting(uint64_t ordinal) { m_burstingFailAt = ordinal; }
     // The record selection changed: the next pass builds the filter anew.
     void invalidateFilter();
     // The sort order changed: the next sort pass sorts every batch again.
@@ -482,6 +492,7 @@ private:
     DSDataView* makeDataView();
     // Forgets the data view (the saved records it was of are made anew).
     void dropDataView();
+    void dropBurstingIndexes();
     // The saved-record number of report record `recordNumber` through the
     // data view when it orders or filters the records, else the number
     // itself; false past the last.
@@ -514,6 +525,9 @@ private:
     std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 
     std::unique_ptr<DSDataView> m_dataView;
+    std::unique_ptr<DSDataSourceBurstingSource> m_burstingSource;
+    std::unique_ptr<SRBurstingIndexManager> m_burstingIndexes;
+    uint64_t m_burstingFailAt = 0;
     uint16_t m_sortPosition = 0;
     uint32_t m_recordsSorted = 0;
     uint32_t m_burstingFilterMode = 0;

@@ -37,6 +37,7 @@ DSDataView* DSDataSource::makeDataView()
 
 void DSDataSource::dropDataView()
 {
+    dropBurstingIndexes();
     m_dataView.reset();
     m_sortPosition = 0;
     m_recordsSorted = 0;
@@ -101,23 +102,6 @@ void DSDataSource::invalidateSort()
 }
 
 // ---- the bursting filter ----
-
-uint32_t DSDataSource::updateBurstingFilter()
-{
-    if (!m_selectionChanged)
-        return Status::Ok;
-    m_burstingFilterMode = DVBurstingFilter::EvaluateAll;
-    // Without bursting indexes in the report there is nothing to take the
-    // filter from: every record is evaluated.
-    m_selectionChanged = 0;
-    return Status::Ok;
-}
-
-uint32_t DSDataSource::computeBurstingFilter(uint32_t& mode)
-{
-    mode = DVBurstingFilter::EvaluateAll;
-    return Status::Ok;
-}
 
 uint32_t DSDataSource::classifyByBurstingFilter(uint32_t batch, uint32_t index, uint32_t mode, bool& selected,
     bool& evaluate)
