@@ -29,7 +29,7 @@ class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
 class DSTotalsAccess;
-class FieldRangeTree;
+class BurstingFieldRangeTree;
 class RDBurstingFieldList;
 class SRRecordSortInfo;
 class RDFieldDefinition;
@@ -203,9 +203,10 @@ public:
     // The report's bursting fields, whose values the saved records are
     // indexed by; none or an empty list: the report uses no bursting index.
     virtual const RDBurstingFieldList* getBurstingFields() { return nullptr; }
-    // Puts the record selection's conditions into `tree` as field ranges;
-    // `built` false when the selection has none to give.
-    [[nodiscard]] virtual uint32_t buildSelectionRanges(FieldRangeTree& tree, bool& built)
+    // Puts the record selection's conditions into `tree` as field ranges
+    // (setRoot or buildFromFormula); `built` false when the selection has
+    // none to give.
+    [[nodiscard]] virtual uint32_t buildSelectionRanges(BurstingFieldRangeTree& tree, bool& built)
     {
         (void)tree;
         built = false;

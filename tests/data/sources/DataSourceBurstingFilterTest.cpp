@@ -48,11 +48,11 @@ class BurstingReading : public TestReading {
 public:
     ~BurstingReading() override { fields.deleteAll(); }
     const RDBurstingFieldList* getBurstingFields() override { return &fields; }
-    [[nodiscard]] uint32_t buildSelectionRanges(FieldRangeTree& tree, bool& built) override
+    [[nodiscard]] uint32_t buildSelectionRanges(BurstingFieldRangeTree& tree, bool& built) override
     {
         built = static_cast<bool>(ranges);
         if (built)
-            static_cast<BurstingFieldRangeTree&>(tree).setRoot(ranges());
+            tree.setRoot(ranges());
         return Status::Ok;
     }
 
