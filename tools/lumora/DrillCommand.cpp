@@ -58,15 +58,17 @@ uint32_t writeWindow(const ReportRun& report, DSDrillDownDataSource& drill, std:
 int runDrill(const CommandArguments& arguments)
 {
     const std::string& file = arguments.operand(0);
+    ReportRunOptions options;
+    options.parameters = arguments.values("--param");
+    ReportRun report;
+    // The report first: a file that cannot be read is that failure, whatever
+    // the path says.
+    if (const int code = report.run(file, options))
+        return code;
     GroupPath path;
     if (!ParseDrillGroupPath(arguments.operand(1), path))
         return ReportUsageError("GROUPPATH needs group numbers from 0 separated by '/', such as 0/2, not '"
             + arguments.operand(1) + "'");
-    ReportRunOptions options;
-    options.parameters = arguments.values("--param");
-    ReportRun report;
-    if (const int code = report.run(file, options))
-        return code;
     DSDataSource* master = report.dataSource();
     uint32_t status = master ? Status::Ok : ReportError(Status::NotSupported);
     std::string out;
