@@ -107,6 +107,7 @@ void DSRecurringRecord::reset()
 {
     DSRecord::reset();
     m_groupStartLevel = 0;
+    m_groupEndLevel = 0;
     freePrintValues();
     m_longPrintValues.removeAll();
     m_longFormulaPrintValues.removeAll();

@@ -111,6 +111,10 @@ public:
     // skipped starts at the next record shown. 0: it starts none.
     uint16_t getGroupStartLevel() const { return m_groupStartLevel; }
     void setGroupStartLevel(uint16_t level) { m_groupStartLevel = level; }
+    // The group level the record ends, as a window onto one group marks
+    // its last record; 0: it ends none that the reading marked.
+    uint16_t getGroupEndLevel() const { return m_groupEndLevel; }
+    void setGroupEndLevel(uint16_t level) { m_groupEndLevel = level; }
     // Three words the data context keeps with the record: all bits set at
     // construction, 0 after reset.
     static constexpr int32_t ContextWordCount = 3;
@@ -150,6 +154,7 @@ private:
     uint32_t m_contextWords[ContextWordCount] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     uint16_t m_valuesSuppressed = 0;
     uint16_t m_groupStartLevel = 0;
+    uint16_t m_groupEndLevel = 0;
     uint16_t m_resetOnSecondLevel = 0;
     uint16_t m_resetOnFirstLevel = 0;
     uint16_t m_firstResetLevel = 0;

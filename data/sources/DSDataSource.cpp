@@ -7,12 +7,14 @@
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSet.h"
+#include "data/sources/DSDataSourceBurstingSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSStoredDataSource.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSFieldOffsetLists.h"
+#include "data/view/DSDataView.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/DSFieldManagerInterface.h"
@@ -134,6 +136,10 @@ DSDataSource::~DSDataSource()
             m_reading->closeQuery();
     }
     m_currentRecord.reset();
+    // The indexes and the view read the saved records: they go first.
+    m_burstingIndexes.reset();
+    m_burstingSource.reset();
+    m_dataView.reset();
     if (m_savedRecords) {
         m_savedRecords->release();
         m_savedRecords = nullptr;
@@ -245,6 +251,7 @@ uint32_t DSDataSource::createSavedRecords()
     if (!made)
         return ReportError(Codes::CreateSavedRecordsFailed, ReportError(Status::MemoryFull));
     made->setInReadingOrder(true);
+    dropDataView();
     if (m_savedRecords)
         m_savedRecords->release();
     m_savedRecords = made;

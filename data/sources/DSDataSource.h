@@ -38,6 +38,10 @@ class CSArchive;
 class CSDoc;
 class DSPmtStreamMgr;
 class DSDataContext;
+class DSDataView;
+class DSDataSourceBurstingSource;
+class SRBurstingIndexManager;
+struct SRSortField;
 class DSStateChange;
 class RDPerformanceCollector;
 class RDPerformanceStatsCategoryList;
@@ -373,6 +377,53 @@ public:
     // the constant values are read from the old constant records stream at
     // once. 29748 with the cause; 14598 for another version.
     [[nodiscard]] virtual uint32_t Load(CSArchive& archive);
+    // ---- the second pass over saved records (DSDataSourceSecondPass.cpp) ----
+    // Its codes; each wraps its cause.
+    struct SecondPassCodes {
+        static constexpr uint32_t FilterFailed = 29719;
+        static constexpr uint32_t ViewOrTotallerFailed = 29720;
+        static constexpr uint32_t RecordsFailed = 29721;
+        static constexpr uint32_t SortFailed = 29722;
+    };
+    // Re-reads the saved records one by one from the input position to make
+    // what is invalid of the record filter (the data view's), the recurring
+    // formulas and the totaller, without the database. It stops once more
+    // than `stopRecord` records were kept (0: no stop) or when
+    // `*cancelFlag` is not 0, and goes on from there at the next call. A
+    // cancel resets the positions and undoes what the pass was making.
+    // Without saved records 0 at once.
+    [[nodiscard]] uint32_t recycle(CSStatusSink* sink, uint32_t stopRecord, const uint32_t* cancelFlag);
+    // Sorts the saved records batch by batch from the sort position through
+    // the data view by the reading's sort fields; the records are then read
+    // in that order. Resumable as recycle.
+    [[nodiscard]] uint32_t sortSavedRecords(CSStatusSink* sink);
+    // With the selection changed: the bursting filter mode is decided again
+    // (3, or what the bursting indexes answer when the report uses them).
+    [[nodiscard]] uint32_t updateBurstingFilter();
+    [[nodiscard]] uint32_t computeBurstingFilter(uint32_t& mode);
+    // Whether the record at `index` of batch `batch` is selected without
+    // evaluation and whether the selection must be evaluated (the table of
+    // DVBurstingFilter); 14596 for another mode.
+    [[nodiscard]] uint32_t classifyByBurstingFilter(uint32_t batch, uint32_t index, uint32_t mode, bool& selected,
+        bool& evaluate);
+    // The bursting indexes of the saved records, built with `build` when the
+    // reading has bursting fields and the saved records are valid; none
+    // otherwise. Any failure while indexing leaves the index failed: it
+    // answers nothing and the selection is evaluated.
+    SRBurstingIndexManager* getBurstingIndexManager(bool build);
+    // The n-th value indexed (from 1) fails as if memory ran out; 0: none.
+    // For tests of the fall-back.
+    void failBurstingValueForTesting(uint64_t ordinal) { m_burstingFailAt = ordinal; }
+    // The record selection changed: the next pass builds the filter anew.
+    void invalidateFilter();
+    // The sort order changed: the next sort pass sorts every batch again.
+    void invalidateSort();
+    DSDataView* getDataView() const { return m_dataView.get(); }
+    uint32_t getInputPosition() const { return m_inputPosition; }
+    uint16_t getSortPosition() const { return m_sortPosition; }
+    uint32_t getRecordsSorted() const { return m_recordsSorted; }
+    uint32_t getBurstingFilterMode() const { return m_burstingFilterMode; }
+    bool isBuildingFilterInSeparatePass() const { return m_buildFilterInSeparatePass != 0; }
 
     // ---- DSRecordDataSource ----
     [[nodiscard]] uint32_t fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos) override;
@@ -465,6 +516,22 @@ private:
     [[nodiscard]] uint32_t loadOldBasePart(CSArchive& archive);
     [[nodiscard]] uint32_t loadOldSavedParts(CSArchive& archive, uint16_t version);
     [[nodiscard]] uint32_t loadOldConstantValues();
+    // The second pass.
+    // The data view over the saved records, made on first use; none
+    // without saved records or memory.
+    DSDataView* makeDataView();
+    // Forgets the data view (the saved records it was of are made anew).
+    void dropDataView();
+    void dropBurstingIndexes();
+    // The saved-record number of report record `recordNumber` through the
+    // data view when it orders or filters the records, else the number
+    // itself; false past the last.
+    [[nodiscard]] uint32_t viewRecordNumber(uint32_t recordNumber, uint32_t& stored, bool& found);
+    [[nodiscard]] uint32_t recycleRecord(uint32_t position, bool doingFilter, bool doingFormulas, bool doingTotaller,
+        bool readFromDataView);
+    [[nodiscard]] uint32_t abortRecycle(bool doingFilter, bool doingFormulas, bool doingTotaller);
+    [[nodiscard]] uint32_t finishRecycle(CSStatusSink* sink, bool doingFilter, bool doingFormulas, bool doingTotaller);
+    std::vector<SRSortField> viewSortFields() const;
 
     // Saved data.
     [[nodiscard]] uint32_t fillSavedBody();
@@ -487,6 +554,13 @@ private:
     std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
     std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 
+    std::unique_ptr<DSDataView> m_dataView;
+    std::unique_ptr<DSDataSourceBurstingSource> m_burstingSource;
+    std::unique_ptr<SRBurstingIndexManager> m_burstingIndexes;
+    uint64_t m_burstingFailAt = 0;
+    uint16_t m_sortPosition = 0;
+    uint32_t m_recordsSorted = 0;
+    uint32_t m_burstingFilterMode = 0;
     std::unique_ptr<DSDataSourceReading> m_reading;
     std::unique_ptr<DSDataSourceTotaller> m_totaller;
     // Its own context (one reference), and every context over it.

@@ -73,6 +73,11 @@ DSDataSourceBase::~DSDataSourceBase()
     clearTriggeredAlerts();
 }
 
+void DSDataSourceBase::replaceParameters(DSDataSourceParameters* parameters)
+{
+    m_parameters.reset(parameters);
+}
+
 uint16_t DSDataSourceBase::getLevel() const
 {
     return m_parameters ? m_parameters->getGroupPath().getCount() : 0;

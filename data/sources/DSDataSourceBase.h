@@ -308,6 +308,8 @@ protected:
             --m_processingDepth;
     }
     void setCancelledFlag(bool value) { m_cancelled = value ? 1 : 0; }
+    // Takes `parameters` in place of those held (a load that read them).
+    void replaceParameters(DSDataSourceParameters* parameters);
     // Asks the host's question box; the pressed button.
     int askUser(const CString& caption, const CString& text, uint32_t style);
 

@@ -10,6 +10,8 @@
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSTwoPassDecision.h"
 #include "data/state/DSReportState.h"
+#include "data/state/DSStateChange.h"
+#include "formula/values/FLEvalValue.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"

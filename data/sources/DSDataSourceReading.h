@@ -29,6 +29,8 @@ class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
 class DSTotalsAccess;
+class BurstingFieldRangeTree;
+class RDBurstingFieldList;
 class SRRecordSortInfo;
 class RDFieldDefinition;
 class RDReportAlert;
@@ -198,6 +200,18 @@ public:
     // The keys saved records are sorted by when their sort no longer holds;
     // none: the report state's.
     virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }
+    // The report's bursting fields, whose values the saved records are
+    // indexed by; none or an empty list: the report uses no bursting index.
+    virtual const RDBurstingFieldList* getBurstingFields() { return nullptr; }
+    // Puts the record selection's conditions into `tree` as field ranges
+    // (setRoot or buildFromFormula); `built` false when the selection has
+    // none to give.
+    [[nodiscard]] virtual uint32_t buildSelectionRanges(BurstingFieldRangeTree& tree, bool& built)
+    {
+        (void)tree;
+        built = false;
+        return 0;
+    }
 };
 
 // What the totaller built: its group tree's nodes, the summary values they

@@ -122,6 +122,9 @@ uint32_t DSDataSource::rebuildFromSavedRecords(CSStatusSink* sink)
         sortInfo = &getReportState()->getSortInfo();
     const bool resort = !m_sortValid && sortInfo && !sortInfo->fields.empty();
     const bool refilter = !m_filterValid;
+    // The records are made again here: an order or filter of the view over
+    // them no longer holds.
+    dropDataView();
     trace.writeBoolEntry(u"Sorting the saved records again", resort ? 1 : 0);
     trace.writeBoolEntry(u"Filtering the saved records again", refilter ? 1 : 0);
 

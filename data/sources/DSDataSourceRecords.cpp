@@ -621,7 +621,13 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
 {
     if (!m_savedRecords || recordNumber >= m_recordsSaved)
         return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
-    return readSavedRecordFrom(*m_savedRecords, recordNumber, record);
+    uint32_t stored = recordNumber;
+    bool found = true;
+    if (const uint32_t status = viewRecordNumber(recordNumber, stored, found))
+        return ReportError(Codes::ReadRecordFailed, status);
+    if (!found)
+        return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
+    return readSavedRecordFrom(*m_savedRecords, stored, record);
 }
 
 uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber, DSRecurringRecord& record)

@@ -897,6 +897,12 @@ void DSDataView::dropSortIndex()
     m_sortIndexStream.second = 0;
 }
 
+void DSDataView::dropFilter()
+{
+    deleteFilter();
+    m_filterPosition = 0;
+}
+
 void DSDataView::invalidate()
 {
     deleteFilter();

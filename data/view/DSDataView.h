@@ -118,6 +118,8 @@ public:
     // The filter holds every bit it should: given whole, or its pass ended.
     void markFilterComplete() { m_filterComplete = 1; }
     bool isFilterComplete() const { return m_filter && m_filterComplete; }
+    // Throws the filter away: the view holds every record again.
+    void dropFilter();
     void setCountsCached();
 
     // The filter pass: from the saved record after the last one done, every

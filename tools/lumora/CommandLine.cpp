@@ -29,6 +29,7 @@
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
+#include "tools/lumora/DrillCommand.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/PageCommands.h"
 #include "tools/lumora/PrintCommands.h"
@@ -64,7 +65,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &PageCommands(),
+            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &DrillCommands(), &PageCommands(),
             &PrintCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);

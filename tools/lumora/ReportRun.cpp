@@ -401,14 +401,20 @@ uint32_t ReportRun::recordTexts(uint32_t number, std::vector<std::string>& texts
     DSRecurringRecord record;
     if (const uint32_t status = readSaved(*m_dataSource, number, record))
         return status;
+    const uint32_t status = recordTexts(record, texts);
+    record.reset();
+    return status;
+}
+
+uint32_t ReportRun::recordTexts(DSRecurringRecord& record, std::vector<std::string>& texts) const
+{
+    texts.clear();
     try {
         for (const DSReadingField* field : fields())
             texts.push_back(valueText(record, *field));
     } catch (const std::bad_alloc&) {
-        record.reset();
         return ReportError(Status::MemoryFull);
     }
-    record.reset();
     return Status::Ok;
 }
 

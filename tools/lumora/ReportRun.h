@@ -27,6 +27,7 @@
 
 class DSDataSource;
 class DSEngineDataSourceManager;
+class DSRecurringRecord;
 class DSReportParameters;
 class RDReportDocument;
 class ReportHost;
@@ -90,6 +91,9 @@ public:
     // every other value as the engine writes its values' texts, made
     // terminal-safe. A status: past the last saved record 14596.
     [[nodiscard]] uint32_t recordTexts(uint32_t number, std::vector<std::string>& texts) const;
+    // The same texts of a record read already (through the data source or
+    // a window onto it).
+    [[nodiscard]] uint32_t recordTexts(DSRecurringRecord& record, std::vector<std::string>& texts) const;
     // The byte length of the BLOB or memo `field` in saved record `number`
     // (`isNull` when it has none). A status as recordTexts.
     [[nodiscard]] uint32_t longValueSize(uint32_t number, const DSReadingField& field, uint32_t& size,
