@@ -64,7 +64,7 @@ public:
     // draw's answer, 0 without a grid object.
     [[nodiscard]] uint32_t drawSummaries(CSPort& port, int32_t x, int32_t y, int32_t colourOverride);
     // Every summary refreshes its field format; the first non-zero answer.
-    int32_t refreshSummaryFormats();
+    int32_t refreshSummaryFormats() override;
     int32_t getSummaryColumnCount() const { return m_fieldGrid.getColumnCount(); }
     int32_t getSummaryRowCount() const { return m_fieldGrid.getRowCount(); }
     RDReportObject* getSummaryObjectAt(int32_t row, int32_t column) const { return m_fieldGrid.getObject(row, column); }

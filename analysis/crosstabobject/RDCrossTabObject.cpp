@@ -55,20 +55,14 @@ RDCrossTabObject::RDCrossTabObject(RDSection* section) : RDGridObject(section)
 RDCrossTabObject::~RDCrossTabObject()
 {
     notifyDependents(2, nullptr);
-    if (RDReportDefinition* report = RDReportObject::getReportDefinition())
-        report->removeCrossTabObject(this);
+    // The report it joined, even when it has left its section since.
+    leaveReportList();
 }
 
 void RDCrossTabObject::joinReport(bool keepNumber)
 {
-    if (RDReportDefinition* report = RDReportObject::getReportDefinition()) {
-        report->addCrossTabObject(this);
-        // A cross-tab read back keeps its number while no other holds it.
-        if (keepNumber)
-            static_cast<void>(report->assignGridIdentifier(this, getGridNumber8()));
-        else
-            static_cast<void>(report->assignGridIdentifier(this));
-    }
+    // A cross-tab read back keeps its number while no other holds it.
+    static_cast<void>(registerWithReport(RDReportObject::getReportDefinition(), keepNumber));
 }
 
 RDCrossTabDefinition* RDCrossTabObject::getCrossTabDefinition() const
@@ -164,6 +158,19 @@ CString RDCrossTabObject::getDescriptiveText() const
 }
 
 // ---- records ----
+
+uint32_t RDCrossTabObject::serialize(CSArchive& archive)
+{
+    if (!archive.IsLoading())
+        return ReportError(Status::NotSupported);
+    if (!getCrossTabDefinition())
+        if (uint32_t status = createDefinition())
+            return status;
+    if (uint32_t status = RDGridObject::serialize(archive))
+        return status;
+    layout();
+    return 0;
+}
 
 uint32_t RDCrossTabObject::storeRecord(CSRecordArchive& archive)
 {

@@ -69,6 +69,9 @@ public:
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) override;
 
     // ---- records ----
+    // The legacy form (reading only, version 1280): the grid object's on a
+    // definition of its own, then the layout.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     // After the placement: the grid lines, the columns, rows and cells,
     // record 186.
