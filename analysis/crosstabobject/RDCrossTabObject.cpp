@@ -668,32 +668,11 @@ void drawGrandTotalLine(CSPort& port, const RECT& band, bool horizontal, uint32_
 
 void RDCrossTabObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour)
 {
+    RDGridObject::drawDesignContent(port, dx, dy, colour);
     RDCrossTabDefinition* definition = getCrossTabDefinition();
     const RDCrossTabStyle* style = getCrossTabStyle();
     if (!definition || !style)
         return;
-    const bool overrideGiven = colour != OwnColours;
-    for (int32_t i = 0; i < definition->countRows(); ++i)
-        definition->row(i)->fillBand(port, dx, dy, overrideGiven);
-    for (int32_t i = 0; i < definition->countColumns(); ++i)
-        definition->column(i)->fillBand(port, dx, dy, overrideGiven);
-    for (int32_t i = 0; i < definition->getCellCount(); ++i)
-        if (auto* cell = dynamic_cast<RDCrossTabCell*>(definition->getCellAt(i)))
-            static_cast<void>(cell->drawSummaries(port, dx, dy, static_cast<int32_t>(colour)));
-    for (int32_t i = 0; i < definition->countRows(); ++i) {
-        RDGridRow* row = definition->row(i);
-        row->drawLabels(port, dx, dy, colour);
-        row->drawLabelLines(port, dx, dy, colour);
-        if (row->getDisplayPosition() > 0)
-            row->drawCellSeparator(port, dx, dy, colour);
-    }
-    for (int32_t i = 0; i < definition->countColumns(); ++i) {
-        RDGridColumn* column = definition->column(i);
-        column->drawLabels(port, dx, dy, colour);
-        column->drawLabelLines(port, dx, dy, colour);
-        if (column->getDisplayPosition() > 0)
-            column->drawCellSeparator(port, dx, dy, colour);
-    }
     if (!style->showGrid)
         return;
     const RDGridObjectFormattingOptions& lines = style->formattingOptions;

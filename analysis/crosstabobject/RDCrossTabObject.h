@@ -109,9 +109,8 @@ public:
     int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;
 
     // ---- drawing in the designer ----
-    // The bands (hatched where suppressed), the summaries, the label areas
-    // with their lines and the cells' separators, then the lines that only
-    // the grand totals have (kinds 16 to 19).
+    // The grid object's sketch, then the lines that only the grand totals
+    // have (kinds 16 to 19).
     void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
 
     // ---- grand totals ----

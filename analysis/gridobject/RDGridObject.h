@@ -152,6 +152,11 @@ public:
     int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;
     virtual int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const;
     virtual RDReportObject* getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const;
+    // The design-view sketch: the groups placed again when the object has
+    // moved, the bands from the last group to the first, the cells'
+    // summaries, each row's and column's cell separator and label areas
+    // in display order, their label lines, then the outer borders.
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
     // Lays out and tells the document: the section grows to hold the grid
     // (hint 1000), or the object's new bounds are announced (hint 1003).
     // The hint sent; 0 without a section or document.
@@ -228,6 +233,12 @@ public:
 private:
     template <typename Visit> void forEachContainedObject(Visit&& visit) const;
     void updateHighlighting(UpdateAllHighlightingItems& updater);
+    // Whether the group at display step `step` draws the cells' separator
+    // along its leading edge.
+    bool drawsCellSeparator(const RDGridGroup& group, int32_t step, bool totalsFirst) const;
+    // Lines 2 to 5, 8 to 11, 14 and 15 along the edges of the row-label,
+    // column-label and cell areas.
+    void drawOuterBorders(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const;
     // Numbers a grid of a kind in its report: 14594 when all 256 numbers
     // are taken; 0 for a grid outside a report or of no kind.
     [[nodiscard]] uint32_t numberAmongKind(RDReportDefinition* report, bool keepNumber);
