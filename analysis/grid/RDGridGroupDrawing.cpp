@@ -133,7 +133,16 @@ void RDGridGroup::drawLabels(CSPort& port, int32_t dx, int32_t dy, uint32_t over
         const POINT q{m_totalLabel->getTopLeft().x - h + dx, m_totalLabel->getTopLeft().y - v + dy};
         const int32_t width = isRow() ? m_totalLabelWidth + 2 * h : m_totalLabel->getWidth() + 2 * h;
         const int32_t height = isRow() ? m_totalLabel->getHeight() + 2 * v : m_totalLabelHeight + 2 * v;
-        fillArea(port, RECT{q.x, q.y, q.x + width, q.y + height}, isSuppressedInView(), m_colour, overrideGiven);
+        RECT area{q.x, q.y, q.x + width, q.y + height};
+        const bool hatched = isSuppressedInView();
+        // Outside a cross-tab the area reaches over the line before it (a
+        // filled column label over two).
+        const bool crossTab = owner && owner->isCrossTabGrid();
+        if (!crossTab && isRow() && !indented)
+            area.left -= gridLineWidth(RowLabelVertical);
+        if (!crossTab && isColumn())
+            area.top -= gridLineWidth(ColumnLabelHorizontal) * (hatched ? 1 : 2);
+        fillArea(port, area, hatched, m_colour, overrideGiven);
     }
     if (m_heading) {
         const POINT p{m_heading->getTopLeft().x - h + dx, m_heading->getTopLeft().y - v + dy};
