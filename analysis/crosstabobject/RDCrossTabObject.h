@@ -122,6 +122,12 @@ public:
     // ---- forwarding ----
     [[nodiscard]] uint32_t pivot();
     [[nodiscard]] uint32_t fillDescription(CrossTabDescription& description) const;
+    // The same into the description the designer's change command keeps to
+    // undo a change: it has the expert's layout, so one form serves both.
+    [[nodiscard]] uint32_t fillDesignerDescription(CrossTabDescription& description) const
+    {
+        return fillDescription(description);
+    }
     // The style takes the description's options, then the definition its
     // groupings and summaries.
     [[nodiscard]] uint32_t applyDescription(const CrossTabDescription& description);

@@ -420,6 +420,27 @@ TEST_F(CrossTabObjectTest, ADescriptionFilledAndAppliedUnchangedChangesNothing)
     EXPECT_EQ(object->getRowGrandTotalColour(), 0x00112233u);
 }
 
+TEST_F(CrossTabObjectTest, TheDesignersDescriptionUndoesAChangeAppliedAfterIt)
+{
+    RDCrossTabObject* object = makeFilled();
+    RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+    const auto shapeBefore = shape(definition);
+    const CString outerAlias = definition.getRowGroupingAt(0)->getAlias();
+    CrossTabDescription saved;
+    ASSERT_EQ(object->fillDesignerDescription(saved), Status::Ok);
+    // The change: the summaries go and the cross-tab is pivoted.
+    ASSERT_EQ(definition.removeSummary(1), Status::Ok);
+    ASSERT_EQ(object->pivot(), Status::Ok);
+    ASSERT_NE(shape(definition), shapeBefore);
+    ASSERT_EQ(object->applyDescription(saved), Status::Ok);
+    EXPECT_EQ(shape(definition), shapeBefore);
+    EXPECT_EQ(definition.getRowGroupingAt(0)->getAlias(), outerAlias);
+    CrossTabDescription again;
+    ASSERT_EQ(object->fillDescription(again), Status::Ok);
+    EXPECT_EQ(again.rowGroups.size(), saved.rowGroups.size());
+    EXPECT_EQ(again.summarizedFields.size(), saved.summarizedFields.size());
+}
+
 TEST_F(CrossTabObjectTest, ADescriptionInAnotherOrderSwapsRowsSoTheyKeepTheirAliasesAndCells)
 {
     RDCrossTabObject* object = makeFilled();
