@@ -260,6 +260,9 @@ uint32_t RDCrossTabObject::loadFromRecords(CSRecordArchive& archive)
     if (uint32_t end = archive.endRecordRead())
         return end;
     joinReport(true);
+    // The section's reader classifies the objects it reads; those inside
+    // the grid are read here.
+    updateHyperlinkKind();
     layout();
     return 0;
 }

@@ -338,6 +338,11 @@ void RDGridObject::updateGroupAliasInHighlighting(const CString& oldAlias, const
     updateHighlighting(updater);
 }
 
+void RDGridObject::updateHyperlinkKind()
+{
+    forEachContainedObject([](RDReportObject& object) { object.classifyHyperlink(); });
+}
+
 int32_t RDGridObject::refreshFieldFormat()
 {
     if (!m_definition)

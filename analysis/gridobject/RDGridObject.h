@@ -118,6 +118,9 @@ public:
     bool isDataDependent() const override { return true; }
     // The total labels' texts follow the groups (columns, then rows).
     void relayoutTotalLabelTexts();
+    // The contained objects read with the grid turn an undefined hyperlink
+    // kind into the one their text or bookmark shows.
+    void updateHyperlinkKind();
     // Every column's, then every row's heading and every cell's summaries
     // refresh their field formats: the first non-zero answer; 14596 when a
     // group or cell is missing.
