@@ -150,6 +150,9 @@ public:
     virtual void layout();
     void positionGroups();
     void setGridBounds(const RECT& bounds);
+    // A move of the report's places the rows and columns at the new
+    // position and lays the grid out again.
+    void objectMoved() override;
     // Whether any row or column had cells of different sizes.
     bool equaliseCells();
     int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;

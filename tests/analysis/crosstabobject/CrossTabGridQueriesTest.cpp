@@ -146,4 +146,30 @@ TEST_F(CrossTabGridQueriesTest, FieldFormatsRefreshOnAWholeGridAndAGridWithoutDe
     EXPECT_EQ(empty.refreshFieldFormat(), static_cast<int32_t>(Status::NotSupported));
 }
 
+TEST_F(CrossTabGridQueriesTest, AMovedCrossTabPlacesItsRowsAndColumnsAtItsNewPosition)
+{
+    RDCrossTabObject* object = make();
+    RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+    ASSERT_EQ(definition.addRowGrouping(country), Status::Ok);
+    ASSERT_EQ(definition.addColumnGrouping(orderDate), Status::Ok);
+    ASSERT_EQ(definition.addSummary(amount, 0, nullptr, 0, 0, 0), Status::Ok);
+    object->layout();
+    object->positionGroups();
+    const POINT from = object->getTopLeft();
+    const int32_t rowOffset = definition.row(0)->getX() - from.x;
+    const int32_t columnOffset = definition.column(0)->getY() - from.y;
+    struct Case {
+        int32_t x;
+        int32_t y;
+    };
+    for (const Case& c : {Case{600, 900}, Case{0, 0}, Case{1440, 120}}) {
+        ASSERT_EQ(report.definition->moveReportObject(object, section, c.x, c.y, RDReportDefinition::AppendObjectIndex, 0),
+            Status::Ok);
+        EXPECT_EQ(object->getLayoutOrigin().x, c.x);
+        EXPECT_EQ(object->getLayoutOrigin().y, c.y);
+        EXPECT_EQ(definition.row(0)->getX(), c.x + rowOffset) << c.x;
+        EXPECT_EQ(definition.column(0)->getY(), c.y + columnOffset) << c.y;
+    }
+}
+
 } // namespace
