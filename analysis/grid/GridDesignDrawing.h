@@ -3,9 +3,9 @@
 // colour (the designer's suppressed-field text colour) and a one-pixel pen
 // whose style follows the grid line's (1 single: solid, 3 dashed, 4 dotted,
 // any other solid).
-#include <cstdint>
-
 #include "platform/gdi/GdiTypes.h"
+
+#include <cstdint>
 
 class CSPort;
 

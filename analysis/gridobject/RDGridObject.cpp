@@ -5,7 +5,6 @@
 
 #include "analysis/gridobject/GridHighlightingUpdates.h"
 #include "fields/objects/HighlightingItemList.h"
-
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
