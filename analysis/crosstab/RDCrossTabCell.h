@@ -62,9 +62,9 @@ public:
     void recalcSize() override;
     // Every summary draws itself at its place offset by (x, y); the last
     // draw's answer, 0 without a grid object.
-    [[nodiscard]] uint32_t drawSummaries(CSPort& port, int32_t x, int32_t y, int32_t colourOverride);
+    [[nodiscard]] uint32_t drawSummaries(CSPort& port, int32_t x, int32_t y, int32_t colourOverride) override;
     // Every summary refreshes its field format; the first non-zero answer.
-    int32_t refreshSummaryFormats();
+    int32_t refreshSummaryFormats() override;
     int32_t getSummaryColumnCount() const { return m_fieldGrid.getColumnCount(); }
     int32_t getSummaryRowCount() const { return m_fieldGrid.getRowCount(); }
     RDReportObject* getSummaryObjectAt(int32_t row, int32_t column) const { return m_fieldGrid.getObject(row, column); }

@@ -55,20 +55,14 @@ RDCrossTabObject::RDCrossTabObject(RDSection* section) : RDGridObject(section)
 RDCrossTabObject::~RDCrossTabObject()
 {
     notifyDependents(2, nullptr);
-    if (RDReportDefinition* report = RDReportObject::getReportDefinition())
-        report->removeCrossTabObject(this);
+    // The report it joined, even when it has left its section since.
+    leaveReportList();
 }
 
 void RDCrossTabObject::joinReport(bool keepNumber)
 {
-    if (RDReportDefinition* report = RDReportObject::getReportDefinition()) {
-        report->addCrossTabObject(this);
-        // A cross-tab read back keeps its number while no other holds it.
-        if (keepNumber)
-            static_cast<void>(report->assignGridIdentifier(this, getGridNumber8()));
-        else
-            static_cast<void>(report->assignGridIdentifier(this));
-    }
+    // A cross-tab read back keeps its number while no other holds it.
+    static_cast<void>(registerWithReport(RDReportObject::getReportDefinition(), keepNumber));
 }
 
 RDCrossTabDefinition* RDCrossTabObject::getCrossTabDefinition() const
@@ -165,6 +159,19 @@ CString RDCrossTabObject::getDescriptiveText() const
 
 // ---- records ----
 
+uint32_t RDCrossTabObject::serialize(CSArchive& archive)
+{
+    if (!archive.IsLoading())
+        return ReportError(Status::NotSupported);
+    if (!getCrossTabDefinition())
+        if (uint32_t status = createDefinition())
+            return status;
+    if (uint32_t status = RDGridObject::serialize(archive))
+        return status;
+    layout();
+    return 0;
+}
+
 uint32_t RDCrossTabObject::storeRecord(CSRecordArchive& archive)
 {
     const RDCrossTabStyle* style = getCrossTabStyle();
@@ -253,6 +260,9 @@ uint32_t RDCrossTabObject::loadFromRecords(CSRecordArchive& archive)
     if (uint32_t end = archive.endRecordRead())
         return end;
     joinReport(true);
+    // The section's reader classifies the objects it reads; those inside
+    // the grid are read here.
+    updateHyperlinkKind();
     layout();
     return 0;
 }
@@ -661,32 +671,11 @@ void drawGrandTotalLine(CSPort& port, const RECT& band, bool horizontal, uint32_
 
 void RDCrossTabObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour)
 {
+    RDGridObject::drawDesignContent(port, dx, dy, colour);
     RDCrossTabDefinition* definition = getCrossTabDefinition();
     const RDCrossTabStyle* style = getCrossTabStyle();
     if (!definition || !style)
         return;
-    const bool overrideGiven = colour != OwnColours;
-    for (int32_t i = 0; i < definition->countRows(); ++i)
-        definition->row(i)->fillBand(port, dx, dy, overrideGiven);
-    for (int32_t i = 0; i < definition->countColumns(); ++i)
-        definition->column(i)->fillBand(port, dx, dy, overrideGiven);
-    for (int32_t i = 0; i < definition->getCellCount(); ++i)
-        if (auto* cell = dynamic_cast<RDCrossTabCell*>(definition->getCellAt(i)))
-            static_cast<void>(cell->drawSummaries(port, dx, dy, static_cast<int32_t>(colour)));
-    for (int32_t i = 0; i < definition->countRows(); ++i) {
-        RDGridRow* row = definition->row(i);
-        row->drawLabels(port, dx, dy, colour);
-        row->drawLabelLines(port, dx, dy, colour);
-        if (row->getDisplayPosition() > 0)
-            row->drawCellSeparator(port, dx, dy, colour);
-    }
-    for (int32_t i = 0; i < definition->countColumns(); ++i) {
-        RDGridColumn* column = definition->column(i);
-        column->drawLabels(port, dx, dy, colour);
-        column->drawLabelLines(port, dx, dy, colour);
-        if (column->getDisplayPosition() > 0)
-            column->drawCellSeparator(port, dx, dy, colour);
-    }
     if (!style->showGrid)
         return;
     const RDGridObjectFormattingOptions& lines = style->formattingOptions;

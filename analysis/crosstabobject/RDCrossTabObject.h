@@ -69,6 +69,9 @@ public:
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) override;
 
     // ---- records ----
+    // The legacy form (reading only, version 1280): the grid object's on a
+    // definition of its own, then the layout.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     // After the placement: the grid lines, the columns, rows and cells,
     // record 186.
@@ -106,9 +109,8 @@ public:
     int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;
 
     // ---- drawing in the designer ----
-    // The bands (hatched where suppressed), the summaries, the label areas
-    // with their lines and the cells' separators, then the lines that only
-    // the grand totals have (kinds 16 to 19).
+    // The grid object's sketch, then the lines that only the grand totals
+    // have (kinds 16 to 19).
     void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
 
     // ---- grand totals ----
@@ -120,6 +122,12 @@ public:
     // ---- forwarding ----
     [[nodiscard]] uint32_t pivot();
     [[nodiscard]] uint32_t fillDescription(CrossTabDescription& description) const;
+    // The same into the description the designer's change command keeps to
+    // undo a change: it has the expert's layout, so one form serves both.
+    [[nodiscard]] uint32_t fillDesignerDescription(CrossTabDescription& description) const
+    {
+        return fillDescription(description);
+    }
     // The style takes the description's options, then the definition its
     // groupings and summaries.
     [[nodiscard]] uint32_t applyDescription(const CrossTabDescription& description);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CSArchive;
+class CSPort;
 class CSRecordArchive;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
@@ -64,6 +65,12 @@ public:
         int32_t& columnIndex) = 0;
     // Width and height from the contents plus both margins on each side.
     virtual void recalcSize() = 0;
+    // Every summary object refreshes its field format; the first non-zero
+    // answer (the plain cell's summaries have nothing to refresh).
+    virtual int32_t refreshSummaryFormats() { return 0; }
+    // The summary objects draw themselves in the design view; the plain
+    // cell has none to draw.
+    [[nodiscard]] virtual uint32_t drawSummaries(CSPort&, int32_t, int32_t, int32_t) { return 0; }
 
     // A new summary's field object through the grid's owner, at its
     // preferred size: 14596 without a report, 14594 when none is made.

@@ -8,13 +8,13 @@
 // hidden); the view colour is the designer's suppressed-field text colour.
 #include "analysis/grid/RDGridGroup.h"
 
+#include "analysis/grid/GridDesignDrawing.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridOwner.h"
 #include "analysis/grid/RDGridStyle.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/CGdiObject.h"
-#include "report/definition/RDDesignerOptions.h"
 #include "report/objects/RDReportObject.h"
 
 namespace {
@@ -35,23 +35,6 @@ enum GridLine : int32_t {
     GridBottom = 14,
     GridRight = 15,
 };
-
-uint32_t viewColour()
-{
-    return GetDesignerOptions().suppressedFieldTextColour;
-}
-
-int penStyleOf(uint32_t lineStyle)
-{
-    switch (lineStyle) {
-    case 3:
-        return PS_DASH;
-    case 4:
-        return PS_DOT;
-    default:
-        return PS_SOLID;
-    }
-}
 
 // What a group of segments is drawn with.
 struct SegmentTools {
@@ -98,7 +81,7 @@ void fillArea(CSPort& port, const RECT& area, bool hatched, uint32_t colour, boo
     if (area.right <= area.left || area.bottom <= area.top)
         return;
     if (hatched) {
-        CBrush hatch(BackwardDiagonal, viewColour());
+        CBrush hatch(BackwardDiagonal, GridViewColour());
         port.fillRect(area, &hatch);
         return;
     }
@@ -150,7 +133,16 @@ void RDGridGroup::drawLabels(CSPort& port, int32_t dx, int32_t dy, uint32_t over
         const POINT q{m_totalLabel->getTopLeft().x - h + dx, m_totalLabel->getTopLeft().y - v + dy};
         const int32_t width = isRow() ? m_totalLabelWidth + 2 * h : m_totalLabel->getWidth() + 2 * h;
         const int32_t height = isRow() ? m_totalLabel->getHeight() + 2 * v : m_totalLabelHeight + 2 * v;
-        fillArea(port, RECT{q.x, q.y, q.x + width, q.y + height}, isSuppressedInView(), m_colour, overrideGiven);
+        RECT area{q.x, q.y, q.x + width, q.y + height};
+        const bool hatched = isSuppressedInView();
+        // Outside a cross-tab the area reaches over the line before it (a
+        // filled column label over two).
+        const bool crossTab = owner && owner->isCrossTabGrid();
+        if (!crossTab && isRow() && !indented)
+            area.left -= gridLineWidth(RowLabelVertical);
+        if (!crossTab && isColumn())
+            area.top -= gridLineWidth(ColumnLabelHorizontal) * (hatched ? 1 : 2);
+        fillArea(port, area, hatched, m_colour, overrideGiven);
     }
     if (m_heading) {
         const POINT p{m_heading->getTopLeft().x - h + dx, m_heading->getTopLeft().y - v + dy};
@@ -186,10 +178,10 @@ void RDGridGroup::drawLabelLines(CSPort& port, int32_t dx, int32_t dy, uint32_t 
     const int32_t wV = gridLineWidth(row ? RowLabelVertical : CellVertical);
     const bool own = style->isOptionEntrySet(row ? RowLabelVertical : ColumnLabelHorizontal) && override == NoOverride;
     const RDGridObjectFormattingOptions& lines = style->formattingOptions;
-    const uint32_t horizontalColour = own ? lines.getColour(horizontalLine) : viewColour();
-    const uint32_t verticalColour = own ? lines.getColour(verticalLine) : viewColour();
-    CPen horizontalPen(penStyleOf(lines.getStyle(horizontalLine)), 1, horizontalColour);
-    CPen verticalPen(penStyleOf(lines.getStyle(verticalLine)), 1, verticalColour);
+    const uint32_t horizontalColour = own ? lines.getColour(horizontalLine) : GridViewColour();
+    const uint32_t verticalColour = own ? lines.getColour(verticalLine) : GridViewColour();
+    CPen horizontalPen(GridLinePenStyle(lines.getStyle(horizontalLine)), 1, horizontalColour);
+    CPen verticalPen(GridLinePenStyle(lines.getStyle(verticalLine)), 1, verticalColour);
     CBrush horizontalBrush(horizontalColour);
     CBrush verticalBrush(verticalColour);
     const SegmentTools hTools{&horizontalPen, &horizontalBrush};
@@ -287,9 +279,9 @@ void RDGridGroup::drawCellSeparator(CSPort& port, int32_t dx, int32_t dy, uint32
     const RDGridStyle* style = m_definition ? m_definition->getStyle() : nullptr;
     const int32_t line = isRow() ? CellHorizontal : CellVertical;
     const bool own = style && style->isOptionEntrySet(line) && override == NoOverride;
-    const uint32_t colour = own ? style->formattingOptions.getColour(line) : viewColour();
+    const uint32_t colour = own ? style->formattingOptions.getColour(line) : GridViewColour();
     const int32_t width = gridLineWidth(line);
-    CPen pen(penStyleOf(style ? style->formattingOptions.getStyle(line) : 1), 1, colour);
+    CPen pen(GridLinePenStyle(style ? style->formattingOptions.getStyle(line) : 1), 1, colour);
     CBrush brush(colour);
     const SegmentTools tools{&pen, &brush};
     if (isRow())

@@ -3,6 +3,8 @@
 // groups and cells.
 #include "analysis/gridobject/RDGridObject.h"
 
+#include "analysis/gridobject/GridHighlightingUpdates.h"
+#include "fields/objects/HighlightingItemList.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
@@ -16,6 +18,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 
 #include <map>
@@ -171,20 +174,38 @@ void RDGridObject::setShowCellMargins(bool show)
     }
 }
 
-bool RDGridObject::registerWithReport()
+bool RDGridObject::registerWithReport(RDReportDefinition* report, bool keepNumber)
 {
-    RDReportDefinition* definition = RDReportObject::getReportDefinition();
-    if (!definition)
+    if (!report || !(isCrossTabObject() || isOlapGridObject()))
         return false;
+    if (m_listedIn != report)
+        leaveReportList();
     if (isCrossTabObject())
-        definition->addCrossTabObject(this);
-    else if (isOlapGridObject())
-        definition->addOlapGridObject(this);
+        report->addCrossTabObject(this);
     else
-        return false;
+        report->addOlapGridObject(this);
+    m_listedIn = report;
     // At most 256 candidates are tried: a report that holds 256 grids of
     // one kind gets a status, never a search without end.
-    return definition->assignGridIdentifier(this);
+    return keepNumber ? report->assignGridIdentifier(this, m_gridNumber) : report->assignGridIdentifier(this);
+}
+
+void RDGridObject::leaveReportList()
+{
+    if (!m_listedIn)
+        return;
+    if (isCrossTabObject())
+        m_listedIn->removeCrossTabObject(this);
+    else if (isOlapGridObject())
+        m_listedIn->removeOlapGridObject(this);
+    m_listedIn = nullptr;
+}
+
+uint32_t RDGridObject::numberAmongKind(RDReportDefinition* report, bool keepNumber)
+{
+    if (!report || !(isCrossTabObject() || isOlapGridObject()))
+        return 0;
+    return registerWithReport(report, keepNumber) ? 0 : ReportError(Status::MemoryFull);
 }
 
 // ---- the contained objects ----
@@ -250,6 +271,139 @@ void RDGridObject::relayoutTotalLabelTexts()
         getColumn(i)->updateTotalLabelText();
     for (int32_t i = 0; i < getRowCount(); ++i)
         getRow(i)->updateTotalLabelText();
+}
+
+// ---- highlighting ----
+
+namespace {
+
+// One field object's items through the updater: the kept ones, copied,
+// replace the object's.
+void updateObjectHighlighting(RDReportObject* object, UpdateAllHighlightingItems& updater, int32_t role,
+    int32_t index)
+{
+    auto* field = dynamic_cast<RDFieldObject*>(object);
+    if (!field || field->getHighlightingItemList().isEmpty())
+        return;
+    const RDFieldDefinitionInterface* shown = field->getFieldDefinition();
+    const int32_t valueType = shown ? shown->getValueType() : 0;
+    HighlightingItemList kept;
+    const HighlightingItemList& items = field->getHighlightingItemList();
+    for (int32_t i = 0; i < items.getSize(); ++i) {
+        RDHighlightingItem* copy = items.item(i)->clone();
+        if (!copy) {
+            kept.deleteAll();
+            static_cast<void>(ReportError(Status::MemoryFull));
+            return;
+        }
+        if (!updater.updateItem(*copy, valueType, role, index) || !kept.add(copy))
+            delete copy;
+    }
+    static_cast<void>(field->replaceHighlightingItems(kept));
+}
+
+} // namespace
+
+void RDGridObject::updateHighlighting(UpdateAllHighlightingItems& updater)
+{
+    if (!m_definition)
+        return;
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i) {
+        const RDGridCell* cell = m_definition->getCellAt(i);
+        for (int32_t s = 0; cell && s < cell->getSummaryCount(); ++s)
+            updateObjectHighlighting(cell->getSummaryObject(s), updater, UpdateAllHighlightingItems::SummaryRole, 0);
+    }
+    for (int32_t i = 0; i < m_definition->getColumnGroupingCount(); ++i)
+        if (const RDGridColumn* column = m_definition->getColumnGrouping(i))
+            updateObjectHighlighting(column->getHeading(), updater, UpdateAllHighlightingItems::ColumnHeadingRole, i);
+    for (int32_t i = 0; i < m_definition->getRowGroupingCount(); ++i)
+        if (const RDGridRow* row = m_definition->getRowGrouping(i))
+            updateObjectHighlighting(row->getHeading(), updater, UpdateAllHighlightingItems::RowHeadingRole, i);
+}
+
+void RDGridObject::updateGroupTypesInHighlighting()
+{
+    if (!m_definition)
+        return;
+    UpdateGroupTypesInAllHighlightingItems updater(*m_definition);
+    updateHighlighting(updater);
+}
+
+void RDGridObject::updateGroupAliasInHighlighting(const CString& oldAlias, const CString& newAlias)
+{
+    if (!m_definition)
+        return;
+    UpdateGroupAliasInAllHighlightingItems updater(*m_definition, oldAlias, newAlias);
+    updateHighlighting(updater);
+}
+
+void RDGridObject::updateHyperlinkKind()
+{
+    forEachContainedObject([](RDReportObject& object) { object.classifyHyperlink(); });
+}
+
+int32_t RDGridObject::refreshFieldFormat()
+{
+    if (!m_definition)
+        return static_cast<int32_t>(ReportError(Status::NotSupported));
+    int32_t answer = 0;
+    for (int32_t i = 0; i < getColumnCount(); ++i) {
+        RDGridColumn* column = getColumn(i);
+        if (!column)
+            return static_cast<int32_t>(ReportError(Status::NotSupported));
+        const int32_t changed = column->refreshHeadingFormat();
+        answer = answer ? answer : changed;
+    }
+    for (int32_t i = 0; i < getRowCount(); ++i) {
+        RDGridRow* row = getRow(i);
+        if (!row)
+            return static_cast<int32_t>(ReportError(Status::NotSupported));
+        const int32_t changed = row->refreshHeadingFormat();
+        answer = answer ? answer : changed;
+    }
+    for (int32_t i = 0; i < m_definition->getCellCount(); ++i) {
+        RDGridCell* cell = m_definition->getCellAt(i);
+        if (!cell)
+            return static_cast<int32_t>(ReportError(Status::NotSupported));
+        const int32_t changed = cell->refreshSummaryFormats();
+        answer = answer ? answer : changed;
+    }
+    return answer;
+}
+
+void RDGridObject::visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag)
+{
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        if (RDGridRow* row = getRow(i))
+            row->visitGroupFields(visitor, flag);
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        if (RDGridColumn* column = getColumn(i))
+            column->visitGroupFields(visitor, flag);
+}
+
+int32_t RDGridObject::getContainingGroupNumber() const
+{
+    const RDSection* section = getSection();
+    const RDAreaPair* pair = section ? section->getAreaPair() : nullptr;
+    if (!pair || pair->getAreaPairCode().getKind() != RDAreaPairCode::GroupKind)
+        return 0;
+    return pair->getAreaPairCode().getGroupIndex() + 1;
+}
+
+bool RDGridObject::hasSpecifiedOrderGrouping() const
+{
+    for (int32_t i = 0; i < getRowCount(); ++i)
+        if (getRow(i) && getRow(i)->isSpecifiedOrder())
+            return true;
+    for (int32_t i = 0; i < getColumnCount(); ++i)
+        if (getColumn(i) && getColumn(i)->isSpecifiedOrder())
+            return true;
+    return false;
+}
+
+bool RDGridObject::getGroupValueTypeByAlias(const CString& alias, int32_t& valueType) const
+{
+    return m_definition && m_definition->findGroupByName(alias, valueType) != nullptr;
 }
 
 // ---- roles ----
@@ -327,6 +481,57 @@ RDReportObject* RDGridObject::getObjectForRole(const RDGridObjectRole& role) con
 }
 
 // ---- records ----
+
+namespace {
+
+// Older writers kept the grid's number in a side stream of the archive.
+constexpr uint16_t GridNumberSideStream = 1290;
+
+} // namespace
+
+uint32_t RDGridObject::serialize(CSArchive& archive)
+{
+    RDGridStyle* style = getStyle();
+    if (!style)
+        return ReportError(Status::NotSupported);
+    // The legacy part names no section: the grid joins the report being
+    // read, else the one it was made in.
+    RDReportDefinition* report = RecordFormat::reportDefinition(archive);
+    if (!report)
+        report = RDReportObject::getReportDefinition();
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDReportObject::serialize(archive); }))
+        return status;
+    CSArchive* side = archive.getSlipStream(GridNumberSideStream);
+    if (side) {
+        if (uint32_t status = side->readByteSafe(m_gridNumber))
+            return status;
+    } else if (uint32_t numbered = numberAmongKind(report, false)) {
+        return numbered;
+    }
+    uint16_t showGrid = 0, showGridLines = 0;
+    uint32_t gridValue = 0;
+    int32_t headingHeight = 0, headingWidth = 0, x = 0, y = 0;
+    uint32_t status = archive.readWordSafe(showGrid);
+    status = status ? status : archive.readWordSafe(showGridLines);
+    status = status ? status : archive.readDwordSafe(gridValue);
+    status = status ? status : archive.readLongSafe(headingHeight);
+    status = status ? status : archive.readLongSafe(headingWidth);
+    status = status ? status : archive.readLongSafe(x);
+    status = status ? status : archive.readLongSafe(y);
+    if (status)
+        return status;
+    style->showGrid = showGrid;
+    style->showGridLines = showGridLines;
+    style->gridValue = gridValue;
+    m_columnHeadingHeight = headingHeight;
+    m_rowHeadingWidth = headingWidth;
+    m_layoutOrigin = POINT{x, y};
+    if (uint32_t lists = m_definition->loadListsLegacy(archive))
+        return lists;
+    // The stored number names the grid in its groups' identities: it is
+    // kept while no other grid of the kind holds it.
+    return numberAmongKind(report, side != nullptr);
+}
 
 uint32_t RDGridObject::storeRecord(CSRecordArchive& archive)
 {
@@ -674,7 +879,7 @@ uint32_t RDGridObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardD
     if (uint32_t status = RDReportObject::loadLegacyForPaste(archive, source, section))
         return status;
     RDReportObject::setSection(section);
-    if (!registerWithReport())
+    if (!registerWithReport(RDReportObject::getReportDefinition(), false))
         return ReportError(Status::MemoryFull);
     uint16_t words[11] = {};
     int32_t longs[6] = {};

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 class CSDoc;
+class UpdateAllHighlightingItems;
 
 // What hitTest answers.
 enum class GridHit : int32_t {
@@ -93,9 +94,14 @@ public:
     // Both margins of every cell of a counted row and column become 100 or
     // 0; stops at the first pair without a cell.
     void setShowCellMargins(bool show);
-    // The grid's number among the grids of its kind, chosen again: false
-    // (a status for the caller) when all 256 numbers are taken.
-    bool registerWithReport();
+    // The grid's number among the grids of its kind, chosen again (from its
+    // own number when `keepNumber`, so that it keeps it while it is free):
+    // false (a status for the caller) when all 256 numbers are taken.
+    bool registerWithReport(RDReportDefinition* report, bool keepNumber);
+    bool registerWithReport() { return registerWithReport(RDReportObject::getReportDefinition(), false); }
+    // Leaves the grid list of the report it joined (the kinds call it while
+    // they are still of their kind).
+    void leaveReportList();
 
     // ---- the contained objects ----
     // The grid object, then every group's objects and every cell's
@@ -112,6 +118,24 @@ public:
     bool isDataDependent() const override { return true; }
     // The total labels' texts follow the groups (columns, then rows).
     void relayoutTotalLabelTexts();
+    // The contained objects read with the grid turn an undefined hyperlink
+    // kind into the one their text or bookmark shows.
+    void updateHyperlinkKind();
+    // Every column's, then every row's heading and every cell's summaries
+    // refresh their field formats: the first non-zero answer; 14596 when a
+    // group or cell is missing.
+    int32_t refreshFieldFormat();
+    // Every row grouping's, then every column grouping's group fields.
+    void visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag);
+    // The grid has nothing to check once the report is read: 0.
+    [[nodiscard]] uint32_t validateAfterLoad() { return 0; }
+    [[nodiscard]] uint32_t resolveAfterLoad() override { return validateAfterLoad(); }
+    // 0 outside a group's areas, else the group's index + 1.
+    int32_t getContainingGroupNumber() const;
+    bool hasSpecifiedOrderGrouping() const;
+    // The value type of the group of alias `alias` (ignoring case): 11 for
+    // a specified order, else its condition field's; false for none.
+    bool getGroupValueTypeByAlias(const CString& alias, int32_t& valueType) const;
 
     // ---- roles ----
     bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;
@@ -126,11 +150,19 @@ public:
     virtual void layout();
     void positionGroups();
     void setGridBounds(const RECT& bounds);
+    // A move of the report's places the rows and columns at the new
+    // position and lays the grid out again.
+    void objectMoved() override;
     // Whether any row or column had cells of different sizes.
     bool equaliseCells();
     int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) override;
     virtual int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const;
     virtual RDReportObject* getGroupObjectAt(const RDGridGroup* group, int32_t x, int32_t y) const;
+    // The design-view sketch: the groups placed again when the object has
+    // moved, the bands from the last group to the first, the cells'
+    // summaries, each row's and column's cell separator and label areas
+    // in display order, their label lines, then the outer borders.
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
     // Lays out and tells the document: the section grows to hold the grid
     // (hint 1000), or the object's new bounds are announced (hint 1003).
     // The hint sent; 0 without a section or document.
@@ -139,6 +171,11 @@ public:
     void getMaximumObjectHeight(const RDReportObject* object, int32_t& value) const;
 
     // ---- records ----
+    // The legacy form (reading only): the report object's, version 0x500,
+    // the grid number from side stream 1290 when the archive has it (else
+    // a new one), the display options, band sizes and layout origin, then
+    // the definition's lists; the grid is numbered among its kind again.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     // Finds record 184 and reads it; the counts are kept for the kinds,
     // which read that many columns, rows and cells.
@@ -190,11 +227,30 @@ public:
     void setCellMarginsShown(bool show) override { setShowCellMargins(show); }
     void notifyGridChanged(int32_t hint) override { notifyDependents(hint, nullptr); }
 
-    // ---- RDFieldObjectGridHost ----
-    void updateGroupTypesInHighlighting() override {}
+    // ---- highlighting ----
+    // Group-name items of the grid's field objects take the value types of
+    // the groups they name; items that cannot are dropped.
+    void updateGroupTypesInHighlighting() override;
+    // Group-name items of `oldAlias` follow the grouping that now carries
+    // `newAlias`; the outer headings of its axis drop them.
+    void updateGroupAliasInHighlighting(const CString& oldAlias, const CString& newAlias);
+    void groupAliasChanged(const CString& from, const CString& to) override
+    {
+        updateGroupAliasInHighlighting(from, to);
+    }
 
 private:
     template <typename Visit> void forEachContainedObject(Visit&& visit) const;
+    void updateHighlighting(UpdateAllHighlightingItems& updater);
+    // Whether the group at display step `step` draws the cells' separator
+    // along its leading edge.
+    bool drawsCellSeparator(const RDGridGroup& group, int32_t step, bool totalsFirst) const;
+    // Lines 2 to 5, 8 to 11, 14 and 15 along the edges of the row-label,
+    // column-label and cell areas.
+    void drawOuterBorders(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const;
+    // Numbers a grid of a kind in its report: 14594 when all 256 numbers
+    // are taken; 0 for a grid outside a report or of no kind.
+    [[nodiscard]] uint32_t numberAmongKind(RDReportDefinition* report, bool keepNumber);
     int32_t hitRows(int32_t x, int32_t y, int32_t& code, int32_t& row, RDReportObject*& object) const;
 
     uint8_t m_gridNumber = 0;
@@ -202,6 +258,8 @@ private:
     int32_t m_columnHeadingHeight = 0;
     int32_t m_rowHeadingWidth = 0;
     RDGridObjectDefinition* m_definition = nullptr;
+    // The report whose grid list holds the object.
+    RDReportDefinition* m_listedIn = nullptr;
     uint16_t m_storedColumns = 0;
     uint16_t m_storedRows = 0;
     uint16_t m_storedCells = 0;

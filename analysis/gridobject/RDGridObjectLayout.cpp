@@ -275,6 +275,12 @@ void RDGridObject::setGridBounds(const RECT& bounds)
     layout();
 }
 
+void RDGridObject::objectMoved()
+{
+    positionGroups();
+    layout();
+}
+
 bool RDGridObject::equaliseCells()
 {
     bool unequal = false;

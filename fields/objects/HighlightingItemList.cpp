@@ -287,6 +287,19 @@ bool RDHighlightingValue::acceptsValueType(int32_t valueType) const
     }
 }
 
+bool RDHighlightingValue::convertToValueType(int32_t valueType)
+{
+    if (!acceptsValueType(valueType))
+        return false;
+    if (valueType == RDFieldDefinitionInterface::CurrencyType && kind == NumberTag)
+        kind = CurrencyTag;
+    else if (valueType != RDFieldDefinitionInterface::CurrencyType && kind == CurrencyTag)
+        kind = NumberTag;
+    else if (valueType == RDFieldDefinitionInterface::DateTimeType && (kind == DateTag || kind == TimeTag))
+        kind = DateTimeTag;
+    return true;
+}
+
 bool RDHighlightingValue::operator==(const RDHighlightingValue& other) const
 {
     return kind == other.kind && text == other.text && number == other.number && integerFlag == other.integerFlag
@@ -301,6 +314,34 @@ RDHighlightingItem::RDHighlightingItem(RDFieldDefinitionInterface* subject)
 RDHighlightingItem::~RDHighlightingItem()
 {
     AssignFieldDefinitionRef(m_subject, nullptr, nullptr, 1);
+}
+
+RDHighlightingItem* RDHighlightingItem::clone() const
+{
+    auto* copy = new (std::nothrow) RDHighlightingItem(m_subject);
+    if (!copy)
+        return nullptr;
+    copy->operatorCode = operatorCode;
+    copy->firstValue = firstValue;
+    copy->secondValue = secondValue;
+    copy->borderKind = borderKind;
+    copy->fontColour = fontColour;
+    copy->backgroundColour = backgroundColour;
+    copy->fontStyle = fontStyle;
+    copy->m_groupName = m_groupName;
+    return copy;
+}
+
+bool RDHighlightingItem::canTakeValueType(int32_t valueType) const
+{
+    return firstValue.acceptsValueType(valueType) && secondValue.acceptsValueType(valueType);
+}
+
+bool RDHighlightingItem::convertToValueType(int32_t valueType)
+{
+    if (!canTakeValueType(valueType))
+        return false;
+    return firstValue.convertToValueType(valueType) && secondValue.convertToValueType(valueType);
 }
 
 RDFieldDefinitionInterface* RDHighlightingItem::getSubjectField(RDFieldDefinitionInterface* objectField) const
@@ -323,8 +364,7 @@ int32_t RDHighlightingItem::reactToFieldChange(const RDFieldDefinitionInterface*
     case PromptingOptionsChangedHint:
         return m_subject ? Delete : Keep;
     case RDFieldDefinitionInterface::ValueTypeChangedHint: {
-        const int32_t type = subject->getValueType();
-        return firstValue.acceptsValueType(type) && secondValue.acceptsValueType(type) ? Keep : Delete;
+        return canTakeValueType(subject->getValueType()) ? Keep : Delete;
     }
     case GroupOptionsReplacedHint:
         return Changed;
@@ -352,7 +392,7 @@ uint32_t RDHighlightingItem::readOlderLayout(CSRecordArchive& archive, const RDF
 
 uint32_t RDHighlightingItem::store(CSRecordArchive& archive)
 {
-    if (!m_subject && firstValue.isNumeric() && secondValue.isNumeric())
+    if (isCurrentFieldItem() && firstValue.isNumeric() && secondValue.isNumeric())
         return storeOlderLayout(archive);
     const uint16_t tag = m_subject ? FieldRecordTag : CurrentFieldRecordTag;
     if (uint32_t status = archive.beginRecord(tag, RecordFormat::Version, ItemRecordLength))
@@ -366,6 +406,9 @@ uint32_t RDHighlightingItem::store(CSRecordArchive& archive)
         return status;
     if (m_subject) {
         if (uint32_t status = RDFieldManagerInterface::storeReference(m_subject, archive))
+            return status;
+    } else if (isGroupNameItem()) {
+        if (uint32_t status = archive.writeString(m_groupName.GetString()))
             return status;
     }
     return archive.endRecord();
@@ -416,6 +459,9 @@ uint32_t RDHighlightingItem::loadRecord(CSRecordArchive& archive, const RDFieldD
         if (uint32_t status = RDFieldManagerInterface::loadReference(archive, subject))
             return status;
         AssignFieldDefinitionRef(made->m_subject, subject, nullptr, 1);
+    } else if (tag == CurrentFieldRecordTag && archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readString(made->m_groupName))
+            return status;
     }
     if (uint32_t status = archive.endRecordRead())
         return status;
@@ -425,11 +471,14 @@ uint32_t RDHighlightingItem::loadRecord(CSRecordArchive& archive, const RDFieldD
 
 uint32_t RDHighlightingItem::storeLegacy(CSArchive& archive) const
 {
-    if (uint32_t status = archive.writeWordSafe(m_subject ? FieldRecordTag : CurrentFieldRecordTag))
+    const uint16_t kind = m_subject ? FieldRecordTag : (isGroupNameItem() ? GroupNameLegacyKind : CurrentFieldRecordTag);
+    if (uint32_t status = archive.writeWordSafe(kind))
         return status;
     LegacyFieldWriter io{archive};
     if (uint32_t status = walkItemContent(io, *this))
         return status;
+    if (isGroupNameItem())
+        return archive.writeStringSafe(m_groupName);
     if (!m_subject)
         return 0;
     return RDFieldManagerInterface::storeFieldDefinitionRef2(m_subject->getFieldManagerInterface(), m_subject,
@@ -443,7 +492,7 @@ uint32_t RDHighlightingItem::loadLegacy(CSArchive& archive, const RDFieldManager
     uint16_t kind = 0;
     if (uint32_t status = archive.readWordSafe(kind))
         return status;
-    if (kind != CurrentFieldRecordTag && kind != FieldRecordTag)
+    if (kind != CurrentFieldRecordTag && kind != FieldRecordTag && kind != GroupNameLegacyKind)
         return ReportError(Status::NotSupported);
     std::unique_ptr<RDHighlightingItem> made(new (std::nothrow) RDHighlightingItem);
     if (!made)
@@ -456,6 +505,9 @@ uint32_t RDHighlightingItem::loadLegacy(CSArchive& archive, const RDFieldManager
         if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, subject, archive))
             return status;
         AssignFieldDefinitionRef(made->m_subject, subject, nullptr, 1);
+    } else if (kind == GroupNameLegacyKind) {
+        if (uint32_t status = archive.readStringSafe(made->m_groupName))
+            return status;
     }
     item = made.release();
     return 0;

@@ -15,7 +15,9 @@
 // an empty record 343. An item of the object's own value with two numeric
 // values is a top-level record 191 in the older layout instead: operator,
 // the two values as decimal texts, border, font colour, background, font
-// style.
+// style. An item inside a grid may compare the value of a grid group named
+// by its alias (a group-name item): record 340 then ends with the alias as
+// a string, read while the record has bytes.
 #include "foundation/object/CSObject.h"
 #include "foundation/containers/CSObArray.h"
 #include "platform/mfc/CString.h"
@@ -52,6 +54,9 @@ struct RDHighlightingValue {
     // Whether a field of internal value type `valueType` can be compared
     // with it.
     bool acceptsValueType(int32_t valueType) const;
+    // Takes the kind that values of `valueType` compare with, when it
+    // accepts the type; false (unchanged) otherwise.
+    bool convertToValueType(int32_t valueType);
     bool operator==(const RDHighlightingValue& other) const;
 };
 
@@ -61,6 +66,8 @@ public:
     static constexpr uint16_t BodyRecordTag = 191;
     static constexpr uint16_t CurrentFieldRecordTag = 340;
     static constexpr uint16_t FieldRecordTag = 342;
+    // The kind code of a group-name item in the clipboard form.
+    static constexpr uint16_t GroupNameLegacyKind = 341;
     static constexpr uint16_t ValueOpeningRecordTag = 343;
     // Colour words: bit 25 the default, bit 26 no colour.
     static constexpr uint32_t DefaultColour = 0x2000000;
@@ -100,6 +107,19 @@ public:
     // The flag the field object's record counts; the plain item has none.
     bool getFlag() const { return false; }
 
+    // A copy holding the same compared field; none when memory runs out.
+    RDHighlightingItem* clone() const;
+    // Whether the item compares the value of a grid group (by its alias),
+    // or the object's own value.
+    bool isGroupNameItem() const { return !m_subject && !m_groupName.IsEmpty(); }
+    bool isCurrentFieldItem() const { return !m_subject && m_groupName.IsEmpty(); }
+    const CString& getGroupName() const { return m_groupName; }
+    void setGroupName(const CString& alias) { m_groupName = alias; }
+    // Whether both values can be compared with values of `valueType`, and
+    // their conversion to it.
+    bool canTakeValueType(int32_t valueType) const;
+    bool convertToValueType(int32_t valueType);
+
     // How the item follows a change `hint` of `field`, the object showing
     // `objectField`: Delete when its subject goes (2, 15), asks to be
     // redone (1065) or takes a value type its values do not fit (4);
@@ -128,6 +148,7 @@ private:
     [[nodiscard]] uint32_t readOlderLayout(CSRecordArchive& archive, const RDFieldDefinitionInterface* objectField);
 
     RDFieldDefinitionInterface* m_subject = nullptr;
+    CString m_groupName;
 };
 
 // A field object's items, owned by the field object.
@@ -136,4 +157,5 @@ class HighlightingItemList : public CSObjectArray {
 public:
     HighlightingItemList() = default;
     RDHighlightingItem* item(int32_t index) const;
+
 };

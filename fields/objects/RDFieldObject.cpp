@@ -312,6 +312,15 @@ uint32_t RDFieldObject::addHighlightingItem(RDHighlightingItem* item)
     return rebuildHighlightFormulas();
 }
 
+uint32_t RDFieldObject::replaceHighlightingItems(HighlightingItemList& items)
+{
+    registerWithHighlightFields(false);
+    m_items.deleteAll();
+    m_items.swap(items);
+    registerWithHighlightFields(true);
+    return rebuildHighlightFormulas();
+}
+
 void RDFieldObject::registerWithHighlightFields(bool registering)
 {
     std::vector<RDFieldDefinitionInterface*> seen;

@@ -96,6 +96,9 @@ public:
     // Appends the item (the object owns it) and rebuilds the highlighting
     // formulas; 14594 when the list cannot grow (the item is deleted).
     [[nodiscard]] uint32_t addHighlightingItem(RDHighlightingItem* item);
+    // The object's items are deleted and replaced by those of `items`,
+    // which is left empty; the highlighting formulas are built again.
+    [[nodiscard]] uint32_t replaceHighlightingItems(HighlightingItemList& items);
     // Becomes (or stops being) a dependant of each field an item compares,
     // each once.
     void registerWithHighlightFields(bool registering);

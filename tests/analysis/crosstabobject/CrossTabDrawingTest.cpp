@@ -137,4 +137,48 @@ TEST_F(CrossTabDrawingTest, BandsFillInTheirColourUnlessAnOverrideIsGivenAndHatc
     }
 }
 
+TEST_F(CrossTabDrawingTest, TheOuterBordersAreDrawnLastInTheirOwnColourUnlessAnOverrideIsGiven)
+{
+    RDCrossTabObject* object = build();
+    RDCrossTabStyle& style = *object->getCrossTabStyle();
+    style.showGridLines = 1;
+    // The cells' right border (15) and the column labels' top border (8),
+    // 3 pixels wide each.
+    for (int32_t line : {8, 15}) {
+        style.formattingOptions.setShown(line, true);
+        style.formattingOptions.setWidth(line, 3 * kSketchTwipsPerPixel);
+    }
+    style.formattingOptions.setColour(15, RGB(200, 0, 0));
+    style.formattingOptions.setColour(8, RGB(0, 150, 0));
+    object->layout();
+    object->positionGroups();
+    const POINT origin = object->getTopLeft();
+    const int32_t right = (origin.x + object->getWidth()) / kSketchTwipsPerPixel;
+    const int32_t cellsTop = (origin.y + object->getColumnHeadingHeight()) / kSketchTwipsPerPixel;
+    const int32_t bottom = (origin.y + object->getHeight()) / kSketchTwipsPerPixel;
+    const int32_t cellsLeft = (origin.x + object->getRowHeadingWidth()) / kSketchTwipsPerPixel;
+    const int32_t top = origin.y / kSketchTwipsPerPixel;
+    struct Case {
+        const char* what;
+        uint32_t override;
+        COLORREF rightBorder;
+        COLORREF topBorder;
+    };
+    const COLORREF grey = GetDesignerOptions().suppressedFieldTextColour;
+    const Case cases[] = {
+        {"own colours", RDReportObject::OwnColours, RGB(200, 0, 0), RGB(0, 150, 0)},
+        {"an override draws the view colour", RGB(0, 0, 255), grey, grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        porttest::Canvas canvas(right + 8, bottom + 8);
+        ASSERT_TRUE(canvas.ready());
+        CSPort port(&canvas.dc());
+        object->drawDesignContent(port, 0, 0, c.override);
+        EXPECT_EQ(canvas.pixel(right - 2, (cellsTop + bottom) / 2), c.rightBorder) << "inside the cells' right edge";
+        EXPECT_EQ(canvas.pixel((cellsLeft + right) / 2, top + 1), c.topBorder) << "inside the column labels' top";
+        EXPECT_EQ(canvas.pixel(right + 3, (cellsTop + bottom) / 2), porttest::White) << "nothing outside the grid";
+    }
+}
+
 } // namespace

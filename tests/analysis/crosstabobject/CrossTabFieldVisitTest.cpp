@@ -85,8 +85,15 @@ TEST_F(CrossTabFieldVisitTest, TheGrandTotalsAloneReferToNoFieldOfTheReport)
     object->visitFieldReferences(visitor);
     for (const RDFieldDefinitionInterface* field : {country, region, orderDate, quantity, amount})
         EXPECT_FALSE(visitor.saw(field));
-    for (const RDFieldDefinitionInterface* field : visitor.fields)
-        EXPECT_NE(field, nullptr);
+    // The grand totals' headings show the group-name fields of their own
+    // options, and nothing else is visited.
+    const RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+    RDFieldDefinitionInterface* rowName = definition.row(0)->getCrossTabCondition()->getOptions().getGroupNameField();
+    RDFieldDefinitionInterface* columnName =
+        definition.column(0)->getCrossTabCondition()->getOptions().getGroupNameField();
+    ASSERT_NE(rowName, nullptr);
+    ASSERT_NE(columnName, nullptr);
+    EXPECT_EQ(visitor.fields, (std::vector<RDFieldDefinitionInterface*>{rowName, columnName}));
 }
 
 } // namespace

@@ -143,6 +143,39 @@ TEST_F(CrossTabObjectTest, RecordsReadBackWriteTheSameBytes)
     EXPECT_EQ(again.size(), first.size());
 }
 
+TEST_F(CrossTabObjectTest, ObjectsInTheGridReadWithAnUndefinedHyperlinkKindTakeTheOneTheirTextShows)
+{
+    RDCrossTabObject* object = makeFilled();
+    const RDCrossTabDefinition& written = *object->getCrossTabDefinition();
+    RDReportObject* summary = written.getCellAt(0)->getSummaryObject(0);
+    RDReportObject* heading = written.getRowGroupingAt(0)->getHeading();
+    for (RDReportObject* inGrid : {summary, heading}) {
+        ASSERT_TRUE(inGrid->setHyperlinkText(u"https://example.org/orders", false));
+        // As older files hold it: a text without its kind (the format's
+        // own setter would drop the text with the kind).
+        auto* format = dynamic_cast<RDReportObjectFormat*>(inGrid->getDesignObjectFormat());
+        ASSERT_NE(format, nullptr);
+        format->RDReportObjectFormatInstance::setHyperlinkKindValue(RDReportObject::HyperlinkUndefined);
+        ASSERT_EQ(inGrid->getHyperlinkKind(), RDReportObject::HyperlinkUndefined);
+        ASSERT_TRUE(inGrid->hasHyperlinkText());
+    }
+    const Bytes bytes = save(*object);
+    stepAside(*object);
+    RDCrossTabObject* read = load(bytes);
+    ASSERT_NE(read, nullptr);
+    const RDCrossTabDefinition& definition = *read->getCrossTabDefinition();
+    for (const RDReportObject* inGrid :
+        {definition.getCellAt(0)->getSummaryObject(0), definition.getRowGroupingAt(0)->getHeading()}) {
+        CString text;
+        bool formula = true;
+        inGrid->getHyperlinkText(text, formula);
+        EXPECT_EQ(text, CString(u"https://example.org/orders"));
+        EXPECT_NE(inGrid->getHyperlinkKind(), RDReportObject::HyperlinkUndefined);
+    }
+    // An object without a hyperlink keeps its kind undefined.
+    EXPECT_EQ(definition.getColumnGroupingAt(0)->getHeading()->getHyperlinkKind(), RDReportObject::HyperlinkUndefined);
+}
+
 TEST_F(CrossTabObjectTest, ASetFlagShowsItsGrandTotalLine)
 {
     RDCrossTabObject* object = make();
@@ -418,6 +451,27 @@ TEST_F(CrossTabObjectTest, ADescriptionFilledAndAppliedUnchangedChangesNothing)
     EXPECT_EQ(style.rowOption, 5);
     EXPECT_EQ(style.formattingOptions.getWidth(3), 45);
     EXPECT_EQ(object->getRowGrandTotalColour(), 0x00112233u);
+}
+
+TEST_F(CrossTabObjectTest, TheDesignersDescriptionUndoesAChangeAppliedAfterIt)
+{
+    RDCrossTabObject* object = makeFilled();
+    RDCrossTabDefinition& definition = *object->getCrossTabDefinition();
+    const auto shapeBefore = shape(definition);
+    const CString outerAlias = definition.getRowGroupingAt(0)->getAlias();
+    CrossTabDescription saved;
+    ASSERT_EQ(object->fillDesignerDescription(saved), Status::Ok);
+    // The change: the summaries go and the cross-tab is pivoted.
+    ASSERT_EQ(definition.removeSummary(1), Status::Ok);
+    ASSERT_EQ(object->pivot(), Status::Ok);
+    ASSERT_NE(shape(definition), shapeBefore);
+    ASSERT_EQ(object->applyDescription(saved), Status::Ok);
+    EXPECT_EQ(shape(definition), shapeBefore);
+    EXPECT_EQ(definition.getRowGroupingAt(0)->getAlias(), outerAlias);
+    CrossTabDescription again;
+    ASSERT_EQ(object->fillDescription(again), Status::Ok);
+    EXPECT_EQ(again.rowGroups.size(), saved.rowGroups.size());
+    EXPECT_EQ(again.summarizedFields.size(), saved.summarizedFields.size());
 }
 
 TEST_F(CrossTabObjectTest, ADescriptionInAnotherOrderSwapsRowsSoTheyKeepTheirAliasesAndCells)

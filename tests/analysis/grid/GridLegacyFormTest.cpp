@@ -4,8 +4,7 @@
 #include "platform/mfc/CFile.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/analysis/grid/GridTestSupport.h"
-
-#include <map>
+#include "tests/analysis/grid/LegacyGridWriter.h"
 
 using namespace gridtest;
 
@@ -79,21 +78,8 @@ public:
     std::vector<BYTE> bytes;
 };
 
-// A report object in its legacy form, of the given size.
-uint32_t writeReportObject(CSArchive& archive, SIZE size)
-{
-    uint32_t status = archive.writeClassSafe(RUNTIME_CLASS(RDReportObject));
-    status = status ? status : archive.writeStringSafe(u"Old");
-    status = status ? status : archive.writeLongSafe(7);
-    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeLongSafe(0);
-    status = status ? status : archive.writeLongSafe(0);
-    status = status ? status : archive.writePairSafe(size.cx, size.cy);
-    status = status ? status : archive.writeRectSafe(RECT{0, 0, size.cx, size.cy});
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    return status ? status : archive.writeObjectSafe(nullptr);
-}
+using legacygrid::writeGroupOptions;
+using legacygrid::writeReportObject;
 
 struct LegacyGroup {
     uint16_t version = 0x500;
@@ -142,24 +128,6 @@ uint32_t writeGroup(CSArchive& archive, const LegacyGroup& group, const CObject&
     status = status ? status : archive.writeLongSafe(260);
     status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0));
     return status ? status : archive.writeObjectSafe(&grid);
-}
-
-// The options of a group in their legacy form, without fields.
-uint32_t writeGroupOptions(CSArchive& archive)
-{
-    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0x500));
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeShortSafe(int16_t{0});
-    status = status ? status : archive.writeShortSafe(int16_t{1});
-    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0));
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeStringSafe(u"Others");
-    status = status ? status : archive.writeShortSafe(int16_t{5});
-    status = status ? status : archive.writeShortSafe(int16_t{0});
-    status = status ? status : archive.writeStringSafe(u"Rest");
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    return status ? status : archive.writeObjectSafe(nullptr);
 }
 
 uint32_t writeCrossTabGroup(CSArchive& archive, const LegacyGroup& group, const CObject& grid)
@@ -379,88 +347,21 @@ INSTANTIATE_TEST_SUITE_P(Cells, LegacyCellTest,
     ::testing::Values(CellCase{"whole", 0x500, Status::Ok}, CellCase{"newerVersion", 0x700, Status::BadVersion}),
     [](const auto& info) { return info.param.name; });
 
-// Writes objects by hand in the order the reader meets them, keeping the
-// reader's numbering (classes and objects from 1, the grid object and its
-// class first) so that later references name the right entries.
-class ListWriter {
-public:
-    ListWriter(CSArchive& archive, const CObject& grid) : m_archive(archive)
-    {
-        m_status = archive.writeObjectSafe(&grid);
-    }
-    // The class of a new object; the object's number.
-    uint16_t begin(const CRuntimeClass* runtimeClass)
-    {
-        const auto known = m_classes.find(runtimeClass);
-        if (known != m_classes.end())
-            word(static_cast<uint16_t>(0x8000 | known->second));
-        else {
-            keep(m_archive.writeClassSafe(runtimeClass));
-            m_classes[runtimeClass] = m_next++;
-        }
-        return m_next++;
-    }
-    void word(uint16_t value) { keep(m_archive.writeWordSafe(value)); }
-    void pair(int32_t a, int32_t b) { keep(m_archive.writePairSafe(a, b)); }
-    void count(int32_t n) { keep(m_archive.writeLongSafe(n)); }
-    static constexpr uint16_t Grid = 2;
-
-    uint16_t cell(int32_t x)
-    {
-        const uint16_t number = begin(RUNTIME_CLASS(LegacyCellStandIn));
-        word(0x500);
-        count(100);
-        count(100);
-        word(0);
-        pair(x, 0);
-        pair(900, 300);
-        word(Grid);
-        return number;
-    }
-    uint16_t group(const CRuntimeClass* runtimeClass, const std::vector<uint16_t>& cells)
-    {
-        const uint16_t number = begin(runtimeClass);
-        word(0x500);
-        keep(m_archive.writeDwordSafe(RDGridGroup::NoColour));
-        pair(0, 0);
-        pair(0, 0);
-        count(static_cast<int32_t>(cells.size()));
-        for (uint16_t cell : cells)
-            word(cell);
-        word(0); // no heading
-        word(0); // no total label
-        count(0);
-        count(0);
-        word(1);
-        word(Grid);
-        return number;
-    }
-    uint32_t status() const { return m_status; }
-
-private:
-    void keep(uint32_t status) { m_status = m_status ? m_status : status; }
-
-    CSArchive& m_archive;
-    std::map<const CRuntimeClass*, uint16_t> m_classes;
-    uint16_t m_next = 3;
-    uint32_t m_status = 0;
-};
-
 // Two rows and one column: the cells list, the rows (each with its cell),
 // the column (with both); with `strangerRow` a cell stands in the row list.
 uint32_t writeLists(CSArchive& archive, const CObject& grid, bool strangerRow)
 {
-    ListWriter out(archive, grid);
+    legacygrid::ListWriter out(archive, grid);
     out.count(2);
-    const uint16_t first = out.cell(10);
-    const uint16_t second = out.cell(20);
+    const uint16_t first = out.cell(RUNTIME_CLASS(LegacyCellStandIn), 10);
+    const uint16_t second = out.cell(RUNTIME_CLASS(LegacyCellStandIn), 20);
     out.count(strangerRow ? 3 : 2);
-    out.group(RUNTIME_CLASS(LegacyRowStandIn), {first});
+    out.group(RUNTIME_CLASS(LegacyRowStandIn), RDGridGroup::NoColour, {first});
     if (strangerRow)
         out.word(second);
-    out.group(RUNTIME_CLASS(LegacyRowStandIn), {second});
+    out.group(RUNTIME_CLASS(LegacyRowStandIn), RDGridGroup::NoColour, {second});
     out.count(1);
-    out.group(RUNTIME_CLASS(LegacyColumnStandIn), {first, second});
+    out.group(RUNTIME_CLASS(LegacyColumnStandIn), RDGridGroup::NoColour, {first, second});
     return out.status();
 }
 

@@ -106,3 +106,102 @@ TEST_F(HighlightingItemListTest, ALegacyValueOfAKindOutsideTheTableIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A group-name item (or the plain item of the object's own value when
+// `group` is empty) comparing with a text and a number.
+std::unique_ptr<RDHighlightingItem> groupItem(const char16_t* group)
+{
+    auto item = std::make_unique<RDHighlightingItem>();
+    item->setGroupName(group);
+    item->operatorCode = 6;
+    item->firstValue = RDHighlightingValue::ofText(u"North");
+    item->secondValue = RDHighlightingValue::ofNumber(12);
+    item->fontColour = 0xFF;
+    item->fontStyle = 3;
+    return item;
+}
+
+void expectSameItem(const RDHighlightingItem& read, const RDHighlightingItem& written)
+{
+    EXPECT_EQ(read.getGroupName(), written.getGroupName());
+    EXPECT_EQ(read.isGroupNameItem(), written.isGroupNameItem());
+    EXPECT_EQ(read.operatorCode, written.operatorCode);
+    EXPECT_TRUE(read.firstValue == written.firstValue);
+    EXPECT_TRUE(read.secondValue == written.secondValue);
+    EXPECT_EQ(read.fontColour, written.fontColour);
+    EXPECT_EQ(read.fontStyle, written.fontStyle);
+}
+
+TEST_F(HighlightingItemListTest, AGroupNameItemKeepsItsGroupInTheRecordsTheLegacyFormAndACopy)
+{
+    for (const char16_t* group : {u"Region", u""}) {
+        SCOPED_TRACE(CString(group).ToUtf8());
+        const std::unique_ptr<RDHighlightingItem> item = groupItem(group);
+        EXPECT_EQ(item->isGroupNameItem(), group[0] != 0);
+        EXPECT_EQ(item->isCurrentFieldItem(), group[0] == 0);
+
+        const Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
+            const uint32_t status = item->store(archive);
+            return status ? status : reporttest::writeSentinel(archive);
+        });
+        auto reader = reporttest::readerOf(ArchiveKind::plain, nullptr, bytes);
+        RDHighlightingItem* read = nullptr;
+        ASSERT_EQ(RDHighlightingItem::loadRecord(*reader, nullptr, read), Status::Ok);
+        std::unique_ptr<RDHighlightingItem> owned(read);
+        expectSameItem(*read, *item);
+        reporttest::expectSentinel(*reader);
+
+        reporttest::LegacyBytes legacy([&](CSArchive& archive) { return item->storeLegacy(archive); });
+        RDHighlightingItem* pasted = nullptr;
+        ASSERT_EQ(legacy.read([&](CSArchive& archive) { return RDHighlightingItem::loadLegacy(archive, nullptr, pasted); }),
+            Status::Ok);
+        std::unique_ptr<RDHighlightingItem> ownedPaste(pasted);
+        expectSameItem(*pasted, *item);
+
+        std::unique_ptr<RDHighlightingItem> copy(item->clone());
+        ASSERT_NE(copy, nullptr);
+        expectSameItem(*copy, *item);
+    }
+}
+
+TEST_F(HighlightingItemListTest, ValuesConvertToATypeTheyCanTakeAndRefuseOthers)
+{
+    struct Case {
+        const char* what;
+        RDHighlightingValue value;
+        int32_t valueType;
+        bool taken;
+        uint16_t kindAfter;
+    };
+    RDHighlightingValue date;
+    date.kind = RDHighlightingValue::DateTag;
+    RDHighlightingValue currency = RDHighlightingValue::ofNumber(3);
+    currency.kind = RDHighlightingValue::CurrencyTag;
+    const Case cases[] = {
+        {"a number to currency", RDHighlightingValue::ofNumber(3), RDFieldDefinitionInterface::CurrencyType, true,
+            RDHighlightingValue::CurrencyTag},
+        {"currency to a number", currency, RDFieldDefinitionInterface::NumberType, true,
+            RDHighlightingValue::NumberTag},
+        {"a date to a date-time", date, RDFieldDefinitionInterface::DateTimeType, true,
+            RDHighlightingValue::DateTimeTag},
+        {"a date stays a date", date, RDFieldDefinitionInterface::DateType, true, RDHighlightingValue::DateTag},
+        {"a text to a number", RDHighlightingValue::ofText(u"x"), RDFieldDefinitionInterface::NumberType, false,
+            RDHighlightingValue::StringTag},
+        {"a number to a date", RDHighlightingValue::ofNumber(3), RDFieldDefinitionInterface::DateType, false,
+            RDHighlightingValue::NumberTag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDHighlightingItem item;
+        item.firstValue = c.value;
+        item.secondValue = c.value;
+        EXPECT_EQ(item.canTakeValueType(c.valueType), c.taken);
+        EXPECT_EQ(item.convertToValueType(c.valueType), c.taken);
+        EXPECT_EQ(item.firstValue.kind, c.kindAfter);
+        EXPECT_EQ(item.secondValue.kind, c.kindAfter);
+    }
+}
+
+} // namespace
