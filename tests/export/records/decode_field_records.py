@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+"""Reads the field records a test export built, from their byte layouts
+alone, and prints one line per record with its fields.
+
+The dump holds: u32 number of roots, per root u32 kind and u32 handle;
+then u32 block count, per block u32 size and bytes. A handle is 0 for none,
+else the 1-based index of a block; texts are UTF-16LE ending in a zero
+unit. Every record must begin with its size, and that size must be the one
+its layout gives and the whole block."""
+import struct
+import sys
+
+SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "datetime": 20, "string": 44,
+         "numberdisplay": 60, "booleandisplay": 16, "datedisplay": 24, "stringdisplay": 24, "font": 114,
+         "definition": 24, "formulakind": 14, "summarykind": 12, "unboundkind": 10, "specialkind": 16,
+         "groupkind": 16, "parameterkind": 8, "fieldformat": 34, "formatinfo": 18, "fieldobject": 42}
+
+
+class Dump:
+    def __init__(self, data):
+        (count,) = struct.unpack_from("<I", data, 0)
+        at = 4
+        self.roots = []
+        for _ in range(count):
+            self.roots.append(struct.unpack_from("<II", data, at))
+            at += 8
+        (blocks,) = struct.unpack_from("<I", data, at)
+        at += 4
+        self.blocks = []
+        for _ in range(blocks):
+            (size,) = struct.unpack_from("<I", data, at)
+            at += 4
+            self.blocks.append(data[at:at + size])
+            at += size
+
+    def record(self, handle, kind):
+        raw = self.blocks[handle - 1]
+        (size,) = struct.unpack_from("<H", raw, 0)
+        if size != SIZES[kind] or len(raw) != size:
+            raise SystemExit("%s record of %d bytes in a block of %d, not %d" % (kind, size, len(raw), SIZES[kind]))
+        return raw
+
+    def text(self, handle):
+        if handle == 0:
+            return "-"
+        raw = self.blocks[handle - 1]
+        end = next(i for i in range(0, len(raw), 2) if raw[i:i + 2] == b"\0\0")
+        return "'" + raw[:end].decode("utf-16-le") + "'"
+
+
+def fields(dump, raw, layout):
+    """layout: (name, offset, struct code, is text)."""
+    out = []
+    for name, offset, code, is_text in layout:
+        (value,) = struct.unpack_from("<" + code, raw, offset)
+        out.append("%s=%s" % (name, dump.text(value) if is_text else value))
+    return " ".join(out)
+
+
+def option(name, offset, code, is_text=False):
+    """An option and the formula text field after it."""
+    return [(name, offset, code, is_text), (name + "F", offset + struct.calcsize(code), "I", True)]
+
+
+LAYOUTS = {
+    "common": [("zero", 2, "I", False)] + option("suppressIfDuplicated", 6, "i")
+    + [("useSystemDefaults", 14, "i", False)],
+    "number": [("zero", 2, "I", False)] + option("suppressIfZero", 6, "i") + option("negativeType", 14, "H")
+    + option("thousands", 20, "i") + option("leadingZero", 28, "i") + option("decimals", 36, "H")
+    + option("rounding", 42, "H") + option("currencySymbolType", 48, "H") + option("oneSymbol", 54, "i")
+    + option("currencyPosition", 62, "H") + option("thousandSymbol", 68, "I", True) + option("decimalSymbol", 76, "I", True)
+    + option("currencySymbol", 84, "I", True) + option("clipping", 92, "i") + option("reverseSign", 100, "i")
+    + [("zeroValueText", 108, "I", True)],
+    "boolean": [("zero", 2, "I", False)] + option("outputType", 6, "H"),
+    "date": [("zero", 2, "I", False)] + option("windowsDefault", 6, "H") + option("order", 12, "H")
+    + option("year", 18, "H") + option("month", 24, "H") + option("day", 30, "H") + option("leadingDay", 36, "H")
+    + [(n, o, "I", True) for n, o in (("first", 42), ("firstF", 46), ("second", 50), ("secondF", 54),
+                                      ("leadingDaySep", 58), ("leadingDaySepF", 62), ("prefix", 66),
+                                      ("prefixF", 70), ("suffix", 74), ("suffixF", 78))],
+    "time": [("zero", 2, "I", False)] + option("base", 6, "H") + option("amPm", 12, "H") + option("hour", 18, "H")
+    + option("minute", 24, "H") + option("second", 30, "H")
+    + [(n, o, "I", True) for n, o in (("am", 36), ("amF", 40), ("pm", 44), ("pmF", 48), ("hourMinute", 52),
+                                      ("hourMinuteF", 56), ("minuteSecond", 60), ("minuteSecondF", 64))],
+    "datetime": [("zero", 2, "I", False)] + option("order", 6, "H")
+    + [("separator", 12, "I", True), ("separatorF", 16, "I", True)],
+    "string": [("zero", 2, "I", False)] + option("wordWrap", 6, "I") + option("firstLineIndent", 14, "H")
+    + option("leftIndent", 20, "H") + option("rightIndent", 26, "H") + option("maxLines", 32, "H")
+    + option("textFormat", 38, "H"),
+    "numberdisplay": [("zero", 2, "I", False), ("alignment", 6, "H", False), ("suppressIfZero", 8, "i", False),
+                      ("negativeType", 12, "H", False), ("thousands", 14, "i", False),
+                      ("leadingZero", 18, "i", False), ("decimals", 22, "H", False), ("rounding", 24, "H", False),
+                      ("currencySymbolType", 26, "H", False), ("oneSymbol", 32, "i", False),
+                      ("leading", 36, "i", False), ("insideNegative", 40, "i", False),
+                      ("thousandChar", 44, "H", False), ("decimalChar", 46, "H", False),
+                      ("currencySymbol", 48, "I", True)],
+    "booleandisplay": [("zero", 4, "I", False), ("alignment", 8, "H", False), ("outputType", 10, "H", False)],
+    "datedisplay": [("zero", 2, "I", False), ("alignment", 6, "H", False), ("order", 8, "H", False),
+                    ("day", 10, "H", False), ("month", 12, "H", False), ("year", 14, "H", False),
+                    ("first", 16, "I", True), ("second", 20, "I", True)],
+    "stringdisplay": [("zero", 4, "I", False), ("alignment", 8, "H", False), ("canGrow", 12, "i", False),
+                      ("zero16", 16, "H", False)],
+}
+
+ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay"}
+TYPED = (("number", 10), ("boolean", 14), ("date", 18), ("time", 22), ("datetime", 26), ("string", 30))
+
+
+def show(dump, handle, kind, indent=""):
+    raw = dump.record(handle, kind)
+    if kind == "fieldformat":
+        (zero, common) = struct.unpack_from("<II", raw, 2)
+        print("%sfieldformat zero=%d" % (indent, zero))
+        if common:
+            show(dump, common, "common", indent + "  ")
+        for name, offset in TYPED:
+            (typed,) = struct.unpack_from("<I", raw, offset)
+            if typed:
+                show(dump, typed, name, indent + "  ")
+        return
+    print("%s%s %s" % (indent, kind, fields(dump, raw, LAYOUTS[kind])))
+
+
+def main():
+    with open(sys.argv[1], "rb") as f:
+        dump = Dump(f.read())
+    for kind, handle in dump.roots:
+        show(dump, handle, ROOT_KINDS[kind])
+
+
+main()
