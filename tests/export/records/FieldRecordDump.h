@@ -17,7 +17,17 @@ namespace recordtest {
 class FieldRecordDump {
 public:
     // Root kinds the decoder knows.
-    enum Kind : uint32_t { FieldFormat = 1, NumberDisplay, BooleanDisplay, DateDisplay, StringDisplay };
+    enum Kind : uint32_t {
+        FieldFormat = 1,
+        NumberDisplay,
+        BooleanDisplay,
+        DateDisplay,
+        StringDisplay,
+        Font,
+        FieldDefinition,
+        FormatInfo,
+        FieldObject
+    };
 
     void add(Kind kind, const ExportRecord& record) { m_roots.emplace_back(kind, record.publish(m_table, m_handles)); }
     const XRObjectTable* table() { return m_table.table(); }

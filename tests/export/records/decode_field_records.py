@@ -101,7 +101,23 @@ LAYOUTS = {
                       ("zero16", 16, "H", False)],
 }
 
-ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay"}
+LAYOUTS["font"] = [("zero", 2, "I", False), ("height", 6, "i", False), ("width", 10, "i", False),
+                   ("escapement", 14, "i", False), ("orientation", 18, "i", False), ("weight", 22, "i", False),
+                   ("italic", 26, "B", False), ("underline", 27, "B", False), ("strikeOut", 28, "B", False),
+                   ("charSet", 29, "B", False), ("outPrecision", 30, "B", False), ("clipPrecision", 31, "B", False),
+                   ("quality", 32, "B", False), ("pitchAndFamily", 33, "B", False), ("handle", 98, "I", False),
+                   ("colour", 102, "I", False), ("colourFormula", 106, "I", True), ("size", 110, "I", False)]
+LAYOUTS["formulakind"] = [("zero", 2, "I", False), ("text", 6, "I", True), ("uncompiled", 10, "i", False)]
+LAYOUTS["unboundkind"] = [("zero", 2, "I", False), ("text", 6, "I", True)]
+LAYOUTS["specialkind"] = [("zero", 4, "I", False), ("special", 8, "H", False)]
+LAYOUTS["groupkind"] = [("zero", 4, "I", False), ("group", 8, "H", False)]
+LAYOUTS["parameterkind"] = [("zero", 4, "I", False)]
+
+ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay",
+              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject"}
+KIND_RECORDS = {1: "formulakind", 2: "summarykind", 3: "unboundkind", 4: "specialkind", 5: "groupkind",
+                6: "parameterkind"}
+DISPLAYS = {60: "numberdisplay", 16: "booleandisplay", 24: None}
 TYPED = (("number", 10), ("boolean", 14), ("date", 18), ("time", 22), ("datetime", 26), ("string", 30))
 
 
@@ -117,7 +133,54 @@ def show(dump, handle, kind, indent=""):
             if typed:
                 show(dump, typed, name, indent + "  ")
         return
+    if kind == "font":
+        face = raw[34:98].decode("utf-16-le")
+        if face[-1] != "\0":
+            raise SystemExit("face name without its terminator")
+        print("%sfont %s face='%s'" % (indent, fields(dump, raw, LAYOUTS[kind]), face.split("\0")[0]))
+        return
+    if kind == "definition":
+        zero, name, code, kind_record, value_type, short, length = struct.unpack_from("<IIHIHHI", raw, 2)
+        print("%sdefinition zero=%d name=%s kind=%d valueType=%d shortLength=%d length=%d"
+              % (indent, zero, dump.text(name), code, value_type, short, length))
+        if kind_record:
+            show(dump, kind_record, KIND_RECORDS[code], indent + "  ")
+        elif code != 0:
+            raise SystemExit("kind %d without its record" % code)
+        return
+    if kind == "summarykind":
+        zero, operation, summarised = struct.unpack_from("<IHI", raw, 2)
+        print("%ssummarykind zero=%d operation=%d" % (indent, zero, operation))
+        show(dump, summarised, "definition", indent + "  ")
+        return
+    if kind == "formatinfo":
+        zero, font, format_record, definition = struct.unpack_from("<IIII", raw, 2)
+        print("%sformatinfo zero=%d" % (indent, zero))
+        show(dump, font, "font", indent + "  ")
+        show(dump, format_record, "fieldformat", indent + "  ")
+        show(dump, definition, "definition", indent + "  ")
+        return
+    if kind == "fieldobject":
+        zero, left16, width, font, suppress, shown, defaults, display, definition, border, left = struct.unpack_from(
+            "<IHHIiIiIIII", raw, 2)
+        print("%sfieldobject zero=%d left16=%d width=%d suppressIfDuplicated=%d shown=%d useSystemDefaults=%d "
+              "border=%d left=%d" % (indent, zero, left16, width, suppress, shown, defaults, border, left))
+        if font:
+            show(dump, font, "font", indent + "  ")
+        if display:
+            size = len(dump.blocks[display - 1])
+            shown_kind = DISPLAYS.get(size)
+            if shown_kind is None:  # the two 24-byte records: by the field's export value type
+                shown_kind = "stringdisplay" if definition_is_text(dump, definition) else "datedisplay"
+            show(dump, display, shown_kind, indent + "  ")
+        show(dump, definition, "definition", indent + "  ")
+        return
     print("%s%s %s" % (indent, kind, fields(dump, raw, LAYOUTS[kind])))
+
+
+def definition_is_text(dump, handle):
+    (value_type,) = struct.unpack_from("<H", dump.blocks[handle - 1], 16)
+    return value_type in (10, 11)
 
 
 def main():
