@@ -300,6 +300,33 @@
     F(FieldObject, border, 34, 4) \
     F(FieldObject, left, 38, 4)
 #define XR_FIELD_OBJECT_SIZE 42
+
+// How a section or area behaves; each flag has its formula field at 46
+// on, in the order of the flags.
+#define XR_SECTION_OPTIONS_FIELDS(F) \
+    F(SectionOptions, size, 0, 2) \
+    F(SectionOptions, zero, 2, 4) \
+    F(SectionOptions, visible, 6, 4) \
+    F(SectionOptions, newPageBefore, 10, 4) \
+    F(SectionOptions, newPageAfter, 14, 4) \
+    F(SectionOptions, keepTogether, 18, 4) \
+    F(SectionOptions, suppressIfBlank, 22, 4) \
+    F(SectionOptions, resetPageNumberAfter, 26, 4) \
+    F(SectionOptions, printAtBottomOfPage, 30, 4) \
+    F(SectionOptions, showArea, 34, 4) \
+    F(SectionOptions, underlaySection, 38, 4) \
+    F(SectionOptions, backColour, 42, 4) \
+    F(SectionOptions, visibleFormula, 46, 4) \
+    F(SectionOptions, newPageBeforeFormula, 50, 4) \
+    F(SectionOptions, newPageAfterFormula, 54, 4) \
+    F(SectionOptions, keepTogetherFormula, 58, 4) \
+    F(SectionOptions, suppressIfBlankFormula, 62, 4) \
+    F(SectionOptions, resetPageNumberAfterFormula, 66, 4) \
+    F(SectionOptions, printAtBottomOfPageFormula, 70, 4) \
+    F(SectionOptions, showAreaFormula, 74, 4) \
+    F(SectionOptions, underlaySectionFormula, 78, 4) \
+    F(SectionOptions, backColourFormula, 82, 4)
+#define XR_SECTION_OPTIONS_SIZE 86
 // clang-format on
 
 #define XR_REPORT_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
@@ -325,3 +352,4 @@ enum { XR_PARAMETER_KIND_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_FIELD_FORMAT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_FIELD_FORMAT_INFO_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_FIELD_OBJECT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_SECTION_OPTIONS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };

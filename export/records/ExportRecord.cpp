@@ -1,5 +1,8 @@
 #include "export/records/ExportRecord.h"
 
+// Checks at compile time that every record layout is packed.
+#include "engines/exportlibs/ExportReportRecordLayouts.h"
+
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 

@@ -26,7 +26,8 @@ public:
         Font,
         FieldDefinition,
         FormatInfo,
-        FieldObject
+        FieldObject,
+        SectionOptions
     };
 
     void add(Kind kind, const ExportRecord& record) { m_roots.emplace_back(kind, record.publish(m_table, m_handles)); }

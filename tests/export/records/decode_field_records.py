@@ -13,7 +13,8 @@ import sys
 SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "datetime": 20, "string": 44,
          "numberdisplay": 60, "booleandisplay": 16, "datedisplay": 24, "stringdisplay": 24, "font": 114,
          "definition": 24, "formulakind": 14, "summarykind": 12, "unboundkind": 10, "specialkind": 16,
-         "groupkind": 16, "parameterkind": 8, "fieldformat": 34, "formatinfo": 18, "fieldobject": 42}
+         "groupkind": 16, "parameterkind": 8, "fieldformat": 34, "formatinfo": 18, "fieldobject": 42,
+         "sectionoptions": 86}
 
 
 class Dump:
@@ -114,7 +115,13 @@ LAYOUTS["groupkind"] = [("zero", 4, "I", False), ("group", 8, "H", False)]
 LAYOUTS["parameterkind"] = [("zero", 4, "I", False)]
 
 ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay",
-              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject"}
+              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions"}
+SECTION_FLAGS = ("visible", "newPageBefore", "newPageAfter", "keepTogether", "suppressIfBlank", "resetPageNumber",
+                 "printAtBottom", "showArea", "underlay", "backColour")
+LAYOUTS["sectionoptions"] = ([("zero", 2, "I", False)]
+                             + [(n, 6 + 4 * i, "I" if n == "backColour" else "i", False)
+                                for i, n in enumerate(SECTION_FLAGS)]
+                             + [(n + "F", 46 + 4 * i, "I", True) for i, n in enumerate(SECTION_FLAGS)])
 KIND_RECORDS = {1: "formulakind", 2: "summarykind", 3: "unboundkind", 4: "specialkind", 5: "groupkind",
                 6: "parameterkind"}
 DISPLAYS = {60: "numberdisplay", 16: "booleandisplay", 24: None}
