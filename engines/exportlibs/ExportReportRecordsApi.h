@@ -327,6 +327,159 @@
     F(SectionOptions, underlaySectionFormula, 78, 4) \
     F(SectionOptions, backColourFormula, 82, 4)
 #define XR_SECTION_OPTIONS_SIZE 86
+
+// A section: its height, options and objects.
+#define XR_SECTION_FIELDS(F) \
+    F(Section, size, 0, 2) \
+    F(Section, zero, 2, 4) \
+    F(Section, height, 6, 2) \
+    F(Section, options, 8, 4) \
+    F(Section, objectCount, 12, 2) \
+    F(Section, objects, 14, 4) \
+    F(Section, xmlTags, 18, 4)
+#define XR_SECTION_SIZE 22
+
+// A report object: its place (low 16 bits, then whole), formats, kind.
+#define XR_OBJECT_FIELDS(F) \
+    F(Object, size, 0, 2) \
+    F(Object, zero, 2, 4) \
+    F(Object, top16, 6, 2) \
+    F(Object, left16, 8, 2) \
+    F(Object, width16, 10, 2) \
+    F(Object, height16, 12, 2) \
+    F(Object, format, 14, 4) \
+    F(Object, border, 18, 4) \
+    F(Object, kind, 22, 2) \
+    F(Object, kindRecord, 24, 4) \
+    F(Object, xmlTags, 28, 4) \
+    F(Object, name, 32, 4) \
+    F(Object, top, 36, 4) \
+    F(Object, left, 40, 4) \
+    F(Object, width, 44, 4) \
+    F(Object, height, 48, 4)
+#define XR_OBJECT_SIZE 52
+
+#define XR_OBJECT_FORMAT_FIELDS(F) \
+    F(ObjectFormat, size, 0, 2) \
+    F(ObjectFormat, zero, 2, 4) \
+    F(ObjectFormat, shown, 6, 4) \
+    F(ObjectFormat, shownFormula, 10, 4) \
+    F(ObjectFormat, horAlignment, 14, 2) \
+    F(ObjectFormat, horAlignmentFormula, 16, 4) \
+    F(ObjectFormat, verAlignment, 20, 2) \
+    F(ObjectFormat, verAlignmentFormula, 22, 4) \
+    F(ObjectFormat, keepTogether, 26, 4) \
+    F(ObjectFormat, keepTogetherFormula, 30, 4) \
+    F(ObjectFormat, closeBorder, 34, 4) \
+    F(ObjectFormat, closeBorderFormula, 38, 4) \
+    F(ObjectFormat, canGrow, 42, 4) \
+    F(ObjectFormat, canGrowFormula, 46, 4) \
+    F(ObjectFormat, toolTip, 50, 4) \
+    F(ObjectFormat, toolTipFormula, 54, 4) \
+    F(ObjectFormat, hyperlink, 58, 4) \
+    F(ObjectFormat, hyperlinkFormula, 62, 4) \
+    F(ObjectFormat, rotation, 66, 2) \
+    F(ObjectFormat, rotationFormula, 68, 4) \
+    F(ObjectFormat, displayString, 72, 4) \
+    F(ObjectFormat, displayStringFormula, 76, 4)
+#define XR_OBJECT_FORMAT_SIZE 80
+
+// Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted.
+#define XR_BORDER_FIELDS(F) \
+    F(Border, size, 0, 2) \
+    F(Border, zero, 2, 4) \
+    F(Border, top, 6, 2) \
+    F(Border, left, 8, 2) \
+    F(Border, right, 10, 2) \
+    F(Border, bottom, 12, 2) \
+    F(Border, tightHorizontal, 14, 4) \
+    F(Border, tightVertical, 18, 4) \
+    F(Border, dropShadow, 22, 4) \
+    F(Border, borderColour, 26, 4) \
+    F(Border, backColour, 30, 4) \
+    F(Border, topFormula, 34, 4) \
+    F(Border, leftFormula, 38, 4) \
+    F(Border, rightFormula, 42, 4) \
+    F(Border, bottomFormula, 46, 4) \
+    F(Border, tightHorizontalFormula, 50, 4) \
+    F(Border, zero54, 54, 4) \
+    F(Border, dropShadowFormula, 58, 4) \
+    F(Border, borderColourFormula, 62, 4) \
+    F(Border, backColourFormula, 66, 4)
+#define XR_BORDER_SIZE 70
+
+// The kind record of BLOB field, OLE, chart and map objects.
+#define XR_EMPTY_FIELDS(F) \
+    F(Empty, size, 0, 2) \
+    F(Empty, reserved2, 2, 2) \
+    F(Empty, zero, 4, 4)
+#define XR_EMPTY_SIZE 8
+
+#define XR_TEXT_FIELDS(F) \
+    F(Text, size, 0, 2) \
+    F(Text, zero, 2, 4) \
+    F(Text, paragraphCount, 6, 2) \
+    F(Text, paragraphs, 8, 4) \
+    F(Text, suppressIfDuplicated, 12, 4) \
+    F(Text, textOption, 16, 4)
+#define XR_TEXT_SIZE 20
+
+#define XR_PARAGRAPH_FIELDS(F) \
+    F(Paragraph, size, 0, 2) \
+    F(Paragraph, zero, 2, 4) \
+    F(Paragraph, alignment, 6, 2) \
+    F(Paragraph, firstLineIndent, 8, 2) \
+    F(Paragraph, leftIndent, 10, 2) \
+    F(Paragraph, rightIndent, 12, 2) \
+    F(Paragraph, elementCount, 14, 2) \
+    F(Paragraph, elements, 16, 4) \
+    F(Paragraph, tabCount, 20, 2) \
+    F(Paragraph, tabs, 22, 4)
+#define XR_PARAGRAPH_SIZE 26
+
+// Kind 0 a text run record, 1 a field element's format-info record.
+#define XR_ELEMENT_FIELDS(F) \
+    F(Element, size, 0, 2) \
+    F(Element, zero, 2, 4) \
+    F(Element, kind, 6, 2) \
+    F(Element, record, 8, 4)
+#define XR_ELEMENT_SIZE 12
+
+#define XR_TEXT_RUN_FIELDS(F) \
+    F(TextRun, size, 0, 2) \
+    F(TextRun, zero, 2, 4) \
+    F(TextRun, font, 6, 4) \
+    F(TextRun, text, 10, 4)
+#define XR_TEXT_RUN_SIZE 14
+
+#define XR_TAB_STOP_FIELDS(F) \
+    F(TabStop, size, 0, 2) \
+    F(TabStop, reserved2, 2, 2) \
+    F(TabStop, zero, 4, 4) \
+    F(TabStop, position, 8, 2) \
+    F(TabStop, alignment, 10, 2) \
+    F(TabStop, reserved12, 12, 4)
+#define XR_TAB_STOP_SIZE 16
+
+// Lines and boxes alike.
+#define XR_LINE_FIELDS(F) \
+    F(Line, size, 0, 2) \
+    F(Line, reserved2, 2, 2) \
+    F(Line, zero, 4, 4) \
+    F(Line, start, 8, 4) \
+    F(Line, end, 12, 4) \
+    F(Line, empty, 16, 4)
+#define XR_LINE_SIZE 20
+
+#define XR_POINT_FIELDS(F) \
+    F(Point, size, 0, 2) \
+    F(Point, reserved2, 2, 2) \
+    F(Point, zero, 4, 4) \
+    F(Point, section, 8, 2) \
+    F(Point, left, 10, 2) \
+    F(Point, top, 12, 2) \
+    F(Point, reserved14, 14, 2)
+#define XR_POINT_SIZE 16
 // clang-format on
 
 #define XR_REPORT_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
@@ -353,3 +506,15 @@ enum { XR_FIELD_FORMAT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_FIELD_FORMAT_INFO_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_FIELD_OBJECT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_SECTION_OPTIONS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_SECTION_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_OBJECT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_OBJECT_FORMAT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_BORDER_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_EMPTY_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_TEXT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_PARAGRAPH_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_ELEMENT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_TEXT_RUN_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_TAB_STOP_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_LINE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_POINT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };

@@ -39,6 +39,8 @@ void ExportRecord::drop(Reference& reference)
     ExportSharedRecord::release(reference.shared);
     reference.shared = nullptr;
     reference.owned.reset();
+    reference.array.clear();
+    reference.isArray = false;
     reference.text.clear();
     reference.isText = false;
 }
@@ -105,6 +107,27 @@ uint32_t ExportRecord::setShared(uint32_t offset, ExportSharedRecord* record)
     return Status::Ok;
 }
 
+uint32_t ExportRecord::setRecordArray(uint32_t offset, std::vector<std::unique_ptr<ExportRecord>> records)
+{
+    clearReference(offset);
+    if (records.empty())
+        return Status::Ok;
+    try {
+        Reference& reference = m_references[offset];
+        reference.isArray = true;
+        reference.array = std::move(records);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+const std::vector<std::unique_ptr<ExportRecord>>* ExportRecord::getRecordArray(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    return found != m_references.end() && found->second.isArray ? &found->second.array : nullptr;
+}
+
 ExportRecord* ExportRecord::getRecord(uint32_t offset) const
 {
     const auto found = m_references.find(offset);
@@ -123,10 +146,16 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
     handles[this] = handle;
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
-        if (reference.isText)
+        if (reference.isText) {
             target = table.addWideString(reference.text);
-        else if (const ExportRecord* record = reference.owned ? reference.owned.get() : reference.shared)
+        } else if (reference.isArray) {
+            std::vector<uint32_t> members;
+            for (const auto& record : reference.array)
+                members.push_back(record->publish(table, handles));
+            target = table.addHandleArray(members);
+        } else if (const ExportRecord* record = reference.owned ? reference.owned.get() : reference.shared) {
             target = record->publish(table, handles);
+        }
         table.set(handle, offset, 4, target);
     }
     return handle;

@@ -46,6 +46,11 @@ public:
     // Keeps the use of `record` that the caller hands over (released when
     // memory runs out: 2).
     [[nodiscard]] uint32_t setShared(uint32_t offset, ExportSharedRecord* record);
+    // Owns an array of records at a reference field (an empty one clears
+    // it): 0, or 2 when memory runs out.
+    [[nodiscard]] uint32_t setRecordArray(uint32_t offset, std::vector<std::unique_ptr<ExportRecord>> records);
+    // The records of an array field, null for none.
+    const std::vector<std::unique_ptr<ExportRecord>>* getRecordArray(uint32_t offset) const;
     // The record of a reference field, owned or shared; null for none.
     ExportRecord* getRecord(uint32_t offset) const;
     void clearReference(uint32_t offset);
@@ -60,6 +65,8 @@ private:
         std::u16string text;
         std::unique_ptr<ExportRecord> owned;
         ExportSharedRecord* shared = nullptr;
+        bool isArray = false;
+        std::vector<std::unique_ptr<ExportRecord>> array;
     };
     void drop(Reference& reference);
 

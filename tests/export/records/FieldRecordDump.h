@@ -27,7 +27,9 @@ public:
         FieldDefinition,
         FormatInfo,
         FieldObject,
-        SectionOptions
+        SectionOptions,
+        Section,
+        Object
     };
 
     void add(Kind kind, const ExportRecord& record) { m_roots.emplace_back(kind, record.publish(m_table, m_handles)); }

@@ -14,7 +14,8 @@ SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "da
          "numberdisplay": 60, "booleandisplay": 16, "datedisplay": 24, "stringdisplay": 24, "font": 114,
          "definition": 24, "formulakind": 14, "summarykind": 12, "unboundkind": 10, "specialkind": 16,
          "groupkind": 16, "parameterkind": 8, "fieldformat": 34, "formatinfo": 18, "fieldobject": 42,
-         "sectionoptions": 86}
+         "sectionoptions": 86, "section": 22, "object": 52, "objectformat": 80, "border": 70, "empty": 8,
+         "text": 20, "paragraph": 26, "element": 12, "textrun": 14, "tabstop": 16, "line": 20, "point": 16}
 
 
 class Dump:
@@ -115,7 +116,7 @@ LAYOUTS["groupkind"] = [("zero", 4, "I", False), ("group", 8, "H", False)]
 LAYOUTS["parameterkind"] = [("zero", 4, "I", False)]
 
 ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay",
-              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions"}
+              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions", 11: "section", 12: "object"}
 SECTION_FLAGS = ("visible", "newPageBefore", "newPageAfter", "keepTogether", "suppressIfBlank", "resetPageNumber",
                  "printAtBottom", "showArea", "underlay", "backColour")
 LAYOUTS["sectionoptions"] = ([("zero", 2, "I", False)]
@@ -130,6 +131,8 @@ TYPED = (("number", 10), ("boolean", 14), ("date", 18), ("time", 22), ("datetime
 
 def show(dump, handle, kind, indent=""):
     raw = dump.record(handle, kind)
+    if show_tree(dump, raw, kind, indent):
+        return
     if kind == "fieldformat":
         (zero, common) = struct.unpack_from("<II", raw, 2)
         print("%sfieldformat zero=%d" % (indent, zero))
@@ -183,6 +186,89 @@ def show(dump, handle, kind, indent=""):
         show(dump, definition, "definition", indent + "  ")
         return
     print("%s%s %s" % (indent, kind, fields(dump, raw, LAYOUTS[kind])))
+
+
+def handles(dump, handle, count):
+    if count == 0:
+        return []
+    return list(struct.unpack_from("<%dI" % count, dump.blocks[handle - 1], 0))
+
+
+OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 8: "empty", 9: "empty"}
+LAYOUTS["objectformat"] = ([("zero", 2, "I", False)] + option("shown", 6, "I") + option("horAlignment", 14, "H")
+                           + option("verAlignment", 20, "H") + option("keepTogether", 26, "i")
+                           + option("closeBorder", 34, "I") + option("canGrow", 42, "I")
+                           + option("toolTip", 50, "I", True) + option("hyperlink", 58, "I", True)
+                           + option("rotation", 66, "H") + option("displayString", 72, "I", True))
+LAYOUTS["border"] = ([("zero", 2, "I", False), ("top", 6, "H", False), ("left", 8, "H", False),
+                      ("right", 10, "H", False), ("bottom", 12, "H", False), ("tightHorizontal", 14, "I", False),
+                      ("tightVertical", 18, "I", False), ("dropShadow", 22, "I", False),
+                      ("borderColour", 26, "I", False), ("backColour", 30, "I", False)]
+                     + [(n + "F", o, "I", True) for n, o in (("top", 34), ("left", 38), ("right", 42),
+                                                             ("bottom", 46), ("tightHorizontal", 50))]
+                     + [("zero54", 54, "I", False)]
+                     + [(n + "F", o, "I", True) for n, o in (("dropShadow", 58), ("borderColour", 62),
+                                                             ("backColour", 66))])
+LAYOUTS["empty"] = [("zero", 4, "I", False)]
+LAYOUTS["tabstop"] = [("zero", 4, "I", False), ("position", 8, "H", False), ("alignment", 10, "H", False)]
+LAYOUTS["point"] = [("zero", 4, "I", False), ("section", 8, "H", False), ("left", 10, "H", False),
+                    ("top", 12, "H", False)]
+
+
+def show_tree(dump, raw, kind, indent):
+    """The records that hold others: sections, objects, texts, lines."""
+    if kind == "section":
+        zero, height, options, count, objects, tags = struct.unpack_from("<IHIHII", raw, 2)
+        print("%ssection zero=%d height=%d objects=%d xmlTags=%d" % (indent, zero, height, count, tags))
+        show(dump, options, "sectionoptions", indent + "  ")
+        for handle in handles(dump, objects, count):
+            show(dump, handle, "object", indent + "  ")
+        return True
+    if kind == "object":
+        (zero, top16, left16, width16, height16, format_record, border, code, kind_record, tags, name, top, left,
+         width, height) = struct.unpack_from("<IHHHHIIHIIIIIII", raw, 2)
+        print("%sobject zero=%d top16=%d left16=%d width16=%d height16=%d kind=%d xmlTags=%d name=%s top=%d "
+              "left=%d width=%d height=%d" % (indent, zero, top16, left16, width16, height16, code, tags,
+                                               dump.text(name), top, left, width, height))
+        show(dump, format_record, "objectformat", indent + "  ")
+        show(dump, border, "border", indent + "  ")
+        if kind_record:
+            show(dump, kind_record, OBJECT_KINDS[code], indent + "  ")
+        return True
+    if kind == "text":
+        zero, count, paragraphs, suppress, option3 = struct.unpack_from("<IHIii", raw, 2)
+        print("%stext zero=%d paragraphs=%d suppressIfDuplicated=%d textOption=%d"
+              % (indent, zero, count, suppress, option3))
+        for handle in handles(dump, paragraphs, count):
+            show(dump, handle, "paragraph", indent + "  ")
+        return True
+    if kind == "paragraph":
+        zero, alignment, first, left, right, count, elements, tabs, tab_array = struct.unpack_from(
+            "<IHHHHHIHI", raw, 2)
+        print("%sparagraph zero=%d alignment=%d firstLineIndent=%d leftIndent=%d rightIndent=%d elements=%d "
+              "tabs=%d" % (indent, zero, alignment, first, left, right, count, tabs))
+        for handle in handles(dump, elements, count):
+            show(dump, handle, "element", indent + "  ")
+        for handle in handles(dump, tab_array, tabs):
+            show(dump, handle, "tabstop", indent + "  ")
+        return True
+    if kind == "element":
+        zero, code, record = struct.unpack_from("<IHI", raw, 2)
+        print("%selement zero=%d kind=%d" % (indent, zero, code))
+        show(dump, record, "textrun" if code == 0 else "formatinfo", indent + "  ")
+        return True
+    if kind == "textrun":
+        zero, font, text = struct.unpack_from("<III", raw, 2)
+        print("%stextrun zero=%d text=%s" % (indent, zero, dump.text(text).replace("\n", "\\n")))
+        show(dump, font, "font", indent + "  ")
+        return True
+    if kind == "line":
+        zero, start, end, empty = struct.unpack_from("<IIII", raw, 4)
+        print("%sline zero=%d" % (indent, zero))
+        for handle, name in ((start, "point"), (end, "point"), (empty, "empty")):
+            show(dump, handle, name, indent + "  ")
+        return True
+    return False
 
 
 def definition_is_text(dump, handle):
