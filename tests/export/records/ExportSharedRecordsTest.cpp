@@ -176,6 +176,14 @@ TEST_F(SharedRecordsTest, TheDecoderReadsDefinitionRecordsOfEachKind)
                 return outer;
             },
             nullptr, ""},
+        {"a formula",
+            [&] {
+                RDFormulaFieldDefinition* formula = m_report.addFormula(u"Doubled", u"2 * 21");
+                formula->setValueLength(8);
+                return formula;
+            },
+            nullptr, "definition zero=0 name='{@Doubled}' kind=1 valueType=VT shortLength=8 length=8\n"
+                     "  formulakind zero=0 text='2 * 21' uncompiled=1\n"},
         {"no value", [] { return nullptr; }, nullptr,
             "definition zero=0 name='' kind=3 valueType=10 shortLength=1 length=1\n"
             "  unboundkind zero=0 text=''\n"},
@@ -195,6 +203,8 @@ TEST_F(SharedRecordsTest, TheDecoderReadsDefinitionRecordsOfEachKind)
         if (field && field->isDatabaseField()) {
             expected.replace(expected.find("{orders.sharedX}"), 16, ToUtf8(field->getFormulaForm().str()));
         }
+        if (field && field->isFormulaField())
+            expected.replace(expected.find("VT"), 2, std::to_string(ExportValueTypeOf(field->getValueType())));
         if (field && field->isSummaryField()) {
             const std::string text = decoded(dump);
             // Outer summary, inner summary, the summarised number field.
