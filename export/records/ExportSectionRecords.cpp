@@ -9,6 +9,7 @@
 #include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDTextObject.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/sections/RDArea.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 
@@ -126,6 +127,59 @@ void AdjustSectionOptionsForDrillDown(ExportRecord& record, const ExportSectionP
     default:
         break;
     }
+}
+
+uint32_t CreateUnionSectionOptionsRecord(std::unique_ptr<ExportRecord>& out, const RDSection* section,
+    const std::vector<const RDSection*>& sections, bool empty)
+{
+    out.reset();
+    try {
+        auto record = std::make_unique<ExportRecord>(XR_SECTION_OPTIONS_SIZE);
+        if (empty || sections.empty()) {
+            out = std::move(record);
+            return Status::Ok;
+        }
+        const RDSection* own = section;
+        if (own) {
+            record->set(XR_SectionOptions_visible, 4, 1);
+        } else {
+            for (const RDSection* each : sections) {
+                if (const int16_t visible = each->getSectionOptions().visible) {
+                    record->setSigned16(XR_SectionOptions_visible, visible);
+                    break;
+                }
+            }
+            own = sections.back();
+        }
+        const RDSectionOptions& options = own->getSectionOptions();
+        const RDArea* area = own->getArea();
+        const RDSectionOptions* areaOptions = area ? &area->getAreaOptions() : nullptr;
+        const auto either = [&](int16_t RDSectionOptionsInstance::*flag, const RDSectionOptions& first) {
+            return first.*flag || (areaOptions && areaOptions->*flag) ? 1u : 0u;
+        };
+        const RDSectionOptions& pageBreakSource = section ? options : sections.front()->getSectionOptions();
+        record->set(XR_SectionOptions_newPageBefore, 4, either(&RDSectionOptionsInstance::newPageBefore, pageBreakSource));
+        record->set(XR_SectionOptions_newPageAfter, 4, either(&RDSectionOptionsInstance::newPageAfter, options));
+        record->set(XR_SectionOptions_keepTogether, 4, either(&RDSectionOptionsInstance::keepTogether, options));
+        record->set(
+            XR_SectionOptions_suppressIfBlank, 4, either(&RDSectionOptionsInstance::suppressBlankSection, options));
+        record->set(XR_SectionOptions_resetPageNumberAfter, 4,
+            either(&RDSectionOptionsInstance::resetPageNumberAfter, options));
+        record->set(
+            XR_SectionOptions_printAtBottomOfPage, 4, either(&RDSectionOptionsInstance::printAtBottomOfPage, options));
+        record->setSigned16(XR_SectionOptions_showArea, areaOptions ? areaOptions->showArea : 0);
+        record->setSigned16(XR_SectionOptions_underlaySection, options.underlaySection);
+        record->set(XR_SectionOptions_backColour, 4, options.backColour);
+        for (const SectionFlag& flag : SectionFlags) {
+            const RDFieldDefinitionInterface* formula = options.getConditionFormula(flag.formulaId);
+            if (formula && record->setText(flag.formulaOffset, formula->getFormulaText()) != Status::Ok)
+                return XR_NO_MEMORY;
+        }
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
 }
 
 OlderAreaKind OlderAreaKindOf(uint32_t areaPairKind, bool header, ExportRecordContext& context)

@@ -39,6 +39,15 @@ void FillSectionOptionsRecord(ExportRecord& record, const RDSectionOptionsInstan
 // detail level on. A dropped option's formula goes too.
 void AdjustSectionOptionsForDrillDown(ExportRecord& record, const ExportSectionPlace& place, int32_t depthLimit);
 
+// One record for several sections shown as one (older-version area
+// records): empty when `empty` is set or there are no sections; else
+// visible when any section is (1 for a `section` given alone), the page
+// and keeping options of the last (or given) section or its area, the
+// area's show-area option, the section's underlay, colour and formulas.
+// 0, or 2 when memory runs out (out null).
+[[nodiscard]] uint32_t CreateUnionSectionOptionsRecord(std::unique_ptr<ExportRecord>& out, const RDSection* section,
+    const std::vector<const RDSection*>& sections, bool empty);
+
 // The kind code of an older-version area record and whether its objects
 // are built, kept in the context: the first report footer is 5, later ones
 // 7; with a depth limit of 2 or more the first limit - 1 group headers

@@ -2,6 +2,8 @@
 #include "export/records/ExportRecordContext.h"
 #include "export/records/ExportSectionRecords.h"
 #include "fields/formulas/ConditionFormulas.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 
 #include "tests/export/records/FieldRecordDump.h"
@@ -236,4 +238,48 @@ TEST_F(SectionRecordsTest, ASectionsObjectsAreSeenByKind)
     EXPECT_EQ(first.top, 120);
     EXPECT_EQ(first.height, 240);
     EXPECT_EQ(second.kind, Kind::Picture) << "a BLOB field is a picture";
+}
+
+TEST_F(SectionRecordsTest, AUnionRecordJoinsTheSectionsAndTheirArea)
+{
+    RDSectionOptions& own = const_cast<RDSectionOptions&>(m_detail->getSectionOptions());
+    RDSectionOptions& area = m_detail->getArea()->getAreaOptions();
+    own.setVisible(0);
+    own.setKeepTogether(1);
+    own.setNewPageAfter(0);
+    own.setUnderlaySection(1);
+    own.setBackColour(0x123456);
+    own.setConditionFormula(formula(u"keep", RDSectionOptions::KeepTogetherFormula), RDSectionOptions::KeepTogetherFormula);
+    area.setNewPageAfter(1);
+    area.setShowArea(1);
+    area.setConditionFormula(formula(u"area only", RDSectionOptions::NewPageAfterFormula),
+        RDSectionOptions::NewPageAfterFormula);
+    struct Case {
+        const char* what;
+        const RDSection* section;
+        std::vector<const RDSection*> sections;
+        bool empty;
+        uint32_t visible, keepTogether, newPageAfter, underlay, colour;
+        const char16_t* keepFormula;
+    };
+    const Case cases[] = {
+        {"the flag leaves it empty", nullptr, {m_detail}, true, 0, 0, 0, 0, 0, u"-"},
+        {"no sections leave it empty", nullptr, {}, false, 0, 0, 0, 0, 0, u"-"},
+        {"a hidden section alone", nullptr, {m_detail}, false, 0, 1, 1, 1, 0x123456, u"keep"},
+        {"a section given is visible", m_detail, {m_detail}, false, 1, 1, 1, 1, 0x123456, u"keep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ExportRecord> record;
+        ASSERT_EQ(CreateUnionSectionOptionsRecord(record, c.section, c.sections, c.empty), Status::Ok);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->get(XR_SectionOptions_visible, 4), c.visible);
+        EXPECT_EQ(record->get(XR_SectionOptions_keepTogether, 4), c.keepTogether);
+        EXPECT_EQ(record->get(XR_SectionOptions_newPageAfter, 4), c.newPageAfter) << "the area's own option counts";
+        EXPECT_EQ(record->get(XR_SectionOptions_showArea, 4), c.empty || c.sections.empty() ? 0u : 1u);
+        EXPECT_EQ(record->get(XR_SectionOptions_underlaySection, 4), c.underlay);
+        EXPECT_EQ(record->get(XR_SectionOptions_backColour, 4), c.colour);
+        EXPECT_EQ(textAt(*record, XR_SectionOptions_keepTogetherFormula), c.keepFormula);
+        EXPECT_EQ(textAt(*record, XR_SectionOptions_newPageAfterFormula), u"-") << "the area's formulas are not used";
+    }
 }
