@@ -242,7 +242,7 @@ TEST_F(SectionRecordsTest, ASectionsObjectsAreSeenByKind)
 
 TEST_F(SectionRecordsTest, AUnionRecordJoinsTheSectionsAndTheirArea)
 {
-    RDSectionOptions& own = const_cast<RDSectionOptions&>(m_detail->getSectionOptions());
+    RDSectionOptions& own = m_detail->getDesignOptions();
     RDSectionOptions& area = m_detail->getArea()->getAreaOptions();
     own.setVisible(0);
     own.setKeepTogether(1);
