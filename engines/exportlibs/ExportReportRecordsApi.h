@@ -480,6 +480,36 @@
     F(Point, top, 12, 2) \
     F(Point, reserved14, 14, 2)
 #define XR_POINT_SIZE 16
+
+// Older-version areas: a picture (BLOB field, OLE, chart, map) and a line
+// of field and text objects.
+#define XR_PICTURE_FIELDS(F) \
+    F(Picture, size, 0, 2) \
+    F(Picture, reserved2, 2, 2) \
+    F(Picture, zero, 4, 4) \
+    F(Picture, top, 8, 2) \
+    F(Picture, left, 10, 2) \
+    F(Picture, width, 12, 2) \
+    F(Picture, height, 14, 2) \
+    F(Picture, kind, 16, 2) \
+    F(Picture, reserved18, 18, 2) \
+    F(Picture, empty, 20, 4)
+#define XR_PICTURE_SIZE 24
+
+#define XR_LINE_OF_OBJECTS_FIELDS(F) \
+    F(LineOfObjects, size, 0, 2) \
+    F(LineOfObjects, zero, 2, 4) \
+    F(LineOfObjects, lineHeight, 6, 2) \
+    F(LineOfObjects, lineHeight2, 8, 2) \
+    F(LineOfObjects, zero10, 10, 2) \
+    F(LineOfObjects, zero12, 12, 4) \
+    F(LineOfObjects, objectCount, 16, 2) \
+    F(LineOfObjects, objects, 18, 4) \
+    F(LineOfObjects, zero22, 22, 2) \
+    F(LineOfObjects, zero24, 24, 4) \
+    F(LineOfObjects, zero28, 28, 2) \
+    F(LineOfObjects, zero30, 30, 4)
+#define XR_LINE_OF_OBJECTS_SIZE 34
 // clang-format on
 
 #define XR_REPORT_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
@@ -518,3 +548,5 @@ enum { XR_TEXT_RUN_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_TAB_STOP_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_LINE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_POINT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_PICTURE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_LINE_OF_OBJECTS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };

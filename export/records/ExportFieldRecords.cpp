@@ -100,8 +100,8 @@ uint32_t fillFieldObject(ExportFieldObjectRecord& record, const RDReportObject& 
     const auto* text = dynamic_cast<const RDTextObject*>(&object);
     const RDReportObjectFormatInterface* objectFormat = object.getObjectFormat();
     const int32_t left = object.getTopLeft().x;
-    record.set(XR_FieldObject_left16, 2, static_cast<uint32_t>(left) & 0xFFFF);
-    record.set(XR_FieldObject_width, 2, static_cast<uint32_t>(object.getWidth()) & 0xFFFF);
+    record.set(XR_FieldObject_left16, 2, Low16(left));
+    record.set(XR_FieldObject_width, 2, Low16(object.getWidth()));
     record.set(XR_FieldObject_left, 4, static_cast<uint32_t>(left));
     record.set(XR_FieldObject_shown, 4, !objectFormat || objectFormat->isObjectVisible() ? 1 : 0);
     ExportFontRecord* font = nullptr;

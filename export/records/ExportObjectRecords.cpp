@@ -27,11 +27,6 @@ namespace {
 
 constexpr uint32_t VerticalAlignment = 6;
 
-uint32_t low16(int32_t value)
-{
-    return static_cast<uint32_t>(value) & 0xFFFF;
-}
-
 uint32_t styleOf(int32_t style)
 {
     return style >= 0 && style <= 4 ? static_cast<uint32_t>(style) : 0;
@@ -66,11 +61,11 @@ uint32_t fillObjectFormat(ExportRecord& record, const RDReportObject& object)
     const auto* text = dynamic_cast<const RDTextObject*>(&object);
     const RDParagraph* first = text && text->getParagraphCount() > 0 ? text->getParagraph(0) : nullptr;
     record.set(XR_ObjectFormat_shown, 4, format->getVisible());
-    record.set(XR_ObjectFormat_horAlignment, 2, low16(first ? first->getHorAlignment() : format->getHorAlignment()));
+    record.set(XR_ObjectFormat_horAlignment, 2, Low16(first ? first->getHorAlignment() : format->getHorAlignment()));
     record.setSigned16(XR_ObjectFormat_keepTogether, format->getKeepObjectTogether());
     record.set(XR_ObjectFormat_closeBorder, 4, format->getCloseAtPageBreak());
     record.set(XR_ObjectFormat_canGrow, 4, format->getCanGrow());
-    record.set(XR_ObjectFormat_rotation, 2, low16(format->getRotation()));
+    record.set(XR_ObjectFormat_rotation, 2, Low16(format->getRotation()));
     const struct {
         uint32_t offset;
         Slot slot;
@@ -159,9 +154,9 @@ uint32_t makeParagraph(std::unique_ptr<ExportRecord>& out, const RDParagraph& pa
 {
     auto record = std::make_unique<ExportRecord>(XR_PARAGRAPH_SIZE);
     record->set(XR_Paragraph_alignment, 2, upToFive(paragraph.getHorAlignment()));
-    record->set(XR_Paragraph_firstLineIndent, 2, low16(paragraph.getFirstLineIndent()));
-    record->set(XR_Paragraph_leftIndent, 2, low16(paragraph.getLeftIndent()));
-    record->set(XR_Paragraph_rightIndent, 2, low16(paragraph.getRightIndent()));
+    record->set(XR_Paragraph_firstLineIndent, 2, Low16(paragraph.getFirstLineIndent()));
+    record->set(XR_Paragraph_leftIndent, 2, Low16(paragraph.getLeftIndent()));
+    record->set(XR_Paragraph_rightIndent, 2, Low16(paragraph.getRightIndent()));
     std::vector<std::unique_ptr<ExportRecord>> elements;
     const int32_t count = paragraph.getElementCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -188,7 +183,7 @@ uint32_t makeParagraph(std::unique_ptr<ExportRecord>& out, const RDParagraph& pa
     for (int32_t i = 0; i < paragraph.getTabStopCount(); ++i) {
         const RDTabStop* stop = paragraph.getTabStop(i);
         auto tab = std::make_unique<ExportRecord>(XR_TAB_STOP_SIZE);
-        tab->set(XR_TabStop_position, 2, low16(stop->getPosition()));
+        tab->set(XR_TabStop_position, 2, Low16(stop->getPosition()));
         tab->set(XR_TabStop_alignment, 2, upToFive(stop->getAlignment()));
         tabs.push_back(std::move(tab));
     }
@@ -202,9 +197,9 @@ uint32_t makeParagraph(std::unique_ptr<ExportRecord>& out, const RDParagraph& pa
 std::unique_ptr<ExportRecord> makePoint(const RDReportDefinition* definition, const RDSection* section, POINT at)
 {
     auto point = std::make_unique<ExportRecord>(XR_POINT_SIZE);
-    point->set(XR_Point_section, 2, definition && section ? low16(definition->getSectionIndex(section)) : 0);
-    point->set(XR_Point_left, 2, low16(at.x));
-    point->set(XR_Point_top, 2, low16(at.y));
+    point->set(XR_Point_section, 2, definition && section ? Low16(definition->getSectionIndex(section)) : 0);
+    point->set(XR_Point_left, 2, Low16(at.x));
+    point->set(XR_Point_top, 2, Low16(at.y));
     return point;
 }
 
@@ -356,10 +351,10 @@ uint32_t CreateObjectRecord(std::unique_ptr<ExportRecord>& out, const RDReportOb
         const POINT at = object->getTopLeft();
         const int32_t width = object->getWidth();
         const int32_t height = object->getHeight();
-        record->set(XR_Object_top16, 2, low16(at.y));
-        record->set(XR_Object_left16, 2, low16(at.x));
-        record->set(XR_Object_width16, 2, low16(width));
-        record->set(XR_Object_height16, 2, low16(height));
+        record->set(XR_Object_top16, 2, Low16(at.y));
+        record->set(XR_Object_left16, 2, Low16(at.x));
+        record->set(XR_Object_width16, 2, Low16(width));
+        record->set(XR_Object_height16, 2, Low16(height));
         record->set(XR_Object_top, 4, static_cast<uint32_t>(at.y));
         record->set(XR_Object_left, 4, static_cast<uint32_t>(at.x));
         record->set(XR_Object_width, 4, static_cast<uint32_t>(width));
@@ -393,7 +388,7 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportRecord>(XR_SECTION_SIZE);
-        record->set(XR_Section_height, 2, low16(section->getHeight()));
+        record->set(XR_Section_height, 2, Low16(section->getHeight()));
         std::unique_ptr<ExportRecord> options;
         if (const uint32_t status = CreateSectionOptionsRecord(options, &section->getSectionOptions(), place, context))
             return status;

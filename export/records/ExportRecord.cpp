@@ -40,6 +40,9 @@ void ExportRecord::drop(Reference& reference)
     reference.shared = nullptr;
     reference.owned.reset();
     reference.array.clear();
+    for (ExportSharedRecord* shared : reference.sharedArray)
+        ExportSharedRecord::release(shared);
+    reference.sharedArray.clear();
     reference.isArray = false;
     reference.text.clear();
     reference.isText = false;
@@ -122,10 +125,33 @@ uint32_t ExportRecord::setRecordArray(uint32_t offset, std::vector<std::unique_p
     return Status::Ok;
 }
 
+uint32_t ExportRecord::setSharedArray(uint32_t offset, std::vector<ExportSharedRecord*> records)
+{
+    clearReference(offset);
+    if (records.empty())
+        return Status::Ok;
+    try {
+        Reference& reference = m_references[offset];
+        reference.isArray = true;
+        reference.sharedArray = std::move(records);
+    } catch (const std::bad_alloc&) {
+        for (ExportSharedRecord* shared : records)
+            ExportSharedRecord::release(shared);
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
 const std::vector<std::unique_ptr<ExportRecord>>* ExportRecord::getRecordArray(uint32_t offset) const
 {
     const auto found = m_references.find(offset);
     return found != m_references.end() && found->second.isArray ? &found->second.array : nullptr;
+}
+
+const std::vector<ExportSharedRecord*>* ExportRecord::getSharedArray(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    return found != m_references.end() && found->second.isArray ? &found->second.sharedArray : nullptr;
 }
 
 ExportRecord* ExportRecord::getRecord(uint32_t offset) const
@@ -152,6 +178,8 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
             std::vector<uint32_t> members;
             for (const auto& record : reference.array)
                 members.push_back(record->publish(table, handles));
+            for (const ExportSharedRecord* shared : reference.sharedArray)
+                members.push_back(shared ? shared->publish(table, handles) : 0);
             target = table.addHandleArray(members);
         } else if (const ExportRecord* record = reference.owned ? reference.owned.get() : reference.shared) {
             target = record->publish(table, handles);

@@ -15,6 +15,12 @@
 class CString;
 class ExportSharedRecord;
 
+// The low 16 bits of a twips value, as 16-bit record fields hold it.
+inline uint32_t Low16(int32_t value)
+{
+    return static_cast<uint32_t>(value) & 0xFFFF;
+}
+
 // The handle each record got in one table.
 using ExportPublishedHandles = std::map<const void*, uint32_t>;
 
@@ -49,8 +55,12 @@ public:
     // Owns an array of records at a reference field (an empty one clears
     // it): 0, or 2 when memory runs out.
     [[nodiscard]] uint32_t setRecordArray(uint32_t offset, std::vector<std::unique_ptr<ExportRecord>> records);
+    // Keeps an array of shared records, one use of each handed over (all
+    // released when memory runs out: 2).
+    [[nodiscard]] uint32_t setSharedArray(uint32_t offset, std::vector<ExportSharedRecord*> records);
     // The records of an array field, null for none.
     const std::vector<std::unique_ptr<ExportRecord>>* getRecordArray(uint32_t offset) const;
+    const std::vector<ExportSharedRecord*>* getSharedArray(uint32_t offset) const;
     // The record of a reference field, owned or shared; null for none.
     ExportRecord* getRecord(uint32_t offset) const;
     void clearReference(uint32_t offset);
@@ -67,6 +77,7 @@ private:
         ExportSharedRecord* shared = nullptr;
         bool isArray = false;
         std::vector<std::unique_ptr<ExportRecord>> array;
+        std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
 
