@@ -510,6 +510,19 @@
     F(LineOfObjects, zero28, 28, 2) \
     F(LineOfObjects, zero30, 30, 4)
 #define XR_LINE_OF_OBJECTS_SIZE 34
+
+// A grouping of a grid's rows or columns (entry 0: the grand total).
+#define XR_GRID_HEADING_FIELDS(F) \
+    F(GridHeading, size, 0, 2) \
+    F(GridHeading, zero, 2, 4) \
+    F(GridHeading, definition, 6, 4) \
+    F(GridHeading, condition, 10, 2) \
+    F(GridHeading, descending, 12, 2) \
+    F(GridHeading, zero14, 14, 2) \
+    F(GridHeading, gridValue, 16, 4) \
+    F(GridHeading, suppressSubtotal, 20, 4) \
+    F(GridHeading, suppressLabel, 24, 4)
+#define XR_GRID_HEADING_SIZE 28
 // clang-format on
 
 #define XR_REPORT_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
@@ -550,3 +563,4 @@ enum { XR_LINE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_POINT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_PICTURE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_LINE_OF_OBJECTS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GRID_HEADING_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
