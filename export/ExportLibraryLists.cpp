@@ -1,6 +1,8 @@
 #include "export/ExportLibraryLists.h"
 
 #include "engines/exportlibs/ExportRecordBytes.h"
+#include "export/ExportLibraryCatalogue.h"
+#include "export/ExportLibraryNames.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RXExportDestinationDLLA.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -14,6 +16,10 @@
 #include <cctype>
 #include <mutex>
 #include <new>
+
+using exportnames::fileTitle;
+using exportnames::lowerUnit;
+using exportnames::sameNoCase;
 
 namespace {
 
@@ -39,22 +45,6 @@ std::string upper(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-char16_t lowerUnit(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-bool sameNoCase(const std::u16string& a, const std::u16string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerUnit(a[i]) != lowerUnit(b[i]))
-            return false;
-    }
-    return true;
 }
 
 bool startsNoCase(const std::u16string& text, const char16_t* prefix)
@@ -318,6 +308,7 @@ void ClearExportLibraryLists()
 {
     ExportLibraryState& s = state();
     std::lock_guard guard(s.lock);
+    ClearExportCatalogues();
     s.dialogNamesFilled = 0;
     s.formatNames.reset();
     s.destinationNames.reset();
@@ -359,20 +350,6 @@ uint16_t addName(std::unique_ptr<std::map<std::u16string, std::unique_ptr<Export
         return 0;
     (*map)[name] = std::move(item);
     return 1;
-}
-
-// The file name part of a library name: no folder, no extension, at most
-// 259 units.
-std::u16string fileTitle(const std::u16string& name)
-{
-    std::u16string title = name;
-    if (const size_t slash = title.find_last_of(u"/\\"); slash != std::u16string::npos)
-        title.erase(0, slash + 1);
-    if (const size_t dot = title.rfind(u'.'); dot != std::u16string::npos)
-        title.resize(dot);
-    if (title.size() > 259)
-        title.resize(259);
-    return title;
 }
 
 std::u16string wrapperTitle(const CSDLL& library)

@@ -3,8 +3,17 @@
 // object table whose records are read as a destination record and as an
 // output item list. Every handle, count and offset comes from the input;
 // the readers must refuse what does not fit, never read past a block.
+// The root is also applied as each format and display record a library
+// may hand back.
 #include "engines/exportlibs/disk/DiskOptions.h"
 #include "export/ExportDestinationRecords.h"
+#include "export/records/ExportFormatRecords.h"
+#include "objects/formats/RDBooleanFieldFormat.h"
+#include "objects/formats/RDDateFieldFormat.h"
+#include "objects/formats/RDDateTimeFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/RDTimeFieldFormat.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::u16string reportName;
     std::vector<exportlibs::ItemDescriptionView> descriptions;
     (void)exportlibs::ReadDestinationRecord(&table, root, formatIndex, reportName, descriptions);
+    RDNumericFieldFormatInstance number;
+    RDBooleanFieldFormatInstance boolean;
+    RDDateFieldFormatInstance date;
+    RDTimeFieldFormatInstance time;
+    RDDateTimeFieldFormatInstance dateTime;
+    RDStringFieldFormatInstance string;
+    (void)ApplyNumberFormatRecord(&table, root, number, NumberRecordTarget::FieldElement);
+    (void)ApplyBooleanFormatRecord(&table, root, boolean);
+    (void)ApplyDateFormatRecord(&table, root, date);
+    (void)ApplyTimeFormatRecord(&table, root, time);
+    (void)ApplyDateTimeFormatRecord(&table, root, dateTime);
+    (void)ApplyStringFormatRecord(&table, root, string);
+    (void)ApplyNumberDisplayRecord(&table, root, number);
+    (void)ApplyBooleanDisplayRecord(&table, root, boolean);
+    (void)ApplyDateDisplayRecord(&table, root, date);
+    (void)ApplyStringDisplayRecord(&table, root, string);
     std::vector<OutputItemStrings> items;
     if (ReadOutputItems(&table, root, items)) {
         exportlibs::TableBuilder built;

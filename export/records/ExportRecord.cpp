@@ -1,0 +1,201 @@
+#include "export/records/ExportRecord.h"
+
+// Checks at compile time that every record layout is packed.
+#include "engines/exportlibs/ExportReportRecordLayouts.h"
+
+#include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/CString.h"
+
+#include <new>
+
+ExportRecord::ExportRecord(uint32_t size) : m_bytes(size, 0)
+{
+    exportlibs::WriteField(m_bytes.data(), size, 0, 2, size);
+}
+
+ExportRecord::~ExportRecord()
+{
+    for (auto& [offset, reference] : m_references)
+        drop(reference);
+}
+
+uint32_t ExportRecord::get(uint32_t offset, uint32_t width) const
+{
+    return exportlibs::ReadField(m_bytes.data(), size(), offset, width);
+}
+
+void ExportRecord::set(uint32_t offset, uint32_t width, uint32_t value)
+{
+    exportlibs::WriteField(m_bytes.data(), size(), offset, width, value);
+}
+
+void ExportRecord::setSigned16(uint32_t offset, int32_t value)
+{
+    set(offset, 4, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value))));
+}
+
+void ExportRecord::drop(Reference& reference)
+{
+    ExportSharedRecord::release(reference.shared);
+    reference.shared = nullptr;
+    reference.owned.reset();
+    reference.array.clear();
+    for (ExportSharedRecord* shared : reference.sharedArray)
+        ExportSharedRecord::release(shared);
+    reference.sharedArray.clear();
+    reference.isArray = false;
+    reference.text.clear();
+    reference.isText = false;
+}
+
+void ExportRecord::clearReference(uint32_t offset)
+{
+    if (const auto found = m_references.find(offset); found != m_references.end()) {
+        drop(found->second);
+        m_references.erase(found);
+    }
+}
+
+uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
+{
+    clearReference(offset);
+    if (!text)
+        return Status::Ok;
+    try {
+        Reference& reference = m_references[offset];
+        reference.isText = true;
+        reference.text = text;
+    } catch (const std::bad_alloc&) {
+        m_references.erase(offset);
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t ExportRecord::setText(uint32_t offset, const CString& text)
+{
+    return setText(offset, text.GetString());
+}
+
+const std::u16string* ExportRecord::getText(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    return found != m_references.end() && found->second.isText ? &found->second.text : nullptr;
+}
+
+uint32_t ExportRecord::setRecord(uint32_t offset, std::unique_ptr<ExportRecord> record)
+{
+    clearReference(offset);
+    if (!record)
+        return Status::Ok;
+    try {
+        m_references[offset].owned = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t ExportRecord::setShared(uint32_t offset, ExportSharedRecord* record)
+{
+    clearReference(offset);
+    if (!record)
+        return Status::Ok;
+    try {
+        m_references[offset].shared = record;
+    } catch (const std::bad_alloc&) {
+        ExportSharedRecord::release(record);
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t ExportRecord::setRecordArray(uint32_t offset, std::vector<std::unique_ptr<ExportRecord>> records)
+{
+    clearReference(offset);
+    if (records.empty())
+        return Status::Ok;
+    try {
+        Reference& reference = m_references[offset];
+        reference.isArray = true;
+        reference.array = std::move(records);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t ExportRecord::setSharedArray(uint32_t offset, std::vector<ExportSharedRecord*> records)
+{
+    clearReference(offset);
+    if (records.empty())
+        return Status::Ok;
+    try {
+        Reference& reference = m_references[offset];
+        reference.isArray = true;
+        reference.sharedArray = std::move(records);
+    } catch (const std::bad_alloc&) {
+        for (ExportSharedRecord* shared : records)
+            ExportSharedRecord::release(shared);
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+const std::vector<std::unique_ptr<ExportRecord>>* ExportRecord::getRecordArray(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    return found != m_references.end() && found->second.isArray ? &found->second.array : nullptr;
+}
+
+const std::vector<ExportSharedRecord*>* ExportRecord::getSharedArray(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    return found != m_references.end() && found->second.isArray ? &found->second.sharedArray : nullptr;
+}
+
+ExportRecord* ExportRecord::getRecord(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    if (found == m_references.end())
+        return nullptr;
+    if (found->second.owned)
+        return found->second.owned.get();
+    return found->second.shared;
+}
+
+uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedHandles& handles) const
+{
+    if (const auto known = handles.find(this); known != handles.end())
+        return known->second;
+    const uint32_t handle = table.addBytes(m_bytes);
+    handles[this] = handle;
+    for (const auto& [offset, reference] : m_references) {
+        uint32_t target = 0;
+        if (reference.isText) {
+            target = table.addWideString(reference.text);
+        } else if (reference.isArray) {
+            std::vector<uint32_t> members;
+            for (const auto& record : reference.array)
+                members.push_back(record->publish(table, handles));
+            for (const ExportSharedRecord* shared : reference.sharedArray)
+                members.push_back(shared ? shared->publish(table, handles) : 0);
+            target = table.addHandleArray(members);
+        } else if (const ExportRecord* record = reference.owned ? reference.owned.get() : reference.shared) {
+            target = record->publish(table, handles);
+        }
+        table.set(handle, offset, 4, target);
+    }
+    return handle;
+}
+
+void ExportSharedRecord::release(ExportSharedRecord* record)
+{
+    if (!record)
+        return;
+    if (record->m_uses <= 1) {
+        delete record;
+        return;
+    }
+    --record->m_uses;
+}

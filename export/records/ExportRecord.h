@@ -1,0 +1,99 @@
+#pragma once
+// A record being built for a format library: its public bytes, and for
+// each reference field what it refers to: a text it owns, a record it owns
+// or a shared record it holds one use of. Publishing writes the record and
+// everything it reaches into an object table, a shared record once however
+// many records refer to it.
+#include "engines/exportlibs/ExportRecordBytes.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CString;
+class ExportSharedRecord;
+
+// The low 16 bits of a twips value, as 16-bit record fields hold it.
+inline uint32_t Low16(int32_t value)
+{
+    return static_cast<uint32_t>(value) & 0xFFFF;
+}
+
+// The handle each record got in one table.
+using ExportPublishedHandles = std::map<const void*, uint32_t>;
+
+class ExportRecord {
+public:
+    // `size` public bytes, zero but the size word.
+    explicit ExportRecord(uint32_t size);
+    // Frees the texts and owned records, releases the shared ones.
+    virtual ~ExportRecord();
+    ExportRecord(const ExportRecord&) = delete;
+    ExportRecord& operator=(const ExportRecord&) = delete;
+
+    uint32_t size() const { return static_cast<uint32_t>(m_bytes.size()); }
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    uint32_t get(uint32_t offset, uint32_t width) const;
+    void set(uint32_t offset, uint32_t width, uint32_t value);
+    // A 16-bit option, sign-extended into a 32-bit field.
+    void setSigned16(uint32_t offset, int32_t value);
+
+    // A copy of the text at a reference field; null clears it. 0, or 2
+    // when memory runs out (the field is then cleared).
+    [[nodiscard]] uint32_t setText(uint32_t offset, const char16_t* text);
+    [[nodiscard]] uint32_t setText(uint32_t offset, const CString& text);
+    // The text of a reference field, null when it has none.
+    const std::u16string* getText(uint32_t offset) const;
+    // Owns `record` (null clears the field). 0, or 2 when memory runs out
+    // (the record is then deleted).
+    [[nodiscard]] uint32_t setRecord(uint32_t offset, std::unique_ptr<ExportRecord> record);
+    // Keeps the use of `record` that the caller hands over (released when
+    // memory runs out: 2).
+    [[nodiscard]] uint32_t setShared(uint32_t offset, ExportSharedRecord* record);
+    // Owns an array of records at a reference field (an empty one clears
+    // it): 0, or 2 when memory runs out.
+    [[nodiscard]] uint32_t setRecordArray(uint32_t offset, std::vector<std::unique_ptr<ExportRecord>> records);
+    // Keeps an array of shared records, one use of each handed over (all
+    // released when memory runs out: 2).
+    [[nodiscard]] uint32_t setSharedArray(uint32_t offset, std::vector<ExportSharedRecord*> records);
+    // The records of an array field, null for none.
+    const std::vector<std::unique_ptr<ExportRecord>>* getRecordArray(uint32_t offset) const;
+    const std::vector<ExportSharedRecord*>* getSharedArray(uint32_t offset) const;
+    // The record of a reference field, owned or shared; null for none.
+    ExportRecord* getRecord(uint32_t offset) const;
+    void clearReference(uint32_t offset);
+
+    // This record's handle in `table`, adding it and what it reaches when
+    // `handles` does not hold it yet.
+    uint32_t publish(exportlibs::TableBuilder& table, ExportPublishedHandles& handles) const;
+
+private:
+    struct Reference {
+        bool isText = false;
+        std::u16string text;
+        std::unique_ptr<ExportRecord> owned;
+        ExportSharedRecord* shared = nullptr;
+        bool isArray = false;
+        std::vector<std::unique_ptr<ExportRecord>> array;
+        std::vector<ExportSharedRecord*> sharedArray;
+    };
+    void drop(Reference& reference);
+
+    std::vector<uint8_t> m_bytes;
+    std::map<uint32_t, Reference> m_references;
+};
+
+// A record shared by use count: whoever obtains it holds one use.
+class ExportSharedRecord : public ExportRecord {
+public:
+    using ExportRecord::ExportRecord;
+    uint32_t useCount() const { return m_uses; }
+    void addUse() { ++m_uses; }
+    // Drops one use; the last deletes the record. Null does nothing.
+    static void release(ExportSharedRecord* record);
+
+private:
+    uint32_t m_uses = 0;
+};

@@ -1,0 +1,286 @@
+#!/usr/bin/python3
+"""Reads the field records a test export built, from their byte layouts
+alone, and prints one line per record with its fields.
+
+The dump holds: u32 number of roots, per root u32 kind and u32 handle;
+then u32 block count, per block u32 size and bytes. A handle is 0 for none,
+else the 1-based index of a block; texts are UTF-16LE ending in a zero
+unit. Every record must begin with its size, and that size must be the one
+its layout gives and the whole block."""
+import struct
+import sys
+
+SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "datetime": 20, "string": 44,
+         "numberdisplay": 60, "booleandisplay": 16, "datedisplay": 24, "stringdisplay": 24, "font": 114,
+         "definition": 24, "formulakind": 14, "summarykind": 12, "unboundkind": 10, "specialkind": 16,
+         "groupkind": 16, "parameterkind": 8, "fieldformat": 34, "formatinfo": 18, "fieldobject": 42,
+         "sectionoptions": 86, "section": 22, "object": 52, "objectformat": 80, "border": 70, "empty": 8,
+         "text": 20, "paragraph": 26, "element": 12, "textrun": 14, "tabstop": 16, "line": 20, "point": 16}
+
+
+class Dump:
+    def __init__(self, data):
+        (count,) = struct.unpack_from("<I", data, 0)
+        at = 4
+        self.roots = []
+        for _ in range(count):
+            self.roots.append(struct.unpack_from("<II", data, at))
+            at += 8
+        (blocks,) = struct.unpack_from("<I", data, at)
+        at += 4
+        self.blocks = []
+        for _ in range(blocks):
+            (size,) = struct.unpack_from("<I", data, at)
+            at += 4
+            self.blocks.append(data[at:at + size])
+            at += size
+
+    def record(self, handle, kind):
+        raw = self.blocks[handle - 1]
+        (size,) = struct.unpack_from("<H", raw, 0)
+        if size != SIZES[kind] or len(raw) != size:
+            raise SystemExit("%s record of %d bytes in a block of %d, not %d" % (kind, size, len(raw), SIZES[kind]))
+        return raw
+
+    def text(self, handle):
+        if handle == 0:
+            return "-"
+        raw = self.blocks[handle - 1]
+        end = next(i for i in range(0, len(raw), 2) if raw[i:i + 2] == b"\0\0")
+        return "'" + raw[:end].decode("utf-16-le") + "'"
+
+
+def fields(dump, raw, layout):
+    """layout: (name, offset, struct code, is text)."""
+    out = []
+    for name, offset, code, is_text in layout:
+        (value,) = struct.unpack_from("<" + code, raw, offset)
+        out.append("%s=%s" % (name, dump.text(value) if is_text else value))
+    return " ".join(out)
+
+
+def option(name, offset, code, is_text=False):
+    """An option and the formula text field after it."""
+    return [(name, offset, code, is_text), (name + "F", offset + struct.calcsize(code), "I", True)]
+
+
+LAYOUTS = {
+    "common": [("zero", 2, "I", False)] + option("suppressIfDuplicated", 6, "i")
+    + [("useSystemDefaults", 14, "i", False)],
+    "number": [("zero", 2, "I", False)] + option("suppressIfZero", 6, "i") + option("negativeType", 14, "H")
+    + option("thousands", 20, "i") + option("leadingZero", 28, "i") + option("decimals", 36, "H")
+    + option("rounding", 42, "H") + option("currencySymbolType", 48, "H") + option("oneSymbol", 54, "i")
+    + option("currencyPosition", 62, "H") + option("thousandSymbol", 68, "I", True) + option("decimalSymbol", 76, "I", True)
+    + option("currencySymbol", 84, "I", True) + option("clipping", 92, "i") + option("reverseSign", 100, "i")
+    + [("zeroValueText", 108, "I", True)],
+    "boolean": [("zero", 2, "I", False)] + option("outputType", 6, "H"),
+    "date": [("zero", 2, "I", False)] + option("windowsDefault", 6, "H") + option("order", 12, "H")
+    + option("year", 18, "H") + option("month", 24, "H") + option("day", 30, "H") + option("leadingDay", 36, "H")
+    + [(n, o, "I", True) for n, o in (("first", 42), ("firstF", 46), ("second", 50), ("secondF", 54),
+                                      ("leadingDaySep", 58), ("leadingDaySepF", 62), ("prefix", 66),
+                                      ("prefixF", 70), ("suffix", 74), ("suffixF", 78))],
+    "time": [("zero", 2, "I", False)] + option("base", 6, "H") + option("amPm", 12, "H") + option("hour", 18, "H")
+    + option("minute", 24, "H") + option("second", 30, "H")
+    + [(n, o, "I", True) for n, o in (("am", 36), ("amF", 40), ("pm", 44), ("pmF", 48), ("hourMinute", 52),
+                                      ("hourMinuteF", 56), ("minuteSecond", 60), ("minuteSecondF", 64))],
+    "datetime": [("zero", 2, "I", False)] + option("order", 6, "H")
+    + [("separator", 12, "I", True), ("separatorF", 16, "I", True)],
+    "string": [("zero", 2, "I", False)] + option("wordWrap", 6, "I") + option("firstLineIndent", 14, "H")
+    + option("leftIndent", 20, "H") + option("rightIndent", 26, "H") + option("maxLines", 32, "H")
+    + option("textFormat", 38, "H"),
+    "numberdisplay": [("zero", 2, "I", False), ("alignment", 6, "H", False), ("suppressIfZero", 8, "i", False),
+                      ("negativeType", 12, "H", False), ("thousands", 14, "i", False),
+                      ("leadingZero", 18, "i", False), ("decimals", 22, "H", False), ("rounding", 24, "H", False),
+                      ("currencySymbolType", 26, "H", False), ("oneSymbol", 32, "i", False),
+                      ("leading", 36, "i", False), ("insideNegative", 40, "i", False),
+                      ("thousandChar", 44, "H", False), ("decimalChar", 46, "H", False),
+                      ("currencySymbol", 48, "I", True)],
+    "booleandisplay": [("zero", 4, "I", False), ("alignment", 8, "H", False), ("outputType", 10, "H", False)],
+    "datedisplay": [("zero", 2, "I", False), ("alignment", 6, "H", False), ("order", 8, "H", False),
+                    ("day", 10, "H", False), ("month", 12, "H", False), ("year", 14, "H", False),
+                    ("first", 16, "I", True), ("second", 20, "I", True)],
+    "stringdisplay": [("zero", 4, "I", False), ("alignment", 8, "H", False), ("canGrow", 12, "i", False),
+                      ("zero16", 16, "H", False)],
+}
+
+LAYOUTS["font"] = [("zero", 2, "I", False), ("height", 6, "i", False), ("width", 10, "i", False),
+                   ("escapement", 14, "i", False), ("orientation", 18, "i", False), ("weight", 22, "i", False),
+                   ("italic", 26, "B", False), ("underline", 27, "B", False), ("strikeOut", 28, "B", False),
+                   ("charSet", 29, "B", False), ("outPrecision", 30, "B", False), ("clipPrecision", 31, "B", False),
+                   ("quality", 32, "B", False), ("pitchAndFamily", 33, "B", False), ("handle", 98, "I", False),
+                   ("colour", 102, "I", False), ("colourFormula", 106, "I", True), ("size", 110, "I", False)]
+LAYOUTS["formulakind"] = [("zero", 2, "I", False), ("text", 6, "I", True), ("uncompiled", 10, "i", False)]
+LAYOUTS["unboundkind"] = [("zero", 2, "I", False), ("text", 6, "I", True)]
+LAYOUTS["specialkind"] = [("zero", 4, "I", False), ("special", 8, "H", False)]
+LAYOUTS["groupkind"] = [("zero", 4, "I", False), ("group", 8, "H", False)]
+LAYOUTS["parameterkind"] = [("zero", 4, "I", False)]
+
+ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay",
+              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions", 11: "section", 12: "object"}
+SECTION_FLAGS = ("visible", "newPageBefore", "newPageAfter", "keepTogether", "suppressIfBlank", "resetPageNumber",
+                 "printAtBottom", "showArea", "underlay", "backColour")
+LAYOUTS["sectionoptions"] = ([("zero", 2, "I", False)]
+                             + [(n, 6 + 4 * i, "I" if n == "backColour" else "i", False)
+                                for i, n in enumerate(SECTION_FLAGS)]
+                             + [(n + "F", 46 + 4 * i, "I", True) for i, n in enumerate(SECTION_FLAGS)])
+KIND_RECORDS = {1: "formulakind", 2: "summarykind", 3: "unboundkind", 4: "specialkind", 5: "groupkind",
+                6: "parameterkind"}
+DISPLAYS = {60: "numberdisplay", 16: "booleandisplay", 24: None}
+TYPED = (("number", 10), ("boolean", 14), ("date", 18), ("time", 22), ("datetime", 26), ("string", 30))
+
+
+def show(dump, handle, kind, indent=""):
+    raw = dump.record(handle, kind)
+    if show_tree(dump, raw, kind, indent):
+        return
+    if kind == "fieldformat":
+        (zero, common) = struct.unpack_from("<II", raw, 2)
+        print("%sfieldformat zero=%d" % (indent, zero))
+        if common:
+            show(dump, common, "common", indent + "  ")
+        for name, offset in TYPED:
+            (typed,) = struct.unpack_from("<I", raw, offset)
+            if typed:
+                show(dump, typed, name, indent + "  ")
+        return
+    if kind == "font":
+        face = raw[34:98].decode("utf-16-le")
+        if face[-1] != "\0":
+            raise SystemExit("face name without its terminator")
+        print("%sfont %s face='%s'" % (indent, fields(dump, raw, LAYOUTS[kind]), face.split("\0")[0]))
+        return
+    if kind == "definition":
+        zero, name, code, kind_record, value_type, short, length = struct.unpack_from("<IIHIHHI", raw, 2)
+        print("%sdefinition zero=%d name=%s kind=%d valueType=%d shortLength=%d length=%d"
+              % (indent, zero, dump.text(name), code, value_type, short, length))
+        if kind_record:
+            show(dump, kind_record, KIND_RECORDS[code], indent + "  ")
+        elif code != 0:
+            raise SystemExit("kind %d without its record" % code)
+        return
+    if kind == "summarykind":
+        zero, operation, summarised = struct.unpack_from("<IHI", raw, 2)
+        print("%ssummarykind zero=%d operation=%d" % (indent, zero, operation))
+        show(dump, summarised, "definition", indent + "  ")
+        return
+    if kind == "formatinfo":
+        zero, font, format_record, definition = struct.unpack_from("<IIII", raw, 2)
+        print("%sformatinfo zero=%d" % (indent, zero))
+        show(dump, font, "font", indent + "  ")
+        show(dump, format_record, "fieldformat", indent + "  ")
+        show(dump, definition, "definition", indent + "  ")
+        return
+    if kind == "fieldobject":
+        zero, left16, width, font, suppress, shown, defaults, display, definition, border, left = struct.unpack_from(
+            "<IHHIiIiIIII", raw, 2)
+        print("%sfieldobject zero=%d left16=%d width=%d suppressIfDuplicated=%d shown=%d useSystemDefaults=%d "
+              "border=%d left=%d" % (indent, zero, left16, width, suppress, shown, defaults, border, left))
+        if font:
+            show(dump, font, "font", indent + "  ")
+        if display:
+            size = len(dump.blocks[display - 1])
+            shown_kind = DISPLAYS.get(size)
+            if shown_kind is None:  # the two 24-byte records: by the field's export value type
+                shown_kind = "stringdisplay" if definition_is_text(dump, definition) else "datedisplay"
+            show(dump, display, shown_kind, indent + "  ")
+        show(dump, definition, "definition", indent + "  ")
+        return
+    print("%s%s %s" % (indent, kind, fields(dump, raw, LAYOUTS[kind])))
+
+
+def handles(dump, handle, count):
+    if count == 0:
+        return []
+    return list(struct.unpack_from("<%dI" % count, dump.blocks[handle - 1], 0))
+
+
+OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 8: "empty", 9: "empty"}
+LAYOUTS["objectformat"] = ([("zero", 2, "I", False)] + option("shown", 6, "I") + option("horAlignment", 14, "H")
+                           + option("verAlignment", 20, "H") + option("keepTogether", 26, "i")
+                           + option("closeBorder", 34, "I") + option("canGrow", 42, "I")
+                           + option("toolTip", 50, "I", True) + option("hyperlink", 58, "I", True)
+                           + option("rotation", 66, "H") + option("displayString", 72, "I", True))
+LAYOUTS["border"] = ([("zero", 2, "I", False), ("top", 6, "H", False), ("left", 8, "H", False),
+                      ("right", 10, "H", False), ("bottom", 12, "H", False), ("tightHorizontal", 14, "I", False),
+                      ("tightVertical", 18, "I", False), ("dropShadow", 22, "I", False),
+                      ("borderColour", 26, "I", False), ("backColour", 30, "I", False)]
+                     + [(n + "F", o, "I", True) for n, o in (("top", 34), ("left", 38), ("right", 42),
+                                                             ("bottom", 46), ("tightHorizontal", 50))]
+                     + [("zero54", 54, "I", False)]
+                     + [(n + "F", o, "I", True) for n, o in (("dropShadow", 58), ("borderColour", 62),
+                                                             ("backColour", 66))])
+LAYOUTS["empty"] = [("zero", 4, "I", False)]
+LAYOUTS["tabstop"] = [("zero", 4, "I", False), ("position", 8, "H", False), ("alignment", 10, "H", False)]
+LAYOUTS["point"] = [("zero", 4, "I", False), ("section", 8, "H", False), ("left", 10, "H", False),
+                    ("top", 12, "H", False)]
+
+
+def show_tree(dump, raw, kind, indent):
+    """The records that hold others: sections, objects, texts, lines."""
+    if kind == "section":
+        zero, height, options, count, objects, tags = struct.unpack_from("<IHIHII", raw, 2)
+        print("%ssection zero=%d height=%d objects=%d xmlTags=%d" % (indent, zero, height, count, tags))
+        show(dump, options, "sectionoptions", indent + "  ")
+        for handle in handles(dump, objects, count):
+            show(dump, handle, "object", indent + "  ")
+        return True
+    if kind == "object":
+        (zero, top16, left16, width16, height16, format_record, border, code, kind_record, tags, name, top, left,
+         width, height) = struct.unpack_from("<IHHHHIIHIIIIIII", raw, 2)
+        print("%sobject zero=%d top16=%d left16=%d width16=%d height16=%d kind=%d xmlTags=%d name=%s top=%d "
+              "left=%d width=%d height=%d" % (indent, zero, top16, left16, width16, height16, code, tags,
+                                               dump.text(name), top, left, width, height))
+        show(dump, format_record, "objectformat", indent + "  ")
+        show(dump, border, "border", indent + "  ")
+        if kind_record:
+            show(dump, kind_record, OBJECT_KINDS[code], indent + "  ")
+        return True
+    if kind == "text":
+        zero, count, paragraphs, suppress, option3 = struct.unpack_from("<IHIii", raw, 2)
+        print("%stext zero=%d paragraphs=%d suppressIfDuplicated=%d textOption=%d"
+              % (indent, zero, count, suppress, option3))
+        for handle in handles(dump, paragraphs, count):
+            show(dump, handle, "paragraph", indent + "  ")
+        return True
+    if kind == "paragraph":
+        zero, alignment, first, left, right, count, elements, tabs, tab_array = struct.unpack_from(
+            "<IHHHHHIHI", raw, 2)
+        print("%sparagraph zero=%d alignment=%d firstLineIndent=%d leftIndent=%d rightIndent=%d elements=%d "
+              "tabs=%d" % (indent, zero, alignment, first, left, right, count, tabs))
+        for handle in handles(dump, elements, count):
+            show(dump, handle, "element", indent + "  ")
+        for handle in handles(dump, tab_array, tabs):
+            show(dump, handle, "tabstop", indent + "  ")
+        return True
+    if kind == "element":
+        zero, code, record = struct.unpack_from("<IHI", raw, 2)
+        print("%selement zero=%d kind=%d" % (indent, zero, code))
+        show(dump, record, "textrun" if code == 0 else "formatinfo", indent + "  ")
+        return True
+    if kind == "textrun":
+        zero, font, text = struct.unpack_from("<III", raw, 2)
+        print("%stextrun zero=%d text=%s" % (indent, zero, dump.text(text).replace("\n", "\\n")))
+        show(dump, font, "font", indent + "  ")
+        return True
+    if kind == "line":
+        zero, start, end, empty = struct.unpack_from("<IIII", raw, 4)
+        print("%sline zero=%d" % (indent, zero))
+        for handle, name in ((start, "point"), (end, "point"), (empty, "empty")):
+            show(dump, handle, name, indent + "  ")
+        return True
+    return False
+
+
+def definition_is_text(dump, handle):
+    (value_type,) = struct.unpack_from("<H", dump.blocks[handle - 1], 16)
+    return value_type in (10, 11)
+
+
+def main():
+    with open(sys.argv[1], "rb") as f:
+        dump = Dump(f.read())
+    for kind, handle in dump.roots:
+        show(dump, handle, ROOT_KINDS[kind])
+
+
+main()
