@@ -153,6 +153,9 @@ void DSDataSource::setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller)
 
 DSTotalsAccess* DSDataSource::getTotaller()
 {
+    // Totals loaded with the report are read on their first use.
+    if (isTotallerOnDisk() && loadTotallerFromStream(getStatusSink()) != Status::Ok)
+        (void)ClearCurrentError();
     return m_totaller ? m_totaller->getTotalsAccess() : nullptr;
 }
 

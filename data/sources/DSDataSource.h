@@ -347,11 +347,25 @@ public:
     // Those statements, each followed by an empty line ("\r\n\r\n"); `text`
     // is emptied first and stays empty on failure.
     [[nodiscard]] uint32_t getSqlQueryText(CString& text);
+    // `path` as text, level by level: "/" and, for a level of the report's
+    // groups, the group's field name with the group's name in brackets
+    // (its key when the totaller gives no group), for a deeper level
+    // "ChildIndex" with the key in brackets. Appended to an emptied `text`.
+    const CString& getGroupPathText(CString& text, const GroupPath& path);
     // Records 54, 43 (with 66), the parameters, the saved records, 47; the
     // constant records and the totaller into their numbered streams.
     [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);
     // Reads what storeSavedData wrote after record 54.
     [[nodiscard]] uint32_t loadSavedDataRecords(CSRecordArchive& archive, uint16_t hasParameters);
+    // The totaller read from its stream when it is not in memory yet (its
+    // first use after loading); 0 at once otherwise. The load is tried
+    // once: a failure leaves the totaller invalid with a new empty one and
+    // is returned (29748 with the cause). An older imploded stream is
+    // converted as it is read and destroyed afterwards.
+    [[nodiscard]] uint32_t loadTotallerFromStream(CSStatusSink* sink);
+    // Drops the totaller stream of `document` (none: the data source's):
+    // its element is destroyed and the number forgotten.
+    [[nodiscard]] uint32_t releaseTotallerStream(CSDoc* document);
 
     // ---- DSRecordDataSource ----
     [[nodiscard]] uint32_t fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos) override;

@@ -258,3 +258,12 @@ using DSDataSourceTotallerMaker = uint32_t (*)(DSDataSource& dataSource,
 // Returns the previous maker.
 DSDataSourceTotallerMaker SetDSDataSourceTotallerMaker(DSDataSourceTotallerMaker maker);
 DSDataSourceTotallerMaker GetDSDataSourceTotallerMaker();
+
+// Builds a data source's totaller from its saved form: `length` bytes at
+// `start` of `stream`, or with `oldForm` the whole stream in the older
+// imploded form. The totals layer installs it beside the maker.
+using DSDataSourceTotallerLoader = uint32_t (*)(DSDataSource& dataSource, CSFileBase& stream, uint32_t start,
+    uint32_t length, bool oldForm, std::unique_ptr<DSDataSourceTotaller>& made);
+// Returns the previous loader.
+DSDataSourceTotallerLoader SetDSDataSourceTotallerLoader(DSDataSourceTotallerLoader loader);
+DSDataSourceTotallerLoader GetDSDataSourceTotallerLoader();

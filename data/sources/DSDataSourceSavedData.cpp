@@ -242,6 +242,13 @@ uint32_t DSDataSource::storeTotallerStream()
     DSDataSourceBodyRecord& body = m_savedBody;
     if (!place.manager || !place.document)
         return ReportError(Status::MemoryFull);
+    // Totals of the older form are converted by taking them in; the
+    // current form is then written. A conversion that fails fails the
+    // store: the data is never said to be saved without its totals.
+    if (isTotallerOnDisk() && body.totallerOldForm) {
+        if (const uint32_t status = loadTotallerFromStream(nullptr))
+            return status;
+    }
     const bool hadNumber = body.totallerStreamNumber != 0;
     const bool otherStorage = m_totallerStorage != place.storage;
     const uint32_t oldNumber = body.totallerStreamNumber;
@@ -252,10 +259,6 @@ uint32_t DSDataSource::storeTotallerStream()
     // in this storage: unchanged totals are never compressed twice.
     if (hadNumber && !otherStorage)
         return Status::Ok;
-    // Totals of the older form have no place recorded to copy from: they
-    // are never carried as if they were there.
-    if (hadNumber && isTotallerOnDisk() && body.totallerOldForm)
-        return ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
     const uint32_t fresh = place.document->nextObjectNumber();
     if (const uint32_t status = place.manager->addRef(fresh, DSSavedStreams::TotallerName, place.storage))
         return status;

@@ -9,6 +9,7 @@
 // get its totaller and its base path.
 #include "data/parameters/GroupPath.h"
 #include "data/totals/DSGroupPath.h"
+#include "platform/mfc/CString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,12 @@ public:
     void setPath(const GroupPath& path) { m_path = path; }
     // The group's first record and its record count; a status.
     [[nodiscard]] virtual uint32_t getRecordRange(uint32_t& firstRecord, uint32_t& recordCount) = 0;
+    // The group's name as the totaller makes it; empty when it has none.
+    [[nodiscard]] virtual uint32_t getGroupName(CString& name)
+    {
+        name.Empty();
+        return 0;
+    }
 
 private:
     GroupPath m_path;
