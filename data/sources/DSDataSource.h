@@ -36,6 +36,8 @@
 
 class CSDoc;
 class DSPmtStreamMgr;
+class FLFormulaVariableManager;
+class FLFormulaVariableState;
 class DSDataContext;
 class DSStateChange;
 class RDPerformanceCollector;
@@ -363,6 +365,11 @@ public:
     // is returned (29748 with the cause). An older imploded stream is
     // converted as it is read and destroyed afterwards.
     [[nodiscard]] uint32_t loadTotallerFromStream(CSStatusSink* sink);
+    // The formula language's state of this data source (kind 0): the
+    // values its formulas' variables took while the records were read,
+    // saved with the data (records 55 to 58 after the saved records) and
+    // read back. Made on first need; none when memory runs out.
+    FLFormulaVariableState* getWorkingFormulaState();
     // Drops the totaller stream of `document` (none: the data source's):
     // its element is destroyed and the number forgotten.
     [[nodiscard]] uint32_t releaseTotallerStream(CSDoc* document);
@@ -458,6 +465,11 @@ private:
     // The reading's temporary streams, or (a data source of a file's saved
     // data) private ones of its own in the engine's scratch folder.
     DSTempStreamMgr* savedDataTempStreams();
+    // The variables of the document's formulas; none without them.
+    FLFormulaVariableManager* savedDataVariables() const;
+    [[nodiscard]] uint32_t storeFormulaState(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadFormulaState(CSRecordArchive& archive);
+    void releaseFormulaState();
 
     DSPmtStreamMgr* m_permanentStreams = nullptr;
     DSDataSourceBodyRecord m_savedBody;
@@ -466,6 +478,8 @@ private:
     std::vector<uint8_t> m_constantDatabaseImage;
     // The storage the totaller stream was written into or read from.
     IStorage* m_totallerStorage = nullptr;
+    // One reference, made on first need.
+    FLFormulaVariableState* m_workingFormulaState = nullptr;
     std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
     std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 

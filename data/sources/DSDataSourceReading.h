@@ -29,6 +29,7 @@ class DSRecord;
 class DSRecurringRecord;
 class DSTempStreamMgr;
 class DSTotalsAccess;
+class FLFormulaVariableState;
 class SRRecordSortInfo;
 class RDFieldDefinition;
 class RDReportAlert;
@@ -195,6 +196,10 @@ public:
         (void)statements;
         return 0;
     }
+    // The formula state the formulas' variables keep their values in while
+    // the records are read: the data source's own, saved with its data
+    // (none: the reading keeps them itself).
+    virtual void useFormulaState(FLFormulaVariableState* state) { (void)state; }
     // The keys saved records are sorted by when their sort no longer holds;
     // none: the report state's.
     virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }

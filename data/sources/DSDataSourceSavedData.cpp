@@ -16,6 +16,7 @@
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "platform/storage/IStorage.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/document/RDReportDocument.h"
@@ -176,7 +177,12 @@ uint32_t DSDataSource::fillSavedBody()
         // or kept where they lie in the file.
         body.totallerValid = m_totallerValid != 0 && (m_totaller || isTotallerOnDisk()) ? 1 : 0;
     }
-    body.savedFormulaStateFollows = 0;
+    // The formula state follows the saved records when the formulas are
+    // valid and their variables have values to keep.
+    body.savedFormulaStateFollows = m_formulasValid != 0 && m_workingFormulaState &&
+            m_workingFormulaState->hasValuesFor(nullptr) && savedDataVariables()
+        ? 1
+        : 0;
     body.hasDatabaseOffsets = !m_constantRecord.getRowOffsets().empty();
     body.databaseOffsets = m_constantRecord.getRowOffsets();
     body.hasFormulaOffsets = true;
@@ -326,6 +332,8 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         if (const uint32_t status = m_savedRecords->Save(archive, target))
             return status;
     }
+    if (const uint32_t status = storeFormulaState(archive))
+        return status;
     return DSDataSourceRecords::storeEnd(archive);
 }
 
@@ -417,6 +425,8 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
         m_savedRecordsValid = 1;
         m_firstPassFinished = 1;
     }
+    if (const uint32_t status = loadFormulaState(archive))
+        return status;
     if (const uint32_t status = DSDataSourceRecords::loadEnd(archive))
         return status;
     if (!m_permanentStreams)

@@ -94,7 +94,7 @@ uint32_t DSDataSource::loadTotallerFromStream(CSStatusSink* sink)
         if (!stream)
             status = ReportError(Codes::LoadFailed, ReportError(Status::FileNotFound));
         else if (!installedTotallerLoader)
-            status = ReportError(Codes::LoadFailed, ReportError(Status::NotSupported));
+            status = ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
         else
             status = installedTotallerLoader(*this, *stream, 0, stream->getLength(), true, made);
         if (stream) {
@@ -113,7 +113,7 @@ uint32_t DSDataSource::loadTotallerFromStream(CSStatusSink* sink)
         if (!stream)
             status = ReportError(Codes::LoadFailed, ReportError(Status::FileNotFound));
         else if (!installedTotallerLoader)
-            status = ReportError(Codes::LoadFailed, ReportError(Status::NotSupported));
+            status = ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
         else
             status = installedTotallerLoader(*this, *stream, body.totallerStart, body.totallerLength, false, made);
     }

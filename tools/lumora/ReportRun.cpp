@@ -127,6 +127,11 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         ReportCommandError("a run runs once");
         return 1;
     }
+    // The totallers the data sources make from now on, spilled as the
+    // setting says.
+    InstallDataSourceTotaller();
+    InstallSpilledDataSourceTotaller();
+    DSTotaller::setSpilling(GetSpillingSetting());
     // The data engine's manager, for this document only: the documents
     // made afterwards get the manager they had before.
     {
@@ -220,9 +225,6 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     }
     m_dataSource->setReading(std::move(reading));
 
-    InstallDataSourceTotaller();
-    InstallSpilledDataSourceTotaller();
-    DSTotaller::setSpilling(GetSpillingSetting());
     const auto started = std::chrono::steady_clock::now();
     const uint32_t status = m_dataSource->startBackgroundProcessing();
     m_counts.milliseconds

@@ -122,11 +122,11 @@ TEST_F(DataSourceGroupPathTextTest, LevelsOfTheGroupsNameTheirFieldAndGroupDeepe
     };
     const std::vector<Case> cases{
         {"the report", pathOf({}), true, u""},
-        {"two levels named", pathOf({3, 1}), true, u"/{Orders.Amount}[Three]/{Orders.Region}[North]"},
-        {"a group the totaller lacks", pathOf({3, 9}), true, u"/{Orders.Amount}[Three]/{Orders.Region}[9]"},
+        {"two levels named", pathOf({3, 1}), true, u"/Orders.Amount[Three]/Orders.Region[North]"},
+        {"a group the totaller lacks", pathOf({3, 9}), true, u"/Orders.Amount[Three]/Orders.Region[9]"},
         {"past the report's groups", pathOf({3, 1, 7}), true,
-            u"/{Orders.Amount}[Three]/{Orders.Region}[North]/ChildIndex[7]"},
-        {"without totals", pathOf({3, 1}), false, u"/{Orders.Amount}[3]/{Orders.Region}[1]"},
+            u"/Orders.Amount[Three]/Orders.Region[North]/ChildIndex[7]"},
+        {"without totals", pathOf({3, 1}), false, u"/Orders.Amount[3]/Orders.Region[1]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -161,6 +161,11 @@ TEST_F(SavedDataCommandTest, GroupsAreTheSameWithSpilledTotalsForcedOnAndOff)
             ASSERT_EQ(run.status, 0) << spilling << depth << ": " << run.output;
             outputs.push_back(run.output);
         }
+        // Only a spilled tree has a saved form while the run lasts.
+        const ProgramRun statistics = RunLumoraOutputOnly("run " + Quoted(m_withParameters.string()));
+        ASSERT_EQ(statistics.status, 0) << statistics.output;
+        EXPECT_EQ(statistics.output.find("Size of Saved Group Tree: 0 bytes") == std::string::npos, spilling == 1)
+            << spilling << ": " << statistics.output;
     }
     // Countries and their customers, each with its sums.
     EXPECT_GT(linesOf(outputs[0]).size(), 20u) << outputs[0];
