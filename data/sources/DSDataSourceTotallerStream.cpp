@@ -106,11 +106,13 @@ uint32_t DSDataSource::loadTotallerFromStream(CSStatusSink* sink)
         if (status == Status::Ok && made)
             (void)releaseTotallerStream(nullptr);
     } else {
+        CSFileBase* stream = m_permanentStreams
+            ? m_permanentStreams->openPermStream(body.totallerStreamNumber, DSSavedStreams::TotallerName,
+                  DSPmtStreamMgr::ReadMode, document, storage)
+            : nullptr;
         if (!m_permanentStreams)
-            return ReportError(Status::MemoryFull);
-        CSFileBase* stream = m_permanentStreams->openPermStream(body.totallerStreamNumber, DSSavedStreams::TotallerName,
-            DSPmtStreamMgr::ReadMode, document, storage);
-        if (!stream)
+            status = ReportError(Status::MemoryFull);
+        else if (!stream)
             status = ReportError(Codes::LoadFailed, ReportError(Status::FileNotFound));
         else if (!installedTotallerLoader)
             status = ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
