@@ -144,12 +144,17 @@ DSDataSource::~DSDataSource()
         m_savedRecords->release();
         m_savedRecords = nullptr;
     }
+    releaseFormulaState();
     notifyDependents(DestroyedHint, nullptr);
 }
 
 void DSDataSource::setReading(std::unique_ptr<DSDataSourceReading> reading)
 {
     m_reading = std::move(reading);
+    // The formulas' variables keep their values with the data source, so
+    // that they are saved with its data.
+    if (m_reading)
+        m_reading->useFormulaState(getWorkingFormulaState());
 }
 
 void DSDataSource::setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller)
@@ -159,6 +164,9 @@ void DSDataSource::setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller)
 
 DSTotalsAccess* DSDataSource::getTotaller()
 {
+    // Totals loaded with the report are read on their first use.
+    if (isTotallerOnDisk() && loadTotallerFromStream(getStatusSink()) != Status::Ok)
+        (void)ClearCurrentError();
     return m_totaller ? m_totaller->getTotalsAccess() : nullptr;
 }
 

@@ -37,6 +37,8 @@
 class CSArchive;
 class CSDoc;
 class DSPmtStreamMgr;
+class FLFormulaVariableManager;
+class FLFormulaVariableState;
 class DSDataContext;
 class DSDataView;
 class DSDataSourceBurstingSource;
@@ -357,11 +359,30 @@ public:
     // Those statements, each followed by an empty line ("\r\n\r\n"); `text`
     // is emptied first and stays empty on failure.
     [[nodiscard]] uint32_t getSqlQueryText(CString& text);
+    // `path` as text, level by level: "/" and, for a level of the report's
+    // groups, the group's field name with the group's name in brackets
+    // (its key when the totaller gives no group), for a deeper level
+    // "ChildIndex" with the key in brackets. Appended to an emptied `text`.
+    const CString& getGroupPathText(CString& text, const GroupPath& path);
     // Records 54, 43 (with 66), the parameters, the saved records, 47; the
     // constant records and the totaller into their numbered streams.
     [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);
     // Reads what storeSavedData wrote after record 54.
     [[nodiscard]] uint32_t loadSavedDataRecords(CSRecordArchive& archive, uint16_t hasParameters);
+    // The totaller read from its stream when it is not in memory yet (its
+    // first use after loading); 0 at once otherwise. The load is tried
+    // once: a failure leaves the totaller invalid with a new empty one and
+    // is returned (29748 with the cause). An older imploded stream is
+    // converted as it is read and destroyed afterwards.
+    [[nodiscard]] uint32_t loadTotallerFromStream(CSStatusSink* sink);
+    // The formula language's state of this data source (kind 0): the
+    // values its formulas' variables took while the records were read,
+    // saved with the data (records 55 to 58 after the saved records) and
+    // read back. Made on first need; none when memory runs out.
+    FLFormulaVariableState* getWorkingFormulaState();
+    // Drops the totaller stream of `document` (none: the data source's):
+    // its element is destroyed and the number forgotten.
+    [[nodiscard]] uint32_t releaseTotallerStream(CSDoc* document);
 
     // ---- data sources stored by older versions (DSDataSourceOldArchive.cpp) ----
     static constexpr uint16_t OldArchiveVersion = 0x0501;
@@ -543,6 +564,11 @@ private:
     // The reading's temporary streams, or (a data source of a file's saved
     // data) private ones of its own in the engine's scratch folder.
     DSTempStreamMgr* savedDataTempStreams();
+    // The variables of the document's formulas; none without them.
+    FLFormulaVariableManager* savedDataVariables() const;
+    [[nodiscard]] uint32_t storeFormulaState(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadFormulaState(CSRecordArchive& archive);
+    void releaseFormulaState();
 
     DSPmtStreamMgr* m_permanentStreams = nullptr;
     DSDataSourceBodyRecord m_savedBody;
@@ -551,6 +577,8 @@ private:
     std::vector<uint8_t> m_constantDatabaseImage;
     // The storage the totaller stream was written into or read from.
     IStorage* m_totallerStorage = nullptr;
+    // One reference, made on first need.
+    FLFormulaVariableState* m_workingFormulaState = nullptr;
     std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
     std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 

@@ -459,7 +459,7 @@ void DSDataSourceBase::clearTriggeredAlerts()
 
 uint32_t DSDataSourceBase::writeKindRecord(CSRecordArchive& archive, uint16_t kind, uint16_t value)
 {
-    if (const uint32_t status = archive.beginRecord(KindRecordTag, RecordVersion, 4))
+    if (const uint32_t status = archive.beginRecord(KindRecordTag, RecordVersion, 1))
         return status;
     if (const uint32_t status = archive.writePackedWord(static_cast<uint32_t>(kind)))
         return status;

@@ -31,6 +31,7 @@ class DSTempStreamMgr;
 class DSTotalsAccess;
 class BurstingFieldRangeTree;
 class RDBurstingFieldList;
+class FLFormulaVariableState;
 class SRRecordSortInfo;
 class RDFieldDefinition;
 class RDReportAlert;
@@ -197,6 +198,10 @@ public:
         (void)statements;
         return 0;
     }
+    // The formula state the formulas' variables keep their values in while
+    // the records are read: the data source's own, saved with its data
+    // (none: the reading keeps them itself).
+    virtual void useFormulaState(FLFormulaVariableState* state) { (void)state; }
     // The keys saved records are sorted by when their sort no longer holds;
     // none: the report state's.
     virtual const SRRecordSortInfo* getSortInfo() { return nullptr; }
@@ -272,3 +277,12 @@ using DSDataSourceTotallerMaker = uint32_t (*)(DSDataSource& dataSource,
 // Returns the previous maker.
 DSDataSourceTotallerMaker SetDSDataSourceTotallerMaker(DSDataSourceTotallerMaker maker);
 DSDataSourceTotallerMaker GetDSDataSourceTotallerMaker();
+
+// Builds a data source's totaller from its saved form: `length` bytes at
+// `start` of `stream`, or with `oldForm` the whole stream in the older
+// imploded form. The totals layer installs it beside the maker.
+using DSDataSourceTotallerLoader = uint32_t (*)(DSDataSource& dataSource, CSFileBase& stream, uint32_t start,
+    uint32_t length, bool oldForm, std::unique_ptr<DSDataSourceTotaller>& made);
+// Returns the previous loader.
+DSDataSourceTotallerLoader SetDSDataSourceTotallerLoader(DSDataSourceTotallerLoader loader);
+DSDataSourceTotallerLoader GetDSDataSourceTotallerLoader();

@@ -16,6 +16,7 @@
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "platform/storage/IStorage.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/document/RDReportDocument.h"
@@ -176,7 +177,12 @@ uint32_t DSDataSource::fillSavedBody()
         // or kept where they lie in the file.
         body.totallerValid = m_totallerValid != 0 && (m_totaller || isTotallerOnDisk()) ? 1 : 0;
     }
-    body.savedFormulaStateFollows = 0;
+    // The formula state follows the saved records when the formulas are
+    // valid and their variables have values to keep.
+    body.savedFormulaStateFollows = m_formulasValid != 0 && m_workingFormulaState &&
+            m_workingFormulaState->hasValuesFor(nullptr) && savedDataVariables()
+        ? 1
+        : 0;
     body.hasDatabaseOffsets = !m_constantRecord.getRowOffsets().empty();
     body.databaseOffsets = m_constantRecord.getRowOffsets();
     body.hasFormulaOffsets = true;
@@ -242,6 +248,13 @@ uint32_t DSDataSource::storeTotallerStream()
     DSDataSourceBodyRecord& body = m_savedBody;
     if (!place.manager || !place.document)
         return ReportError(Status::MemoryFull);
+    // Totals of the older form are converted by taking them in; the
+    // current form is then written. A conversion that fails fails the
+    // store: the data is never said to be saved without its totals.
+    if (isTotallerOnDisk() && body.totallerOldForm) {
+        if (const uint32_t status = loadTotallerFromStream(nullptr))
+            return status;
+    }
     const bool hadNumber = body.totallerStreamNumber != 0;
     const bool otherStorage = m_totallerStorage != place.storage;
     const uint32_t oldNumber = body.totallerStreamNumber;
@@ -252,10 +265,6 @@ uint32_t DSDataSource::storeTotallerStream()
     // in this storage: unchanged totals are never compressed twice.
     if (hadNumber && !otherStorage)
         return Status::Ok;
-    // Totals of the older form have no place recorded to copy from: they
-    // are never carried as if they were there.
-    if (hadNumber && isTotallerOnDisk() && body.totallerOldForm)
-        return ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
     const uint32_t fresh = place.document->nextObjectNumber();
     if (const uint32_t status = place.manager->addRef(fresh, DSSavedStreams::TotallerName, place.storage))
         return status;
@@ -323,6 +332,8 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         if (const uint32_t status = m_savedRecords->Save(archive, target))
             return status;
     }
+    if (const uint32_t status = storeFormulaState(archive))
+        return status;
     return DSDataSourceRecords::storeEnd(archive);
 }
 
@@ -414,6 +425,8 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
         m_savedRecordsValid = 1;
         m_firstPassFinished = 1;
     }
+    if (const uint32_t status = loadFormulaState(archive))
+        return status;
     if (const uint32_t status = DSDataSourceRecords::loadEnd(archive))
         return status;
     if (!m_permanentStreams)

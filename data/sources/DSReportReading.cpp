@@ -21,6 +21,7 @@
 #include "formula/interpreter/FLFormulaResult.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "formula/values/FLEvalValue.h"
 #include "formula/values/FLEvalValueList.h"
 #include "report/alerts/RDReportAlert.h"
@@ -38,12 +39,18 @@
 // read. Every other field is read from the record's data source.
 class DSReportReadingFormulas final : public FLFormulaInterface {
 public:
-    explicit DSReportReadingFormulas(bool caseSensitive)
-        : m_caseSensitive(caseSensitive), m_evaluator(this, &m_catalog, &m_variables)
+    // Variables keep their values in `state` (none: in a table of its own),
+    // which must outlive the formulas.
+    DSReportReadingFormulas(bool caseSensitive, FLFormulaVariableState* state)
+        : m_caseSensitive(caseSensitive),
+          m_stateVariables(state ? new (std::nothrow) FLStateVariables(*state) : nullptr),
+          m_evaluator(this, &m_catalog,
+              m_stateVariables ? static_cast<FLVariableStore*>(m_stateVariables.get()) : &m_variables)
     {
     }
 
     bool initialize() { return m_evaluator.initialize(); }
+    bool keepsVariablesInState() const { return m_stateVariables != nullptr; }
 
     // A new record: the values of the last are forgotten.
     void beginRecord(DSRecurringRecord& record)
@@ -171,6 +178,7 @@ private:
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
     FLVariableValueTable m_variables;
+    std::unique_ptr<FLStateVariables> m_stateVariables;
     FLEvaluator m_evaluator;
     FormulaDataSource* m_source = nullptr;
     DSDataSource* m_dataSource = nullptr;
@@ -418,7 +426,22 @@ DSReportReading::DSReportReading(DSReportState& state, DBDataInterface* data, DS
 {
 }
 
-DSReportReading::~DSReportReading() = default;
+DSReportReading::~DSReportReading()
+{
+    m_formulas.reset();
+    if (m_formulaState)
+        m_formulaState->release();
+}
+
+void DSReportReading::useFormulaState(FLFormulaVariableState* state)
+{
+    if (state)
+        state->addRef();
+    m_formulas.reset();
+    if (m_formulaState)
+        m_formulaState->release();
+    m_formulaState = state;
+}
 
 void DSReportReading::refreshLayout()
 {
@@ -433,8 +456,8 @@ uint32_t DSReportReading::ensureFormulas()
     const RDReportDefinition* definition = m_state.getDefinition();
     // Strings compare with case unless the report asks otherwise.
     const bool caseSensitive = definition && definition->getStringCompareMode() == 0;
-    m_formulas.reset(new (std::nothrow) DSReportReadingFormulas(caseSensitive));
-    if (!m_formulas || !m_formulas->initialize()) {
+    m_formulas.reset(new (std::nothrow) DSReportReadingFormulas(caseSensitive, m_formulaState));
+    if (!m_formulas || !m_formulas->initialize() || (m_formulaState && !m_formulas->keepsVariablesInState())) {
         m_formulas.reset();
         return ReportError(Status::MemoryFull);
     }

@@ -63,6 +63,9 @@ public:
     // formulas' code with it.
     void refreshLayout();
     void reportChanged() override { refreshLayout(); }
+    // One reference on `state` while the reading holds it; the formulas
+    // made from now on keep their variables there.
+    void useFormulaState(FLFormulaVariableState* state) override;
     // The engine's SQL of the last query opened (empty before one).
     const CString& getLastSqlText() const { return m_lastSql; }
 
@@ -83,6 +86,7 @@ private:
     bool m_layoutBuilt = false;
     // Made at the first evaluation.
     std::unique_ptr<DSReportReadingFormulas> m_formulas;
+    FLFormulaVariableState* m_formulaState = nullptr;
     // Until a query says otherwise the server applies no selection.
     bool m_selectionOnServer = false;
     CString m_lastSql;

@@ -31,6 +31,12 @@ public:
     void setPath(const GroupPath& path) { m_path = path; }
     // The group's first record and its record count; a status.
     [[nodiscard]] virtual uint32_t getRecordRange(uint32_t& firstRecord, uint32_t& recordCount) = 0;
+    // The group's name as the totaller makes it; empty when it has none.
+    [[nodiscard]] virtual uint32_t getGroupName(CString& name)
+    {
+        name.Empty();
+        return 0;
+    }
 
 private:
     GroupPath m_path;

@@ -9,7 +9,11 @@
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
+#include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
 #include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryUnion.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -90,12 +94,41 @@ std::string valueText(int32_t type, const void* bytes)
     }
 }
 
-uint32_t writeGroup(const DSTotaller& totaller, const DSTotallerNode& node, int32_t depth, std::string& out)
+// A group's name and summaries, from a tree node or a spilled one.
+uint32_t groupName(const DSTotallerNode& node, CString& name)
+{
+    return node.getGroupName(name);
+}
+
+uint32_t groupName(const DSSpilledTotallerNode& node, CString& name)
+{
+    std::u16string text;
+    if (const uint32_t status = node.getGroupName(text))
+        return status;
+    name = CString(std::u16string_view(text));
+    return Status::Ok;
+}
+
+const DSSummaryUnion* groupSummaries(const DSTotallerNode& node, std::unique_ptr<DSSummaryUnion>&, uint32_t& status)
+{
+    status = Status::Ok;
+    return &node.getSummaries();
+}
+
+const DSSummaryUnion* groupSummaries(const DSSpilledTotallerNode& node, std::unique_ptr<DSSummaryUnion>& copy,
+    uint32_t& status)
+{
+    status = node.copySummaryUnion(copy);
+    return copy.get();
+}
+
+template <typename Node>
+uint32_t writeGroup(const DSTotallerInfo* info, const Node& node, int32_t depth, std::string& out)
 {
     const uint16_t level = node.getLevel();
     CString name;
     if (level > 0) {
-        if (const uint32_t status = node.getGroupName(name))
+        if (const uint32_t status = groupName(node, name))
             return status;
     }
     out += std::to_string(level);
@@ -103,17 +136,20 @@ uint32_t writeGroup(const DSTotaller& totaller, const DSTotallerNode& node, int3
     AppendTerminalSafe(out, name.ToUtf8(), Backslash::Doubled);
     out += '\t';
     out += std::to_string(node.getRecordCount());
-    const DSTotallerInfo* info = totaller.getTotallerInfo();
     const DSSubtotalInfo* subtotal = info ? info->getSubtotalInfo(level) : nullptr;
     const DSSummaryInfoList* summaries = subtotal ? subtotal->getSummaryInfos() : nullptr;
-    for (uint16_t i = 0; summaries && i < summaries->getSize(); ++i) {
+    std::unique_ptr<DSSummaryUnion> copy;
+    uint32_t status = Status::Ok;
+    const DSSummaryUnion* values = summaries && summaries->getSize() > 0 ? groupSummaries(node, copy, status) : nullptr;
+    if (status)
+        return status;
+    for (uint16_t i = 0; values && i < summaries->getSize(); ++i) {
         const DSSummaryInfo* summary = summaries->getAt(i);
         RDFieldDefinition* field = summary ? summary->getSummaryFieldDefinition() : nullptr;
         if (!field)
             continue;
         const void* value = nullptr;
-        if (const uint32_t status = node.getSummaryValue(field, value))
-            return status;
+        (void)values->getResultPointer(field, value);
         out += '\t';
         AppendTerminalSafe(out, field->getFormulaName().ToUtf8(), Backslash::Doubled);
         out += '=';
@@ -123,13 +159,13 @@ uint32_t writeGroup(const DSTotaller& totaller, const DSTotallerNode& node, int3
     if (depth >= 0 && level >= depth)
         return Status::Ok;
     for (uint32_t i = 0; i < node.getChildCount(); ++i) {
-        std::unique_ptr<DSTotallerNode> child;
-        if (const uint32_t status = node.getChildNode(i, child))
-            return status;
+        std::unique_ptr<Node> child;
+        if (const uint32_t failed = node.getChildNode(i, child))
+            return failed;
         if (!child)
             break;
-        if (const uint32_t status = writeGroup(totaller, *child, depth, out))
-            return status;
+        if (const uint32_t failed = writeGroup(info, *child, depth, out))
+            return failed;
     }
     return Status::Ok;
 }
@@ -147,8 +183,11 @@ int runGroups(const CommandArguments& arguments)
     }
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
+    const bool saved = arguments.has("--saved");
+    if (saved && !options.parameters.empty())
+        return ReportUsageError("--saved answers from the saved data, which takes no --param");
     ReportRun report;
-    if (const int code = report.run(arguments.operand(0), options))
+    if (const int code = saved ? report.openSaved(arguments.operand(0)) : report.run(arguments.operand(0), options))
         return code;
     DSDataSource* dataSource = report.dataSource();
     std::string out;
@@ -166,11 +205,12 @@ int runGroups(const CommandArguments& arguments)
 const std::vector<HostCommand>& GroupsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        { "groups", "REPORT", { { "--param", "NAME=VALUE", true }, { "--depth", "N" } },
+        { "groups", "REPORT", { { "--param", "NAME=VALUE", true }, { "--depth", "N" }, { "--saved" } },
             "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one) and "
             "prints the groups its totaller made, depth first in print order, one line a group: the level (0 the "
             "report), the group's name, its record count and its summary values as NAME=VALUE, separated by tabs. "
-            "With --depth N only the groups down to level N.",
+            "With --depth N only the groups down to level N. With --saved nothing is read: the groups come from the "
+            "data the report was saved with (lumora run --save), without its database.",
             runGroups },
     };
     return commands;
@@ -178,17 +218,28 @@ const std::vector<HostCommand>& GroupsCommands()
 
 uint32_t WriteGroupTree(DSDataSource& dataSource, int32_t depth, std::string& out)
 {
-    auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource.getDataSourceTotaller());
-    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
-    if (!totaller || !dataSource.isTotallerValid())
-        return ReportError(Status::NotSupported);
-    std::unique_ptr<DSTotallerNode> root;
-    if (const uint32_t status = totaller->getNodeForPath(DSGroupPath(), root))
+    // Totals saved with the report are read on their first use.
+    if (const uint32_t status = dataSource.loadTotallerFromStream(nullptr))
         return status;
-    if (!root)
+    if (!dataSource.isTotallerValid())
         return ReportError(Status::NotSupported);
+    DSDataSourceTotaller* made = dataSource.getDataSourceTotaller();
     try {
-        return writeGroup(*totaller, *root, depth, out);
+        if (auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made); adapter && adapter->getTotaller()) {
+            const DSTotaller& totaller = *adapter->getTotaller();
+            std::unique_ptr<DSTotallerNode> root;
+            if (const uint32_t status = totaller.getNodeForPath(DSGroupPath(), root))
+                return status;
+            return root ? writeGroup(totaller.getTotallerInfo(), *root, depth, out) : ReportError(Status::NotSupported);
+        }
+        auto* spilledTotaller = dynamic_cast<DSSpilledDataSourceTotaller*>(made);
+        DSSpilledTotaller* spilled = spilledTotaller ? spilledTotaller->getSpilledTotaller() : nullptr;
+        if (!spilled)
+            return ReportError(Status::NotSupported);
+        std::unique_ptr<DSSpilledTotallerNode> root;
+        if (const uint32_t status = spilled->getNodeForPath(DSGroupPath(), root))
+            return status;
+        return root ? writeGroup(spilled->getTotallerInfo(), *root, depth, out) : ReportError(Status::NotSupported);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }

@@ -31,7 +31,7 @@
 #include "tools/lumora/ParameterCommands.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
-#include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 
 #include <chrono>
@@ -127,6 +127,11 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         ReportCommandError("a run runs once");
         return 1;
     }
+    // The totallers the data sources make from now on, spilled as the
+    // setting says.
+    InstallDataSourceTotaller();
+    InstallSpilledDataSourceTotaller();
+    DSTotaller::setSpilling(GetSpillingSetting());
     // The data engine's manager, for this document only: the documents
     // made afterwards get the manager they had before.
     {
@@ -220,8 +225,6 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     }
     m_dataSource->setReading(std::move(reading));
 
-    InstallDataSourceTotaller();
-    InstallSpilledTotallerSavedForm();
     const auto started = std::chrono::steady_clock::now();
     const uint32_t status = m_dataSource->startBackgroundProcessing();
     m_counts.milliseconds
@@ -231,6 +234,48 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_counts.saved = m_dataSource->getRecordsSaved();
     if (status)
         return fail(file, status);
+    return 0;
+}
+
+int ReportRun::openSaved(const std::string& file)
+{
+    if (m_document) {
+        ReportCommandError("a run runs once");
+        return 1;
+    }
+    {
+        const DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
+        m_document = MakeHostDocument();
+        DSDataSourceManager::setMaker(previous);
+    }
+    InstallDataSourceTotaller();
+    InstallSpilledDataSourceTotaller();
+    if (const uint32_t opened
+        = m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        ReportOpenFailure(file, opened);
+        return 1;
+    }
+    m_manager = dynamic_cast<DSEngineDataSourceManager*>(m_document->getDataSourceManager());
+    if (!m_document->getReportDefinition() || !m_manager) {
+        ReportCommandError("%s: the file holds no report with a data engine", TerminalSafe(file).c_str());
+        return 1;
+    }
+    DSDataSourceParameters none(m_document.get(), nullptr);
+    DSDataSource* found = m_manager->findDataSource(none);
+    if (!found || !found->hasData(false)) {
+        ReportCommandError("%s: the report was not saved with its data", TerminalSafe(file).c_str());
+        return 1;
+    }
+    found->addUse();
+    m_dataSource = found;
+    if (!m_dataSource->getReportState()) {
+        DSDataSet* set = nullptr;
+        if (const uint32_t status = m_manager->findDataSetForDataSource(*m_dataSource, set))
+            return fail(file, status);
+        m_dataSource->setReportState(set->getReportState());
+    }
+    m_counts.saved = m_dataSource->getRecordsSaved();
+    m_counts.selected = m_counts.saved;
     return 0;
 }
 

@@ -64,6 +64,12 @@ public:
     // runs once.
     [[nodiscard]] int run(const std::string& file, const ReportRunOptions& options);
 
+    // Opens `file` and takes the data source of the main report as the
+    // file saved it, reading nothing: the totals and records come from the
+    // saved data alone. 0, else 1 with the failure written (a report
+    // without saved data is one).
+    [[nodiscard]] int openSaved(const std::string& file);
+
     // Saves the report into the file it was opened from, with the data the
     // pass read (the run must have been made for saving). 0, else 1 with
     // the failure written.

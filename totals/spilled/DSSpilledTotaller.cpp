@@ -93,9 +93,9 @@ uint32_t DSSpilledTotaller::readImage(std::vector<uint8_t>& bytes) const
     return got == bytes.size() ? Status::Ok : ReportError(DSTotallerStatus::SpillReadFailed);
 }
 
-uint32_t DSSpilledTotaller::load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
-                                 const DSSpilledImageCipher& cipher, uint32_t limit,
-                                 std::unique_ptr<DSSpilledTotaller>& made)
+uint32_t DSSpilledTotaller::loadExpanded(DSTotallerInfo* info, const std::function<uint32_t(CSFileBase& spill,
+                                         uint32_t& base, uint32_t& imageLength)>& expand,
+                                         std::unique_ptr<DSSpilledTotaller>& made)
 {
     made.reset();
     if (!info || info->getGroupCount() + 1u > DSSpilledImageFormat::MaxLevels)
@@ -107,14 +107,35 @@ uint32_t DSSpilledTotaller::load(CSFileBase& source, uint32_t start, uint32_t le
         return ReportError(Status::MemoryFull);
     uint32_t base = 0;
     uint32_t imageLength = 0;
-    if (const uint32_t status =
-            DSSpilledImageStore::expand(source, start, length, *spilled->m_spill, cipher, limit, base, imageLength);
-        status != Status::Ok)
+    if (const uint32_t status = expand(*spilled->m_spill, base, imageLength); status != Status::Ok)
         return status;
     if (const uint32_t status = spilled->loadFrom(base, imageLength); status != Status::Ok)
         return status;
     made = std::move(spilled);
     return Status::Ok;
+}
+
+uint32_t DSSpilledTotaller::load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
+                                 const DSSpilledImageCipher& cipher, uint32_t limit,
+                                 std::unique_ptr<DSSpilledTotaller>& made)
+{
+    return loadExpanded(
+        info,
+        [&](CSFileBase& spill, uint32_t& base, uint32_t& imageLength) {
+            return DSSpilledImageStore::expand(source, start, length, spill, cipher, limit, base, imageLength);
+        },
+        made);
+}
+
+uint32_t DSSpilledTotaller::loadImploded(CSFileBase& source, DSTotallerInfo* info, uint32_t limit,
+                                         std::unique_ptr<DSSpilledTotaller>& made)
+{
+    return loadExpanded(
+        info,
+        [&](CSFileBase& spill, uint32_t& base, uint32_t& imageLength) {
+            return DSSpilledImageStore::expandImploded(source, spill, limit, base, imageLength);
+        },
+        made);
 }
 
 uint32_t DSSpilledTotaller::store(CSFileBase& target, const DSSpilledImageCipher& cipher, uint32_t& start,

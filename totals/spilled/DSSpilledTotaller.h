@@ -11,6 +11,7 @@
 #include "totals/tree/DSTotaller.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     [[nodiscard]] static uint32_t load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
                                        const DSSpilledImageCipher& cipher, uint32_t limit,
                                        std::unique_ptr<DSSpilledTotaller>& made);
+    // Loads an older imploded image, the whole of `source`, over `info`
+    // (one use taken), expanding at most `limit` bytes.
+    [[nodiscard]] static uint32_t loadImploded(CSFileBase& source, DSTotallerInfo* info, uint32_t limit,
+                                               std::unique_ptr<DSSpilledTotaller>& made);
     // A totaller over the image `written` describes (filled, not yet
     // written), written into a new spill stream and read back.
     [[nodiscard]] static uint32_t fromImage(DSTotallerInfo* info, DSSpilledImage& written,
@@ -82,6 +87,12 @@ public:
 private:
     explicit DSSpilledTotaller(DSTotallerInfo* info);
     [[nodiscard]] uint32_t loadFrom(uint32_t base, uint32_t length);
+    // A new totaller over `info` whose image `expand` puts into its spill
+    // stream.
+    [[nodiscard]] static uint32_t loadExpanded(DSTotallerInfo* info,
+                                               const std::function<uint32_t(CSFileBase& spill, uint32_t& base,
+                                                                            uint32_t& imageLength)>& expand,
+                                               std::unique_ptr<DSSpilledTotaller>& made);
 
     DSTotallerInfo* m_info;
     std::unique_ptr<CSMemFile> m_spill;

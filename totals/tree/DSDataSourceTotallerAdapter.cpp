@@ -8,7 +8,6 @@
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/tree/DSTotallerInfo.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
@@ -18,19 +17,26 @@ DSTotallerSavedFormWriter installedSavedFormWriter = nullptr;
 uint32_t makeDataSourceTotaller(DSDataSource& dataSource, std::unique_ptr<DSDataSourceTotaller>& made)
 {
     made.reset();
+    DSTotallerInfo* info = nullptr;
+    if (const uint32_t status = GetDataSourceTotallerInfo(dataSource, info))
+        return status;
+    return DSDataSourceTotallerAdapter::create(info, !dataSource.isTwoPassesNeeded(), made);
+}
+
+} // namespace
+
+uint32_t GetDataSourceTotallerInfo(DSDataSource& dataSource, DSTotallerInfo*& info)
+{
+    info = nullptr;
     DSReportState* state = dataSource.getReportState();
     if (!state)
         return ReportError(Status::NotSupported);
     CSObject* held = nullptr;
     if (const uint32_t status = state->getTotallerInfo(held))
         return status;
-    auto* info = dynamic_cast<DSTotallerInfo*>(held);
-    if (!info)
-        return ReportError(Status::NotSupported);
-    return DSDataSourceTotallerAdapter::create(info, !dataSource.isTwoPassesNeeded(), made);
+    info = dynamic_cast<DSTotallerInfo*>(held);
+    return info ? Status::Ok : ReportError(Status::NotSupported);
 }
-
-} // namespace
 
 DSDataSourceTotallerAdapter::DSDataSourceTotallerAdapter(DSTotallerInfo* info, bool sequential,
     std::unique_ptr<DSTotaller> totaller)
@@ -68,22 +74,10 @@ uint32_t DSDataSourceTotallerAdapter::accumulateRecord(DSRecord& record)
 {
     if (!m_totaller)
         return ReportError(Status::NotSupported);
-    uint32_t before[DSTotaller::LevelCount];
-    for (uint16_t level = 0; level < DSTotaller::LevelCount; ++level)
-        before[level] = m_totaller->getGroupCount(level);
+    m_groupStarts.noteBefore(*m_totaller);
     if (const uint32_t status = m_totaller->accumulateRecord(record))
         return status;
-    try {
-        m_groupStarts.resize(DSTotaller::LevelCount);
-        for (uint16_t level = 0; level < DSTotaller::LevelCount; ++level) {
-            if (m_totaller->getGroupCount(level) != before[level])
-                m_groupStarts[level].push_back(m_fed);
-        }
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    ++m_fed;
-    return Status::Ok;
+    return m_groupStarts.noteFed(*m_totaller);
 }
 
 uint32_t DSDataSourceTotallerAdapter::finishPass(CSStatusSink* sink)
@@ -98,7 +92,6 @@ void DSDataSourceTotallerAdapter::discardWorkingState()
     m_access.reset();
     m_totaller.reset();
     m_groupStarts.clear();
-    m_fed = 0;
     if (!m_info)
         return;
     std::unique_ptr<DSTotaller> fresh;
@@ -108,37 +101,22 @@ void DSDataSourceTotallerAdapter::discardWorkingState()
 
 bool DSDataSourceTotallerAdapter::isGroupComplete(uint16_t level, uint32_t position)
 {
-    if (level >= m_groupStarts.size())
-        return false;
-    const std::vector<uint32_t>& starts = m_groupStarts[level];
-    return std::upper_bound(starts.begin(), starts.end(), position) != starts.end();
+    return m_groupStarts.isGroupComplete(level, position);
 }
 
 uint16_t DSDataSourceTotallerAdapter::getGroupStartLevel(uint32_t position)
 {
-    for (uint16_t level = 1; level < m_groupStarts.size(); ++level) {
-        const std::vector<uint32_t>& starts = m_groupStarts[level];
-        if (std::binary_search(starts.begin(), starts.end(), position))
-            return level;
-    }
-    return 0;
+    return m_groupStarts.getGroupStartLevel(position);
 }
 
 uint16_t DSDataSourceTotallerAdapter::getGroupLevelCount()
 {
-    uint16_t levels = 0;
-    for (uint16_t level = 1; level < m_groupStarts.size(); ++level) {
-        if (!m_groupStarts[level].empty())
-            levels = level;
-    }
-    return levels;
+    return m_groupStarts.getGroupLevelCount();
 }
 
 std::vector<uint32_t> DSDataSourceTotallerAdapter::getGroupStarts(uint16_t level)
 {
-    if (level >= m_groupStarts.size())
-        return {};
-    return m_groupStarts[level];
+    return m_groupStarts.getGroupStarts(level);
 }
 
 uint32_t DSDataSourceTotallerAdapter::storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length)

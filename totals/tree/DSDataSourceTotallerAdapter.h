@@ -7,6 +7,7 @@
 // in any order, one read in a single pass one that takes them in group
 // order.
 #include "data/sources/DSDataSourceReading.h"
+#include "totals/tree/DSGroupStarts.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,12 +58,14 @@ private:
     std::unique_ptr<DSTotaller> m_totaller;
     // Over m_totaller, made when first asked.
     std::unique_ptr<DSTotallerAccess> m_access;
-    // Per level, the positions of the records that started a group there.
-    std::vector<std::vector<uint32_t>> m_groupStarts;
-    uint32_t m_fed = 0;
+    DSGroupStarts m_groupStarts;
 };
 
 void InstallDataSourceTotaller();
+
+// The totaller info a data source's totaller is made over: its report
+// state's. 14596 without a report state or an info of the tree.
+[[nodiscard]] uint32_t GetDataSourceTotallerInfo(DSDataSource& dataSource, DSTotallerInfo*& info);
 
 // Writes a finished tree's saved form at the end of `target`: the spilled
 // layer installs it (InstallSpilledTotallerSavedForm), which sits above

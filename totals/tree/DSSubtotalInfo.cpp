@@ -21,6 +21,8 @@ const CSDWordArray& emptyIndices()
 
 } // namespace
 
+DSSubtotalInfo::DSSubtotalInfo(DSTotallerInfo* owner) : m_totallerInfo(owner) {}
+
 DSSubtotalInfo::~DSSubtotalInfo()
 {
     for (DSTotallerInfo* detail : m_details)

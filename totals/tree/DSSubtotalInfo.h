@@ -62,7 +62,8 @@ public:
     [[nodiscard]] uint32_t initialize(uint16_t levelCount);
 
 protected:
-    explicit DSSubtotalInfo(DSTotallerInfo* owner) : m_totallerInfo(owner) {}
+    // Out of line: the cross-tab infos are incomplete here.
+    explicit DSSubtotalInfo(DSTotallerInfo* owner);
 
 private:
     friend class DSTotallerInfo;

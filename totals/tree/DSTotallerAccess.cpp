@@ -23,6 +23,11 @@ public:
         recordCount = m_node->getRecordCount();
         return Status::Ok;
     }
+    uint32_t getGroupName(CString& name) override
+    {
+        name.Empty();
+        return m_node->getLevel() == 0 ? Status::Ok : m_node->getGroupName(name);
+    }
 
 private:
     std::unique_ptr<DSTotallerNode> m_node;

@@ -4,6 +4,8 @@
 // form, base records without alert fields, and damaged counts.
 #include "data/sources/DSDataSourceArchiveRecords.h"
 
+#include "data/sources/DSDataSourceBase.h"
+
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -362,6 +364,50 @@ TEST_F(ArchiveRecordsOlder, DamageAndNewerRecordsAreRefused)
         SCOPED_TRACE(c.name);
         ClearCurrentError();
         EXPECT_EQ(load(archiveRecordsWritten(c.write)), c.status);
+    }
+}
+
+TEST(ArchiveKindRecord, RecordFiftyFourHasAOneByteLengthAndReadsBack)
+{
+    struct Case {
+        uint16_t kind;
+        uint16_t value;
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.value);
+        const ArchiveBytes written = archiveRecordsWritten(
+            [&](CSRecordArchive& archive) { ASSERT_EQ(DSDataSourceBase::writeKindRecord(archive, c.kind, c.value), Status::Ok); });
+        for (const uint16_t lengthSize : {uint16_t{1}, uint16_t{4}}) {
+            const ArchiveBytes expected = archiveRecordsWritten([&](CSRecordArchive& archive) {
+                ASSERT_EQ(archive.beginRecord(DSDataSourceBase::KindRecordTag, DSDataSourceBase::RecordVersion, lengthSize),
+                    Status::Ok);
+                ASSERT_EQ(archive.writePackedWord(static_cast<uint32_t>(c.kind)), Status::Ok);
+                ASSERT_EQ(archive.writeWord(c.value), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+            });
+            if (lengthSize == 1)
+                EXPECT_EQ(written, expected);
+            else
+                EXPECT_EQ(written.size() + 3, expected.size());
+        }
+        uint16_t kind = 0;
+        uint16_t value = 0;
+        ASSERT_EQ(archiveRecordsRead(written,
+                      [&](CSRecordArchive& archive) {
+                          uint16_t version = DSDataSourceBase::RecordVersion;
+                          uint32_t length = 0;
+                          if (const uint32_t status = archive.findRecord(DSDataSourceBase::KindRecordTag, version, 0, length))
+                              return status;
+                          if (const uint32_t status = archive.readPackedWord(kind))
+                              return status;
+                          if (const uint32_t status = archive.readWord(value))
+                              return status;
+                          return archive.endRecordRead();
+                      }),
+            Status::Ok);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(value, c.value);
     }
 }
 

@@ -16,6 +16,13 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/DSDataSourceArchive.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/values/FLEvalValuePool.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
@@ -26,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,7 +130,8 @@ protected:
         made->setConstantImages({1, 2, 3, 4, 5}, {9, 8, 7});
         return made;
     }
-    DSStoredDataSource* reopen(IStorage* storage, uint32_t stream = savedDataManagerStream)
+    DSStoredDataSource* reopen(IStorage* storage, uint32_t stream = savedDataManagerStream,
+        const std::function<void(RDReportDocument&)>& beforeLoad = nullptr)
     {
         // The file's object counter comes back with it, as "Contents" keeps
         // it: numbers taken later never meet the streams already there.
@@ -133,6 +142,8 @@ protected:
         m_reopened = std::make_unique<RDReportDocument>();
         m_reopened->setObjectCounter(counter);
         manager(m_reopened.get()).setRootStorage(storage);
+        if (beforeLoad)
+            beforeLoad(*m_reopened);
         bool loaded = false;
         EXPECT_EQ(manager(m_reopened.get()).LoadDataSources(stream, 0x1001, loaded), Status::Ok);
         EXPECT_TRUE(loaded);
@@ -330,6 +341,15 @@ TEST_F(DataSourceSavedDataTest, TotalsOfTheOlderFormAreNotCarriedIntoAnotherStor
     EXPECT_TRUE(old->getSavedBody().totallerOldForm);
     EXPECT_TRUE(old->getSavedBody().constantOldForm);
     EXPECT_TRUE(old->isTotallerOnDisk());
+    {
+        // The older stream is there, but nothing here can convert it.
+        std::unique_ptr<CSOleStreamFile> element = m_document->openNamedStream(61, 0x1011,
+            DSSavedStreams::TotallerName, m_storage);
+        ASSERT_NE(element, nullptr);
+        const uint8_t imploded[4] = {1, 2, 3, 4};
+        ASSERT_EQ(element->write(imploded, 4), Status::Ok);
+        ASSERT_EQ(element->close(), Status::Ok);
+    }
 
     manager(m_document.get()).setRootStorage(m_copy);
     auto* out = new CSMemFile(1 << 10);
@@ -338,6 +358,131 @@ TEST_F(DataSourceSavedDataTest, TotalsOfTheOlderFormAreNotCarriedIntoAnotherStor
     EXPECT_EQ(old->store(writer), DSSavedStreams::LoadStoreFailed) << "never saved as though the totals were there";
     EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::NotImplemented);
     old->setManager(nullptr);
+}
+
+TEST_F(DataSourceSavedDataTest, TheFormulaStateIsSavedAfterTheRecordsAndComesBackEqual)
+{
+    // The formula language makes the documents' variable managers.
+    FormulaLanguageServices language;
+    FormulaServices* previousServices = SetFormulaServices(&language);
+    struct Restore {
+        FormulaServices* services;
+        ~Restore() { SetFormulaServices(services); }
+    } restore{previousServices};
+    const auto addVariables = [](RDReportDocument& document) {
+        ASSERT_EQ(document.createDefaultFormulaInterface(), Status::Ok);
+        ASSERT_EQ(document.getFormulaInterface()->init(0), Status::Ok);
+        FLFormulaVariableManager* variables = document.getFormulaInterface()->getVariableManager();
+        ASSERT_NE(variables, nullptr);
+        for (const char16_t* name : {u"runningTotal", u"lastName"}) {
+            FLFormulaVariable* made = variables->createVariable(name,
+                name[0] == u'r' ? FLType::Number : FLType::String, FLVariableScope::Global, nullptr);
+            ASSERT_NE(made, nullptr);
+            made->addUse();
+        }
+    };
+    addVariables(*m_document);
+    ASSERT_FALSE(HasFatalFailure());
+    FLFormulaVariableManager* variables = m_document->getFormulaInterface()->getVariableManager();
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    FLFormulaVariableState* state = source->getWorkingFormulaState();
+    ASSERT_NE(state, nullptr);
+    FLEvalValuePool pool;
+    const struct {
+        const char16_t* name;
+        double amount;
+        const char16_t* text;
+    } values[] = {{u"runningTotal", 1234.5, nullptr}, {u"lastName", 0, u"Kowalski"}};
+    for (const auto& entry : values) {
+        FLFormulaVariable* variable = variables->findVariable(entry.name, FLVariableScope::Global, nullptr);
+        ASSERT_NE(variable, nullptr);
+        FLEvalValue* value = nullptr;
+        ASSERT_EQ(pool.allocValue(entry.text ? FLEvalKind::String : FLEvalKind::Number, 0, value), Status::Ok);
+        if (entry.text)
+            value->text = entry.text;
+        else
+            value->amount = entry.amount;
+        ASSERT_EQ(state->getVarValueForWrite(variable)->writeValue(pool, *value), Status::Ok);
+        pool.freeValue(value);
+    }
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    EXPECT_EQ(source->getSavedBody().savedFormulaStateFollows, 1);
+
+    DSStoredDataSource* loaded = reopen(m_storage, savedDataManagerStream, addVariables);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getSavedBody().savedFormulaStateFollows, 1);
+    FLFormulaVariableState* read = loaded->getWorkingFormulaState();
+    ASSERT_NE(read, nullptr);
+    FLFormulaVariableManager* reopenedVariables = m_reopened->getFormulaInterface()->getVariableManager();
+    for (const auto& entry : values) {
+        FLFormulaVariable* variable = reopenedVariables->findVariable(entry.name, FLVariableScope::Global, nullptr);
+        ASSERT_NE(variable, nullptr);
+        FLFormulaVarValue* slot = read->findVarValue(variable);
+        ASSERT_NE(slot, nullptr) << CString(entry.name).ToUtf8();
+        FLEvalValue* value = nullptr;
+        ASSERT_EQ(slot->readValue(pool, value), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        if (entry.text)
+            EXPECT_EQ(std::u16string(value->text.view()), entry.text);
+        else
+            EXPECT_EQ(value->amount, entry.amount);
+        pool.freeValue(value);
+    }
+
+    // The formula state lies between the saved records and the end record.
+    std::vector<uint16_t> tags;
+    {
+        CString name;
+        ASSERT_TRUE(CSDoc::makeNamedStreamName(name, u"DataSourceManager", savedDataManagerStream));
+        CSOleStreamFile file;
+        ASSERT_TRUE(file.openStream(m_storage, name.GetString(), 0x10));
+        std::vector<uint8_t> bytes(file.getLength());
+        uint32_t got = 0;
+        ASSERT_EQ(file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), got), Status::Ok);
+        auto* memory = new CSMemFile(1 << 12);
+        ASSERT_EQ(memory->write(bytes.data(), got), Status::Ok);
+        ASSERT_EQ(memory->seekToBegin(), Status::Ok);
+        DSDataSourceArchive reader(memory, DSEngineDataSourceManager::ArchiveVersion, 0x1001);
+        bool compressed = false;
+        ASSERT_EQ(reader.isHeaderRecordNext(compressed), Status::Ok);
+        if (compressed) {
+            ASSERT_EQ(reader.readHeader(), Status::Ok);
+        }
+        uint16_t tag = 0, version = 0;
+        uint32_t length = 0;
+        while (reader.readRecordHeader(tag, version, length) == Status::Ok) {
+            tags.push_back(tag);
+            if (reader.skipRestOfRecord() != Status::Ok)
+                break;
+        }
+        ClearCurrentError();
+    }
+    const auto body = std::find(tags.begin(), tags.end(), DSDataSourceRecords::BodyTag);
+    const auto head = std::find(tags.begin(), tags.end(), FLFormulaVariableState::HeadTag);
+    const auto end = std::find(tags.begin(), tags.end(), DSDataSourceRecords::EndTag);
+    std::string listed;
+    for (const uint16_t tag : tags)
+        listed += std::to_string(tag) + " ";
+    ASSERT_NE(body, tags.end()) << listed;
+    ASSERT_NE(head, tags.end()) << listed;
+    ASSERT_NE(end, tags.end());
+    EXPECT_LT(body, head);
+    EXPECT_LT(head, end);
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), FLFormulaVariableState::SlotTag), 2);
+}
+
+TEST_F(DataSourceSavedDataTest, WithoutVariableValuesNoFormulaStateIsSaved)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    EXPECT_EQ(source->getSavedBody().savedFormulaStateFollows, 0);
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getNumberOfSavedRecords(), 25u);
+    ASSERT_NE(loaded->getWorkingFormulaState(), nullptr);
+    EXPECT_FALSE(loaded->getWorkingFormulaState()->hasValuesFor(nullptr));
 }
 
 } // namespace

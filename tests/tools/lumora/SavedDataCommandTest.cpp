@@ -1,9 +1,12 @@
 // A report run and saved with its data, as the built program does it:
 // `lumora run --save` writes the totaller and saved-record streams beside
 // the data sources' stream, `lumora info` lists them with their sizes, the
-// saved data opens with the database gone, and a new run without the
-// database fails on it; data read with parameter values is refused, not
-// dropped in silence.
+// saved data opens with the database gone, `lumora groups --saved` prints
+// from it the groups the run made, and a new run without the database
+// fails on it; data read with parameter values is refused, not dropped in
+// silence. The groups are the same with spilled totals forced on and off.
+#include "foundation/utilities/ProductSettings.h"
+#include "platform/registry/Registry.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -115,6 +118,60 @@ TEST_F(SavedDataCommandTest, DataReadWithParameterValuesIsNotSavedAsIfItWere)
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_TRUE(savedDataStreamsListed(info.output).empty()) << info.output;
     EXPECT_EQ(info.output.find("saved data: yes"), std::string::npos) << info.output;
+}
+
+TEST_F(SavedDataCommandTest, TheGroupsOfTheSavedDataAreTheGroupsOfTheRun)
+{
+    const ProgramRun unsaved = RunLumora("groups " + Quoted(m_report.string()) + " --saved");
+    EXPECT_EQ(unsaved.status, 1) << unsaved.output;
+    EXPECT_NE(unsaved.output.find("was not saved with its data"), std::string::npos) << unsaved.output;
+
+    const ProgramRun live = RunLumoraOutputOnly("groups " + Quoted(m_report.string()));
+    ASSERT_EQ(live.status, 0) << live.output;
+    ASSERT_FALSE(live.output.empty());
+    const ProgramRun saved = RunLumora("run " + Quoted(m_report.string()) + " --save");
+    ASSERT_EQ(saved.status, 0) << saved.output;
+
+    fs::rename(m_database, m_folder.path() / "moved.sqlite");
+    const ProgramRun fromFile = RunLumoraOutputOnly("groups " + Quoted(m_report.string()) + " --saved");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.output;
+    EXPECT_EQ(fromFile.output, live.output);
+    const ProgramRun reading = RunLumora("groups " + Quoted(m_report.string()));
+    EXPECT_NE(reading.status, 0) << reading.output;
+    EXPECT_NE(reading.output.find("unable to open database file"), std::string::npos) << reading.output;
+
+    const ProgramRun withParameters = RunLumora("groups " + Quoted(m_report.string()) + " --saved --param Year=2020");
+    EXPECT_EQ(withParameters.status, 2) << withParameters.output;
+}
+
+TEST_F(SavedDataCommandTest, GroupsAreTheSameWithSpilledTotalsForcedOnAndOff)
+{
+    std::vector<std::string> outputs;
+    for (const DWORD spilling : {DWORD{2}, DWORD{1}, DWORD{0}}) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, ProductSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr),
+            ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, u"SpillTotals", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&spilling),
+                      sizeof spilling),
+            ERROR_SUCCESS);
+        RegCloseKey(key);
+        for (const char* depth : {"", " --depth 1"}) {
+            const ProgramRun run = RunLumoraOutputOnly("groups " + Quoted(m_withParameters.string()) + depth);
+            ASSERT_EQ(run.status, 0) << spilling << depth << ": " << run.output;
+            outputs.push_back(run.output);
+        }
+        // Only a spilled tree has a saved form while the run lasts.
+        const ProgramRun statistics = RunLumoraOutputOnly("run " + Quoted(m_withParameters.string()));
+        ASSERT_EQ(statistics.status, 0) << statistics.output;
+        EXPECT_EQ(statistics.output.find("Size of Saved Group Tree: 0 bytes") == std::string::npos, spilling == 1)
+            << spilling << ": " << statistics.output;
+    }
+    // Countries and their customers, each with its sums.
+    EXPECT_GT(linesOf(outputs[0]).size(), 20u) << outputs[0];
+    EXPECT_LT(linesOf(outputs[1]).size(), linesOf(outputs[0]).size()) << outputs[1];
+    for (size_t i = 2; i < outputs.size(); ++i)
+        EXPECT_EQ(outputs[i], outputs[i % 2]) << "setting " << i / 2;
 }
 
 } // namespace

@@ -8,10 +8,14 @@
 #include "platform/mfc/CString.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerNode.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/totals/TotalsTestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -120,5 +124,68 @@ protected:
     RDFieldDefinition* m_city = nullptr;
     RDFieldDefinition* m_shop = nullptr;
 };
+
+inline std::u16string spilledTotallerText(const CString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.GetString()), static_cast<size_t>(text.GetLength()));
+}
+
+// Every question asked of both totallers at every position gets the same
+// answer; `names` says whether group names are asked too, `derived` that
+// they are expected as the record reader makes them.
+inline void expectSameAnswers(const DSTotaller& tree, DSSpilledTotaller& spilled, const std::string& what, bool derived)
+{
+    ASSERT_EQ(spilled.getRecordCount(), tree.getRecordCount()) << what;
+    ASSERT_EQ(spilled.getTotalGroupCount(), tree.getTotalGroupCount()) << what;
+    for (uint16_t l = 0; l < 5; ++l)
+        ASSERT_EQ(spilled.getGroupCount(l), tree.getGroupCount(l)) << what << " level " << l;
+    ASSERT_EQ(spilled.getFirstLevelGroupCount(), tree.getGroupCount(1)) << what;
+    uint32_t treeGroups = 0, treeValues = 0, spilledGroups = 0, spilledValues = 0;
+    tree.getGroupAndSummaryCounts(treeGroups, treeValues);
+    spilled.getGroupAndSummaryCounts(spilledGroups, spilledValues);
+    ASSERT_EQ(spilledGroups, treeGroups) << what;
+    ASSERT_EQ(spilledValues, treeValues) << what;
+    for (uint32_t position = 0; position < tree.getRecordCount(); ++position) {
+        uint32_t expected = 0, number = 0;
+        DSRecordLocation state;
+        ASSERT_EQ(tree.locateRecord(position, expected, state), Status::Ok);
+        ASSERT_EQ(spilled.locateRecord(position, number), Status::Ok) << what << " " << position;
+        ASSERT_EQ(number, expected) << what << " " << position;
+        for (uint16_t l = 0; l < 4; ++l) {
+            DSGroupPath treePath, spilledPath;
+            CString treeName;
+            std::u16string name;
+            const bool treeIn = tree.isPositionInGroup(l, position, &treePath, l == 1 ? &treeName : nullptr);
+            ASSERT_EQ(spilled.isPositionInGroup(l, position, &spilledPath, l == 1 ? &name : nullptr), treeIn)
+                << what << " " << position << " level " << l;
+            ASSERT_EQ(spilledPath.depth, treePath.depth) << what << " " << position << " level " << l;
+            for (uint16_t d = 0; d < treePath.depth; ++d)
+                ASSERT_EQ(spilledPath.indices[d], treePath.indices[d]) << what << " " << position << " " << d;
+            if (l == 1) {
+                std::unique_ptr<DSTotallerNode> node;
+                ASSERT_EQ(tree.getNodeForRecord(1, position, node), Status::Ok);
+                const std::u16string expectedName =
+                    derived ? u"#" + std::u16string(1, static_cast<char16_t>(u'0' + node->getFirstRecordNumber() % 10))
+                            : spilledTotallerText(treeName);
+                ASSERT_EQ(name, expectedName) << what << " " << position;
+            }
+            if (l != 0) {
+                ASSERT_EQ(spilled.hasFollowingGroup(position, l), tree.hasFollowingGroup(position, l))
+                    << what << " " << position << " level " << l;
+            }
+            std::unique_ptr<DSTotallerNode> treeNode;
+            std::unique_ptr<DSSpilledTotallerNode> spilledNode;
+            ASSERT_EQ(tree.getNodeForRecord(l, position, treeNode), Status::Ok);
+            ASSERT_EQ(spilled.getNodeForRecord(l, position, spilledNode), Status::Ok) << what;
+            ASSERT_NE(spilledNode, nullptr) << what << " " << position << " level " << l;
+            ASSERT_EQ(spilledNode->getFirstPosition(), treeNode->getFirstPosition()) << what << " " << position;
+            ASSERT_EQ(spilledNode->getRecordCount(), treeNode->getRecordCount()) << what << " " << position;
+            std::unique_ptr<DSSpilledTotallerNode> byPath;
+            ASSERT_EQ(spilled.getNodeForPath(treeNode->getPath(), byPath), Status::Ok) << what;
+            ASSERT_NE(byPath, nullptr) << what;
+            ASSERT_EQ(byPath->getIndex(), spilledNode->getIndex()) << what << " " << position << " level " << l;
+        }
+    }
+}
 
 } // namespace spilledtest
