@@ -262,7 +262,10 @@ namespace {
 
 TEST_F(OldDataSourceArchiveTest, TheNextStoreWritesItInTheCurrentFormAndRemovesTheOldStreams)
 {
+    // Older totals are converted by the store from their stream (tested
+    // with the totaller's saved forms); this source keeps none.
     OldDataSource source;
+    source.totallerValid = 0;
     storeSource(source);
     writeStream(u"ConstantRecordsStream 40l", "constant");
     ASSERT_EQ(loadOlderList(), Status::Ok);
