@@ -15,6 +15,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/export/RouterTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/foundation/errors/ErrorChainHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,6 @@ namespace {
 
 using routertest::LoopCall;
 using routertest::ScriptedSource;
-
-std::vector<uint32_t> routerErrorChain()
-{
-    std::vector<uint32_t> codes;
-    const CSErrorInfoRef chain = GetCurrentError();
-    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
-        codes.push_back(record->getCode());
-    return codes;
-}
 
 // A sink that counts its deletion.
 class CountedSink : public CSStatusSink {
@@ -488,7 +480,7 @@ TEST_F(RouterTest, DrillingNeedsAPointOnADrillableObject)
             EXPECT_NE(result.object, nullptr);
         } else {
             EXPECT_EQ(status, c.chain.front()) << c.x << "," << c.y;
-            EXPECT_EQ(routerErrorChain(), c.chain) << c.x << "," << c.y;
+            EXPECT_EQ(codesOf(GetCurrentError()), c.chain) << c.x << "," << c.y;
             EXPECT_EQ(result.object, nullptr);
         }
         EXPECT_TRUE(router.getAcceptProvisionalTotals());
@@ -497,7 +489,7 @@ TEST_F(RouterTest, DrillingNeedsAPointOnADrillableObject)
     RFPageViewRouter router(&document, &source, nullptr);
     RFDrillResult result;
     EXPECT_EQ(router.drillSubreportAt(2, nullptr, 500, 200, &result), 31559u);
-    EXPECT_EQ(routerErrorChain(), (std::vector<uint32_t>{31559, 31561}));
+    EXPECT_EQ(codesOf(GetCurrentError()), (std::vector<uint32_t>{31559, 31561}));
 }
 
 TEST_F(RouterTest, TheDataContextComesFromTheSubContextUnlessOwnIsAsked)

@@ -11,6 +11,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/export/RouterTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/foundation/errors/ErrorChainHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +82,6 @@ public:
     POINT lastOrigin{0, 0};
     RECT lastPrintable{0, 0, 0, 0};
 };
-
-std::vector<uint32_t> printErrorChain()
-{
-    std::vector<uint32_t> codes;
-    const CSErrorInfoRef chain = GetCurrentError();
-    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
-        codes.push_back(record->getCode());
-    return codes;
-}
 
 class PrintJobTest : public testing::Test {
 protected:
@@ -209,7 +201,7 @@ TEST_F(PrintJobTest, ADocumentThatCannotStartCancelsTheRouterAndFailsTheJob)
         options.collate = 1;
         (void)ClearCurrentError();
         EXPECT_EQ(PrintReportJob(router, options, printer), 31569u) << c.failStartAt;
-        EXPECT_EQ(printErrorChain().front(), 31569u) << c.failStartAt;
+        EXPECT_EQ(codesOf(GetCurrentError()).front(), 31569u) << c.failStartAt;
         EXPECT_TRUE(router.isCancelled()) << c.failStartAt;
         EXPECT_EQ(printer.log, c.log) << c.failStartAt;
         EXPECT_EQ(document.getLastOpenOrSaveStatus(), 31569u) << "reported through the document";

@@ -17,6 +17,7 @@
 #include "report/sections/RDSection.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/foundation/errors/ErrorChainHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -116,15 +117,6 @@ public:
     uint32_t total = 0;
     RDSection section;
 };
-
-std::vector<uint32_t> subreportErrorChain()
-{
-    std::vector<uint32_t> codes;
-    const CSErrorInfoRef chain = GetCurrentError();
-    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
-        codes.push_back(record->getCode());
-    return codes;
-}
 
 class SubreportFormatterTest : public testing::Test {
 protected:
@@ -236,7 +228,7 @@ TEST_F(SubreportFormatterTest, CompleteDataIsRequiredWhenAskedAndFailuresAreWrap
         EXPECT_EQ(formatter->formatSubreportObject(nullptr, c.require, SIZE{5760, 2880}, false, false), c.status)
             << c.name;
         if (!c.chain.empty()) {
-            EXPECT_EQ(subreportErrorChain(), c.chain) << c.name;
+            EXPECT_EQ(codesOf(GetCurrentError()), c.chain) << c.name;
         }
         EXPECT_EQ(!loop.seen.empty(), c.formatted) << c.name;
         EXPECT_EQ(formatter->getFinishedPage() != nullptr, c.formatted) << c.name;
