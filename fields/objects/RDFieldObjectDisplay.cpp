@@ -61,6 +61,14 @@ int32_t sampleLength(int32_t type, int32_t stringLength)
     }
 }
 
+// A value of a record may lie at any byte: read it as bytes.
+template <typename Value> Value valueAt(const void* value)
+{
+    Value read{};
+    std::memcpy(&read, value, sizeof read);
+    return read;
+}
+
 // The empty values a formatted object is not given.
 bool isEmptyValue(int32_t type, const void* value, const RDEffectiveFieldOptions& options)
 {
@@ -72,22 +80,22 @@ bool isEmptyValue(int32_t type, const void* value, const RDEffectiveFieldOptions
         switch (type) {
         case 0:
         case 1:
-            return *static_cast<const uint8_t*>(value) == 0;
+            return valueAt<uint8_t>(value) == 0;
         case 2:
         case 3:
-            return *static_cast<const uint16_t*>(value) == 0;
+            return valueAt<uint16_t>(value) == 0;
         case 4:
         case 5:
-            return *static_cast<const uint32_t*>(value) == 0;
+            return valueAt<uint32_t>(value) == 0;
         default:
             // A NaN is a value to show.
-            return *static_cast<const double*>(value) == 0.0;
+            return valueAt<double>(value) == 0.0;
         }
     }
     if (type == Field::StringType || type == Field::PersistentMemoType)
-        return *static_cast<const char16_t*>(value) == 0;
+        return valueAt<char16_t>(value) == 0;
     if (type == Field::DateType || type == Field::TimeType)
-        return *static_cast<const uint32_t*>(value) == 0xFFFFFFFF;
+        return valueAt<uint32_t>(value) == 0xFFFFFFFF;
     if (type == Field::DateTimeType) {
         uint32_t halves[2];
         std::memcpy(halves, value, sizeof halves);

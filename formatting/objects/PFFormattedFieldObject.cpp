@@ -1,6 +1,7 @@
 #include "formatting/objects/PFFormattedFieldObject.h"
 
 #include "data/values/DataValueTypes.h"
+#include "data/values/ValueBuffers.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "formatting/pages/PFFormattedSection.h"
@@ -57,11 +58,8 @@ bool PFFieldValueCopy::assign(int32_t valueType, const void* value)
         return true;
     size_t size = FixedValueSize(valueType);
     if (isStringValueType(valueType)) {
-        const auto* text = static_cast<const char16_t*>(value);
-        size_t length = 0;
-        while (text[length] != 0)
-            ++length;
-        size = (length + 1) * sizeof(char16_t);
+        // A text in a record may lie at an odd byte.
+        size = (StringValueLength(value) + 1) * sizeof(char16_t);
     }
     if (size == 0)
         return true;

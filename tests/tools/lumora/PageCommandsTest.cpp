@@ -650,4 +650,21 @@ TEST_F(PageCommandsTest, TheProgramPrintsAndDrawsPagesAndRefusesWhatIsNoPage)
     }
 }
 
+
+TEST_F(PageCommandsTest, AReportOfTextsAndPicturesFromRecordsIsFormatted)
+{
+    // Its texts lie at odd offsets of the records: read as bytes, they show.
+    const SampleReport* sample = FindSampleReport("product-pictures.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path report = m_folder.path() / "product-pictures.rpt";
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    const ProgramRun listed = RunLumoraSendingErrors("pages " + Quoted(report.string()) + " --page 1", "2>&1");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    const auto first = pagedSqliteRows("SELECT product_name, category FROM products ORDER BY product_id LIMIT 1");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(listed.output.find("\"" + first[0][0] + "\""), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("\"" + first[0][1] + "\""), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("  object x "), std::string::npos) << listed.output;
+}
+
 } // namespace
