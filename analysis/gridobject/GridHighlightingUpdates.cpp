@@ -16,7 +16,7 @@ bool UpdateGroupTypesInAllHighlightingItems::updateItem(RDHighlightingItem& item
 
 UpdateGroupAliasInAllHighlightingItems::UpdateGroupAliasInAllHighlightingItems(
     const RDGridObjectDefinition& definition, const CString& oldAlias, const CString& newAlias)
-    : m_definition(definition), m_oldAlias(oldAlias), m_newAlias(newAlias)
+    : m_oldAlias(oldAlias), m_newAlias(newAlias)
 {
     for (int32_t i = 0; i < definition.getRowGroupingCount(); ++i) {
         if (definition.getRowGrouping(i)->getAlias().CompareNoCase(newAlias) == 0) {

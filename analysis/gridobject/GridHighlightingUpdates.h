@@ -49,7 +49,6 @@ public:
     bool updateItem(RDHighlightingItem& item, int32_t valueType, int32_t role, int32_t index) override;
 
 private:
-    const RDGridObjectDefinition& m_definition;
     CString m_oldAlias;
     CString m_newAlias;
     // The renamed grouping: its index and whether it is a row; -1 when no

@@ -125,6 +125,8 @@ public:
     // refresh their field formats: the first non-zero answer; 14596 when a
     // group or cell is missing.
     int32_t refreshFieldFormat();
+    // The owner's answer for one contained object stays reachable.
+    using RDGridOwner::refreshFieldFormat;
     // Every row grouping's, then every column grouping's group fields.
     void visitGroupFields(RDFieldReferenceVisitor& visitor, int32_t flag);
     // The grid has nothing to check once the report is read: 0.
