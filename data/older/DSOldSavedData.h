@@ -88,6 +88,16 @@ public:
     [[nodiscard]] uint32_t computeLayout(const RDReportDefinition* definition,
         const std::map<const RDFieldDefinition*, uint32_t>& fieldWidths);
 
+    // The date and time the old data was read (-1 each until the converter
+    // gives them); the data source takes them over.
+    void setDataDateTime(int32_t date, int32_t time)
+    {
+        m_dataDate = date;
+        m_dataTime = time;
+    }
+    int32_t getDataDate() const { return m_dataDate; }
+    int32_t getDataTime() const { return m_dataTime; }
+
     const DSOldDatabaseFieldOffsets& getDatabaseItems() const { return m_databaseItems; }
     const DSOldFormulaFieldOffsets& getFormulaItems() const { return m_formulaItems; }
     uint16_t getFirstRecordOffset() const { return m_firstRecordOffset; }
@@ -155,4 +165,6 @@ private:
     uint32_t m_bufferCount = 0;
     uint32_t m_recordsPerBuffer = 0;
     uint16_t m_seeked = 0;
+    int32_t m_dataDate = -1;
+    int32_t m_dataTime = -1;
 };

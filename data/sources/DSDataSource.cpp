@@ -1,6 +1,7 @@
 #include "data/sources/DSDataSource.h"
 
 #include "data/definition/DSReportDefinitionInterface.h"
+#include "data/older/DSOldSavedData.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/items/DSFormulaFieldOffsetItem.h"
 #include "data/records/DSDataContext.h"
@@ -296,8 +297,7 @@ bool DSDataSource::isComplete() const
 
 bool DSDataSource::hasRecords(bool includeOld) const
 {
-    (void)includeOld;
-    return m_savedRecordsValid != 0;
+    return m_savedRecordsValid != 0 || (includeOld && m_oldSavedData);
 }
 
 uint32_t DSDataSource::getNumberOfRecords() const

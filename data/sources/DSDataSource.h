@@ -45,6 +45,7 @@ class DSDataSourceBurstingSource;
 class SRBurstingIndexManager;
 struct SRSortField;
 class DSStateChange;
+class DSOldSavedData;
 class RDPerformanceCollector;
 class RDPerformanceStatsCategoryList;
 class SRSavedRecords;
@@ -308,6 +309,14 @@ public:
     [[nodiscard]] uint32_t refreshPrintDateTime();
     // Whether the coming read is this data source's first from a database.
     bool isFirstReadFromDatabase() const;
+
+    // ---- saved data of a much older format (DSDataSourceOldSavedData.cpp) ----
+    // Takes `data` as the source of the next first pass: its records are
+    // read in place of the database's and converted through the report
+    // state's plan; it goes once they are all read. The saved records
+    // start anew and the records await their conversion.
+    void setOldSavedData(std::unique_ptr<DSOldSavedData> data);
+    bool hasOldSavedData() const { return m_oldSavedData != nullptr; }
     uint32_t getUniqueId();
     bool wasEndedByLimit() const override { return m_endedByLimit != 0; }
 
@@ -505,6 +514,12 @@ private:
     [[nodiscard]] uint32_t prepareRegeneration();
     [[nodiscard]] uint32_t prepareRecordBuffers(DSRecurringRecord& record, bool database, bool formulas);
     [[nodiscard]] uint32_t fetchNextRecord();
+    // The next record of the old saved data into the record's buffers.
+    [[nodiscard]] uint32_t fetchOldSavedRecord(bool& read);
+    // Whether the old saved data's records hold the recurring formulas'
+    // values, which then are not evaluated again.
+    bool oldSavedDataHasFormulas() const;
+    void dropOldSavedData();
     [[nodiscard]] uint32_t readRowIntoRecord();
     [[nodiscard]] uint32_t generateDummyRecord();
     [[nodiscard]] uint32_t readMemoValues();
@@ -568,6 +583,11 @@ private:
     FLFormulaVariableManager* savedDataVariables() const;
     [[nodiscard]] uint32_t storeFormulaState(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadFormulaState(CSRecordArchive& archive);
+    // A formula state as older versions stored it in the object archive:
+    // a none flag, then the state's older form.
+    [[nodiscard]] uint32_t loadOldFormulaState(CSArchive& archive);
+    // Copies `loaded` (a new state, released here) into the working state.
+    [[nodiscard]] uint32_t takeLoadedFormulaState(FLFormulaVariableState* loaded);
     void releaseFormulaState();
 
     DSPmtStreamMgr* m_permanentStreams = nullptr;
@@ -590,6 +610,7 @@ private:
     uint32_t m_recordsSorted = 0;
     uint32_t m_burstingFilterMode = 0;
     std::unique_ptr<DSDataSourceReading> m_reading;
+    std::unique_ptr<DSOldSavedData> m_oldSavedData;
     std::unique_ptr<DSDataSourceTotaller> m_totaller;
     // Its own context (one reference), and every context over it.
     DSDataContext* m_context = nullptr;

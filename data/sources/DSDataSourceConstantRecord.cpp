@@ -60,7 +60,8 @@ private:
 
 bool DSDataSource::isFirstReadFromDatabase() const
 {
-    return m_reading && !m_reading->usesDummyValues() && m_reading->hasDataInterface() && !m_readFromDatabaseBefore;
+    return m_reading && !m_reading->usesDummyValues() && m_reading->hasDataInterface() && !m_readFromDatabaseBefore
+        && !m_oldSavedData;
 }
 
 uint32_t DSDataSource::refreshConstantRecord(bool withDatabase, bool withFormulas)

@@ -1,11 +1,13 @@
 // The formula state a data source keeps with its saved data: the values
 // of the formulas' shared and global variables, as the formula language
-// writes its states (records 55, 57, 58, 56), after the saved records.
+// writes its states (records 55, 57, 58, 56), after the saved records, or
+// as older versions kept them in the object archive.
 #include "data/sources/DSDataSource.h"
 
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "report/document/RDReportDocument.h"
@@ -59,11 +61,34 @@ uint32_t DSDataSource::loadFormulaState(CSRecordArchive& archive)
     bool valuesDropped = false;
     if (const uint32_t status = FLFormulaVariableState::load(archive, *variables, loaded, valuesDropped))
         return status;
-    loaded->addRef();
-    const uint32_t status = working->copyFrom(loaded);
-    loaded->release();
+    const uint32_t status = takeLoadedFormulaState(loaded);
     // Values an older writer could not tell apart are made again.
     if (valuesDropped)
         requestFormulaRefresh();
+    return status;
+}
+
+uint32_t DSDataSource::loadOldFormulaState(CSArchive& archive)
+{
+    int16_t none = 0;
+    if (const uint32_t status = archive.readShortSafe(none))
+        return status;
+    if (none != 0)
+        return Status::Ok;
+    FLFormulaVariableManager* variables = savedDataVariables();
+    if (!variables || !getWorkingFormulaState())
+        return ReportError(Status::MemoryFull);
+    FLFormulaVariableState* loaded = nullptr;
+    if (const uint32_t status = FLFormulaVariableState::loadLegacy(archive, *variables, loaded))
+        return status;
+    return takeLoadedFormulaState(loaded);
+}
+
+uint32_t DSDataSource::takeLoadedFormulaState(FLFormulaVariableState* loaded)
+{
+    FLFormulaVariableState* working = getWorkingFormulaState();
+    loaded->addRef();
+    const uint32_t status = working ? working->copyFrom(loaded) : ReportError(Status::MemoryFull);
+    loaded->release();
     return status;
 }

@@ -196,13 +196,8 @@ uint32_t DSDataSource::loadOldSavedParts(CSArchive& archive, uint16_t version)
         body.savedRecordsValid = 0;
     }
     if (body.formulasValid != 0) {
-        // A stored formula state: none flag first. The formula state has no
-        // stored form here yet, so a stored one cannot be taken in.
-        int16_t noState = 0;
-        if (const uint32_t status = archive.readShortSafe(noState))
+        if (const uint32_t status = loadOldFormulaState(archive))
             return loadFailed(status);
-        if (noState == 0)
-            return loadFailed(ReportError(Status::NotSupported));
     }
     m_formulasValid = body.formulasValid != 0 ? 1 : 0;
     m_sortValid = body.sortValid != 0 ? 1 : 0;

@@ -4,6 +4,7 @@
 // records and the limits; and the query opened and closed around it.
 #include "data/sources/DSDataSource.h"
 
+#include "data/older/DSOldSavedData.h"
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRRecordStore.h"
 #include "data/saved/SRSavedRecords.h"
@@ -379,6 +380,8 @@ uint32_t DSDataSource::fetchNextRecord()
     uint32_t status = Status::Ok;
     if (!m_reading) {
         status = ReportError(Status::NotSupported);
+    } else if (m_oldSavedData) {
+        status = fetchOldSavedRecord(read);
     } else if (m_reading->usesDummyValues()) {
         status = prepareRecordBuffers(m_currentRecord, true, true);
         if (!status && m_recordsRead < DummyRecordCount) {
@@ -413,6 +416,7 @@ uint32_t DSDataSource::fetchNextRecord()
         m_currentRecord.setRowBuffer(m_databaseBuffer.data(), static_cast<uint32_t>(m_databaseBuffer.size()));
     } else {
         m_endOfRecords = 1;
+        dropOldSavedData();
     }
     if (checkProcessingLimits(m_recordsRead, !read, true)) {
         m_endOfRecords = 1;
@@ -428,6 +432,12 @@ uint32_t DSDataSource::readMemoValues()
         const DSReadingField& field = layout.databaseFields[i];
         if (!isMemoType(field.valueType) || field.fieldNumber == 0)
             continue;
+        // Old saved data keeps its values in its memo stream.
+        if (m_oldSavedData) {
+            if (const uint32_t status = m_oldSavedData->readMemoValue(field.definition, m_currentRecord))
+                return failWithCleanup(Codes::FetchFailed, status);
+            continue;
+        }
         DSRowValue value;
         if (m_reading->usesDummyValues()) {
             if (field.valueType != DSValueType::Blob)
@@ -458,7 +468,8 @@ uint32_t DSDataSource::readMemoValues()
 uint32_t DSDataSource::evaluateRecurringFormulas()
 {
     const DSReadingLayout& layout = m_reading->getLayout();
-    if (layout.formulaFields.empty())
+    // Old records that hold the formulas' values hand them over converted.
+    if (layout.formulaFields.empty() || oldSavedDataHasFormulas())
         return Status::Ok;
     std::vector<DSRowValue> values;
     if (const uint32_t status = m_reading->evaluateRecurringFormulas(m_currentRecord, values))
@@ -743,7 +754,10 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
         if (const uint32_t status = refreshConstantRecord(true, true))
             return failWithCleanup(Codes::ReadingFailed, status);
     }
-    if (!m_readingFromDatabase && !dummy) {
+    if (m_oldSavedData) {
+        // The old records were selected once; they are selected again here.
+        m_evaluateSelectionLocally = 1;
+    } else if (!m_readingFromDatabase && !dummy) {
         if (m_recordsRead == 0)
             m_endOfRecords = 0;
         if (const uint32_t status = beginReadingFromDatabase())
@@ -860,6 +874,7 @@ uint32_t DSDataSource::finishRead(CSStatusSink* sink)
             return failWithCleanup(Codes::ReadingFailed, status);
     }
     deleteLastSavedRecords();
+    dropOldSavedData();
     m_savedRecordsValid = 1;
     m_formulasValid = 1;
     m_sortValid = 1;

@@ -8,6 +8,8 @@
 #include "foundation/object/CSArchive.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace olddatasource {
@@ -27,8 +29,13 @@ struct OldDataSource {
     int32_t dataTime = 45296;
     int16_t savedRecordsValid = 1;
     int16_t formulasValid = 0;
-    // With formulas valid: whether a formula state follows.
+    // With formulas valid: whether a formula state follows, and its number
+    // slots (the variable's index among the shared and global ones, the
+    // value) and library states (name, bytes) in the older form 0x501.
     bool storedFormulaState = false;
+    uint16_t formulaStateKind = 0;
+    std::vector<std::pair<int16_t, double>> formulaNumbers;
+    std::vector<std::pair<std::u16string, std::vector<uint8_t>>> formulaLibraries;
     int16_t totallerValid = 1;
     int16_t sortValid = 1;
     uint16_t constantFormulaFields = 1;
@@ -95,6 +102,21 @@ inline uint32_t writeOldDataSource(CSArchive& a, const OldDataSource& s)
     }
     if (s.formulasValid)
         status = status ? status : a.writeShortSafe(s.storedFormulaState ? 0 : 1);
+    if (s.formulasValid && s.storedFormulaState) {
+        status = status ? status : words({0x0501, s.formulaStateKind, static_cast<uint16_t>(s.formulaNumbers.size())});
+        for (const auto& [variable, amount] : s.formulaNumbers) {
+            status = status ? status : a.writeShortSafe(variable);
+            status = status ? status : words({0});
+            status = status ? status : a.writeDoubleSafe(amount);
+        }
+        status = status ? status : words({static_cast<uint16_t>(s.formulaLibraries.size())});
+        for (const auto& [name, bytes] : s.formulaLibraries) {
+            status = status ? status : a.writeStringSafe(CString(std::u16string_view(name)));
+            status = status ? status : a.writeDwordSafe(static_cast<uint32_t>(bytes.size()));
+            for (uint8_t byte : bytes)
+                status = status ? status : a.writeByteSafe(byte);
+        }
+    }
     if (s.totallerValid) {
         if (s.version == 0x0502)
             status = status ? status : words({s.totallerStreamVersion});

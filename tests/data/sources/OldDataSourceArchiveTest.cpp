@@ -13,6 +13,13 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "fields/manager/RDFieldManager.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/userfunctions/FLUFLState.h"
+#include "formula/values/FLEvalValuePool.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/data/sources/OldDataSourceArchive.h"
@@ -237,9 +244,15 @@ TEST_F(OldDataSourceArchiveTest, OtherKindsVersionsAndMissingStreamsAreRefused)
         {"a kind of 3", [](OldDataSource& s) { s.kind = 3; }, true},
         {"version 0x0400", [](OldDataSource& s) { s.version = 0x0400; }, true},
         {"a missing constant stream", [](OldDataSource&) {}, false},
-        {"a stored formula state", [](OldDataSource& s) {
+        {"a formula state of an unknown kind", [](OldDataSource& s) {
              s.formulasValid = 1;
              s.storedFormulaState = true;
+             s.formulaStateKind = 9;
+         }, true},
+        {"a formula slot of no variable", [](OldDataSource& s) {
+             s.formulasValid = 1;
+             s.storedFormulaState = true;
+             s.formulaNumbers = {{0, 1.5}};
          }, true},
     };
     for (const Case& c : cases) {
@@ -288,6 +301,72 @@ TEST_F(OldDataSourceArchiveTest, TheNextStoreWritesItInTheCurrentFormAndRemovesT
     EXPECT_FALSE(again->areSavedRecordsValid());
     const std::string constant(again->getConstantFormulaImage().begin(), again->getConstantFormulaImage().end());
     EXPECT_EQ(constant, "constant");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDataSourceArchiveTest, AStoredFormulaStateBecomesTheWorkingState)
+{
+    // The formula language makes the document's variable manager.
+    FormulaLanguageServices language;
+    FormulaServices* previousServices = SetFormulaServices(&language);
+    struct Restore {
+        FormulaServices* services;
+        ~Restore() { SetFormulaServices(services); }
+    } restore{previousServices};
+    freshDocument();
+    ASSERT_EQ(m_document->createDefaultFormulaInterface(), Status::Ok);
+    ASSERT_EQ(m_document->getFormulaInterface()->init(0), Status::Ok);
+    FLFormulaVariableManager* variables = m_document->getFormulaInterface()->getVariableManager();
+    ASSERT_NE(variables, nullptr);
+    std::vector<FLFormulaVariable*> declared;
+    for (const char16_t* name : {u"runningTotal", u"pageTotal"}) {
+        FLFormulaVariable* made = variables->createVariable(name, FLType::Number, FLVariableScope::Global, nullptr);
+        ASSERT_NE(made, nullptr);
+        made->addUse();
+        declared.push_back(made);
+    }
+
+    OldDataSource source;
+    source.constantFormulaFields = 0;
+    source.formulasValid = 1;
+    source.storedFormulaState = true;
+    // No older totals, which the store would convert from their stream.
+    source.totallerValid = 0;
+    // The second variable only, then the first.
+    source.formulaNumbers = {{1, 250.25}, {0, -7.5}};
+    source.formulaLibraries = {{u"xplcounter", {1, 2, 3}}};
+    storeSource(source);
+    ASSERT_EQ(loadOlderList(), Status::Ok);
+    ASSERT_EQ(manager().getDataSourceCount(), 1);
+    DSDataSource* loaded = manager().getDataSource(0);
+    EXPECT_TRUE(loaded->areFormulasValid());
+    FLFormulaVariableState* state = loaded->getWorkingFormulaState();
+    ASSERT_NE(state, nullptr);
+    FLEvalValuePool pool;
+    const std::pair<FLFormulaVariable*, double> expected[] = {{declared[0], -7.5}, {declared[1], 250.25}};
+    for (const auto& [variable, amount] : expected) {
+        FLFormulaVarValue* slot = state->findVarValue(variable);
+        ASSERT_NE(slot, nullptr);
+        FLEvalValue* value = nullptr;
+        ASSERT_EQ(slot->readValue(pool, value), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->amount, amount);
+        pool.freeValue(value);
+    }
+    const FLUFLStateList& libraries = state->getUFLStates();
+    ASSERT_EQ(libraries.getSize(), 1);
+    EXPECT_EQ(libraries.stateAt(0)->getLibraryName(), CString(u"xplcounter"));
+    ASSERT_EQ(libraries.stateAt(0)->getStateSize(), 3u);
+    EXPECT_EQ(std::vector<uint8_t>(libraries.stateAt(0)->getStateBytes(), libraries.stateAt(0)->getStateBytes() + 3),
+        (std::vector<uint8_t>{1, 2, 3}));
+    // Kept, the state is stored with the next save in the current form.
+    ASSERT_EQ(manager().StoreDataSources(9, 0x1001), Status::Ok);
+    EXPECT_EQ(loaded->getSavedBody().savedFormulaStateFollows, 1);
+    for (FLFormulaVariable* variable : declared)
+        variable->releaseUse();
 }
 
 } // namespace

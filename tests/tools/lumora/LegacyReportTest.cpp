@@ -3,8 +3,11 @@
 // open with their sections, objects, fields, formulas and groups, `lumora
 // save` writes them in the current layout, and the saved file reopens and
 // reads its rows. Plain files are told apart from 4.x reports.
+#include "foundation/codecs/CSCompressor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/object/CSArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/IStorage.h"
@@ -17,6 +20,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tests/data/sources/OldDataSourceArchive.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/StorageTestSupport.h"
@@ -24,6 +28,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
+#include "totals/spilled/DSSpilledImage.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -511,6 +516,81 @@ TEST_F(LegacyReportTest, SavedDataThatDoesNotLoadLeavesTheReportOpenWithoutIt)
     EXPECT_TRUE(legacyHasLineWith(run.output, "save data with report: yes")) << run.output;
     EXPECT_TRUE(legacyHasLineWith(run.output, "data sources of the report: 0")) << run.output;
     EXPECT_TRUE(legacyHasLineWith(run.output, "name DetailSection1, 3 objects")) << run.output;
+}
+
+// A data source as older versions stored it (totals kept, no constant
+// values, no formula state), its archive's bytes.
+Bytes legacyOldDataSource(const olddatasource::OldDataSource& source)
+{
+    CSMemFile file(256);
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        EXPECT_EQ(olddatasource::writeOldDataSource(archive, source), Status::Ok);
+        archive.Close();
+    }
+    return Bytes(file.data(), file.data() + file.getLength());
+}
+
+// The older totaller stream: the totals image of the report and its
+// groups (name, record count), imploded.
+Bytes legacyImplodedTotals(const std::vector<std::pair<std::u16string, uint32_t>>& groups)
+{
+    uint32_t total = 0;
+    for (const auto& group : groups)
+        total += group.second;
+    DSSpilledImage image(2);
+    const uint32_t report[4] = {0, 0, total, DSSpilledImageFormat::None};
+    EXPECT_EQ(image.level(0).groups.append(report), Status::Ok);
+    uint32_t first = 0;
+    for (const auto& [name, count] : groups) {
+        const uint32_t words[4] = {first, first, count, DSSpilledImageFormat::None};
+        EXPECT_EQ(image.level(1).groups.append(words), Status::Ok);
+        image.level(1).names.push_back(name);
+        first += count;
+    }
+    CSMemFile spill;
+    EXPECT_EQ(image.write(spill), Status::Ok);
+    CSMemFile plain;
+    EXPECT_EQ(plain.write(spill.data() + image.getBase(), image.getLength()), Status::Ok);
+    EXPECT_EQ(plain.seekToBegin(), Status::Ok);
+    CSMemFile imploded;
+    CSCompressor compressor(&plain, &imploded, nullptr, 0);
+    EXPECT_TRUE(compressor.compress(nullptr, nullptr));
+    return Bytes(imploded.data(), imploded.data() + imploded.getLength());
+}
+
+TEST_F(LegacyReportTest, TheGroupsOfAnOlderReportsSavedDataAreItsSavedTotals)
+{
+    // The report's one group is on the customer number; the totals the
+    // older version saved name each group and count its records.
+    const std::vector<std::pair<std::u16string, uint32_t>> groups = {{u"1", 2}, {u"2", 3}, {u"5", 1}};
+    olddatasource::OldDataSource source;
+    source.version = 0x0501;
+    source.constantFormulaFields = 0;
+    source.totallerStreamNumber = 41;
+    legacyreport::Report described = legacySampleReport();
+    described.withSavedData = true;
+    described.savedDataFlags = RDReportDocument::SaveDataFlag;
+    described.savedDataStreams = {{21, 0, 0, 0, 0, 0}};
+    const fs::path report = path("older totals.rpt");
+    writeLegacyFile(report, {legacyreport::writeContents(described), legacyCustomers(), std::nullopt,
+                                {{u"DataSource0 21l", legacyOldDataSource(source)},
+                                    {u"TotallerStream 41l", legacyImplodedTotals(groups)}}});
+    ASSERT_FALSE(HasFatalFailure());
+    const Bytes before = legacyFileBytes(report);
+
+    std::string printed;
+    ASSERT_EQ(legacyRunInProcess({"groups", "--saved", report.string()}, &printed), 0) << printed;
+    uint32_t total = 0;
+    std::string expected;
+    for (const auto& [name, count] : groups) {
+        expected += "1\t" + CString(std::u16string_view(name)).ToUtf8() + "\t" + std::to_string(count) + "\n";
+        total += count;
+    }
+    expected = "0\t\t" + std::to_string(total) + "\n" + expected;
+    EXPECT_EQ(printed, expected);
+    // Read for the groups, the older file is as it was.
+    EXPECT_EQ(legacyFileBytes(report), before);
 }
 
 // The names of the streams at the root of a compound file.
