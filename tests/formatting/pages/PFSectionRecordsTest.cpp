@@ -67,7 +67,7 @@ class RecordSourceDouble : public PFDataContextSource {
 public:
     uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override
     {
-        ++made_count;
+        ++madeCount;
         if (createFailure)
             return ReportError(createFailure);
         auto context = std::make_unique<NotingDataContext>();
@@ -86,7 +86,7 @@ public:
         return 0;
     }
 
-    int32_t made_count = 0;
+    int32_t madeCount = 0;
     uint32_t createFailure = 0;
     uint32_t moveFailure = 0;
     NotingDataContext* last = nullptr;
@@ -95,14 +95,14 @@ public:
 };
 
 // A counted section released at the end of the test.
-struct Placed {
-    Placed(RDSection* printed, uint16_t notPrinted = 0) : section(new PFFormattedSection(printed, notPrinted))
+struct PlacedSection {
+    PlacedSection(RDSection* printed, uint16_t notPrinted = 0) : section(new PFFormattedSection(printed, notPrinted))
     {
         section->addRef();
     }
-    ~Placed() { section->release(); }
-    Placed(const Placed&) = delete;
-    Placed& operator=(const Placed&) = delete;
+    ~PlacedSection() { section->release(); }
+    PlacedSection(const PlacedSection&) = delete;
+    PlacedSection& operator=(const PlacedSection&) = delete;
     PFFormattedSection* section;
 };
 
@@ -118,7 +118,7 @@ PFSectionDataBinding bindingAt(RecordSourceDouble& source, uint32_t record)
 
 TEST(SectionRecordContextTest, WithoutASourceThereIsNone)
 {
-    Placed placed(nullptr);
+    PlacedSection placed(nullptr);
     PFFormattingDataContext* context = nullptr;
     EXPECT_EQ(placed.section->getDataContext(context), 14596u);
     EXPECT_EQ(context, nullptr);
@@ -129,7 +129,7 @@ TEST(SectionRecordContextTest, MadeOnceStandingOnTheRecordWithThePagesWord)
     RecordSourceDouble source;
     PFFormattedPage page(1, 10000, 14000, 0, 10000);
     page.formatterWord = 7;
-    Placed placed(nullptr);
+    PlacedSection placed(nullptr);
     placed.section->page = &page;
     const PFSectionDataBinding binding = bindingAt(source, 12);
     placed.section->setDataBinding(&binding);
@@ -144,21 +144,21 @@ TEST(SectionRecordContextTest, MadeOnceStandingOnTheRecordWithThePagesWord)
     PFFormattingDataContext* again = nullptr;
     ASSERT_EQ(placed.section->getDataContext(again), 0u);
     EXPECT_EQ(again, context);
-    EXPECT_EQ(source.made_count, 1);
+    EXPECT_EQ(source.madeCount, 1);
 
     // A new binding lets the old context go; the next request makes one on
     // the new record.
     const PFSectionDataBinding next = bindingAt(source, 20);
     placed.section->setDataBinding(&next);
     ASSERT_EQ(placed.section->getDataContext(again), 0u);
-    EXPECT_EQ(source.made_count, 2);
+    EXPECT_EQ(source.madeCount, 2);
     EXPECT_EQ(source.last->movedTo, 19u);
 }
 
 TEST(SectionRecordContextTest, TheNodePathsRunningTotalsAreCopiedIn)
 {
     RecordSourceDouble source;
-    Placed placed(nullptr);
+    PlacedSection placed(nullptr);
     const PFSectionDataBinding binding = bindingAt(source, 3);
     placed.section->setDataBinding(&binding);
 
@@ -204,7 +204,7 @@ TEST(SectionRecordContextTest, FailuresAreReportedAndNothingIsKept)
         RecordSourceDouble source;
         source.createFailure = c.createFailure;
         source.moveFailure = c.moveFailure;
-        Placed placed(nullptr);
+        PlacedSection placed(nullptr);
         const PFSectionDataBinding binding = bindingAt(source, 2);
         placed.section->setDataBinding(&binding);
         PFFormattingDataContext* context = nullptr;
@@ -216,7 +216,7 @@ TEST(SectionRecordContextTest, FailuresAreReportedAndNothingIsKept)
         // The next request tries again.
         EXPECT_EQ(placed.section->getDataContext(context), 0u);
         EXPECT_EQ(context, source.last);
-        EXPECT_EQ(source.made_count, 2);
+        EXPECT_EQ(source.madeCount, 2);
     }
 }
 
@@ -226,8 +226,8 @@ TEST(SectionRecordContextTest, AnUnprintedSectionKeepsNoGroupPath)
     ASSERT_NE(path, nullptr);
     path->addRef();
     {
-        Placed printed(nullptr, 0);
-        Placed unprinted(nullptr, 1);
+        PlacedSection printed(nullptr, 0);
+        PlacedSection unprinted(nullptr, 1);
         printed.section->setGroupPath(path);
         unprinted.section->setGroupPath(path);
         EXPECT_EQ(printed.section->getGroupPath(), path);
@@ -272,7 +272,7 @@ protected:
     }
 
     // A formatted field object of `field` placed in `section`.
-    PFFormattedOtherFieldObject* addField(Placed& placed, RDFieldDefinition* field)
+    PFFormattedOtherFieldObject* addField(PlacedSection& placed, RDFieldDefinition* field)
     {
         RDFieldObject* object = place(field, placed.section->section);
         auto* formatted = new PFFormattedOtherFieldObject(object, placed.section);
@@ -281,7 +281,7 @@ protected:
     }
 
     // A formatted text of "Total " and `field` placed in `section`.
-    PFFormattedTextObject* addText(Placed& placed, RDFieldDefinition* field)
+    PFFormattedTextObject* addText(PlacedSection& placed, RDFieldDefinition* field)
     {
         auto* object = new RDTextObject(placed.section->section);
         auto* definition = new RDTextDefinition;
@@ -307,7 +307,7 @@ TEST_F(SectionGroupsTest, ADrillDownGivesTheGroupLevelAndItsPathText)
 {
     RecordSourceDouble source;
     source.texts[{1, 9}] = u"/Country[4]";
-    Placed placed(m_header);
+    PlacedSection placed(m_header);
     const PFSectionDataBinding binding = bindingAt(source, 9);
     placed.section->setDataBinding(&binding);
     RDFieldDefinition* orderId = m_report.addDatabaseField(u"orders", u"id", 6);
@@ -337,7 +337,7 @@ TEST_F(SectionGroupsTest, TheInnerGroupAsksForItsOwnLevel)
     hideGroup(*inner);
     RecordSourceDouble source;
     source.texts[{2, 5}] = u"/Country[1]/City[2]";
-    Placed placed(inner->getFooterArea()->getSection(0));
+    PlacedSection placed(inner->getFooterArea()->getSection(0));
     const PFSectionDataBinding binding = bindingAt(source, 5);
     placed.section->setDataBinding(&binding);
     uint32_t level = 0;
@@ -354,7 +354,7 @@ TEST_F(SectionGroupsTest, TheInnerGroupAsksForItsOwnLevel)
 
 TEST_F(SectionGroupsTest, TheGroupFieldObjectIsTheFirstShowingTheSectionsGroup)
 {
-    Placed placed(m_header);
+    PlacedSection placed(m_header);
     RDFieldDefinition* orderId = m_report.addDatabaseField(u"orders", u"id", 6);
     addField(placed, orderId);
     addText(placed, orderId);
@@ -368,7 +368,7 @@ TEST_F(SectionGroupsTest, TheGroupFieldObjectIsTheFirstShowingTheSectionsGroup)
 
 TEST_F(SectionGroupsTest, ATextWithAGroupFieldEmbeddedIsFoundOutsideTheGroups)
 {
-    Placed placed(m_detail);
+    PlacedSection placed(m_detail);
     RDFieldDefinition* orderId = m_report.addDatabaseField(u"orders", u"id", 6);
     addText(placed, nullptr);
     addText(placed, orderId);

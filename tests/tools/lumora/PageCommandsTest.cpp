@@ -684,6 +684,13 @@ TEST_F(PageCommandsTest, TheProgramPrintsAndDrawsPagesAndRefusesWhatIsNoPage)
     EXPECT_NE(listed.output.find("  text x 0 y 0 width 4320 height 360 \"Orders by country\""), std::string::npos)
         << listed.output;
     EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
+    // The first country's header names its group path.
+    const size_t countryHeader = listed.output.find("section GH1a record 1 ");
+    ASSERT_NE(countryHeader, std::string::npos) << listed.output;
+    const std::string headerLine
+        = listed.output.substr(countryHeader, listed.output.find('\n', countryHeader) - countryHeader);
+    EXPECT_NE(headerLine.find(" group \"/"), std::string::npos) << headerLine;
+    EXPECT_EQ(headerLine.back(), '"') << headerLine;
     const std::string pages = listed.output.substr(7, listed.output.find('\n') - 7);
     EXPECT_NE(listed.output.find("\"Page 1 of " + pages + "\""), std::string::npos) << listed.output;
 
