@@ -13,6 +13,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "formatting/values/PFValueFormatter.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
@@ -39,6 +40,7 @@ public:
         InstallChartBridge();
         installFormulaLanguage();
         InstallFormattingValueFormatter();
+        (void)InstallReportInstanceFormatInfos();
         InstallTotallerInfoProvider();
         InstallDataSourceTotaller();
         InstallSpilledTotallerSavedForm();

@@ -58,3 +58,15 @@ uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDat
     made.reset(context);
     return made ? 0 : ReportError(Status::MemoryFull);
 }
+
+uint32_t PFDataSourceInstance::getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text)
+{
+    text = CString();
+    if (level == 0 || recordNumber == 0 || static_cast<int32_t>(level) > m_groupCount)
+        return 0;
+    GroupPath path;
+    if (m_dataSource.getGroupPathOfPosition(level, recordNumber - 1, path) != Status::Ok || path.getCount() == 0)
+        return 0;
+    m_dataSource.getGroupPathText(text, path);
+    return 0;
+}

@@ -35,6 +35,9 @@ public:
     // The first pass leaves no group pending.
     uint16_t getPendingGroupLevel() const override { return static_cast<uint16_t>(m_groupCount + 1); }
     FLFormulaState* getInitialSharedState() override { return nullptr; }
+    // The data source's text of the record's group path ("/field[key]"
+    // per level); empty for a record outside the groups.
+    [[nodiscard]] uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text) override;
 
     // The report footer was placed, or the data ended.
     bool isReportFinished() const { return m_finished; }

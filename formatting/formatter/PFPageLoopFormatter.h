@@ -31,6 +31,7 @@ class PFReportEvents;
 class PFSectionLayout;
 class RDSection;
 class RDSectionOptionsInstance;
+struct PFSectionDataBinding;
 
 class PFPageLoopFormatter : public PFPageLoop {
 public:
@@ -106,8 +107,9 @@ private:
     // placeholders.
     bool isAtTop(const PFFormattedPage& page, const PFFormattedSection& probe) const;
     static bool hasBody(const PFFormattedPage& page);
-    // What a placed section names as the source of its records.
-    const void* bindingSource() const;
+    // The records a section placed now shows: the source, the current
+    // record and where the data context stands on it.
+    PFSectionDataBinding currentBinding() const;
     int32_t areaLevel(const PFAreaId& area) const;
     // A section of the area that printed nothing still counts as there
     // for the lines and boxes that cross it: the next section placed

@@ -80,12 +80,18 @@ PFPrintTimeState* PFPageLoopFormatter::newPrintTimeState()
     return state;
 }
 
-const void* PFPageLoopFormatter::bindingSource() const
+PFSectionDataBinding PFPageLoopFormatter::currentBinding() const
 {
+    PFSectionDataBinding binding;
     // The data source outlives the data contexts, which each page replaces.
     if (const PFInstanceDataSource* source = m_formatter->getDataSource())
-        return source;
-    return m_dataContext.get();
+        binding.dataSource = source;
+    else
+        binding.dataSource = m_dataContext.get();
+    binding.currentRecord = binding.firstRecord = binding.lastRecord = m_dataContext->getRecordNumber();
+    binding.records = &m_source;
+    m_dataContext->getRecordPosition(binding.position);
+    return binding;
 }
 
 bool PFPageLoopFormatter::hasBody(const PFFormattedPage& page)
@@ -434,9 +440,7 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 }
                 formatted->setSectionOptions(options.get());
                 formatted->setStartState(candidate.get());
-                PFSectionDataBinding binding;
-                binding.dataSource = bindingSource();
-                binding.currentRecord = binding.firstRecord = binding.lastRecord = m_dataContext->getRecordNumber();
+                const PFSectionDataBinding binding = currentBinding();
                 formatted->setDataBinding(&binding);
                 if (!firstPlaced)
                     formatted->firstOfInstance = 1;
@@ -599,9 +603,7 @@ uint32_t PFPageLoopFormatter::placeHiddenInstance(const PFAreaId& area, RDSectio
         return ReportError(Status::MemoryFull);
     placeholder->height = 0;
     placeholder->setStartState(nextState);
-    PFSectionDataBinding binding;
-    binding.dataSource = bindingSource();
-    binding.currentRecord = binding.firstRecord = binding.lastRecord = m_dataContext->getRecordNumber();
+    const PFSectionDataBinding binding = currentBinding();
     placeholder->setDataBinding(&binding);
     const auto releasePlaceholder = [&placeholder] {
         placeholder->addRef();

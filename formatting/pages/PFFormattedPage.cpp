@@ -3,6 +3,7 @@
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFLineAndBoxFormatter.h"
+#include "formatting/pages/PFPreviewPicture.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -645,10 +646,13 @@ void PFFormattedPageManager::addPage(PFFormattedPage* page)
 {
     page->addRef();
     if (page->pageNumber == 1) {
-        if (!m_firstPage)
-            m_firstPage = page;
-        else
+        if (m_firstPage) {
             page->release();
+            return;
+        }
+        m_firstPage = page;
+        if (!page->containsPlaceholders)
+            makePreviewPicture(*page);
         return;
     }
     if (page->isLastPage) {
@@ -667,6 +671,16 @@ void PFFormattedPageManager::addPage(PFFormattedPage* page)
         m_recentPages.removeAt(m_recentPages.getSize() - 1);
         dropped->release();
     }
+}
+
+void PFFormattedPageManager::makePreviewPicture(PFFormattedPage& page)
+{
+    PFPreviewFrame frame;
+    if (!m_previewTaker || !m_previewTaker->wantsPreviewPicture(frame))
+        return;
+    HBITMAP picture = nullptr;
+    if (PFPreviewPicture::Make(*handOut(&page), frame, picture) == 0)
+        m_previewTaker->takePreviewPicture(picture);
 }
 
 PFFormattedPage* PFFormattedPageManager::handOut(PFFormattedPage* page)

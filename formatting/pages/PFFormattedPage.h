@@ -24,6 +24,7 @@ class CString;
 class PFFormattedReportObjectBase;
 class PFFormattedSection;
 struct PFHyperlinkInfo;
+class PFPreviewPictureTaker;
 class RDReportDefinition;
 class RDReportObject;
 class RDSection;
@@ -234,6 +235,8 @@ public:
     // content height.
     uint16_t isSubreportPage = 0;
     uint16_t linesAndBoxesDone = 0;
+    // Given by the page formatter; every section's record context takes it.
+    uint16_t formatterWord = 0;
     uint32_t suppressedAreas = 0;
     PFFormattedSection* firstPrintedSection = nullptr;
     int32_t firstPrintedSectionY = 0;
@@ -283,7 +286,9 @@ public:
 
     // Takes a use of the page and keeps it: page 1 and the last page apart
     // (a second of either is let go at once), any other at the front of
-    // the recent pages, of which at most three stay.
+    // the recent pages, of which at most three stay. Page 1 without
+    // placeholders, when first kept, becomes the report's preview picture
+    // if the taker wants one.
     void addPage(PFFormattedPage* page);
     // The kept page `number` (a recent one moves to the front); none.
     PFFormattedPage* findPage(uint32_t number);
@@ -295,6 +300,9 @@ public:
     // The lines and boxes every page handed out is laid out with (kept,
     // not owned); none: pages are handed out as they are.
     void setLineAndBoxModel(const PFLineAndBoxModel* model) { m_model = model; }
+    // Who takes the preview picture (kept, not owned); none: no picture is
+    // made.
+    void setPreviewPictureTaker(PFPreviewPictureTaker* taker) { m_previewTaker = taker; }
 
     static constexpr int32_t RecentPagesKept = 3;
 
@@ -303,6 +311,9 @@ private:
     PFFormattedPage* m_lastPage = nullptr;
     CSObjectArray m_recentPages;
     const PFLineAndBoxModel* m_model = nullptr;
+    PFPreviewPictureTaker* m_previewTaker = nullptr;
 
     PFFormattedPage* handOut(PFFormattedPage* page);
+    // A picture that cannot be made leaves the report without one.
+    void makePreviewPicture(PFFormattedPage& page);
 };

@@ -111,7 +111,9 @@ uint32_t PFFormattedReportObjectBase::getDrillDownInfo(uint32_t, uint32_t, uint3
 {
     groupLevel = 0;
     groupPath = CString();
-    return 0;
+    if (!canDrillDown() || !formattedSection)
+        return 0;
+    return formattedSection->getDrillDownInfo(groupLevel, groupPath);
 }
 
 bool PFFormattedReportObjectBase::findText(const CString&, uint32_t&, uint16_t, int32_t, int32_t)

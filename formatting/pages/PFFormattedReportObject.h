@@ -85,7 +85,8 @@ public:
         PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort);
     virtual uint16_t applyTightHorizontal(uint32_t) { return 0; }
     virtual bool canDrillDown() const { return false; }
-    // Clears both outputs; an object that drills down asks its section.
+    // Clears both outputs; an object that drills down asks its section
+    // for the group level and group path of its instance.
     [[nodiscard]] virtual uint32_t getDrillDownInfo(uint32_t, uint32_t, uint32_t& groupLevel, CString& groupPath,
         int32_t);
     // Searches the object's text for `request` from `found`; whether it

@@ -5,20 +5,29 @@
 #include "formatting/pages/PFEncapsulatedPageImages.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFGroupNodePath.h"
+#include "formatting/pages/PFPrintTimeState.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "foundation/drawing/CSPort.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formula/state/FLFormulaVarValue.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
+#include "objects/text/RDFieldElement.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/mfc/CDC.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDReportObject.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 
@@ -29,6 +38,8 @@
 namespace {
 
 constexpr int32_t PastTheEnd = 0x7FFFFFFF;
+// The section's record context could not be moved to its record.
+constexpr uint32_t RecordContextNotPositioned = 29765;
 constexpr uint32_t LastSearchedIndex = 65535;
 
 bool isLineOrBox(const PFFormattedReportObjectBase& object)
@@ -48,6 +59,7 @@ PFFormattedSection::~PFFormattedSection()
     m_objects.deleteAll();
     setSectionOptions(nullptr);
     setStartState(nullptr);
+    releaseRecordState();
     for (SharedVariable& shared : m_sharedVariables) {
         if (shared.value)
             shared.value->release();
@@ -68,7 +80,140 @@ void PFFormattedSection::setStartState(PFPageStartInfo* state)
 
 void PFFormattedSection::setDataBinding(const PFSectionDataBinding* binding)
 {
+    releaseRecordState();
     m_binding = binding ? *binding : PFSectionDataBinding{};
+}
+
+void PFFormattedSection::releaseRecordState()
+{
+    m_dataContext.reset();
+    setGroupNodePath(nullptr);
+    setGroupPath(nullptr);
+}
+
+namespace {
+
+void swapCounted(PFGroupNodePath*& held, PFGroupNodePath* path)
+{
+    if (path == held)
+        return;
+    if (path)
+        path->addRef();
+    PFGroupNodePath* old = held;
+    held = path;
+    if (old)
+        old->release();
+}
+
+// The condition field of the report's group numbered `group` (0 the
+// outermost); none.
+const RDFieldDefinitionInterface* groupConditionField(const RDReportDefinition* definition, int32_t group)
+{
+    if (!definition || group < 0 || group >= definition->getNGroups())
+        return nullptr;
+    const RDGroupAreaPair* pair = definition->getGroupAreaPair(group);
+    return pair ? pair->getGroupOptions().getConditionField() : nullptr;
+}
+
+bool isReportGroupField(const RDReportDefinition* definition, const RDFieldDefinitionInterface* field)
+{
+    if (!field)
+        return false;
+    if (field->isGroupNameField())
+        return true;
+    for (int32_t g = 0; definition && g < definition->getNGroups(); ++g)
+        if (groupConditionField(definition, g) == field)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void PFFormattedSection::setGroupNodePath(PFGroupNodePath* path)
+{
+    swapCounted(m_groupNodePath, path);
+}
+
+void PFFormattedSection::setGroupPath(PFGroupNodePath* path)
+{
+    if (notPrinted && path)
+        return;
+    swapCounted(m_groupPath, path);
+}
+
+uint32_t PFFormattedSection::getDataContext(PFFormattingDataContext*& context)
+{
+    context = m_dataContext.get();
+    if (context)
+        return 0;
+    if (!m_binding.records)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<PFFormattingDataContext> made;
+    if (const uint32_t status = m_binding.records->createDataContext(made))
+        return status;
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (m_groupNodePath && m_groupNodePath->holdsRunningTotals())
+        made->setRunningTotals(*m_groupNodePath->getTotals()->getRunningTotals());
+    if (const uint32_t status = made->moveToRecord(m_binding.position, nullptr, 0, 0))
+        return ReportError(RecordContextNotPositioned, status);
+    made->setFormatterWord(page ? page->formatterWord : 0);
+    m_dataContext = std::move(made);
+    context = m_dataContext.get();
+    return 0;
+}
+
+uint32_t PFFormattedSection::getGroupPathText(uint16_t level, CString& text) const
+{
+    text = CString();
+    if (!m_binding.records)
+        return 0;
+    return m_binding.records->getGroupPathText(level, m_binding.currentRecord, text);
+}
+
+uint32_t PFFormattedSection::getDrillDownInfo(uint32_t& groupLevel, CString& groupPath) const
+{
+    groupLevel = 0;
+    groupPath = CString();
+    const RDAreaPair* pair = section ? section->getAreaPair() : nullptr;
+    if (!pair || !pair->isHiddenOrDrillDownHidden())
+        return 0;
+    if (!isGroupArea())
+        return 0;
+    const uint16_t level = static_cast<uint16_t>(getGroupNumber() + 1);
+    groupLevel = level;
+    return getGroupPathText(level, groupPath);
+}
+
+PFFormattedReportObjectBase* PFFormattedSection::findGroupFieldObject() const
+{
+    const RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    const RDFieldDefinitionInterface* ownGroupField
+        = isGroupArea() ? groupConditionField(definition, getGroupNumber()) : nullptr;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        PFFormattedReportObjectBase* object = m_objects.object(i);
+        if (const auto* fieldObject = dynamic_cast<const PFFormattedFieldObjectBase*>(object)) {
+            const RDFieldDefinitionInterface* field = fieldObject->getField();
+            if (!field || !field->isGroupNameField())
+                continue;
+            const RDFieldDefinitionInterface* named = groupConditionField(definition, field->getGroupNumberOfName());
+            if (!ownGroupField || named == ownGroupField)
+                return object;
+            continue;
+        }
+        const auto* text = object && object->reportObject ? dynamic_cast<const RDTextObject*>(object->reportObject)
+                                                          : nullptr;
+        const RDTextDefinition* textDefinition = text ? text->getTextDefinition() : nullptr;
+        for (int32_t p = 0; textDefinition && p < textDefinition->getParagraphCount(); ++p) {
+            const RDParagraph* paragraph = textDefinition->getParagraph(p);
+            for (int32_t e = 0; paragraph && e < paragraph->getElementCount(); ++e) {
+                const auto* element = dynamic_cast<const RDFieldElement*>(paragraph->getElement(e));
+                if (element && isReportGroupField(definition, element->getFieldDefinition()))
+                    return object;
+            }
+        }
+    }
+    return nullptr;
 }
 
 uint32_t PFFormattedSection::setSharedVariable(uint32_t key, FLFormulaVarValue* value)

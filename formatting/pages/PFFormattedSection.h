@@ -6,15 +6,19 @@
 // both ways, repetition on horizontal pages and clipped drawing. Counted:
 // the last release deletes it with its objects.
 #include "formatting/pages/PFFormattedReportObject.h"
+#include "formatting/pages/PFPageStartInfo.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CSRecordArchive;
 class FLFormulaVarValue;
+class PFDataContextSource;
 class PFEncapsulatedPageLists;
 class PFFormattedPage;
-class PFPageStartInfo;
+class PFFormattingDataContext;
+class PFGroupNodePath;
 class RDReportDefinition;
 class RDReportObject;
 class RDSection;
@@ -39,13 +43,16 @@ struct PFSectionWriteSettings {
 
 // Which records a section instance shows: the data source (not owned)
 // and its first, current and last record numbers and two further
-// positions, as the page formatter hands them over.
+// positions, as the page formatter hands them over; where the source
+// makes record contexts and where the instance's record stood.
 struct PFSectionDataBinding {
     const void* dataSource = nullptr;
     uint32_t firstRecord = 0;
     uint32_t currentRecord = 0;
     uint32_t lastRecord = 0;
     uint32_t positions[2] = {0, 0};
+    PFDataContextSource* records = nullptr;
+    PFRecordPosition position;
 };
 
 class PFFormattedSection : public CSObject {
@@ -74,11 +81,40 @@ public:
     // The ordinal of the object in the list; 0 when absent.
     int32_t indexOfObject(const PFFormattedReportObjectBase* object) const;
 
-    // Copies the binding (none: the section shows no records).
+    // Copies the binding (none: the section shows no records); the record
+    // context, the group path and the group node path made for the old
+    // one go.
     void setDataBinding(const PFSectionDataBinding* binding);
     const PFSectionDataBinding& getDataBinding() const { return m_binding; }
     bool hasDataSource() const { return m_binding.dataSource != nullptr; }
     uint32_t getRecordNumber() const { return m_binding.currentRecord; }
+
+    // ---- the instance's records ----
+    // The section's own record context, made on first request over the
+    // binding's source and standing on the instance's record, carrying the
+    // running totals of the group node path and the page's formatter word.
+    // 14596 without a source; 29765 with the cause when it cannot be moved
+    // there.
+    [[nodiscard]] uint32_t getDataContext(PFFormattingDataContext*& context);
+    // Where the instance stands in the group tree, held by a use.
+    void setGroupNodePath(PFGroupNodePath* path);
+    PFGroupNodePath* getGroupNodePath() const { return m_groupNodePath; }
+    // The group-name path the formatter gives the instance, held by a use;
+    // a section that is not printed keeps none.
+    void setGroupPath(PFGroupNodePath* path);
+    PFGroupNodePath* getGroupPath() const { return m_groupPath; }
+    // The text of the group path down to `level` of the instance's record,
+    // as the data source gives it; empty without a source.
+    [[nodiscard]] uint32_t getGroupPathText(uint16_t level, CString& text) const;
+    // What a drill-down into the instance opens: for a group section whose
+    // area drills down, its level (the group number + 1) and the group
+    // path text of that level; 0 and an empty path for a report area and
+    // where drill-down does not apply.
+    [[nodiscard]] uint32_t getDrillDownInfo(uint32_t& groupLevel, CString& groupPath) const;
+    // The first object that shows a field of the section's group: a group
+    // name field of the group (any group's outside group areas), or a text
+    // with such a field or a group's condition field embedded; none.
+    PFFormattedReportObjectBase* findGroupFieldObject() const;
 
     // A value an in-place subreport of the section shares with the main
     // report, under its variable's key: an existing key has its value
@@ -219,9 +255,15 @@ private:
         FLFormulaVarValue* value;
     };
 
+    // Lets go of the record context and both paths.
+    void releaseRecordState();
+
     uint32_t m_useCount = 0;
     PFFormattedReportObjectList m_objects;
     PFSectionDataBinding m_binding;
+    std::unique_ptr<PFFormattingDataContext> m_dataContext;
+    PFGroupNodePath* m_groupNodePath = nullptr;
+    PFGroupNodePath* m_groupPath = nullptr;
     std::vector<SharedVariable> m_sharedVariables;
     RDSectionOptionsInstance* m_sectionOptions = nullptr;
     PFPageStartInfo* m_startState = nullptr;

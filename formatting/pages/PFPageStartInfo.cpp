@@ -2,7 +2,10 @@
 
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFPrintTimeState.h"
+#include "formatting/state/PFFormattingDataContext.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FLFormulaState.h"
 
 #include <new>
@@ -168,6 +171,21 @@ uint32_t PFPageStartInfo::setIncrementalState(const RDSection* section, FLFormul
     if (made)
         m_incrementalStates.add(made);
     return 0;
+}
+
+uint32_t PFPageStartInfo::saveSubreportVariables(const RDSection* key, PFFormattingDataContext& context)
+{
+    FLFormulaVariableState* variables = FLFormulaVariableState::from(context.getPrintTimeFormulaState());
+    if (!variables)
+        return setIncrementalState(key, nullptr);
+    FLFormulaVariableState* shared = FLFormulaVariableState::create(*variables, FLStateKind::SharedOnly, nullptr);
+    if (!shared)
+        return Status::MemoryFull;
+    // The entry holds the one use from now on.
+    shared->addRef();
+    const uint32_t status = setIncrementalState(key, shared);
+    shared->release();
+    return status;
 }
 
 uint32_t PFPageStartInfo::copyIncrementalStates(const PFPageStartInfo* other)

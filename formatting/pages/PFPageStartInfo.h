@@ -16,6 +16,7 @@
 class DSRunningTotalSummaryUnion;
 class DSSummaryInfoList;
 class FLFormulaState;
+class PFFormattingDataContext;
 class PFPrintTimeState;
 class RDReportObject;
 class RDSection;
@@ -126,6 +127,11 @@ public:
     // appends the new one (a null state only removes). 14594 when memory
     // runs out: the list is left as it was.
     [[nodiscard]] uint32_t setIncrementalState(const RDSection* section, FLFormulaState* formulaState);
+    // Keeps the variables the context shares with subreports (its formula
+    // state of the shared kind) as the state of `key`; a context without
+    // such a state only removes the key's last entry. As
+    // setIncrementalState.
+    [[nodiscard]] uint32_t saveSubreportVariables(const RDSection* key, PFFormattingDataContext& context);
     // Lets go of its own states and shares all of `other`'s (none: only
     // lets go). 14594 when memory runs out: none kept.
     [[nodiscard]] uint32_t copyIncrementalStates(const PFPageStartInfo* other);

@@ -102,6 +102,14 @@ public:
         state = nullptr;
         return 0;
     }
+
+    // The word the page gives the record contexts of its sections, which
+    // field values read (whether to show the currency symbol).
+    void setFormatterWord(uint16_t word) { m_formatterWord = word; }
+    uint16_t getFormatterWord() const { return m_formatterWord; }
+
+private:
+    uint16_t m_formatterWord = 0;
 };
 
 // Where the page loop gets its data contexts from: the data source of the
@@ -120,4 +128,14 @@ public:
     // The summary information of the running totals as the data source
     // has it now, from which page 1 starts them; none.
     virtual DSSummaryInfoList* getRunningTotalSummaryInfo() { return nullptr; }
+    // The text of the group path down to `level` (1 the outermost group)
+    // of the record numbered `recordNumber`; a source without groups
+    // answers an empty text. A status.
+    [[nodiscard]] virtual uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text)
+    {
+        (void)level;
+        (void)recordNumber;
+        text = CString();
+        return 0;
+    }
 };

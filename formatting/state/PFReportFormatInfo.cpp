@@ -105,6 +105,32 @@ uint32_t PFSectionInfo::build()
     return 0;
 }
 
+uint32_t PFAreaFormatInfo::collectObjects()
+{
+    m_analysisObjects.clear();
+    m_crossTabs.clear();
+    try {
+        for (bool header : {true, false}) {
+            const RDArea* part = areaPair->getArea(header);
+            for (int32_t i = 0; part && i < part->getSectionCount(); ++i) {
+                const RDSection* section = part->getSection(i);
+                for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+                    RDReportObject* object = section->getObject(o);
+                    if (!object)
+                        continue;
+                    if (object->isChartObject() || object->isMapObject())
+                        m_analysisObjects.push_back(object);
+                    else if (object->isCrossTabObject() && object->validateGridDefinition() == 0)
+                        m_crossTabs.push_back(object);
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
 PFSectionInfo* PFReportFormatInfo::findSectionInfo(const RDSection* section) const
 {
     for (const auto& info : m_sections)
@@ -122,6 +148,8 @@ PFAreaFormatInfo* PFReportFormatInfo::findOrCreateAreaInfo(RDAreaPair& areaPair,
     const size_t sectionsBefore = m_sections.size();
     try {
         auto area = std::make_unique<PFAreaFormatInfo>(areaPair);
+        if ((status = area->collectObjects()) != 0)
+            return nullptr;
         for (bool header : {true, false}) {
             const RDArea* part = areaPair.getArea(header);
             for (int32_t i = 0; part && i < part->getSectionCount(); ++i) {

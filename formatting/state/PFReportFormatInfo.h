@@ -127,9 +127,22 @@ class PFAreaFormatInfo {
 public:
     explicit PFAreaFormatInfo(RDAreaPair& pair) : areaPair(&pair) {}
 
+    // Gathers the analysis objects and the cross-tabs of the area pair's
+    // sections. 14594 without memory.
+    [[nodiscard]] uint32_t collectObjects();
+    // The charts and maps of the area pair's sections, in section and
+    // object order (not owned).
+    const std::vector<RDReportObject*>& getAnalysisObjects() const { return m_analysisObjects; }
+    // Its cross-tabs whose definition can be computed (not owned).
+    const std::vector<RDReportObject*>& getCrossTabs() const { return m_crossTabs; }
+
     RDAreaPair* areaPair;
     // Not owned: the report format info owns every section info.
     std::vector<PFSectionInfo*> sections;
+
+private:
+    std::vector<RDReportObject*> m_analysisObjects;
+    std::vector<RDReportObject*> m_crossTabs;
 };
 
 class PFReportFormatInfo {

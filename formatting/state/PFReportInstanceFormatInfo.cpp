@@ -2,18 +2,23 @@
 
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/pages/PFPreviewPicture.h"
 #include "formatting/state/PFInstanceDataSource.h"
 #include "formatting/state/PFPageStartInfoManager.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/printers/Printer.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
 
+#include <array>
 #include <new>
 
 namespace {
@@ -95,12 +100,40 @@ uint32_t PFReportInstanceFormatInfo::initialise()
         return ReportError(FormatInfoNotMade, added);
     m_pageStarts = std::move(starts);
     m_pages = std::move(pages);
+    m_pages->setPreviewPictureTaker(this);
     m_override = std::move(override);
     // The group drilled down to is a group's level; without a level the
     // override stays off.
     if (m_dataSource)
         m_override->setLevel(m_dataSource->getDrillDownLevel(), true);
     return 0;
+}
+
+bool PFReportInstanceFormatInfo::wantsPreviewPicture(PFPreviewFrame& frame)
+{
+    RDReportDocument* document = getDocument();
+    if (!document || !document->isTopLevel() || !document->getSavePreviewPicture())
+        return false;
+    RDReportDefinition* definition = document->getReportDefinition();
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    if (!printer || !printer->isReady())
+        return false;
+    std::array<int32_t, 4> margins{};
+    (void)definition->getPageMargins(margins);
+    frame.leftMargin = margins[0];
+    frame.rightMargin = margins[1];
+    frame.topMargin = margins[2];
+    frame.bottomMargin = margins[3];
+    frame.deviceInfo = printer->getPort().getDC();
+    return true;
+}
+
+void PFReportInstanceFormatInfo::takePreviewPicture(HBITMAP picture)
+{
+    if (RDReportDocument* document = getDocument())
+        document->setPreviewPicture(picture);
+    else
+        DeleteObject(picture);
 }
 
 void PFReportInstanceFormatInfo::invalidate(bool)

@@ -6,6 +6,7 @@
 // keeps per object. Page formatters live for one request; everything that
 // must outlive it is here. The document knows it through its format-info
 // seam; InstallReportInstanceFormatInfos puts its maker in place.
+#include "formatting/pages/PFPreviewPicture.h"
 #include "formatting/state/PFReportFormatInfo.h"
 #include "foundation/containers/CSMapPtrToPtr.h"
 #include "report/document/PFFormatInfo.h"
@@ -41,7 +42,7 @@ private:
     int32_t m_level = 0;
 };
 
-class PFReportInstanceFormatInfo : public PFFormatInfo {
+class PFReportInstanceFormatInfo : public PFFormatInfo, public PFPreviewPictureTaker {
 public:
     // `extra` carries the instance's data source (a PFInstanceDataSource*,
     // none for a document without data).
@@ -55,6 +56,13 @@ public:
     [[nodiscard]] uint32_t initialise() override;
     // Every page formatted again from page 1.
     void invalidate(bool regenerate) override;
+
+    // ---- the preview picture ----
+    // A report of its own (no subreport) that saves a preview picture and
+    // has printer information wants one, framed by its page margins.
+    bool wantsPreviewPicture(PFPreviewFrame& frame) override;
+    // The document keeps it.
+    void takePreviewPicture(HBITMAP picture) override;
 
     PFInstanceDataSource* getDataSource() const { return m_dataSource; }
     void setDataSource(PFInstanceDataSource* source) { m_dataSource = source; }

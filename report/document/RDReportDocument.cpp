@@ -7,6 +7,7 @@
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/FileHelpers.h"
+#include "platform/gdi/GdiObjects.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CDocTemplate.h"
@@ -146,6 +147,7 @@ RDReportDocument::~RDReportDocument()
         destroyUnusedDetachedSubDocuments();
     }
     releaseOwnedObjects();
+    setPreviewPicture(nullptr);
     m_chartInterface.reset();
     setRepositoryObject(nullptr);
     if (isTopLevel() && m_application) {
@@ -407,6 +409,15 @@ void RDReportDocument::OnCloseDocument()
     releaseTemporarySavedData();
     removeTemporaryFiles();
     CSDoc::OnCloseDocument();
+}
+
+void RDReportDocument::setPreviewPicture(HBITMAP picture)
+{
+    if (picture == m_previewPicture)
+        return;
+    if (m_previewPicture)
+        DeleteObject(m_previewPicture);
+    m_previewPicture = picture;
 }
 
 BOOL RDReportDocument::setSavePreviewPicture(BOOL flag)

@@ -19,6 +19,7 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/automation/CSOleConnPtContainer.h"
 #include "foundation/containers/CSStringArray.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/COleObjectFactory.h"
 #include "report/definition/RDBusinessCalendar.h"
 #include "report/document/RDReportParametersStream.h"
@@ -143,6 +144,10 @@ public:
     void ReportSaveLoadException(LPCWSTR path, CException* exception, BOOL saving, UINT defaultPrompt) override;
     BOOL DoFileSave() override;
     BOOL setSavePreviewPicture(BOOL flag) override;
+    // The picture of page 1 the report keeps as its preview, owned; a new
+    // one replaces (and frees) the old. None until page 1 is formatted.
+    void setPreviewPicture(HBITMAP picture);
+    HBITMAP getPreviewPicture() const { return m_previewPicture; }
     void setModified(BOOL flag, BOOL keepStamp) override;
     BOOL removeSubDocumentAndStorage(CSDoc* subDocument) override;
     BOOL isSupportedVersion(uint16_t version) const override;
@@ -565,6 +570,7 @@ private:
     std::unique_ptr<DSDataSourceManager> m_dataSourceManager;
     std::unique_ptr<RDPerformanceCollector> m_performanceCollector;
     std::vector<std::unique_ptr<PFFormatInfo>> m_formatInfos;
+    HBITMAP m_previewPicture = nullptr;
     uint16_t m_saveDataFlags = 0;
     uint16_t m_rememberedSaveDataFlag = 0;
     uint16_t m_rememberedCompanionFlag = 0;

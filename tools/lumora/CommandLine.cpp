@@ -8,6 +8,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "formatting/values/PFValueFormatter.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/StatusCodes.h"
@@ -174,6 +175,7 @@ void installEngine()
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();
+    (void)InstallReportInstanceFormatInfos();
     InstallTotallerInfoProvider();
     InstallDataSourceTotaller();
     InstallReadingDataSources(nullptr);

@@ -197,6 +197,22 @@ int pageArgument(const CommandArguments& arguments, int32_t& page)
     return 0;
 }
 
+// The group path of a group or details section's record, as a drill-down
+// into it names the group.
+void printGroupPath(const PFFormattedSection& section)
+{
+    const RDReportDefinition* definition = section.section->getReportDefinition();
+    uint16_t level = 0;
+    if (section.isGroupArea())
+        level = static_cast<uint16_t>(section.getGroupNumber() + 1);
+    else if (section.isDetailsArea() && definition)
+        level = static_cast<uint16_t>(definition->getNGroups());
+    CString path;
+    if (level == 0 || section.getGroupPathText(level, path) != 0 || path.IsEmpty())
+        return;
+    std::printf(" group \"%s\"", TerminalSafe(path.ToUtf8()).c_str());
+}
+
 void printPage(const PFFormattedPage& page)
 {
     for (int32_t i = 0; i < page.getSectionCount(); ++i) {
@@ -206,8 +222,10 @@ void printPage(const PFFormattedPage& page)
         std::printf("section %s", sectionName(*section->section).c_str());
         if (section->hasDataSource() && !section->isPageArea())
             std::printf(" record %u", section->getRecordNumber());
-        std::printf(" x %d y %d width %d height %d%s%s\n", section->x, section->y, section->width, section->height,
+        std::printf(" x %d y %d width %d height %d%s%s", section->x, section->y, section->width, section->height,
             section->continuedFromPreviousPage ? " continued" : "", section->continuesOnNextPage ? " continues" : "");
+        printGroupPath(*section);
+        std::printf("\n");
         const PFFormattedReportObjectList& objects = section->getObjects();
         for (int32_t k = 0; k < objects.getSize(); ++k) {
             const PFFormattedReportObjectBase* object = objects.object(k);
@@ -437,7 +455,8 @@ const std::vector<HostCommand>& PageCommands()
         {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}},
             "Formats the report REPORT into letter pages after its first pass (each --param as lumora run takes it) "
             "and prints how many pages it has; with --page the sections of page N top to bottom, each with its "
-            "record, position and size in twips and whether it continues, and under each section its objects "
+            "record, position and size in twips, whether it continues and, for a group or details section, the "
+            "group path a drill-down into its record names, and under each section its objects "
             "with their positions, sizes and the texts they show.",
             listPages},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},

@@ -8,6 +8,9 @@
 #include "platform/mfc/CString.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/objects/RDSubreportObject.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "tests/formatting/formatter/OneRecordDataContext.h"
+#include "tests/report/FormattingContextDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +304,57 @@ TEST(PageStartInfoTest, SetIncrementalStateReplacesOnlyTheLastEntryOfTheSection)
     EXPECT_EQ(state.findIncrementalState(b), nullptr);
     EXPECT_EQ(first->getReferenceCount(), 1);
     first->release();
+}
+
+// A record context whose formula variables are the state given.
+class VariablesContext : public OneRecordDataContext {
+public:
+    PFFormattingContext& getFormattingContext() override { return m_context; }
+    bool checkCancel() override { return false; }
+    FLFormulaState* getPrintTimeFormulaState() override { return variables; }
+
+    FLFormulaState* variables = nullptr;
+
+private:
+    formattingtest::FormattingContextDouble m_context;
+};
+
+TEST(PageStartInfoTest, SubreportVariablesAreKeptAsANewSharedStateOfTheKey)
+{
+    PFPageStartInfo state;
+    int sectionA = 0;
+    const auto* a = reinterpret_cast<const RDSection*>(&sectionA);
+    auto* variables = new FLFormulaVariableState(FLStateKind::DataSource);
+    variables->addRef();
+    VariablesContext context;
+    context.variables = variables;
+
+    ASSERT_EQ(state.saveSubreportVariables(a, context), 0u);
+    FLFormulaState* saved = state.findIncrementalState(a);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_NE(saved, variables) << "a state of its own over the shared slots";
+    EXPECT_EQ(saved->getKind(), FLStateKind::SharedOnly);
+    EXPECT_EQ(saved->getReferenceCount(), 1) << "held by the entry alone";
+    EXPECT_EQ(variables->getReferenceCount(), 1);
+
+    // Saving again replaces the key's entry.
+    ASSERT_EQ(state.saveSubreportVariables(a, context), 0u);
+    EXPECT_EQ(state.getIncrementalStateCount(), 1);
+    EXPECT_NE(state.findIncrementalState(a), nullptr);
+
+    // A context without formula variables leaves the key none.
+    auto* plain = new FLFormulaState(2);
+    plain->addRef();
+    for (FLFormulaState* given : {plain, static_cast<FLFormulaState*>(nullptr)}) {
+        ASSERT_EQ(state.saveSubreportVariables(a, context), 0u);
+        context.variables = given;
+        ASSERT_EQ(state.saveSubreportVariables(a, context), 0u);
+        EXPECT_EQ(state.findIncrementalState(a), nullptr);
+        EXPECT_EQ(state.getIncrementalStateCount(), 0);
+        context.variables = variables;
+    }
+    plain->release();
+    variables->release();
 }
 
 TEST(PageStartInfoTest, RecordsSortAndCompareByPage)

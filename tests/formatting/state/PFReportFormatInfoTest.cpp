@@ -4,7 +4,10 @@
 
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObject.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,59 @@ TEST(ReportFormatInfoTest, ASectionWithoutAnAreaPairHasNoInfoAndResetEmptiesAll)
     EXPECT_EQ(report.getSectionInfoCount(), 0);
     report.reset();
     EXPECT_EQ(report.getAreaInfoCount(), 0);
+}
+
+// An object of the kind given; a cross-tab validates as told.
+class KindOfObject : public RDReportObject {
+public:
+    enum class Kind { Chart, Map, CrossTab, Plain };
+    KindOfObject(RDSection* section, Kind made, bool valid = true) : RDReportObject(section), kind(made), m_valid(valid)
+    {
+    }
+    bool isChartObject() const override { return kind == Kind::Chart; }
+    bool isMapObject() const override { return kind == Kind::Map; }
+    bool isCrossTabObject() const override { return kind == Kind::CrossTab; }
+    uint32_t validateGridDefinition() override { return m_valid ? 0 : 14596; }
+
+    Kind kind;
+
+private:
+    bool m_valid;
+};
+
+TEST(ReportFormatInfoTest, AnAreaKeepsItsChartsMapsAndTheCrossTabsThatValidate)
+{
+    reporttest::TestReport report;
+    ASSERT_EQ(report.definition->createDefaultAreaPairs(), 0u);
+    RDSection* header = report.definition->getSection(2, 0, 0, true);
+    RDSection* footer = report.definition->getSection(2, 0, 0, false);
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    using Kind = KindOfObject::Kind;
+    auto* chart = new KindOfObject(header, Kind::Chart);
+    auto* invalid = new KindOfObject(header, Kind::CrossTab, false);
+    auto* plain = new KindOfObject(header, Kind::Plain);
+    auto* crossTab = new KindOfObject(footer, Kind::CrossTab);
+    auto* map = new KindOfObject(footer, Kind::Map);
+    for (KindOfObject* object : {chart, invalid, plain})
+        EXPECT_GE(header->addObject(object), 0);
+    for (KindOfObject* object : {crossTab, map})
+        EXPECT_GE(footer->addObject(object), 0);
+
+    PFReportFormatInfo info;
+    uint32_t status = 1;
+    PFAreaFormatInfo* area = info.findOrCreateAreaInfo(*header->getAreaPair(), status);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(area->getAnalysisObjects(), (std::vector<RDReportObject*>{chart, map}));
+    EXPECT_EQ(area->getCrossTabs(), std::vector<RDReportObject*>{crossTab});
+    // Another area pair keeps none of them.
+    RDSection* details = report.definition->getSection(4, 0, 0, true);
+    ASSERT_NE(details, nullptr);
+    PFAreaFormatInfo* detailArea = info.findOrCreateAreaInfo(*details->getAreaPair(), status);
+    ASSERT_NE(detailArea, nullptr);
+    EXPECT_TRUE(detailArea->getAnalysisObjects().empty());
+    EXPECT_TRUE(detailArea->getCrossTabs().empty());
 }
 
 } // namespace

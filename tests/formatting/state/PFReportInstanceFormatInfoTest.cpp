@@ -7,7 +7,11 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/state/PFInstanceDataSource.h"
 #include "platform/kernel/GlobalMemory.h"
+#include "foundation/printers/UnPrinter.h"
+#include "platform/gdi/GdiObjects.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,34 @@ TEST_F(ReportInstanceFormatInfoTest, TheDrillDownOverrideFollowsTheDataSourcesLe
     EXPECT_TRUE(override.isOn());
     override.setLevel(0, true);
     EXPECT_FALSE(override.isOn()) << "the report level never overrides";
+}
+
+TEST_F(ReportInstanceFormatInfoTest, PageOneBecomesThePreviewPictureOfAReportThatSavesOne)
+{
+    for (const bool saves : {false, true}) {
+        SCOPED_TRACE(saves);
+        reporttest::TestReport report;
+        ASSERT_EQ(report.definition->initNew(std::make_unique<UnPrinter>(), true, true), 0u);
+        report.document->setSavePreviewPicture(saves ? TRUE : FALSE);
+        PFReportInstanceFormatInfo* info = make(*report.document);
+        ASSERT_NE(info, nullptr);
+        PFPreviewFrame frame;
+        ASSERT_EQ(info->wantsPreviewPicture(frame), saves);
+        auto* page = new PFFormattedPage(1, 12240, 15840, 0, 12240);
+        page->addRef();
+        info->addFormattedPage(page);
+        page->release();
+        HBITMAP picture = report.document->getPreviewPicture();
+        EXPECT_EQ(picture != nullptr, saves);
+        if (!picture)
+            continue;
+        EXPECT_GT(frame.leftMargin, 0) << "framed by the report's margins";
+        DIBSECTION section{};
+        ASSERT_EQ(GetObjectW(picture, sizeof section, &section), static_cast<int32_t>(sizeof section));
+        EXPECT_EQ(section.dsBmih.biBitCount, 8);
+        EXPECT_GT(section.dsBmih.biWidth, 0);
+        EXPECT_LT(section.dsBmih.biWidth, section.dsBmih.biHeight) << "a letter page stands upright";
+    }
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/state/PFFormattingDataContext.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -437,6 +440,68 @@ TEST_F(PageCommandsTest, ThePagesShowEveryGroupOfTheGroupsCommandWithItsTotals)
     }
 }
 
+// The program's documents make their format infos in the formatting
+// subsystem, which keeps page-start records and pages.
+TEST_F(PageCommandsTest, TheProgramsDocumentsKeepTheirFormattingState)
+{
+    Formatted formatted;
+    format(formatted, "");
+    PFFormatInfo* made = nullptr;
+    ASSERT_EQ(formatted.run.document()->createFormatInfo(7, nullptr, 0, made), 0u);
+    const auto* kept = dynamic_cast<PFReportInstanceFormatInfo*>(made);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->getPageStarts(), nullptr);
+    formatted.run.document()->removeFormatInfo(made);
+}
+
+// Each group header on the pages names its group in the group path text
+// the data source gives for its record, shows its group through its group
+// name field, and makes a record context of its own on its record.
+TEST_F(PageCommandsTest, AGroupHeaderKnowsItsGroupPathAndItsRecord)
+{
+    Formatted formatted;
+    format(formatted, "");
+    int32_t headers = 0;
+    std::string country;
+    for (uint32_t number = 1; number <= formatted.count && number <= 3; ++number) {
+        PFFormattedPage* shown = page(formatted, number);
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            PFFormattedSection& placed = *shown->getSection(i);
+            if (placed.notPrinted || !placed.section || placed.repeatedHeader)
+                continue;
+            const std::string label = modelLabel(*placed.section);
+            if (label != "GH0a" && label != "GH1a")
+                continue;
+            const std::vector<std::string> texts = pagedTexts(placed);
+            ASSERT_EQ(texts.size(), 1u) << label;
+            const uint16_t level = label == "GH0a" ? 1 : 2;
+            if (level == 1)
+                country = texts[0];
+            CString path;
+            ASSERT_EQ(placed.getGroupPathText(level, path), 0u);
+            const std::string text = path.ToUtf8();
+            SCOPED_TRACE(text);
+            const std::string own = "[" + texts[0] + "]";
+            ASSERT_GE(text.size(), own.size());
+            EXPECT_EQ(text.substr(text.size() - own.size()), own) << "the path ends at the group shown";
+            EXPECT_NE(text.find("[" + country + "]"), std::string::npos) << "and runs through its country";
+            EXPECT_EQ(std::count(text.begin(), text.end(), '/'), level);
+
+            const PFFormattedReportObjectBase* groupObject = placed.findGroupFieldObject();
+            ASSERT_NE(groupObject, nullptr);
+            EXPECT_TRUE(groupObject->isFieldObject());
+
+            PFFormattingDataContext* context = nullptr;
+            ASSERT_EQ(placed.getDataContext(context), 0u);
+            ASSERT_NE(context, nullptr);
+            EXPECT_EQ(context->getRecordNumber(), placed.getRecordNumber());
+            ++headers;
+        }
+    }
+    EXPECT_GT(headers, 2);
+}
+
 // The model's output for `fixture`; empty when python3 cannot run it.
 std::string pageModelRun(const fs::path& fixture)
 {
@@ -619,6 +684,13 @@ TEST_F(PageCommandsTest, TheProgramPrintsAndDrawsPagesAndRefusesWhatIsNoPage)
     EXPECT_NE(listed.output.find("  text x 0 y 0 width 4320 height 360 \"Orders by country\""), std::string::npos)
         << listed.output;
     EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
+    // The first country's header names its group path.
+    const size_t countryHeader = listed.output.find("section GH1a record 1 ");
+    ASSERT_NE(countryHeader, std::string::npos) << listed.output;
+    const std::string headerLine
+        = listed.output.substr(countryHeader, listed.output.find('\n', countryHeader) - countryHeader);
+    EXPECT_NE(headerLine.find(" group \"/"), std::string::npos) << headerLine;
+    EXPECT_EQ(headerLine.back(), '"') << headerLine;
     const std::string pages = listed.output.substr(7, listed.output.find('\n') - 7);
     EXPECT_NE(listed.output.find("\"Page 1 of " + pages + "\""), std::string::npos) << listed.output;
 
