@@ -42,6 +42,7 @@ RDAnalysisObject::RDAnalysisObject(RDSection* section, RDAnalysisObjectDefinitio
     : RDGraphicObject(section)
 {
     setDefinition(definition);
+    setAreaPair(section ? section->getAreaPair() : nullptr);
 }
 
 RDAnalysisObject::~RDAnalysisObject()

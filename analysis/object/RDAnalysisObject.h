@@ -27,7 +27,8 @@ public:
     static constexpr uint16_t RecordVersion = 0x700;
 
     RDAnalysisObject() = default;
-    // Placed in `section`, holding `definition`.
+    // Placed in `section`, holding `definition`, following the section's
+    // area pair.
     RDAnalysisObject(RDSection* section, RDAnalysisObjectDefinition* definition);
     // Drops the saved instances and grids, the area pair and the definition.
     ~RDAnalysisObject() override;

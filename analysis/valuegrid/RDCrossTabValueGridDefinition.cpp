@@ -8,7 +8,24 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "report/definition/RDReportDefinition.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(RDCrossTabValueGridDefinition, RDValueGridDefinitionBase)
+
+namespace {
+
+// A cross-tab's first row and column are its grand totals, not groupings.
+int32_t rowGroupings(const RDGridObject& crossTab)
+{
+    return std::max(crossTab.getRowCount() - 1, 0);
+}
+
+int32_t columnGroupings(const RDGridObject& crossTab)
+{
+    return std::max(crossTab.getColumnCount() - 1, 0);
+}
+
+} // namespace
 
 RDCrossTabValueGridDefinition::RDCrossTabValueGridDefinition(RDReportDefinition* definition, RDGridObject* crossTab,
     uint16_t summaryIndex, uint32_t layout, uint16_t subdivide)
@@ -90,7 +107,7 @@ bool RDCrossTabValueGridDefinition::hasSingleSeries() const
 {
     if (!m_gridObject)
         return !m_subdivide;
-    return !(m_subdivide && m_gridObject->getRowCount() + m_gridObject->getColumnCount() >= 2);
+    return !(m_subdivide && rowGroupings(*m_gridObject) + columnGroupings(*m_gridObject) >= 2);
 }
 
 uint32_t RDCrossTabValueGridDefinition::getLayout() const
@@ -98,8 +115,8 @@ uint32_t RDCrossTabValueGridDefinition::getLayout() const
     const uint32_t layout = getStoredLayout();
     if (!m_gridObject)
         return layout;
-    const int32_t rows = m_gridObject->getRowCount();
-    const int32_t columns = m_gridObject->getColumnCount();
+    const int32_t rows = rowGroupings(*m_gridObject);
+    const int32_t columns = columnGroupings(*m_gridObject);
     switch (layout) {
     case 0:
         if (columns > 0) {
