@@ -3,12 +3,12 @@
 // whose values are plotted (each held with a use and watched) and the
 // groupings ("On change of"), owned copies of group options.
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
+#include "report/sections/RDGroupOptions.h"
 
 #include <memory>
 #include <vector>
 
 class RDFieldDefinition;
-class RDGroupOptions;
 
 class RDStandardValueGridDefinition : public RDValueGridDefinitionBase {
     DECLARE_DYNAMIC(RDStandardValueGridDefinition)
