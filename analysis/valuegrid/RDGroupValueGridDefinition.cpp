@@ -22,16 +22,33 @@ RDGroupValueGridDefinition::~RDGroupValueGridDefinition()
     removeAllGroups();
 }
 
+// The report's lists are walked here rather than through its group
+// lookups: while a report deletes its pairs, each one tells its dependants
+// it goes after its slot was emptied, and the grid rebuilds then.
 RDGroupAreaPair* RDGroupValueGridDefinition::reportGroupPair(int32_t offset) const
 {
     RDReportDefinition* report = getReportDefinition();
-    return report ? report->getGroupAreaPair(getLevel() + offset) : nullptr;
+    int32_t wanted = getLevel() + offset;
+    if (!report || wanted < 0)
+        return nullptr;
+    for (int32_t i = 0; i < report->getAreaPairCount(); ++i) {
+        RDAreaPair* pair = report->getAreaPair(i);
+        if (pair && pair->getKind() == RDAreaPairCode::GroupKind && wanted-- == 0)
+            return static_cast<RDGroupAreaPair*>(pair);
+    }
+    return nullptr;
 }
 
 int32_t RDGroupValueGridDefinition::reportGroupCount() const
 {
     RDReportDefinition* report = getReportDefinition();
-    return report ? report->getNGroups() : 0;
+    int32_t count = 0;
+    for (int32_t i = 0; report && i < report->getAreaPairCount(); ++i) {
+        const RDAreaPair* pair = report->getAreaPair(i);
+        if (pair && pair->getKind() == RDAreaPairCode::GroupKind)
+            ++count;
+    }
+    return count;
 }
 
 RDGroupAreaPair* RDGroupValueGridDefinition::getGroupAreaPair(int32_t index) const

@@ -333,4 +333,32 @@ TEST_F(AnalysisGridSources, TheLegacyOlapFormKeepsConditionsAndDimensions)
     EXPECT_EQ(read.getConditionTexts(), (std::vector<CString>{u"Bikes"}));
 }
 
+
+TEST_F(AnalysisGridSources, EmptyDimensionNamesLeaveTheCallersTextsAlone)
+{
+    RDOlapValueGridDefinition grid(report.definition);
+    grid.setDimensionNames({u"Geography"});
+    CString first = u"was";
+    CString second = u"kept";
+    grid.getDimensionNames(first, second);
+    EXPECT_EQ(first, CString(u"Geography"));
+    EXPECT_EQ(second, CString(u"kept"));
+    EXPECT_EQ(grid.getDimensionCount(), 1);
+    grid.setSecondDimension(1);
+    EXPECT_EQ(grid.getDimensionCount(), 2);
+    EXPECT_FALSE(grid.hasSingleSeries());
+}
+
+TEST_F(AnalysisGridSources, ACrossTabGridIsOneSeriesUnlessItSubdividesTwoGroupings)
+{
+    RDCrossTabObject* object = crossTab(1, 1);
+    RDCrossTabValueGridDefinition plain(report.definition, object, 0, 0, 0);
+    EXPECT_TRUE(plain.hasSingleSeries());
+    RDCrossTabValueGridDefinition subdivided(report.definition, object, 0, 0, 1);
+    EXPECT_FALSE(subdivided.hasSingleSeries());
+    EXPECT_EQ(subdivided.getDimensionCount(), 2);
+    RDCrossTabValueGridDefinition oneGrouping(report.definition, crossTab(1, 0), 0, 0, 1);
+    EXPECT_TRUE(oneGrouping.hasSingleSeries());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "analysis/object/RDAnalysisObjectDefinition.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "tests/analysis/valuegrid/ValueGridTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,50 @@ TEST_F(DetailValueGrid, AForEachRecordGridHasOneSeriesPerSummaryAndNoGroups)
     grid.setForEachRecord(1);
     EXPECT_EQ(grid.getGroupCount(), 0);
     EXPECT_TRUE(grid.hasSingleSeries());
+}
+
+
+// Every field a visit reaches.
+class VisitedFields : public RDFieldReferenceVisitor {
+public:
+    void visitField(RDFieldDefinitionInterface* field) override { fields.push_back(field); }
+    std::vector<RDFieldDefinitionInterface*> fields;
+};
+
+TEST_F(DetailValueGrid, GroupFieldsAreVisitedByTheirOrdering)
+{
+    RDDetailValueGridDefinition grid(report.definition);
+    grid.addGroup(optionsOn(groupFields[0], RDGroupOptions::SpecifiedOrder));
+    grid.addGroup(optionsOn(groupFields[1], RDGroupOptions::Ascending));
+    VisitedFields specified;
+    grid.visitGroupFields(specified, true);
+    EXPECT_EQ(specified.fields, (std::vector<RDFieldDefinitionInterface*>{groupFields[0]}));
+    VisitedFields plain;
+    grid.visitGroupFields(plain, false);
+    EXPECT_EQ(plain.fields, (std::vector<RDFieldDefinitionInterface*>{groupFields[1]}));
+}
+
+TEST_F(DetailValueGrid, TheDefinitionsLegacyFormNamesTheKindOfItsGrid)
+{
+    RDAnalysisObjectDefinition stored(report.definition);
+    auto* grid = new RDDetailValueGridDefinition(report.definition);
+    stored.setValueGridDefinition(grid);
+    grid->addSummaryField(summary(reportPair(), amount));
+    grid->setForEachRecord(1);
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) { return stored.storeLegacyValueGrid(archive); });
+    RDAnalysisObjectDefinition read(report.definition);
+    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return read.loadLegacyValueGrid(archive); }), Status::Ok);
+    RDDetailValueGridDefinition* loaded = detailOf(read);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getForEachRecord(), 1);
+    ASSERT_EQ(loaded->getSummaryCount(), 1);
+    EXPECT_EQ(summarizedOf(loaded->getSummaryField(0)), amount);
+
+    reporttest::LegacyBytes unknown([&](CSArchive& archive) { return archive.writeWordSafe(uint16_t{4}); });
+    RDAnalysisObjectDefinition refused(report.definition);
+    EXPECT_EQ(unknown.read([&](CSArchive& archive) { return refused.loadLegacyValueGrid(archive); }),
+        Status::NotSupported);
+    EXPECT_EQ(refused.getValueGridDefinition(), nullptr);
 }
 
 } // namespace

@@ -77,6 +77,26 @@ TEST_F(GroupValueGrid, ANewConditionOfAReportGroupReachesTheChartedCopy)
     EXPECT_EQ(grid.getGroupOptions(0)->getSortDirection(), 1);
 }
 
+TEST_F(GroupValueGrid, AReportDeletingItsGroupsLeavesTheGridWithNone)
+{
+    auto other = std::make_unique<reporttest::TestReport>();
+    ASSERT_EQ(other->definition->createDefaultAreaPairs(), Status::Ok);
+    for (uint16_t n = 0; n < 2; ++n) {
+        auto* pair = new RDGroupAreaPair(n, other->definition);
+        pair->setGroupOptions(RDGroupOptions(other->addDatabaseField(u"t", n ? u"b" : u"a", RDFieldDefinition::StringType), 0, 0));
+        ASSERT_TRUE(other->definition->insertGroupAreaPair(pair));
+    }
+    RDGroupValueGridDefinition grid(other->definition);
+    grid.addGroup(other->definition->getGroupAreaPair(0)->getGroupOptions());
+    grid.addGroup(other->definition->getGroupAreaPair(1)->getGroupOptions());
+    // Each pair tells the grid it goes while the report empties its list.
+    other->definition->clearAreaPairs();
+    EXPECT_EQ(grid.getGroupCount(), 0);
+    EXPECT_EQ(grid.getGroupAreaPair(0), nullptr);
+    grid.removeAllGroups();
+    other.reset();
+}
+
 TEST_F(GroupValueGrid, NoAreaPairLeavesNothingToChart)
 {
     RDGroupValueGridDefinition grid(report.definition);
