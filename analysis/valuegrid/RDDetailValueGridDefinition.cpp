@@ -195,30 +195,32 @@ void RDDetailValueGridDefinition::numberGroup(RDGroupOptions& options, int32_t p
         options.isAttached());
 }
 
-void RDDetailValueGridDefinition::addGroup(const RDGroupOptions& options)
+uint32_t RDDetailValueGridDefinition::addGroup(const RDGroupOptions& options)
 {
     if (getGroupCount() >= MaxGroups)
-        return;
+        return 0;
     std::unique_ptr<RDGroupOptions> copy = copyGroup(options);
     if (!copy)
-        return;
+        return ReportError(Status::MemoryFull);
     numberGroup(*copy, getGroupCount());
     try {
         groups().push_back(std::move(copy));
     } catch (const std::bad_alloc&) {
-        return;
+        return ReportError(Status::MemoryFull);
     }
+    return 0;
 }
 
-void RDDetailValueGridDefinition::replaceGroup(int32_t index, const RDGroupOptions& options)
+uint32_t RDDetailValueGridDefinition::replaceGroup(int32_t index, const RDGroupOptions& options)
 {
     if (index < 0 || index >= std::min(getGroupCount(), MaxGroups))
-        return;
+        return 0;
     std::unique_ptr<RDGroupOptions> copy = copyGroup(options);
     if (!copy)
-        return;
+        return ReportError(Status::MemoryFull);
     numberGroup(*copy, index);
     groups()[static_cast<size_t>(index)] = std::move(copy);
+    return 0;
 }
 
 void RDDetailValueGridDefinition::removeGroup(int32_t index)
@@ -380,8 +382,7 @@ uint32_t RDDetailValueGridDefinition::resolveLegacyGroup()
     }
     if (m_sortFields0.isEmpty())
         options->setGroupSortOptions(0, 0, 0);
-    addGroup(*options);
-    return 0;
+    return addGroup(*options);
 }
 
 // ---- records ----
@@ -486,7 +487,8 @@ uint32_t RDDetailValueGridDefinition::loadRecord(CSRecordArchive& archive, uint3
         if ((status = options->read(archive, nullptr)))
             return status;
         if (getGroupCount() < MaxGroups) {
-            addGroup(*options);
+            if ((status = addGroup(*options)))
+                return status;
             continue;
         }
         const RDFieldDefinitionInterface* field = options->getConditionField();
@@ -555,11 +557,13 @@ uint32_t RDDetailValueGridDefinition::loadLegacy(CSArchive& archive)
         options->setReportDefinition(report);
         if ((status = options->loadSnapshot(archive, manager)))
             return status;
-        if (getGroupCount() < MaxGroups)
-            addGroup(*options);
-        else
+        if (getGroupCount() < MaxGroups) {
+            if ((status = addGroup(*options)))
+                return status;
+        } else {
             ValueGridWarnings::groupLeftOut(
                 options->getConditionField() ? options->getConditionField()->getFormulaName() : CString());
+        }
     }
     uint32_t summaries = 0;
     if ((status = archive.readDwordSafe(summaries)))

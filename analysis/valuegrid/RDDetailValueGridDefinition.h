@@ -64,8 +64,8 @@ public:
     void removeSummaryField(int32_t index) override;
     void removeAllSummaryFields() override;
     // At most two groups: a third is not taken.
-    void replaceGroup(int32_t index, const RDGroupOptions& options) override;
-    void addGroup(const RDGroupOptions& options) override;
+    [[nodiscard]] uint32_t replaceGroup(int32_t index, const RDGroupOptions& options) override;
+    [[nodiscard]] uint32_t addGroup(const RDGroupOptions& options) override;
     void removeGroup(int32_t index) override;
 
     uint16_t getForEachRecord() const { return m_forEachRecord; }

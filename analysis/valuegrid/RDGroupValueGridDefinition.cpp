@@ -70,36 +70,38 @@ void RDGroupValueGridDefinition::unwatch(RDGroupAreaPair* pair)
         pair->removeDependent(this);
 }
 
-void RDGroupValueGridDefinition::addGroup(const RDGroupOptions& options)
+uint32_t RDGroupValueGridDefinition::addGroup(const RDGroupOptions& options)
 {
     std::unique_ptr<RDGroupOptions> copy = copyGroup(options);
     if (!copy)
-        return;
+        return ReportError(Status::MemoryFull);
     RDGroupAreaPair* owner = copy->getOwner();
     try {
         m_groupAreaPairs.reserve(m_groupAreaPairs.size() + 1);
         groups().push_back(std::move(copy));
     } catch (const std::bad_alloc&) {
-        return;
+        return ReportError(Status::MemoryFull);
     }
     m_groupAreaPairs.push_back(owner);
     watch(owner);
+    return 0;
 }
 
-void RDGroupValueGridDefinition::replaceGroup(int32_t index, const RDGroupOptions& options)
+uint32_t RDGroupValueGridDefinition::replaceGroup(int32_t index, const RDGroupOptions& options)
 {
     if (index < 0 || index >= getGroupCount())
-        return;
+        return 0;
     std::unique_ptr<RDGroupOptions> copy = copyGroup(options);
     if (!copy)
-        return;
+        return ReportError(Status::MemoryFull);
     RDGroupAreaPair* owner = copy->getOwner();
     groups()[static_cast<size_t>(index)] = std::move(copy);
-    if (owner) {
-        unwatch(m_groupAreaPairs[static_cast<size_t>(index)]);
-        m_groupAreaPairs[static_cast<size_t>(index)] = owner;
-        watch(owner);
-    }
+    // The pairs stay in step with the groups: a copy of no group pair
+    // watches none.
+    unwatch(m_groupAreaPairs[static_cast<size_t>(index)]);
+    m_groupAreaPairs[static_cast<size_t>(index)] = owner;
+    watch(owner);
+    return 0;
 }
 
 void RDGroupValueGridDefinition::removeGroup(int32_t index)
@@ -124,9 +126,11 @@ void RDGroupValueGridDefinition::rebuildGroups()
 {
     const int32_t count = std::min(getGroupCount(), std::max(reportGroupCount() - getLevel(), 0));
     removeAllGroups();
+    // A copy that cannot be made leaves the chart one group short; the
+    // next change rebuilds it.
     for (int32_t i = 0; i < count; ++i) {
         if (RDGroupAreaPair* pair = reportGroupPair(i))
-            addGroup(pair->getGroupOptions());
+            static_cast<void>(addGroup(pair->getGroupOptions()));
     }
 }
 
@@ -218,11 +222,15 @@ void RDGroupValueGridDefinition::update(CSObject* sender, int32_t hint, void*)
 
 uint32_t RDGroupValueGridDefinition::resolveReferences()
 {
-    for (int32_t i = 0; i < m_pendingGroupCount; ++i) {
-        if (RDGroupAreaPair* pair = reportGroupPair(i))
-            addGroup(pair->getGroupOptions());
-    }
+    const int32_t pending = m_pendingGroupCount;
     m_pendingGroupCount = 0;
+    for (int32_t i = 0; i < pending; ++i) {
+        RDGroupAreaPair* pair = reportGroupPair(i);
+        if (!pair)
+            continue;
+        if (uint32_t status = addGroup(pair->getGroupOptions()))
+            return status;
+    }
     return 0;
 }
 

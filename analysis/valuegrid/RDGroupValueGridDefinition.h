@@ -38,8 +38,8 @@ public:
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t length) override;
 
-    void replaceGroup(int32_t index, const RDGroupOptions& options) override;
-    void addGroup(const RDGroupOptions& options) override;
+    [[nodiscard]] uint32_t replaceGroup(int32_t index, const RDGroupOptions& options) override;
+    [[nodiscard]] uint32_t addGroup(const RDGroupOptions& options) override;
     void removeGroup(int32_t index) override;
     void removeAllGroups() override;
 

@@ -31,8 +31,9 @@ public:
     virtual void addSummaryField(RDFieldDefinition* field);
     virtual void removeSummaryField(int32_t index);
     virtual void removeAllSummaryFields();
-    virtual void replaceGroup(int32_t index, const RDGroupOptions& options) = 0;
-    virtual void addGroup(const RDGroupOptions& options) = 0;
+    // A copy of the options; 14594 when it cannot be made.
+    [[nodiscard]] virtual uint32_t replaceGroup(int32_t index, const RDGroupOptions& options) = 0;
+    [[nodiscard]] virtual uint32_t addGroup(const RDGroupOptions& options) = 0;
     virtual void removeGroup(int32_t index) = 0;
     virtual void removeAllGroups();
 

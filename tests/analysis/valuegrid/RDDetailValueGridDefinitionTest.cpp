@@ -42,9 +42,9 @@ public:
 TEST_F(DetailValueGrid, GroupsAreNumberedAfterTheDefinitionIdWhenEverTheyCome)
 {
     RDDetailValueGridDefinition grid(report.definition);
-    grid.addGroup(optionsOn(groupFields[0]));
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[0])), Status::Ok);
     grid.setOwnerId(5);
-    grid.addGroup(optionsOn(groupFields[1]));
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[1])), Status::Ok);
     ASSERT_EQ(grid.getGroupCount(), 2);
     EXPECT_EQ(grid.getGroupNumber0(), 10);
     EXPECT_EQ(grid.getGroupNumber1(), 11);
@@ -58,10 +58,10 @@ TEST_F(DetailValueGrid, TakesNoThirdGroup)
 {
     RDDetailValueGridDefinition grid(report.definition);
     for (RDFieldDefinition* field : groupFields)
-        grid.addGroup(optionsOn(field));
+        ASSERT_EQ(grid.addGroup(optionsOn(field)), Status::Ok);
     ASSERT_EQ(grid.getGroupCount(), 2);
     EXPECT_EQ(grid.getGroupConditionField(1), groupFields[1]);
-    grid.replaceGroup(2, optionsOn(amount));
+    ASSERT_EQ(grid.replaceGroup(2, optionsOn(amount)), Status::Ok);
     EXPECT_EQ(grid.getGroupCount(), 2);
 }
 
@@ -70,8 +70,8 @@ TEST_F(DetailValueGrid, RemovingTheSecondGroupEmptiesItsSortListOnly)
     RDDetailValueGridDefinition grid(report.definition);
     RDSummaryFieldDefinition* total = summary(reportPair(), amount);
     grid.addSummaryField(total);
-    grid.addGroup(optionsOn(groupFields[0]));
-    grid.addGroup(optionsOn(groupFields[1]));
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[0])), Status::Ok);
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[1])), Status::Ok);
     ASSERT_TRUE(grid.addSortField0(new RDSortField(total, 1)));
     ASSERT_TRUE(grid.addSortField1(new RDSortField(total, 0)));
     grid.removeGroup(1);
@@ -92,8 +92,8 @@ TEST_F(DetailValueGrid, EveryPartSurvivesTheRecords)
     grid->setSummarizeFlag(1, 1);
     grid->setForAllRecords(1);
     grid->setRecordField(groupFields[2]);
-    grid->addGroup(optionsOn(groupFields[0], 1));
-    grid->addGroup(optionsOn(groupFields[1]));
+    ASSERT_EQ(grid->addGroup(optionsOn(groupFields[0], 1)), Status::Ok);
+    ASSERT_EQ(grid->addGroup(optionsOn(groupFields[1])), Status::Ok);
     ASSERT_TRUE(grid->addSortField0(new RDSortField(grid->getSummaryField(1), 1)));
     ASSERT_TRUE(grid->addSortField1(new RDSortField(grid->getSummaryField(0), 0)));
 
@@ -191,7 +191,7 @@ TEST_F(DetailValueGrid, ASortFieldOnAnotherFieldCannotBeWritten)
     auto* grid = new RDDetailValueGridDefinition(report.definition);
     stored.setValueGridDefinition(grid);
     grid->addSummaryField(summary(reportPair(), amount));
-    grid->addGroup(optionsOn(groupFields[0]));
+    ASSERT_EQ(grid->addGroup(optionsOn(groupFields[0])), Status::Ok);
     ASSERT_TRUE(grid->addSortField0(new RDSortField(quantity, 0)));
     reporttest::writeRecords(reporttest::ArchiveKind::plain, &report, [&](CSRecordArchive& archive) {
         EXPECT_EQ(stored.store(archive), Status::NotSupported);
@@ -207,7 +207,7 @@ TEST_F(DetailValueGrid, TheLegacyFormKeepsTheGridsValues)
     stored.setSummarizeFlag(0, 1);
     stored.setForAllRecords(1);
     stored.setRecordField(groupFields[1]);
-    stored.addGroup(optionsOn(groupFields[0]));
+    ASSERT_EQ(stored.addGroup(optionsOn(groupFields[0])), Status::Ok);
     ASSERT_TRUE(stored.addSortField0(new RDSortField(stored.getSummaryField(1), 1)));
     reporttest::LegacyBytes bytes([&](CSArchive& archive) { return stored.storeLegacy(archive); });
     RDDetailValueGridDefinition read(report.definition);
@@ -229,7 +229,7 @@ TEST_F(DetailValueGrid, ValuesAreReadyWhileReadingOnlyWhenNothingReordersOrWaits
 {
     RDDetailValueGridDefinition grid(report.definition);
     grid.addSummaryField(summary(reportPair(), amount));
-    grid.addGroup(optionsOn(groupFields[0]));
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[0])), Status::Ok);
     EXPECT_TRUE(grid.canAccumulateWhileReading());
     EXPECT_TRUE(grid.isDataReadyInHeader());
 
@@ -246,8 +246,8 @@ TEST_F(DetailValueGrid, ValuesAreReadyWhileReadingOnlyWhenNothingReordersOrWaits
 TEST_F(DetailValueGrid, AForEachRecordGridHasOneSeriesPerSummaryAndNoGroups)
 {
     RDDetailValueGridDefinition grid(report.definition);
-    grid.addGroup(optionsOn(groupFields[0]));
-    grid.addGroup(optionsOn(groupFields[1]));
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[0])), Status::Ok);
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[1])), Status::Ok);
     grid.addSummaryField(summary(reportPair(), amount));
     EXPECT_FALSE(grid.hasSingleSeries());
     EXPECT_EQ(grid.getDimensionCount(), 2);
@@ -267,8 +267,8 @@ public:
 TEST_F(DetailValueGrid, GroupFieldsAreVisitedByTheirOrdering)
 {
     RDDetailValueGridDefinition grid(report.definition);
-    grid.addGroup(optionsOn(groupFields[0], RDGroupOptions::SpecifiedOrder));
-    grid.addGroup(optionsOn(groupFields[1], RDGroupOptions::Ascending));
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[0], RDGroupOptions::SpecifiedOrder)), Status::Ok);
+    ASSERT_EQ(grid.addGroup(optionsOn(groupFields[1], RDGroupOptions::Ascending)), Status::Ok);
     VisitedFields specified;
     grid.visitGroupFields(specified, true);
     EXPECT_EQ(specified.fields, (std::vector<RDFieldDefinitionInterface*>{groupFields[0]}));

@@ -24,8 +24,8 @@ TEST_F(GroupValueGrid, MovingTheObjectDownChartsTheGroupsBelowItsNewLevel)
 {
     RDGroupValueGridDefinition grid(report.definition);
     grid.setAreaPair(reportPair());
-    grid.addGroup(group(0)->getGroupOptions());
-    grid.addGroup(group(1)->getGroupOptions());
+    ASSERT_EQ(grid.addGroup(group(0)->getGroupOptions()), Status::Ok);
+    ASSERT_EQ(grid.addGroup(group(1)->getGroupOptions()), Status::Ok);
     grid.addSummaryField(summary(group(1), amount));
 
     grid.setAreaPair(group(0));
@@ -45,7 +45,7 @@ TEST_F(GroupValueGrid, MovingTheObjectDownChartsTheGroupsBelowItsNewLevel)
 TEST_F(GroupValueGrid, APercentageLevelFollowsTheInnermostGroupAndComesBack)
 {
     RDGroupValueGridDefinition grid(report.definition);
-    grid.addGroup(group(0)->getGroupOptions());
+    ASSERT_EQ(grid.addGroup(group(0)->getGroupOptions()), Status::Ok);
     grid.addSummaryField(summary(group(1), amount, 0, 1, 1));
 
     // Charted at group 1, a percentage of group 1 cannot stay: it becomes
@@ -68,7 +68,7 @@ TEST_F(GroupValueGrid, APercentageLevelFollowsTheInnermostGroupAndComesBack)
 TEST_F(GroupValueGrid, ANewConditionOfAReportGroupReachesTheChartedCopy)
 {
     RDGroupValueGridDefinition grid(report.definition);
-    grid.addGroup(group(0)->getGroupOptions());
+    ASSERT_EQ(grid.addGroup(group(0)->getGroupOptions()), Status::Ok);
     ASSERT_EQ(grid.getGroupAreaPair(0), group(0));
 
     group(0)->setGroupOptions(RDGroupOptions(quantity, 0, 1));
@@ -87,8 +87,8 @@ TEST_F(GroupValueGrid, AReportDeletingItsGroupsLeavesTheGridWithNone)
         ASSERT_TRUE(other->definition->insertGroupAreaPair(pair));
     }
     RDGroupValueGridDefinition grid(other->definition);
-    grid.addGroup(other->definition->getGroupAreaPair(0)->getGroupOptions());
-    grid.addGroup(other->definition->getGroupAreaPair(1)->getGroupOptions());
+    ASSERT_EQ(grid.addGroup(other->definition->getGroupAreaPair(0)->getGroupOptions()), Status::Ok);
+    ASSERT_EQ(grid.addGroup(other->definition->getGroupAreaPair(1)->getGroupOptions()), Status::Ok);
     // Each pair tells the grid it goes while the report empties its list.
     other->definition->clearAreaPairs();
     EXPECT_EQ(grid.getGroupCount(), 0);
@@ -101,7 +101,7 @@ TEST_F(GroupValueGrid, NoAreaPairLeavesNothingToChart)
 {
     RDGroupValueGridDefinition grid(report.definition);
     grid.setAreaPair(group(0));
-    grid.addGroup(group(1)->getGroupOptions());
+    ASSERT_EQ(grid.addGroup(group(1)->getGroupOptions()), Status::Ok);
     grid.addSummaryField(summary(group(1), amount));
     grid.setAreaPair(nullptr);
     EXPECT_EQ(grid.getLevel(), 0);
@@ -115,8 +115,8 @@ TEST_F(GroupValueGrid, TheRecordsKeepTheSummariesAndTakeTheGroupsAgainFromTheRep
     auto* grid = new RDGroupValueGridDefinition(report.definition);
     stored.setValueGridDefinition(grid);
     grid->setAreaPair(group(0));
-    grid->addGroup(group(1)->getGroupOptions());
-    grid->addGroup(group(2)->getGroupOptions());
+    ASSERT_EQ(grid->addGroup(group(1)->getGroupOptions()), Status::Ok);
+    ASSERT_EQ(grid->addGroup(group(2)->getGroupOptions()), Status::Ok);
     RDSummaryFieldDefinition* total = summary(group(2), amount);
     grid->addSummaryField(total);
 
@@ -166,8 +166,8 @@ TEST_F(GroupValueGrid, TheLegacyFormOfNoGroupStillReadsItsSummaries)
 TEST_F(GroupValueGrid, TheLegacyFormTakesItsGroupsAndSummariesAtTheInnermostGroup)
 {
     RDGroupValueGridDefinition stored(report.definition);
-    stored.addGroup(group(0)->getGroupOptions());
-    stored.addGroup(group(1)->getGroupOptions());
+    ASSERT_EQ(stored.addGroup(group(0)->getGroupOptions()), Status::Ok);
+    ASSERT_EQ(stored.addGroup(group(1)->getGroupOptions()), Status::Ok);
     stored.addSummaryField(summary(group(1), quantity));
     reporttest::LegacyBytes bytes([&](CSArchive& archive) { return stored.storeLegacy(archive); });
     RDGroupValueGridDefinition read(report.definition);
