@@ -49,7 +49,11 @@ RDAnalysisObject::~RDAnalysisObject()
 {
     // The managers may be gone with the document already; nothing to report.
     (void)discardInstances(0);
-    setAreaPair(nullptr);
+    // The pair is let go without telling the value grid: another object
+    // may share the definition, and its grid keeps its groups.
+    if (m_areaPair)
+        m_areaPair->removeDependent(this);
+    m_areaPair = nullptr;
     setDefinition(nullptr);
 }
 

@@ -114,6 +114,22 @@ TEST_F(AnalysisObject, ASharedDefinitionGoesWithItsLastObject)
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(AnalysisObject, AnObjectThatGoesLeavesTheSharedGridItsGroups)
+{
+    RDAnalysisObjectDefinition* definition = definitionOf(1);
+    auto* grid = dynamic_cast<RDGroupValueGridDefinition*>(definition->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    RDSection* header = sectionOf(reportPair(), true);
+    auto first = std::make_unique<RDAnalysisObject>(header, definition);
+    RDAnalysisObject second(header, definition);
+    ASSERT_EQ(grid->addGroup(group(0)->getGroupOptions()), Status::Ok);
+    grid->addSummaryField(summary(group(0), amount));
+    first.reset();
+    EXPECT_EQ(grid->getGroupCount(), 1);
+    EXPECT_EQ(grid->getSummaryCount(), 1);
+    EXPECT_EQ(second.getValueGridDefinition(), grid);
+}
+
 TEST_F(AnalysisObject, TheValueGridTakesTheLevelOfTheLastReportOrGroupArea)
 {
     RDAnalysisObject object(sectionOf(reportPair(), true), definitionOf(1));
