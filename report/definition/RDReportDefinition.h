@@ -730,6 +730,12 @@ public:
     bool hasCrossTabForOrderFormula() const { return !m_crossTabObjects.isEmpty(); }
     bool hasOlapGrids() const { return !m_olapGridObjects.isEmpty(); }
     int32_t getOlapGridObjectCount() const { return m_olapGridObjects.getSize(); }
+    // None outside 0 .. count - 1.
+    RDReportObject* getOlapGridObjectAt(int32_t i) const
+    {
+        return i >= 0 && i < m_olapGridObjects.getSize() ? dynamic_cast<RDReportObject*>(m_olapGridObjects.getAt(i))
+                                                         : nullptr;
+    }
     int32_t getChartObjectCount() const { return m_chartObjects.getSize(); }
     // Appends a collected "Report Definition" category of the document
     // (report/statistics); nothing when it cannot be made.

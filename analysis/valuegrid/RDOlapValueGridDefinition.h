@@ -1,0 +1,104 @@
+#pragma once
+// The value grid of a chart that plots the cube behind an OLAP grid object
+// of the report: which one or two dimensions are charted (names and
+// levels), the member that stands for every other dimension (qualifying
+// conditions and their texts), and the OLAP server's query once one is
+// made. The grid watches its OLAP grid object and finds it again after
+// reading by the object's own number; a number that no OLAP grid holds
+// leaves the grid without one and warns. Storing writes the state as it
+// is: no OLAP server is asked.
+//
+// Record 292: the grid's number (byte), layout and option (packed),
+// secondDimension (short), the condition texts (word count, strings), the
+// condition count (word); optional on reading: hasGridObject (short), the
+// levels (word count, dwords), the names (word count, strings), keepQuery
+// (short). Each condition's record 228 follows, then the empty 293.
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class RDGridObject;
+struct IUnknown;
+
+class RDOlapValueGridDefinition : public RDValueGridDefinitionBase {
+    DECLARE_DYNAMIC(RDOlapValueGridDefinition)
+public:
+    static constexpr uint16_t RecordTag = 292;
+    static constexpr uint16_t EndTag = 293;
+    // Hints of an OLAP grid that changed.
+    static constexpr int32_t GridChangedHint = 13;
+    static constexpr int32_t GridRefreshedHint = 1071;
+    // Stored counts beyond this are damage.
+    static constexpr uint16_t MaxConditions = 4096;
+
+    explicit RDOlapValueGridDefinition(RDReportDefinition* definition);
+    // Stops watching the grid object, destroys the conditions and releases
+    // the query.
+    ~RDOlapValueGridDefinition() override;
+
+    // From the grid object only: hint 2 drops it; hints 13 and 1071 take
+    // its dimensions again (recomputeDimensions).
+    void update(CSObject* sender, int32_t hint, void* data) override;
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    bool hasSingleSeries() const override { return !m_secondDimension; }
+    uint32_t getKind() const override { return OlapKind; }
+    int32_t getDimensionCount() const override { return m_secondDimension ? 2 : 1; }
+    [[nodiscard]] uint32_t resolveReferences() override;
+    void visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override;
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive) override;
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t length) override;
+
+    RDGridObject* getGridObject() const { return m_gridObject; }
+    void setGridObject(RDGridObject* grid);
+    // Holds the query with a reference of its own; the earlier one is
+    // released.
+    void setQuery(IUnknown* query);
+    IUnknown* peekQuery() const { return m_query; }
+    // The changed flag, cleared.
+    bool testAndClearChanged();
+    // Marks the dimensions as taken again from the grid.
+    void recomputeDimensions();
+    // Copies of the two charted names; an empty name leaves its output as
+    // it was.
+    void getDimensionNames(CString& first, CString& second) const;
+    // Two entries each; missing ones become 0 and empty.
+    void setDimensionLevels(const std::vector<uint32_t>& levels);
+    void setDimensionNames(const std::vector<CString>& names);
+    const std::vector<uint32_t>& getDimensionLevels() const { return m_dimensionLevels; }
+    const std::vector<CString>& getDimensionNamesList() const { return m_dimensionNames; }
+    // Takes ownership of the condition; its text goes with it.
+    bool addCondition(RDOlapGridQualifyDimCondition* condition, const CString& text);
+    const RDOlapGridQualifyDimConditionList& getConditions() const { return m_conditions; }
+    const std::vector<CString>& getConditionTexts() const { return m_conditionTexts; }
+    uint32_t getOption() const { return m_option; }
+    void setOption(uint32_t option) { m_option = option; }
+    uint16_t getSecondDimension() const { return m_secondDimension; }
+    void setSecondDimension(uint16_t on) { m_secondDimension = on ? 1 : 0; }
+    uint16_t getKeepQuery() const { return m_keepQuery; }
+    void setKeepQuery(uint16_t keep) { m_keepQuery = keep ? 1 : 0; }
+    uint8_t getGridIndex() const { return m_gridIndex; }
+    uint16_t hasGridObject() const { return m_hasGridObject; }
+
+private:
+    void resetDimensions();
+    uint8_t storedGridIndex() const;
+    [[nodiscard]] uint32_t readConditionTexts(CSRecordArchive& archive);
+
+    uint8_t m_gridIndex = 0;
+    uint16_t m_hasGridObject = 0;
+    RDGridObject* m_gridObject = nullptr;
+    RDOlapGridQualifyDimConditionList m_conditions;
+    std::vector<CString> m_conditionTexts;
+    uint32_t m_option = 0;
+    uint16_t m_secondDimension = 0;
+    uint16_t m_changed = 0;
+    std::vector<uint32_t> m_dimensionLevels;
+    std::vector<CString> m_dimensionNames;
+    IUnknown* m_query = nullptr;
+    uint16_t m_keepQuery = 0;
+};
