@@ -276,6 +276,27 @@ public:
     static constexpr uint16_t LegacySchema = 0x500;
     // Whether a stream's data came from a loaded file.
     bool isStreamLoaded(StreamIndex stream) const { return m_streamLoaded[stream] != 0; }
+    // Lets go of the file the loaded batches read from. With `copyData`
+    // every batch not read yet is inflated into the temporary streams
+    // first (with its spilled values and memo data), so that the records
+    // stay readable without the file; the next save then deflates them
+    // anew. 29669 with the cause, the file still held.
+    [[nodiscard]] uint32_t detachFromFile(bool copyData);
+    // The save just made wrote this data into its file: the next
+    // reattachSavedData takes that file as the one the data belongs to.
+    void markSavedDataStored() { m_reattachPending = 1; }
+    bool isReattachPending() const { return m_reattachPending != 0; }
+    // After a save marked by markSavedDataStored: batches still reading
+    // from another file than the one saved to are detached from it, so
+    // that nothing reads the old file any longer; the streams saved stay
+    // current in the new one. Nothing to do otherwise. As detachFromFile.
+    [[nodiscard]] uint32_t reattachSavedData();
+    // Whether batches read from a file (loaded and not yet detached).
+    bool readsFromFile() const { return m_loadedFrom.manager != nullptr; }
+    // The shift the owner's memo region moved by (kept while the object
+    // lives).
+    void addMemoShift(uint32_t amount) { m_memoShift += amount; }
+    uint32_t getMemoShift() const { return m_memoShift; }
     // Opens the loaded streams and makes every batch from its header, each
     // inflated when first read. Every header must lie inside its stream and
     // its placement. 29669 with the cause; 14596 for data older than
@@ -397,6 +418,8 @@ private:
     uint32_t m_memoStreamOffset = 0;
     uint32_t m_memoStreamLength = 0;
     uint32_t m_batchByteLimit = 0;
+    uint32_t m_memoShift = 0;
+    uint16_t m_reattachPending = 0;
     DSTempStreamMgr* m_tempStreams = nullptr;
     const CSRecordArchiveDocument* m_protection = nullptr;
     CSStatusSink* m_progress = nullptr;

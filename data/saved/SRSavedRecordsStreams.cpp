@@ -165,6 +165,68 @@ CSFileBase* SRSavedRecords::openLoadedStream(StreamIndex stream)
     return file;
 }
 
+uint32_t SRSavedRecords::detachFromFile(bool copyData)
+{
+    if (copyData && m_loadedFrom.manager) {
+        auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
+        if (const uint32_t status = prepareLoadedData())
+            return status;
+        logLoading(u"Decompressing V80 batches to temp stream");
+        for (uint32_t index : {DatabaseRecordManager, FormulaRecordManager, DatabaseMemoManager, FormulaMemoManager}) {
+            SRBatchManager* manager = getBatchManager(index);
+            for (uint32_t number = 0; manager && number < manager->getBatchCount(); ++number) {
+                SRBatch* batch = manager->getBatch(number);
+                if (!batch)
+                    return fail(ReportError(Status::NotSupported));
+                if (const uint32_t status = batch->loadImageHeader())
+                    return fail(status);
+                auto* records = dynamic_cast<SRRecordBatch*>(batch);
+                if (records && records->hasSpilledFields()) {
+                    if (const uint32_t status = records->inflateSpilledFields())
+                        return fail(status);
+                }
+            }
+        }
+        for (SRMemos* memos : {m_databaseMemos.get(), m_formulaMemos.get()}) {
+            for (uint32_t batch = 0; memos && batch < memos->getBatches().getBatchCount(); ++batch) {
+                if (!memos->isBatchRelative(batch) || memos->getBatchBase(batch) != SRMemos::NoBase)
+                    continue;
+                if (const uint32_t status = placeMemoBatchData(*memos, batch))
+                    return fail(status);
+            }
+        }
+        // What the file held is now in the temporary streams alone: a later
+        // save writes it again wherever it goes.
+        m_streamCurrent.fill(0);
+        m_streamsOwner = SRPermanentStreams();
+    }
+    releaseLoadedStreams();
+    for (SRBatchHeaderCollection* headers : {&m_recordHeaders, &m_formulaHeaders, &m_memoHeaders, &m_indexHeaders}) {
+        for (const auto& header : *headers) {
+            header->compressedStream = nullptr;
+            header->compressedSpillStream = nullptr;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::reattachSavedData()
+{
+    if (!m_reattachPending)
+        return Status::Ok;
+    m_reattachPending = 0;
+    if (!m_loadedFrom.manager || sameFile(m_loadedFrom, m_streamsOwner))
+        return Status::Ok;
+    const SRPermanentStreams savedTo = m_streamsOwner;
+    const std::array<uint16_t, StreamCount> current = m_streamCurrent;
+    if (const uint32_t status = detachFromFile(true))
+        return status;
+    // The save wrote every stream of this data into savedTo as it is.
+    m_streamsOwner = savedTo;
+    m_streamCurrent = current;
+    return Status::Ok;
+}
+
 // Saving.
 
 uint32_t SRSavedRecords::prepareForSaving()

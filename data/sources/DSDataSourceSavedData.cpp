@@ -11,6 +11,7 @@
 #include "data/streams/DSPmtStreamMgr.h"
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
+#include "data/view/DSDataView.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
@@ -331,9 +332,16 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         const SRPermanentStreams target{m_permanentStreams, savedDataDocument(), savedDataStorage()};
         if (const uint32_t status = m_savedRecords->Save(archive, target))
             return status;
+        (void)markSavedDataStored();
     }
     if (const uint32_t status = storeFormulaState(archive))
         return status;
+    // The view's order and filter go with the records they are of.
+    if (m_savedBody.savedRecordsValid != 0 && m_dataView) {
+        const SRPermanentStreams target{m_permanentStreams, savedDataDocument(), savedDataStorage()};
+        if (const uint32_t status = m_dataView->store(archive, target))
+            return status;
+    }
     return DSDataSourceRecords::storeEnd(archive);
 }
 
@@ -427,6 +435,8 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
     }
     if (const uint32_t status = loadFormulaState(archive))
         return status;
+    if (const uint32_t status = loadDataView(archive))
+        return status;
     if (const uint32_t status = DSDataSourceRecords::loadEnd(archive))
         return status;
     if (!m_permanentStreams)
@@ -438,6 +448,39 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
     }
     if (const uint32_t status = loadConstantRecords())
         return status;
-    m_recordsSelected = m_savedRecordsValid ? m_recordsSaved : 0;
+    m_recordsSelected = !m_savedRecordsValid ? 0 : m_dataView ? m_dataView->getRecordCount() : m_recordsSaved;
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::loadDataView(CSRecordArchive& archive)
+{
+    bool viewNext = false;
+    if (const uint32_t status = archive.peekRecordTag(DSDataView::RecordTag, viewNext))
+        return status;
+    // Saved without a view: one is made when the records are first read.
+    if (!viewNext)
+        return Status::Ok;
+    DSDataView* view = m_savedRecordsValid != 0 ? makeDataView() : nullptr;
+    if (!view) {
+        // A view of no records is passed by.
+        if (m_savedRecordsValid != 0)
+            return ReportError(Status::MemoryFull);
+        uint16_t version = DSDataView::RecordVersion;
+        uint32_t length = 0;
+        if (const uint32_t status = archive.findRecord(DSDataView::RecordTag, version, 0xFFFF, length))
+            return status;
+        return archive.skipRestOfRecord();
+    }
+    const SRPermanentStreams source{m_permanentStreams, savedDataDocument(), savedDataStorage()};
+    uint32_t status = view->load(archive, source);
+    if (status == Status::Ok)
+        status = view->prepareAfterLoad();
+    if (status != Status::Ok) {
+        dropDataView();
+        return status;
+    }
+    // A filter the view could not keep is made again by the next pass.
+    if (view->wasFilterDropped())
+        m_filterValid = 0;
     return Status::Ok;
 }

@@ -21,11 +21,13 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 std::map<const RDReportDocument*, int> invalidationNotices;
+std::map<const RDReportDocument*, int> keepSavedDataNotices;
 
 class NoticeCountingManager : public DSEngineDataSourceManager {
 public:
@@ -36,6 +38,8 @@ protected:
     {
         if (hint == HintDataSourcesInvalidated && record)
             ++invalidationNotices[getDocument()];
+        if (hint == HintKeepSavedData)
+            ++keepSavedDataNotices[getDocument()];
     }
 };
 
@@ -65,6 +69,7 @@ protected:
     {
         ClearCurrentError();
         invalidationNotices.clear();
+        keepSavedDataNotices.clear();
         m_previousManager = DSDataSourceManager::setMaker(&makeNoticeCountingManager);
         m_previousSource = SetDSDataSourceMaker(&makeFakeDataSource);
         m_document = std::make_unique<RDReportDocument>();
@@ -367,6 +372,59 @@ TEST_F(DataSourceManagerTest, AChangedReportStateInvalidatesAndTheDataSourceIsMa
     EXPECT_EQ(invalidationNotices[m_document.get()], 1);
     manager().setCheckEnvironment(nullptr);
 }
+
+struct ReportStateCase {
+    const char* name;
+    bool stateChanged;
+    bool savedData;
+    bool keepSavedData;
+    bool allowKeep;
+    bool cannotBeKept;
+    bool changed;
+    int keepNotices;
+    int invalidations;
+};
+
+class ReportStateCheckTest : public DataSourceManagerTest,
+                             public ::testing::WithParamInterface<ReportStateCase> {};
+
+TEST_P(ReportStateCheckTest, AChangedReportEitherLeavesTheSavedDataToTheDocumentOrInvalidates)
+{
+    const ReportStateCase& c = GetParam();
+    class StateEnvironment : public DSChangeCheckEnvironment {
+    public:
+        bool reportStateChanged(DSDataSet&) override { return ++compared == 1 && changedOnce; }
+        bool savedDataCannotBeKept(DSDataSet&) override { return cannotBeKept; }
+        bool changedOnce = false;
+        bool cannotBeKept = false;
+        int compared = 0;
+    } environment;
+    environment.changedOnce = c.stateChanged;
+    environment.cannotBeKept = c.cannotBeKept;
+    FakeDataSource* dataSource = make(*rootParameters());
+    ASSERT_NE(dataSource, nullptr);
+    dataSource->addUse();
+    dataSource->data = c.savedData;
+    bool changed = !c.changed;
+    EXPECT_EQ(manager().checkReportStates(environment, changed, c.keepSavedData, c.allowKeep), Status::Ok);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(keepSavedDataNotices[m_document.get()], c.keepNotices);
+    EXPECT_EQ(invalidationNotices[m_document.get()], c.invalidations);
+    EXPECT_EQ(dataSource->invalidations, c.invalidations);
+    // Invalidated, the states are compared once more; left to the document,
+    // they are not.
+    EXPECT_EQ(environment.compared, c.invalidations ? 2 : 1);
+    dataSource->releaseUse();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportStateCheckTest,
+    ::testing::Values(ReportStateCase{"Unchanged", false, true, false, true, false, false, 0, 0},
+        ReportStateCase{"SavedDataMayBeKept", true, true, false, true, false, true, 1, 0},
+        ReportStateCase{"KeepingNotAllowed", true, true, false, false, false, true, 0, 1},
+        ReportStateCase{"StateCannotKeepIt", true, true, false, true, true, true, 0, 1},
+        ReportStateCase{"NoSavedDataToKeep", true, false, false, true, false, true, 0, 1},
+        ReportStateCase{"KeptByTheCaller", true, true, true, true, false, true, 0, 1}),
+    [](const ::testing::TestParamInfo<ReportStateCase>& info) { return std::string(info.param.name); });
 
 struct LinkCase {
     int32_t type;
