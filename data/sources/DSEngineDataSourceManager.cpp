@@ -705,6 +705,8 @@ uint32_t DSEngineDataSourceManager::tidyAfterLoad()
             return status;
         if (const uint32_t status = deleteUnusedDataSources())
             return status;
+        if (const uint32_t status = prepareAllParametersForPrompting())
+            return status;
     }
     markAllDataSetsForCheck();
     return Status::Ok;

@@ -31,6 +31,7 @@ class CSRecordArchive;
 class DSDataSourceParameters;
 class DSReportDefinitionInterface;
 class DSReportState;
+class DSSummaryInfoList;
 class RDReportDocument;
 
 // What the change check needs to know of the database and the report
@@ -272,6 +273,21 @@ public:
     [[nodiscard]] uint32_t releaseDataSourcesWithoutData();
     [[nodiscard]] uint32_t deleteUnusedDataSources();
     [[nodiscard]] uint32_t tidyAfterLoad();
+    // Every data source's parameters, and every subreport's, made ready to
+    // be asked for: values that no longer fit dropped, a value set made for
+    // each parameter field without one. The first failure.
+    [[nodiscard]] uint32_t prepareAllParametersForPrompting();
+
+    // ---- what report objects ask (DSEngineDataSourceManagerObjects.cpp) ----
+    // The data source of an object's `parameters` (made when `create` is
+    // set and none exists), read to its end first when it has no usable
+    // data, reporting to a status sink of its own: 14597 when that read was
+    // cancelled or halted. `dataMissing` when there is no such data source.
+    [[nodiscard]] uint32_t readDataForObject(const DSDataSourceParameters& parameters, bool create,
+        DSDataSource*& dataSource, bool& dataMissing);
+    // The summary information of the report state of the data set serving
+    // `dataSource` (not owned); none when no set serves it.
+    DSSummaryInfoList* getSummaryInfoList(const DSDataSource& dataSource);
     bool hasDataForDocument() const;
     void forceSelectionCheckOfAll() { markAllDataSetsForCheck(); }
     bool isRecheckedAfterVerify() const { return m_recheckedAfterVerify != 0; }

@@ -2,11 +2,14 @@
 // finding and reusing data sources by parameters and group paths,
 // invalidation across subreports with one notice per document, the last
 // use marking the sets for a check, the change check that checks again at
-// most once, linking values as ranges, the partial-data question and the
-// data date text.
+// most once, the report states' check, linking values as ranges, the
+// partial-data question, the data date text, and what report objects ask.
 #include "data/sources/DSEngineDataSourceManager.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSPromptingVarValue.h"
+#include "data/sources/DSDataSet.h"
+#include "data/state/DSReportState.h"
 #include "data/values/DSValueTextServices.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/EngineClock.h"
@@ -371,6 +374,61 @@ TEST_F(DataSourceManagerTest, AChangedReportStateInvalidatesAndTheDataSourceIsMa
     EXPECT_TRUE(static_cast<FakeDataSource*>(dataSource)->lastChanged);
     EXPECT_EQ(invalidationNotices[m_document.get()], 1);
     manager().setCheckEnvironment(nullptr);
+}
+
+TEST_F(DataSourceManagerTest, AnObjectsDataSourceIsReadOnDemandWithASinkOfItsOwn)
+{
+    DSDataSource* found = nullptr;
+    bool missing = false;
+    ASSERT_EQ(manager().readDataForObject(*rootParameters(), false, found, missing), Status::Ok);
+    EXPECT_TRUE(missing) << "none made without create";
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(manager().getDataSourceCount(), 0);
+
+    ASSERT_EQ(manager().readDataForObject(*rootParameters(), true, found, missing), Status::Ok);
+    EXPECT_FALSE(missing);
+    auto* fake = static_cast<FakeDataSource*>(found);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->reads, 1);
+    EXPECT_NE(fake->sinkDuringRead, nullptr) << "the read reports to a sink";
+    EXPECT_EQ(fake->getStatusSink(), nullptr) << "the data source's own sink comes back";
+
+    // With its data whole, it is not read again.
+    DSDataSource* again = nullptr;
+    ASSERT_EQ(manager().readDataForObject(*rootParameters(), false, again, missing), Status::Ok);
+    EXPECT_EQ(again, found);
+    EXPECT_EQ(fake->reads, 1);
+
+    fake->data = false;
+    fake->cancelOnRead = true;
+    ClearCurrentError();
+    EXPECT_EQ(manager().readDataForObject(*rootParameters(), false, again, missing), Status::UserCancelled);
+    EXPECT_EQ(again, nullptr);
+    EXPECT_EQ(fake->reads, 2);
+}
+
+TEST_F(DataSourceManagerTest, TheSummaryInformationIsThatOfTheServingSetsState)
+{
+    FakeDataSource* served = make(*rootParameters());
+    ASSERT_NE(served, nullptr);
+    DSDataSet* set = manager().getDataSet(0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->prepare(), Status::Ok);
+    ASSERT_NE(set->getReportState(), nullptr);
+    EXPECT_EQ(manager().getSummaryInfoList(*served), set->getReportState()->getSummaryInfoList());
+    FakeDataSource stranger(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    EXPECT_EQ(manager().getSummaryInfoList(stranger), nullptr);
+}
+
+TEST_F(DataSourceManagerTest, PreparingForPromptingDropsParametersWithoutAValidValue)
+{
+    FakeDataSource* dataSource = make(*rootParameters());
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_NE(dataSource->getParameters(), nullptr);
+    ASSERT_TRUE(dataSource->getParameters()->addParameter(new DSPromptingVarValue()));
+    ASSERT_EQ(dataSource->getParameters()->getNumberOfParameters(false, true), 1);
+    ASSERT_EQ(manager().prepareAllParametersForPrompting(), Status::Ok);
+    EXPECT_EQ(dataSource->getParameters()->getNumberOfParameters(false, true), 0);
 }
 
 struct ReportStateCase {

@@ -15,7 +15,16 @@ public:
 
     bool hasData(bool) const override { return data; }
     bool isReadComplete() const override { return true; }
-    [[nodiscard]] uint32_t startBackgroundProcessing() override { return 0; }
+    [[nodiscard]] uint32_t startBackgroundProcessing() override
+    {
+        ++reads;
+        sinkDuringRead = getStatusSink();
+        if (cancelOnRead)
+            setCancelledFlag(true);
+        else
+            data = true;
+        return 0;
+    }
     bool wasEndedByLimit() const override { return endedByLimit; }
     void invalidate(bool) override
     {
@@ -88,6 +97,9 @@ public:
     bool unicodeConverted = true;
     uint32_t savedRecords = 10;
     int invalidations = 0;
+    int reads = 0;
+    CSStatusSink* sinkDuringRead = nullptr;
+    bool cancelOnRead = false;
     int checks = 0;
     bool lastChanged = false;
     uint32_t marker = 0;
