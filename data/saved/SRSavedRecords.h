@@ -70,6 +70,11 @@ struct SRPermanentStreams {
     DSPmtStreamMgr* manager = nullptr;
     CSDoc* document = nullptr;
     IStorage* storage = nullptr;
+    // The same streams of the same file (none is the same as nothing).
+    bool isSameFileAs(const SRPermanentStreams& other) const
+    {
+        return manager && manager == other.manager && document == other.document && storage == other.storage;
+    }
 };
 
 class SRSavedRecords : public CSObject {
@@ -311,6 +316,8 @@ public:
     bool hasSpilledFields(uint32_t kind) const;
 
     const DSPmtStreamInfo& getStreamInfo(StreamIndex stream) const { return m_streams[stream]; }
+    // The base name of a stream ("SavedRecordsStream" ...).
+    static const char16_t* streamName(StreamIndex stream);
     const SRBatchHeaderCollection& getRecordHeaders() const { return m_recordHeaders; }
     const SRBatchHeaderCollection& getFormulaHeaders() const { return m_formulaHeaders; }
     const SRBatchHeaderCollection& getMemoHeaders() const { return m_memoHeaders; }
@@ -379,20 +386,14 @@ private:
     uint32_t takeWorkerFailure();
     bool holdsBatch(uint32_t key);
 
-    // Saving and loading (SRSavedRecordsStreams.cpp).
-    struct SaveContext;
+    // Saving and loading (SRSavedRecordsStreams.cpp); the batches move
+    // between the permanent and temporary streams through
+    // SRTempStreamMgrInt.
+    friend class SRTempStreamMgrInt;
     [[nodiscard]] uint32_t prepareForSaving();
     [[nodiscard]] uint32_t allocateStreams(const SRPermanentStreams& target);
     [[nodiscard]] uint32_t writeDescriptionStart(CSRecordArchive& archive);
     [[nodiscard]] uint32_t writeDescriptionRest(CSRecordArchive& archive);
-    [[nodiscard]] uint32_t saveStream(SaveContext& context, StreamIndex stream);
-    [[nodiscard]] uint32_t copyStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
-    [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
-        CSFileBase* target, SRBatchHeaderCollection& headers);
-    [[nodiscard]] uint32_t compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
-        SRBatchHeaderCollection& headers);
-    [[nodiscard]] uint32_t compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
-        CSFileBase* target, SRBatchHeaderCollection& headers);
     [[nodiscard]] uint32_t readDescription(CSRecordArchive& archive, uint16_t& sortCount);
     [[nodiscard]] uint32_t loadStreamInfo(CSRecordArchive& archive);
     CSFileBase* openLoadedStream(StreamIndex stream);
