@@ -598,6 +598,8 @@ private:
     FLFormulaVariableManager* savedDataVariables() const;
     [[nodiscard]] uint32_t storeFormulaState(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadFormulaState(CSRecordArchive& archive);
+    // The children record 66 names that the document's sub-documents hold.
+    void attachStoredChildren();
     // The data view record (95) when it follows, attached to the loaded
     // saved records with its streams; none following is no error.
     [[nodiscard]] uint32_t loadDataView(CSRecordArchive& archive);

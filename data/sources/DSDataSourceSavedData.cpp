@@ -191,6 +191,24 @@ uint32_t DSDataSource::fillSavedBody()
 
     DSDataSourceBaseRecord& base = m_savedBase;
     base.children.clear();
+    // Each child by its document's number and its place in that
+    // document's manager (-1 when it is not there).
+    try {
+        for (int32_t index = 0; index < getChildCount(); ++index) {
+            const DSDataSourceBase* child = getChild(index);
+            const DSEngineDataSourceManager* owner = child->getManager();
+            const RDReportDocument* document = owner ? owner->getDocument() : child->getDocument();
+            DSDataSourceBaseRecord::Child entry;
+            entry.documentNumber = document ? document->getNumber() : 0;
+            for (int32_t at = 0; owner && at < owner->getDataSourceCount() && at < 0x7FFF; ++at) {
+                if (owner->getDataSource(at) == child)
+                    entry.index = static_cast<int16_t>(at);
+            }
+            base.children.push_back(entry);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     base.recordsConverted = static_cast<int16_t>(m_recordsConverted);
     base.totallerConverted = static_cast<int16_t>(m_totallerConverted);
     base.alertNames.clear();
@@ -378,6 +396,7 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
     (void)hasParameters;
     if (const uint32_t status = DSDataSourceRecords::loadBody(archive, m_savedBody, m_savedBase))
         return status;
+    attachStoredChildren();
     const DSDataSourceBodyRecord& body = m_savedBody;
     m_recordsSaved = body.recordsSaved;
     m_dataDate = body.dataDate;
@@ -450,6 +469,27 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
         return status;
     m_recordsSelected = !m_savedRecordsValid ? 0 : m_dataView ? m_dataView->getRecordCount() : m_recordsSaved;
     return Status::Ok;
+}
+
+void DSDataSource::attachStoredChildren()
+{
+    // Children are found only from a top-level document: among its
+    // sub-documents, by number, at their place in that one's manager.
+    DSEngineDataSourceManager* manager = getManager();
+    RDReportDocument* document = manager ? manager->getDocument() : nullptr;
+    if (!document || !document->isTopLevel())
+        return;
+    for (const DSDataSourceBaseRecord::Child& child : m_savedBase.children) {
+        for (int32_t index = 0; index < document->getSubDocumentCount(); ++index) {
+            RDReportDocument* subDocument = document->getSubDocument(index);
+            if (!subDocument || subDocument->getNumber() != child.documentNumber)
+                continue;
+            auto* owner = dynamic_cast<DSEngineDataSourceManager*>(subDocument->getDataSourceManager());
+            if (owner && child.index >= 0 && child.index < owner->getDataSourceCount())
+                addChildDataSource(owner->getDataSource(child.index));
+            break;
+        }
+    }
 }
 
 uint32_t DSDataSource::loadDataView(CSRecordArchive& archive)

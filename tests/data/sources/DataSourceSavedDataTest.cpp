@@ -629,4 +629,38 @@ TEST_F(DataSourceSavedDataTest, DetachedRecordsAreReadAndSavedWithoutTheirFile)
         EXPECT_EQ(savedDataValueAt(*again, number), number * 10 * 100.0) << number;
 }
 
+TEST_F(DataSourceSavedDataTest, ChildDataSourcesAreStoredByDocumentAndPlaceAndFoundAgain)
+{
+    auto* subreport = new RDReportDocument(m_document.get(), 0);
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    DSDataSourceParameters childParameters(subreport, nullptr);
+    DSDataSource* child = nullptr;
+    ASSERT_EQ(manager(subreport).getOrCreateDataSource(childParameters, child), Status::Ok);
+    ASSERT_NE(child, nullptr);
+    source->addChildDataSource(child);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const std::vector<DSDataSourceBaseRecord::Child> expected{{subreport->getNumber(), 0}};
+    EXPECT_EQ(source->getSavedBase().children, expected);
+
+    // Reopened without the subreport: the reference finds nothing.
+    DSStoredDataSource* alone = reopen(m_storage);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->getSavedBase().children, expected);
+    EXPECT_EQ(alone->getChildCount(), 0);
+
+    // With a subreport of that number holding a data source at that place.
+    DSDataSource* again = nullptr;
+    DSStoredDataSource* loaded = reopen(m_storage, savedDataManagerStream, [&](RDReportDocument& document) {
+        auto* sub = new RDReportDocument(&document, 0);
+        ASSERT_EQ(sub->getNumber(), expected[0].documentNumber);
+        DSDataSourceParameters parameters(sub, nullptr);
+        ASSERT_EQ(manager(sub).getOrCreateDataSource(parameters, again), Status::Ok);
+    });
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(loaded->getChildCount(), 1);
+    EXPECT_EQ(loaded->getChild(0), again);
+}
+
 } // namespace
