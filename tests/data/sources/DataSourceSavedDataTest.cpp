@@ -663,4 +663,19 @@ TEST_F(DataSourceSavedDataTest, ChildDataSourcesAreStoredByDocumentAndPlaceAndFo
     EXPECT_EQ(loaded->getChild(0), again);
 }
 
+TEST_F(DataSourceSavedDataTest, TheMemoRegionStaysInPlaceAndItsShiftAddsUp)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    SRSavedRecords* records = source->getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(source->isMemoRegionFixed());
+    // The layout has no memo values: no region.
+    EXPECT_EQ(source->getMemoRegionStart(), 0u);
+    EXPECT_EQ(source->getMemoRegionLength(), 0u);
+    source->addMemoRegionShift(5);
+    source->addMemoRegionShift(7);
+    EXPECT_EQ(records->getMemoShift(), 12u);
+}
+
 } // namespace
