@@ -40,18 +40,14 @@ uint32_t DSEngineDataSourceManager::checkReportStates(DSChangeCheckEnvironment& 
     changed = reportStatesChanged(environment, true);
     if (!changed)
         return Status::Ok;
-    if (!keepSavedData) {
-        // Only saved data can be kept; data a set's state cannot carry over
-        // to the changed report cannot.
-        const bool keepable = std::none_of(m_dataSets.begin(), m_dataSets.end(),
-            [&environment](const std::unique_ptr<DSDataSet>& set) { return environment.savedDataCannotBeKept(*set); });
-        if (!keepable)
-            allowKeep = false;
-        else if (allowKeep && hasSavedData()) {
-            // The document decides whether the saved data stays.
-            fireDocumentChange(HintKeepSavedData, nullptr);
-            return Status::Ok;
-        }
+    // Only saved data can be kept, and not what a set's state cannot carry
+    // over to the changed report; the document decides whether it stays.
+    if (!keepSavedData && allowKeep && hasSavedData()
+        && std::none_of(m_dataSets.begin(), m_dataSets.end(), [&environment](const std::unique_ptr<DSDataSet>& set) {
+               return environment.savedDataCannotBeKept(*set);
+           })) {
+        fireDocumentChange(HintKeepSavedData, nullptr);
+        return Status::Ok;
     }
     (void)invalidateAllDataSourcesOf(true);
     // The states were reset: what they say now is compared once more.
