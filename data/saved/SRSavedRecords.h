@@ -70,6 +70,11 @@ struct SRPermanentStreams {
     DSPmtStreamMgr* manager = nullptr;
     CSDoc* document = nullptr;
     IStorage* storage = nullptr;
+    // The same streams of the same file (none is the same as nothing).
+    bool isSameFileAs(const SRPermanentStreams& other) const
+    {
+        return manager && manager == other.manager && document == other.document && storage == other.storage;
+    }
 };
 
 class SRSavedRecords : public CSObject {
@@ -276,6 +281,27 @@ public:
     static constexpr uint16_t LegacySchema = 0x500;
     // Whether a stream's data came from a loaded file.
     bool isStreamLoaded(StreamIndex stream) const { return m_streamLoaded[stream] != 0; }
+    // Lets go of the file the loaded batches read from. With `copyData`
+    // every batch not read yet is inflated into the temporary streams
+    // first (with its spilled values and memo data), so that the records
+    // stay readable without the file; the next save then deflates them
+    // anew. 29669 with the cause, the file still held.
+    [[nodiscard]] uint32_t detachFromFile(bool copyData);
+    // The save just made wrote this data into its file: the next
+    // reattachSavedData takes that file as the one the data belongs to.
+    void markSavedDataStored() { m_reattachPending = 1; }
+    bool isReattachPending() const { return m_reattachPending != 0; }
+    // After a save marked by markSavedDataStored: batches still reading
+    // from another file than the one saved to are detached from it, so
+    // that nothing reads the old file any longer; the streams saved stay
+    // current in the new one. Nothing to do otherwise. As detachFromFile.
+    [[nodiscard]] uint32_t reattachSavedData();
+    // Whether batches read from a file (loaded and not yet detached).
+    bool readsFromFile() const { return m_loadedFrom.manager != nullptr; }
+    // The shift the owner's memo region moved by (kept while the object
+    // lives).
+    void addMemoShift(uint32_t amount) { m_memoShift += amount; }
+    uint32_t getMemoShift() const { return m_memoShift; }
     // Opens the loaded streams and makes every batch from its header, each
     // inflated when first read. Every header must lie inside its stream and
     // its placement. 29669 with the cause; 14596 for data older than
@@ -290,6 +316,8 @@ public:
     bool hasSpilledFields(uint32_t kind) const;
 
     const DSPmtStreamInfo& getStreamInfo(StreamIndex stream) const { return m_streams[stream]; }
+    // The base name of a stream ("SavedRecordsStream" ...).
+    static const char16_t* streamName(StreamIndex stream);
     const SRBatchHeaderCollection& getRecordHeaders() const { return m_recordHeaders; }
     const SRBatchHeaderCollection& getFormulaHeaders() const { return m_formulaHeaders; }
     const SRBatchHeaderCollection& getMemoHeaders() const { return m_memoHeaders; }
@@ -358,20 +386,14 @@ private:
     uint32_t takeWorkerFailure();
     bool holdsBatch(uint32_t key);
 
-    // Saving and loading (SRSavedRecordsStreams.cpp).
-    struct SaveContext;
+    // Saving and loading (SRSavedRecordsStreams.cpp); the batches move
+    // between the permanent and temporary streams through
+    // SRTempStreamMgrInt.
+    friend class SRTempStreamMgrInt;
     [[nodiscard]] uint32_t prepareForSaving();
     [[nodiscard]] uint32_t allocateStreams(const SRPermanentStreams& target);
     [[nodiscard]] uint32_t writeDescriptionStart(CSRecordArchive& archive);
     [[nodiscard]] uint32_t writeDescriptionRest(CSRecordArchive& archive);
-    [[nodiscard]] uint32_t saveStream(SaveContext& context, StreamIndex stream);
-    [[nodiscard]] uint32_t copyStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
-    [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
-        CSFileBase* target, SRBatchHeaderCollection& headers);
-    [[nodiscard]] uint32_t compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
-        SRBatchHeaderCollection& headers);
-    [[nodiscard]] uint32_t compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
-        CSFileBase* target, SRBatchHeaderCollection& headers);
     [[nodiscard]] uint32_t readDescription(CSRecordArchive& archive, uint16_t& sortCount);
     [[nodiscard]] uint32_t loadStreamInfo(CSRecordArchive& archive);
     CSFileBase* openLoadedStream(StreamIndex stream);
@@ -397,6 +419,8 @@ private:
     uint32_t m_memoStreamOffset = 0;
     uint32_t m_memoStreamLength = 0;
     uint32_t m_batchByteLimit = 0;
+    uint32_t m_memoShift = 0;
+    uint16_t m_reattachPending = 0;
     DSTempStreamMgr* m_tempStreams = nullptr;
     const CSRecordArchiveDocument* m_protection = nullptr;
     CSStatusSink* m_progress = nullptr;

@@ -6,7 +6,7 @@
 #include "data/saved/SRBatchFileManager.h"
 #include "data/saved/SRMemos.h"
 #include "data/saved/SRRecordBatchManager.h"
-#include "data/saved/SRStreamLock.h"
+#include "data/saved/SRTempStreamMgrInt.h"
 #include "data/saved/SRZCompressor.h"
 #include "data/saved/SavedStatus.h"
 #include "data/streams/DSPmtStreamMgr.h"
@@ -51,12 +51,6 @@ constexpr SRSavedRecords::StreamIndex TableOrder[4] = {SRSavedRecords::RecordStr
 // A stream is copied in pieces of this size.
 constexpr uint32_t CopyPiece = 0x10000;
 
-bool sameFile(const SRPermanentStreams& one, const SRPermanentStreams& other)
-{
-    return one.manager && one.manager == other.manager && one.document == other.document
-        && one.storage == other.storage;
-}
-
 // A record-format error of the archive, or a read past a record's end, is
 // damage.
 uint32_t asDamage(uint32_t status)
@@ -66,59 +60,7 @@ uint32_t asDamage(uint32_t status)
     return status;
 }
 
-std::unique_ptr<SRBatchHeader> copyHeader(const SRBatchHeader& header)
-{
-    std::unique_ptr<SRBatchHeader> copy(new (std::nothrow) SRBatchHeader());
-    if (!copy)
-        return nullptr;
-    copy->count = header.count;
-    copy->storedItemSize = header.storedItemSize;
-    copy->compressedOffset = header.compressedOffset;
-    copy->compressedLength = header.compressedLength;
-    try {
-        copy->squeezeList = header.squeezeList;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    copy->spillOffset = header.spillOffset;
-    copy->spillLength = header.spillLength;
-    copy->spillPresent = header.spillPresent;
-    copy->compressedStream = header.compressedStream;
-    copy->compressedSpillStream = header.compressedSpillStream;
-    return copy;
-}
-
-// Writes a step of loading to the diagnostic log, with a value when named.
-void logLoading(const char16_t* event, const char16_t* name = nullptr, uint32_t value = 0)
-{
-    if (!IsDiagnosticLogEnabled())
-        return;
-    if (!name) {
-        WriteDiagnosticEvent(event, {});
-        return;
-    }
-    const std::string text = std::to_string(value);
-    WriteDiagnosticEvent(event, {{name, CString(std::u16string(text.begin(), text.end()).c_str())}});
-}
-
-// Whether [offset, offset + length) lies inside [start, start + size).
-bool liesInside(uint32_t offset, uint32_t length, uint64_t start, uint64_t size)
-{
-    return offset >= start && uint64_t{offset} + length <= start + size;
-}
-
 } // namespace
-
-// What one save carries from stream to stream.
-struct SRSavedRecords::SaveContext {
-    SaveContext(CSStatusSink* progress, uint32_t total) : compressor(progress, total) {}
-    SRPermanentStreams target;
-    // The descriptions before the save.
-    std::array<DSPmtStreamInfo, StreamCount> before;
-    SRPermanentStreams beforeOwner;
-    // One for the whole save, so that progress runs across every piece.
-    SRZCompressor compressor;
-};
 
 void SRSavedRecords::resetStreamInfo()
 {
@@ -163,6 +105,38 @@ CSFileBase* SRSavedRecords::openLoadedStream(StreamIndex stream)
     m_streamLoaded[stream] = 1;
     m_loadedNumbers[stream] = number;
     return file;
+}
+
+const char16_t* SRSavedRecords::streamName(StreamIndex stream)
+{
+    return stream < StreamCount ? StreamNames[stream].name : u"";
+}
+
+uint32_t SRSavedRecords::prepareLoadedData()
+{
+    return SRTempStreamMgrInt(*this).prepareLoadedData();
+}
+
+uint32_t SRSavedRecords::detachFromFile(bool copyData)
+{
+    return SRTempStreamMgrInt(*this).detachFromFile(copyData);
+}
+
+uint32_t SRSavedRecords::reattachSavedData()
+{
+    if (!m_reattachPending)
+        return Status::Ok;
+    m_reattachPending = 0;
+    if (!m_loadedFrom.manager || m_loadedFrom.isSameFileAs(m_streamsOwner))
+        return Status::Ok;
+    const SRPermanentStreams savedTo = m_streamsOwner;
+    const std::array<uint16_t, StreamCount> current = m_streamCurrent;
+    if (const uint32_t status = detachFromFile(true))
+        return status;
+    // The save wrote every stream of this data into savedTo as it is.
+    m_streamsOwner = savedTo;
+    m_streamCurrent = current;
+    return Status::Ok;
 }
 
 // Saving.
@@ -218,7 +192,7 @@ uint32_t SRSavedRecords::allocateStreams(const SRPermanentStreams& target)
         wanted[FormulaStream] && (hasSpilledFields(FormulaSpillKind) || m_streamCurrent[FormulaSpillStream]);
     // The stored order is dropped before every save.
     wanted[IndexStream] = false;
-    const bool sameTarget = sameFile(m_streamsOwner, target);
+    const bool sameTarget = m_streamsOwner.isSameFileAs(target);
     for (uint32_t stream = 0; stream < StreamCount; ++stream) {
         DSPmtStreamInfo& info = m_streams[stream];
         if (!wanted[stream]) {
@@ -232,282 +206,6 @@ uint32_t SRSavedRecords::allocateStreams(const SRPermanentStreams& target)
         info.streamNumber = target.document->nextObjectNumber();
     }
     return Status::Ok;
-}
-
-uint32_t SRSavedRecords::copyStream(SaveContext& context, StreamIndex stream, CSFileBase* target)
-{
-    const DSPmtStreamInfo& before = context.before[stream];
-    const SRPermanentStreams& owner = context.beforeOwner;
-    const char16_t* name = StreamNames[stream].name;
-    CSFileBase* source =
-        owner.manager->openPermStream(before.streamNumber, name, DSPmtStreamMgr::ReadMode, owner.document, owner.storage);
-    if (!source || owner.manager->addRef(before.streamNumber, name, owner.storage) != Status::Ok)
-        return ReportError(Status::MemoryFull);
-    uint32_t start = 0;
-    uint32_t status = target->seekToEnd(start);
-    if (status == Status::Ok && uint64_t{before.first} + before.second > source->getLength())
-        status = ReportError(Status::InvalidTlvRecord);
-    std::vector<uint8_t> piece;
-    if (status == Status::Ok) {
-        try {
-            piece.resize(CopyPiece);
-        } catch (const std::bad_alloc&) {
-            status = ReportError(Status::MemoryFull);
-        }
-    }
-    if (status == Status::Ok) {
-        uint32_t position = 0;
-        status = source->seek(static_cast<int32_t>(before.first), CSFileBase::begin, position);
-    }
-    for (uint32_t done = 0; status == Status::Ok && done < before.second;) {
-        const uint32_t count = std::min(CopyPiece, before.second - done);
-        uint32_t read = 0;
-        status = source->read(piece.data(), count, read);
-        if (status == Status::Ok && read != count)
-            status = ReportError(Status::EndOfFile);
-        if (status == Status::Ok)
-            status = target->write(piece.data(), count);
-        done += count;
-    }
-    (void)owner.manager->releasePermStream(before.streamNumber, name, owner.storage, owner.document, false);
-    if (status != Status::Ok)
-        return status;
-    // The headers of the stream move with its data.
-    const uint32_t shift = start - before.first;
-    const size_t databaseBatches = m_recordHeaders.size() - std::min<size_t>(m_memoBatchCount, m_recordHeaders.size());
-    auto shiftBatches = [shift](SRBatchHeaderCollection& headers, size_t first, size_t end, bool spill, bool data) {
-        for (size_t index = first; index < end; ++index) {
-            if (data)
-                headers[index]->compressedOffset += shift;
-            if (spill && headers[index]->spillPresent)
-                headers[index]->spillOffset += shift;
-        }
-    };
-    switch (stream) {
-    case RecordStream:
-        shiftBatches(m_recordHeaders, 0, databaseBatches, false, true);
-        // A memo batch's memo data follows it in the same stream.
-        shiftBatches(m_recordHeaders, databaseBatches, m_recordHeaders.size(), true, true);
-        break;
-    case DatabaseSpillStream:
-        shiftBatches(m_recordHeaders, 0, databaseBatches, true, false);
-        break;
-    case FormulaStream:
-        shiftBatches(m_formulaHeaders, 0, m_formulaHeaders.size(), false, true);
-        break;
-    case FormulaSpillStream:
-        shiftBatches(m_formulaHeaders, 0, m_formulaHeaders.size(), true, false);
-        break;
-    case MemoStream:
-        shiftBatches(m_memoHeaders, 0, m_memoHeaders.size(), true, true);
-        break;
-    default:
-        break;
-    }
-    m_streams[stream].first = start;
-    m_streams[stream].second = before.second;
-    return Status::Ok;
-}
-
-uint32_t SRSavedRecords::compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
-    CSFileBase* target, SRBatchHeaderCollection& headers)
-{
-    uint8_t key[16];
-    batchKey(&manager, key);
-    for (uint32_t number = 0; number < manager.getBatchCount(); ++number) {
-        SRBatch* batch = manager.getBatch(number);
-        if (const uint32_t status = batch->loadImageHeader())
-            return status;
-        std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
-        if (!header)
-            return ReportError(Status::MemoryFull);
-        uint32_t offset = 0;
-        if (const uint32_t status = target->seekToEnd(offset))
-            return status;
-        uint32_t length = 0;
-        if (const uint32_t status = context.compressor.compressBatch(batch, target, length, key))
-            return status;
-        header->count = batch->getCount();
-        header->storedItemSize = batch->getStoredItemSize();
-        header->compressedOffset = offset;
-        header->compressedLength = length;
-        try {
-            header->squeezeList = batch->getSqueezeList();
-            headers.push_back(std::move(header));
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
-    }
-    return Status::Ok;
-}
-
-uint32_t SRSavedRecords::compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
-    SRBatchHeaderCollection& headers)
-{
-    SRMemoBatches& batches = memos.getBatches();
-    uint8_t key[16];
-    batchKey(&batches, key);
-    for (uint32_t number = 0; number < batches.getBatchCount(); ++number) {
-        // Saved memo batches hold offsets relative to their memo data.
-        if (const uint32_t status = memos.relocateBatch(number, true))
-            return status;
-        SRBatch* batch = batches.getBatch(number);
-        if (const uint32_t status = batch->loadImageHeader())
-            return status;
-        const uint32_t base = memos.getBatchBase(number);
-        const uint32_t size = memos.getBatchDataSize(number);
-        if (base == SRMemos::NoBase || size == 0 || !memos.getDataStream())
-            return ReportError(Status::NotSupported);
-        std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
-        if (!header)
-            return ReportError(Status::MemoryFull);
-        uint32_t offset = 0;
-        if (const uint32_t status = target->seekToEnd(offset))
-            return status;
-        uint32_t length = 0;
-        if (const uint32_t status = context.compressor.compressBatch(batch, target, length, key))
-            return status;
-        uint32_t dataOffset = 0;
-        if (const uint32_t status = target->seekToEnd(dataOffset))
-            return status;
-        uint8_t vector[16];
-        SRZCompressor::batchInitialVector(*batch, vector);
-        uint32_t dataLength = 0;
-        {
-            SRStreamLock lock(memos.getDataStream());
-            if (const uint32_t status = context.compressor.compressStream(memos.getDataStream(), base, size, target,
-                    dataLength, key, vector, true))
-                return status;
-        }
-        header->count = batch->getCount();
-        header->storedItemSize = batch->getStoredItemSize();
-        header->compressedOffset = offset;
-        header->compressedLength = length;
-        header->spillOffset = dataOffset;
-        header->spillLength = dataLength;
-        header->spillPresent = 1;
-        try {
-            header->squeezeList = batch->getSqueezeList();
-            headers.push_back(std::move(header));
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
-    }
-    return Status::Ok;
-}
-
-uint32_t SRSavedRecords::compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
-    CSFileBase* target, SRBatchHeaderCollection& headers)
-{
-    if (headers.size() < manager.getBatchCount())
-        return ReportError(Status::NotSupported);
-    uint8_t key[16];
-    batchKey(&manager, key);
-    for (uint32_t number = 0; number < manager.getBatchCount(); ++number) {
-        auto* batch = dynamic_cast<SRRecordBatch*>(manager.getBatch(number));
-        SRBatchHeader& header = *headers[number];
-        header.spillOffset = 0;
-        header.spillLength = 0;
-        header.spillPresent = 0;
-        if (!batch || !batch->hasSpilledFields())
-            continue;
-        if (const uint32_t status = batch->inflateSpilledFields())
-            return status;
-        CSFileBase* spill = batch->getSpillStream();
-        if (!spill)
-            return ReportError(SRDataStatus::MissingTempStream);
-        uint32_t offset = 0;
-        if (const uint32_t status = target->seekToEnd(offset))
-            return status;
-        uint8_t vector[16];
-        SRZCompressor::batchInitialVector(*batch, vector);
-        uint32_t length = 0;
-        SRStreamLock lock(spill);
-        if (const uint32_t status = context.compressor.compressStream(spill, batch->getSpillPosition(),
-                batch->getSpillLength(), target, length, key, vector, true))
-            return status;
-        header.spillOffset = offset;
-        header.spillLength = length;
-        header.spillPresent = 1;
-    }
-    return Status::Ok;
-}
-
-uint32_t SRSavedRecords::saveStream(SaveContext& context, StreamIndex stream)
-{
-    DSPmtStreamInfo& info = m_streams[stream];
-    if (info.streamNumber == 0)
-        return Status::Ok;
-    // Already in this file as it is.
-    if (m_streamCurrent[stream] && sameFile(context.beforeOwner, context.target)
-        && context.before[stream].streamNumber == info.streamNumber)
-        return Status::Ok;
-    const SRPermanentStreams& target = context.target;
-    const char16_t* name = StreamNames[stream].name;
-    CSFileBase* file =
-        target.manager->openPermStream(info.streamNumber, name, DSPmtStreamMgr::CreateMode, target.document, target.storage);
-    if (!file || target.manager->addRef(info.streamNumber, name, target.storage) != Status::Ok)
-        return ReportError(Status::MemoryFull);
-    uint32_t start = 0;
-    uint32_t status = file->seekToEnd(start);
-    const size_t databaseBatches = m_recordHeaders.size() - std::min<size_t>(m_memoBatchCount, m_recordHeaders.size());
-    if (status == Status::Ok && m_streamCurrent[stream] && context.before[stream].streamNumber != 0) {
-        // Unchanged data of another file is copied as it is.
-        status = copyStream(context, stream, file);
-    } else if (status == Status::Ok) {
-        SRRecordBatchManager* database = m_store ? m_store->getDatabaseManager() : nullptr;
-        SRRecordBatchManager* formula = m_store ? m_store->getFormulaManager() : nullptr;
-        SRBatchHeaderCollection headers;
-        switch (stream) {
-        case RecordStream:
-            if (database)
-                status = compressRecordBatches(context, *database, file, headers);
-            if (status == Status::Ok && m_databaseMemos) {
-                const size_t before = headers.size();
-                status = compressMemoBatches(context, *m_databaseMemos, file, headers);
-                m_memoBatchCount = static_cast<uint16_t>(headers.size() - before);
-            } else {
-                m_memoBatchCount = 0;
-            }
-            if (status == Status::Ok)
-                m_recordHeaders = std::move(headers);
-            break;
-        case FormulaStream:
-            if (formula)
-                status = compressRecordBatches(context, *formula, file, headers);
-            if (status == Status::Ok)
-                m_formulaHeaders = std::move(headers);
-            break;
-        case MemoStream:
-            if (m_formulaMemos)
-                status = compressMemoBatches(context, *m_formulaMemos, file, headers);
-            if (status == Status::Ok)
-                m_memoHeaders = std::move(headers);
-            break;
-        case DatabaseSpillStream:
-            if (database) {
-                SRBatchHeaderCollection& all = m_recordHeaders;
-                if (all.size() < databaseBatches || databaseBatches < database->getBatchCount())
-                    status = ReportError(Status::NotSupported);
-                else
-                    status = compressSpilledFields(context, *database, file, all);
-            }
-            break;
-        case FormulaSpillStream:
-            if (formula)
-                status = compressSpilledFields(context, *formula, file, m_formulaHeaders);
-            break;
-        default:
-            break;
-        }
-        uint32_t end = start;
-        if (status == Status::Ok)
-            status = file->seekToEnd(end);
-        info.first = start;
-        info.second = end - start;
-    }
-    (void)target.manager->releasePermStream(info.streamNumber, name, target.storage, target.document, false);
-    return status;
 }
 
 uint32_t SRSavedRecords::writeDescriptionStart(CSRecordArchive& archive)
@@ -627,7 +325,8 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
     }
     if (m_progress)
         m_progress->statusStart();
-    SaveContext context(m_progress, static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX)));
+    SRTempStreamMgrInt streams(*this);
+    SRTempStreamMgrInt::SaveContext context(m_progress, static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX)));
     context.target = target;
     context.before = m_streams;
     context.beforeOwner = m_streamsOwner;
@@ -640,7 +339,7 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
     uint32_t status = Status::Ok;
     if (getRecordCount() > 0) {
         for (StreamIndex stream : {RecordStream, DatabaseSpillStream, FormulaStream, FormulaSpillStream, MemoStream}) {
-            status = saveStream(context, stream);
+            status = streams.saveStream(context, stream);
             if (status != Status::Ok)
                 break;
         }
@@ -692,7 +391,7 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
 
 uint32_t SRSavedRecords::loadStreamInfo(CSRecordArchive& archive)
 {
-    logLoading(u"Loading saved records stream info");
+    SRTempStreamMgrInt::logLoading(u"Loading saved records stream info");
     for (StreamIndex stream : TableOrder) {
         uint32_t status = archive.readDword(m_streams[stream].streamNumber);
         if (status == Status::Ok)
@@ -789,7 +488,7 @@ uint32_t SRSavedRecords::readDescription(CSRecordArchive& archive, uint16_t& sor
     uint32_t length = 0;
     if (const uint32_t status = archive.findRecord(SortRecordTag, version, EndTag, length))
         return status;
-    logLoading(u"Loading saved records", u"defaultSchema", version);
+    SRTempStreamMgrInt::logLoading(u"Loading saved records", u"defaultSchema", version);
     if (const uint32_t status = archive.readWord(sortCount))
         return asDamage(status);
     if (const uint32_t status = archive.skipRestOfRecord())
@@ -848,10 +547,10 @@ uint32_t SRSavedRecords::readDescription(CSRecordArchive& archive, uint16_t& sor
 
 uint32_t SRSavedRecords::loadSavedRecords(CSRecordArchive& archive, const SRPermanentStreams& source, uint16_t format)
 {
-    logLoading(u"Loading saved records");
+    SRTempStreamMgrInt::logLoading(u"Loading saved records");
     const uint16_t formatBefore = m_savedFormat;
     m_savedFormat = format;
-    logLoading(u"Loading saved records", u"Saved format", format);
+    SRTempStreamMgrInt::logLoading(u"Loading saved records", u"Saved format", format);
     uint16_t sortCount = 0;
     uint32_t status = readDescription(archive, sortCount);
     if (status == Status::Ok) {
@@ -954,164 +653,5 @@ uint32_t SRSavedRecords::loadLegacy(CSArchive& archive, const SRPermanentStreams
     if (const uint32_t status = createBatchManagers(m_batchByteLimit))
         return fail(status);
     m_prepared = 0;
-    return Status::Ok;
-}
-
-uint32_t SRSavedRecords::prepareLoadedData()
-{
-    if (m_prepared)
-        return Status::Ok;
-    if (m_savedFormat < FirstHeaderFormat)
-        return ReportError(SRDataStatus::SavedDataFailed, ReportError(Status::NotSupported));
-    const uint32_t recordCount = m_loadedRecordCount;
-    auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
-    if (recordCount == 0) {
-        m_prepared = 1;
-        return Status::Ok;
-    }
-    if (!m_loadedFrom.manager)
-        return fail(ReportError(Status::MemoryFull));
-    const size_t databaseBatches = m_recordHeaders.size() - m_memoBatchCount;
-    SRRecordBatchManager* database = m_store ? m_store->getDatabaseManager() : nullptr;
-    SRRecordBatchManager* formula = m_store ? m_store->getFormulaManager() : nullptr;
-    // Every piece must lie inside its stream and this object's part of it.
-    auto place = [this](StreamIndex stream, CSFileBase*& file) {
-        file = nullptr;
-        if (m_streams[stream].streamNumber == 0)
-            return Status::Ok;
-        file = openLoadedStream(stream);
-        if (!file)
-            return ReportError(Status::MemoryFull);
-        if (uint64_t{m_streams[stream].first} + m_streams[stream].second > file->getLength())
-            return ReportError(Status::InvalidTlvRecord);
-        return Status::Ok;
-    };
-    auto check = [this](StreamIndex stream, CSFileBase* file, uint32_t offset, uint32_t length) {
-        return file && liesInside(offset, length, m_streams[stream].first, m_streams[stream].second);
-    };
-    CSFileBase* records = nullptr;
-    CSFileBase* databaseSpill = nullptr;
-    CSFileBase* formulas = nullptr;
-    CSFileBase* formulaSpill = nullptr;
-    CSFileBase* memoValues = nullptr;
-    for (auto [stream, file] : {std::pair{RecordStream, &records}, std::pair{DatabaseSpillStream, &databaseSpill},
-             std::pair{FormulaStream, &formulas}, std::pair{FormulaSpillStream, &formulaSpill},
-             std::pair{MemoStream, &memoValues}}) {
-        if (const uint32_t status = place(stream, *file))
-            return fail(status);
-    }
-    for (size_t index = 0; index < m_recordHeaders.size(); ++index) {
-        SRBatchHeader& header = *m_recordHeaders[index];
-        const bool memo = index >= databaseBatches;
-        if (!check(RecordStream, records, header.compressedOffset, header.compressedLength))
-            return fail(ReportError(Status::InvalidTlvRecord));
-        header.compressedStream = records;
-        if (header.spillPresent) {
-            const StreamIndex spillStream = memo ? RecordStream : DatabaseSpillStream;
-            CSFileBase* spill = memo ? records : databaseSpill;
-            if (!check(spillStream, spill, header.spillOffset, header.spillLength))
-                return fail(ReportError(Status::InvalidTlvRecord));
-            header.compressedSpillStream = spill;
-        }
-    }
-    for (const auto& header : m_formulaHeaders) {
-        if (!check(FormulaStream, formulas, header->compressedOffset, header->compressedLength)
-            || (header->spillPresent && !check(FormulaSpillStream, formulaSpill, header->spillOffset, header->spillLength)))
-            return fail(ReportError(Status::InvalidTlvRecord));
-        header->compressedStream = formulas;
-        header->compressedSpillStream = formulaSpill;
-    }
-    for (const auto& header : m_memoHeaders) {
-        if (!check(MemoStream, memoValues, header->compressedOffset, header->compressedLength)
-            || (header->spillPresent && !check(MemoStream, memoValues, header->spillOffset, header->spillLength)))
-            return fail(ReportError(Status::InvalidTlvRecord));
-        header->compressedStream = memoValues;
-        header->compressedSpillStream = memoValues;
-    }
-    auto part = [](const SRBatchHeaderCollection& all, size_t first, size_t end, SRBatchHeaderCollection& out) {
-        for (size_t index = first; index < end; ++index) {
-            std::unique_ptr<SRBatchHeader> copy = copyHeader(*all[index]);
-            if (!copy)
-                return ReportError(Status::MemoryFull);
-            try {
-                out.push_back(std::move(copy));
-            } catch (const std::bad_alloc&) {
-                return ReportError(Status::MemoryFull);
-            }
-        }
-        return Status::Ok;
-    };
-    // Record batches are made of at most 1000 records, and a batch of
-    // several stays within a batch's bytes; more is damage, refused before
-    // any room is taken for it.
-    auto batchFits = [](const SRBatchHeaderCollection& headers, size_t first, size_t end, uint32_t length) {
-        for (size_t index = first; index < end; ++index) {
-            const uint32_t count = headers[index]->count;
-            if (count > MostLoadedBatchRecords || (count > 1 && uint64_t{count} * length > MostLoadedBatchBytes))
-                return false;
-        }
-        return true;
-    };
-    if (!batchFits(m_recordHeaders, 0, databaseBatches, m_savedRecordLength)
-        || !batchFits(m_formulaHeaders, 0, m_formulaHeaders.size(), m_savedFormulaRecordLength))
-        return fail(ReportError(Status::InvalidTlvRecord));
-    auto memoBatchFits = [](const SRBatchHeaderCollection& headers, size_t first, size_t end, const SRMemos* memos) {
-        for (size_t index = first; memos && index < end; ++index)
-            if (headers[index]->count > SRMemos::itemsPerBatch(memos->getEntryBlockSize()))
-                return false;
-        return true;
-    };
-    if (!memoBatchFits(m_recordHeaders, databaseBatches, m_recordHeaders.size(), m_databaseMemos.get())
-        || !memoBatchFits(m_memoHeaders, 0, m_memoHeaders.size(), m_formulaMemos.get()))
-        return fail(ReportError(Status::InvalidTlvRecord));
-    // A part the layout has must have its batches, and one it lacks none.
-    if ((database != nullptr) != (databaseBatches != 0) || (formula != nullptr) != !m_formulaHeaders.empty()
-        || (m_databaseMemos != nullptr) != (m_memoBatchCount != 0)
-        || (m_formulaMemos == nullptr && !m_memoHeaders.empty()))
-        return fail(ReportError(Status::InvalidTlvRecord));
-    if (database) {
-        SRBatchHeaderCollection headers;
-        uint32_t status = part(m_recordHeaders, 0, databaseBatches, headers);
-        if (status == Status::Ok)
-            status = database->loadFromHeaders(headers);
-        if (status != Status::Ok)
-            return fail(status);
-    }
-    if (formula) {
-        if (const uint32_t status = formula->loadFromHeaders(m_formulaHeaders))
-            return fail(status);
-        // The two parts of a record lie in batches of the same number.
-        if (database && formula->getBatchCount() != database->getBatchCount())
-            return fail(ReportError(Status::InvalidTlvRecord));
-        for (uint32_t batch = 0; database && batch < database->getBatchCount(); ++batch)
-            if (formula->getBatchRecordCount(batch) != database->getBatchRecordCount(batch))
-                return fail(ReportError(Status::InvalidTlvRecord));
-    }
-    if (m_databaseMemos) {
-        SRBatchHeaderCollection headers;
-        uint32_t status = part(m_recordHeaders, databaseBatches, m_recordHeaders.size(), headers);
-        if (status == Status::Ok)
-            status = m_databaseMemos->setBatchHeaders(headers);
-        if (status == Status::Ok && m_databaseMemos->getRecordCount() != recordCount)
-            status = ReportError(Status::InvalidTlvRecord);
-        if (status != Status::Ok)
-            return fail(status);
-    }
-    if (m_formulaMemos) {
-        uint32_t status = m_formulaMemos->setBatchHeaders(m_memoHeaders);
-        if (status == Status::Ok && m_formulaMemos->getRecordCount() != recordCount)
-            status = ReportError(Status::InvalidTlvRecord);
-        if (status != Status::Ok)
-            return fail(status);
-    }
-    if (m_store) {
-        if (const uint32_t status = m_store->restoreLoaded(recordCount, m_unevenBatches != 0))
-            return fail(status);
-        m_store->setInReadingOrder(m_inReadingOrder != 0);
-    }
-    m_prepared = 1;
-    m_streamsOwner = m_loadedFrom;
-    for (uint32_t stream = 0; stream < StreamCount; ++stream)
-        m_streamCurrent[stream] = m_streams[stream].streamNumber != 0 ? 1 : 0;
     return Status::Ok;
 }

@@ -373,6 +373,36 @@ public:
     // (its key when the totaller gives no group), for a deeper level
     // "ChildIndex" with the key in brackets. Appended to an emptied `text`.
     const CString& getGroupPathText(CString& text, const GroupPath& path);
+    // ---- service operations (DSDataSourceServices.cpp) ----
+    // Whether saved records are there to read (made or loaded).
+    bool isSavedDataLoaded() const { return m_savedRecords != nullptr && m_savedRecordsValid != 0; }
+    // After the document was saved: the saved records and the data view
+    // let go of any file other than the one just written (their batches
+    // are inflated into the temporary streams first). 0 without saved
+    // records; the first failure.
+    [[nodiscard]] uint32_t reattachSavedData() override;
+    // The store just made wrote the saved records: the next
+    // reattachSavedData takes the file written as theirs. 1.
+    uint32_t markSavedDataStored();
+    // The data view's order finished before a store, so that the stored
+    // sort index is whole: its last record is read once. 0 without saved
+    // records or when the view's order needs no completion; the failure of
+    // the read otherwise.
+    [[nodiscard]] uint32_t completeDataView();
+    // Before the document stores with data: completeDataView.
+    [[nodiscard]] uint32_t prepareForStore() override { return completeDataView(); }
+    // The memo region of the database memo values in the saved records'
+    // batch file (0 and 0 without memo values); it never moves.
+    uint32_t getMemoRegionStart() const override;
+    uint32_t getMemoRegionLength() const override;
+    void addMemoRegionShift(uint32_t amount) override;
+    bool isMemoRegionFixed() const override { return true; }
+    // The records the bursting indexes let the record selection pick, as
+    // 125 bytes (1000 bits) a batch of the saved records into `bitmap`:
+    // the selection's ranges answered from the indexes of every field.
+    // Without saved records, or when the selection gives no ranges the
+    // indexes answer, 0 with `bitmap` unchanged; the first failure.
+    [[nodiscard]] uint32_t getBurstingSelection(std::vector<uint8_t>& bitmap);
     // Records 54, 43 (with 66), the parameters, the saved records, 47; the
     // constant records and the totaller into their numbered streams.
     [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive);
@@ -588,6 +618,11 @@ private:
     [[nodiscard]] uint32_t loadOldFormulaState(CSArchive& archive);
     // Copies `loaded` (a new state, released here) into the working state.
     [[nodiscard]] uint32_t takeLoadedFormulaState(FLFormulaVariableState* loaded);
+    // The children record 66 names that the document's sub-documents hold.
+    void attachStoredChildren();
+    // The data view record (95) when it follows, attached to the loaded
+    // saved records with its streams; none following is no error.
+    [[nodiscard]] uint32_t loadDataView(CSRecordArchive& archive);
     void releaseFormulaState();
 
     DSPmtStreamMgr* m_permanentStreams = nullptr;

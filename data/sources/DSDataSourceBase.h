@@ -278,21 +278,22 @@ public:
     // `value`), for the data set `set`.
     [[nodiscard]] virtual uint32_t loadFromArchive(CSRecordArchive& archive, DSDataSet& set, uint16_t value) = 0;
     // The work the manager passes on to every data source; each a status.
-    // Makes the saved data it wrote with the file its own.
-    [[nodiscard]] virtual uint32_t commitSavedData() { return 0; }
+    // After the document was saved: makes the saved data it wrote with
+    // the file its own, so that nothing reads an older file any longer.
+    [[nodiscard]] virtual uint32_t reattachSavedData() { return 0; }
     // Its saved data is to be written anew at the next store.
     [[nodiscard]] virtual uint32_t markForRewrite() { return 0; }
     // Before the document stores with data.
     [[nodiscard]] virtual uint32_t prepareForStore() { return 0; }
     // The totals it read no longer hold.
     [[nodiscard]] virtual uint32_t notifyTotalsChanged() { return 0; }
-    // Where its saved data lies in the file's saved data as a whole: an
-    // offset and a length, a shift to apply when the data before it moved,
-    // and whether it is already in place.
-    virtual uint32_t getSavedDataOffset() const { return 0; }
-    virtual uint32_t getSavedDataLength() const { return 0; }
-    virtual void setSavedDataShift(uint32_t shift) { (void)shift; }
-    virtual bool isSavedDataPlaced() const { return true; }
+    // Where its memo values lie in its saved records' batch file: the
+    // region's start and length, a shift to add when the data before it
+    // moved, and whether the region stays where it is.
+    virtual uint32_t getMemoRegionStart() const { return 0; }
+    virtual uint32_t getMemoRegionLength() const { return 0; }
+    virtual void addMemoRegionShift(uint32_t amount) { (void)amount; }
+    virtual bool isMemoRegionFixed() const { return true; }
     // The saved data it keeps, for listings: how many streams of saved data
     // it has (0: none).
     virtual int32_t getSavedStreamCount() const { return 0; }

@@ -663,6 +663,12 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     record.setFormulaBuffer(formulas, static_cast<uint32_t>(formula.size()));
     record.setRowLoaded(1);
     record.setFormulasLoaded(formulas ? 1 : 0);
+    // Saved data of a file read without its report's reading: the fields
+    // are not known, the record is given as it was saved.
+    if (!m_reading) {
+        record.setMemosLoaded(1);
+        return Status::Ok;
+    }
     // The long strings come back as memo values behind their mark.
     const DSReadingLayout& layout = m_reading->getLayout();
     std::vector<DSMemoValue*> memoValues;

@@ -11,6 +11,7 @@
 #include "data/streams/DSPmtStreamMgr.h"
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
+#include "data/view/DSDataView.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
@@ -190,6 +191,24 @@ uint32_t DSDataSource::fillSavedBody()
 
     DSDataSourceBaseRecord& base = m_savedBase;
     base.children.clear();
+    // Each child by its document's number and its place in that
+    // document's manager (-1 when it is not there).
+    try {
+        for (int32_t index = 0; index < getChildCount(); ++index) {
+            const DSDataSourceBase* child = getChild(index);
+            const DSEngineDataSourceManager* owner = child->getManager();
+            const RDReportDocument* document = owner ? owner->getDocument() : child->getDocument();
+            DSDataSourceBaseRecord::Child entry;
+            entry.documentNumber = document ? document->getNumber() : 0;
+            for (int32_t at = 0; owner && at < owner->getDataSourceCount() && at < 0x7FFF; ++at) {
+                if (owner->getDataSource(at) == child)
+                    entry.index = static_cast<int16_t>(at);
+            }
+            base.children.push_back(entry);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     base.recordsConverted = static_cast<int16_t>(m_recordsConverted);
     base.totallerConverted = static_cast<int16_t>(m_totallerConverted);
     base.alertNames.clear();
@@ -331,9 +350,16 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         const SRPermanentStreams target{m_permanentStreams, savedDataDocument(), savedDataStorage()};
         if (const uint32_t status = m_savedRecords->Save(archive, target))
             return status;
+        (void)markSavedDataStored();
     }
     if (const uint32_t status = storeFormulaState(archive))
         return status;
+    // The view's order and filter go with the records they are of.
+    if (m_savedBody.savedRecordsValid != 0 && m_dataView) {
+        const SRPermanentStreams target{m_permanentStreams, savedDataDocument(), savedDataStorage()};
+        if (const uint32_t status = m_dataView->store(archive, target))
+            return status;
+    }
     return DSDataSourceRecords::storeEnd(archive);
 }
 
@@ -370,6 +396,7 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
     (void)hasParameters;
     if (const uint32_t status = DSDataSourceRecords::loadBody(archive, m_savedBody, m_savedBase))
         return status;
+    attachStoredChildren();
     const DSDataSourceBodyRecord& body = m_savedBody;
     m_recordsSaved = body.recordsSaved;
     m_dataDate = body.dataDate;
@@ -427,6 +454,8 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
     }
     if (const uint32_t status = loadFormulaState(archive))
         return status;
+    if (const uint32_t status = loadDataView(archive))
+        return status;
     if (const uint32_t status = DSDataSourceRecords::loadEnd(archive))
         return status;
     if (!m_permanentStreams)
@@ -438,6 +467,60 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
     }
     if (const uint32_t status = loadConstantRecords())
         return status;
-    m_recordsSelected = m_savedRecordsValid ? m_recordsSaved : 0;
+    m_recordsSelected = !m_savedRecordsValid ? 0 : m_dataView ? m_dataView->getRecordCount() : m_recordsSaved;
+    return Status::Ok;
+}
+
+void DSDataSource::attachStoredChildren()
+{
+    // Children are found only from a top-level document: among its
+    // sub-documents, by number, at their place in that one's manager.
+    DSEngineDataSourceManager* manager = getManager();
+    RDReportDocument* document = manager ? manager->getDocument() : nullptr;
+    if (!document || !document->isTopLevel())
+        return;
+    for (const DSDataSourceBaseRecord::Child& child : m_savedBase.children) {
+        for (int32_t index = 0; index < document->getSubDocumentCount(); ++index) {
+            RDReportDocument* subDocument = document->getSubDocument(index);
+            if (!subDocument || subDocument->getNumber() != child.documentNumber)
+                continue;
+            auto* owner = dynamic_cast<DSEngineDataSourceManager*>(subDocument->getDataSourceManager());
+            if (owner && child.index >= 0 && child.index < owner->getDataSourceCount())
+                addChildDataSource(owner->getDataSource(child.index));
+            break;
+        }
+    }
+}
+
+uint32_t DSDataSource::loadDataView(CSRecordArchive& archive)
+{
+    bool viewNext = false;
+    if (const uint32_t status = archive.peekRecordTag(DSDataView::RecordTag, viewNext))
+        return status;
+    // Saved without a view: one is made when the records are first read.
+    if (!viewNext)
+        return Status::Ok;
+    DSDataView* view = m_savedRecordsValid != 0 ? makeDataView() : nullptr;
+    if (!view) {
+        // A view of no records is passed by.
+        if (m_savedRecordsValid != 0)
+            return ReportError(Status::MemoryFull);
+        uint16_t version = DSDataView::RecordVersion;
+        uint32_t length = 0;
+        if (const uint32_t status = archive.findRecord(DSDataView::RecordTag, version, 0xFFFF, length))
+            return status;
+        return archive.skipRestOfRecord();
+    }
+    const SRPermanentStreams source{m_permanentStreams, savedDataDocument(), savedDataStorage()};
+    uint32_t status = view->load(archive, source);
+    if (status == Status::Ok)
+        status = view->prepareAfterLoad();
+    if (status != Status::Ok) {
+        dropDataView();
+        return status;
+    }
+    // A filter the view could not keep is made again by the next pass.
+    if (view->wasFilterDropped())
+        m_filterValid = 0;
     return Status::Ok;
 }

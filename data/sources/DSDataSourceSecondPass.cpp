@@ -26,7 +26,7 @@ DSDataView* DSDataSource::makeDataView()
     SRSavedRecords* records = getSavedRecords(true);
     if (!records)
         return nullptr;
-    DSTempStreamMgr* streams = m_reading ? m_reading->getTempStreamManager() : nullptr;
+    DSTempStreamMgr* streams = savedDataTempStreams();
     m_dataView.reset(new (std::nothrow) DSDataView(streams));
     if (!m_dataView)
         return nullptr;

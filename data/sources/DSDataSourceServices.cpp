@@ -1,14 +1,22 @@
-// What a data source answers about its groups for the document and its
-// formatted objects.
+// What a data source answers for the document, its manager and its
+// formatted objects: its saved data around a save, its memo region, the
+// bursting selection and its groups as text.
 #include "data/sources/DSDataSource.h"
 
+#include "data/bursting/BurstingFieldRangeTree.h"
+#include "data/bursting/SRBurstingIndexManager.h"
 #include "data/definition/DSReportDefinitionInterface.h"
+#include "data/saved/SRBatchFileManager.h"
+#include "data/saved/SRSavedRecords.h"
+#include "data/view/DSDataView.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/sections/RDAreaPair.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 const CString& DSDataSource::getGroupPathText(CString& text, const GroupPath& path)
@@ -48,4 +56,103 @@ const CString& DSDataSource::getGroupPathText(CString& text, const GroupPath& pa
     }
     text = made;
     return text;
+}
+
+uint32_t DSDataSource::reattachSavedData()
+{
+    if (!isSavedDataLoaded())
+        return Status::Ok;
+    if (const uint32_t status = m_savedRecords->reattachSavedData())
+        return status;
+    // The view's loaded sort index is brought in and its stream let go.
+    if (m_dataView)
+        m_dataView->releaseStreams();
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::markSavedDataStored()
+{
+    if (m_savedRecords)
+        m_savedRecords->markSavedDataStored();
+    return 1;
+}
+
+uint32_t DSDataSource::completeDataView()
+{
+    if (!isSavedDataLoaded() || !m_dataView)
+        return Status::Ok;
+    const DVSortIndex* order = m_dataView->getSortIndex();
+    const uint32_t count = m_dataView->getRecordCount();
+    if (!order || order->isComplete() || count == 0)
+        return Status::Ok;
+    // Reading the last record merges the rest of the order; a failure is
+    // answered as it was met.
+    DSRecurringRecord scratch;
+    return readSavedRecord(count - 1, scratch);
+}
+
+uint32_t DSDataSource::getMemoRegionStart() const
+{
+    uint32_t start = 0;
+    uint32_t length = 0;
+    if (m_savedRecords && m_savedRecords->getMemos(false) && m_savedRecords->getBatchFiles())
+        m_savedRecords->getBatchFiles()->getRegion(SRSavedRecords::DatabaseMemoManager, start, length);
+    return start;
+}
+
+uint32_t DSDataSource::getMemoRegionLength() const
+{
+    uint32_t start = 0;
+    uint32_t length = 0;
+    if (m_savedRecords && m_savedRecords->getMemos(false) && m_savedRecords->getBatchFiles())
+        m_savedRecords->getBatchFiles()->getRegion(SRSavedRecords::DatabaseMemoManager, start, length);
+    return length;
+}
+
+void DSDataSource::addMemoRegionShift(uint32_t amount)
+{
+    if (m_savedRecords)
+        m_savedRecords->addMemoShift(amount);
+}
+
+uint32_t DSDataSource::getBurstingSelection(std::vector<uint8_t>& bitmap)
+{
+    SRSavedRecords* records = getSavedRecords(true);
+    if (!records || !m_reading)
+        return Status::Ok;
+    const SRRecordStore* store = records->getRecordStore();
+    if (!store)
+        return Status::Ok;
+    // Any field's index may answer a range, not only the report's
+    // bursting fields; the bitmap covers every batch of the records.
+    const uint32_t batches = std::min<uint32_t>(store->getBatchCount(), 0xFFFF);
+    BurstingFieldRangeTree tree(getBurstingIndexManager(true), static_cast<uint16_t>(batches), true,
+        records->getRecordCount());
+    bool built = false;
+    if (const uint32_t status = m_reading->buildSelectionRanges(tree, built))
+        return status;
+    if (!built)
+        return Status::Ok;
+    if (const uint32_t status = tree.updateFilterFromBurstingIndex())
+        return status;
+    if (tree.isEmpty())
+        return Status::Ok;
+    std::vector<uint32_t> counts;
+    try {
+        for (uint32_t batch = 0; batch < batches; ++batch)
+            counts.push_back(store->getBatchRecordCount(batch));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    const uint8_t* selected = nullptr;
+    if (const uint32_t status = tree.evaluate(selected, counts))
+        return status;
+    if (!selected)
+        return Status::Ok;
+    try {
+        bitmap.assign(selected, selected + tree.getBitmapSize());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
 }

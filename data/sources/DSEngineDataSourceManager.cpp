@@ -705,6 +705,8 @@ uint32_t DSEngineDataSourceManager::tidyAfterLoad()
             return status;
         if (const uint32_t status = deleteUnusedDataSources())
             return status;
+        if (const uint32_t status = prepareAllParametersForPrompting())
+            return status;
     }
     markAllDataSetsForCheck();
     return Status::Ok;
@@ -730,7 +732,7 @@ bool DSEngineDataSourceManager::hasSavedData() const
 uint32_t DSEngineDataSourceManager::commitAllDataSources()
 {
     for (DSDataSource* dataSource : m_dataSources) {
-        if (const uint32_t status = dataSource->commitSavedData())
+        if (const uint32_t status = dataSource->reattachSavedData())
             return status;
     }
     return Status::Ok;
@@ -919,12 +921,9 @@ uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool ke
     }
 
     bool changed = false;
-    for (const auto& held : m_dataSets) {
-        if (environment.reportStateChanged(*held))
-            changed = true;
-    }
+    if (const uint32_t status = checkReportStates(environment, changed, keepSavedData, true))
+        return finish(status);
     if (changed) {
-        (void)invalidateAllDataSourcesOf(true);
         if (const uint32_t status = recover())
             return finish(status);
         if (const uint32_t status = findDataSetForDataSource(*dataSource, set))
@@ -981,7 +980,6 @@ uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool ke
             return finish(checkOnce(dataSource, keepSavedData, true));
         }
     }
-    (void)keepSavedData;
     return finish(Status::Ok);
 }
 
@@ -992,12 +990,8 @@ uint32_t DSEngineDataSourceManager::checkSavedDataForChanges(bool keepSavedData)
     DSChangeCheckEnvironment none;
     DSChangeCheckEnvironment& environment = m_checkEnvironment ? *m_checkEnvironment : none;
     bool changed = false;
-    for (const auto& set : m_dataSets) {
-        if (environment.reportStateChanged(*set))
-            changed = true;
-    }
-    if (changed)
-        (void)invalidateAllDataSourcesOf(true);
+    if (const uint32_t status = checkReportStates(environment, changed, keepSavedData, true))
+        return status;
     for (const auto& set : m_dataSets) {
         for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
             if (DSDataSource* member = set->getRootNode(i)->getDataSource()) {
@@ -1006,7 +1000,6 @@ uint32_t DSEngineDataSourceManager::checkSavedDataForChanges(bool keepSavedData)
             }
         }
     }
-    (void)keepSavedData;
     return Status::Ok;
 }
 

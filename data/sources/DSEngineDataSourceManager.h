@@ -31,6 +31,7 @@ class CSRecordArchive;
 class DSDataSourceParameters;
 class DSReportDefinitionInterface;
 class DSReportState;
+class DSSummaryInfoList;
 class RDReportDocument;
 
 // What the change check needs to know of the database and the report
@@ -49,6 +50,13 @@ public:
     // test (DSEngineDataSourceManager::mustReadAsOneRange). A status.
     [[nodiscard]] virtual uint32_t mustReadAsOneRange(DSEngineDataSourceManager& manager, DSDataSource& dataSource,
         bool& oneRange);
+    // A set's report state holds saved data that the changed report
+    // cannot keep.
+    virtual bool savedDataCannotBeKept(DSDataSet& set)
+    {
+        (void)set;
+        return false;
+    }
     // The database must be verified before the data source reads.
     virtual bool mustVerify(DSDataSource& dataSource)
     {
@@ -144,6 +152,9 @@ public:
     static constexpr uint16_t SetEndRecordTag = 4;
     // Document change hints.
     static constexpr int32_t HintDataSourcesInvalidated = 1038;
+    // Told to the document when the report changed from what its saved
+    // data was made for and the saved data may be kept.
+    static constexpr int32_t HintKeepSavedData = 1080;
     static constexpr int32_t HintSavedDataKept = 1080;
     // Texts.
     static constexpr UINT PartialDataCaption = 16959;
@@ -241,6 +252,14 @@ public:
     // sends hint 1038 to the document (and, with `recurse`, to each
     // subreport's, once each).
     uint32_t invalidateAllDataSourcesOf(bool recurse);
+    // Compares the report with every data set's state, and each
+    // subreport's: `changed` when one changed, and then every data source
+    // drops its results and every state is reset. Without `keepSavedData`,
+    // saved data that may be kept (`allowKeep`, and no state says it cannot
+    // be) is left to the document with hint 1080; otherwise every data
+    // source is invalidated and the states are compared once more.
+    [[nodiscard]] uint32_t checkReportStates(DSChangeCheckEnvironment& environment, bool& changed,
+        bool keepSavedData, bool allowKeep);
     void deleteAllDataSources();
     // Removes and deletes it; when none is left every set is marked for a
     // check.
@@ -254,6 +273,21 @@ public:
     [[nodiscard]] uint32_t releaseDataSourcesWithoutData();
     [[nodiscard]] uint32_t deleteUnusedDataSources();
     [[nodiscard]] uint32_t tidyAfterLoad();
+    // Every data source's parameters, and every subreport's, made ready to
+    // be asked for: values that no longer fit dropped, a value set made for
+    // each parameter field without one. The first failure.
+    [[nodiscard]] uint32_t prepareAllParametersForPrompting();
+
+    // ---- what report objects ask (DSEngineDataSourceManagerObjects.cpp) ----
+    // The data source of an object's `parameters` (made when `create` is
+    // set and none exists), read to its end first when it has no usable
+    // data, reporting to a status sink of its own: 14597 when that read was
+    // cancelled or halted. `dataMissing` when there is no such data source.
+    [[nodiscard]] uint32_t readDataForObject(const DSDataSourceParameters& parameters, bool create,
+        DSDataSource*& dataSource, bool& dataMissing);
+    // The summary information of the report state of the data set serving
+    // `dataSource` (not owned); none when no set serves it.
+    DSSummaryInfoList* getSummaryInfoList(const DSDataSource& dataSource);
     bool hasDataForDocument() const;
     void forceSelectionCheckOfAll() { markAllDataSetsForCheck(); }
     bool isRecheckedAfterVerify() const { return m_recheckedAfterVerify != 0; }
@@ -343,6 +377,9 @@ private:
     void destroyStreamsOf(const DSDataSourceStreams& entry);
     [[nodiscard]] uint32_t storeSet(CSRecordArchive& archive, DSDataSet& set, bool filtered);
     [[nodiscard]] uint32_t checkOnce(DSDataSource*& dataSource, bool keepSavedData, bool nested);
+    // Step one of checkReportStates, in this manager and with `recurse` in
+    // every subreport's.
+    bool reportStatesChanged(DSChangeCheckEnvironment& environment, bool recurse);
     [[nodiscard]] uint32_t loadV60DataSource(uint32_t streamNumber, int32_t index);
     void removeMarkedStreams(IStorage* storage);
     [[nodiscard]] uint32_t closePermanentStreams();

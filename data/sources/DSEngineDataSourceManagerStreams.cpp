@@ -48,27 +48,27 @@ uint32_t writeEmptyRecord(CSRecordArchive& archive, uint16_t tag)
 DSReportStateRecords installedStateRecords;
 
 // The position pass before a set's data sources are stored: in ascending
-// order of their saved-data offsets (equal offsets in arrival order), each
-// that reads by itself and is not yet in place is shifted by the gaps
-// before it.
+// order of their memo regions' starts (equal starts in arrival order),
+// each that reads by itself and whose region is not fixed is shifted by
+// the gaps before it.
 void placeSavedData(const std::vector<DSDataSource*>& written)
 {
     std::vector<DSDataSource*> ordered;
     for (DSDataSource* dataSource : written) {
         const auto at = std::upper_bound(ordered.begin(), ordered.end(), dataSource,
             [](const DSDataSource* a, const DSDataSource* b) {
-                return a->getSavedDataOffset() < b->getSavedDataOffset();
+                return a->getMemoRegionStart() < b->getMemoRegionStart();
             });
         ordered.insert(at, dataSource);
     }
     uint32_t shift = 0;
     uint32_t previousEnd = 0;
     for (DSDataSource* dataSource : ordered) {
-        if (!dataSource->isOwnBase() || dataSource->isSavedDataPlaced())
+        if (!dataSource->isOwnBase() || dataSource->isMemoRegionFixed())
             continue;
-        shift += dataSource->getSavedDataOffset() - previousEnd;
-        dataSource->setSavedDataShift(shift);
-        previousEnd = dataSource->getSavedDataLength() + dataSource->getSavedDataOffset();
+        shift += dataSource->getMemoRegionStart() - previousEnd;
+        dataSource->addMemoRegionShift(shift);
+        previousEnd = dataSource->getMemoRegionLength() + dataSource->getMemoRegionStart();
     }
 }
 
@@ -371,7 +371,8 @@ uint32_t DSEngineDataSourceManager::closePermanentStreams()
         DSPmtStreamMgr* streams = interface ? interface->getPmtStreamMgr() : nullptr;
         if (!streams)
             return ReportError(Status::MemoryFull);
-        if (const uint32_t status = streams->closeAll())
+        // What loaded data reads from stays open until it is reattached.
+        if (const uint32_t status = streams->closeWritten())
             return status;
     }
     return Status::Ok;

@@ -30,6 +30,7 @@ uint32_t closeHeldStream(DSPmtStreamMgr::Holder& holder)
         holder.file.reset();
     }
     holder.storage = nullptr;
+    holder.written = false;
     return status;
 }
 
@@ -86,6 +87,7 @@ CSFileBase* DSPmtStreamMgr::openPermStream(uint32_t number, const CString& name,
             return nullptr;
         holder->file = std::move(file);
         holder->storage = storage;
+        holder->written = mode == CreateMode;
     }
     return holder->file.get();
 }
@@ -143,8 +145,20 @@ uint32_t DSPmtStreamMgr::releasePermStream(uint32_t number, const CString& name,
 
 uint32_t DSPmtStreamMgr::closeAll()
 {
+    return closeHolders(false);
+}
+
+uint32_t DSPmtStreamMgr::closeWritten()
+{
+    return closeHolders(true);
+}
+
+uint32_t DSPmtStreamMgr::closeHolders(bool writtenOnly)
+{
     uint32_t first = Status::Ok;
     for (const auto& holder : m_holders) {
+        if (writtenOnly && !holder->written)
+            continue;
         const uint32_t status = closeHeldStream(*holder);
         if (first == Status::Ok)
             first = status;

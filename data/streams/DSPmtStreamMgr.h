@@ -33,6 +33,8 @@ public:
         IStorage* storage = nullptr; // where it was opened; none while closed
         uint32_t objectNumber = 0;
         uint32_t openCount = 0;
+        // Opened for writing: closeWritten closes it.
+        bool written = false;
     };
 
     // For `document` (not owned, may be null), which the operations below
@@ -70,11 +72,18 @@ public:
     // Closes every stream (the first failure is returned) and forgets the
     // holders of stream number 0.
     [[nodiscard]] uint32_t closeAll();
+    // Closes the streams opened for writing, which a save ends with (the
+    // first failure is returned), and forgets the holders of stream number
+    // 0; streams opened for reading stay open for the data that reads from
+    // them.
+    [[nodiscard]] uint32_t closeWritten();
 
     size_t getHolderCount() const { return m_holders.size(); }
     const Holder* getHolder(size_t index) const { return index < m_holders.size() ? m_holders[index].get() : nullptr; }
 
 private:
+    [[nodiscard]] uint32_t closeHolders(bool writtenOnly);
+
     std::vector<std::unique_ptr<Holder>> m_holders;
     CSDoc* m_document;
 };

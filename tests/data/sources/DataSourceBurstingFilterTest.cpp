@@ -172,4 +172,39 @@ INSTANTIATE_TEST_SUITE_P(Modes, DataSourceBurstingFilterTest,
             static_cast<int>(BurstRecords)}),
     [](const ::testing::TestParamInfo<BurstingFilterCase>& info) { return info.param.name; });
 
+// The same fixture, without the parameters of the filter cases.
+class DataSourceBurstingSelectionTest : public DataSourceBurstingFilterTest {};
+
+TEST_F(DataSourceBurstingSelectionTest, TheSelectionTheIndexesAnswerComesAsABitmapOfTheSavedRecords)
+{
+    m_reading->fields.add(new RDBurstingField(m_number));
+    m_reading->ranges = [this] {
+        return burstLeaf(m_number, BurstOp::Between, {FieldRangeValue::ofNumber(10), FieldRangeValue::ofNumber(19)});
+    };
+    std::vector<uint8_t> bitmap;
+    const int before = m_reading->selections;
+    ASSERT_EQ(m_source->getBurstingSelection(bitmap), Status::Ok);
+    EXPECT_EQ(m_reading->selections, before) << "answered without evaluating a record";
+    // 1000 records a batch, 125 bytes each.
+    ASSERT_EQ(bitmap.size(), 3u * 125u);
+    for (uint32_t record = 0; record < BurstRecords; ++record) {
+        const uint32_t batch = record / 1000;
+        const uint32_t at = record % 1000;
+        const bool set = (bitmap[batch * 125 + at / 8] >> (at % 8) & 1) != 0;
+        const uint32_t number = record % 100;
+        ASSERT_EQ(set, number >= 10 && number <= 19) << record;
+    }
+}
+
+TEST_F(DataSourceBurstingSelectionTest, WithoutRangesOrSavedRecordsTheBitmapIsLeftAlone)
+{
+    m_reading->fields.add(new RDBurstingField(m_number));
+    std::vector<uint8_t> bitmap{7, 7};
+    ASSERT_EQ(m_source->getBurstingSelection(bitmap), Status::Ok);
+    EXPECT_EQ(bitmap, (std::vector<uint8_t>{7, 7})) << "the selection gives no ranges";
+    DSDataSource empty(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    EXPECT_EQ(empty.getBurstingSelection(bitmap), Status::Ok);
+    EXPECT_EQ(bitmap, (std::vector<uint8_t>{7, 7})) << "no saved records";
+}
+
 } // namespace

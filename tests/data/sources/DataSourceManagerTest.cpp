@@ -2,11 +2,14 @@
 // finding and reusing data sources by parameters and group paths,
 // invalidation across subreports with one notice per document, the last
 // use marking the sets for a check, the change check that checks again at
-// most once, linking values as ranges, the partial-data question and the
-// data date text.
+// most once, the report states' check, linking values as ranges, the
+// partial-data question, the data date text, and what report objects ask.
 #include "data/sources/DSEngineDataSourceManager.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSPromptingVarValue.h"
+#include "data/sources/DSDataSet.h"
+#include "data/state/DSReportState.h"
 #include "data/values/DSValueTextServices.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/EngineClock.h"
@@ -21,11 +24,13 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 std::map<const RDReportDocument*, int> invalidationNotices;
+std::map<const RDReportDocument*, int> keepSavedDataNotices;
 
 class NoticeCountingManager : public DSEngineDataSourceManager {
 public:
@@ -36,6 +41,8 @@ protected:
     {
         if (hint == HintDataSourcesInvalidated && record)
             ++invalidationNotices[getDocument()];
+        if (hint == HintKeepSavedData)
+            ++keepSavedDataNotices[getDocument()];
     }
 };
 
@@ -65,6 +72,7 @@ protected:
     {
         ClearCurrentError();
         invalidationNotices.clear();
+        keepSavedDataNotices.clear();
         m_previousManager = DSDataSourceManager::setMaker(&makeNoticeCountingManager);
         m_previousSource = SetDSDataSourceMaker(&makeFakeDataSource);
         m_document = std::make_unique<RDReportDocument>();
@@ -367,6 +375,114 @@ TEST_F(DataSourceManagerTest, AChangedReportStateInvalidatesAndTheDataSourceIsMa
     EXPECT_EQ(invalidationNotices[m_document.get()], 1);
     manager().setCheckEnvironment(nullptr);
 }
+
+TEST_F(DataSourceManagerTest, AnObjectsDataSourceIsReadOnDemandWithASinkOfItsOwn)
+{
+    DSDataSource* found = nullptr;
+    bool missing = false;
+    ASSERT_EQ(manager().readDataForObject(*rootParameters(), false, found, missing), Status::Ok);
+    EXPECT_TRUE(missing) << "none made without create";
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(manager().getDataSourceCount(), 0);
+
+    ASSERT_EQ(manager().readDataForObject(*rootParameters(), true, found, missing), Status::Ok);
+    EXPECT_FALSE(missing);
+    auto* fake = static_cast<FakeDataSource*>(found);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->reads, 1);
+    EXPECT_NE(fake->sinkDuringRead, nullptr) << "the read reports to a sink";
+    EXPECT_EQ(fake->getStatusSink(), nullptr) << "the data source's own sink comes back";
+
+    // With its data whole, it is not read again.
+    DSDataSource* again = nullptr;
+    ASSERT_EQ(manager().readDataForObject(*rootParameters(), false, again, missing), Status::Ok);
+    EXPECT_EQ(again, found);
+    EXPECT_EQ(fake->reads, 1);
+
+    fake->data = false;
+    fake->cancelOnRead = true;
+    ClearCurrentError();
+    EXPECT_EQ(manager().readDataForObject(*rootParameters(), false, again, missing), Status::UserCancelled);
+    EXPECT_EQ(again, nullptr);
+    EXPECT_EQ(fake->reads, 2);
+}
+
+TEST_F(DataSourceManagerTest, TheSummaryInformationIsThatOfTheServingSetsState)
+{
+    FakeDataSource* served = make(*rootParameters());
+    ASSERT_NE(served, nullptr);
+    DSDataSet* set = manager().getDataSet(0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->prepare(), Status::Ok);
+    ASSERT_NE(set->getReportState(), nullptr);
+    EXPECT_EQ(manager().getSummaryInfoList(*served), set->getReportState()->getSummaryInfoList());
+    FakeDataSource stranger(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    EXPECT_EQ(manager().getSummaryInfoList(stranger), nullptr);
+}
+
+TEST_F(DataSourceManagerTest, PreparingForPromptingDropsParametersWithoutAValidValue)
+{
+    FakeDataSource* dataSource = make(*rootParameters());
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_NE(dataSource->getParameters(), nullptr);
+    ASSERT_TRUE(dataSource->getParameters()->addParameter(new DSPromptingVarValue()));
+    ASSERT_EQ(dataSource->getParameters()->getNumberOfParameters(false, true), 1);
+    ASSERT_EQ(manager().prepareAllParametersForPrompting(), Status::Ok);
+    EXPECT_EQ(dataSource->getParameters()->getNumberOfParameters(false, true), 0);
+}
+
+struct ReportStateCase {
+    const char* name;
+    bool stateChanged;
+    bool savedData;
+    bool keepSavedData;
+    bool allowKeep;
+    bool cannotBeKept;
+    bool changed;
+    int keepNotices;
+    int invalidations;
+};
+
+class ReportStateCheckTest : public DataSourceManagerTest,
+                             public ::testing::WithParamInterface<ReportStateCase> {};
+
+TEST_P(ReportStateCheckTest, AChangedReportEitherLeavesTheSavedDataToTheDocumentOrInvalidates)
+{
+    const ReportStateCase& c = GetParam();
+    class StateEnvironment : public DSChangeCheckEnvironment {
+    public:
+        bool reportStateChanged(DSDataSet&) override { return ++compared == 1 && changedOnce; }
+        bool savedDataCannotBeKept(DSDataSet&) override { return cannotBeKept; }
+        bool changedOnce = false;
+        bool cannotBeKept = false;
+        int compared = 0;
+    } environment;
+    environment.changedOnce = c.stateChanged;
+    environment.cannotBeKept = c.cannotBeKept;
+    FakeDataSource* dataSource = make(*rootParameters());
+    ASSERT_NE(dataSource, nullptr);
+    dataSource->addUse();
+    dataSource->data = c.savedData;
+    bool changed = !c.changed;
+    EXPECT_EQ(manager().checkReportStates(environment, changed, c.keepSavedData, c.allowKeep), Status::Ok);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(keepSavedDataNotices[m_document.get()], c.keepNotices);
+    EXPECT_EQ(invalidationNotices[m_document.get()], c.invalidations);
+    EXPECT_EQ(dataSource->invalidations, c.invalidations);
+    // Invalidated, the states are compared once more; left to the document,
+    // they are not.
+    EXPECT_EQ(environment.compared, c.invalidations ? 2 : 1);
+    dataSource->releaseUse();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportStateCheckTest,
+    ::testing::Values(ReportStateCase{"Unchanged", false, true, false, true, false, false, 0, 0},
+        ReportStateCase{"SavedDataMayBeKept", true, true, false, true, false, true, 1, 0},
+        ReportStateCase{"KeepingNotAllowed", true, true, false, false, false, true, 0, 1},
+        ReportStateCase{"StateCannotKeepIt", true, true, false, true, true, true, 0, 1},
+        ReportStateCase{"NoSavedDataToKeep", true, false, false, true, false, true, 0, 1},
+        ReportStateCase{"KeptByTheCaller", true, true, true, true, false, true, 0, 1}),
+    [](const ::testing::TestParamInfo<ReportStateCase>& info) { return std::string(info.param.name); });
 
 struct LinkCase {
     int32_t type;

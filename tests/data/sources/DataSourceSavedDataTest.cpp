@@ -24,15 +24,18 @@
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "report/document/RDReportDocument.h"
+#include "data/view/DSDataView.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,13 +154,23 @@ protected:
             return nullptr;
         return dynamic_cast<DSStoredDataSource*>(manager(m_reopened.get()).getDataSource(0));
     }
+    // Listed among the storage's elements (whether or not it is open).
     static bool hasElement(IStorage* storage, const char16_t* base, uint32_t number)
     {
         CString name;
         if (!CSDoc::makeNamedStreamName(name, base, number))
             return false;
-        CSOleStreamFile file;
-        return file.openStream(storage, name.GetString(), 0x10);
+        IEnumSTATSTG* elements = nullptr;
+        if (storage->EnumElements(0, nullptr, 0, &elements) != S_OK || !elements)
+            return false;
+        bool found = false;
+        STATSTG stat;
+        while (elements->Next(1, &stat, nullptr) == S_OK) {
+            found = found || std::u16string(stat.pwcsName) == name.GetString();
+            CoTaskMemFree(stat.pwcsName);
+        }
+        elements->Release();
+        return found;
     }
     static std::string elementBytes(IStorage* storage, const char16_t* base, uint32_t number)
     {
@@ -483,6 +496,186 @@ TEST_F(DataSourceSavedDataTest, WithoutVariableValuesNoFormulaStateIsSaved)
     EXPECT_EQ(loaded->getNumberOfSavedRecords(), 25u);
     ASSERT_NE(loaded->getWorkingFormulaState(), nullptr);
     EXPECT_FALSE(loaded->getWorkingFormulaState()->hasValuesFor(nullptr));
+}
+
+TEST_F(DataSourceSavedDataTest, TheDataViewFilterIsSavedInItsStreamAndComesBackAttached)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    auto* reading = dynamic_cast<TestReading*>(source->getReading());
+    ASSERT_NE(reading, nullptr);
+    // The selection now keeps the rows of odd index (values 10, 30, ...).
+    reading->selection = [](DSRecurringRecord& record) {
+        double hundredths = 0;
+        std::memcpy(&hundredths, record.getRowBuffer() + 2, 8);
+        return static_cast<int>(hundredths / 100) / 10 % 2 == 1;
+    };
+    source->invalidateFilter();
+    ASSERT_EQ(source->recycle(nullptr, 0, nullptr), Status::Ok);
+    ASSERT_NE(source->getDataView(), nullptr);
+    ASSERT_TRUE(source->getDataView()->isFilterComplete());
+    ASSERT_EQ(source->getDataView()->getRecordCount(), 12u);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const DSPmtStreamInfo filterStream = source->getDataView()->getFilterStream();
+    ASSERT_NE(filterStream.streamNumber, 0u);
+    EXPECT_TRUE(hasElement(m_storage, DSDataView::FilterStreamName, filterStream.streamNumber));
+
+    const auto expectOddRecords = [](DSDataSource& loaded) {
+        DSDataView* view = loaded.getDataView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isFilterComplete());
+        EXPECT_EQ(view->getRecordCount(), 12u);
+        EXPECT_EQ(loaded.getNumberOfSelectedRecords(), 12u);
+        for (uint32_t number = 0; number < 25; ++number)
+            EXPECT_EQ(view->recordPasses(number), number % 2 == 1) << number;
+        EXPECT_EQ(view->getSavedRecords(), loaded.getSavedRecords(false));
+    };
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    expectOddRecords(*loaded);
+
+    // Carried into another storage: the filter goes with the records.
+    manager(m_reopened.get()).setRootStorage(m_copy);
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    DSStoredDataSource* fromCopy = reopen(m_copy);
+    ASSERT_NE(fromCopy, nullptr);
+    expectOddRecords(*fromCopy);
+}
+
+TEST_F(DataSourceSavedDataTest, RecordsSavedWithoutAViewOpenWithoutOne)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->getDataView(), nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getDataView(), nullptr);
+    EXPECT_EQ(loaded->getNumberOfSelectedRecords(), 25u);
+}
+
+// The value (hundredths) of saved record `number` of `source`; -1 when it
+// cannot be read.
+double savedDataValueAt(DSDataSource& source, uint32_t number)
+{
+    DSRecurringRecord record;
+    if (source.readSavedRecord(number, record) != Status::Ok) {
+        ClearCurrentError();
+        return -1;
+    }
+    double hundredths = 0;
+    std::memcpy(&hundredths, record.getRowBuffer() + 2, 8);
+    return hundredths;
+}
+
+TEST_F(DataSourceSavedDataTest, AfterASaveIntoAnotherFileTheRecordsNoLongerReadTheFirst)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    SRSavedRecords* records = loaded->getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(records->readsFromFile()) << "loaded batches are read from the file when asked";
+
+    // Saved into the same file: nothing moves.
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream + 1, 0x1001), Status::Ok);
+    ASSERT_EQ(m_reopened->getDataSourceManager()->commitSavedData(), Status::Ok);
+    EXPECT_TRUE(records->readsFromFile());
+
+    manager(m_reopened.get()).setRootStorage(m_copy);
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const DSPmtStreamInfo saved = records->getStreamInfo(SRSavedRecords::RecordStream);
+    EXPECT_TRUE(records->isReattachPending());
+    ASSERT_EQ(m_reopened->getDataSourceManager()->commitSavedData(), Status::Ok);
+    EXPECT_FALSE(records->isReattachPending());
+    EXPECT_FALSE(records->readsFromFile()) << "the first file is let go";
+    for (uint32_t number = 0; number < 25; ++number)
+        EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
+
+    // What the save wrote stays current in the new file: saved there again,
+    // every stream keeps its number and place.
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream + 1, 0x1001), Status::Ok);
+    const DSPmtStreamInfo again = records->getStreamInfo(SRSavedRecords::RecordStream);
+    EXPECT_EQ(again.streamNumber, saved.streamNumber);
+    EXPECT_EQ(again.first, saved.first);
+    EXPECT_EQ(again.second, saved.second);
+    DSStoredDataSource* fromCopy = reopen(m_copy, savedDataManagerStream + 1);
+    ASSERT_NE(fromCopy, nullptr);
+    EXPECT_EQ(savedDataValueAt(*fromCopy, 24), 24000.0);
+}
+
+TEST_F(DataSourceSavedDataTest, DetachedRecordsAreReadAndSavedWithoutTheirFile)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    SRSavedRecords* records = loaded->getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    const uint32_t before = records->getStreamInfo(SRSavedRecords::RecordStream).streamNumber;
+    ASSERT_EQ(records->detachFromFile(true), Status::Ok);
+    EXPECT_FALSE(records->readsFromFile());
+    for (uint32_t number : {0u, 12u, 24u})
+        EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
+    // Written anew: the data no longer lies in a stream of the file.
+    ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream + 1, 0x1001), Status::Ok);
+    EXPECT_NE(records->getStreamInfo(SRSavedRecords::RecordStream).streamNumber, before);
+    DSStoredDataSource* again = reopen(m_storage, savedDataManagerStream + 1);
+    ASSERT_NE(again, nullptr);
+    for (uint32_t number : {0u, 12u, 24u})
+        EXPECT_EQ(savedDataValueAt(*again, number), number * 10 * 100.0) << number;
+}
+
+TEST_F(DataSourceSavedDataTest, ChildDataSourcesAreStoredByDocumentAndPlaceAndFoundAgain)
+{
+    auto* subreport = new RDReportDocument(m_document.get(), 0);
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    DSDataSourceParameters childParameters(subreport, nullptr);
+    DSDataSource* child = nullptr;
+    ASSERT_EQ(manager(subreport).getOrCreateDataSource(childParameters, child), Status::Ok);
+    ASSERT_NE(child, nullptr);
+    source->addChildDataSource(child);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    const std::vector<DSDataSourceBaseRecord::Child> expected{{subreport->getNumber(), 0}};
+    EXPECT_EQ(source->getSavedBase().children, expected);
+
+    // Reopened without the subreport: the reference finds nothing.
+    DSStoredDataSource* alone = reopen(m_storage);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->getSavedBase().children, expected);
+    EXPECT_EQ(alone->getChildCount(), 0);
+
+    // With a subreport of that number holding a data source at that place.
+    DSDataSource* again = nullptr;
+    DSStoredDataSource* loaded = reopen(m_storage, savedDataManagerStream, [&](RDReportDocument& document) {
+        auto* sub = new RDReportDocument(&document, 0);
+        ASSERT_EQ(sub->getNumber(), expected[0].documentNumber);
+        DSDataSourceParameters parameters(sub, nullptr);
+        ASSERT_EQ(manager(sub).getOrCreateDataSource(parameters, again), Status::Ok);
+    });
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(loaded->getChildCount(), 1);
+    EXPECT_EQ(loaded->getChild(0), again);
+}
+
+TEST_F(DataSourceSavedDataTest, TheMemoRegionStaysInPlaceAndItsShiftAddsUp)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    SRSavedRecords* records = source->getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(source->isMemoRegionFixed());
+    // The layout has no memo values: no region.
+    EXPECT_EQ(source->getMemoRegionStart(), 0u);
+    EXPECT_EQ(source->getMemoRegionLength(), 0u);
+    source->addMemoRegionShift(5);
+    source->addMemoRegionShift(7);
+    EXPECT_EQ(records->getMemoShift(), 12u);
 }
 
 } // namespace

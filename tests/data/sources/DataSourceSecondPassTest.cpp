@@ -252,4 +252,24 @@ TEST_F(DataSourceSecondPassTest, WithoutSavedRecordsBothPassesEndAtOnce)
     EXPECT_EQ(empty.getInputPosition(), 0u);
 }
 
+TEST_F(DataSourceSecondPassTest, CompletingTheDataViewMergesTheWholeOrderOnce)
+{
+    read([](uint32_t i) { return (i * 7919u) % SecondPassRecords; });
+    EXPECT_EQ(m_source->completeDataView(), Status::Ok) << "no data view yet";
+    m_source->invalidateSort();
+    ASSERT_EQ(m_source->sortSavedRecords(nullptr), Status::Ok);
+    EXPECT_EQ(secondPassRecordAt(*m_source, 1), 1.0);
+    ASSERT_NE(m_source->getDataView(), nullptr);
+    const DVSortIndex* order = m_source->getDataView()->getSortIndex();
+    ASSERT_NE(order, nullptr);
+    ASSERT_FALSE(order->isComplete()) << "merged only as far as asked";
+    EXPECT_LT(order->getTotalItems(), SecondPassRecords);
+    ASSERT_EQ(m_source->prepareForStore(), Status::Ok);
+    EXPECT_TRUE(order->isComplete());
+    EXPECT_EQ(order->getTotalItems(), SecondPassRecords);
+    EXPECT_EQ(m_source->completeDataView(), Status::Ok) << "whole: nothing left to do";
+    for (const uint32_t k : {0u, 1250u, 2499u})
+        EXPECT_EQ(secondPassRecordAt(*m_source, k), static_cast<double>(k)) << k;
+}
+
 } // namespace

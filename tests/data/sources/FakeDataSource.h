@@ -15,7 +15,16 @@ public:
 
     bool hasData(bool) const override { return data; }
     bool isReadComplete() const override { return true; }
-    [[nodiscard]] uint32_t startBackgroundProcessing() override { return 0; }
+    [[nodiscard]] uint32_t startBackgroundProcessing() override
+    {
+        ++reads;
+        sinkDuringRead = getStatusSink();
+        if (cancelOnRead)
+            setCancelledFlag(true);
+        else
+            data = true;
+        return 0;
+    }
     bool wasEndedByLimit() const override { return endedByLimit; }
     void invalidate(bool) override
     {
@@ -26,14 +35,14 @@ public:
     void setDropRecords(bool) override {}
     uint32_t getNumberOfSavedRecords() const override { return savedRecords; }
     bool isUnicodeConverted() const override { return unicodeConverted; }
-    [[nodiscard]] uint32_t commitSavedData() override { return passedOn("commit"); }
+    [[nodiscard]] uint32_t reattachSavedData() override { return passedOn("commit"); }
     [[nodiscard]] uint32_t markForRewrite() override { return passedOn("rewrite"); }
     [[nodiscard]] uint32_t prepareForStore() override { return passedOn("prepare"); }
     [[nodiscard]] uint32_t notifyTotalsChanged() override { return passedOn("totals"); }
-    uint32_t getSavedDataOffset() const override { return savedOffset; }
-    uint32_t getSavedDataLength() const override { return savedLength; }
-    void setSavedDataShift(uint32_t value) override { shift = value; }
-    bool isSavedDataPlaced() const override { return placed; }
+    uint32_t getMemoRegionStart() const override { return savedOffset; }
+    uint32_t getMemoRegionLength() const override { return savedLength; }
+    void addMemoRegionShift(uint32_t value) override { shift = value; }
+    bool isMemoRegionFixed() const override { return placed; }
     uint32_t passedOn(const char* what)
     {
         calls.push_back(what);
@@ -88,6 +97,9 @@ public:
     bool unicodeConverted = true;
     uint32_t savedRecords = 10;
     int invalidations = 0;
+    int reads = 0;
+    CSStatusSink* sinkDuringRead = nullptr;
+    bool cancelOnRead = false;
     int checks = 0;
     bool lastChanged = false;
     uint32_t marker = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -155,6 +156,40 @@ TEST_F(PermanentStreams, ObjectNumbersComeFromTheDocumentOnceAndFreshOnesUnderZe
         << "without a document given, the manager's numbers it";
     DSPmtStreamMgr alone(nullptr);
     EXPECT_EQ(alone.getObjectNumber(4, u"X", nullptr, nullptr, false), 0u) << "no document to number it";
+}
+
+TEST_F(PermanentStreams, EndingASaveClosesTheWrittenStreamsAndKeepsTheReadOnesOpen)
+{
+    CSFileBase* written = m_streams.openPermStream(7, u"SavedRecordsStream", DSPmtStreamMgr::CreateMode,
+        m_document.get(), m_root.storage);
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(written->write("batch", 5), Status::Ok);
+    ASSERT_EQ(m_streams.addRef(7, u"SavedRecordsStream", m_root.storage), Status::Ok);
+    ASSERT_EQ(m_streams.closeAll(), Status::Ok);
+    // Opened again for the data read from it.
+    CSFileBase* read = m_streams.openPermStream(7, u"SavedRecordsStream", DSPmtStreamMgr::ReadMode,
+        m_document.get(), m_root.storage);
+    ASSERT_NE(read, nullptr);
+    CSFileBase* other = m_streams.openPermStream(8, u"FormulaRecordsStream", DSPmtStreamMgr::CreateMode,
+        m_document.get(), m_root.storage);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(m_streams.addRef(8, u"FormulaRecordsStream", m_root.storage), Status::Ok);
+
+    EXPECT_EQ(m_streams.closeWritten(), Status::Ok);
+    const DSPmtStreamMgr::Holder* kept = m_streams.findHolder(7, u"SavedRecordsStream", m_root.storage);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->file.get(), read) << "the reader's stream stays usable";
+    char bytes[5] = {};
+    uint32_t got = 0;
+    ASSERT_EQ(read->seekToBegin(), Status::Ok);
+    ASSERT_EQ(read->read(bytes, 5, got), Status::Ok);
+    EXPECT_EQ(std::string(bytes, got), "batch");
+    const DSPmtStreamMgr::Holder* closed = m_streams.findHolder(8, u"FormulaRecordsStream", nullptr);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->file, nullptr) << "written: closed";
+    EXPECT_EQ(closed->openCount, 1u) << "its users still count";
+    EXPECT_EQ(m_streams.closeAll(), Status::Ok);
+    EXPECT_EQ(kept->file, nullptr);
 }
 
 } // namespace

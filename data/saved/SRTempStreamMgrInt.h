@@ -1,0 +1,65 @@
+#pragma once
+// The part of the saved records that moves their batches between the
+// permanent streams of the report file and the temporary streams used
+// while the report is open: loaded batches made readable from their
+// headers (each inflated from the file when first read), each stream
+// written on save (left as it is, copied with its headers shifted, or
+// deflated batch by batch), and loaded data detached from its file.
+//
+// It keeps nothing of its own: it works on the saved records that own it
+// and is made for each of those operations.
+#include "data/saved/SRSavedRecords.h"
+#include "data/saved/SRZCompressor.h"
+
+#include <array>
+#include <cstdint>
+
+class CSFileBase;
+class SRMemos;
+class SRRecordBatchManager;
+
+class SRTempStreamMgrInt {
+public:
+    using StreamIndex = SRSavedRecords::StreamIndex;
+
+    // What one save carries from stream to stream.
+    struct SaveContext {
+        SaveContext(CSStatusSink* progress, uint32_t total) : compressor(progress, total) {}
+        SRPermanentStreams target;
+        // The descriptions before the save.
+        std::array<DSPmtStreamInfo, SRSavedRecords::StreamCount> before;
+        SRPermanentStreams beforeOwner;
+        // One for the whole save, so that progress runs across every piece.
+        SRZCompressor compressor;
+    };
+
+    explicit SRTempStreamMgrInt(SRSavedRecords& owner) : m_owner(owner) {}
+
+    // Opens the loaded streams and makes every batch from its header, each
+    // inflated when first read. Every header must lie inside its stream and
+    // its placement. 29669 with the cause; 14596 for data older than
+    // batches with headers.
+    [[nodiscard]] uint32_t prepareLoadedData();
+    // Writes one stream of a save: nothing when it already holds this data
+    // in the target, a copy of its byte range (the headers shifted by the
+    // distance moved) when its data is unchanged from another file, else
+    // every batch deflated anew.
+    [[nodiscard]] uint32_t saveStream(SaveContext& context, StreamIndex stream);
+    // See SRSavedRecords::detachFromFile.
+    [[nodiscard]] uint32_t detachFromFile(bool copyData);
+
+    // Writes a step of loading to the diagnostic log, with a value when
+    // named.
+    static void logLoading(const char16_t* event, const char16_t* name = nullptr, uint32_t value = 0);
+
+private:
+    [[nodiscard]] uint32_t copyPermanentStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
+    [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
+        CSFileBase* target, SRBatchHeaderCollection& headers);
+    [[nodiscard]] uint32_t compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
+        SRBatchHeaderCollection& headers);
+    [[nodiscard]] uint32_t compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
+        CSFileBase* target, SRBatchHeaderCollection& headers);
+
+    SRSavedRecords& m_owner;
+};
