@@ -20,6 +20,7 @@
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -52,9 +53,34 @@ bool DSSubreportRunner::hasOwnData(const RDSubreportObject& subreport)
 
 namespace {
 
+// The types a link joins across: the integers (0 to 5), numbers and
+// currencies.
 bool isNumericType(int32_t type)
 {
-    return type == RDFieldDefinitionInterface::NumberType || type == RDFieldDefinitionInterface::CurrencyType;
+    return type >= 0 && type < 8;
+}
+
+bool isIntegerType(int32_t type)
+{
+    return type >= 0 && type < RDFieldDefinitionInterface::NumberType;
+}
+
+// A numeric value of type `from` in type `to`: integers keep their value,
+// numbers and currencies a hundred times it.
+RDPromptingVarFieldDefinition::Value convertedNumber(const RDPromptingVarFieldDefinition::Value& value, int32_t from,
+    int32_t to)
+{
+    if (isIntegerType(from) == isIntegerType(to))
+        return value;
+    RDPromptingVarFieldDefinition::Value converted = value;
+    if (isIntegerType(to)) {
+        converted.integer = static_cast<int32_t>(std::llround(value.number / 100));
+        converted.number = 0;
+    } else {
+        converted.number = static_cast<double>(value.integer) * 100;
+        converted.integer = 0;
+    }
+    return converted;
 }
 
 // The parameter value that a link passes: the main field's value in the
@@ -79,7 +105,7 @@ uint32_t linkValue(DSDataContext& parent, RDFieldDefinition& mainField, const RD
             return status;
     }
     if (bytes)
-        value = FieldValueFromBuffer(static_cast<const uint8_t*>(bytes), from);
+        value = convertedNumber(FieldValueFromBuffer(static_cast<const uint8_t*>(bytes), from), from, to);
     return Status::Ok;
 }
 
