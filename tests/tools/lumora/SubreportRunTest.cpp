@@ -19,6 +19,8 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -48,6 +50,9 @@ public:
         std::string customer;
         bool read = false;
         DSDataSource* dataSource = nullptr;
+        // The parameter's value type and its value as an integer.
+        int32_t type = -1;
+        int32_t integer = 0;
     };
 
     explicit RecordingContext(const DSReportParameters* parameters) : m_parameters(parameters) {}
@@ -83,6 +88,8 @@ public:
             = parameter && parameter->getNumberOfValues() == 1 ? parameter->getNthDiscreteValue(0) : nullptr;
         if (value && !value->isNull && parameter->getFieldDefinition()) {
             const int32_t type = parameter->getFieldDefinition()->getValueType();
+            run.type = type;
+            run.integer = value->integer;
             std::vector<uint8_t> raw;
             CString text;
             bool made = false;
@@ -274,6 +281,51 @@ TEST_F(SubreportRunTest, RecordsReadButNoneSavedTakeTheFormattingRoute)
     ASSERT_EQ(m_run->dataSource()->runSubreports(partial, wantMore, true, false), 0u);
     EXPECT_EQ(partial.formatted, 0);
     EXPECT_EQ(wantMore, 0);
+}
+
+// The orders subreport's parameter made a 32-bit integer: the link gives it
+// the customer's number (a number field) as that integer, and every
+// customer's data source still selects that customer's orders.
+TEST_F(SubreportRunTest, ALinkGivesANumberToAnIntegerParameter)
+{
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnOpenDocument(CString::FromUtf8(m_report.string())));
+        bool changed = false;
+        for (int32_t i = 0; i < document.getSubDocumentCount(); ++i) {
+            RDReportDocument* orders = document.getSubDocument(i);
+            if (orders->getSubreportName() != CString(u"Orders"))
+                continue;
+            auto* fields = dynamic_cast<RDFieldManager*>(orders->getReportDefinition()->getFieldManager());
+            ASSERT_NE(fields, nullptr);
+            RDPromptingVarFieldDefinition* parameter
+                = fields->findPromptingVarFieldByName(CString(u"Pm-customers.customer_id"));
+            ASSERT_NE(parameter, nullptr);
+            ASSERT_EQ(parameter->setValueType(4), 0u);
+            changed = true;
+        }
+        ASSERT_TRUE(changed);
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(m_report.string())));
+    }
+    runReport();
+    const std::vector<std::string> customers = customersInRecordOrder();
+    RecordingContext context(m_run->parameters());
+    uint16_t wantMore = 0;
+    ASSERT_EQ(m_run->dataSource()->runSubreports(context, wantMore, true, true), 0u);
+    std::vector<int32_t> given;
+    uint32_t saved = 0;
+    for (const RecordingContext::Run& run : context.runs) {
+        if (run.subreport != "Orders")
+            continue;
+        EXPECT_EQ(run.type, 4);
+        given.push_back(run.integer);
+        saved += run.dataSource->getRecordsSaved();
+    }
+    std::vector<int32_t> expected;
+    for (const std::string& customer : customers)
+        expected.push_back(std::stoi(customer));
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(saved, 3000u) << "each customer's orders, selected through the integer";
 }
 
 TEST_F(SubreportRunTest, TheHostPrintsEachSubreportsCounts)
