@@ -203,6 +203,17 @@ public:
     // processing (0), 1005 too (1); any other does nothing (0).
     uint32_t onUpdate(int32_t hint, void* data);
 
+    // ---- subreports (DSSubreportRunner.cpp) ----
+    // Walks the report's sections: subreports that do not depend on the
+    // records run at once, the others are filed by the level they print at
+    // and run on each record that opens or closes their level (or on every
+    // record for the details). With `allRecords` clear the walk stops at
+    // the first subreport whose data source is not ready. A data source
+    // with records but no saved record, or a subreport that needs
+    // formatting, takes the formatting route. 31638 with the cause.
+    [[nodiscard]] uint32_t runSubreports(DSSubreportRunContext& context, uint16_t& wantMore, bool run,
+        bool allRecords) override;
+
     // ---- the first pass ----
     // The manager's read: a data source given nothing to read (no reading)
     // has nothing to do.

@@ -31,6 +31,7 @@ class CSRecordArchive;
 class CSStatusSink;
 class DSDataSet;
 class DSDataSourceParameters;
+class DSSubreportRunContext;
 class DSEngineDataSourceManager;
 class DSReportDefinitionInterface;
 class DSReportState;
@@ -237,6 +238,12 @@ public:
     bool isAlertTriggered(const RDReportAlert* alert, bool recurse) const;
     uint32_t getAlertTriggerCount(const RDReportAlert* alert, bool recurse) const;
     void clearTriggeredAlerts();
+
+    // Runs the subreports of this data source's report for every set of
+    // link values its records give (DSSubreportRunner.cpp); `run` clear does
+    // nothing. A data source that reads no records of its own runs none.
+    [[nodiscard]] virtual uint32_t runSubreports(DSSubreportRunContext& context, uint16_t& wantMore, bool run,
+        bool allRecords);
 
     // ---- the answers every data source gives ----
     // The limits of the document's processing: true when one was reached.

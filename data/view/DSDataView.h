@@ -207,8 +207,18 @@ public:
     bool isPrepared() const { return m_prepared != 0; }
     const DSPmtStreamInfo& getSortIndexStream() const { return m_sortIndexStream; }
     const DSPmtStreamInfo& getFilterStream() const { return m_filterStream; }
+    // The last store copied the sort index's stream as it was loaded
+    // instead of compressing its batches again.
+    bool wereStreamsCopied() const { return m_streamsCopied != 0; }
 
 private:
+    // The sort index as it was loaded and still whole: its compressed
+    // batches copied into `file` from `start` on, with `headers` placed
+    // there.
+    [[nodiscard]] uint32_t copyLoadedSortIndex(CSFileBase& file, uint32_t start, SRBatchHeaderCollection& headers);
+    // Every batch of the sort index compressed into `file` at its end, with
+    // `headers` placed there.
+    [[nodiscard]] uint32_t compressSortIndex(CSFileBase& file, CSStatusSink* progress, SRBatchHeaderCollection& headers);
     [[nodiscard]] uint32_t createSortIndex();
     [[nodiscard]] uint32_t startMerge();
     [[nodiscard]] uint32_t mergeUpTo(uint32_t k, uint32_t total);
@@ -263,6 +273,7 @@ private:
     DSPmtStreamInfo m_heldSortIndexStream;
     uint16_t m_holdsSortIndexStream = 0;
     uint16_t m_loadedComplete = 0;
+    uint16_t m_streamsCopied = 0;
     uint16_t m_mergeListLoaded = 1;
     uint16_t m_filterComplete = 0;
     uint16_t m_filterDropped = 0;

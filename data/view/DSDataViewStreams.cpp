@@ -16,7 +16,9 @@
 #include "foundation/records/DocumentKey.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,9 @@ CSFileBase* openCounted(const SRPermanentStreams& streams, const DSPmtStreamInfo
     return file;
 }
 
+// The bytes a copied stream moves at a time.
+constexpr uint32_t CopyBufferSize = 64512;
+
 void releaseCounted(const SRPermanentStreams& streams, const DSPmtStreamInfo& info)
 {
     if (streams.manager && info.streamNumber != 0)
@@ -73,29 +78,56 @@ void releaseCounted(const SRPermanentStreams& streams, const DSPmtStreamInfo& in
 
 } // namespace
 
-uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target, CSStatusSink* progress)
+uint32_t DSDataView::copyLoadedSortIndex(CSFileBase& file, uint32_t start, SRBatchHeaderCollection& headers)
 {
-    m_sortIndexHeaders.clear();
-    if (!m_sortIndex->isComplete()) {
-        // The open batch is closed; merging goes on in a batch of its own.
-        if (const uint32_t status = m_sortIndex->flushFillBuffer())
-            return status;
+    CSFileBase* loaded = openCounted(m_loadedFrom, m_heldSortIndexStream, DSPmtStreamMgr::ReadMode);
+    if (!loaded)
+        return ReportError(DVStatus::StreamNotOpened);
+    const uint32_t first = m_heldSortIndexStream.first;
+    uint32_t position = 0;
+    uint32_t status = loaded->seek(static_cast<int32_t>(first), 0, position);
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.resize(CopyBufferSize);
+    } catch (const std::bad_alloc&) {
+        status = ReportError(Status::MemoryFull);
     }
-    if (!target.manager || !target.document)
+    for (uint32_t left = m_heldSortIndexStream.second; status == Status::Ok && left > 0;) {
+        const uint32_t wanted = left < CopyBufferSize ? left : CopyBufferSize;
+        uint32_t got = 0;
+        status = loaded->read(buffer.data(), wanted, got);
+        if (status == Status::Ok && got != wanted)
+            status = ReportError(DVStatus::ViewDataFailed, ReportError(Status::NotSupported));
+        if (status == Status::Ok)
+            status = file.write(buffer.data(), got);
+        left -= got;
+    }
+    releaseCounted(m_loadedFrom, m_heldSortIndexStream);
+    if (status != Status::Ok)
+        return status;
+    try {
+        for (const auto& old : m_sortIndexHeaders) {
+            auto header = std::make_unique<SRBatchHeader>();
+            header->count = old->count;
+            header->storedItemSize = old->storedItemSize;
+            header->compressedOffset = old->compressedOffset - first + start;
+            header->compressedLength = old->compressedLength;
+            header->squeezeList = old->squeezeList;
+            headers.push_back(std::move(header));
+        }
+    } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
-    DSPmtStreamInfo info = m_sortIndexStream;
-    info.streamNumber = target.document->nextObjectNumber();
-    info.word = StreamVersion;
-    CSFileBase* file = openCounted(target, info, DSPmtStreamMgr::CreateMode);
-    if (!file)
-        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataView::compressSortIndex(CSFileBase& file, CSStatusSink* progress, SRBatchHeaderCollection& headers)
+{
     uint8_t key[16];
     const DocumentKeyBytes bytes = GetDocumentKey();
     std::copy(bytes.begin(), bytes.end(), key);
     SRZCompressor compressor(progress, m_sortIndex->getTotalImageSize(true));
-    uint32_t start = 0;
-    uint32_t status = file->seekToEnd(start);
-    SRBatchHeaderCollection headers;
+    uint32_t status = Status::Ok;
     for (uint32_t number = 0; status == Status::Ok && number < m_sortIndex->getBatchCount(); ++number) {
         SRBatch* batch = m_sortIndex->getBatch(number);
         status = batch ? batch->loadImageHeader() : ReportError(SRStatus::OutOfRange);
@@ -108,9 +140,9 @@ uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target, CSStatusSi
         uint32_t offset = 0;
         uint32_t length = 0;
         if (status == Status::Ok)
-            status = file->seekToEnd(offset);
+            status = file.seekToEnd(offset);
         if (status == Status::Ok)
-            status = compressor.compressBatch(batch, file, length, key);
+            status = compressor.compressBatch(batch, &file, length, key);
         if (status == Status::Ok) {
             header->count = batch->getCount();
             header->storedItemSize = batch->getStoredItemSize();
@@ -124,6 +156,37 @@ uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target, CSStatusSi
             }
         }
     }
+    return status;
+}
+
+uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target, CSStatusSink* progress)
+{
+    // A sort index read back whole and not merged on since is the one its
+    // stream holds: the stream is copied, not compressed again.
+    const bool copy = m_holdsSortIndexStream && m_loadedComplete && m_sortIndex->isComplete()
+        && m_sortIndex->getBatchCount() == m_sortIndexHeaders.size();
+    m_streamsCopied = 0;
+    if (!copy) {
+        m_sortIndexHeaders.clear();
+        if (!m_sortIndex->isComplete()) {
+            // The open batch is closed; merging goes on in a batch of its own.
+            if (const uint32_t status = m_sortIndex->flushFillBuffer())
+                return status;
+        }
+    }
+    if (!target.manager || !target.document)
+        return ReportError(Status::MemoryFull);
+    DSPmtStreamInfo info = m_sortIndexStream;
+    info.streamNumber = target.document->nextObjectNumber();
+    info.word = StreamVersion;
+    CSFileBase* file = openCounted(target, info, DSPmtStreamMgr::CreateMode);
+    if (!file)
+        return ReportError(Status::MemoryFull);
+    uint32_t start = 0;
+    uint32_t status = file->seekToEnd(start);
+    SRBatchHeaderCollection headers;
+    if (status == Status::Ok)
+        status = copy ? copyLoadedSortIndex(*file, start, headers) : compressSortIndex(*file, progress, headers);
     uint32_t end = start;
     if (status == Status::Ok)
         status = file->seekToEnd(end);
@@ -134,6 +197,7 @@ uint32_t DSDataView::writeSortIndex(const SRPermanentStreams& target, CSStatusSi
     info.second = end - start;
     m_sortIndexStream = info;
     m_sortIndexHeaders = std::move(headers);
+    m_streamsCopied = copy ? 1 : 0;
     return Status::Ok;
 }
 

@@ -164,10 +164,21 @@ RDReportDocument::~RDReportDocument()
     setCurrentStorage(nullptr);
 }
 
+void RDReportDocument::releaseDataSourceManagers()
+{
+    for (int32_t i = 0; i < getSubDocumentCount(); ++i) {
+        if (RDReportDocument* subDocument = getSubDocument(i))
+            subDocument->releaseDataSourceManagers();
+    }
+    m_dataSourceManager.reset();
+}
+
 void RDReportDocument::releaseOwnedObjects()
 {
     m_formatInfos.clear();
-    m_dataSourceManager.reset();
+    // The subreports' data sources and data sets close first, while this
+    // document is whole: closing, they ask the top-level document.
+    releaseDataSourceManagers();
     m_olapGridManager.reset();
     // The formula interface works on the definition's field manager, so it
     // goes first.

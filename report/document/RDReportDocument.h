@@ -520,6 +520,9 @@ private:
     // Releases and deletes what the document owns (delete contents and
     // destruction share it).
     void releaseOwnedObjects();
+    // Deletes the data-source managers of the sub-documents, deepest
+    // first, then its own.
+    void releaseDataSourceManagers();
     // Loading steps of record 100 (fields 14 to 23) and of the records
     // after the definition.
     struct LoadState;

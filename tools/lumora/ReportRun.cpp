@@ -104,6 +104,41 @@ uint32_t configureReportQuery(DSReportState& state, DBDataInterface& data, DBDat
 
 } // namespace
 
+uint32_t ReportRun::prepareReading(DSEngineDataSourceManager& manager, DSDataSource& dataSource, bool dummy)
+{
+    DSDataSet* set = nullptr;
+    if (const uint32_t status = manager.findDataSetForDataSource(dataSource, set))
+        return status;
+    RunCheckServices services;
+    if (const uint32_t status = set->checkForDataSourceChanges(0, false, services))
+        return status;
+    DSReportState* state = set->getReportState();
+    DSReportDefinitionInterface* view = set->getDefinitionInterface();
+    RDReportDocument* document = dataSource.getDocument();
+    if (!state || !view || !document)
+        return ReportError(Status::NotSupported);
+
+    DBDataInterface* data = DSQueryCheckServices::databaseInterfaceOf(document->getReportDefinition());
+    if (dummy || (data && data->getNumberOfTables() == 0))
+        data = nullptr;
+    // What the configuration of the query tells the reading.
+    std::shared_ptr<bool> sorted;
+    std::unique_ptr<RunReading> reading;
+    try {
+        sorted = std::make_shared<bool>(false);
+        DSReportReading::QueryConfiguration configure;
+        if (data)
+            configure = [state, data, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
+                return configureReportQuery(*state, *data, query, *sorted, selectionOnServer);
+            };
+        reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    dataSource.setReading(std::move(reading));
+    return Status::Ok;
+}
+
 ReportRun::ReportRun() : m_host(std::make_unique<ReportHost>()) {}
 
 ReportRun::~ReportRun()
@@ -134,14 +169,16 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     DSTotaller::setSpilling(GetSpillingSetting());
     // The data engine's manager, for this document only: the documents
     // made afterwards get the manager they had before.
+    // The subreports' documents, made while the file is read, get it too.
+    uint32_t opened = 0;
     {
         const DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
         m_document = MakeHostDocument();
+        opened = m_document->openDocument(CString::FromUtf8(file),
+            options.forSaving ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite, FALSE);
         DSDataSourceManager::setMaker(previous);
     }
-    if (const uint32_t opened
-        = m_document->openDocument(CString::FromUtf8(file),
-            options.forSaving ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+    if (opened) {
         ReportOpenFailure(file, opened);
         return 1;
     }
@@ -195,35 +232,9 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     made->addUse();
     m_dataSource = made;
 
-    DSDataSet* set = nullptr;
-    if (const uint32_t status = m_manager->findDataSetForDataSource(*m_dataSource, set))
+    m_dummy = options.dummy;
+    if (const uint32_t status = prepareReading(*m_manager, *m_dataSource, options.dummy))
         return fail(file, status);
-    RunCheckServices services;
-    if (const uint32_t status = set->checkForDataSourceChanges(0, false, services))
-        return fail(file, status);
-    DSReportState* state = set->getReportState();
-    DSReportDefinitionInterface* view = set->getDefinitionInterface();
-    if (!state || !view)
-        return fail(file, ReportError(Status::NotSupported));
-
-    DBDataInterface* data = DSQueryCheckServices::databaseInterfaceOf(m_document->getReportDefinition());
-    if (options.dummy || (data && data->getNumberOfTables() == 0))
-        data = nullptr;
-    // What the configuration of the query tells the reading.
-    std::shared_ptr<bool> sorted;
-    std::unique_ptr<RunReading> reading;
-    try {
-        sorted = std::make_shared<bool>(false);
-        DSReportReading::QueryConfiguration configure;
-        if (data)
-            configure = [state, data, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
-                return configureReportQuery(*state, *data, query, *sorted, selectionOnServer);
-            };
-        reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
-    } catch (const std::bad_alloc&) {
-        return fail(file, ReportError(Status::MemoryFull));
-    }
-    m_dataSource->setReading(std::move(reading));
 
     const auto started = std::chrono::steady_clock::now();
     const uint32_t status = m_dataSource->startBackgroundProcessing();

@@ -51,6 +51,22 @@ struct ReportRunCounts {
     double milliseconds = 0;
 };
 
+// What running a report's subreports did for one subreport object: how
+// often it ran (once per record or group it prints for, or once) and each
+// data source it read, by its parameter values.
+struct ReportSubreportCounts {
+    struct DataSource {
+        // "NAME=VALUE" of each parameter value, joined by ", ".
+        std::string parameters;
+        uint32_t read = 0;
+        uint32_t selected = 0;
+        uint32_t saved = 0;
+    };
+    std::string name;
+    uint32_t runs = 0;
+    std::vector<DataSource> dataSources;
+};
+
 class ReportRun {
 public:
     ReportRun();
@@ -63,6 +79,22 @@ public:
     // written to the standard error as the host writes its failures. A run
     // runs once.
     [[nodiscard]] int run(const std::string& file, const ReportRunOptions& options);
+
+    // After run(): runs the report's subreports for every record of the
+    // main report (DSDataSource::runSubreports), each subreport's data
+    // source made and read as the main report's was. `counts` has one
+    // entry per subreport object in the order they first ran;
+    // `needsFormatting` says the subreports can only run by formatting the
+    // report, which the run does not do (nothing ran). 0, else 1 with the
+    // failure written.
+    [[nodiscard]] int runSubreports(const std::string& file, std::vector<ReportSubreportCounts>& counts,
+        bool& needsFormatting);
+
+    // Sets up a data source that `manager` made: its data set checks it
+    // against the report and it reads through the report's query, or the
+    // report's dummy values with `dummy` or without tables. A status.
+    [[nodiscard]] static uint32_t prepareReading(DSEngineDataSourceManager& manager, DSDataSource& dataSource,
+        bool dummy);
 
     // Opens `file` and takes the data source of the main report as the
     // file saved it, reading nothing: the totals and records come from the
@@ -115,4 +147,5 @@ private:
     DSEngineDataSourceManager* m_manager = nullptr;
     DSDataSource* m_dataSource = nullptr;
     ReportRunCounts m_counts;
+    bool m_dummy = false;
 };

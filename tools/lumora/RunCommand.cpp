@@ -4,6 +4,7 @@
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/PerformanceStatsPrinter.h"
 #include "tools/lumora/ReportHost.h"
+#include "report/document/RDReportDocument.h"
 #include "tools/lumora/ReportRun.h"
 
 #include <cstdio>
@@ -30,6 +31,35 @@ std::string joined(const std::vector<std::string>& texts)
         line += texts[i];
     }
     return line;
+}
+
+// Runs the report's subreports for the records read and prints what each
+// read: a line per subreport, and with `each` a line per data source.
+int printSubreports(ReportRun& report, const std::string& file, bool each)
+{
+    if (report.document()->getSubDocumentCount() == 0)
+        return 0;
+    std::vector<ReportSubreportCounts> counts;
+    bool needsFormatting = false;
+    if (const int code = report.runSubreports(file, counts, needsFormatting)) {
+        std::fflush(stdout);
+        return code;
+    }
+    if (needsFormatting)
+        std::printf("subreports: not run, they run only while the report is formatted\n");
+    for (const ReportSubreportCounts& subreport : counts) {
+        uint64_t saved = 0;
+        for (const ReportSubreportCounts::DataSource& source : subreport.dataSources)
+            saved += source.saved;
+        std::printf("subreport %s: runs %u, data sources read %zu, records saved %llu\n", subreport.name.c_str(),
+            subreport.runs, subreport.dataSources.size(), static_cast<unsigned long long>(saved));
+        if (!each)
+            continue;
+        for (const ReportSubreportCounts::DataSource& source : subreport.dataSources)
+            std::printf("  %s: records read %u, selected %u, saved %u\n", source.parameters.c_str(), source.read,
+                source.selected, source.saved);
+    }
+    return 0;
 }
 
 int run(const CommandArguments& arguments)
@@ -73,6 +103,8 @@ int run(const CommandArguments& arguments)
             std::printf("%s\n", joined(texts).c_str());
         }
     }
+    if (const int code = printSubreports(report, file, arguments.has("--subreports")))
+        return code;
     PrintPerformanceStatistics(*report.document());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -82,7 +114,7 @@ int run(const CommandArguments& arguments)
 const std::vector<HostCommand>& RunCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"run", "REPORT", {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}, {"--save"}},
+        {"run", "REPORT", {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}, {"--save"}, {"--subreports"}},
             "Read the records of the report REPORT as its first pass does: the parameters take the answers given "
             "(each --param as lumora params takes it, the others their remembered or default values), the "
             "report's query joins its tables by its links, the record selection keeps what it accepts and the "
@@ -90,7 +122,10 @@ const std::vector<HostCommand>& RunCommands()
             "pass took, then with --records the names of the fields read and the first N saved records, one a "
             "line, their values tab-separated, then the performance statistics as lumora info prints them. "
             "--dummy reads the report's dummy values instead of its database. --save then saves the report "
-            "with the data it read, which opens without the database.",
+            "with the data it read, which opens without the database. A report with subreports then runs each "
+            "subreport for the records read, as an export would, and prints a line per subreport: how often it ran, "
+            "how many data sources (one per set of link values) it read and their records saved; --subreports adds "
+            "a line per data source with its parameter values and its records read, selected and saved.",
             run},
     };
     return commands;

@@ -20,6 +20,8 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
@@ -403,5 +405,96 @@ uint32_t BuildProductPictures(RDReportDocument& document)
     blob->setPicture(block);
     blob->setPictureGeometry(SIZE{480, 480}, PictureCropScale{}, RECT{4800, 60, 5280, 540});
     detail->addObject(blob.release());
+    return Status::Ok;
+}
+
+namespace {
+
+// The record selection of an orders subreport: the orders of the customer
+// its parameter names.
+const char16_t* const CustomerOrdersSelection = u"{orders.customer_id} = {?Pm-customers.customer_id}";
+
+// A subreport named `name` of the customer's orders in `section`, its
+// parameter linked to the main report's {customers.customer_id}.
+uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, const char16_t* name,
+    RDFieldDefinition* customerId)
+{
+    RDReportDocument* main = definition.getDocument();
+    if (!main || !section)
+        return ReportError(Status::NotSupported);
+    auto* child = new (std::nothrow) RDReportDocument(main, 0);
+    if (!child)
+        return ReportError(Status::MemoryFull);
+    if (!child->OnNewDocument())
+        return ReportError(Status::NotSupported);
+    child->setSubreportName(name);
+    RDReportDefinition* orders = child->getReportDefinition();
+    RDFieldManager* fields = orders ? fieldsOf(*orders) : nullptr;
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    // A new sub-document has no database side of its own until it is given one.
+    if (!orders->getDataInterface()) {
+        if (const uint32_t status = orders->createDataInterface())
+            return status;
+    }
+    if (const uint32_t status = addTables(*orders, {u"orders"}))
+        return status;
+    auto* parameter = new (std::nothrow)
+        RDPromptingVarFieldDefinition(fields, u"Pm-customers.customer_id", 1, customerId->getValueType());
+    if (!parameter || !fields->addField(parameter)) {
+        delete parameter;
+        return ReportError(Status::MemoryFull);
+    }
+    parameter->setLinkCreated(1);
+    constexpr uint32_t RecordSelection = RDFieldDefinitionInterface::RecordSelection;
+    if (!orders->getSelectionFormula(RecordSelection)) {
+        if (const uint32_t status = orders->createEmptySelectionFormula(RecordSelection))
+            return status;
+    }
+    // The subreport reads the fields its selection names; it places no
+    // field objects, whose fonts a sub-document shares with the main
+    // report's document, which lets them go first when the report closes.
+    orders->getSelectionFormula(RecordSelection)->setFormulaText(CustomerOrdersSelection, 0);
+    RDFieldDefinition* orderCustomer = nullptr;
+    if (const uint32_t status = databaseField(*orders, u"orders.customer_id", orderCustomer))
+        return status;
+
+    auto links = std::unique_ptr<RDSubreportPromptingVarLinkObject>(new (std::nothrow) RDSubreportPromptingVarLinkObject);
+    if (!links || !links->addLink(parameter, customerId, orderCustomer, -1))
+        return ReportError(Status::MemoryFull);
+    auto* subreport = new (std::nothrow) RDSubreportObject(section, child->getNumber(), nullptr, 0x00800000);
+    if (!subreport)
+        return ReportError(Status::MemoryFull);
+    subreport->setBounds(RECT{4800, 20, 9600, 300});
+    subreport->setLinks(links.release());
+    if (section->addObject(subreport) < 0) {
+        delete subreport;
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+} // namespace
+
+uint32_t BuildCustomerOrders(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition || !fieldsOf(*definition))
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = addTables(*definition, {u"customers"}))
+        return status;
+    RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    if (const uint32_t status = placeDatabaseFields(*definition, detail,
+            {u"customers.customer_id", u"customers.company", u"customers.country"}, 0))
+        return status;
+    RDFieldDefinition* customerId = nullptr;
+    if (const uint32_t status = databaseField(*definition, u"customers.customer_id", customerId))
+        return status;
+    if (const uint32_t status = addOrdersSubreport(*definition, detail, u"Orders", customerId))
+        return status;
+    RDSection* footer = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::ReportKind), false);
+    if (const uint32_t status = addOrdersSubreport(*definition, footer, u"Last customer's orders", customerId))
+        return status;
+    fitSectionsToObjects(*definition);
     return Status::Ok;
 }

@@ -30,3 +30,7 @@ constexpr int32_t SampleDefaultYear = 2021;
 // and order year in the report header.
 [[nodiscard]] uint32_t BuildOrdersCrossTab(RDReportDocument& document);
 [[nodiscard]] uint32_t BuildProductPictures(RDReportDocument& document);
+// The customers, one a line, with a subreport of each customer's orders in
+// the details and one of the last customer's orders in the report footer,
+// each linked to the customer's {customers.customer_id}.
+[[nodiscard]] uint32_t BuildCustomerOrders(RDReportDocument& document);

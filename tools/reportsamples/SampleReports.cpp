@@ -242,6 +242,10 @@ constexpr SampleReport kSamples[] = {
         BuildOrdersCrossTab},
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},
+    {"customer-orders.rpt",
+        "the customers of the sample database, each with a subreport of its orders linked on the customer, and the "
+        "last customer's orders in the report footer",
+        BuildCustomerOrders},
 };
 
 } // namespace

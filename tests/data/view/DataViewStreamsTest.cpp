@@ -3,12 +3,14 @@
 // "DataViewRecordFilter", read back by a fresh view that goes on merging
 // where the stored one stopped; what is checked against the saved records
 // before use (views of other batches, a filter of other sizes, a sort index
-// whose items no longer match); a filter whose pass did not end is not
-// stored; and damaged records answered by status codes.
+// whose items no longer match); a whole sort index read back is copied, not
+// compressed again, when it is stored anew; a filter whose pass did not end
+// is not stored; and damaged records answered by status codes.
 #include "data/view/DSDataView.h"
 
 #include "data/view/DVBurstingFilter.h"
 #include "data/view/DVStatus.h"
+#include "foundation/object/CSFileBase.h"
 #include "tests/data/view/DataViewTestSupport.h"
 
 using namespace dataviewtest;
@@ -35,6 +37,26 @@ protected:
         if (const uint32_t status = view.load(*archive, streams()))
             return status;
         return view.prepareAfterLoad();
+    }
+    // The bytes of the range `info` describes in its permanent stream.
+    Bytes streamBytes(const DSPmtStreamInfo& info)
+    {
+        Bytes bytes;
+        CSFileBase* file = m_permanent.openPermStream(info.streamNumber, info.baseName, DSPmtStreamMgr::ReadMode,
+            m_document.get(), scratchStorage());
+        EXPECT_NE(file, nullptr);
+        if (!file || m_permanent.addRef(info.streamNumber, info.baseName, scratchStorage()) != Status::Ok)
+            return bytes;
+        uint32_t position = 0;
+        uint32_t read = 0;
+        bytes.resize(info.second);
+        EXPECT_EQ(file->seek(static_cast<int32_t>(info.first), 0, position), Status::Ok);
+        EXPECT_EQ(file->read(bytes.data(), info.second, read), Status::Ok);
+        EXPECT_EQ(read, info.second);
+        EXPECT_EQ(m_permanent.releasePermStream(info.streamNumber, info.baseName, scratchStorage(), m_document.get(),
+                      false),
+            Status::Ok);
+        return bytes;
     }
 };
 
@@ -183,6 +205,44 @@ TEST_F(DataViewStreamsTest, TheFilterAndTheSortIndexRoundTripTogether)
         EXPECT_EQ(loaded.recordPasses(number), streamsFixturePasses(number)) << number;
     for (uint32_t k = 0; k < total; k += 11)
         EXPECT_EQ(kthRecord(loaded, k), kFilteredOrderByBoth[k]) << k;
+}
+
+TEST_F(DataViewStreamsTest, AWholeSortIndexReadBackIsCopiedIntoItsNewStreamAsItWasStored)
+{
+    ViewSavedRecordsPtr records = makeRecords(kFixtureRecords, viewFixtureKeys);
+    ASSERT_NE(records, nullptr);
+    const std::vector<SRSortField> fields = {viewFirstKey(), viewSecondKey()};
+    DSDataView view(&m_temp);
+    view.setSavedRecords(records.get());
+    view.setSortFields(fields);
+    ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+    std::vector<uint32_t> order;
+    for (uint32_t k = 0; k < kFixtureRecords; ++k)
+        order.push_back(kthRecord(view, k));
+    ASSERT_TRUE(view.isSortComplete());
+    const Bytes bytes = storeView(view);
+    EXPECT_FALSE(view.wereStreamsCopied()) << "a sort index made in memory is compressed";
+    const DSPmtStreamInfo made = view.getSortIndexStream();
+
+    DSDataView loaded(&m_temp);
+    loaded.setSavedRecords(records.get());
+    loaded.setSortFields(fields);
+    ASSERT_EQ(loadView(loaded, bytes), Status::Ok);
+    ASSERT_TRUE(loaded.isSortComplete());
+    const Bytes again = storeView(loaded);
+    EXPECT_TRUE(loaded.wereStreamsCopied());
+    const DSPmtStreamInfo copied = loaded.getSortIndexStream();
+    EXPECT_NE(copied.streamNumber, made.streamNumber);
+    ASSERT_GT(made.second, 0u);
+    EXPECT_EQ(streamBytes(copied), streamBytes(made)) << "the batches as they were compressed";
+
+    DSDataView third(&m_temp);
+    third.setSavedRecords(records.get());
+    third.setSortFields(fields);
+    ASSERT_EQ(loadView(third, again), Status::Ok);
+    ASSERT_TRUE(third.isSortComplete());
+    for (uint32_t k = 0; k < kFixtureRecords; k += 13)
+        EXPECT_EQ(kthRecord(third, k), order[k]) << k;
 }
 
 TEST_F(DataViewStreamsTest, AFilterWhosePassDidNotEndIsNotStored)
