@@ -140,6 +140,9 @@ public:
     void setRecordReader(DSTotallerRecordReader reader) { m_recordReader = std::move(reader); }
     const DSTotallerRecordReader& getRecordReader() const { return m_recordReader; }
 
+    // With a spilled partner, the look-ups below answer only for groups in
+    // memory, named by their paths in the whole tree (the spilled groups
+    // counted); the partner answers for all.
     // The group `path` names; 14596 for a path that leads past the tree.
     [[nodiscard]] uint32_t findGroup(const DSGroupPath& path, DSSubtotaller*& group) const;
     // A node for the group `path` names; 30350 with cause 30347 for a path

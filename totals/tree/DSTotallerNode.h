@@ -53,6 +53,13 @@ public:
     bool hasChildren() const override;
     // The spilled children (with a spilled partner) and the in-memory ones.
     uint32_t getChildCount() const override;
+    // The children that come before the in-memory ones from the spilled
+    // partner; 0 without one.
+    uint32_t getSpilledChildCount() const
+    {
+        countSpilledChildren();
+        return m_spilledCount;
+    }
     const DSSummaryUnion& getSummaries() const;
     // A new copy of the group's summaries; 14594 when it cannot be made.
     [[nodiscard]] uint32_t copySummaryUnion(std::unique_ptr<DSSummaryUnion>& copy) const override;

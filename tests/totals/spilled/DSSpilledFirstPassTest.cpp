@@ -402,6 +402,15 @@ TEST_F(SpilledFirstPassTest, AnswersWhileItRunsAsATreeOfTheRecordsSoFar)
                     ASSERT_EQ(tree->getNodeForRecord(l, position, treeNode), Status::Ok);
                     ASSERT_EQ(pass->getNodeForRecord(l, position, liveNode), Status::Ok) << at;
                     expectSameGroup(treeNode.get(), liveNode.get(), at + " level " + std::to_string(l));
+                    if (position < pass->getSpilledExtent())
+                        continue;
+                    // The partner's own look-ups find its groups under
+                    // their paths in the whole tree.
+                    std::unique_ptr<DSTotallerNode> inMemory, byPath;
+                    ASSERT_EQ(pass->getPartner()->getNodeForRecord(l, position, inMemory), Status::Ok) << at;
+                    expectSameGroup(treeNode.get(), inMemory.get(), at + " in memory, level " + std::to_string(l));
+                    ASSERT_EQ(pass->getPartner()->getNodeForPath(treePath, byPath), Status::Ok) << at;
+                    expectSameGroup(treeNode.get(), byPath.get(), at + " in memory by path, level " + std::to_string(l));
                 }
             }
             uint32_t number = 0;
