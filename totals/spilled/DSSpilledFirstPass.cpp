@@ -343,8 +343,10 @@ bool DSSpilledFirstPass::isPositionInGroup(uint16_t level, uint32_t position, DS
 
 bool DSSpilledFirstPass::hasFollowingGroup(uint32_t position, uint16_t level)
 {
+    if (level == 0)
+        return false;
     std::unique_ptr<DSTotallerNodeBase> node;
-    if (level == 0 || getNodeForRecord(level, position, node) != Status::Ok || !node) {
+    if (getNodeForRecord(level, position, node) != Status::Ok || !node) {
         (void)ClearCurrentError();
         return false;
     }

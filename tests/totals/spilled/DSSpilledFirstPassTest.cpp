@@ -68,7 +68,7 @@ std::string livePathText(const DSGroupPath& path)
 }
 
 // The same group, or none on both sides.
-void expectSameGroup(const DSTotallerNodeBase* expected, const DSTotallerNodeBase* live, const std::string& where)
+void expectSameLiveGroup(const DSTotallerNodeBase* expected, const DSTotallerNodeBase* live, const std::string& where)
 {
     ASSERT_EQ(live != nullptr, expected != nullptr) << where;
     if (!expected)
@@ -83,13 +83,13 @@ void expectSameGroup(const DSTotallerNodeBase* expected, const DSTotallerNodeBas
 // the node of a finished tree of the same records, for a group and its
 // neighbours; then the same for every child. `spilledNodes` counts the
 // live nodes answered from the spilled levels.
-void expectSameSubtree(const DSTotallerNodeBase& expected, const DSTotallerNodeBase& live, const std::string& what,
+void expectSameLiveSubtree(const DSTotallerNodeBase& expected, const DSTotallerNodeBase& live, const std::string& what,
                        uint32_t& spilledNodes)
 {
     const std::string where = what + " " + livePathText(expected.getPath());
     const bool spilled = dynamic_cast<const DSSpilledTotallerNode*>(&live) != nullptr;
     spilledNodes += spilled ? 1 : 0;
-    expectSameGroup(&expected, &live, where);
+    expectSameLiveGroup(&expected, &live, where);
     ASSERT_EQ(live.getFirstRecordNumber(), expected.getFirstRecordNumber()) << where;
     ASSERT_EQ(live.isMergedGroup(), expected.isMergedGroup()) << where;
     std::u16string expectedName, name;
@@ -111,7 +111,7 @@ void expectSameSubtree(const DSTotallerNodeBase& expected, const DSTotallerNodeB
         std::unique_ptr<DSTotallerNodeBase> expectedNext, liveNext;
         ASSERT_EQ((expected.*step)(expectedNext), Status::Ok) << where << " " << stepName;
         ASSERT_EQ((live.*step)(liveNext), Status::Ok) << where << " " << stepName;
-        expectSameGroup(expectedNext.get(), liveNext.get(), where + " " + stepName);
+        expectSameLiveGroup(expectedNext.get(), liveNext.get(), where + " " + stepName);
     }
 
     // Summaries of closed groups; an open group's are finished only at the
@@ -137,7 +137,7 @@ void expectSameSubtree(const DSTotallerNodeBase& expected, const DSTotallerNodeB
         ASSERT_EQ(expected.getChildNode(i, expectedChild), Status::Ok) << where;
         ASSERT_EQ(live.getChildNode(i, liveChild), Status::Ok) << where << " child " << i;
         ASSERT_NE(liveChild, nullptr) << where << " child " << i;
-        expectSameSubtree(*expectedChild, *liveChild, what, spilledNodes);
+        expectSameLiveSubtree(*expectedChild, *liveChild, what, spilledNodes);
         if (::testing::Test::HasFatalFailure())
             return;
     }
@@ -374,7 +374,7 @@ TEST_F(SpilledFirstPassTest, AnswersWhileItRunsAsATreeOfTheRecordsSoFar)
             ASSERT_EQ(pass->getNodeForPath(DSGroupPath{}, liveRoot), Status::Ok) << what;
             ASSERT_NE(liveRoot, nullptr);
             uint32_t spilledNodes = 0;
-            expectSameSubtree(*root, *liveRoot, what, spilledNodes);
+            expectSameLiveSubtree(*root, *liveRoot, what, spilledNodes);
             if (HasFatalFailure())
                 return;
             EXPECT_EQ(spilledNodes > 0, stop > c.spans[0]) << what;
@@ -401,16 +401,16 @@ TEST_F(SpilledFirstPassTest, AnswersWhileItRunsAsATreeOfTheRecordsSoFar)
                     std::unique_ptr<DSTotallerNodeBase> liveNode;
                     ASSERT_EQ(tree->getNodeForRecord(l, position, treeNode), Status::Ok);
                     ASSERT_EQ(pass->getNodeForRecord(l, position, liveNode), Status::Ok) << at;
-                    expectSameGroup(treeNode.get(), liveNode.get(), at + " level " + std::to_string(l));
+                    expectSameLiveGroup(treeNode.get(), liveNode.get(), at + " level " + std::to_string(l));
                     if (position < pass->getSpilledExtent())
                         continue;
                     // The partner's own look-ups find its groups under
                     // their paths in the whole tree.
                     std::unique_ptr<DSTotallerNode> inMemory, byPath;
                     ASSERT_EQ(pass->getPartner()->getNodeForRecord(l, position, inMemory), Status::Ok) << at;
-                    expectSameGroup(treeNode.get(), inMemory.get(), at + " in memory, level " + std::to_string(l));
+                    expectSameLiveGroup(treeNode.get(), inMemory.get(), at + " in memory, level " + std::to_string(l));
                     ASSERT_EQ(pass->getPartner()->getNodeForPath(treePath, byPath), Status::Ok) << at;
-                    expectSameGroup(treeNode.get(), byPath.get(), at + " in memory by path, level " + std::to_string(l));
+                    expectSameLiveGroup(treeNode.get(), byPath.get(), at + " in memory by path, level " + std::to_string(l));
                 }
             }
             uint32_t number = 0;
