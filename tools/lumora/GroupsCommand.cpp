@@ -94,55 +94,28 @@ std::string valueText(int32_t type, const void* bytes)
     }
 }
 
-// A group's name and summaries, from a tree node or a spilled one.
-uint32_t groupName(const DSTotallerNode& node, CString& name)
-{
-    return node.getGroupName(name);
-}
-
-uint32_t groupName(const DSSpilledTotallerNode& node, CString& name)
-{
-    std::u16string text;
-    if (const uint32_t status = node.getGroupName(text))
-        return status;
-    name = CString(std::u16string_view(text));
-    return Status::Ok;
-}
-
-const DSSummaryUnion* groupSummaries(const DSTotallerNode& node, std::unique_ptr<DSSummaryUnion>&, uint32_t& status)
-{
-    status = Status::Ok;
-    return &node.getSummaries();
-}
-
-const DSSummaryUnion* groupSummaries(const DSSpilledTotallerNode& node, std::unique_ptr<DSSummaryUnion>& copy,
-    uint32_t& status)
-{
-    status = node.copySummaryUnion(copy);
-    return copy.get();
-}
-
-template <typename Node>
-uint32_t writeGroup(const DSTotallerInfo* info, const Node& node, int32_t depth, std::string& out)
+// A group and, down to `depth`, its children, from a tree node or a spilled
+// one.
+uint32_t writeGroup(const DSTotallerInfo* info, const DSTotallerNodeBase& node, int32_t depth, std::string& out)
 {
     const uint16_t level = node.getLevel();
-    CString name;
+    std::u16string name;
     if (level > 0) {
-        if (const uint32_t status = groupName(node, name))
+        if (const uint32_t status = node.getGroupName(name))
             return status;
     }
     out += std::to_string(level);
     out += '\t';
-    AppendTerminalSafe(out, name.ToUtf8(), Backslash::Doubled);
+    AppendTerminalSafe(out, CString(std::u16string_view(name)).ToUtf8(), Backslash::Doubled);
     out += '\t';
     out += std::to_string(node.getRecordCount());
     const DSSubtotalInfo* subtotal = info ? info->getSubtotalInfo(level) : nullptr;
     const DSSummaryInfoList* summaries = subtotal ? subtotal->getSummaryInfos() : nullptr;
-    std::unique_ptr<DSSummaryUnion> copy;
-    uint32_t status = Status::Ok;
-    const DSSummaryUnion* values = summaries && summaries->getSize() > 0 ? groupSummaries(node, copy, status) : nullptr;
-    if (status)
-        return status;
+    std::unique_ptr<DSSummaryUnion> values;
+    if (summaries && summaries->getSize() > 0) {
+        if (const uint32_t status = node.copySummaryUnion(values))
+            return status;
+    }
     for (uint16_t i = 0; values && i < summaries->getSize(); ++i) {
         const DSSummaryInfo* summary = summaries->getAt(i);
         RDFieldDefinition* field = summary ? summary->getSummaryFieldDefinition() : nullptr;
@@ -159,7 +132,7 @@ uint32_t writeGroup(const DSTotallerInfo* info, const Node& node, int32_t depth,
     if (depth >= 0 && level >= depth)
         return Status::Ok;
     for (uint32_t i = 0; i < node.getChildCount(); ++i) {
-        std::unique_ptr<Node> child;
+        std::unique_ptr<DSTotallerNodeBase> child;
         if (const uint32_t failed = node.getChildNode(i, child))
             return failed;
         if (!child)

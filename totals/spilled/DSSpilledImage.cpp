@@ -482,6 +482,8 @@ uint32_t DSSpilledImage::readSummaryBytes(CSFileBase& stream, uint16_t levelInde
     const uint32_t offset = getU32(record + 12);
     if (offset == SpillFormat::None)
         return Status::Ok;
+    if (isBeingFilled())
+        return readPendingSummaryBytes(level, offset, bytes, limit);
     if (offset >= level.header.summaryLength)
         return failed();
     const uint32_t count = std::min(limit, level.header.summaryLength - offset);
@@ -500,6 +502,38 @@ uint32_t DSSpilledImage::readSummaryBytes(CSFileBase& stream, uint16_t levelInde
     return Status::Ok;
 }
 
+uint32_t DSSpilledImage::readPendingSummaryBytes(const DSSpilledImageLevel& level, uint32_t offset,
+                                                 std::vector<uint8_t>& bytes, uint32_t limit) const
+{
+    const auto failed = [](uint32_t cause = 0) { return ReportError(DSTotallerStatus::SummaryValuesReadFailed, cause); };
+    // The level's earlier values are in its own stream, the later ones
+    // still in memory.
+    const uint64_t total = uint64_t{level.spilledSummaryLength} + level.summaryValues.size();
+    if (offset >= total)
+        return failed();
+    const auto count = static_cast<uint32_t>(std::min<uint64_t>(limit, total - offset));
+    try {
+        bytes.resize(count);
+    } catch (const std::bad_alloc&) {
+        return failed(ReportError(Status::MemoryFull));
+    }
+    uint32_t done = 0;
+    if (offset < level.spilledSummaryLength) {
+        if (!level.summarySpill)
+            return bytes.clear(), failed();
+        done = std::min(count, level.spilledSummaryLength - offset);
+        bool complete = false;
+        if (const uint32_t status = seekTo(*level.summarySpill, offset); status != Status::Ok)
+            return bytes.clear(), failed(status);
+        if (const uint32_t status = readExactly(*level.summarySpill, bytes.data(), done, complete); !complete)
+            return bytes.clear(), failed(status);
+    }
+    const size_t from = offset + done - level.spilledSummaryLength;
+    std::copy(level.summaryValues.begin() + static_cast<std::ptrdiff_t>(from),
+              level.summaryValues.begin() + static_cast<std::ptrdiff_t>(from + (count - done)), bytes.begin() + done);
+    return Status::Ok;
+}
+
 uint32_t DSSpilledImage::readName(CSFileBase& stream, uint32_t group, std::u16string& name, bool& stored) const
 {
     name.clear();
@@ -508,6 +542,19 @@ uint32_t DSSpilledImage::readName(CSFileBase& stream, uint32_t group, std::u16st
     if (m_levels.size() < 2)
         return Status::Ok;
     const DSSpilledImageLevel& level = *m_levels[1];
+    if (isBeingFilled()) {
+        // The names made as the groups were appended, none once one could
+        // not be made.
+        if (group >= level.names.size())
+            return Status::Ok;
+        try {
+            name = level.names[group];
+        } catch (const std::bad_alloc&) {
+            return failed(ReportError(Status::MemoryFull));
+        }
+        stored = true;
+        return Status::Ok;
+    }
     if (group >= level.nameTable.size() || level.nameTable[group].first == SpillFormat::None)
         return Status::Ok;
     const auto [offset, length] = level.nameTable[group];
@@ -556,19 +603,22 @@ uint32_t DSSpilledImage::findGroupPath(uint16_t levelIndex, uint32_t position, D
     };
     uint32_t index = 0;
     const uint8_t* parent = m_levels[0]->groups.findByPosition(position, index);
-    if (!parent)
+    // While the image is being filled the report is still in memory; it
+    // starts at position 0.
+    if (!parent && !(isBeingFilled() && m_levels[0]->groups.getCount() == 0))
         return notFound();
+    uint32_t parentStart = parent ? getU32(parent + 4) : 0;
     for (uint16_t l = 1; l <= levelIndex; ++l) {
         DSSpilledStructCollection& groups = m_levels[l]->groups;
         // A parent's children are consecutive and the first starts where
         // the parent starts.
         uint32_t firstChild = 0;
-        if (!groups.findByPosition(getU32(parent + 4), firstChild))
+        if (!groups.findByPosition(parentStart, firstChild))
             return notFound();
         const uint8_t* group = groups.findByPosition(position, index);
         if (!group || index < firstChild || !path.push(index - firstChild))
             return notFound();
-        parent = group;
+        parentStart = getU32(group + 4);
     }
     groupIndex = index;
     return Status::Ok;

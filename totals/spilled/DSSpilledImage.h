@@ -124,6 +124,9 @@ public:
     // size with texts in place.
     bool holdsFixedBlocks() const { return m_header.version <= DSSpilledImageFormat::LastFixedBlockVersion; }
     uint32_t getLength() const { return m_length; }
+    // Neither written nor loaded yet: a first pass is still appending
+    // groups, and the reads below answer from what it appended so far.
+    bool isBeingFilled() const { return m_length == 0; }
 
     // Appends the image at the end of `stream`: the level collections as
     // filled (trimmed first), the summary values, and level 1's names.
@@ -163,6 +166,8 @@ private:
                                            uint32_t& at);
     [[nodiscard]] uint32_t readCollections(CSFileBase& stream, DSSpilledImageLevel& level);
     [[nodiscard]] uint32_t checkGroupRecords(const DSSpilledImageLevel& level) const;
+    [[nodiscard]] uint32_t readPendingSummaryBytes(const DSSpilledImageLevel& level, uint32_t offset,
+                                                   std::vector<uint8_t>& bytes, uint32_t limit) const;
 
     std::vector<std::unique_ptr<DSSpilledImageLevel>> m_levels;
     DSSpilledImageHeader m_header;

@@ -6,6 +6,7 @@
 #include "totals/spilled/DSSpilledTreeCopy.h"
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSSpilledPartner.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -191,14 +192,37 @@ void DSSpilledTotallerNode::findSiblings() const
     if (m_level == 0)
         return;
     const auto parentLevel = static_cast<uint16_t>(m_level - 1);
+    DSSpilledStructCollection& parents = m_image.level(parentLevel).groups;
     uint32_t parentIndex = 0;
-    if (!m_image.level(parentLevel).groups.findByPosition(getFirstPosition(), parentIndex))
+    if (!parents.findByPosition(getFirstPosition(), parentIndex)) {
+        if (m_live)
+            findLiveSiblings(parents);
         return;
+    }
     const DSSpilledTotallerNode parent(m_image, m_stream, m_info, parentLevel, parentIndex, DSGroupPath{});
     parent.findChildren();
     if (parent.m_childCount != 0 && parent.m_firstChild <= m_index && m_index - parent.m_firstChild < parent.m_childCount) {
         m_firstSibling = parent.m_firstChild;
         m_siblingCount = parent.m_childCount;
+    }
+}
+
+void DSSpilledTotallerNode::findLiveSiblings(DSSpilledStructCollection& parents) const
+{
+    // The parent is still in memory: the siblings are the groups of the
+    // level after those of the last spilled parent.
+    m_siblingsIncomplete = true;
+    DSSpilledStructCollection& level = m_image.level(m_level).groups;
+    uint32_t first = 0;
+    if (const uint8_t* last = parents.getAt(parents.getCount() - 1)) {
+        const uint32_t end = wordOf(last, 1) + wordOf(last, 2);
+        uint32_t index = 0;
+        if (end != 0 && level.findByPosition(end - 1, index))
+            first = index + 1;
+    }
+    if (first <= m_index && m_index < level.getCount()) {
+        m_firstSibling = first;
+        m_siblingCount = level.getCount() - first;
     }
 }
 
@@ -250,6 +274,7 @@ uint32_t DSSpilledTotallerNode::make(uint16_t level, uint32_t index, const DSGro
     if (!node)
         return navigationFailed(Status::MemoryFull);
     node->m_reader = m_reader;
+    node->m_live = m_live;
     return Status::Ok;
 }
 
@@ -334,8 +359,10 @@ uint32_t DSSpilledTotallerNode::getNextGroup(std::unique_ptr<DSSpilledTotallerNo
         return Status::Ok;
     const uint32_t status =
         makeForPosition(m_image, m_stream, m_info, m_level, getFirstPosition() + getRecordCount(), node);
-    if (node)
+    if (node) {
         node->m_reader = m_reader;
+        node->m_live = m_live;
+    }
     return status;
 }
 
@@ -348,8 +375,10 @@ uint32_t DSSpilledTotallerNode::getPreviousGroup(std::unique_ptr<DSSpilledTotall
     if (m_index > m_firstSibling)
         return getPreviousSibling(node);
     const uint32_t status = makeForPosition(m_image, m_stream, m_info, m_level, getFirstPosition() - 1, node);
-    if (node)
+    if (node) {
         node->m_reader = m_reader;
+        node->m_live = m_live;
+    }
     return status;
 }
 
@@ -366,4 +395,74 @@ uint32_t DSSpilledTotallerNode::getParentNode(std::unique_ptr<DSSpilledTotallerN
     --path.depth;
     path.indices[path.depth] = 0;
     return make(level, index, path, node);
+}
+
+namespace {
+
+uint32_t handOut(uint32_t status, std::unique_ptr<DSSpilledTotallerNode>& made,
+                 std::unique_ptr<DSTotallerNodeBase>& node)
+{
+    node = std::move(made);
+    return status;
+}
+
+} // namespace
+
+uint32_t DSSpilledTotallerNode::getChildNode(uint32_t index, std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    return handOut(getChildNode(index, made), made, node);
+}
+
+uint32_t DSSpilledTotallerNode::getChildNodeForPosition(uint32_t position,
+                                                        std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    return handOut(getChildNodeForPosition(position, made), made, node);
+}
+
+uint32_t DSSpilledTotallerNode::getNextSibling(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    if (const uint32_t status = getNextSibling(made); status != Status::Ok || made || m_path.depth == 0)
+        return handOut(status, made, node);
+    if (!m_live || !m_siblingsIncomplete)
+        return handOut(Status::Ok, made, node);
+    // The next sibling is not spilled yet.
+    DSGroupPath path = m_path;
+    ++path.indices[path.depth - 1];
+    return m_live->getNodeForPath(path, node);
+}
+
+uint32_t DSSpilledTotallerNode::getPreviousSibling(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    return handOut(getPreviousSibling(made), made, node);
+}
+
+uint32_t DSSpilledTotallerNode::getNextGroup(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    if (const uint32_t status = getNextGroup(made); status != Status::Ok || made || m_level == 0 || !m_live)
+        return handOut(status, made, node);
+    // The groups after the last spilled one are in memory.
+    return m_live->getNodeForRecord(m_level, getFirstPosition() + getRecordCount(), node);
+}
+
+uint32_t DSSpilledTotallerNode::getPreviousGroup(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    return handOut(getPreviousGroup(made), made, node);
+}
+
+uint32_t DSSpilledTotallerNode::getParentNode(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    std::unique_ptr<DSSpilledTotallerNode> made;
+    if (const uint32_t status = getParentNode(made); status != Status::Ok || made || m_path.depth == 0 || !m_live)
+        return handOut(status, made, node);
+    // The parent is still in memory.
+    DSGroupPath path = m_path;
+    --path.depth;
+    path.indices[path.depth] = 0;
+    return m_live->getNodeForPath(path, node);
 }

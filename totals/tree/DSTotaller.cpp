@@ -167,7 +167,18 @@ uint32_t DSTotaller::findGroup(const DSGroupPath& path, DSSubtotaller*& group) c
     DSSubtotaller* at = m_root.get();
     for (uint16_t i = 0; i < path.depth; ++i) {
         DSSubgroupNode* node = at->getSubgroupNode();
-        at = node ? node->getChild(path.indices[i]) : nullptr;
+        uint32_t index = path.indices[i];
+        // With a spilled partner the path counts the spilled groups before
+        // the in-memory ones.
+        if (m_spilledPartner) {
+            DSGroupPath above = path;
+            above.depth = i;
+            const uint32_t spilled = DSTotallerNode(*this, *at, above).getSpilledChildCount();
+            if (index < spilled)
+                return Status::NotSupported;
+            index -= spilled;
+        }
+        at = node ? node->getChild(index) : nullptr;
         if (!at)
             return Status::NotSupported;
     }
@@ -325,6 +336,8 @@ uint32_t DSTotaller::getNodeForRecord(uint16_t level, uint32_t position, std::un
         if (children)
             child = byPosition ? children->findChildByPosition(position, index)
                                : children->findChildByNumber(position, index);
+        if (child && m_spilledPartner)
+            index += DSTotallerNode(*this, *group, path).getSpilledChildCount();
         if (!child || !path.push(index))
             return ReportError(DSTotallerStatus::ChildNodeFailed);
         group = child;

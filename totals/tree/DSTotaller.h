@@ -18,6 +18,7 @@
 class CSStatusSink;
 class CString;
 class DSRecord;
+class DSSpilledPartner;
 class DSTotallerNode;
 class DSTotallerInfo;
 
@@ -118,9 +119,12 @@ public:
     // can force it off, or on whenever the records and the info allow it,
     // whatever the view says.
     bool mustSpillTotaller(bool viewAllows = true) const;
-    // The tree itself never has a spilled partner: the spilled first pass
-    // owns the tree it wraps.
-    bool hasSpilledPartner() const { return false; }
+    // While a spilled first pass wraps the tree: the pass (not owned),
+    // which holds the groups closed so far. Its nodes then answer for the
+    // spilled groups too (DSTotallerNodeBase).
+    void setSpilledPartner(DSSpilledPartner* partner) { m_spilledPartner = partner; }
+    DSSpilledPartner* getSpilledPartner() const { return m_spilledPartner; }
+    bool hasSpilledPartner() const { return m_spilledPartner != nullptr; }
 
     enum class Spilling : uint8_t { whenAllowed, always, never };
     static void setSpilling(Spilling spilling);
@@ -136,6 +140,9 @@ public:
     void setRecordReader(DSTotallerRecordReader reader) { m_recordReader = std::move(reader); }
     const DSTotallerRecordReader& getRecordReader() const { return m_recordReader; }
 
+    // With a spilled partner, the look-ups below answer only for groups in
+    // memory, named by their paths in the whole tree (the spilled groups
+    // counted); the partner answers for all.
     // The group `path` names; 14596 for a path that leads past the tree.
     [[nodiscard]] uint32_t findGroup(const DSGroupPath& path, DSSubtotaller*& group) const;
     // A node for the group `path` names; 30350 with cause 30347 for a path
@@ -191,6 +198,7 @@ private:
     GroupClosedHandler m_closedHandler;
     const DSDrillDownSummaries* m_drillDown = nullptr;
     CSStatusSink* m_statusSink = nullptr;
+    DSSpilledPartner* m_spilledPartner = nullptr;
 };
 
 // The totaller of a chart or grid of detail data placed at a group level:

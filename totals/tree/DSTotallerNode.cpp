@@ -10,6 +10,7 @@
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSSpilledPartner.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSSubtotaller.h"
@@ -126,6 +127,20 @@ bool DSTotallerNode::isMergedGroup() const { return m_group.getMergeFlag() != 0;
 
 uint32_t DSTotallerNode::getGroupName(CString& text) const { return m_group.getGroupName(text, false); }
 
+uint32_t DSTotallerNode::getGroupName(std::u16string& text) const
+{
+    text.clear();
+    CString name;
+    if (const uint32_t status = getGroupName(name); status != Status::Ok)
+        return status;
+    try {
+        text.assign(reinterpret_cast<const char16_t*>(name.GetString()), static_cast<size_t>(name.GetLength()));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
 uint32_t DSTotallerNode::getGroupValueText(CString& text, DSCachedDataValue*& value) const
 {
     text.Empty();
@@ -159,10 +174,45 @@ uint32_t DSTotallerNode::getRange(uint32_t index, uint32_t& first, uint32_t& cou
 
 bool DSTotallerNode::hasChildren() const { return getChildCount() != 0; }
 
-uint32_t DSTotallerNode::getChildCount() const
+uint32_t DSTotallerNode::memoryChildCount() const
 {
     const DSSubgroupNode* children = m_group.getSubgroupNode();
     return children ? children->getChildCount() : 0;
+}
+
+void DSTotallerNode::countSpilledChildren() const
+{
+    if (m_spilledCounted)
+        return;
+    m_spilledCounted = true;
+    DSSpilledPartner* spilled = m_totaller.getSpilledPartner();
+    if (!spilled || m_group.getRecordCount() == 0 || m_path.depth >= DSGroupPath::MaxDepth)
+        return;
+    const uint32_t start = m_group.getFirstPosition();
+    const DSSubgroupNode* children = m_group.getSubgroupNode();
+    const uint32_t end = children && children->getChildCount() != 0 ? children->getChild(0)->getFirstPosition()
+                                                                    : start + m_group.getRecordCount();
+    if (start != end)
+        spilled->countSpilledGroups(static_cast<uint16_t>(m_path.depth + 1), start, end, m_firstSpilled,
+            m_spilledCount);
+}
+
+uint32_t DSTotallerNode::parentSpilledCount() const
+{
+    const DSSubgroupNode* parent = m_group.getParentNode();
+    if (!parent || m_path.depth == 0 || !m_totaller.hasSpilledPartner())
+        return 0;
+    DSGroupPath path = m_path;
+    --path.depth;
+    const DSTotallerNode owner(m_totaller, parent->getOwner(), path);
+    owner.countSpilledChildren();
+    return owner.m_spilledCount;
+}
+
+uint32_t DSTotallerNode::getChildCount() const
+{
+    countSpilledChildren();
+    return m_spilledCount + memoryChildCount();
 }
 
 uint32_t DSTotallerNode::getChildNode(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const
@@ -170,10 +220,12 @@ uint32_t DSTotallerNode::getChildNode(uint32_t index, std::unique_ptr<DSTotaller
     node.reset();
     if (index >= getChildCount())
         return ReportError(DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PathOutOfRange);
+    if (index < m_spilledCount)
+        return ReportError(DSTotallerStatus::ChildNodeFailed, Status::NotSupported);
     DSGroupPath path = m_path;
     if (!path.push(index))
         return ReportError(DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PathOutOfRange);
-    return makeNode(m_totaller, *m_group.getSubgroupNode()->getChild(index), path, node);
+    return makeNode(m_totaller, *m_group.getSubgroupNode()->getChild(index - m_spilledCount), path, node);
 }
 
 uint32_t DSTotallerNode::getChildNodeForPosition(uint32_t position, std::unique_ptr<DSTotallerNode>& node) const
@@ -185,18 +237,20 @@ uint32_t DSTotallerNode::getChildNodeForPosition(uint32_t position, std::unique_
     uint32_t index = 0;
     if (!children->findChildByPosition(position, index))
         return Status::Ok;
-    return getChildNode(index, node);
+    countSpilledChildren();
+    return getChildNode(m_spilledCount + index, node);
 }
 
 uint32_t DSTotallerNode::sibling(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const
 {
     node.reset();
     const DSSubgroupNode* parent = m_group.getParentNode();
-    if (!parent || m_path.depth == 0 || index >= parent->getChildCount())
+    const uint32_t spilled = parentSpilledCount();
+    if (!parent || m_path.depth == 0 || index < spilled || index - spilled >= parent->getChildCount())
         return Status::Ok;
     DSGroupPath path = m_path;
     path.indices[path.depth - 1] = index;
-    return makeNode(m_totaller, *parent->getChild(index), path, node);
+    return makeNode(m_totaller, *parent->getChild(index - spilled), path, node);
 }
 
 uint32_t DSTotallerNode::getNextSibling(std::unique_ptr<DSTotallerNode>& node) const
@@ -218,7 +272,7 @@ uint32_t DSTotallerNode::getNextGroup(std::unique_ptr<DSTotallerNode>& node) con
     const DSSubgroupNode* parent = m_group.getParentNode();
     if (!parent || m_path.depth == 0)
         return Status::Ok;
-    if (m_path.indices[m_path.depth - 1] + 1 < parent->getChildCount())
+    if (m_path.indices[m_path.depth - 1] + 1 < parentSpilledCount() + parent->getChildCount())
         return getNextSibling(node);
     // The last group of its level has none after it.
     const uint32_t next = m_group.getFirstPosition() + m_group.getRecordCount();
@@ -235,6 +289,112 @@ uint32_t DSTotallerNode::getPreviousGroup(std::unique_ptr<DSTotallerNode>& node)
     if (m_path.indices[m_path.depth - 1] > 0)
         return getPreviousSibling(node);
     return m_totaller.getNodeForRecord(m_path.depth, m_group.getFirstPosition() - 1, node);
+}
+
+namespace {
+
+uint32_t handOut(uint32_t status, std::unique_ptr<DSTotallerNode>& made, std::unique_ptr<DSTotallerNodeBase>& node)
+{
+    node = std::move(made);
+    return status;
+}
+
+} // namespace
+
+uint32_t DSTotallerNode::getChildNode(uint32_t index, std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    node.reset();
+    countSpilledChildren();
+    if (index < m_spilledCount) {
+        DSGroupPath path = m_path;
+        if (!path.push(index))
+            return ReportError(DSTotallerStatus::ChildNodeFailed, DSTotallerStatus::PathOutOfRange);
+        return m_totaller.getSpilledPartner()->makeSpilledNode(static_cast<uint16_t>(m_path.depth + 1),
+            m_firstSpilled + index, path, node);
+    }
+    std::unique_ptr<DSTotallerNode> made;
+    return handOut(getChildNode(index, made), made, node);
+}
+
+uint32_t DSTotallerNode::getChildNodeForPosition(uint32_t position, std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    node.reset();
+    std::unique_ptr<DSTotallerNode> made;
+    if (const uint32_t status = getChildNodeForPosition(position, made); status != Status::Ok || made)
+        return handOut(status, made, node);
+    // No in-memory child holds it: a spilled one may.
+    countSpilledChildren();
+    uint32_t index = 0;
+    if (m_spilledCount == 0 || !m_group.contains(position) ||
+        !m_totaller.getSpilledPartner()->findSpilledGroup(static_cast<uint16_t>(m_path.depth + 1), position, index) ||
+        index < m_firstSpilled || index - m_firstSpilled >= m_spilledCount)
+        return Status::Ok;
+    return getChildNode(index - m_firstSpilled, node);
+}
+
+uint32_t DSTotallerNode::getNextSibling(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    // Spilled groups come before the in-memory ones: the next sibling of
+    // an in-memory group is in memory too.
+    std::unique_ptr<DSTotallerNode> made;
+    return handOut(getNextSibling(made), made, node);
+}
+
+uint32_t DSTotallerNode::getPreviousSibling(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    node.reset();
+    DSSpilledPartner* spilled = m_totaller.getSpilledPartner();
+    if (!spilled) {
+        std::unique_ptr<DSTotallerNode> made;
+        return handOut(getPreviousSibling(made), made, node);
+    }
+    if (m_path.depth == 0 || m_path.indices[m_path.depth - 1] == 0)
+        return Status::Ok;
+    DSGroupPath path = m_path;
+    --path.indices[path.depth - 1];
+    return spilled->getNodeForPath(path, node);
+}
+
+uint32_t DSTotallerNode::getNextGroup(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    node.reset();
+    DSSpilledPartner* spilled = m_totaller.getSpilledPartner();
+    if (!spilled) {
+        std::unique_ptr<DSTotallerNode> made;
+        return handOut(getNextGroup(made), made, node);
+    }
+    const uint32_t next = m_group.getFirstPosition() + m_group.getRecordCount();
+    if (m_path.depth == 0 || next >= m_totaller.getRecordCount())
+        return Status::Ok;
+    return spilled->getNodeForRecord(m_path.depth, next, node);
+}
+
+uint32_t DSTotallerNode::getPreviousGroup(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    node.reset();
+    DSSpilledPartner* spilled = m_totaller.getSpilledPartner();
+    if (!spilled) {
+        std::unique_ptr<DSTotallerNode> made;
+        return handOut(getPreviousGroup(made), made, node);
+    }
+    if (m_path.depth == 0 || m_group.getFirstPosition() == 0 || m_group.getRecordCount() == 0)
+        return Status::Ok;
+    return spilled->getNodeForRecord(m_path.depth, m_group.getFirstPosition() - 1, node);
+}
+
+uint32_t DSTotallerNode::getParentNode(std::unique_ptr<DSTotallerNodeBase>& node) const
+{
+    node.reset();
+    DSSpilledPartner* spilled = m_totaller.getSpilledPartner();
+    if (!spilled) {
+        std::unique_ptr<DSTotallerNode> made;
+        return handOut(getParentNode(made), made, node);
+    }
+    if (m_path.depth == 0)
+        return Status::Ok;
+    DSGroupPath path = m_path;
+    --path.depth;
+    return spilled->getNodeForPath(path, node);
 }
 
 uint32_t DSTotallerNode::copySummaryUnion(std::unique_ptr<DSSummaryUnion>& copy) const

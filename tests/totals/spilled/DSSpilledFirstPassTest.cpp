@@ -9,9 +9,12 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
+#include "totals/summaries/DSSummaryUnion.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
+#include "totals/tree/DSTotallerNode.h"
 #include "tests/totals/TotalsTestSupport.h"
 #include "tests/totals/spilled/SpilledTestSupport.h"
 
@@ -54,6 +57,94 @@ uint32_t heldBelow(const DSSubtotaller& group)
         for (uint32_t i = 0; i < node->getChildCount(); ++i)
             count += heldBelow(*node->getChild(i));
     return count;
+}
+
+std::string livePathText(const DSGroupPath& path)
+{
+    std::string text = "[";
+    for (uint16_t d = 0; d < path.depth; ++d)
+        text += (d ? "," : "") + std::to_string(path.indices[d]);
+    return text + "]";
+}
+
+// The same group, or none on both sides.
+void expectSameLiveGroup(const DSTotallerNodeBase* expected, const DSTotallerNodeBase* live, const std::string& where)
+{
+    ASSERT_EQ(live != nullptr, expected != nullptr) << where;
+    if (!expected)
+        return;
+    ASSERT_EQ(livePathText(live->getPath()), livePathText(expected->getPath())) << where;
+    ASSERT_EQ(live->getLevel(), expected->getLevel()) << where;
+    ASSERT_EQ(live->getFirstPosition(), expected->getFirstPosition()) << where;
+    ASSERT_EQ(live->getRecordCount(), expected->getRecordCount()) << where;
+}
+
+// What the live node of a pass that has taken some records answers, against
+// the node of a finished tree of the same records, for a group and its
+// neighbours; then the same for every child. `spilledNodes` counts the
+// live nodes answered from the spilled levels.
+void expectSameLiveSubtree(const DSTotallerNodeBase& expected, const DSTotallerNodeBase& live, const std::string& what,
+                       uint32_t& spilledNodes)
+{
+    const std::string where = what + " " + livePathText(expected.getPath());
+    const bool spilled = dynamic_cast<const DSSpilledTotallerNode*>(&live) != nullptr;
+    spilledNodes += spilled ? 1 : 0;
+    expectSameLiveGroup(&expected, &live, where);
+    ASSERT_EQ(live.getFirstRecordNumber(), expected.getFirstRecordNumber()) << where;
+    ASSERT_EQ(live.isMergedGroup(), expected.isMergedGroup()) << where;
+    std::u16string expectedName, name;
+    ASSERT_EQ(expected.getGroupName(expectedName), Status::Ok) << where;
+    ASSERT_EQ(live.getGroupName(name), Status::Ok) << where;
+    ASSERT_TRUE(name == expectedName) << where;
+    ASSERT_EQ(live.hasChildren(), expected.hasChildren()) << where;
+    ASSERT_EQ(live.getChildCount(), expected.getChildCount()) << where;
+
+    using Step = uint32_t (DSTotallerNodeBase::*)(std::unique_ptr<DSTotallerNodeBase>&) const;
+    const std::pair<const char*, Step> steps[] = {
+        {"next sibling", &DSTotallerNodeBase::getNextSibling},
+        {"previous sibling", &DSTotallerNodeBase::getPreviousSibling},
+        {"next group", &DSTotallerNodeBase::getNextGroup},
+        {"previous group", &DSTotallerNodeBase::getPreviousGroup},
+        {"parent", &DSTotallerNodeBase::getParentNode},
+    };
+    for (const auto& [stepName, step] : steps) {
+        std::unique_ptr<DSTotallerNodeBase> expectedNext, liveNext;
+        ASSERT_EQ((expected.*step)(expectedNext), Status::Ok) << where << " " << stepName;
+        ASSERT_EQ((live.*step)(liveNext), Status::Ok) << where << " " << stepName;
+        expectSameLiveGroup(expectedNext.get(), liveNext.get(), where + " " + stepName);
+    }
+
+    // Summaries of closed groups; an open group's are finished only at the
+    // end of the pass.
+    std::unique_ptr<DSSummaryUnion> held, read;
+    ASSERT_EQ(expected.copySummaryUnion(held), Status::Ok) << where;
+    ASSERT_EQ(live.copySummaryUnion(read), Status::Ok) << where;
+    if (spilled || read->isFinished()) {
+        ASSERT_EQ(read->getSummaryCount(), held->getSummaryCount()) << where;
+        for (uint16_t s = 0; s < held->getSummaryCount(); ++s) {
+            const RDFieldDefinition* summary = held->getSummaryFieldDefinition(s);
+            double expectedValue = 0, value = 0;
+            bool expectedNull = true, isNull = true;
+            ASSERT_EQ(held->getResultAsDouble(summary, expectedValue, expectedNull), Status::Ok) << where;
+            ASSERT_EQ(read->getResultAsDouble(summary, value, isNull), Status::Ok) << where << " summary " << s;
+            ASSERT_EQ(isNull, expectedNull) << where << " summary " << s;
+            ASSERT_EQ(value, expectedValue) << where << " summary " << s;
+        }
+    }
+
+    for (uint32_t i = 0; i < expected.getChildCount(); ++i) {
+        std::unique_ptr<DSTotallerNodeBase> expectedChild, liveChild;
+        ASSERT_EQ(expected.getChildNode(i, expectedChild), Status::Ok) << where;
+        ASSERT_EQ(live.getChildNode(i, liveChild), Status::Ok) << where << " child " << i;
+        ASSERT_NE(liveChild, nullptr) << where << " child " << i;
+        expectSameLiveSubtree(*expectedChild, *liveChild, what, spilledNodes);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    std::unique_ptr<DSTotallerNodeBase> past;
+    EXPECT_NE(live.getChildNode(expected.getChildCount(), past), Status::Ok) << where;
+    EXPECT_EQ(past, nullptr) << where;
+    (void)ClearCurrentError();
 }
 
 class SpilledFirstPassTest : public ReportTest {
@@ -220,6 +311,129 @@ TEST_F(SpilledFirstPassTest, EndsInTheImageTheFinishedTreeSpillsInto)
                 }
             }
         }
+    }
+}
+
+TEST_F(SpilledFirstPassTest, AnswersWhileItRunsAsATreeOfTheRecordsSoFar)
+{
+    struct Case {
+        const char* name;
+        uint32_t spans[3];
+        std::vector<uint32_t> stops;
+    };
+    const Case cases[] = {
+        {"3 levels", {2000, 150, 7}, {1, 2000, 2001, 2500, 7777}},
+        // Enough cities that their summary values move out to their own
+        // file before the pass ends.
+        {"many cities", {5000, 2, 1}, {5001, 7777}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<FirstPassRow> rows = firstPassRows(10000, c.spans);
+        DSTotallerRecordReader reader;
+        reader.groupName = [&rows](uint16_t level, uint32_t number, CString& text) {
+            if (level == 0 || level > 3 || number >= rows.size())
+                return static_cast<uint32_t>(Status::NotSupported);
+            text = rows[number].keys[level - 1].c_str();
+            return static_cast<uint32_t>(Status::Ok);
+        };
+        DSTotallerInfo* info = makeInfo();
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSTotaller> full;
+        ASSERT_EQ(DSTotaller::create(info, true, full), Status::Ok);
+        std::unique_ptr<DSSpilledFirstPass> pass;
+        ASSERT_EQ(DSSpilledFirstPass::create(info, pass), Status::Ok);
+        pass->setRecordReader(reader);
+        ASSERT_TRUE(pass->getPartner()->hasSpilledPartner());
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            TestRecord inFull, inPass;
+            fill(inFull, rows[i], m_keys, m_amount);
+            fill(inPass, rows[i], m_keys, m_amount);
+            ASSERT_EQ(full->accumulateRecord(inFull), Status::Ok);
+            ASSERT_EQ(pass->accumulateRecord(inPass), Status::Ok);
+            const uint32_t stop = i + 1;
+            if (std::find(c.stops.begin(), c.stops.end(), stop) == c.stops.end())
+                continue;
+            const std::string what = std::string(c.name) + " after " + std::to_string(stop) + " records";
+            // A finished tree of the records so far.
+            std::unique_ptr<DSTotaller> tree;
+            ASSERT_EQ(DSTotaller::create(info, true, tree), Status::Ok);
+            for (uint32_t r = 0; r < stop; ++r) {
+                TestRecord inTree;
+                fill(inTree, rows[r], m_keys, m_amount);
+                ASSERT_EQ(tree->accumulateRecord(inTree), Status::Ok);
+            }
+            ASSERT_EQ(tree->finishPass(), Status::Ok);
+            ASSERT_EQ(pass->getRecordCount(), stop) << what;
+            // The closed first-level groups are spilled, the open one in
+            // memory.
+            EXPECT_EQ(pass->getSpilledExtent(), (stop - 1) / c.spans[0] * c.spans[0]) << what;
+
+            std::unique_ptr<DSTotallerNode> root;
+            std::unique_ptr<DSTotallerNodeBase> liveRoot;
+            ASSERT_EQ(tree->getNodeForPath(DSGroupPath{}, root), Status::Ok);
+            ASSERT_EQ(pass->getNodeForPath(DSGroupPath{}, liveRoot), Status::Ok) << what;
+            ASSERT_NE(liveRoot, nullptr);
+            uint32_t spilledNodes = 0;
+            expectSameLiveSubtree(*root, *liveRoot, what, spilledNodes);
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(spilledNodes > 0, stop > c.spans[0]) << what;
+
+            for (uint32_t position = 0; position < stop; ++position) {
+                const std::string at = what + " position " + std::to_string(position);
+                uint32_t expected = 0, number = 0;
+                DSRecordLocation state;
+                ASSERT_EQ(tree->locateRecord(position, expected, state), Status::Ok);
+                ASSERT_EQ(pass->locateRecord(position, number), Status::Ok) << at;
+                ASSERT_EQ(number, expected) << at;
+                for (uint16_t l = 0; l < 4; ++l) {
+                    DSGroupPath treePath, livePath;
+                    CString treeName;
+                    std::u16string name;
+                    ASSERT_EQ(pass->isPositionInGroup(l, position, &livePath, &name),
+                              tree->isPositionInGroup(l, position, &treePath, &treeName))
+                        << at << " level " << l;
+                    ASSERT_EQ(livePathText(livePath), livePathText(treePath)) << at << " level " << l;
+                    ASSERT_TRUE(name == spilledtest::spilledTotallerText(treeName)) << at << " level " << l;
+                    ASSERT_EQ(pass->hasFollowingGroup(position, l), tree->hasFollowingGroup(position, l))
+                        << at << " level " << l;
+                    std::unique_ptr<DSTotallerNode> treeNode;
+                    std::unique_ptr<DSTotallerNodeBase> liveNode;
+                    ASSERT_EQ(tree->getNodeForRecord(l, position, treeNode), Status::Ok);
+                    ASSERT_EQ(pass->getNodeForRecord(l, position, liveNode), Status::Ok) << at;
+                    expectSameLiveGroup(treeNode.get(), liveNode.get(), at + " level " + std::to_string(l));
+                    if (position < pass->getSpilledExtent())
+                        continue;
+                    // The partner's own look-ups find its groups under
+                    // their paths in the whole tree.
+                    std::unique_ptr<DSTotallerNode> inMemory, byPath;
+                    ASSERT_EQ(pass->getPartner()->getNodeForRecord(l, position, inMemory), Status::Ok) << at;
+                    expectSameLiveGroup(treeNode.get(), inMemory.get(), at + " in memory, level " + std::to_string(l));
+                    ASSERT_EQ(pass->getPartner()->getNodeForPath(treePath, byPath), Status::Ok) << at;
+                    expectSameLiveGroup(treeNode.get(), byPath.get(), at + " in memory by path, level " + std::to_string(l));
+                }
+            }
+            uint32_t number = 0;
+            EXPECT_NE(pass->locateRecord(stop, number), Status::Ok) << what;
+            std::unique_ptr<DSTotallerNodeBase> none;
+            EXPECT_NE(pass->getNodeForRecord(4, 0, none), Status::Ok) << what;
+            EXPECT_NE(pass->getNodeForRecord(1, stop, none), Status::Ok) << what;
+            EXPECT_EQ(none, nullptr) << what;
+            (void)ClearCurrentError();
+        }
+        info->release();
+        // Finished, the totals answer as the whole tree's.
+        ASSERT_EQ(full->finishPass(), Status::Ok);
+        std::unique_ptr<DSSpilledTotaller> finished;
+        ASSERT_EQ(pass->finishPass(finished), Status::Ok) << c.name;
+        ASSERT_NE(finished, nullptr);
+        std::unique_ptr<DSTotallerNodeBase> gone;
+        EXPECT_NE(pass->getNodeForPath(DSGroupPath{}, gone), Status::Ok) << c.name;
+        (void)ClearCurrentError();
+        finished->setRecordReader(reader);
+        spilledtest::expectSameAnswers(*full, *finished, std::string(c.name) + ", finished", false);
+        if (HasFatalFailure())
+            return;
     }
 }
 
