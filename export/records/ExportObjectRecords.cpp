@@ -5,6 +5,8 @@
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportFontRecord.h"
 #include "export/records/ExportRecordContext.h"
+#include "export/records/ExportReportRecords.h"
+#include "export/records/ExportXmlTagRecord.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/drawing/RDBoxObject.h"
@@ -238,6 +240,9 @@ uint32_t attachKindRecord(
     case ExportObjectKind::Box:
         status = makeLine(kindRecord, object);
         break;
+    case ExportObjectKind::Subreport:
+        status = CreateSubreportRecord(kindRecord, dynamic_cast<const RDSubreportObject*>(&object), context);
+        break;
     case ExportObjectKind::BlobField:
     case ExportObjectKind::Ole:
     case ExportObjectKind::Chart:
@@ -373,6 +378,8 @@ uint32_t CreateObjectRecord(std::unique_ptr<ExportRecord>& out, const RDReportOb
             if (const uint32_t status = attachKindRecord(*record, kind, *object, context))
                 return status;
         }
+        if (const uint32_t status = AttachXmlTagRecord(*record, XR_Object_xmlTags, object->getXmlTag(), context))
+            return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
@@ -404,6 +411,8 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
         record->set(XR_Section_objectCount, 2, static_cast<uint32_t>(objects.size()));
         if (record->setRecordArray(XR_Section_objects, std::move(objects)) != Status::Ok)
             return XR_NO_MEMORY;
+        if (const uint32_t status = AttachXmlTagRecord(*record, XR_Section_xmlTags, section->getXmlTag(), context))
+            return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;

@@ -37,8 +37,8 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind);
 // feed, a field element at its end getting one more element for it.
 [[nodiscard]] uint32_t CreateTextRecord(
     std::unique_ptr<ExportRecord>& out, const RDTextObject* text, ExportRecordContext& context);
-// The object record with all its sub-records. Subreports and grids get
-// their kind but no kind record here.
+// The object record with all its sub-records (a subreport's report record
+// among them). Grids get their kind but no kind record here.
 [[nodiscard]] uint32_t CreateObjectRecord(
     std::unique_ptr<ExportRecord>& out, const RDReportObject* object, ExportRecordContext& context);
 // A section's record: its height, its options record (placed by `place`)
