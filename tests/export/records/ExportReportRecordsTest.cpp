@@ -1,6 +1,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
+#include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportOlderAreaRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/records/ExportReportRecords.h"
@@ -10,6 +11,7 @@
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDSortField.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/objects/RDXmlTag.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -381,4 +383,79 @@ TEST_F(ReportRecordsTest, ADocumentWithoutADefinitionIsRefused)
     EXPECT_EQ(ExportReportName(*empty), CString(u"Untitled"));
     empty->SetTitle(u"Orders");
     EXPECT_EQ(ExportReportName(*empty), CString(u"Orders"));
+}
+
+namespace {
+
+class SubreportRecordsTest : public ReportRecordsTest {
+protected:
+    void SetUp() override
+    {
+        ReportRecordsTest::SetUp();
+        auto* child = new RDReportDocument(m_report.document, 0);
+        auto* definition = new RDReportDefinition(child);
+        child->setReportDefinition(definition);
+        definition->setFieldManager(new RDFieldManager(definition));
+        ASSERT_EQ(definition->createDefaultAreaPairs(), Status::Ok);
+        child->setSubreportName(u"Customers");
+        child->SetTitle(u"Not used");
+        m_subreport = new RDSubreportObject(m_detail, child->getNumber(), font(), 0);
+        m_detail->addObject(m_subreport);
+        ASSERT_EQ(m_subreport->getSubreportDocument(), child);
+    }
+    RDSubreportObject* m_subreport = nullptr;
+};
+
+} // namespace
+
+TEST_F(SubreportRecordsTest, ASubreportsReportRecordHasNoNameNoCommentAndNoPrinter)
+{
+    m_report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
+    std::unique_ptr<ExportRecord> record;
+    ASSERT_EQ(CreateSubreportReportRecord(record, m_subreport, *m_context), Status::Ok);
+    for (uint32_t offset = XR_Report_driver; offset <= XR_Report_devMode; offset += 4)
+        EXPECT_EQ(record->get(offset, 4), 0u) << offset;
+    EXPECT_EQ(record->getText(XR_Report_driver), nullptr);
+    const std::string text = decoded(FieldRecordDump::Report, *record);
+    const std::string report = linesOf(text, "report")[0];
+    EXPECT_EQ(valueOf(report, "name"), "''");
+    EXPECT_EQ(valueOf(report, "path"), "'Customers'");
+    EXPECT_EQ(valueOf(report, "comments"), "''");
+    EXPECT_EQ(valueOf(report, "driver"), "-");
+    EXPECT_TRUE(linesOf(text, "devmode").empty());
+    EXPECT_EQ(valueOf(report, "areas"), "5");
+    EXPECT_EQ(valueOf(report, "olderAreas"), "7");
+
+    // Below 0x500: its areas, then the entries of codes 1 and 6.
+    m_context->libraryVersion = 0x400;
+    ASSERT_EQ(CreateSubreportReportRecord(record, m_subreport, *m_context), Status::Ok);
+    const std::string older = decoded(FieldRecordDump::Report, *record);
+    const std::vector<std::string> areas = linesOf(older, "olderarea");
+    ASSERT_EQ(areas.size(), 7u) << older;
+    EXPECT_EQ(areas[5], "olderarea zero=0 kind=1 height=0 lines=0 pictures=0");
+    EXPECT_EQ(areas[6], "olderarea zero=0 kind=6 height=0 lines=0 pictures=0");
+    EXPECT_TRUE(linesOf(older, "area").empty());
+    EXPECT_TRUE(linesOf(older, "multicolumn").empty());
+    const std::vector<std::string> options = linesOf(older, "sectionoptions");
+    EXPECT_EQ(options.back().rfind("sectionoptions zero=0 visible=0 newPageBefore=0 newPageAfter=0 keepTogether=0", 0),
+        0u)
+        << older;
+}
+
+TEST_F(SubreportRecordsTest, TheSubreportObjectHoldsItsReportRecordOrItsCaptionFont)
+{
+    std::unique_ptr<ExportRecord> record;
+    ASSERT_EQ(CreateObjectRecord(record, m_subreport, *m_context), Status::Ok);
+    std::string text = decoded(FieldRecordDump::Object, *record);
+    ASSERT_EQ(linesOf(text, "subreport").size(), 1u) << text;
+    EXPECT_EQ(linesOf(text, "subreport")[0], "subreport zero=0 onDemand=0");
+    EXPECT_EQ(valueOf(linesOf(text, "report")[0], "path"), "'Customers'");
+    EXPECT_TRUE(linesOf(text, "font").empty()) << text;
+
+    m_subreport->setOnDemand(true);
+    ASSERT_EQ(CreateObjectRecord(record, m_subreport, *m_context), Status::Ok);
+    text = decoded(FieldRecordDump::Object, *record);
+    EXPECT_EQ(linesOf(text, "subreport")[0], "subreport zero=0 onDemand=1");
+    EXPECT_TRUE(linesOf(text, "report").empty()) << text;
+    EXPECT_EQ(linesOf(text, "font").size(), 1u) << text;
 }
