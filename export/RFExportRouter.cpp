@@ -6,15 +6,21 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
 #include "platform/kernel/TempFolders.h"
+#include "report/document/RDReportDocument.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <new>
 
 namespace {
+
+// writeItem's answer for an item that is not open.
+constexpr int32_t ItemNotReady = 6;
 
 std::mutex jobsLock;
 std::map<uint32_t, RFExportRouter*>& liveJobs()
@@ -125,6 +131,66 @@ int32_t RFExportRouter::intermediateFileCallback5(uint32_t job, uint32_t, uint32
     return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
 }
 
+uint16_t RFExportRouter::checkCancelled()
+{
+    if (exportCancelled)
+        return 1;
+    if (!pumpMessages || !document)
+        return 0;
+    document->pumpMessages();
+    return exportCancelled ? 1 : 0;
+}
+
+void RFExportRouter::openItems()
+{
+    m_itemBytes.assign(items.size(), {});
+    m_itemPositions.assign(items.size(), 0);
+    m_itemReady.assign(items.size(), 1);
+}
+
+int32_t RFExportRouter::writeItem(uint16_t item, uint16_t length, uint16_t* written, const uint8_t* buffer)
+{
+    if (item >= items.size() || items[item].writtenByFormat)
+        return XR_BAD_ARGUMENT;
+    if (item >= m_itemReady.size() || !m_itemReady[item])
+        return ItemNotReady;
+    if (length > 0 && !buffer)
+        return XR_BAD_ARGUMENT;
+    try {
+        std::vector<uint8_t>& bytes = m_itemBytes[item];
+        uint32_t& at = m_itemPositions[item];
+        if (bytes.size() < static_cast<size_t>(at) + length)
+            bytes.resize(static_cast<size_t>(at) + length);
+        std::copy(buffer, buffer + length, bytes.begin() + at);
+        at += length;
+    } catch (const std::bad_alloc&) {
+        return XR_DISK_FULL;
+    }
+    if (written)
+        *written = length;
+    return XR_OK;
+}
+
+int32_t RFExportRouter::seekItem(uint16_t item, uint16_t origin, int32_t offset, uint32_t* position)
+{
+    if (item >= items.size() || items[item].writtenByFormat || item >= m_itemPositions.size())
+        return XR_BAD_ARGUMENT;
+    int64_t base = 0;
+    if (origin == 1)
+        base = m_itemPositions[item];
+    else if (origin == 2)
+        base = static_cast<int64_t>(m_itemBytes[item].size());
+    else if (origin != 0)
+        return XR_BAD_ARGUMENT;
+    const int64_t target = base + offset;
+    if (target < 0 || target > UINT32_MAX)
+        return XR_BAD_ARGUMENT;
+    m_itemPositions[item] = static_cast<uint32_t>(target);
+    if (position)
+        *position = m_itemPositions[item];
+    return XR_OK;
+}
+
 uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBytes)
 {
     files.files.clear();
@@ -178,6 +244,36 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
             ExportStatus::DestinationFailed, 0, CString(destinationLibrary->getErrorText(destinationInstance).c_str()));
     completed = true;
     return Status::Ok;
+}
+
+uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex)
+{
+    if (libraryVersion >= 0x800) {
+        switch (kindWord) {
+        case 0:
+            return 0;
+        case 2:
+            return 2;
+        case 3:
+            return 6;
+        case 9:
+            return 5;
+        case 10:
+            return 7;
+        default:
+            return 1;
+        }
+    }
+    std::u16string lower(libraryName);
+    for (char16_t& unit : lower) {
+        if (unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit - u'A' + u'a');
+    }
+    if (lower == u"xpflm")
+        return formatIndex == 0 ? 6 : 1;
+    if (lower == u"xpfrdef" && formatIndex == 0)
+        return 0;
+    return 1;
 }
 
 std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& arguments, uint32_t& status)

@@ -30,6 +30,22 @@ public:
     // Items the format writes itself are not written.
     uint32_t deliver(const std::vector<std::vector<uint8_t>>& itemBytes);
 
+    // 1 when cancelled; with `pumpMessages` the document's messages are
+    // processed first and the flag read again.
+    uint16_t checkCancelled();
+
+    // The output items as the format library writes them (entries 7 and 8
+    // of the job's callback record), kept in memory until delivery: an
+    // item the format writes itself is released (5), an item not opened
+    // is not ready (6). openItems makes them all ready.
+    void openItems();
+    int32_t writeItem(uint16_t item, uint16_t length, uint16_t* written, const uint8_t* buffer);
+    // Origin 0 from the start, 1 from the current position, 2 from the
+    // end; a position before the start is refused (5).
+    int32_t seekItem(uint16_t item, uint16_t origin, int32_t offset, uint32_t* position);
+    // The bytes written to each item so far.
+    const std::vector<std::vector<uint8_t>>& itemBytes() const { return m_itemBytes; }
+
     // The intermediate-files entries; the router has none of their
     // services, so each answers 1. They check the job handle first.
     static int32_t intermediateFileCallback1(uint32_t job, uint32_t a);
@@ -58,8 +74,22 @@ public:
     IntermediateFileList files;
     uint32_t jobHandle = 0;
     uint16_t exportCancelled = 0;
+    uint16_t pumpMessages = 0;
     uint32_t recordsExported = 0;
+    // How the job runs (ExportKindOf); 1 until the entry sets it.
+    uint32_t exportKind = 1;
+
+private:
+    std::vector<std::vector<uint8_t>> m_itemBytes;
+    std::vector<uint32_t> m_itemPositions;
+    std::vector<uint8_t> m_itemReady;
 };
+
+// The export kind of a format: for libraries of version 0x800 or above
+// from the format entry's kind word (0 → 0, 2 → 2, 3 → 6, 9 → 5, 10 → 7,
+// else 1); for older ones "xpflm" (any case) makes format 0 a report save
+// (6), "xpfrdef" format 0 a definition export (0), anything else 1.
+uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex);
 
 struct ExportEntryArguments {
     RXExportFormatDLL* formatLibrary = nullptr;

@@ -30,6 +30,7 @@ inline constexpr FieldLayout DestinationInfoLayout[] = {XR_DESTINATION_INFO_FIEL
 inline constexpr FieldLayout IntermediateFilesLayout[] = {XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout DestinationRecordLayout[] = {XR_DESTINATION_RECORD_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout ItemDescriptionLayout[] = {XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout CallbackRecordLayout[] = {XR_CALLBACK_RECORD_FIELDS(XR_FIELD_LAYOUT)};
 #undef XR_FIELD_LAYOUT
 
 // Whether a field list is packed: each field where the one before ends, the
@@ -55,6 +56,7 @@ static_assert(IsPacked(DestinationInfoLayout, XR_DESTINATION_INFO_SIZE));
 static_assert(IsPacked(IntermediateFilesLayout, XR_INTERMEDIATE_FILES_SIZE));
 static_assert(IsPacked(DestinationRecordLayout, XR_DESTINATION_RECORD_SIZE));
 static_assert(IsPacked(ItemDescriptionLayout, XR_ITEM_DESCRIPTION_SIZE));
+static_assert(IsPacked(CallbackRecordLayout, XR_CALLBACK_RECORD_SIZE));
 
 // Little-endian field access; a field past `size` reads as 0 and is not
 // written.

@@ -51,11 +51,16 @@ uint32_t optionalText(ExportRecord& record, uint32_t offset, const CString& text
     return text.GetLength() > 0 ? record.setText(offset, text) : Status::Ok;
 }
 
-uint32_t fillObjectFormat(ExportRecord& record, const RDReportObject& object)
+void constructObjectFormat(ExportRecord& record)
 {
     record.set(XR_ObjectFormat_shown, 4, 1);
     record.set(XR_ObjectFormat_verAlignment, 2, VerticalAlignment);
     record.set(XR_ObjectFormat_keepTogether, 4, 1);
+}
+
+uint32_t fillObjectFormat(ExportRecord& record, const RDReportObject& object)
+{
+    constructObjectFormat(record);
     const auto* format = dynamic_cast<const RDReportObjectFormat*>(object.getObjectFormat());
     if (!format)
         return Status::Ok;
@@ -291,6 +296,19 @@ uint32_t CreateObjectFormatRecord(std::unique_ptr<ExportRecord>& out, const RDRe
         auto record = std::make_unique<ExportRecord>(XR_OBJECT_FORMAT_SIZE);
         if (const uint32_t status = fillObjectFormat(*record, *object))
             return status;
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t CreateEmptyObjectFormatRecord(std::unique_ptr<ExportRecord>& out)
+{
+    out.reset();
+    try {
+        auto record = std::make_unique<ExportRecord>(XR_OBJECT_FORMAT_SIZE);
+        constructObjectFormat(*record);
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;

@@ -32,6 +32,9 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind);
 
 // 0, 5 for a null object or out, 2 when memory runs out (out null).
 [[nodiscard]] uint32_t CreateObjectFormatRecord(std::unique_ptr<ExportRecord>& out, const RDReportObject* object);
+// The record as constructed: shown, kept together, vertical alignment 6,
+// the rest 0 (the supervisor refills it per record). 0, or 2.
+[[nodiscard]] uint32_t CreateEmptyObjectFormatRecord(std::unique_ptr<ExportRecord>& out);
 [[nodiscard]] uint32_t CreateBorderRecord(std::unique_ptr<ExportRecord>& out, const RDReportObject* object);
 // A text object's paragraphs; every paragraph but the last ends in a line
 // feed, a field element at its end getting one more element for it.

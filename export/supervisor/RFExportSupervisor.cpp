@@ -1,0 +1,306 @@
+#include "export/supervisor/RFExportSupervisor.h"
+
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/ExportStatusCodes.h"
+#include "export/RFExportRouter.h"
+#include "export/records/ExportFontRecord.h"
+#include "export/records/ExportFormatRecords.h"
+#include "export/records/ExportObjectRecords.h"
+#include "export/records/ExportSectionRecords.h"
+#include "export/records/ExportValueRecords.h"
+#include "export/supervisor/ExportCallbackRecord.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/printers/Printer.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/mfc/CDC.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <new>
+
+namespace {
+
+constexpr uint32_t CheckInterval = 1000;
+constexpr int32_t NoRecordContext = 5;
+constexpr int32_t SubreportNotHandled = 1;
+constexpr uint32_t DefinitionExportKinds[] = {3, 4};
+// The progress dialog's status line while records go out.
+constexpr uint32_t ExportingRecordsText = 17558;
+
+std::mutex handlesLock;
+std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
+{
+    static auto* supervisors = new std::map<uint32_t, RFExportSupervisor*>();
+    return *supervisors;
+}
+uint32_t nextHandle = 0;
+
+uint32_t registerSupervisor(RFExportSupervisor* supervisor)
+{
+    std::lock_guard guard(handlesLock);
+    do {
+        ++nextHandle;
+    } while (nextHandle == 0 || liveSupervisors().count(nextHandle));
+    liveSupervisors()[nextHandle] = supervisor;
+    return nextHandle;
+}
+
+void unregisterSupervisor(uint32_t handle)
+{
+    std::lock_guard guard(handlesLock);
+    liveSupervisors().erase(handle);
+}
+
+uint32_t steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A library failure as the job reports it: 30084 with the cause and the
+// library's own text.
+uint32_t libraryFailure(uint32_t cause, const std::u16string& text = std::u16string())
+{
+    return ReportError(ExportStatus::ExportFailed, cause, CString(text.c_str()));
+}
+
+uint32_t currentErrorCode()
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    return chain ? chain->getCode() : 0;
+}
+
+} // namespace
+
+RFExportSupervisor::RFExportSupervisor(
+    uint32_t job, RFExportRouter* owner, RDReportDocument* report, DSDataSource* source)
+    : formatJob(job), router(owner), document(report), dataSource(source), m_handle(registerSupervisor(this))
+{
+}
+
+RFExportSupervisor::~RFExportSupervisor()
+{
+    if (!jobEnded && router)
+        router->cancel(1);
+    releaseJob();
+    unregisterSupervisor(m_handle);
+}
+
+void RFExportSupervisor::releaseJob()
+{
+    callbackRecord.reset();
+    m_callbackTable.reset();
+    if (printerDC) {
+        DeleteDC(printerDC);
+        printerDC = nullptr;
+    }
+}
+
+RFExportSupervisor* RFExportSupervisor::fromHandle(uint32_t handle)
+{
+    std::lock_guard guard(handlesLock);
+    const auto found = liveSupervisors().find(handle);
+    return found != liveSupervisors().end() ? found->second : nullptr;
+}
+
+const XRObjectTable* RFExportSupervisor::getCallbackTable() const
+{
+    return m_callbackTable ? m_callbackTable->table() : nullptr;
+}
+
+uint32_t RFExportSupervisor::now() const
+{
+    return m_clock ? m_clock() : steadyMilliseconds();
+}
+
+uint32_t RFExportSupervisor::initialize()
+{
+    ExportFontRecord* font = nullptr;
+    uint32_t status = CreateFormattedValueRecord(formattedValueRecord);
+    if (status == Status::Ok && (status = CreateSupervisorFontRecord(font)) == Status::Ok)
+        fontColourRecord.reset(font);
+    if (status == Status::Ok) {
+        try {
+            borderRecord = std::make_unique<ExportRecord>(XR_BORDER_SIZE);
+        } catch (const std::bad_alloc&) {
+            status = XR_NO_MEMORY;
+        }
+    }
+    if (status == Status::Ok)
+        status = CreateFieldFormatRecord(fieldFormatRecord, nullptr, 0);
+    if (status == Status::Ok)
+        status = CreateEmptyObjectFormatRecord(objectFormatRecord);
+    if (status == Status::Ok)
+        status = CreateUnionSectionOptionsRecord(sectionRecord, nullptr, {}, true);
+    if (status == Status::Ok)
+        status = CreateRecordPositionRecord(recordPositionRecord);
+    return status;
+}
+
+uint32_t RFExportSupervisor::startJob()
+{
+    RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    CDC dc;
+    if (!printer || !printer->createTwipsIC(dc))
+        return libraryFailure(Status::MemoryFull);
+    printerDC = dc.Detach();
+    if (CreateExportCallbackRecord(callbackRecord, m_callbackTable, *this, printerDC ? 1 : 0) != Status::Ok)
+        return libraryFailure(Status::MemoryFull);
+    RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
+    if (!library)
+        return libraryFailure(Status::NotSupported);
+    const int32_t result = library->startJob(formatJob, m_callbackTable->table(), CallbackRecordHandle);
+    if (result == XR_OK) {
+        libraryJobStarted = 1;
+        return Status::Ok;
+    }
+    if (result == XR_CANCELLED)
+        return libraryFailure(Status::UserCancelled);
+    return libraryFailure(currentErrorCode(), library->getErrorText(formatJob));
+}
+
+uint32_t RFExportSupervisor::endJob()
+{
+    if (router && router->isCancelled())
+        return libraryFailure(Status::UserCancelled);
+    RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
+    const int32_t result = library ? library->endJob(formatJob) : XR_OK;
+    jobEnded = 1;
+    releaseJob();
+    if (result == XR_OK)
+        return Status::Ok;
+    if (result == XR_CANCELLED)
+        return libraryFailure(Status::UserCancelled);
+    return libraryFailure(currentErrorCode(), library->getErrorText(formatJob));
+}
+
+uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* stopFlag)
+{
+    done = 0;
+    if (!jobRunning) {
+        const uint32_t kind = router ? router->exportKind : 1;
+        for (uint32_t refused : DefinitionExportKinds) {
+            if (kind == refused)
+                return ReportError(Status::NotSupported);
+        }
+        parentWindow = window;
+        if (progressView) {
+            progressView->showStatus(ExportingRecordsText);
+            progressView->setTotal(totalRecords);
+        }
+        if (const uint32_t status = startJob())
+            return status;
+    }
+    lastCancelCheck = lastProgressUpdate = now();
+    uint16_t finished = 0;
+    const uint32_t status = exportBody(finished, stopFlag);
+    jobRunning = 1;
+    if (status != Status::Ok) {
+        jobEnded = 1;
+        return status;
+    }
+    if (!finished)
+        return Status::Ok;
+    if (progressView)
+        progressView->setPercent(100);
+    if (const uint32_t ended = endJob())
+        return ended;
+    done = 1;
+    return Status::Ok;
+}
+
+uint16_t RFExportSupervisor::checkCancel()
+{
+    const uint32_t tick = now();
+    if (tick - lastCancelCheck <= CheckInterval)
+        return 0;
+    if (router && router->checkCancelled())
+        return 1;
+    lastCancelCheck = tick;
+    return 0;
+}
+
+uint32_t RFExportSupervisor::progressPercent(uint32_t index, uint32_t total)
+{
+    if (total == 0)
+        return 100;
+    const uint64_t percent = (static_cast<uint64_t>(index) + 1) * 100 / total;
+    return percent > 100 ? 100 : static_cast<uint32_t>(percent);
+}
+
+void RFExportSupervisor::showRecordProgress(uint32_t index)
+{
+    if (!progressView)
+        return;
+    const uint32_t tick = now();
+    if (tick - lastProgressUpdate <= CheckInterval)
+        return;
+    const uint32_t count = index + 1;
+    progressView->setCurrent(count < totalRecords ? count : totalRecords);
+    if (router)
+        router->recordsExported = count;
+    progressView->setPercent(progressPercent(index, totalRecords));
+    lastProgressUpdate = tick;
+}
+
+int32_t RFExportSupervisor::writeItem(uintptr_t item, uintptr_t length, uintptr_t written, uintptr_t buffer)
+{
+    if (!router)
+        return XR_BAD_ARGUMENT;
+    return router->writeItem(static_cast<uint16_t>(item), static_cast<uint16_t>(length),
+        reinterpret_cast<uint16_t*>(written), reinterpret_cast<const uint8_t*>(buffer));
+}
+
+int32_t RFExportSupervisor::seekItem(uintptr_t item, uintptr_t origin, uintptr_t offset, uintptr_t position)
+{
+    if (!router)
+        return XR_BAD_ARGUMENT;
+    return router->seekItem(static_cast<uint16_t>(item), static_cast<uint16_t>(origin),
+        static_cast<int32_t>(offset), reinterpret_cast<uint32_t*>(position));
+}
+
+// The record-oriented services need the job's record context, which the
+// record loop opens; without one they answer 5.
+int32_t RFExportSupervisor::enterSectionGroup(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::enterSection(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::leaveSection() { return NoRecordContext; }
+int32_t RFExportSupervisor::evaluateSections() { return NoRecordContext; }
+int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::formatFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    return NoRecordContext;
+}
+int32_t RFExportSupervisor::getPageRecord(uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getGraphicImage(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFormattedEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getSubreportName(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::formatEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    return NoRecordContext;
+}
+int32_t RFExportSupervisor::getGridRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getMapImage(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFontColourRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFontColourRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getBorderRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getBorderRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldFormatRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    return NoRecordContext;
+}
+int32_t RFExportSupervisor::getObjectFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getSectionFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t) { return SubreportNotHandled; }
+int32_t RFExportSupervisor::getRecordPosition(uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getGroupPath(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t, uintptr_t) { return NoRecordContext; }

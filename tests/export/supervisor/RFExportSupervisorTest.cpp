@@ -1,0 +1,508 @@
+#include "export/ExportStatusCodes.h"
+#include "export/RFExportRouter.h"
+#include "export/RXExportDLL.h"
+#include "export/supervisor/ExportCallbackRecord.h"
+#include "export/supervisor/RFExportSupervisor.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/printers/UnPrinter.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+#include "tests/report/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A format library in the test itself: it records the job calls and
+// answers what the test sets.
+class RecordingFormatLibrary : public RXExportFormatDLL {
+public:
+    RecordingFormatLibrary() : RXExportFormatDLL(CString(u"/recording.so"), XR_ENGINE_VERSION) {}
+    int32_t initialize(uint32_t) override { return 0; }
+    int32_t terminate() override { return 0; }
+    uint32_t getVersion() override { return 0x806; }
+    uint32_t getExportFormats(const XRObjectTable**) override { return 0; }
+    int32_t initExportFormat(uint32_t, const XRObjectTable*, uint32_t, uint32_t, void*, uint32_t*,
+        const XRObjectTable**, uint32_t*) override
+    {
+        return 0;
+    }
+    int32_t termExportFormat(uint32_t, uint32_t) override { return 0; }
+    int32_t encodeFormatOptions(uint32_t, void*, XRBytes*) override { return 7; }
+    int32_t decodeFormatOptions(const XRBlock*, void**) override { return 7; }
+    int32_t a2wFormatOptions(void*, void**) override { return 7; }
+    int32_t w2aFormatOptions(void*, void**) override { return 7; }
+    int32_t freeFormatOptions(uint32_t, void*) override { return 0; }
+    int32_t startJob(uint32_t instance, const XRObjectTable* table, uint32_t record) override
+    {
+        calls.push_back("start " + std::to_string(instance));
+        startTable = table;
+        startRecord = record;
+        return startResult;
+    }
+    int32_t endJob(uint32_t instance) override
+    {
+        calls.push_back("end " + std::to_string(instance));
+        return endResult;
+    }
+    int32_t processRecord(uint32_t, uint32_t, uint32_t) override { return 7; }
+    int32_t processRecordEx(uint32_t, uint32_t) override { return 7; }
+    int32_t callerFreesEncodedOptions() override { return 0; }
+    uint32_t getPageN(uint32_t) override { return 0; }
+    int32_t pageNeeded(uint32_t, uint32_t, uint32_t) override { return 7; }
+    int32_t processPage(uint32_t, uint32_t, uint32_t, uint32_t) override { return 7; }
+    int32_t processMemPage(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return 7; }
+    uint32_t getNPageRanges(uint32_t) override { return 0; }
+    int32_t getNthPageRange(uint32_t, uint32_t, uint32_t*, uint32_t*) override { return 7; }
+    std::u16string getErrorText(uint32_t) override { return u"library says no"; }
+    bool hasProcessMemPage() const override { return false; }
+    bool hasProcessRecordEx() const override { return false; }
+    bool hasCallerFreesEncodedOptions() const override { return false; }
+
+    std::vector<std::string> calls;
+    int32_t startResult = 0;
+    int32_t endResult = 0;
+    const XRObjectTable* startTable = nullptr;
+    uint32_t startRecord = 0;
+};
+
+std::string words(std::initializer_list<uintptr_t> list)
+{
+    std::string text;
+    for (uintptr_t word : list)
+        text += " " + std::to_string(word);
+    return text;
+}
+
+// A supervisor whose body finishes after `steps` calls and whose services
+// record what reached them.
+template <typename Base> class RecordingSupervisor : public Base {
+public:
+    using Base::Base;
+    uint32_t exportBody(uint16_t& finished, uint32_t*) override
+    {
+        ++bodyRuns;
+        finished = bodyRuns >= steps ? 1 : 0;
+        return bodyStatus;
+    }
+    uint32_t steps = 1;
+    uint32_t bodyRuns = 0;
+    uint32_t bodyStatus = 0;
+    std::vector<std::string> reached;
+};
+
+#define RECORD_SERVICE(name, ...) reached.push_back(#name + words({__VA_ARGS__}))
+
+class ServiceRecorder : public RecordingSupervisor<RFMainExportSupervisor> {
+public:
+    using RecordingSupervisor::RecordingSupervisor;
+    int32_t enterSectionGroup(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(enterSectionGroup, a, b), 0; }
+    int32_t enterSection(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(enterSection, a, b), 0; }
+    int32_t leaveSection() override { return RECORD_SERVICE(leaveSection), 0; }
+    int32_t evaluateSections() override { return RECORD_SERVICE(evaluateSections), 0; }
+    int32_t getFormattedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getFormattedFieldValue, a, b, c), 0;
+    }
+    int32_t getFieldValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getFieldValue, a, b, c), 0;
+    }
+    int32_t formatFieldValue(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e) override
+    {
+        return RECORD_SERVICE(formatFieldValue, a, b, c, d, e), 0;
+    }
+    int32_t getPageRecord(uintptr_t a) override { return RECORD_SERVICE(getPageRecord, a), 0; }
+    int32_t getGraphicImage(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(getGraphicImage, a, b), 0; }
+    int32_t getFormattedEmbeddedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getFormattedEmbeddedFieldValue, a, b, c), 0;
+    }
+    int32_t getEmbeddedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getEmbeddedFieldValue, a, b, c), 0;
+    }
+    int32_t getSubreportName(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(getSubreportName, a, b), 0; }
+    int32_t formatEmbeddedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e) override
+    {
+        return RECORD_SERVICE(formatEmbeddedFieldValue, a, b, c, d, e), 0;
+    }
+    int32_t getGridRecord(uintptr_t a, uintptr_t b, uintptr_t flag) override
+    {
+        return RECORD_SERVICE(getGridRecord, a, b, flag), 0;
+    }
+    int32_t getMapImage(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(getMapImage, a, b), 0; }
+    int32_t getFontColourRecord(uintptr_t a, uintptr_t b) override
+    {
+        return RECORD_SERVICE(getFontColourRecord, a, b), 0;
+    }
+    int32_t getFontColourRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getFontColourRecordForValue, a, b, c), 0;
+    }
+    int32_t getBorderRecord(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(getBorderRecord, a, b), 0; }
+    int32_t getBorderRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getBorderRecordForValue, a, b, c), 0;
+    }
+    int32_t getFieldFormatRecord(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getFieldFormatRecord, a, b, c), 0;
+    }
+    int32_t getFieldFormatRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d) override
+    {
+        return RECORD_SERVICE(getFieldFormatRecordForValue, a, b, c, d), 0;
+    }
+    int32_t getObjectFormatRecord(uintptr_t a, uintptr_t b) override
+    {
+        return RECORD_SERVICE(getObjectFormatRecord, a, b), 0;
+    }
+    int32_t getObjectFormatRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getObjectFormatRecordForValue, a, b, c), 0;
+    }
+    int32_t getSectionFormatRecord(uintptr_t a, uintptr_t b) override
+    {
+        return RECORD_SERVICE(getSectionFormatRecord, a, b), 0;
+    }
+    int32_t exportSubreport(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(exportSubreport, a, b), 0; }
+    int32_t getRecordPosition(uintptr_t a) override { return RECORD_SERVICE(getRecordPosition, a), 0; }
+    int32_t getGroupPath(uintptr_t a, uintptr_t b) override { return RECORD_SERVICE(getGroupPath, a, b), 0; }
+    int32_t getFieldTextRecord(uintptr_t a, uintptr_t b, uintptr_t c) override
+    {
+        return RECORD_SERVICE(getFieldTextRecord, a, b, c), 0;
+    }
+    int32_t getTextObjectRecord(uintptr_t a, uintptr_t b) override
+    {
+        return RECORD_SERVICE(getTextObjectRecord, a, b), 0;
+    }
+};
+
+#undef RECORD_SERVICE
+
+// The argument count after the handle of each entry, in record order.
+constexpr int ArgumentCounts[XR_CALLBACK_ENTRY_COUNT] = {
+    2, 0, 0, 3, 3, 5, 1, 4, 4, 2, 2, 3, 3, 5, 2, 2, 2, 2, 3, 2, 2, 2, 1, 2, 3, 3, 4, 3, 3, 2, 2, 2};
+
+int32_t callEntry(XRCallback entry, uint32_t job, int count, const uintptr_t (&a)[5])
+{
+    switch (count) {
+    case 0:
+        return reinterpret_cast<XRJobEntry0>(entry)(job);
+    case 1:
+        return reinterpret_cast<XRJobEntry1>(entry)(job, a[0]);
+    case 2:
+        return reinterpret_cast<XRJobEntry2>(entry)(job, a[0], a[1]);
+    case 3:
+        return reinterpret_cast<XRJobEntry3>(entry)(job, a[0], a[1], a[2]);
+    case 4:
+        return reinterpret_cast<XRJobEntry4>(entry)(job, a[0], a[1], a[2], a[3]);
+    default:
+        return reinterpret_cast<XRJobEntry5>(entry)(job, a[0], a[1], a[2], a[3], a[4]);
+    }
+}
+
+class ExportSupervisorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
+        m_router.formatLibrary = &m_library;
+        m_router.formatInstance = 77;
+    }
+    template <typename Supervisor> std::unique_ptr<Supervisor> make()
+    {
+        auto supervisor = std::make_unique<Supervisor>(77, &m_router, m_report.document, nullptr);
+        EXPECT_EQ(supervisor->initialize(), Status::Ok);
+        supervisor->setClock([this] { return m_now; });
+        return supervisor;
+    }
+
+    reporttest::TestReport m_report;
+    RecordingFormatLibrary m_library;
+    RFExportRouter m_router;
+    uint32_t m_now = 5000;
+};
+
+} // namespace
+
+TEST_F(ExportSupervisorTest, TheCallbackRecordListsTheServicesInItsOwnOrder)
+{
+    auto supervisor = make<ServiceRecorder>();
+    std::unique_ptr<std::vector<uint8_t>> record;
+    std::unique_ptr<exportlibs::TableBuilder> table;
+    ASSERT_EQ(CreateExportCallbackRecord(record, table, *supervisor, 9), Status::Ok);
+    const std::vector<uint8_t>& bytes = *record;
+    ASSERT_EQ(bytes.size(), 138u);
+    EXPECT_EQ(exportlibs::ReadField(bytes.data(), 138, 0, 2), 138u);
+    EXPECT_EQ(exportlibs::ReadField(bytes.data(), 138, 2, 4), supervisor->handle());
+    EXPECT_EQ(exportlibs::ReadField(bytes.data(), 138, 6, 4), 9u);
+    const XRObjectTable* published = table->table();
+    ASSERT_EQ(published->blockCount, 1u);
+    ASSERT_EQ(published->blocks[0].size, 138u);
+    const char* const services[XR_CALLBACK_ENTRY_COUNT] = {"enterSectionGroup", "leaveSection", "evaluateSections",
+        "getFormattedFieldValue", "getFieldValue", "formatFieldValue", "getPageRecord", "writeItem", "seekItem",
+        "getGraphicImage", "enterSection", "getFormattedEmbeddedFieldValue", "getEmbeddedFieldValue",
+        "formatEmbeddedFieldValue", "getGridRecord", "getMapImage", "getFontColourRecord", "getBorderRecord",
+        "getFieldFormatRecord", "getObjectFormatRecord", "getSectionFormatRecord", "exportSubreport",
+        "getRecordPosition", "getGroupPath", "getFontColourRecordForValue", "getBorderRecordForValue",
+        "getFieldFormatRecordForValue", "getObjectFormatRecordForValue", "getFieldTextRecord",
+        "getTextObjectRecord", "getSubreportName", "getGridRecord"};
+    for (uint32_t i = 0; i < XR_CALLBACK_ENTRY_COUNT; ++i) {
+        SCOPED_TRACE(services[i]);
+        if (i == 7 || i == 8)
+            continue;
+        const uint32_t handle = exportlibs::ReadField(bytes.data(), 138, 10 + 4 * i, 4);
+        const XRCallback entry = exportlibs::ResolveEntry(published, handle);
+        ASSERT_NE(entry, nullptr);
+        const uintptr_t a[5] = {100 + i, 200 + i, 300 + i, 400 + i, 500 + i};
+        supervisor->reached.clear();
+        EXPECT_EQ(callEntry(entry, supervisor->handle(), ArgumentCounts[i], a), 0);
+        std::string expected = services[i];
+        for (int n = 0; n < ArgumentCounts[i]; ++n)
+            expected += " " + std::to_string(a[n]);
+        // The grid entries add their flag: 0 for entry 14, 1 for 31.
+        if (i == 14 || i == 31)
+            expected += i == 14 ? " 0" : " 1";
+        EXPECT_EQ(supervisor->reached, std::vector<std::string>{expected});
+        // A handle no live job has reaches nothing.
+        EXPECT_EQ(callEntry(entry, supervisor->handle() + 1000, ArgumentCounts[i], a), XR_BAD_ARGUMENT);
+    }
+}
+
+TEST_F(ExportSupervisorTest, EntriesSevenAndEightWriteAndSeekTheRoutersItems)
+{
+    m_router.items.resize(2);
+    m_router.items[1].writtenByFormat = 1;
+    auto supervisor = make<ServiceRecorder>();
+    std::unique_ptr<std::vector<uint8_t>> record;
+    std::unique_ptr<exportlibs::TableBuilder> table;
+    ASSERT_EQ(CreateExportCallbackRecord(record, table, *supervisor, 0), Status::Ok);
+    const XRObjectTable* published = table->table();
+    const auto entry = [&](uint32_t i) {
+        return exportlibs::ResolveEntry(published, exportlibs::ReadField(record->data(), 138, 10 + 4 * i, 4));
+    };
+    const auto write = reinterpret_cast<XRJobEntry4>(entry(7));
+    const auto seek = reinterpret_cast<XRJobEntry4>(entry(8));
+    const uint8_t hello[] = {'h', 'e', 'l', 'l', 'o'};
+    uint16_t written = 0;
+    const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    EXPECT_EQ(write(supervisor->handle(), 0, 5, at(&written), at(hello)), 6) << "not opened yet";
+    m_router.openItems();
+    EXPECT_EQ(write(supervisor->handle(), 0, 5, at(&written), at(hello)), 0);
+    EXPECT_EQ(written, 5);
+    uint32_t position = 99;
+    EXPECT_EQ(seek(supervisor->handle(), 0, 0, 1, at(&position)), 0);
+    EXPECT_EQ(position, 1u);
+    const uint8_t ey[] = {'E', 'Y'};
+    EXPECT_EQ(write(supervisor->handle(), 0, 2, at(&written), at(ey)), 0);
+    EXPECT_EQ(seek(supervisor->handle(), 0, 2, 0, at(&position)), 0);
+    EXPECT_EQ(position, 5u);
+    EXPECT_EQ(std::string(m_router.itemBytes()[0].begin(), m_router.itemBytes()[0].end()), "hEYlo");
+    // Before the start, an unknown origin, the released item, no item.
+    EXPECT_EQ(seek(supervisor->handle(), 0, 1, static_cast<uintptr_t>(-10), at(&position)), XR_BAD_ARGUMENT);
+    EXPECT_EQ(seek(supervisor->handle(), 0, 3, 0, at(&position)), XR_BAD_ARGUMENT);
+    EXPECT_EQ(write(supervisor->handle(), 1, 5, at(&written), at(hello)), XR_BAD_ARGUMENT);
+    EXPECT_EQ(write(supervisor->handle(), 2, 5, at(&written), at(hello)), XR_BAD_ARGUMENT);
+    EXPECT_EQ(seek(supervisor->handle(), 1, 0, 0, at(&position)), XR_BAD_ARGUMENT);
+}
+
+TEST_F(ExportSupervisorTest, APageExportAnswersSevenToTheRecordServices)
+{
+    auto supervisor = make<RecordingSupervisor<RFPageExportSupervisor>>();
+    std::unique_ptr<std::vector<uint8_t>> record;
+    std::unique_ptr<exportlibs::TableBuilder> table;
+    ASSERT_EQ(CreateExportCallbackRecord(record, table, *supervisor, 0), Status::Ok);
+    const XRObjectTable* published = table->table();
+    // The page supervisor keeps the subreport name, grid, record position
+    // and text record services; the others answer 7.
+    const std::vector<uint32_t> kept = {14, 22, 28, 29, 30, 31};
+    for (uint32_t i = 0; i < XR_CALLBACK_ENTRY_COUNT; ++i) {
+        if (i == 7 || i == 8)
+            continue;
+        SCOPED_TRACE(i);
+        const uintptr_t a[5] = {1, 2, 3, 4, 5};
+        const XRCallback entry = exportlibs::ResolveEntry(published, exportlibs::ReadField(record->data(), 138, 10 + 4 * i, 4));
+        const int32_t result = callEntry(entry, supervisor->handle(), ArgumentCounts[i], a);
+        const bool isKept = std::find(kept.begin(), kept.end(), i) != kept.end();
+        EXPECT_EQ(result == 7, !isKept) << result;
+    }
+}
+
+TEST_F(ExportSupervisorTest, AJobStartsOnceRunsItsBodyAndEndsWhenFinished)
+{
+    auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+    supervisor->steps = 2;
+    uint16_t done = 7;
+    ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(m_library.calls, std::vector<std::string>{"start 77"});
+    // The library received the record through its table.
+    ASSERT_NE(m_library.startTable, nullptr);
+    const XRBlock& block = m_library.startTable->blocks[m_library.startRecord - 1];
+    EXPECT_EQ(exportlibs::ReadField(block.bytes, block.size, 2, 4), supervisor->handle());
+    EXPECT_NE(exportlibs::ReadField(block.bytes, block.size, 6, 4), 0u) << "the job holds a printer context";
+    EXPECT_EQ(m_library.startTable->entryCount, 32u);
+    ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(m_library.calls, (std::vector<std::string>{"start 77", "end 77"}));
+    EXPECT_EQ(supervisor->getCallbackRecord(), nullptr) << "the record goes with the job";
+    EXPECT_EQ(supervisor->printerDC, nullptr);
+    supervisor.reset();
+    EXPECT_FALSE(m_router.isCancelled()) << "a job that ended is not cancelled";
+}
+
+TEST_F(ExportSupervisorTest, StartAndEndFailuresAreReportedAsExportFailures)
+{
+    struct Case {
+        const char* what;
+        int32_t start, end;
+        uint32_t bodyStatus;
+        uint32_t expected, cause;
+        bool endCalled;
+    };
+    const Case cases[] = {
+        {"StartJob cancelled", 6, 0, 0, ExportStatus::ExportFailed, Status::UserCancelled, false},
+        {"StartJob failed", 2, 0, 0, ExportStatus::ExportFailed, 0, false},
+        {"EndJob cancelled", 0, 6, 0, ExportStatus::ExportFailed, Status::UserCancelled, true},
+        {"the body failed", 0, 0, Status::MemoryFull, Status::MemoryFull, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_router.cancel(0);
+        m_library.calls.clear();
+        m_library.startResult = c.start;
+        m_library.endResult = c.end;
+        ClearCurrentError();
+        auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+        supervisor->bodyStatus = c.bodyStatus;
+        uint16_t done = 0;
+        EXPECT_EQ(supervisor->runJob(0, done, nullptr), c.expected);
+        EXPECT_EQ(done, 0);
+        const CSErrorInfoRef chain = GetCurrentError();
+        if (c.expected == ExportStatus::ExportFailed) {
+            ASSERT_TRUE(chain);
+            EXPECT_EQ(chain->getCode(), ExportStatus::ExportFailed);
+            if (c.cause) {
+                EXPECT_TRUE(chain->hasCode(c.cause));
+            }
+        }
+        EXPECT_EQ(std::find(m_library.calls.begin(), m_library.calls.end(), "end 77") != m_library.calls.end(),
+            c.endCalled);
+        EXPECT_EQ(supervisor->bodyRuns, c.start == 0 ? 1u : 0u);
+    }
+}
+
+TEST_F(ExportSupervisorTest, DefinitionExportKindsAreRefused)
+{
+    for (uint32_t kind : {3u, 4u}) {
+        m_router.exportKind = kind;
+        auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+        uint16_t done = 0;
+        EXPECT_EQ(supervisor->runJob(0, done, nullptr), Status::NotSupported);
+        EXPECT_TRUE(m_library.calls.empty());
+        EXPECT_EQ(supervisor->bodyRuns, 0u);
+    }
+}
+
+TEST_F(ExportSupervisorTest, CancelIsAskedAtMostOnceASecondAndEndsTheJob)
+{
+    auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+    supervisor->steps = 2;
+    uint16_t done = 0;
+    ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+    m_router.cancel(1);
+    m_now += 1000;
+    EXPECT_EQ(supervisor->checkCancel(), 0) << "not a second yet";
+    m_now += 1;
+    EXPECT_EQ(supervisor->checkCancel(), 1);
+    // The job's end sees the cancel: no EndJob.
+    EXPECT_EQ(supervisor->runJob(0, done, nullptr), ExportStatus::ExportFailed);
+    EXPECT_TRUE(GetCurrentError()->hasCode(Status::UserCancelled));
+    EXPECT_EQ(m_library.calls, std::vector<std::string>{"start 77"});
+}
+
+TEST_F(ExportSupervisorTest, ASupervisorDestroyedMidJobCancelsTheRouter)
+{
+    auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+    supervisor->steps = 3;
+    uint16_t done = 0;
+    ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+    const uint32_t handle = supervisor->handle();
+    EXPECT_EQ(RFExportSupervisor::fromHandle(handle), supervisor.get());
+    supervisor.reset();
+    EXPECT_TRUE(m_router.isCancelled());
+    EXPECT_EQ(RFExportSupervisor::fromHandle(handle), nullptr);
+}
+
+namespace {
+
+class RecordingProgress : public ExportProgressView {
+public:
+    explicit RecordingProgress(std::vector<std::string>& shown) : m_shown(shown) {}
+    void showStatus(uint32_t id) override { m_shown.push_back("status " + std::to_string(id)); }
+    void setTotal(uint32_t total) override { m_shown.push_back("total " + std::to_string(total)); }
+    void setCurrent(uint32_t current) override { m_shown.push_back("current " + std::to_string(current)); }
+    void setPercent(uint32_t percent) override { m_shown.push_back("percent " + std::to_string(percent)); }
+
+private:
+    std::vector<std::string>& m_shown;
+};
+
+} // namespace
+
+TEST_F(ExportSupervisorTest, ProgressIsShownAtMostOnceASecond)
+{
+    struct Case {
+        uint32_t index, total, percent;
+    };
+    const Case cases[] = {{0, 0, 100}, {0, 4, 25}, {1, 3, 66}, {3, 4, 100}, {9, 4, 100}, {0xFFFFFFFE, 0xFFFFFFFF, 100}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RFExportSupervisor::progressPercent(c.index, c.total), c.percent) << c.index << "/" << c.total;
+
+    auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+    supervisor->showRecordProgress(3);
+    EXPECT_EQ(m_router.recordsExported, 0u) << "no view, no progress";
+    std::vector<std::string> shown;
+    supervisor->setProgressView(std::make_unique<RecordingProgress>(shown));
+    supervisor->totalRecords = 8;
+    supervisor->lastProgressUpdate = m_now;
+    supervisor->showRecordProgress(1);
+    EXPECT_TRUE(shown.empty());
+    m_now += 1001;
+    supervisor->showRecordProgress(1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"current 2", "percent 25"}));
+    EXPECT_EQ(m_router.recordsExported, 2u);
+}
+
+TEST(ExportKindTest, TheFormatEntryOrTheLibraryNameGivesTheKind)
+{
+    struct Case {
+        uint32_t version, kindWord;
+        const char16_t* name;
+        uint32_t index, expected;
+    };
+    const Case cases[] = {
+        {0x806, 9, u"lmxf_any", 0, 5},
+        {0x806, 4, u"lmxf_any", 0, 1},
+        {0x800, 0, u"lmxf_any", 3, 0},
+        {0x800, 2, u"lmxf_any", 0, 2},
+        {0x801, 3, u"lmxf_any", 0, 6},
+        {0x801, 10, u"lmxf_any", 0, 7},
+        {0x800, 9, u"xpflm", 0, 5},
+        {0x500, 9, u"XPFLM", 0, 6},
+        {0x500, 0, u"xpflm", 2, 1},
+        {0x452, 0, u"xpfrdef", 0, 0},
+        {0x452, 0, u"xpfrdef", 1, 1},
+        {0x500, 2, u"other", 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportKindOf(c.version, c.kindWord, c.name, c.index), c.expected)
+            << std::hex << c.version << " " << c.kindWord << " " << c.index;
+}
