@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,7 @@ void RFExportSupervisor::releaseJob()
 {
     callbackRecord.reset();
     m_callbackTable.reset();
+    m_positionHandle = 0;
     if (printerDC) {
         DeleteDC(printerDC);
         printerDC = nullptr;
@@ -151,6 +153,8 @@ uint32_t RFExportSupervisor::startJob()
     printerDC = dc.Detach();
     if (CreateExportCallbackRecord(callbackRecord, m_callbackTable, *this, printerDC ? 1 : 0) != Status::Ok)
         return libraryFailure(Status::MemoryFull);
+    if (recordPositionRecord)
+        m_positionHandle = m_callbackTable->addBytes(recordPositionRecord->bytes());
     RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
     if (!library)
         return libraryFailure(Status::NotSupported);
@@ -193,6 +197,11 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
             progressView->showStatus(ExportingRecordsText);
             progressView->setTotal(totalRecords);
         }
+        if (!recordCursor) {
+            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource))
+                return libraryFailure(status);
+        }
+        recordCursor->setPageNumber(1);
         if (const uint32_t status = startJob())
             return status;
     }
@@ -248,6 +257,103 @@ void RFExportSupervisor::showRecordProgress(uint32_t index)
     lastProgressUpdate = tick;
 }
 
+uint16_t RFExportSupervisor::groupCount() const
+{
+    const RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    return definition ? static_cast<uint16_t>(definition->getNGroups()) : 0;
+}
+
+uint16_t RFExportSupervisor::recordLevel(uint16_t groups, bool isLast, uint16_t endLevel)
+{
+    if (isLast)
+        return groups;
+    return endLevel != 0 ? static_cast<uint16_t>(groups - endLevel + 1) : 0;
+}
+
+bool RFExportSupervisor::isRecordHandedOver(
+    int16_t reportingLevel, bool startsGroups, uint16_t startLevel, bool endsGroups, uint16_t endLevel)
+{
+    return reportingLevel == -1 || (startsGroups && reportingLevel > startLevel)
+        || (endsGroups && reportingLevel > endLevel);
+}
+
+uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
+{
+    finished = 0;
+    const uint32_t kind = router ? router->exportKind : 1;
+    if (kind != 1 && kind != 5) {
+        finished = 1;
+        return Status::Ok;
+    }
+    if (!recordCursor)
+        return ReportError(ExportStatus::ExportFailed, Status::NotSupported);
+    if (!jobRunning)
+        recordsProcessed = 0;
+    const uint16_t groups = groupCount();
+    ExportRecordCursor& cursor = *recordCursor;
+    while (!cursor.atEnd()) {
+        showRecordProgress(recordsProcessed);
+        const bool isLast = cursor.isLastRecord();
+        const uint16_t endLevel = cursor.endsGroups() ? cursor.endLevel() : 0;
+        if (isRecordHandedOver(cursor.reportingLevel(), cursor.startsGroups(), cursor.startLevel(),
+                cursor.endsGroups(), cursor.endLevel())) {
+            if (const uint32_t status = processRecord(recordLevel(groups, isLast, endLevel), isLast))
+                return status;
+        }
+        if (isLast) {
+            ++recordsProcessed;
+            break;
+        }
+        // Reading on first, so that the next run starts at the next record.
+        if (const uint32_t status = cursor.readNext())
+            return libraryFailure(status);
+        ++recordsProcessed;
+        if ((stopFlag && *stopFlag) || checkCancel())
+            return Status::Ok;
+    }
+    if (recordsProcessed == 0) {
+        if (const uint32_t status = processRecord(0, true))
+            return status;
+    }
+    finished = 1;
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
+{
+    RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
+    if (!library)
+        return libraryFailure(Status::NotSupported);
+    if (recordCursor)
+        recordCursor->setPageNumber(library->getPageN(formatJob));
+    int32_t result = XR_OK;
+    if (library->hasProcessRecordEx() && recordPositionRecord && recordCursor) {
+        const ExportRecordCursor& cursor = *recordCursor;
+        const int16_t reporting = cursor.reportingLevel();
+        const uint16_t levels = reporting == -1 ? groupCount() : static_cast<uint16_t>(reporting - 1);
+        uint16_t headers = 0, footers = 0;
+        if (cursor.startsGroups())
+            headers = cursor.isFirstRecord() ? levels : static_cast<uint16_t>(levels - cursor.startLevel() + 1);
+        if (cursor.endsGroups())
+            footers = isLast ? levels : static_cast<uint16_t>(levels - cursor.endLevel() + 1);
+        FillRecordPositionRecord(*recordPositionRecord, cursor.atEnd() ? 0 : cursor.recordNumber(), headers, footers,
+            isLast);
+        // The library reads the record through the job's table.
+        if (!m_callbackTable || m_positionHandle == 0)
+            return libraryFailure(Status::NotSupported);
+        for (uint32_t offset = 0; offset < XR_RECORD_POSITION_SIZE; offset += 2)
+            m_callbackTable->set(m_positionHandle, offset, 2, recordPositionRecord->get(offset, 2));
+        result = library->processRecordEx(formatJob, m_positionHandle);
+    } else {
+        result = library->processRecord(formatJob, level, isLast ? 1 : 0);
+    }
+    if (result == XR_OK)
+        return Status::Ok;
+    if (result == XR_CANCELLED)
+        return libraryFailure(Status::UserCancelled);
+    return libraryFailure(currentErrorCode(), library->getErrorText(formatJob));
+}
+
 int32_t RFExportSupervisor::writeItem(uintptr_t item, uintptr_t length, uintptr_t written, uintptr_t buffer)
 {
     if (!router)
@@ -276,7 +382,13 @@ int32_t RFExportSupervisor::formatFieldValue(uintptr_t, uintptr_t, uintptr_t, ui
 {
     return NoRecordContext;
 }
-int32_t RFExportSupervisor::getPageRecord(uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getPageRecord(uintptr_t out)
+{
+    if (!recordCursor || !out)
+        return NoRecordContext;
+    *reinterpret_cast<ExportRecord**>(out) = recordGridRecord;
+    return Status::Ok;
+}
 int32_t RFExportSupervisor::getGraphicImage(uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getFormattedEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
@@ -300,7 +412,50 @@ int32_t RFExportSupervisor::getObjectFormatRecord(uintptr_t, uintptr_t) { return
 int32_t RFExportSupervisor::getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getSectionFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t) { return SubreportNotHandled; }
-int32_t RFExportSupervisor::getRecordPosition(uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getGroupPath(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getRecordPosition(uintptr_t out)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    if (!recordCursor || !bytes)
+        return NoRecordContext;
+    // The caller's record must be as long as the layout.
+    const uint32_t size = exportlibs::ReadField(bytes, 2, 0, 2);
+    if (size < XR_RECORD_POSITION_SIZE)
+        return NoRecordContext;
+    const ExportRecordCursor& cursor = *recordCursor;
+    exportlibs::WriteField(bytes, size, XR_RecordPosition_recordNumber, 4, 0);
+    if (!cursor.atEnd()) {
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_recordNumber, 4, cursor.recordNumber());
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_groupHeaders, 2, cursor.startLevel());
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_groupFooters, 2, cursor.endLevel());
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_lastRecord, 4, cursor.isLastRecord() ? 1 : 0);
+    }
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::getGroupPath(uintptr_t level, uintptr_t out)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    if (!recordCursor || !bytes)
+        return NoRecordContext;
+    const uint32_t size = exportlibs::ReadField(bytes, 2, 0, 2);
+    if (size < 4)
+        return NoRecordContext;
+    const uint16_t groups = groupCount();
+    uint32_t levels = static_cast<uint16_t>(level);
+    if (groups > 0 && levels > static_cast<uint32_t>(groups - 1))
+        levels = groups - 1;
+    ++levels;
+    // Room for the count and every group number asked for.
+    if (groups > 0 && size < 4 + 4 * levels)
+        return NoRecordContext;
+    exportlibs::WriteField(bytes, size, 2, 2, 0);
+    std::vector<uint32_t> numbers;
+    if (recordCursor->atEnd() || groups == 0 || !recordCursor->groupPath(static_cast<uint16_t>(levels), numbers))
+        return Status::Ok;
+    for (uint32_t i = 0; i < levels && i < numbers.size(); ++i)
+        exportlibs::WriteField(bytes, size, 4 + 4 * i, 4, numbers[i]);
+    exportlibs::WriteField(bytes, size, 2, 2, levels);
+    return Status::Ok;
+}
 int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t, uintptr_t) { return NoRecordContext; }

@@ -7,6 +7,7 @@
 // page supervisor page by page (their exportBody), and the page
 // supervisor answers 7 to every record-oriented service.
 #include "export/records/ExportRecord.h"
+#include "export/supervisor/ExportRecordCursor.h"
 
 #include "foundation/object/CSObject.h"
 
@@ -46,7 +47,19 @@ public:
     // position. 0, or 2 when memory runs out.
     [[nodiscard]] virtual uint32_t initialize();
     // The job's work, one step per call; `finished` when nothing is left.
-    [[nodiscard]] virtual uint32_t exportBody(uint16_t& finished, uint32_t* stopFlag) = 0;
+    // Here the record loop: each record the library is to see, with the
+    // level of the groups that end at it; a stop flag or a cancel leaves
+    // it to go on at the next record; a report without records still
+    // gives one last call (0, 1).
+    [[nodiscard]] virtual uint32_t exportBody(uint16_t& finished, uint32_t* stopFlag);
+    // One record for the library: ProcessRecordEx with the record-position
+    // record when it has it, else ProcessRecord(level, isLast).
+    [[nodiscard]] uint32_t processRecord(uint16_t level, bool isLast);
+    // The level handed over: G for the last record, G - end level + 1 when
+    // groups end, else 0; and whether the record is handed over at all.
+    static uint16_t recordLevel(uint16_t groups, bool isLast, uint16_t endLevel);
+    static bool isRecordHandedOver(int16_t reportingLevel, bool startsGroups, uint16_t startLevel, bool endsGroups,
+        uint16_t endLevel);
     // Opens the job on the first call (14596 for export kinds 3 and 4;
     // StartJob), then runs one step of the body; when the body has
     // finished, ends the job and sets `done`.
@@ -104,6 +117,11 @@ public:
     const XRObjectTable* getCallbackTable() const;
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setProgressView(std::unique_ptr<ExportProgressView> view) { progressView = std::move(view); }
+    // The records the job walks; made from the data source when the job
+    // opens unless given.
+    void setRecordCursor(std::unique_ptr<ExportRecordCursor> cursor) { recordCursor = std::move(cursor); }
+    // The report's number of groups.
+    uint16_t groupCount() const;
 
     uint32_t formatJob = 0;
     RFExportRouter* router = nullptr;
@@ -128,6 +146,9 @@ public:
     std::unique_ptr<ExportRecord> sectionRecord;
     std::unique_ptr<ExportRecord> recordPositionRecord;
     std::unique_ptr<ExportProgressView> progressView;
+    std::unique_ptr<ExportRecordCursor> recordCursor;
+    // Handed out by getPageRecord; never filled by the supervisors.
+    ExportRecord* recordGridRecord = nullptr;
 
 protected:
     // StartJob with a twips printer context and the callback record.
@@ -142,6 +163,8 @@ private:
     uint32_t m_handle = 0;
     std::unique_ptr<std::vector<uint8_t>> callbackRecord;
     std::unique_ptr<exportlibs::TableBuilder> m_callbackTable;
+    // The record-position record's block in the job's table.
+    uint32_t m_positionHandle = 0;
     Clock m_clock;
 };
 

@@ -2,11 +2,14 @@
 #include "export/RFExportRouter.h"
 #include "export/RXExportDLL.h"
 #include "export/supervisor/ExportCallbackRecord.h"
+#include "export/supervisor/ExportRecordCursor.h"
 #include "export/supervisor/RFExportSupervisor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/printers/UnPrinter.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 
 #include "tests/report/ReportTestSupport.h"
 
@@ -51,10 +54,27 @@ public:
         calls.push_back("end " + std::to_string(instance));
         return endResult;
     }
-    int32_t processRecord(uint32_t, uint32_t, uint32_t) override { return 7; }
-    int32_t processRecordEx(uint32_t, uint32_t) override { return 7; }
+    int32_t processRecord(uint32_t, uint32_t level, uint32_t isLast) override
+    {
+        calls.push_back("record " + std::to_string(level) + " " + std::to_string(isLast));
+        return recordResult;
+    }
+    int32_t processRecordEx(uint32_t, uint32_t handle) override
+    {
+        const XRBlock* block = handle && startTable && handle <= startTable->blockCount
+            ? &startTable->blocks[handle - 1]
+            : nullptr;
+        if (!block)
+            return 5;
+        const auto field = [&](uint32_t offset, uint32_t width) {
+            return std::to_string(exportlibs::ReadField(block->bytes, block->size, offset, width));
+        };
+        calls.push_back("recordEx size=" + field(0, 2) + " number=" + field(2, 4) + " headers=" + field(6, 2)
+            + " footers=" + field(8, 2) + " last=" + field(10, 4));
+        return recordResult;
+    }
     int32_t callerFreesEncodedOptions() override { return 0; }
-    uint32_t getPageN(uint32_t) override { return 0; }
+    uint32_t getPageN(uint32_t) override { return pageNumber; }
     int32_t pageNeeded(uint32_t, uint32_t, uint32_t) override { return 7; }
     int32_t processPage(uint32_t, uint32_t, uint32_t, uint32_t) override { return 7; }
     int32_t processMemPage(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return 7; }
@@ -62,14 +82,61 @@ public:
     int32_t getNthPageRange(uint32_t, uint32_t, uint32_t*, uint32_t*) override { return 7; }
     std::u16string getErrorText(uint32_t) override { return u"library says no"; }
     bool hasProcessMemPage() const override { return false; }
-    bool hasProcessRecordEx() const override { return false; }
+    bool hasProcessRecordEx() const override { return withRecordEx; }
     bool hasCallerFreesEncodedOptions() const override { return false; }
 
     std::vector<std::string> calls;
     int32_t startResult = 0;
+    int32_t recordResult = 0;
+    uint32_t pageNumber = 3;
+    bool withRecordEx = false;
     int32_t endResult = 0;
     const XRObjectTable* startTable = nullptr;
     uint32_t startRecord = 0;
+};
+
+// Records given by the test: number, where groups start and end.
+struct ScriptedRecord {
+    bool starts = false;
+    uint16_t startLevel = 0;
+    bool ends = false;
+    uint16_t endLevel = 0;
+    int16_t reportingLevel = -1;
+};
+
+class ScriptedCursor : public ExportRecordCursor {
+public:
+    ScriptedCursor(std::vector<ScriptedRecord> records, std::vector<uint32_t>& pages)
+        : m_records(std::move(records)), m_pages(pages)
+    {
+    }
+    bool atEnd() const override { return m_at >= m_records.size(); }
+    uint32_t recordNumber() const override { return static_cast<uint32_t>(m_at); }
+    int16_t reportingLevel() const override { return m_records[m_at].reportingLevel; }
+    bool startsGroups() const override { return !atEnd() && m_records[m_at].starts; }
+    uint16_t startLevel() const override { return atEnd() ? 0 : m_records[m_at].startLevel; }
+    bool endsGroups() const override { return !atEnd() && m_records[m_at].ends; }
+    uint16_t endLevel() const override { return atEnd() ? 0 : m_records[m_at].endLevel; }
+    bool isFirstRecord() const override { return m_at == 0; }
+    bool isLastRecord() const override { return m_at + 1 >= m_records.size(); }
+    void setPageNumber(uint32_t page) override { m_pages.push_back(page); }
+    uint32_t readNext() override
+    {
+        ++m_at;
+        return 0;
+    }
+    bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) override
+    {
+        numbers.clear();
+        for (uint16_t i = 0; i < levels; ++i)
+            numbers.push_back(10 * (i + 1) + static_cast<uint32_t>(m_at));
+        return true;
+    }
+
+private:
+    std::vector<ScriptedRecord> m_records;
+    size_t m_at = 0;
+    std::vector<uint32_t>& m_pages;
 };
 
 std::string words(std::initializer_list<uintptr_t> list)
@@ -221,6 +288,7 @@ protected:
         auto supervisor = std::make_unique<Supervisor>(77, &m_router, m_report.document, nullptr);
         EXPECT_EQ(supervisor->initialize(), Status::Ok);
         supervisor->setClock([this] { return m_now; });
+        supervisor->setRecordCursor(std::make_unique<ScriptedCursor>(m_records, m_pages));
         return supervisor;
     }
 
@@ -228,6 +296,8 @@ protected:
     RecordingFormatLibrary m_library;
     RFExportRouter m_router;
     uint32_t m_now = 5000;
+    std::vector<ScriptedRecord> m_records = {ScriptedRecord(), ScriptedRecord()};
+    std::vector<uint32_t> m_pages;
 };
 
 } // namespace
@@ -327,7 +397,10 @@ TEST_F(ExportSupervisorTest, APageExportAnswersSevenToTheRecordServices)
         if (i == 7 || i == 8)
             continue;
         SCOPED_TRACE(i);
-        const uintptr_t a[5] = {1, 2, 3, 4, 5};
+        // Every argument points to an empty record (its size word 0).
+        uint8_t empty[64] = {};
+        const uintptr_t word = reinterpret_cast<uintptr_t>(empty);
+        const uintptr_t a[5] = {word, word, word, word, word};
         const XRCallback entry = exportlibs::ResolveEntry(published, exportlibs::ReadField(record->data(), 138, 10 + 4 * i, 4));
         const int32_t result = callEntry(entry, supervisor->handle(), ArgumentCounts[i], a);
         const bool isKept = std::find(kept.begin(), kept.end(), i) != kept.end();
@@ -505,4 +578,167 @@ TEST(ExportKindTest, TheFormatEntryOrTheLibraryNameGivesTheKind)
     for (const Case& c : cases)
         EXPECT_EQ(ExportKindOf(c.version, c.kindWord, c.name, c.index), c.expected)
             << std::hex << c.version << " " << c.kindWord << " " << c.index;
+}
+
+namespace {
+
+class RecordLoopTest : public ExportSupervisorTest {
+protected:
+    void addGroups(int32_t count)
+    {
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        for (int32_t n = 0; n < count; ++n) {
+            RDFormulaFieldDefinition* field = m_report.addFormula(CString::FromUtf8("G" + std::to_string(n)), u"1");
+            auto* group = new RDGroupAreaPair(static_cast<uint16_t>(n), m_report.definition);
+            group->setGroupOptions(RDGroupOptions(field, 0, 0));
+            ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+        }
+    }
+    // The library calls of a whole job.
+    std::vector<std::string> run(uint32_t* stopFlag = nullptr)
+    {
+        auto supervisor = make<RFMainExportSupervisor>();
+        uint16_t done = 0;
+        for (int i = 0; i < 20 && !done; ++i)
+            EXPECT_EQ(supervisor->runJob(0, done, stopFlag), Status::Ok);
+        EXPECT_EQ(done, 1);
+        return m_library.calls;
+    }
+};
+
+} // namespace
+
+TEST_F(RecordLoopTest, EachRecordGoesToTheLibraryWithTheLevelOfTheGroupsEndingAtIt)
+{
+    m_records = {ScriptedRecord(), ScriptedRecord(), ScriptedRecord()};
+    EXPECT_EQ(run(), (std::vector<std::string>{"start 77", "record 0 0", "record 0 0", "record 0 1", "end 77"}))
+        << "no groups: level 0 throughout";
+    // The library's page number reaches the record context before each.
+    EXPECT_EQ(m_pages, (std::vector<uint32_t>{1, 3, 3, 3}));
+}
+
+TEST_F(RecordLoopTest, WithThreeGroupsTheLevelCountsFromTheInnermost)
+{
+    addGroups(3);
+    ScriptedRecord ending2;
+    ending2.ends = true;
+    ending2.endLevel = 2;
+    ScriptedRecord ending1;
+    ending1.ends = true;
+    ending1.endLevel = 1;
+    m_records = {ScriptedRecord(), ending2, ending1, ScriptedRecord()};
+    EXPECT_EQ(run(), (std::vector<std::string>{"start 77", "record 0 0", "record 2 0", "record 3 0", "record 3 1",
+                         "end 77"}));
+}
+
+TEST_F(RecordLoopTest, AReportWithoutRecordsGivesOneLastCall)
+{
+    m_records.clear();
+    EXPECT_EQ(run(), (std::vector<std::string>{"start 77", "record 0 1", "end 77"}));
+}
+
+TEST_F(RecordLoopTest, AStopFlagResumesAtTheNextRecord)
+{
+    m_records = {ScriptedRecord(), ScriptedRecord(), ScriptedRecord()};
+    uint32_t stop = 1;
+    auto supervisor = make<RFMainExportSupervisor>();
+    uint16_t done = 0;
+    ASSERT_EQ(supervisor->runJob(0, done, &stop), Status::Ok);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(m_library.calls, (std::vector<std::string>{"start 77", "record 0 0"}));
+    ASSERT_EQ(supervisor->runJob(0, done, &stop), Status::Ok);
+    EXPECT_EQ(m_library.calls.back(), "record 0 0");
+    stop = 0;
+    ASSERT_EQ(supervisor->runJob(0, done, &stop), Status::Ok);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(m_library.calls, (std::vector<std::string>{"start 77", "record 0 0", "record 0 0", "record 0 1",
+                                   "end 77"}));
+    EXPECT_EQ(supervisor->recordsProcessed, 3u);
+}
+
+TEST_F(RecordLoopTest, OnlyRecordsAtTheirReportingLevelAreHandedOver)
+{
+    struct Case {
+        int16_t reporting;
+        bool starts;
+        uint16_t start;
+        bool ends;
+        uint16_t end;
+        bool expected;
+    };
+    const Case cases[] = {{-1, false, 0, false, 0, true}, {2, true, 1, false, 0, true}, {2, true, 2, false, 0, false},
+        {2, false, 0, true, 1, true}, {2, false, 0, true, 3, false}, {1, false, 0, false, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RFExportSupervisor::isRecordHandedOver(c.reporting, c.starts, c.start, c.ends, c.end), c.expected)
+            << c.reporting << " " << c.start << " " << c.end;
+    ScriptedRecord skipped;
+    skipped.reportingLevel = 1;
+    m_records = {ScriptedRecord(), skipped, ScriptedRecord()};
+    EXPECT_EQ(run(), (std::vector<std::string>{"start 77", "record 0 0", "record 0 1", "end 77"}));
+}
+
+TEST_F(RecordLoopTest, ALibraryFailureStopsTheLoop)
+{
+    m_library.recordResult = 6;
+    auto supervisor = make<RFMainExportSupervisor>();
+    uint16_t done = 0;
+    EXPECT_EQ(supervisor->runJob(0, done, nullptr), ExportStatus::ExportFailed);
+    EXPECT_TRUE(GetCurrentError()->hasCode(Status::UserCancelled));
+    EXPECT_EQ(m_library.calls, (std::vector<std::string>{"start 77", "record 0 0"}));
+}
+
+TEST_F(RecordLoopTest, ProcessRecordExReceivesTheRecordPosition)
+{
+    addGroups(2);
+    m_library.withRecordEx = true;
+    ScriptedRecord first;
+    first.starts = true;
+    first.startLevel = 1;
+    ScriptedRecord middle;
+    middle.starts = true;
+    middle.startLevel = 2;
+    middle.ends = true;
+    middle.endLevel = 2;
+    ScriptedRecord last;
+    last.ends = true;
+    last.endLevel = 1;
+    m_records = {first, middle, last};
+    EXPECT_EQ(run(), (std::vector<std::string>{"start 77", "recordEx size=14 number=0 headers=2 footers=0 last=0",
+                         "recordEx size=14 number=1 headers=1 footers=1 last=0",
+                         "recordEx size=14 number=2 headers=0 footers=2 last=1", "end 77"}));
+}
+
+TEST_F(RecordLoopTest, PositionAndGroupPathCheckTheCallersRecordSize)
+{
+    addGroups(2);
+    ScriptedRecord record;
+    record.starts = true;
+    record.startLevel = 1;
+    record.ends = true;
+    record.endLevel = 2;
+    m_records = {record, ScriptedRecord()};
+    auto supervisor = make<RFMainExportSupervisor>();
+    const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    uint8_t small[14] = {10, 0};
+    EXPECT_EQ(supervisor->getRecordPosition(at(small)), 5);
+    EXPECT_EQ(small[2], 0) << "nothing written into a short record";
+    uint8_t position[14] = {14, 0};
+    ASSERT_EQ(supervisor->getRecordPosition(at(position)), 0);
+    EXPECT_EQ(exportlibs::ReadField(position, 14, 6, 2), 1u);
+    EXPECT_EQ(exportlibs::ReadField(position, 14, 8, 2), 2u);
+    EXPECT_EQ(exportlibs::ReadField(position, 14, 10, 4), 0u);
+
+    uint8_t path[16] = {16, 0};
+    ASSERT_EQ(supervisor->getGroupPath(5, at(path)), 0);
+    // Clamped to the two groups.
+    EXPECT_EQ(exportlibs::ReadField(path, 16, 2, 2), 2u);
+    EXPECT_EQ(exportlibs::ReadField(path, 16, 4, 4), 10u);
+    EXPECT_EQ(exportlibs::ReadField(path, 16, 8, 4), 20u);
+    uint8_t shortPath[8] = {8, 0};
+    EXPECT_EQ(supervisor->getGroupPath(1, at(shortPath)), 5) << "two numbers do not fit";
+    ASSERT_EQ(supervisor->getGroupPath(0, at(shortPath)), 0);
+    EXPECT_EQ(exportlibs::ReadField(shortPath, 8, 2, 2), 1u);
+    ExportRecord* page = reinterpret_cast<ExportRecord*>(1);
+    EXPECT_EQ(supervisor->getPageRecord(at(&page)), 0);
+    EXPECT_EQ(page, nullptr);
 }
