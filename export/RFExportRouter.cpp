@@ -6,6 +6,10 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
 #include "platform/kernel/TempFolders.h"
+#include "export/records/ExportRecordContext.h"
+#include "export/supervisor/RFExportSupervisor.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportOptions.h"
 #include "report/document/RDReportDocument.h"
 
 #include <fcntl.h>
@@ -84,11 +88,17 @@ int32_t RFExportRouter::cancel(uint16_t flag)
     return 0;
 }
 
+RFExportRouter::RFExportRouter() : RFRecordRouter(nullptr, nullptr, nullptr) {}
+
 RFExportRouter::~RFExportRouter()
 {
+    recordContext.reset();
     const uint32_t cancelled = completed ? 0 : 1;
     if (destinationStarted && destinationLibrary)
         (void)destinationLibrary->termExportDestination(destinationInstance, cancelled);
+    m_itemReady.clear();
+    // The supervisor before the format instance ends: its job belongs to it.
+    m_supervisor.reset();
     if (formatStarted && formatLibrary)
         (void)formatLibrary->termExportFormat(formatInstance, cancelled);
     for (const auto& file : files.files) {
@@ -244,6 +254,108 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
             ExportStatus::DestinationFailed, 0, CString(destinationLibrary->getErrorText(destinationInstance).c_str()));
     completed = true;
     return Status::Ok;
+}
+
+namespace {
+
+std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
+{
+    const bool pages = router.exportKind == 2 || router.exportKind == 7;
+    std::unique_ptr<RFExportSupervisor> supervisor;
+    if (pages)
+        supervisor.reset(new (std::nothrow) RFPageExportSupervisor(
+            router.formatInstance, &router, router.getDocument(), router.exportDataSource));
+    else
+        supervisor.reset(new (std::nothrow) RFMainExportSupervisor(
+            router.formatInstance, &router, router.getDocument(), router.exportDataSource));
+    if (supervisor) {
+        supervisor->groupDepthLimit = router.recordContext ? router.recordContext->groupDepthLimit : 0;
+        supervisor->showProgress = router.pumpMessages;
+    }
+    return supervisor;
+}
+
+} // namespace
+
+uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag)
+{
+    done = 0;
+    if (!m_jobPrepared) {
+        if (exportKind == 3 || exportKind == 4)
+            return ReportError(Status::NotSupported);
+        m_supervisor = (m_makeSupervisor ? m_makeSupervisor : makeJobSupervisor)(*this);
+        if (!m_supervisor)
+            return ReportError(Status::MemoryFull);
+        if (const uint32_t status = m_supervisor->initialize())
+            return ReportError(status == XR_NO_MEMORY ? Status::MemoryFull : status);
+        m_jobPrepared = 1;
+    }
+    if (const uint32_t status = m_supervisor->runJob(parentWindow, done, stopFlag))
+        return status;
+    if (!done)
+        return Status::Ok;
+    if (exportKind == 6) {
+        if (const uint32_t status = saveReportIntoFirstItem()) {
+            done = 0;
+            return status;
+        }
+    }
+    m_itemReady.assign(m_itemReady.size(), 0);
+    const uint32_t delivered = deliver(m_itemBytes);
+    m_supervisor.reset();
+    return delivered;
+}
+
+uint32_t RFExportRouter::runExportStep(uint32_t parentWindow)
+{
+    uint16_t done = 0;
+    const uint32_t status = runExport(parentWindow, done, nullptr);
+    if (status != Status::Ok && !done)
+        exportCancelled = 1;
+    return status;
+}
+
+uint32_t RFExportRouter::saveReportIntoFirstItem()
+{
+    if (!document || m_itemBytes.empty())
+        return ReportError(Status::NotSupported);
+    std::string folder;
+    TempFolderFailure failure;
+    if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
+        return ReportError(Status::AccessDenied, 0, CString(FromUtf8(failure.problem)));
+    std::string path = folder + "/saveXXXXXX";
+    const int handle = ::mkstemp(path.data());
+    if (handle < 0)
+        return ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
+    ::close(handle);
+    RDReportDefinition* definition = document->getReportDefinition();
+    RDReportOptions* options = definition ? &definition->getReportOptions() : nullptr;
+    const uint16_t verify = options ? options->getVerifyOnEveryPrint() : 0;
+    if (options)
+        options->setVerifyOnEveryPrint(0);
+    const CString ownPath = document->GetPathName();
+    const std::u16string target = FromUtf8(path);
+    uint32_t status = document->saveAs(target.c_str(), 0x1000);
+    if (options)
+        options->setVerifyOnEveryPrint(verify);
+    if (ownPath.GetLength() > 0 && document->GetPathName() != ownPath)
+        document->SetPathName(ownPath.GetString(), FALSE);
+    if (status == Status::Ok) {
+        std::vector<uint8_t> saved;
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        uint8_t buffer[65536];
+        ssize_t got = 0;
+        while (file >= 0 && (got = ::read(file, buffer, sizeof buffer)) > 0)
+            saved.insert(saved.end(), buffer, buffer + got);
+        if (file < 0 || got < 0)
+            status = ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
+        else
+            m_itemBytes[0] = std::move(saved);
+        if (file >= 0)
+            ::close(file);
+    }
+    ::unlink(path.c_str());
+    return status;
 }
 
 uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex)

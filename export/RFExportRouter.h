@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+class DSDataSource;
+class RFExportSupervisor;
+struct ExportRecordContext;
+
 class RFExportRouter : public RFRecordRouter {
 public:
-    RFExportRouter() : RFRecordRouter(nullptr, nullptr, nullptr) {}
+    RFExportRouter();
     RFExportRouter(const RFExportRouter&) = delete;
     RFExportRouter& operator=(const RFExportRouter&) = delete;
     // Ends the destination instance, then the format instance, each with
@@ -46,6 +50,22 @@ public:
     // The bytes written to each item so far.
     const std::vector<std::vector<uint8_t>>& itemBytes() const { return m_itemBytes; }
 
+    // One step of the job: the supervisor is made on the first call (a page
+    // supervisor for kinds 2 and 7; 14596 for kinds 3 and 4), then runs a
+    // step; when the job is done the items are closed, a report save
+    // (kind 6) fills the first item, and the items go to the destination.
+    [[nodiscard]] uint32_t runExport(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag);
+    // runExport without a stop flag; a failure before the end cancels.
+    [[nodiscard]] uint32_t runExportStep(uint32_t parentWindow);
+    // Makes the job's supervisor; the tests give their own.
+    using SupervisorMaker = std::unique_ptr<RFExportSupervisor> (*)(RFExportRouter& router);
+    void setSupervisorMaker(SupervisorMaker maker) { m_makeSupervisor = maker; }
+    RFExportSupervisor* getSupervisor() const { return m_supervisor.get(); }
+    // The report saved with its data into the first item: written to a
+    // private file first and taken only when the save succeeded; the
+    // save's status.
+    [[nodiscard]] uint32_t saveReportIntoFirstItem();
+
     // The intermediate-files entries; the router has none of their
     // services, so each answers 1. They check the job handle first.
     static int32_t intermediateFileCallback1(uint32_t job, uint32_t a);
@@ -78,8 +98,15 @@ public:
     uint32_t recordsExported = 0;
     // How the job runs (ExportKindOf); 1 until the entry sets it.
     uint32_t exportKind = 1;
+    // The data source whose records the job exports.
+    DSDataSource* exportDataSource = nullptr;
+    // The record builders' context of the export; deleted first.
+    std::unique_ptr<ExportRecordContext> recordContext;
 
 private:
+    std::unique_ptr<RFExportSupervisor> m_supervisor;
+    SupervisorMaker m_makeSupervisor = nullptr;
+    uint16_t m_jobPrepared = 0;
     std::vector<std::vector<uint8_t>> m_itemBytes;
     std::vector<uint32_t> m_itemPositions;
     std::vector<uint8_t> m_itemReady;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -741,4 +743,186 @@ TEST_F(RecordLoopTest, PositionAndGroupPathCheckTheCallersRecordSize)
     ExportRecord* page = reinterpret_cast<ExportRecord*>(1);
     EXPECT_EQ(supervisor->getPageRecord(at(&page)), 0);
     EXPECT_EQ(page, nullptr);
+}
+
+namespace {
+
+// A destination in the test: it reads the files it is handed.
+class RecordingDestinationLibrary : public RXExportDestinationDLL {
+public:
+    explicit RecordingDestinationLibrary(std::vector<std::string>& log)
+        : RXExportDestinationDLL(CString(u"/destination.so"), XR_ENGINE_VERSION), m_log(log)
+    {
+    }
+    int32_t initialize(uint32_t) override { return 0; }
+    int32_t terminate() override { return 0; }
+    uint32_t getVersion() override { return 0x500; }
+    uint32_t getExportDestinations(const XRObjectTable**) override { return 0; }
+    int32_t initExportDestination(uint32_t, uint32_t, void*, const XRObjectTable*, uint32_t, uint32_t*,
+        const XRObjectTable**, uint32_t*) override
+    {
+        return 0;
+    }
+    int32_t termExportDestination(uint32_t, uint32_t cancelled) override
+    {
+        m_log.push_back("destination ends " + std::to_string(cancelled));
+        return 0;
+    }
+    int32_t encodeDestinationOptions(uint32_t, void*, XRBytes*) override { return 7; }
+    int32_t decodeDestinationOptions(const XRBlock*, void**) override { return 7; }
+    int32_t a2wDestinationOptions(void*, void**) override { return 7; }
+    int32_t w2aDestinationOptions(void*, void**) override { return 7; }
+    int32_t freeDestinationOptions(uint32_t, void*) override { return 0; }
+    int32_t exportToDestination(uint32_t, const XRObjectTable* table, uint32_t filesRecord) override
+    {
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(table, filesRecord));
+        std::vector<uint32_t> names;
+        const uint32_t count = record.u(XR_IntermediateFiles_fileCount, 2);
+        if (!exportlibs::ResolveHandleArray(table, record.u(XR_IntermediateFiles_fileNames, 4), count, names))
+            return 5;
+        for (uint32_t name : names) {
+            std::u16string path;
+            if (!exportlibs::ResolveWideString(table, name, path))
+                return 5;
+            std::ifstream in(CString(path.c_str()).ToUtf8(), std::ios::binary);
+            delivered.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return result;
+    }
+    std::u16string getErrorText(uint32_t) override { return u"destination says no"; }
+
+    std::vector<std::string> delivered;
+    int32_t result = 0;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// A format library that writes a line per record into item 0 through the
+// job's write entry.
+class WritingFormatLibrary : public RecordingFormatLibrary {
+public:
+    explicit WritingFormatLibrary(std::vector<std::string>& log) : m_log(log) {}
+    int32_t processRecord(uint32_t instance, uint32_t level, uint32_t isLast) override
+    {
+        if (const int32_t refused = RecordingFormatLibrary::processRecord(instance, level, isLast))
+            return refused;
+        const XRBlock& block = startTable->blocks[startRecord - 1];
+        const uint32_t job = exportlibs::ReadField(block.bytes, block.size, XR_CallbackRecord_handle, 4);
+        const auto write = reinterpret_cast<XRJobEntry4>(exportlibs::ResolveEntry(
+            startTable, exportlibs::ReadField(block.bytes, block.size, XR_CallbackRecord_entry0 + 4 * 7, 4)));
+        const std::string line = "level " + std::to_string(level) + (isLast ? " last\n" : "\n");
+        uint16_t written = 0;
+        return write(job, 0, line.size(), reinterpret_cast<uintptr_t>(&written),
+            reinterpret_cast<uintptr_t>(line.data()));
+    }
+    int32_t termExportFormat(uint32_t, uint32_t cancelled) override
+    {
+        m_log.push_back("format ends " + std::to_string(cancelled));
+        return 0;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+std::vector<ScriptedRecord> routedRecords;
+std::vector<uint32_t> routedPages;
+
+std::unique_ptr<RFExportSupervisor> scriptedSupervisor(RFExportRouter& router)
+{
+    auto supervisor = std::make_unique<RFMainExportSupervisor>(router.formatInstance, &router, router.getDocument(),
+        nullptr);
+    supervisor->setRecordCursor(std::make_unique<ScriptedCursor>(routedRecords, routedPages));
+    return supervisor;
+}
+
+class ExportRouterJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
+        m_router = std::make_unique<RoutedExport>(m_report.document);
+        m_router->formatLibrary = &m_format;
+        m_router->destinationLibrary = &m_destination;
+        m_router->formatStarted = m_router->destinationStarted = true;
+        m_router->formatInstance = 12;
+        m_router->items.resize(1);
+        m_router->openItems();
+        m_router->setSupervisorMaker(scriptedSupervisor);
+        routedRecords = {ScriptedRecord(), ScriptedRecord(), ScriptedRecord()};
+    }
+    // A router of a document, as the export entry makes one.
+    class RoutedExport : public RFExportRouter {
+    public:
+        explicit RoutedExport(RDReportDocument* report) { document = report; }
+    };
+
+    reporttest::TestReport m_report;
+    std::vector<std::string> m_log;
+    WritingFormatLibrary m_format{m_log};
+    RecordingDestinationLibrary m_destination{m_log};
+    std::unique_ptr<RFExportRouter> m_router;
+};
+
+} // namespace
+
+TEST_F(ExportRouterJobTest, TheJobsWritesReachTheDestinationWhenItIsDone)
+{
+    uint16_t done = 0;
+    for (int i = 0; i < 10 && !done; ++i)
+        ASSERT_EQ(m_router->runExport(0, done, nullptr), Status::Ok);
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(m_destination.delivered, std::vector<std::string>{"level 0\nlevel 0\nlevel 0 last\n"});
+    EXPECT_EQ(m_router->getSupervisor(), nullptr) << "the supervisor goes once the job is delivered";
+    EXPECT_FALSE(m_router->isCancelled());
+    m_router.reset();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"destination ends 0", "format ends 0"}));
+}
+
+TEST_F(ExportRouterJobTest, AFailedStepCancelsAndTheLibrariesEndCancelledDestinationFirst)
+{
+    m_format.recordResult = 2;
+    EXPECT_EQ(m_router->runExportStep(0), ExportStatus::ExportFailed);
+    EXPECT_TRUE(m_router->isCancelled());
+    EXPECT_TRUE(m_destination.delivered.empty());
+    m_router.reset();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"destination ends 1", "format ends 1"}));
+}
+
+TEST_F(ExportRouterJobTest, DefinitionKindsAreRefusedBeforeASupervisorIsMade)
+{
+    for (uint32_t kind : {3u, 4u}) {
+        m_router->exportKind = kind;
+        uint16_t done = 0;
+        EXPECT_EQ(m_router->runExport(0, done, nullptr), Status::NotSupported);
+        EXPECT_EQ(m_router->getSupervisor(), nullptr);
+        EXPECT_TRUE(m_format.calls.empty());
+    }
+}
+
+TEST_F(ExportRouterJobTest, ADestinationCancelIsReportedAsACancel)
+{
+    m_destination.result = 6;
+    uint16_t done = 0;
+    uint32_t status = Status::Ok;
+    for (int i = 0; i < 10 && !done && status == Status::Ok; ++i)
+        status = m_router->runExport(0, done, nullptr);
+    EXPECT_EQ(status, Status::UserCancelled);
+}
+
+TEST_F(ExportRouterJobTest, AReportSaveFillsTheFirstItemWithTheReportFile)
+{
+    ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+    m_router->exportKind = 6;
+    m_report.definition->getReportOptions().setVerifyOnEveryPrint(1);
+    uint16_t done = 0;
+    for (int i = 0; i < 10 && !done; ++i)
+        ASSERT_EQ(m_router->runExport(0, done, nullptr), Status::Ok);
+    ASSERT_EQ(m_destination.delivered.size(), 1u);
+    // A report file is a compound file.
+    const std::string& saved = m_destination.delivered[0];
+    ASSERT_GE(saved.size(), 8u);
+    EXPECT_EQ(saved.substr(0, 4), std::string("\xD0\xCF\x11\xE0", 4));
+    EXPECT_EQ(m_report.definition->getReportOptions().getVerifyOnEveryPrint(), 1) << "restored after the save";
 }
