@@ -98,6 +98,10 @@ public:
     uint32_t recordsExported = 0;
     // How the job runs (ExportKindOf); 1 until the entry sets it.
     uint32_t exportKind = 1;
+    // The chosen format entry's page-export flags (offset 16) and
+    // encapsulation word (offset 26).
+    uint32_t pageExportFlags = 0;
+    uint16_t encapsulationWord = 0;
     // The data source whose records the job exports.
     DSDataSource* exportDataSource = nullptr;
     // The record builders' context of the export; deleted first.

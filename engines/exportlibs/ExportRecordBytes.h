@@ -213,6 +213,16 @@ public:
         m_dirty = true;
         return static_cast<uint32_t>(m_blocks.size());
     }
+    // Gives the block of `handle` new bytes (never empty); the old ones go.
+    void replace(uint32_t handle, std::vector<uint8_t> bytes)
+    {
+        if (handle == 0 || handle > m_blocks.size())
+            return;
+        if (bytes.empty())
+            bytes.push_back(0);
+        *m_blocks[handle - 1] = std::move(bytes);
+        m_dirty = true;
+    }
     uint32_t addEntry(XRCallback entry)
     {
         m_entries.push_back(entry);

@@ -114,6 +114,25 @@ const XRObjectTable* RFExportSupervisor::getCallbackTable() const
     return m_callbackTable ? m_callbackTable->table() : nullptr;
 }
 
+// The library keeps the table StartJob gave it: its view is brought up to
+// date whenever a block changes.
+uint32_t RFExportSupervisor::addJobBlock()
+{
+    if (!m_callbackTable)
+        return 0;
+    const uint32_t handle = m_callbackTable->addBytes({0});
+    (void)m_callbackTable->table();
+    return handle;
+}
+
+void RFExportSupervisor::setJobBlock(uint32_t handle, std::vector<uint8_t> bytes)
+{
+    if (!m_callbackTable)
+        return;
+    m_callbackTable->replace(handle, std::move(bytes));
+    (void)m_callbackTable->table();
+}
+
 uint32_t RFExportSupervisor::now() const
 {
     return m_clock ? m_clock() : steadyMilliseconds();

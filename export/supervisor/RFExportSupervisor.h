@@ -7,6 +7,7 @@
 // page supervisor page by page (their exportBody), and the page
 // supervisor answers 7 to every record-oriented service.
 #include "export/records/ExportRecord.h"
+#include "export/supervisor/ExportPageSource.h"
 #include "export/supervisor/ExportRecordCursor.h"
 
 #include "foundation/object/CSObject.h"
@@ -115,6 +116,10 @@ public:
     RFExportRouter* getRouter() const { return router; }
     const std::vector<uint8_t>* getCallbackRecord() const { return callbackRecord.get(); }
     const XRObjectTable* getCallbackTable() const;
+    // A block of the job's table the job fills again for each use (0
+    // without a job table).
+    uint32_t addJobBlock();
+    void setJobBlock(uint32_t handle, std::vector<uint8_t> bytes);
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setProgressView(std::unique_ptr<ExportProgressView> view) { progressView = std::move(view); }
     // The records the job walks; made from the data source when the job
@@ -209,13 +214,30 @@ public:
     int32_t getSectionFormatRecord(uintptr_t, uintptr_t) override { return NotInPageExport; }
     int32_t exportSubreport(uintptr_t, uintptr_t) override { return NotInPageExport; }
     int32_t getGroupPath(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    // The first record of the page being exported (7 before a page).
+    int32_t getRecordPosition(uintptr_t out) override;
+
+    // The page loop: the library's page ranges (a last page of 0: to the
+    // end), or every page it says it needs; each page encapsulated into a
+    // private file (ProcessPage) or a block (ProcessMemPage) that goes
+    // right after the call. Nothing handed over: 30116 when a range lay
+    // beyond the report, else 30113.
+    [[nodiscard]] uint32_t exportBody(uint16_t& finished, uint32_t* stopFlag) override;
+    void setPageSource(std::unique_ptr<ExportPageSource> source) { pageSource = std::move(source); }
 
     // The page being exported, the pages exported, the library's page
     // range being worked on.
     uint32_t currentPage = 0;
     uint32_t pagesExported = 0;
     uint32_t rangeIndex = 0;
+    bool rangeBeyondEnd = false;
+    std::unique_ptr<ExportPageSource> pageSource;
 
 private:
     static constexpr int32_t NotInPageExport = 7;
+    struct PageRun;
+    // Writes and hands over one page; `written` tells what was written.
+    [[nodiscard]] uint32_t exportPage(PageRun& run, ExportWrittenPage& written);
+    [[nodiscard]] uint32_t exportAllPages(PageRun& run, uint32_t from, uint32_t* stopFlag);
+    void showPageProgress();
 };

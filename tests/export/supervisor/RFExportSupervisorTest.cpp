@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -392,9 +395,10 @@ TEST_F(ExportSupervisorTest, APageExportAnswersSevenToTheRecordServices)
     std::unique_ptr<exportlibs::TableBuilder> table;
     ASSERT_EQ(CreateExportCallbackRecord(record, table, *supervisor, 0), Status::Ok);
     const XRObjectTable* published = table->table();
-    // The page supervisor keeps the subreport name, grid, record position
-    // and text record services; the others answer 7.
-    const std::vector<uint32_t> kept = {14, 22, 28, 29, 30, 31};
+    // The page supervisor keeps the subreport name, grid and text record
+    // services; the others answer 7, the record position too while no
+    // page is being exported.
+    const std::vector<uint32_t> kept = {14, 28, 29, 30, 31};
     for (uint32_t i = 0; i < XR_CALLBACK_ENTRY_COUNT; ++i) {
         if (i == 7 || i == 8)
             continue;
@@ -925,4 +929,225 @@ TEST_F(ExportRouterJobTest, AReportSaveFillsTheFirstItemWithTheReportFile)
     ASSERT_GE(saved.size(), 8u);
     EXPECT_EQ(saved.substr(0, 4), std::string("\xD0\xCF\x11\xE0", 4));
     EXPECT_EQ(m_report.definition->getReportOptions().getVerifyOnEveryPrint(), 1) << "restored after the save";
+}
+
+namespace {
+
+// A report of `pages` pages whose page K encapsulates as "page K".
+class ScriptedPages : public ExportPageSource {
+public:
+    explicit ScriptedPages(uint32_t pages, std::vector<std::string>& log) : m_pages(pages), m_log(log) {}
+    uint32_t writePage(uint32_t page, const std::map<uint16_t, uint32_t>& options, bool memory, int descriptor,
+        ExportWrittenPage& written) override
+    {
+        m_log.push_back("write " + std::to_string(page) + " extras " + std::to_string(options.at(1004)));
+        written.pageNumber = page > m_pages ? m_pages : page;
+        written.isLastPage = written.pageNumber == m_pages;
+        const std::string text = "page " + std::to_string(written.pageNumber);
+        if (memory) {
+            written.size = static_cast<uint32_t>(text.size());
+            written.block = std::make_unique<uint8_t[]>(text.size());
+            std::copy(text.begin(), text.end(), written.block.get());
+        } else if (::write(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            return 3;
+        }
+        return 0;
+    }
+    bool hasPage(uint32_t page) override { return page >= 1 && page <= m_pages; }
+    bool firstRecordOfPage(uint32_t page, uint32_t& record) override
+    {
+        record = 10 * page;
+        return hasPage(page);
+    }
+
+private:
+    uint32_t m_pages;
+    std::vector<std::string>& m_log;
+};
+
+// A page library: its ranges, its PageNeeded answer, and what it received.
+class PageLibrary : public RecordingFormatLibrary {
+public:
+    uint32_t getVersion() override { return 0x806; }
+    uint32_t getNPageRanges(uint32_t) override { return static_cast<uint32_t>(ranges.size()); }
+    int32_t getNthPageRange(uint32_t, uint32_t n, uint32_t* first, uint32_t* last) override
+    {
+        calls.push_back("range " + std::to_string(n));
+        *first = ranges.at(n).first;
+        *last = ranges.at(n).second;
+        return 0;
+    }
+    int32_t pageNeeded(uint32_t, uint32_t, uint32_t) override { return needed; }
+    int32_t processPage(uint32_t, uint32_t page, uint32_t last, uint32_t path) override
+    {
+        std::u16string name;
+        if (!exportlibs::ResolveWideString(startTable, path, name))
+            return 5;
+        const std::string file = CString(name.c_str()).ToUtf8();
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0 || (info.st_mode & 0777) != 0600)
+            return 5;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        calls.push_back("page " + std::to_string(page) + " last " + std::to_string(last) + " '" + text + "'");
+        paths.push_back(file);
+        return pageResult;
+    }
+    int32_t processMemPage(uint32_t, uint32_t page, uint32_t last, uint32_t block, uint32_t size) override
+    {
+        const XRBlock* bytes = exportlibs::ResolveBlock(startTable, block);
+        if (!bytes || bytes->size != size)
+            return 5;
+        calls.push_back("mempage " + std::to_string(page) + " last " + std::to_string(last) + " '"
+            + std::string(bytes->bytes, bytes->bytes + size) + "'");
+        memoryBlock = block;
+        return pageResult;
+    }
+    bool hasProcessMemPage() const override { return memory; }
+
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    int32_t needed = 1;
+    int32_t pageResult = 0;
+    bool memory = false;
+    uint32_t memoryBlock = 0;
+    std::vector<std::string> paths;
+};
+
+class PageExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
+        m_router.formatLibrary = &m_library;
+        m_router.formatInstance = 5;
+        m_router.exportKind = 2;
+    }
+    // The library calls of the whole job, or the failing status.
+    uint32_t run(uint32_t pages)
+    {
+        auto supervisor = std::make_unique<RFPageExportSupervisor>(5, &m_router, m_report.document, nullptr);
+        EXPECT_EQ(supervisor->initialize(), Status::Ok);
+        supervisor->setRecordCursor(std::make_unique<ScriptedCursor>(std::vector<ScriptedRecord>{}, m_pages));
+        supervisor->setPageSource(std::make_unique<ScriptedPages>(pages, m_written));
+        uint16_t done = 0;
+        uint32_t status = Status::Ok;
+        for (int i = 0; i < 20 && !done && status == Status::Ok; ++i)
+            status = supervisor->runJob(0, done, nullptr);
+        m_tableAfter = supervisor->getCallbackTable();
+        m_supervisorAfter = std::move(supervisor);
+        return status;
+    }
+
+    reporttest::TestReport m_report;
+    PageLibrary m_library;
+    RFExportRouter m_router;
+    std::vector<uint32_t> m_pages;
+    std::vector<std::string> m_written;
+    const XRObjectTable* m_tableAfter = nullptr;
+    std::unique_ptr<RFExportSupervisor> m_supervisorAfter;
+};
+
+std::vector<std::string> pagesOf(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> pages;
+    for (const std::string& call : calls) {
+        if (call.rfind("page ", 0) == 0 || call.rfind("mempage ", 0) == 0)
+            pages.push_back(call);
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST_F(PageExportTest, RangesOneToTwoAndFiveToTheEnd)
+{
+    m_library.ranges = {{1, 2}, {5, 0}, {9, 9}};
+    ASSERT_EQ(run(6), Status::Ok);
+    EXPECT_EQ(pagesOf(m_library.calls),
+        (std::vector<std::string>{"page 1 last 0 'page 1'", "page 2 last 0 'page 2'", "page 5 last 0 'page 5'",
+            "page 6 last 1 'page 6'"}));
+    EXPECT_EQ(std::count(m_library.calls.begin(), m_library.calls.end(), "range 2"), 0) << "no third range asked";
+    // The wide numbers are asked for.
+    EXPECT_EQ(m_written.front(), "write 1 extras " + std::to_string(0x4));
+    // The page file is gone once the job is done.
+    ASSERT_FALSE(m_library.paths.empty());
+    EXPECT_NE(::access(m_library.paths.front().c_str(), F_OK), 0);
+}
+
+TEST_F(PageExportTest, ARangeStartingAtZeroStartsAtPageOne)
+{
+    m_library.ranges = {{0, 1}};
+    ASSERT_EQ(run(3), Status::Ok);
+    EXPECT_EQ(pagesOf(m_library.calls), std::vector<std::string>{"page 1 last 0 'page 1'"});
+}
+
+TEST_F(PageExportTest, NothingExportedIsReported)
+{
+    m_library.ranges = {{10, 12}};
+    EXPECT_EQ(run(3), ExportStatus::PageRangeBeyondEnd);
+    EXPECT_TRUE(pagesOf(m_library.calls).empty());
+    m_library.ranges.clear();
+    m_library.needed = 0;
+    m_library.calls.clear();
+    m_written.clear();
+    EXPECT_EQ(run(3), ExportStatus::NoPagesExported);
+    EXPECT_TRUE(m_written.empty()) << "pages not needed are not written";
+}
+
+TEST_F(PageExportTest, MemoryPagesGoRightAfterTheCall)
+{
+    m_library.memory = true;
+    ASSERT_EQ(run(2), Status::Ok);
+    EXPECT_EQ(pagesOf(m_library.calls),
+        (std::vector<std::string>{"mempage 1 last 0 'page 1'", "mempage 2 last 1 'page 2'"}));
+    // The block the pages went through holds nothing any more.
+    ASSERT_NE(m_library.memoryBlock, 0u);
+}
+
+TEST_F(PageExportTest, TheRecordPositionOfAPageIsItsFirstRecord)
+{
+    RFPageExportSupervisor supervisor(5, &m_router, m_report.document, nullptr);
+    supervisor.setPageSource(std::make_unique<ScriptedPages>(3, m_written));
+    uint8_t position[14] = {14, 0};
+    const auto at = reinterpret_cast<uintptr_t>(position);
+    EXPECT_EQ(supervisor.getRecordPosition(at), 7) << "no page yet";
+    supervisor.currentPage = 2;
+    ASSERT_EQ(supervisor.getRecordPosition(at), 0);
+    EXPECT_EQ(exportlibs::ReadField(position, 14, 2, 4), 20u);
+    EXPECT_EQ(exportlibs::ReadField(position, 14, 6, 2), 0xFFFFu);
+    EXPECT_EQ(exportlibs::ReadField(position, 14, 8, 2), 0xFFFFu);
+    uint8_t small[8] = {8, 0};
+    EXPECT_EQ(supervisor.getRecordPosition(reinterpret_cast<uintptr_t>(small)), XR_BAD_ARGUMENT);
+}
+
+TEST_F(PageExportTest, ALibraryCancelEndsThePageLoop)
+{
+    m_library.pageResult = 6;
+    EXPECT_EQ(run(3), Status::UserCancelled);
+}
+
+TEST(PageExportOptionsTest, FlagsAndTheEncapsulationWordGiveTheOptions)
+{
+    struct Case {
+        uint32_t version, flags;
+        uint16_t word;
+        uint32_t valueFormat, extras, images;
+    };
+    const Case cases[] = {
+        {0x806, 0x8, 0x001, 4, 0x4, 1},
+        {0x806, 0x20 | 0x2, 0x100, 0x21, 0x5, 2},
+        {0x800, 0x1, 0x101, 1, 0x4, 3},
+        {0x800, 0x2, 0x000, 1, 0x5, 3},
+    };
+    for (const Case& c : cases) {
+        const std::map<uint16_t, uint32_t> options = PageExportOptions(c.version, c.flags, c.word);
+        EXPECT_EQ(options.at(1), 0x101u);
+        EXPECT_EQ(options.at(2), c.valueFormat) << std::hex << c.version << " " << c.flags;
+        EXPECT_EQ(options.at(1004), c.extras);
+        EXPECT_EQ(options.at(4), c.images);
+        EXPECT_EQ(options.at(5), c.images);
+    }
+    // Older libraries: the defaults alone.
+    const std::map<uint16_t, uint32_t> older = PageExportOptions(0x7FF, 0xFF, 0x101);
+    EXPECT_EQ(older, (std::map<uint16_t, uint32_t>{{1, 0x101}, {1004, 0x4}}));
 }
