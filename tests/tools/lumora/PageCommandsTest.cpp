@@ -27,6 +27,7 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "export/supervisor/ExportReportPages.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/ReportRun.h"
@@ -668,3 +669,33 @@ TEST_F(PageCommandsTest, AReportOfTextsAndPicturesFromRecordsIsFormatted)
 }
 
 } // namespace
+
+TEST_F(PageCommandsTest, APageExportTakesTheReportsPagesEncapsulated)
+{
+    Formatted formatted;
+    format(formatted, "");
+    ExportReportPages source(*formatted.pages, formatted.run.document()->getReportDefinition());
+    EXPECT_TRUE(source.hasPage(1));
+    EXPECT_TRUE(source.hasPage(formatted.count));
+    EXPECT_FALSE(source.hasPage(formatted.count + 1));
+    EXPECT_FALSE(source.hasPage(0));
+    const std::map<uint16_t, uint32_t> options = PageExportOptions(0x806, 0, 0);
+    ExportWrittenPage first;
+    ASSERT_EQ(source.writePage(1, options, true, -1, first), 0u);
+    EXPECT_EQ(first.pageNumber, 1u);
+    EXPECT_EQ(first.isLastPage, formatted.count == 1);
+    ASSERT_NE(first.block, nullptr);
+    EXPECT_GT(first.size, 0u);
+    // A page past the end answers the last page.
+    ExportWrittenPage past;
+    ASSERT_EQ(source.writePage(formatted.count + 3, options, true, -1, past), 0u);
+    EXPECT_EQ(past.pageNumber, formatted.count);
+    EXPECT_TRUE(past.isLastPage);
+    uint32_t record = 99;
+    ASSERT_TRUE(source.firstRecordOfPage(1, record));
+    EXPECT_EQ(record, 0u);
+    if (formatted.count > 1) {
+        ASSERT_TRUE(source.firstRecordOfPage(2, record));
+        EXPECT_GT(record, 0u);
+    }
+}
