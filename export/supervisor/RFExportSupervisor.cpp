@@ -164,6 +164,8 @@ uint32_t RFExportSupervisor::initialize()
 
 uint32_t RFExportSupervisor::startJob()
 {
+    // A start tried again after a failure makes its context and record anew.
+    releaseJob();
     RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
     Printer* printer = definition ? definition->getPrinter() : nullptr;
     CDC dc;
@@ -327,8 +329,11 @@ uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
         if (const uint32_t status = cursor.readNext())
             return libraryFailure(status);
         ++recordsProcessed;
-        if ((stopFlag && *stopFlag) || checkCancel())
+        if (stopFlag && *stopFlag)
             return Status::Ok;
+        // A cancelled export stops here, so that the router stops stepping.
+        if (checkCancel())
+            return Status::UserCancelled;
     }
     if (recordsProcessed == 0) {
         if (const uint32_t status = processRecord(0, true))

@@ -49,9 +49,9 @@ public:
     [[nodiscard]] virtual uint32_t initialize();
     // The job's work, one step per call; `finished` when nothing is left.
     // Here the record loop: each record the library is to see, with the
-    // level of the groups that end at it; a stop flag or a cancel leaves
-    // it to go on at the next record; a report without records still
-    // gives one last call (0, 1).
+    // level of the groups that end at it; a stop flag leaves it to go on
+    // at the next record, a cancel ends it with 14597; a report without
+    // records still gives one last call (0, 1).
     [[nodiscard]] virtual uint32_t exportBody(uint16_t& finished, uint32_t* stopFlag);
     // One record for the library: ProcessRecordEx with the record-position
     // record when it has it, else ProcessRecord(level, isLast).

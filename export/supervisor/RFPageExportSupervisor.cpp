@@ -183,7 +183,7 @@ uint32_t RFPageExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFl
                 break;
             }
             if (checkCancel())
-                return Status::Ok;
+                return Status::UserCancelled;
             if (written.isLastPage)
                 break;
             showPageProgress();

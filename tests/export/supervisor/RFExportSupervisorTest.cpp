@@ -683,6 +683,19 @@ TEST_F(RecordLoopTest, OnlyRecordsAtTheirReportingLevelAreHandedOver)
     EXPECT_EQ(run(), (std::vector<std::string>{"start 77", "record 0 0", "record 0 1", "end 77"}));
 }
 
+TEST_F(RecordLoopTest, ACancelSeenBetweenRecordsEndsTheLoop)
+{
+    m_records = {ScriptedRecord(), ScriptedRecord(), ScriptedRecord(), ScriptedRecord()};
+    auto supervisor = make<RFMainExportSupervisor>();
+    // Each reading of the clock is 600 ms later: the second check asks.
+    supervisor->setClock([this] { return m_now += 600; });
+    m_router.cancel(1);
+    uint16_t done = 0;
+    EXPECT_EQ(supervisor->runJob(0, done, nullptr), Status::UserCancelled);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(m_library.calls, (std::vector<std::string>{"start 77", "record 0 0", "record 0 0"}));
+}
+
 TEST_F(RecordLoopTest, ALibraryFailureStopsTheLoop)
 {
     m_library.recordResult = 6;
@@ -1150,4 +1163,19 @@ TEST(PageExportOptionsTest, FlagsAndTheEncapsulationWordGiveTheOptions)
     // Older libraries: the defaults alone.
     const std::map<uint16_t, uint32_t> older = PageExportOptions(0x7FF, 0xFF, 0x101);
     EXPECT_EQ(older, (std::map<uint16_t, uint32_t>{{1, 0x101}, {1004, 0x4}}));
+}
+
+TEST_F(PageExportTest, ACancelBetweenPagesOfARangeEndsTheExport)
+{
+    m_library.ranges = {{1, 3}};
+    m_router.cancel(1);
+    auto supervisor = std::make_unique<RFPageExportSupervisor>(5, &m_router, m_report.document, nullptr);
+    ASSERT_EQ(supervisor->initialize(), Status::Ok);
+    uint32_t now = 0;
+    supervisor->setClock([&now] { return now += 1001; });
+    supervisor->setRecordCursor(std::make_unique<ScriptedCursor>(std::vector<ScriptedRecord>{}, m_pages));
+    supervisor->setPageSource(std::make_unique<ScriptedPages>(3, m_written));
+    uint16_t done = 0;
+    EXPECT_EQ(supervisor->runJob(0, done, nullptr), Status::UserCancelled);
+    EXPECT_EQ(pagesOf(m_library.calls), std::vector<std::string>{"page 1 last 0 'page 1'"});
 }
