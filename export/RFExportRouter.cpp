@@ -358,6 +358,16 @@ uint32_t RFExportRouter::saveReportIntoFirstItem()
     return status;
 }
 
+std::u16string LibraryStem(const CString& path)
+{
+    std::u16string name(path.GetString());
+    if (const size_t slash = name.rfind(u'/'); slash != std::u16string::npos)
+        name.erase(0, slash + 1);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, u".so") == 0)
+        name.erase(name.size() - 3);
+    return name;
+}
+
 uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex)
 {
     if (libraryVersion >= 0x800) {
@@ -403,6 +413,17 @@ std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& a
     }
     router->formatLibrary = arguments.formatLibrary;
     router->destinationLibrary = arguments.destinationLibrary;
+    // How the job runs, from the chosen format entry (a shorter entry's
+    // missing fields read as 0) or, for an older library, its file name.
+    const exportlibs::RecordView entry(
+        exportlibs::ResolveBlock(arguments.formatEntry->table, arguments.formatEntry->handle));
+    const uint32_t version = arguments.formatLibrary->getVersion() & 0xFFFF;
+    router->exportKind = ExportKindOf(version, entry.valid() ? entry.u(XR_FormatEntry_exportKind, 2) : 1,
+        LibraryStem(arguments.formatLibrary->getPath()), arguments.formatEntry->index);
+    if (version >= 0x800 && entry.valid()) {
+        router->pageExportFlags = entry.u(XR_FormatEntry_pageExportFlags, 4);
+        router->encapsulationWord = static_cast<uint16_t>(entry.u(XR_FormatEntry_encapsulation, 2));
+    }
     int32_t result = arguments.formatLibrary->initExportFormat(arguments.parentWindow, arguments.reportTable,
         arguments.reportRecord, arguments.formatEntry->index, arguments.formatOptions, &router->formatInstance,
         &router->itemTable, &router->outputItems);
@@ -419,6 +440,7 @@ std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& a
         status = ReportError(ExportStatus::ExportFailed, Status::NotSupported);
         return nullptr; // the router ends the format instance
     }
+    router->openItems();
     const std::u16string lastFolder = arguments.lastExportFolder ? *arguments.lastExportFolder : std::u16string();
     if (CreateDestinationRecord(router->destinationRecordTable, &router->destinationRecord,
             arguments.formatEntry->index, router->formatInstance, router->items, lastFolder, arguments.report)

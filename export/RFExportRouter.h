@@ -120,6 +120,9 @@ private:
 // from the format entry's kind word (0 → 0, 2 → 2, 3 → 6, 9 → 5, 10 → 7,
 // else 1); for older ones "xpflm" (any case) makes format 0 a report save
 // (6), "xpfrdef" format 0 a definition export (0), anything else 1.
+// A library's file name without its folder and ".so": "xpflm" of
+// "/usr/lib/lumora/xpflm.so".
+std::u16string LibraryStem(const CString& path);
 uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex);
 
 struct ExportEntryArguments {

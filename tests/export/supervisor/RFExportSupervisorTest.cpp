@@ -562,6 +562,8 @@ TEST_F(ExportSupervisorTest, ProgressIsShownAtMostOnceASecond)
 
 TEST(ExportKindTest, TheFormatEntryOrTheLibraryNameGivesTheKind)
 {
+    EXPECT_EQ(LibraryStem(CString(u"/opt/lumora/exportlibs/XPFLM.so")), u"XPFLM");
+    EXPECT_EQ(LibraryStem(CString(u"xpfrdef")), u"xpfrdef");
     struct Case {
         uint32_t version, kindWord;
         const char16_t* name;
