@@ -1,5 +1,6 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
+#include "data/sources/DSDataSource.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
@@ -17,7 +18,9 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <new>
@@ -29,8 +32,11 @@ constexpr uint32_t CheckInterval = 1000;
 constexpr int32_t NoRecordContext = 5;
 constexpr int32_t SubreportNotHandled = 1;
 constexpr uint32_t DefinitionExportKinds[] = {3, 4};
-// The progress dialog's status line while records go out.
+// The progress dialog's status lines while records are read and go out.
+constexpr uint32_t ReadingRecordsText = 16922;
 constexpr uint32_t ExportingRecordsText = 17558;
+// The export kinds whose records are read before the job starts.
+constexpr uint32_t ReadingExportKinds[] = {1, 5, 2, 7, 6};
 
 std::mutex handlesLock;
 std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
@@ -214,6 +220,8 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
                 return ReportError(Status::NotSupported);
         }
         parentWindow = window;
+        if (const uint32_t status = readRecords(kind))
+            return status;
         if (progressView) {
             progressView->showStatus(ExportingRecordsText);
             progressView->setTotal(totalRecords);
@@ -241,6 +249,26 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
     if (const uint32_t ended = endJob())
         return ended;
     done = 1;
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::readRecords(uint32_t kind)
+{
+    totalRecords = 0;
+    if (!dataSource || std::find(std::begin(ReadingExportKinds), std::end(ReadingExportKinds), kind)
+            == std::end(ReadingExportKinds))
+        return Status::Ok;
+    const bool ready = dataSource->hasData(true) && dataSource->isFirstPassFinished() && dataSource->isComplete();
+    if (!ready) {
+        if (progressView)
+            progressView->showStatus(ReadingRecordsText);
+        if (const uint32_t status = dataSource->startBackgroundProcessing(nullptr, 0, false))
+            return status;
+        if (dataSource->isCancelled())
+            return ReportError(Status::UserCancelled);
+    }
+    // The records that passed the selection: those the loop walks.
+    totalRecords = dataSource->getNumberOfSavedRecords();
     return Status::Ok;
 }
 

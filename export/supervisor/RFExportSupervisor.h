@@ -156,6 +156,10 @@ public:
     ExportRecord* recordGridRecord = nullptr;
 
 protected:
+    // The data source's records read to the end first (not for definition
+    // exports), and their count as the progress total; 14597 when the
+    // reading was cancelled.
+    [[nodiscard]] uint32_t readRecords(uint32_t kind);
     // StartJob with a twips printer context and the callback record.
     [[nodiscard]] uint32_t startJob();
     // EndJob, then the record and the context go.

@@ -5,6 +5,7 @@
 // small page model kept with the page loop's tests, the definition's
 // answers follow the definition, and the program prints and draws pages
 // and refuses what is not a page.
+#include "data/sources/DSDataSource.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -27,7 +28,10 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "export/RFExportRouter.h"
 #include "export/supervisor/ExportReportPages.h"
+#include "export/supervisor/RFExportSupervisor.h"
+#include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/ReportRun.h"
@@ -698,4 +702,34 @@ TEST_F(PageCommandsTest, APageExportTakesTheReportsPagesEncapsulated)
         ASSERT_TRUE(source.firstRecordOfPage(2, record));
         EXPECT_GT(record, 0u);
     }
+}
+
+TEST_F(PageCommandsTest, ARecordExportHandsTheLibraryEveryRecordOfTheSample)
+{
+    Formatted formatted;
+    format(formatted, "");
+    exporttest::RecordingFormatLibrary library;
+    RFExportRouter router;
+    router.formatLibrary = &library;
+    RFMainExportSupervisor supervisor(1, &router, formatted.run.document(), formatted.run.dataSource());
+    ASSERT_EQ(supervisor.initialize(), 0u);
+    uint16_t done = 0;
+    for (int i = 0; i < 10000 && !done; ++i)
+        ASSERT_EQ(supervisor.runJob(0, done, nullptr), 0u);
+    ASSERT_EQ(done, 1);
+    const uint32_t records = formatted.run.dataSource()->getNumberOfSavedRecords();
+    ASSERT_GT(records, 1u);
+    EXPECT_EQ(supervisor.totalRecords, records);
+    ASSERT_EQ(library.calls.size(), records + 2);
+    EXPECT_EQ(library.calls.front(), "start 1");
+    EXPECT_EQ(library.calls.back(), "end 1");
+    // The sample groups twice: the last record closes both groups.
+    EXPECT_EQ(library.calls[records], "record 2 1");
+    // Every other record says whether a group ends at it.
+    size_t groupEnds = 0;
+    for (uint32_t i = 1; i < records; ++i) {
+        EXPECT_EQ(library.calls[i].substr(library.calls[i].size() - 2), " 0") << library.calls[i];
+        groupEnds += library.calls[i] != "record 0 0";
+    }
+    EXPECT_GT(groupEnds, 0u);
 }
