@@ -24,4 +24,6 @@ constexpr uint32_t FormatInitFailed = 30105;
 constexpr uint32_t DestinationInitFailed = 30109;
 constexpr uint32_t BadLibraryVersion = 30110;
 constexpr uint32_t NoSuchFormat = 30112;
+constexpr uint32_t NoPagesExported = 30113;
+constexpr uint32_t PageRangeBeyondEnd = 30116;
 } // namespace ExportStatus

@@ -6,15 +6,25 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
 #include "platform/kernel/TempFolders.h"
+#include "export/records/ExportRecordContext.h"
+#include "export/supervisor/RFExportSupervisor.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportOptions.h"
+#include "report/document/RDReportDocument.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <new>
 
 namespace {
+
+// writeItem's answer for an item that is not open.
+constexpr int32_t ItemNotReady = 6;
 
 std::mutex jobsLock;
 std::map<uint32_t, RFExportRouter*>& liveJobs()
@@ -78,11 +88,17 @@ int32_t RFExportRouter::cancel(uint16_t flag)
     return 0;
 }
 
+RFExportRouter::RFExportRouter() : RFRecordRouter(nullptr, nullptr, nullptr) {}
+
 RFExportRouter::~RFExportRouter()
 {
+    recordContext.reset();
     const uint32_t cancelled = completed ? 0 : 1;
     if (destinationStarted && destinationLibrary)
         (void)destinationLibrary->termExportDestination(destinationInstance, cancelled);
+    m_itemReady.clear();
+    // The supervisor before the format instance ends: its job belongs to it.
+    m_supervisor.reset();
     if (formatStarted && formatLibrary)
         (void)formatLibrary->termExportFormat(formatInstance, cancelled);
     for (const auto& file : files.files) {
@@ -123,6 +139,66 @@ int32_t RFExportRouter::intermediateFileCallback4(uint32_t job, uint32_t, uint32
 int32_t RFExportRouter::intermediateFileCallback5(uint32_t job, uint32_t, uint32_t, uint32_t, uint32_t)
 {
     return fromJobHandle(job) ? XR_NOT_HANDLED : XR_BAD_ARGUMENT;
+}
+
+uint16_t RFExportRouter::checkCancelled()
+{
+    if (exportCancelled)
+        return 1;
+    if (!pumpMessages || !document)
+        return 0;
+    document->pumpMessages();
+    return exportCancelled ? 1 : 0;
+}
+
+void RFExportRouter::openItems()
+{
+    m_itemBytes.assign(items.size(), {});
+    m_itemPositions.assign(items.size(), 0);
+    m_itemReady.assign(items.size(), 1);
+}
+
+int32_t RFExportRouter::writeItem(uint16_t item, uint16_t length, uint16_t* written, const uint8_t* buffer)
+{
+    if (item >= items.size() || items[item].writtenByFormat)
+        return XR_BAD_ARGUMENT;
+    if (item >= m_itemReady.size() || !m_itemReady[item])
+        return ItemNotReady;
+    if (length > 0 && !buffer)
+        return XR_BAD_ARGUMENT;
+    try {
+        std::vector<uint8_t>& bytes = m_itemBytes[item];
+        uint32_t& at = m_itemPositions[item];
+        if (bytes.size() < static_cast<size_t>(at) + length)
+            bytes.resize(static_cast<size_t>(at) + length);
+        std::copy(buffer, buffer + length, bytes.begin() + at);
+        at += length;
+    } catch (const std::bad_alloc&) {
+        return XR_DISK_FULL;
+    }
+    if (written)
+        *written = length;
+    return XR_OK;
+}
+
+int32_t RFExportRouter::seekItem(uint16_t item, uint16_t origin, int32_t offset, uint32_t* position)
+{
+    if (item >= items.size() || items[item].writtenByFormat || item >= m_itemPositions.size())
+        return XR_BAD_ARGUMENT;
+    int64_t base = 0;
+    if (origin == 1)
+        base = m_itemPositions[item];
+    else if (origin == 2)
+        base = static_cast<int64_t>(m_itemBytes[item].size());
+    else if (origin != 0)
+        return XR_BAD_ARGUMENT;
+    const int64_t target = base + offset;
+    if (target < 0 || target > UINT32_MAX)
+        return XR_BAD_ARGUMENT;
+    m_itemPositions[item] = static_cast<uint32_t>(target);
+    if (position)
+        *position = m_itemPositions[item];
+    return XR_OK;
 }
 
 uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBytes)
@@ -180,6 +256,148 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
     return Status::Ok;
 }
 
+namespace {
+
+std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
+{
+    const bool pages = router.exportKind == 2 || router.exportKind == 7;
+    std::unique_ptr<RFExportSupervisor> supervisor;
+    if (pages)
+        supervisor.reset(new (std::nothrow) RFPageExportSupervisor(
+            router.formatInstance, &router, router.getDocument(), router.exportDataSource));
+    else
+        supervisor.reset(new (std::nothrow) RFMainExportSupervisor(
+            router.formatInstance, &router, router.getDocument(), router.exportDataSource));
+    if (supervisor) {
+        supervisor->groupDepthLimit = router.recordContext ? router.recordContext->groupDepthLimit : 0;
+        supervisor->showProgress = router.pumpMessages;
+    }
+    return supervisor;
+}
+
+} // namespace
+
+uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag)
+{
+    done = 0;
+    if (!m_jobPrepared) {
+        if (exportKind == 3 || exportKind == 4)
+            return ReportError(Status::NotSupported);
+        m_supervisor = (m_makeSupervisor ? m_makeSupervisor : makeJobSupervisor)(*this);
+        if (!m_supervisor)
+            return ReportError(Status::MemoryFull);
+        if (const uint32_t status = m_supervisor->initialize())
+            return ReportError(status == XR_NO_MEMORY ? Status::MemoryFull : status);
+        m_jobPrepared = 1;
+    }
+    if (const uint32_t status = m_supervisor->runJob(parentWindow, done, stopFlag))
+        return status;
+    if (!done)
+        return Status::Ok;
+    if (exportKind == 6) {
+        if (const uint32_t status = saveReportIntoFirstItem()) {
+            done = 0;
+            return status;
+        }
+    }
+    m_itemReady.assign(m_itemReady.size(), 0);
+    const uint32_t delivered = deliver(m_itemBytes);
+    m_supervisor.reset();
+    return delivered;
+}
+
+uint32_t RFExportRouter::runExportStep(uint32_t parentWindow)
+{
+    uint16_t done = 0;
+    const uint32_t status = runExport(parentWindow, done, nullptr);
+    if (status != Status::Ok && !done)
+        exportCancelled = 1;
+    return status;
+}
+
+uint32_t RFExportRouter::saveReportIntoFirstItem()
+{
+    if (!document || m_itemBytes.empty())
+        return ReportError(Status::NotSupported);
+    std::string folder;
+    TempFolderFailure failure;
+    if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
+        return ReportError(Status::AccessDenied, 0, CString(FromUtf8(failure.problem)));
+    std::string path = folder + "/saveXXXXXX";
+    const int handle = ::mkstemp(path.data());
+    if (handle < 0)
+        return ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
+    ::close(handle);
+    RDReportDefinition* definition = document->getReportDefinition();
+    RDReportOptions* options = definition ? &definition->getReportOptions() : nullptr;
+    const uint16_t verify = options ? options->getVerifyOnEveryPrint() : 0;
+    if (options)
+        options->setVerifyOnEveryPrint(0);
+    const CString ownPath = document->GetPathName();
+    const std::u16string target = FromUtf8(path);
+    uint32_t status = document->saveAs(target.c_str(), 0x1000);
+    if (options)
+        options->setVerifyOnEveryPrint(verify);
+    if (ownPath.GetLength() > 0 && document->GetPathName() != ownPath)
+        document->SetPathName(ownPath.GetString(), FALSE);
+    if (status == Status::Ok) {
+        std::vector<uint8_t> saved;
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        uint8_t buffer[65536];
+        ssize_t got = 0;
+        while (file >= 0 && (got = ::read(file, buffer, sizeof buffer)) > 0)
+            saved.insert(saved.end(), buffer, buffer + got);
+        if (file < 0 || got < 0)
+            status = ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
+        else
+            m_itemBytes[0] = std::move(saved);
+        if (file >= 0)
+            ::close(file);
+    }
+    ::unlink(path.c_str());
+    return status;
+}
+
+std::u16string LibraryStem(const CString& path)
+{
+    std::u16string name(path.GetString());
+    if (const size_t slash = name.rfind(u'/'); slash != std::u16string::npos)
+        name.erase(0, slash + 1);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, u".so") == 0)
+        name.erase(name.size() - 3);
+    return name;
+}
+
+uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex)
+{
+    if (libraryVersion >= 0x800) {
+        switch (kindWord) {
+        case 0:
+            return 0;
+        case 2:
+            return 2;
+        case 3:
+            return 6;
+        case 9:
+            return 5;
+        case 10:
+            return 7;
+        default:
+            return 1;
+        }
+    }
+    std::u16string lower(libraryName);
+    for (char16_t& unit : lower) {
+        if (unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit - u'A' + u'a');
+    }
+    if (lower == u"xpflm")
+        return formatIndex == 0 ? 6 : 1;
+    if (lower == u"xpfrdef" && formatIndex == 0)
+        return 0;
+    return 1;
+}
+
 std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& arguments, uint32_t& status)
 {
     status = Status::Ok;
@@ -195,6 +413,17 @@ std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& a
     }
     router->formatLibrary = arguments.formatLibrary;
     router->destinationLibrary = arguments.destinationLibrary;
+    // How the job runs, from the chosen format entry (a shorter entry's
+    // missing fields read as 0) or, for an older library, its file name.
+    const exportlibs::RecordView entry(
+        exportlibs::ResolveBlock(arguments.formatEntry->table, arguments.formatEntry->handle));
+    const uint32_t version = arguments.formatLibrary->getVersion() & 0xFFFF;
+    router->exportKind = ExportKindOf(version, entry.valid() ? entry.u(XR_FormatEntry_exportKind, 2) : 1,
+        LibraryStem(arguments.formatLibrary->getPath()), arguments.formatEntry->index);
+    if (version >= 0x800 && entry.valid()) {
+        router->pageExportFlags = entry.u(XR_FormatEntry_pageExportFlags, 4);
+        router->encapsulationWord = static_cast<uint16_t>(entry.u(XR_FormatEntry_encapsulation, 2));
+    }
     int32_t result = arguments.formatLibrary->initExportFormat(arguments.parentWindow, arguments.reportTable,
         arguments.reportRecord, arguments.formatEntry->index, arguments.formatOptions, &router->formatInstance,
         &router->itemTable, &router->outputItems);
@@ -211,6 +440,7 @@ std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& a
         status = ReportError(ExportStatus::ExportFailed, Status::NotSupported);
         return nullptr; // the router ends the format instance
     }
+    router->openItems();
     const std::u16string lastFolder = arguments.lastExportFolder ? *arguments.lastExportFolder : std::u16string();
     if (CreateDestinationRecord(router->destinationRecordTable, &router->destinationRecord,
             arguments.formatEntry->index, router->formatInstance, router->items, lastFolder, arguments.report)

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+class DSDataSource;
+class RFExportSupervisor;
+struct ExportRecordContext;
+
 class RFExportRouter : public RFRecordRouter {
 public:
-    RFExportRouter() : RFRecordRouter(nullptr, nullptr, nullptr) {}
+    RFExportRouter();
     RFExportRouter(const RFExportRouter&) = delete;
     RFExportRouter& operator=(const RFExportRouter&) = delete;
     // Ends the destination instance, then the format instance, each with
@@ -29,6 +33,38 @@ public:
     // files to the destination: 0, or 30103 with the destination's text.
     // Items the format writes itself are not written.
     uint32_t deliver(const std::vector<std::vector<uint8_t>>& itemBytes);
+
+    // 1 when cancelled; with `pumpMessages` the document's messages are
+    // processed first and the flag read again.
+    uint16_t checkCancelled();
+
+    // The output items as the format library writes them (entries 7 and 8
+    // of the job's callback record), kept in memory until delivery: an
+    // item the format writes itself is released (5), an item not opened
+    // is not ready (6). openItems makes them all ready.
+    void openItems();
+    int32_t writeItem(uint16_t item, uint16_t length, uint16_t* written, const uint8_t* buffer);
+    // Origin 0 from the start, 1 from the current position, 2 from the
+    // end; a position before the start is refused (5).
+    int32_t seekItem(uint16_t item, uint16_t origin, int32_t offset, uint32_t* position);
+    // The bytes written to each item so far.
+    const std::vector<std::vector<uint8_t>>& itemBytes() const { return m_itemBytes; }
+
+    // One step of the job: the supervisor is made on the first call (a page
+    // supervisor for kinds 2 and 7; 14596 for kinds 3 and 4), then runs a
+    // step; when the job is done the items are closed, a report save
+    // (kind 6) fills the first item, and the items go to the destination.
+    [[nodiscard]] uint32_t runExport(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag);
+    // runExport without a stop flag; a failure before the end cancels.
+    [[nodiscard]] uint32_t runExportStep(uint32_t parentWindow);
+    // Makes the job's supervisor; the tests give their own.
+    using SupervisorMaker = std::unique_ptr<RFExportSupervisor> (*)(RFExportRouter& router);
+    void setSupervisorMaker(SupervisorMaker maker) { m_makeSupervisor = maker; }
+    RFExportSupervisor* getSupervisor() const { return m_supervisor.get(); }
+    // The report saved with its data into the first item: written to a
+    // private file first and taken only when the save succeeded; the
+    // save's status.
+    [[nodiscard]] uint32_t saveReportIntoFirstItem();
 
     // The intermediate-files entries; the router has none of their
     // services, so each answers 1. They check the job handle first.
@@ -58,8 +94,36 @@ public:
     IntermediateFileList files;
     uint32_t jobHandle = 0;
     uint16_t exportCancelled = 0;
+    uint16_t pumpMessages = 0;
     uint32_t recordsExported = 0;
+    // How the job runs (ExportKindOf); 1 until the entry sets it.
+    uint32_t exportKind = 1;
+    // The chosen format entry's page-export flags (offset 16) and
+    // encapsulation word (offset 26).
+    uint32_t pageExportFlags = 0;
+    uint16_t encapsulationWord = 0;
+    // The data source whose records the job exports.
+    DSDataSource* exportDataSource = nullptr;
+    // The record builders' context of the export; deleted first.
+    std::unique_ptr<ExportRecordContext> recordContext;
+
+private:
+    std::unique_ptr<RFExportSupervisor> m_supervisor;
+    SupervisorMaker m_makeSupervisor = nullptr;
+    uint16_t m_jobPrepared = 0;
+    std::vector<std::vector<uint8_t>> m_itemBytes;
+    std::vector<uint32_t> m_itemPositions;
+    std::vector<uint8_t> m_itemReady;
 };
+
+// The export kind of a format: for libraries of version 0x800 or above
+// from the format entry's kind word (0 → 0, 2 → 2, 3 → 6, 9 → 5, 10 → 7,
+// else 1); for older ones "xpflm" (any case) makes format 0 a report save
+// (6), "xpfrdef" format 0 a definition export (0), anything else 1.
+// A library's file name without its folder and ".so": "xpflm" of
+// "/usr/lib/lumora/xpflm.so".
+std::u16string LibraryStem(const CString& path);
+uint32_t ExportKindOf(uint32_t libraryVersion, uint32_t kindWord, const std::u16string& libraryName, uint32_t formatIndex);
 
 struct ExportEntryArguments {
     RXExportFormatDLL* formatLibrary = nullptr;

@@ -168,6 +168,59 @@ typedef struct XRBytes {
     F(ItemDescription, pattern, 26, 4) \
     F(ItemDescription, extension, 30, 4)
 #define XR_ITEM_DESCRIPTION_SIZE 34
+
+// Handed to StartJob: the job handle (first argument of every entry), the
+// job's printer device (non-zero when the job holds one) and the entry
+// handles of the job's services, in this order: 0 enterSectionGroup,
+// 1 leaveSection, 2 evaluateSections, 3 getFormattedFieldValue,
+// 4 getFieldValue, 5 formatFieldValue, 6 getPageRecord, 7 writeItem,
+// 8 seekItem, 9 getGraphicImage, 10 enterSection,
+// 11 getFormattedEmbeddedFieldValue, 12 getEmbeddedFieldValue,
+// 13 formatEmbeddedFieldValue, 14 getGridRecord (flag 0), 15 getMapImage,
+// 16 getFontColourRecord, 17 getBorderRecord, 18 getFieldFormatRecord,
+// 19 getObjectFormatRecord, 20 getSectionFormatRecord, 21 exportSubreport,
+// 22 getRecordPosition, 23 getGroupPath, 24 getFontColourRecordForValue,
+// 25 getBorderRecordForValue, 26 getFieldFormatRecordForValue,
+// 27 getObjectFormatRecordForValue, 28 getFieldTextRecord,
+// 29 getTextObjectRecord, 30 getSubreportName, 31 getGridRecord (flag 1).
+#define XR_CALLBACK_RECORD_FIELDS(F) \
+    F(CallbackRecord, size, 0, 2) \
+    F(CallbackRecord, handle, 2, 4) \
+    F(CallbackRecord, device, 6, 4) \
+    F(CallbackRecord, entry0, 10, 4) \
+    F(CallbackRecord, entry1, 14, 4) \
+    F(CallbackRecord, entry2, 18, 4) \
+    F(CallbackRecord, entry3, 22, 4) \
+    F(CallbackRecord, entry4, 26, 4) \
+    F(CallbackRecord, entry5, 30, 4) \
+    F(CallbackRecord, entry6, 34, 4) \
+    F(CallbackRecord, entry7, 38, 4) \
+    F(CallbackRecord, entry8, 42, 4) \
+    F(CallbackRecord, entry9, 46, 4) \
+    F(CallbackRecord, entry10, 50, 4) \
+    F(CallbackRecord, entry11, 54, 4) \
+    F(CallbackRecord, entry12, 58, 4) \
+    F(CallbackRecord, entry13, 62, 4) \
+    F(CallbackRecord, entry14, 66, 4) \
+    F(CallbackRecord, entry15, 70, 4) \
+    F(CallbackRecord, entry16, 74, 4) \
+    F(CallbackRecord, entry17, 78, 4) \
+    F(CallbackRecord, entry18, 82, 4) \
+    F(CallbackRecord, entry19, 86, 4) \
+    F(CallbackRecord, entry20, 90, 4) \
+    F(CallbackRecord, entry21, 94, 4) \
+    F(CallbackRecord, entry22, 98, 4) \
+    F(CallbackRecord, entry23, 102, 4) \
+    F(CallbackRecord, entry24, 106, 4) \
+    F(CallbackRecord, entry25, 110, 4) \
+    F(CallbackRecord, entry26, 114, 4) \
+    F(CallbackRecord, entry27, 118, 4) \
+    F(CallbackRecord, entry28, 122, 4) \
+    F(CallbackRecord, entry29, 126, 4) \
+    F(CallbackRecord, entry30, 130, 4) \
+    F(CallbackRecord, entry31, 134, 4)
+#define XR_CALLBACK_RECORD_SIZE 138
+#define XR_CALLBACK_ENTRY_COUNT 32
 // clang-format on
 
 #define XR_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
@@ -178,7 +231,8 @@ enum {
                 XR_DESTINATION_INFO_FIELDS(XR_FIELD_OFFSET_CONSTANT)
                     XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_OFFSET_CONSTANT)
                         XR_DESTINATION_RECORD_FIELDS(XR_FIELD_OFFSET_CONSTANT)
-                            XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_OFFSET_CONSTANT) XR_FIELD_OFFSET_END = 0
+                            XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_OFFSET_CONSTANT)
+                                XR_CALLBACK_RECORD_FIELDS(XR_FIELD_OFFSET_CONSTANT) XR_FIELD_OFFSET_END = 0
 };
 
 // Destination stream entries (entries of the table that came with the
@@ -194,6 +248,16 @@ typedef int32_t (*XRDSeekFunction)(
 // to 2 take one more argument, 3 and 4 four.
 typedef int32_t (*XRFileEntry1)(uint32_t job, uint32_t a);
 typedef int32_t (*XRFileEntry4)(uint32_t job, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
+// The job's service entries (callback record): the job handle, then the
+// service's arguments as pointer-sized words, passed on unchanged (entry
+// i takes the count the service takes: 0 to 5).
+typedef int32_t (*XRJobEntry0)(uint32_t job);
+typedef int32_t (*XRJobEntry1)(uint32_t job, uintptr_t a);
+typedef int32_t (*XRJobEntry2)(uint32_t job, uintptr_t a, uintptr_t b);
+typedef int32_t (*XRJobEntry3)(uint32_t job, uintptr_t a, uintptr_t b, uintptr_t c);
+typedef int32_t (*XRJobEntry4)(uint32_t job, uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d);
+typedef int32_t (*XRJobEntry5)(uint32_t job, uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e);
 
 // Format library entry points (the narrow flavour drops the final W).
 typedef int32_t (*XRFInitializeFunction)(uint32_t engineVersion);

@@ -30,6 +30,7 @@ inline constexpr FieldLayout DestinationInfoLayout[] = {XR_DESTINATION_INFO_FIEL
 inline constexpr FieldLayout IntermediateFilesLayout[] = {XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout DestinationRecordLayout[] = {XR_DESTINATION_RECORD_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout ItemDescriptionLayout[] = {XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout CallbackRecordLayout[] = {XR_CALLBACK_RECORD_FIELDS(XR_FIELD_LAYOUT)};
 #undef XR_FIELD_LAYOUT
 
 // Whether a field list is packed: each field where the one before ends, the
@@ -55,6 +56,7 @@ static_assert(IsPacked(DestinationInfoLayout, XR_DESTINATION_INFO_SIZE));
 static_assert(IsPacked(IntermediateFilesLayout, XR_INTERMEDIATE_FILES_SIZE));
 static_assert(IsPacked(DestinationRecordLayout, XR_DESTINATION_RECORD_SIZE));
 static_assert(IsPacked(ItemDescriptionLayout, XR_ITEM_DESCRIPTION_SIZE));
+static_assert(IsPacked(CallbackRecordLayout, XR_CALLBACK_RECORD_SIZE));
 
 // Little-endian field access; a field past `size` reads as 0 and is not
 // written.
@@ -210,6 +212,16 @@ public:
         m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
         m_dirty = true;
         return static_cast<uint32_t>(m_blocks.size());
+    }
+    // Gives the block of `handle` new bytes (never empty); the old ones go.
+    void replace(uint32_t handle, std::vector<uint8_t> bytes)
+    {
+        if (handle == 0 || handle > m_blocks.size())
+            return;
+        if (bytes.empty())
+            bytes.push_back(0);
+        *m_blocks[handle - 1] = std::move(bytes);
+        m_dirty = true;
     }
     uint32_t addEntry(XRCallback entry)
     {

@@ -523,6 +523,185 @@
     F(GridHeading, suppressSubtotal, 20, 4) \
     F(GridHeading, suppressLabel, 24, 4)
 #define XR_GRID_HEADING_SIZE 28
+
+// The root of the report tree: names, the printer, margins, formulas, sort
+// fields, areas (or older-version areas below library version 0x500).
+#define XR_REPORT_FIELDS(F) \
+    F(Report, size, 0, 2) \
+    F(Report, zero, 2, 4) \
+    F(Report, name, 6, 4) \
+    F(Report, path, 10, 4) \
+    F(Report, comments, 14, 4) \
+    F(Report, documentWord, 18, 2) \
+    F(Report, driver, 20, 4) \
+    F(Report, device, 24, 4) \
+    F(Report, port, 28, 4) \
+    F(Report, devMode, 32, 4) \
+    F(Report, rightMargin, 36, 2) \
+    F(Report, leftMargin, 38, 2) \
+    F(Report, bottomMargin, 40, 2) \
+    F(Report, topMargin, 42, 2) \
+    F(Report, olderAreaCount, 44, 2) \
+    F(Report, definitionWord, 46, 2) \
+    F(Report, olderAreas, 48, 4) \
+    F(Report, recordSelection, 52, 4) \
+    F(Report, groupSelection, 56, 4) \
+    F(Report, recordSortCount, 60, 2) \
+    F(Report, recordSortFields, 62, 4) \
+    F(Report, groupSortCount, 66, 2) \
+    F(Report, groupSortFields, 68, 4) \
+    F(Report, areaCount, 72, 2) \
+    F(Report, areas, 74, 4) \
+    F(Report, multiColumn, 78, 4) \
+    F(Report, version, 82, 4) \
+    F(Report, recordSorts, 86, 4) \
+    F(Report, groupSorts, 90, 4) \
+    F(Report, one94, 94, 4) \
+    F(Report, definitionValue, 98, 4) \
+    F(Report, definitionValue2, 102, 4) \
+    F(Report, xmlTags, 106, 4) \
+    F(Report, one110, 110, 4) \
+    F(Report, definitionWord2, 114, 2) \
+    F(Report, definitionText, 116, 4) \
+    F(Report, bufferSize, 120, 4) \
+    F(Report, tempFolder, 124, 4)
+#define XR_REPORT_SIZE 128
+
+#define XR_SORT_FIELDS(F) \
+    F(Sort, size, 0, 2) \
+    F(Sort, zero, 2, 4) \
+    F(Sort, field, 6, 4) \
+    F(Sort, direction, 10, 2)
+#define XR_SORT_SIZE 12
+
+#define XR_MULTI_COLUMN_FIELDS(F) \
+    F(MultiColumn, size, 0, 2) \
+    F(MultiColumn, zero, 2, 4) \
+    F(MultiColumn, name, 6, 4) \
+    F(MultiColumn, secondText, 10, 4) \
+    F(MultiColumn, detailWidth, 14, 2) \
+    F(MultiColumn, detailHeight, 16, 2) \
+    F(MultiColumn, horizontalGap, 18, 2) \
+    F(MultiColumn, verticalGap, 20, 2) \
+    F(MultiColumn, printingDirection, 22, 2)
+#define XR_MULTI_COLUMN_SIZE 24
+
+// Area kinds: 0 report header, 1 page header, 2 group header, 3 details,
+// 4 group footer, 6 page footer, 7 report footer.
+#define XR_AREA_FIELDS(F) \
+    F(Area, size, 0, 2) \
+    F(Area, zero, 2, 4) \
+    F(Area, kind, 6, 2) \
+    F(Area, kindRecord, 8, 4) \
+    F(Area, options, 12, 4) \
+    F(Area, sectionCount, 16, 2) \
+    F(Area, sections, 18, 4) \
+    F(Area, link, 22, 4) \
+    F(Area, xmlTags, 26, 4)
+#define XR_AREA_SIZE 30
+
+#define XR_GROUP_FIELDS(F) \
+    F(Group, size, 0, 2) \
+    F(Group, zero, 2, 4) \
+    F(Group, number, 6, 2) \
+    F(Group, condition, 8, 4) \
+    F(Group, optionWord1, 12, 2) \
+    F(Group, optionWord2, 14, 2) \
+    F(Group, optionValue1, 16, 4) \
+    F(Group, optionValue2, 20, 4)
+#define XR_GROUP_SIZE 24
+
+// Pair kinds: page 0, report 1, group 2, details 3, other 4.
+#define XR_AREA_LINK_FIELDS(F) \
+    F(AreaLink, size, 0, 2) \
+    F(AreaLink, zero, 2, 4) \
+    F(AreaLink, pairKind, 6, 2) \
+    F(AreaLink, xmlTags, 8, 4)
+#define XR_AREA_LINK_SIZE 12
+
+#define XR_SUBREPORT_FIELDS(F) \
+    F(Subreport, size, 0, 2) \
+    F(Subreport, zero, 2, 4) \
+    F(Subreport, report, 6, 4) \
+    F(Subreport, onDemand, 10, 4) \
+    F(Subreport, captionFont, 14, 4)
+#define XR_SUBREPORT_SIZE 18
+
+// A value as the value services formatted it; the texts point into the
+// formatted value and are valid until the next call.
+#define XR_FORMATTED_VALUE_FIELDS(F) \
+    F(FormattedValue, size, 0, 2) \
+    F(FormattedValue, first, 2, 4) \
+    F(FormattedValue, second, 6, 4) \
+    F(FormattedValue, third, 10, 4) \
+    F(FormattedValue, empty14, 14, 4) \
+    F(FormattedValue, seventh, 18, 4) \
+    F(FormattedValue, eighth, 22, 4) \
+    F(FormattedValue, text, 26, 4) \
+    F(FormattedValue, layoutKind, 30, 2) \
+    F(FormattedValue, ninth, 32, 4) \
+    F(FormattedValue, tenth, 36, 4) \
+    F(FormattedValue, empty40, 40, 4) \
+    F(FormattedValue, fourth, 44, 4) \
+    F(FormattedValue, fifth, 48, 4) \
+    F(FormattedValue, sixth, 52, 4)
+#define XR_FORMATTED_VALUE_SIZE 56
+
+#define XR_RECORD_POSITION_FIELDS(F) \
+    F(RecordPosition, size, 0, 2) \
+    F(RecordPosition, recordNumber, 2, 4) \
+    F(RecordPosition, groupHeaders, 6, 2) \
+    F(RecordPosition, groupFooters, 8, 2) \
+    F(RecordPosition, lastRecord, 10, 4)
+#define XR_RECORD_POSITION_SIZE 14
+
+// The XML tags of a report element, and one tag.
+#define XR_XML_TAGS_FIELDS(F) \
+    F(XmlTags, size, 0, 2) \
+    F(XmlTags, zero, 2, 4) \
+    F(XmlTags, flag, 6, 4) \
+    F(XmlTags, name, 10, 4) \
+    F(XmlTags, count, 14, 4) \
+    F(XmlTags, tags, 18, 4)
+#define XR_XML_TAGS_SIZE 22
+
+#define XR_XML_TAG_FIELDS(F) \
+    F(XmlTag, size, 0, 2) \
+    F(XmlTag, zero, 2, 4) \
+    F(XmlTag, object, 6, 4) \
+    F(XmlTag, name, 10, 4) \
+    F(XmlTag, value, 14, 4) \
+    F(XmlTag, thirdText, 18, 4) \
+    F(XmlTag, refersToObject, 22, 2) \
+    F(XmlTag, kind, 24, 2)
+#define XR_XML_TAG_SIZE 26
+
+// The kind record of the detail area.
+#define XR_DETAIL_FIELDS(F) \
+    F(Detail, size, 0, 2) \
+    F(Detail, zero, 2, 4) \
+    F(Detail, value, 6, 2) \
+    F(Detail, definitionKind2, 8, 4) \
+    F(Detail, zero12, 12, 14) \
+    F(Detail, text26, 26, 4) \
+    F(Detail, text30, 30, 4) \
+    F(Detail, grid, 34, 4)
+#define XR_DETAIL_SIZE 38
+
+// An area as format libraries below version 0x500 see it: lines of field
+// and text objects, and pictures.
+#define XR_OLDER_AREA_FIELDS(F) \
+    F(OlderArea, size, 0, 2) \
+    F(OlderArea, zero, 2, 4) \
+    F(OlderArea, kind, 6, 2) \
+    F(OlderArea, kindRecord, 8, 4) \
+    F(OlderArea, height, 12, 2) \
+    F(OlderArea, options, 14, 4) \
+    F(OlderArea, lineCount, 18, 2) \
+    F(OlderArea, lines, 20, 4) \
+    F(OlderArea, pictureCount, 24, 2) \
+    F(OlderArea, pictures, 26, 4)
+#define XR_OLDER_AREA_SIZE 30
 // clang-format on
 
 #define XR_REPORT_FIELD_OFFSET_CONSTANT(record, field, offset, width) XR_##record##_##field = offset,
@@ -564,3 +743,16 @@ enum { XR_POINT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_PICTURE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_LINE_OF_OBJECTS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_HEADING_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_REPORT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_SORT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_MULTI_COLUMN_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_AREA_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GROUP_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_AREA_LINK_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_SUBREPORT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_FORMATTED_VALUE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_RECORD_POSITION_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_XML_TAGS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_XML_TAG_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_DETAIL_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_OLDER_AREA_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };

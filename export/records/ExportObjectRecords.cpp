@@ -5,6 +5,8 @@
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportFontRecord.h"
 #include "export/records/ExportRecordContext.h"
+#include "export/records/ExportReportRecords.h"
+#include "export/records/ExportXmlTagRecord.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/drawing/RDBoxObject.h"
@@ -49,11 +51,16 @@ uint32_t optionalText(ExportRecord& record, uint32_t offset, const CString& text
     return text.GetLength() > 0 ? record.setText(offset, text) : Status::Ok;
 }
 
-uint32_t fillObjectFormat(ExportRecord& record, const RDReportObject& object)
+void constructObjectFormat(ExportRecord& record)
 {
     record.set(XR_ObjectFormat_shown, 4, 1);
     record.set(XR_ObjectFormat_verAlignment, 2, VerticalAlignment);
     record.set(XR_ObjectFormat_keepTogether, 4, 1);
+}
+
+uint32_t fillObjectFormat(ExportRecord& record, const RDReportObject& object)
+{
+    constructObjectFormat(record);
     const auto* format = dynamic_cast<const RDReportObjectFormat*>(object.getObjectFormat());
     if (!format)
         return Status::Ok;
@@ -238,6 +245,9 @@ uint32_t attachKindRecord(
     case ExportObjectKind::Box:
         status = makeLine(kindRecord, object);
         break;
+    case ExportObjectKind::Subreport:
+        status = CreateSubreportRecord(kindRecord, dynamic_cast<const RDSubreportObject*>(&object), context);
+        break;
     case ExportObjectKind::BlobField:
     case ExportObjectKind::Ole:
     case ExportObjectKind::Chart:
@@ -286,6 +296,19 @@ uint32_t CreateObjectFormatRecord(std::unique_ptr<ExportRecord>& out, const RDRe
         auto record = std::make_unique<ExportRecord>(XR_OBJECT_FORMAT_SIZE);
         if (const uint32_t status = fillObjectFormat(*record, *object))
             return status;
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t CreateEmptyObjectFormatRecord(std::unique_ptr<ExportRecord>& out)
+{
+    out.reset();
+    try {
+        auto record = std::make_unique<ExportRecord>(XR_OBJECT_FORMAT_SIZE);
+        constructObjectFormat(*record);
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
@@ -373,6 +396,8 @@ uint32_t CreateObjectRecord(std::unique_ptr<ExportRecord>& out, const RDReportOb
             if (const uint32_t status = attachKindRecord(*record, kind, *object, context))
                 return status;
         }
+        if (const uint32_t status = AttachXmlTagRecord(*record, XR_Object_xmlTags, object->getXmlTag(), context))
+            return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
@@ -404,6 +429,8 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
         record->set(XR_Section_objectCount, 2, static_cast<uint32_t>(objects.size()));
         if (record->setRecordArray(XR_Section_objects, std::move(objects)) != Status::Ok)
             return XR_NO_MEMORY;
+        if (const uint32_t status = AttachXmlTagRecord(*record, XR_Section_xmlTags, section->getXmlTag(), context))
+            return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;

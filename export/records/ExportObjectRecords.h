@@ -32,13 +32,16 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind);
 
 // 0, 5 for a null object or out, 2 when memory runs out (out null).
 [[nodiscard]] uint32_t CreateObjectFormatRecord(std::unique_ptr<ExportRecord>& out, const RDReportObject* object);
+// The record as constructed: shown, kept together, vertical alignment 6,
+// the rest 0 (the supervisor refills it per record). 0, or 2.
+[[nodiscard]] uint32_t CreateEmptyObjectFormatRecord(std::unique_ptr<ExportRecord>& out);
 [[nodiscard]] uint32_t CreateBorderRecord(std::unique_ptr<ExportRecord>& out, const RDReportObject* object);
 // A text object's paragraphs; every paragraph but the last ends in a line
 // feed, a field element at its end getting one more element for it.
 [[nodiscard]] uint32_t CreateTextRecord(
     std::unique_ptr<ExportRecord>& out, const RDTextObject* text, ExportRecordContext& context);
-// The object record with all its sub-records. Subreports and grids get
-// their kind but no kind record here.
+// The object record with all its sub-records (a subreport's report record
+// among them). Grids get their kind but no kind record here.
 [[nodiscard]] uint32_t CreateObjectRecord(
     std::unique_ptr<ExportRecord>& out, const RDReportObject* object, ExportRecordContext& context);
 // A section's record: its height, its options record (placed by `place`)

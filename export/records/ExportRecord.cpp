@@ -46,6 +46,8 @@ void ExportRecord::drop(Reference& reference)
     reference.isArray = false;
     reference.text.clear();
     reference.isText = false;
+    reference.block.clear();
+    reference.isBlock = false;
 }
 
 void ExportRecord::clearReference(uint32_t offset)
@@ -75,6 +77,28 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
 uint32_t ExportRecord::setText(uint32_t offset, const CString& text)
 {
     return setText(offset, text.GetString());
+}
+
+uint32_t ExportRecord::setBytes(uint32_t offset, const uint8_t* bytes, size_t count)
+{
+    clearReference(offset);
+    if (!bytes || count == 0)
+        return Status::Ok;
+    try {
+        Reference& reference = m_references[offset];
+        reference.isBlock = true;
+        reference.block.assign(bytes, bytes + count);
+    } catch (const std::bad_alloc&) {
+        m_references.erase(offset);
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+const std::vector<uint8_t>* ExportRecord::getBytes(uint32_t offset) const
+{
+    const auto found = m_references.find(offset);
+    return found != m_references.end() && found->second.isBlock ? &found->second.block : nullptr;
 }
 
 const std::u16string* ExportRecord::getText(uint32_t offset) const
@@ -174,6 +198,8 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
         uint32_t target = 0;
         if (reference.isText) {
             target = table.addWideString(reference.text);
+        } else if (reference.isBlock) {
+            target = table.addBytes(reference.block);
         } else if (reference.isArray) {
             std::vector<uint32_t> members;
             for (const auto& record : reference.array)

@@ -44,6 +44,10 @@ public:
     // when memory runs out (the field is then cleared).
     [[nodiscard]] uint32_t setText(uint32_t offset, const char16_t* text);
     [[nodiscard]] uint32_t setText(uint32_t offset, const CString& text);
+    // A copy of a raw block (a printer's settings) at a reference field; an
+    // empty block clears it. 0, or 2 when memory runs out.
+    [[nodiscard]] uint32_t setBytes(uint32_t offset, const uint8_t* bytes, size_t count);
+    const std::vector<uint8_t>* getBytes(uint32_t offset) const;
     // The text of a reference field, null when it has none.
     const std::u16string* getText(uint32_t offset) const;
     // Owns `record` (null clears the field). 0, or 2 when memory runs out
@@ -73,6 +77,8 @@ private:
     struct Reference {
         bool isText = false;
         std::u16string text;
+        bool isBlock = false;
+        std::vector<uint8_t> block;
         std::unique_ptr<ExportRecord> owned;
         ExportSharedRecord* shared = nullptr;
         bool isArray = false;

@@ -226,6 +226,9 @@ TEST(ExportLibraryListsTest, TheDestinationIsToldAboutTheItemsAndHandedTheFiles)
     {
         std::unique_ptr<RFExportRouter> router = CreateExportRouter(arguments, status);
         ASSERT_NE(router, nullptr) << status;
+        // A library of version 0x806 whose entry leaves its kind word 0: a
+        // definition export.
+        EXPECT_EQ(router->exportKind, 0u);
         EXPECT_EQ(entry.liveDestinations(), 1u);
         EXPECT_EQ(router->deliver({{'h', 'i'}}), Status::Ok);
     }

@@ -2,6 +2,7 @@
 
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
+#include "export/supervisor/ExportReportPages.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
@@ -368,22 +369,9 @@ int findPages(const CommandArguments& arguments)
 // counted, and row, column and line numbers written wide.
 uint32_t writeEncapsulated(FormattedReport& report, PFFormattedPage& page, uint32_t pageCount, int descriptor)
 {
-    const SIZE size = report.pages->getPageSize();
-    const PFPageMargins& margins = report.pages->getMargins();
-    RDReportDefinition* definition = report.run.document()->getReportDefinition();
-    PFEncapsulatedPageRequest request;
+    PFEncapsulatedPageRequest request
+        = EncapsulatedPageRequestOf(*report.pages, report.run.document()->getReportDefinition(), pageCount);
     request.options[PFPageOption::Extras] = PFPageExtras::CssClasses | PFPageExtras::WideNumbers;
-    request.definition = definition;
-    request.groupCount = static_cast<uint16_t>(definition ? definition->getNGroups() : 0);
-    request.printableWidth = size.cx - margins.left - margins.right;
-    request.printableHeight = size.cy - margins.top - margins.bottom;
-    request.leftMargin = margins.left;
-    request.topMargin = margins.top;
-    request.rightMargin = margins.right;
-    request.bottomMargin = margins.bottom;
-    request.lastKnownPage = pageCount;
-    request.totalPageCountKnown = true;
-    request.totalPageCount = pageCount;
     PFEncapsulatedPageResult result;
     return WriteEncapsulatedPage(&page, request, PFPageOutput::FileDescriptor, descriptor, result);
 }

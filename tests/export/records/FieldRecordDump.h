@@ -29,7 +29,13 @@ public:
         FieldObject,
         SectionOptions,
         Section,
-        Object
+        Object,
+        Report,
+        Area,
+        OlderArea,
+        FormattedValue,
+        RecordPosition,
+        XmlTags
     };
 
     void add(Kind kind, const ExportRecord& record) { m_roots.emplace_back(kind, record.publish(m_table, m_handles)); }

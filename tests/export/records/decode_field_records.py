@@ -15,7 +15,10 @@ SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "da
          "definition": 24, "formulakind": 14, "summarykind": 12, "unboundkind": 10, "specialkind": 16,
          "groupkind": 16, "parameterkind": 8, "fieldformat": 34, "formatinfo": 18, "fieldobject": 42,
          "sectionoptions": 86, "section": 22, "object": 52, "objectformat": 80, "border": 70, "empty": 8,
-         "text": 20, "paragraph": 26, "element": 12, "textrun": 14, "tabstop": 16, "line": 20, "point": 16}
+         "text": 20, "paragraph": 26, "element": 12, "textrun": 14, "tabstop": 16, "line": 20, "point": 16,
+         "report": 128, "sort": 12, "multicolumn": 24, "area": 30, "group": 24, "arealink": 12, "subreport": 18,
+         "formattedvalue": 56, "recordposition": 14, "xmltags": 22, "xmltag": 26, "detail": 38, "olderarea": 30,
+         "picture": 24, "lineofobjects": 34}
 
 
 class Dump:
@@ -116,7 +119,8 @@ LAYOUTS["groupkind"] = [("zero", 4, "I", False), ("group", 8, "H", False)]
 LAYOUTS["parameterkind"] = [("zero", 4, "I", False)]
 
 ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay",
-              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions", 11: "section", 12: "object"}
+              6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions", 11: "section", 12: "object",
+              13: "report", 14: "area", 15: "olderarea", 16: "formattedvalue", 17: "recordposition", 18: "xmltags"}
 SECTION_FLAGS = ("visible", "newPageBefore", "newPageAfter", "keepTogether", "suppressIfBlank", "resetPageNumber",
                  "printAtBottom", "showArea", "underlay", "backColour")
 LAYOUTS["sectionoptions"] = ([("zero", 2, "I", False)]
@@ -194,7 +198,8 @@ def handles(dump, handle, count):
     return list(struct.unpack_from("<%dI" % count, dump.blocks[handle - 1], 0))
 
 
-OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 8: "empty", 9: "empty"}
+OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 6: "subreport", 8: "empty",
+                9: "empty"}
 LAYOUTS["objectformat"] = ([("zero", 2, "I", False)] + option("shown", 6, "I") + option("horAlignment", 14, "H")
                            + option("verAlignment", 20, "H") + option("keepTogether", 26, "i")
                            + option("closeBorder", 34, "I") + option("canGrow", 42, "I")
@@ -215,25 +220,167 @@ LAYOUTS["point"] = [("zero", 4, "I", False), ("section", 8, "H", False), ("left"
                     ("top", 12, "H", False)]
 
 
+LAYOUTS["sort"] = [("zero", 2, "I", False), ("direction", 10, "H", False)]
+LAYOUTS["multicolumn"] = [("zero", 2, "I", False), ("name", 6, "I", True), ("second", 10, "I", True),
+                          ("detailWidth", 14, "H", False), ("detailHeight", 16, "H", False),
+                          ("horizontalGap", 18, "H", False), ("verticalGap", 20, "H", False),
+                          ("direction", 22, "H", False)]
+LAYOUTS["detail"] = ([("zero", 2, "I", False), ("value", 6, "H", False), ("kind2", 8, "I", False)]
+                     + [("zero%d" % o, o, "H", False) for o in range(12, 26, 2)]
+                     + [("text26", 26, "I", True), ("text30", 30, "I", True), ("grid", 34, "I", False)])
+LAYOUTS["recordposition"] = [("record", 2, "I", False), ("headers", 6, "H", False), ("footers", 8, "H", False),
+                             ("last", 10, "I", False)]
+LAYOUTS["formattedvalue"] = [("first", 2, "I", False), ("second", 6, "I", True), ("third", 10, "i", False),
+                             ("empty14", 14, "I", True), ("seventh", 18, "I", False), ("eighth", 22, "I", True),
+                             ("text", 26, "I", True), ("layout", 30, "H", False), ("ninth", 32, "I", False),
+                             ("tenth", 36, "I", True), ("empty40", 40, "I", True), ("fourth", 44, "I", False),
+                             ("fifth", 48, "I", True), ("sixth", 52, "i", False)]
+LAYOUTS["picture"] = [("zero", 4, "I", False), ("top", 8, "H", False), ("left", 10, "H", False),
+                      ("width", 12, "H", False), ("height", 14, "H", False), ("kind", 16, "H", False)]
+REPORT_WORDS = [("zero", 2, "I", False), ("name", 6, "I", True), ("path", 10, "I", True),
+                ("comments", 14, "I", True), ("word18", 18, "H", False), ("driver", 20, "I", True),
+                ("device", 24, "I", True), ("port", 28, "I", True), ("right", 36, "H", False),
+                ("left", 38, "H", False), ("bottom", 40, "H", False), ("top", 42, "H", False),
+                ("olderAreas", 44, "H", False), ("word46", 46, "H", False), ("areas", 72, "H", False),
+                ("version", 82, "I", False), ("one94", 94, "I", False), ("value98", 98, "i", False),
+                ("value102", 102, "i", False), ("one110", 110, "I", False), ("word114", 114, "H", False),
+                ("text116", 116, "I", True), ("buffer", 120, "I", False)]
+
+
+def child(dump, handle, kind, indent):
+    if handle:
+        show(dump, handle, kind, indent)
+
+
+def show_report(dump, raw, indent):
+    print("%sreport %s" % (indent, fields(dump, raw, REPORT_WORDS)))
+    inner = indent + "  "
+    (devmode, temp) = struct.unpack_from("<II", raw, 32)[0], struct.unpack_from("<I", raw, 124)[0]
+    if devmode:
+        block = dump.blocks[devmode - 1]
+        dm_size, dm_extra = struct.unpack_from("<HH", block, 68)
+        if len(block) != dm_size + dm_extra:
+            raise SystemExit("printer settings of %d bytes, not %d" % (len(block), dm_size + dm_extra))
+        print("%sdevmode bytes=%d" % (inner, len(block)))
+    print("%stempFolder=%s" % (inner, "set" if dump.text(temp) not in ("-", "''") else "none"))
+    for offset, name in ((52, "recordSelection"), (56, "groupSelection")):
+        (handle,) = struct.unpack_from("<I", raw, offset)
+        if handle:
+            print("%s%s" % (inner, name))
+            show(dump, handle, "definition", inner + "  ")
+    for count_at, fields_at, sorts_at in ((60, 62, 86), (66, 68, 90)):
+        (count,) = struct.unpack_from("<H", raw, count_at)
+        (field_array,) = struct.unpack_from("<I", raw, fields_at)
+        (sort_array,) = struct.unpack_from("<I", raw, sorts_at)
+        for field, sort in zip(handles(dump, field_array, count), handles(dump, sort_array, count)):
+            sort_raw = dump.record(sort, "sort")
+            (sorted_field,) = struct.unpack_from("<I", sort_raw, 6)
+            if sorted_field != field:
+                raise SystemExit("a sort record names another field record than its list")
+            show(dump, sort, "sort", inner)
+            show(dump, field, "definition", inner + "  ")
+    (older_count,) = struct.unpack_from("<H", raw, 44)
+    (area_count,) = struct.unpack_from("<H", raw, 72)
+    (older, areas, multi) = (struct.unpack_from("<I", raw, o)[0] for o in (48, 74, 78))
+    for handle in handles(dump, older, older_count if older else 0):
+        show(dump, handle, "olderarea", inner)
+    for handle in handles(dump, areas, area_count if areas else 0):
+        show(dump, handle, "area", inner)
+    child(dump, multi, "multicolumn", inner)
+    child(dump, struct.unpack_from("<I", raw, 106)[0], "xmltags", inner)
+
+
 def show_tree(dump, raw, kind, indent):
     """The records that hold others: sections, objects, texts, lines."""
+    if kind == "report":
+        show_report(dump, raw, indent)
+        return True
+    if kind == "area":
+        zero, code, kind_record, options, count, sections, link, tags = struct.unpack_from("<IHIIHIII", raw, 2)
+        print("%sarea zero=%d kind=%d sections=%d" % (indent, zero, code, count))
+        inner = indent + "  "
+        child(dump, kind_record, "group" if code in (2, 4) else "detail", inner)
+        show(dump, options, "sectionoptions", inner)
+        for handle in handles(dump, sections, count):
+            show(dump, handle, "section", inner)
+        show(dump, link, "arealink", inner)
+        child(dump, tags, "xmltags", inner)
+        return True
+    if kind == "group":
+        zero, number, condition, word1, word2, value1, value2 = struct.unpack_from("<IHIHHII", raw, 2)
+        print("%sgroup zero=%d number=%d words=%d,%d values=%d,%d" % (indent, zero, number, word1, word2, value1,
+                                                                        value2))
+        child(dump, condition, "definition", indent + "  ")
+        return True
+    if kind == "arealink":
+        zero, pair_kind, tags = struct.unpack_from("<IHI", raw, 2)
+        print("%sarealink zero=%d pairKind=%d" % (indent, zero, pair_kind))
+        child(dump, tags, "xmltags", indent + "  ")
+        return True
+    if kind == "subreport":
+        zero, report, on_demand, font = struct.unpack_from("<IIiI", raw, 2)
+        print("%ssubreport zero=%d onDemand=%d" % (indent, zero, on_demand))
+        child(dump, report, "report", indent + "  ")
+        child(dump, font, "font", indent + "  ")
+        return True
+    if kind == "xmltags":
+        zero, flag, name, count, tags = struct.unpack_from("<IiIII", raw, 2)
+        print("%sxmltags zero=%d flag=%d name=%s count=%d" % (indent, zero, flag, dump.text(name), count))
+        for handle in handles(dump, tags, count):
+            tag = dump.record(handle, "xmltag")
+            zero, obj, name, value, third, refers, tag_kind = struct.unpack_from("<IIIIIHH", tag, 2)
+            print("%s  xmltag zero=%d name=%s value=%s third=%s refersToObject=%d kind=%d"
+                  % (indent, zero, dump.text(name), dump.text(value), dump.text(third), refers, tag_kind))
+            if (obj != 0) != (refers == 1):
+                raise SystemExit("a tag's object flag disagrees with its object")
+            child(dump, obj, "object", indent + "    ")
+        return True
+    if kind == "olderarea":
+        zero, code, kind_record, height, options, lines, line_array, pictures, picture_array = struct.unpack_from(
+            "<IHIHIHIHI", raw, 2)
+        print("%solderarea zero=%d kind=%d height=%d lines=%d pictures=%d"
+              % (indent, zero, code, height, lines, pictures))
+        inner = indent + "  "
+        child(dump, kind_record, "group" if code in (2, 4) else "detail", inner)
+        show(dump, options, "sectionoptions", inner)
+        for handle in handles(dump, line_array, lines):
+            show(dump, handle, "lineofobjects", inner)
+        for handle in handles(dump, picture_array, pictures):
+            show(dump, handle, "picture", inner)
+        return True
+    if kind == "lineofobjects":
+        zero, height, height2, z10, z12, count, objects, z22, z24, z28, z30 = struct.unpack_from(
+            "<IHHHIHIHIHI", raw, 2)
+        if height != height2 or any((z10, z12, z22, z24, z28, z30)):
+            raise SystemExit("a line of objects with unequal heights or reserved fields set")
+        print("%slineofobjects zero=%d height=%d objects=%d" % (indent, zero, height, count))
+        for handle in handles(dump, objects, count):
+            if handle:
+                obj = dump.record(handle, "fieldobject")
+                (left,) = struct.unpack_from("<I", obj, 38)
+                print("%s  fieldobject left=%d" % (indent, left))
+            else:
+                print("%s  none" % indent)
+        return True
     if kind == "section":
         zero, height, options, count, objects, tags = struct.unpack_from("<IHIHII", raw, 2)
-        print("%ssection zero=%d height=%d objects=%d xmlTags=%d" % (indent, zero, height, count, tags))
+        print("%ssection zero=%d height=%d objects=%d xmlTags=%d" % (indent, zero, height, count, tags != 0))
         show(dump, options, "sectionoptions", indent + "  ")
         for handle in handles(dump, objects, count):
             show(dump, handle, "object", indent + "  ")
+        child(dump, tags, "xmltags", indent + "  ")
         return True
     if kind == "object":
         (zero, top16, left16, width16, height16, format_record, border, code, kind_record, tags, name, top, left,
          width, height) = struct.unpack_from("<IHHHHIIHIIIIIII", raw, 2)
         print("%sobject zero=%d top16=%d left16=%d width16=%d height16=%d kind=%d xmlTags=%d name=%s top=%d "
-              "left=%d width=%d height=%d" % (indent, zero, top16, left16, width16, height16, code, tags,
+              "left=%d width=%d height=%d" % (indent, zero, top16, left16, width16, height16, code, tags != 0,
                                                dump.text(name), top, left, width, height))
         show(dump, format_record, "objectformat", indent + "  ")
         show(dump, border, "border", indent + "  ")
         if kind_record:
             show(dump, kind_record, OBJECT_KINDS[code], indent + "  ")
+        child(dump, tags, "xmltags", indent + "  ")
         return True
     if kind == "text":
         zero, count, paragraphs, suppress, option3 = struct.unpack_from("<IHIii", raw, 2)

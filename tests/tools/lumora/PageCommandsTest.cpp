@@ -5,6 +5,7 @@
 // small page model kept with the page loop's tests, the definition's
 // answers follow the definition, and the program prints and draws pages
 // and refuses what is not a page.
+#include "data/sources/DSDataSource.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -29,6 +30,10 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "export/RFExportRouter.h"
+#include "export/supervisor/ExportReportPages.h"
+#include "export/supervisor/RFExportSupervisor.h"
+#include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/ReportRun.h"
@@ -740,3 +745,63 @@ TEST_F(PageCommandsTest, AReportOfTextsAndPicturesFromRecordsIsFormatted)
 }
 
 } // namespace
+
+TEST_F(PageCommandsTest, APageExportTakesTheReportsPagesEncapsulated)
+{
+    Formatted formatted;
+    format(formatted, "");
+    ExportReportPages source(*formatted.pages, formatted.run.document()->getReportDefinition());
+    EXPECT_TRUE(source.hasPage(1));
+    EXPECT_TRUE(source.hasPage(formatted.count));
+    EXPECT_FALSE(source.hasPage(formatted.count + 1));
+    EXPECT_FALSE(source.hasPage(0));
+    const std::map<uint16_t, uint32_t> options = PageExportOptions(0x806, 0, 0);
+    ExportWrittenPage first;
+    ASSERT_EQ(source.writePage(1, options, true, -1, first), 0u);
+    EXPECT_EQ(first.pageNumber, 1u);
+    EXPECT_EQ(first.isLastPage, formatted.count == 1);
+    ASSERT_NE(first.block, nullptr);
+    EXPECT_GT(first.size, 0u);
+    // A page past the end answers the last page.
+    ExportWrittenPage past;
+    ASSERT_EQ(source.writePage(formatted.count + 3, options, true, -1, past), 0u);
+    EXPECT_EQ(past.pageNumber, formatted.count);
+    EXPECT_TRUE(past.isLastPage);
+    uint32_t record = 99;
+    ASSERT_TRUE(source.firstRecordOfPage(1, record));
+    EXPECT_EQ(record, 0u);
+    if (formatted.count > 1) {
+        ASSERT_TRUE(source.firstRecordOfPage(2, record));
+        EXPECT_GT(record, 0u);
+    }
+}
+
+TEST_F(PageCommandsTest, ARecordExportHandsTheLibraryEveryRecordOfTheSample)
+{
+    Formatted formatted;
+    format(formatted, "");
+    exporttest::RecordingFormatLibrary library;
+    RFExportRouter router;
+    router.formatLibrary = &library;
+    RFMainExportSupervisor supervisor(1, &router, formatted.run.document(), formatted.run.dataSource());
+    ASSERT_EQ(supervisor.initialize(), 0u);
+    uint16_t done = 0;
+    for (int i = 0; i < 10000 && !done; ++i)
+        ASSERT_EQ(supervisor.runJob(0, done, nullptr), 0u);
+    ASSERT_EQ(done, 1);
+    const uint32_t records = formatted.run.dataSource()->getNumberOfSavedRecords();
+    ASSERT_GT(records, 1u);
+    EXPECT_EQ(supervisor.totalRecords, records);
+    ASSERT_EQ(library.calls.size(), records + 2);
+    EXPECT_EQ(library.calls.front(), "start 1");
+    EXPECT_EQ(library.calls.back(), "end 1");
+    // The sample groups twice: the last record closes both groups.
+    EXPECT_EQ(library.calls[records], "record 2 1");
+    // Every other record says whether a group ends at it.
+    size_t groupEnds = 0;
+    for (uint32_t i = 1; i < records; ++i) {
+        EXPECT_EQ(library.calls[i].substr(library.calls[i].size() - 2), " 0") << library.calls[i];
+        groupEnds += library.calls[i] != "record 0 0";
+    }
+    EXPECT_GT(groupEnds, 0u);
+}

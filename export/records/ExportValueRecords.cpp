@@ -1,0 +1,96 @@
+#include "export/records/ExportValueRecords.h"
+
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "formatting/values/PFFormattedFieldValue.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <new>
+
+namespace {
+
+constexpr uint32_t TextFields[] = {XR_FormattedValue_second, XR_FormattedValue_empty14, XR_FormattedValue_eighth,
+    XR_FormattedValue_text, XR_FormattedValue_tenth, XR_FormattedValue_empty40, XR_FormattedValue_fifth};
+
+void clear(ExportRecord& record)
+{
+    for (uint32_t offset = 2; offset + 4 <= XR_FORMATTED_VALUE_SIZE; offset += 4)
+        record.set(offset, 4, 0);
+    for (uint32_t offset : TextFields)
+        record.clearReference(offset);
+    record.set(XR_FormattedValue_third, 4, 1);
+    record.set(XR_FormattedValue_sixth, 4, 1);
+}
+
+uint32_t length(const std::u16string& text)
+{
+    return static_cast<uint32_t>(text.size());
+}
+
+} // namespace
+
+uint32_t CreateFormattedValueRecord(std::unique_ptr<ExportRecord>& out)
+{
+    out.reset();
+    try {
+        auto record = std::make_unique<ExportRecord>(XR_FORMATTED_VALUE_SIZE);
+        clear(*record);
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldValue& value)
+{
+    clear(record);
+    const NumberTextParts& parts = value.getParts();
+    record.set(XR_FormattedValue_first, 4, length(parts.fixedLeadingReserve));
+    record.setSigned16(XR_FormattedValue_third, static_cast<int16_t>(parts.fixedLeadingOutsideSign));
+    record.set(XR_FormattedValue_fourth, 4, length(parts.fixedTrailingReserve));
+    record.setSigned16(XR_FormattedValue_sixth, static_cast<int16_t>(parts.fixedTrailingOutsideSign));
+    record.set(XR_FormattedValue_seventh, 4, length(parts.floatingLeadingReserve));
+    record.set(XR_FormattedValue_ninth, 4, length(parts.floatingTrailingReserve));
+    const uint32_t alignment = value.getAlignment();
+    record.set(XR_FormattedValue_layoutKind, 2, alignment <= 3 ? alignment : 0);
+    try {
+        const CString first = value.getFirstLineText();
+        if (record.setText(XR_FormattedValue_second, parts.fixedLeadingText.c_str()) != Status::Ok
+            || record.setText(XR_FormattedValue_fifth, parts.fixedTrailingText.c_str()) != Status::Ok
+            || record.setText(XR_FormattedValue_eighth, parts.floatingLeadingText.c_str()) != Status::Ok
+            || record.setText(XR_FormattedValue_tenth, parts.floatingTrailingText.c_str()) != Status::Ok
+            || record.setText(XR_FormattedValue_empty14, u"") != Status::Ok
+            || record.setText(XR_FormattedValue_empty40, u"") != Status::Ok
+            || record.setText(XR_FormattedValue_text, first) != Status::Ok)
+            return XR_NO_MEMORY;
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)
+{
+    clear(record);
+    return record.setBytes(XR_FormattedValue_text, static_cast<const uint8_t*>(raw), size);
+}
+
+uint32_t CreateRecordPositionRecord(std::unique_ptr<ExportRecord>& out)
+{
+    out.reset();
+    try {
+        out = std::make_unique<ExportRecord>(XR_RECORD_POSITION_SIZE);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+void FillRecordPositionRecord(
+    ExportRecord& record, uint32_t recordNumber, uint16_t groupHeaders, uint16_t groupFooters, bool lastRecord)
+{
+    record.set(XR_RecordPosition_recordNumber, 4, recordNumber);
+    record.set(XR_RecordPosition_groupHeaders, 2, groupHeaders);
+    record.set(XR_RecordPosition_groupFooters, 2, groupFooters);
+    record.set(XR_RecordPosition_lastRecord, 4, lastRecord ? 1 : 0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The records the supervisor makes once and fills again for each value
+// and record: the formatted value of a field and the record's position.
+#include "export/records/ExportRecord.h"
+
+#include <memory>
+
+class PFFormattedFieldValue;
+
+// 10 and 52 at 1, everything else 0.
+[[nodiscard]] uint32_t CreateFormattedValueRecord(std::unique_ptr<ExportRecord>& out);
+// The value's parts in its order: per fixed leading, fixed trailing,
+// floating leading and floating trailing symbol the character count of
+// its reserve and its text (the fixed ones with their outside-sign flags),
+// the first line at 26 and the alignment (0 to 3) as the line layout.
+// 0, or 2 when memory runs out.
+[[nodiscard]] uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldValue& value);
+// Only a raw value: its bytes at 26, 1 at 10 and 52, the rest 0.
+[[nodiscard]] uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size);
+
+// All 0 but the size.
+[[nodiscard]] uint32_t CreateRecordPositionRecord(std::unique_ptr<ExportRecord>& out);
+void FillRecordPositionRecord(
+    ExportRecord& record, uint32_t recordNumber, uint16_t groupHeaders, uint16_t groupFooters, bool lastRecord);

@@ -1,0 +1,81 @@
+#include "export/supervisor/ExportRecordCursor.h"
+
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <new>
+
+namespace {
+
+constexpr uint32_t ContextFailed = 30086;
+
+class DataContextCursor : public ExportRecordCursor {
+public:
+    // Holds one reference of `context`.
+    explicit DataContextCursor(DSDataContext* context) : m_context(context) { m_context->addReference(); }
+    ~DataContextCursor() override { m_context->releaseReference(); }
+    DataContextCursor(const DataContextCursor&) = delete;
+    DataContextCursor& operator=(const DataContextCursor&) = delete;
+
+    uint32_t open(DSDataSource& dataSource)
+    {
+        DSRecordMarks marks;
+        ClearRecordMarks(marks);
+        if (dataSource.getNumberOfSavedRecords() > 0) {
+            marks.current.index = 0;
+            marks.current.groups = m_context->deriveGroupMarks(0);
+        }
+        return m_context->moveToRecord(marks, nullptr, false, false, 0, false);
+    }
+
+    bool atEnd() const override { return m_context->isAtEnd(); }
+    uint32_t recordNumber() const override { return m_context->getRecordNumber(); }
+    int16_t reportingLevel() const override { return -1; }
+    bool startsGroups() const override { return m_context->getGroupMarks().groupStart; }
+    uint16_t startLevel() const override { return m_context->getGroupMarks().groupStartLevel; }
+    bool endsGroups() const override { return m_context->getGroupMarks().groupEnd; }
+    uint16_t endLevel() const override { return m_context->getGroupMarks().groupEndLevel; }
+    bool isFirstRecord() const override { return m_context->isFirstRecord(); }
+    bool isLastRecord() const override { return m_context->isLastRecord(); }
+    void setPageNumber(uint32_t page) override { (void)m_context->setPageNumberValue(page); }
+    uint32_t readNext() override { return m_context->readNextRecord(); }
+    bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) override
+    {
+        DSDataSource* dataSource = m_context->getDataSource();
+        DSTotalsAccess* totals = dataSource ? dataSource->getTotaller() : nullptr;
+        GroupPath path;
+        if (!totals || totals->getGroupPathOfPosition(levels, recordNumber(), path) != Status::Ok
+            || path.getCount() < levels)
+            return false;
+        numbers.clear();
+        for (uint16_t i = 0; i < levels; ++i)
+            numbers.push_back(path.getEntry(i));
+        return true;
+    }
+
+private:
+    DSDataContext* m_context;
+};
+
+} // namespace
+
+uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource)
+{
+    out.reset();
+    if (!dataSource)
+        return ReportError(ContextFailed, Status::NotSupported);
+    auto* context = new (std::nothrow) DSDataContext(dataSource);
+    if (!context)
+        return ReportError(ContextFailed, Status::MemoryFull);
+    std::unique_ptr<DataContextCursor> cursor(new (std::nothrow) DataContextCursor(context));
+    if (!cursor) {
+        delete context;
+        return ReportError(ContextFailed, Status::MemoryFull);
+    }
+    if (const uint32_t status = cursor->open(*dataSource))
+        return ReportError(ContextFailed, status);
+    out = std::move(cursor);
+    return Status::Ok;
+}

@@ -1,0 +1,75 @@
+#include "export/supervisor/ExportReportPages.h"
+
+#include "foundation/errors/StatusCodes.h"
+#include "formatting/adapters/PFReportPages.h"
+#include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "report/definition/RDReportDefinition.h"
+
+PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
+    const PFReportPages& pages, const RDReportDefinition* definition, uint32_t pageCount)
+{
+    const SIZE size = pages.getPageSize();
+    const PFPageMargins& margins = pages.getMargins();
+    PFEncapsulatedPageRequest request;
+    request.definition = definition;
+    request.groupCount = static_cast<uint16_t>(definition ? definition->getNGroups() : 0);
+    request.printableWidth = size.cx - margins.left - margins.right;
+    request.printableHeight = size.cy - margins.top - margins.bottom;
+    request.leftMargin = margins.left;
+    request.topMargin = margins.top;
+    request.rightMargin = margins.right;
+    request.bottomMargin = margins.bottom;
+    request.lastKnownPage = pageCount;
+    request.totalPageCountKnown = true;
+    request.totalPageCount = pageCount;
+    return request;
+}
+
+uint32_t ExportReportPages::pageCount()
+{
+    if (!m_counted) {
+        if (const uint32_t status = m_pages.countPages(m_pageCount))
+            return status;
+        m_counted = true;
+    }
+    return Status::Ok;
+}
+
+uint32_t ExportReportPages::writePage(uint32_t page, const std::map<uint16_t, uint32_t>& options, bool memory,
+    int descriptor, ExportWrittenPage& written)
+{
+    if (const uint32_t status = pageCount())
+        return status;
+    uint32_t number = page;
+    PFFormattedPage* formatted = nullptr;
+    if (const uint32_t status = m_pages.getPage(number, formatted))
+        return status;
+    PFEncapsulatedPageRequest request = EncapsulatedPageRequestOf(m_pages, m_definition, m_pageCount);
+    for (const auto& [key, value] : options)
+        request.options[key] = value;
+    PFEncapsulatedPageResult result;
+    if (const uint32_t status = WriteEncapsulatedPage(formatted, request,
+            memory ? PFPageOutput::MemoryBlock : PFPageOutput::FileDescriptor, descriptor, result))
+        return status;
+    written.pageNumber = number;
+    written.isLastPage = number >= m_pageCount;
+    written.block = std::move(result.block);
+    written.size = result.size;
+    return Status::Ok;
+}
+
+bool ExportReportPages::hasPage(uint32_t page)
+{
+    return page >= 1 && pageCount() == Status::Ok && page <= m_pageCount;
+}
+
+bool ExportReportPages::firstRecordOfPage(uint32_t page, uint32_t& record)
+{
+    PFReportInstanceFormatInfo* info = m_pages.getFormatInfo();
+    PFPageStartInfo* start = nullptr;
+    if (!info || info->findPageStartInfo(page, start) != Status::Ok || !start || start->pageNumber != page)
+        return false;
+    record = start->recordPosition.currentMark;
+    return true;
+}

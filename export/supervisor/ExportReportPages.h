@@ -1,0 +1,36 @@
+#pragma once
+// The pages of a formatted report as a page export takes them: each page
+// encapsulated with the report's geometry and page count.
+#include "export/supervisor/ExportPageSource.h"
+
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
+
+class PFReportPages;
+class RDReportDefinition;
+
+// The request of a page of `pages`: the definition and its groups, the
+// printable area and margins, `pageCount` pages known.
+PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
+    const PFReportPages& pages, const RDReportDefinition* definition, uint32_t pageCount);
+
+class ExportReportPages : public ExportPageSource {
+public:
+    // Neither is owned.
+    ExportReportPages(PFReportPages& pages, const RDReportDefinition* definition)
+        : m_pages(pages), m_definition(definition)
+    {
+    }
+    uint32_t writePage(uint32_t page, const std::map<uint16_t, uint32_t>& options, bool memory, int descriptor,
+        ExportWrittenPage& written) override;
+    bool hasPage(uint32_t page) override;
+    bool firstRecordOfPage(uint32_t page, uint32_t& record) override;
+
+private:
+    // Formats to the end once.
+    uint32_t pageCount();
+
+    PFReportPages& m_pages;
+    const RDReportDefinition* m_definition;
+    bool m_counted = false;
+    uint32_t m_pageCount = 0;
+};

@@ -1,0 +1,513 @@
+#include "export/supervisor/RFExportSupervisor.h"
+
+#include "data/sources/DSDataSource.h"
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/ExportStatusCodes.h"
+#include "export/RFExportRouter.h"
+#include "export/records/ExportFontRecord.h"
+#include "export/records/ExportFormatRecords.h"
+#include "export/records/ExportObjectRecords.h"
+#include "export/records/ExportSectionRecords.h"
+#include "export/records/ExportValueRecords.h"
+#include "export/supervisor/ExportCallbackRecord.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/printers/Printer.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/mfc/CDC.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t CheckInterval = 1000;
+constexpr int32_t NoRecordContext = 5;
+constexpr int32_t SubreportNotHandled = 1;
+constexpr uint32_t DefinitionExportKinds[] = {3, 4};
+// The progress dialog's status lines while records are read and go out.
+constexpr uint32_t ReadingRecordsText = 16922;
+constexpr uint32_t ExportingRecordsText = 17558;
+// The export kinds whose records are read before the job starts.
+constexpr uint32_t ReadingExportKinds[] = {1, 5, 2, 7, 6};
+
+std::mutex handlesLock;
+std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
+{
+    static auto* supervisors = new std::map<uint32_t, RFExportSupervisor*>();
+    return *supervisors;
+}
+uint32_t nextHandle = 0;
+
+uint32_t registerSupervisor(RFExportSupervisor* supervisor)
+{
+    std::lock_guard guard(handlesLock);
+    do {
+        ++nextHandle;
+    } while (nextHandle == 0 || liveSupervisors().count(nextHandle));
+    liveSupervisors()[nextHandle] = supervisor;
+    return nextHandle;
+}
+
+void unregisterSupervisor(uint32_t handle)
+{
+    std::lock_guard guard(handlesLock);
+    liveSupervisors().erase(handle);
+}
+
+uint32_t steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A library failure as the job reports it: 30084 with the cause and the
+// library's own text.
+uint32_t libraryFailure(uint32_t cause, const std::u16string& text = std::u16string())
+{
+    return ReportError(ExportStatus::ExportFailed, cause, CString(text.c_str()));
+}
+
+uint32_t currentErrorCode()
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    return chain ? chain->getCode() : 0;
+}
+
+} // namespace
+
+RFExportSupervisor::RFExportSupervisor(
+    uint32_t job, RFExportRouter* owner, RDReportDocument* report, DSDataSource* source)
+    : formatJob(job), router(owner), document(report), dataSource(source), m_handle(registerSupervisor(this))
+{
+}
+
+RFExportSupervisor::~RFExportSupervisor()
+{
+    if (!jobEnded && router)
+        router->cancel(1);
+    releaseJob();
+    unregisterSupervisor(m_handle);
+}
+
+void RFExportSupervisor::releaseJob()
+{
+    callbackRecord.reset();
+    m_callbackTable.reset();
+    m_positionHandle = 0;
+    if (printerDC) {
+        DeleteDC(printerDC);
+        printerDC = nullptr;
+    }
+}
+
+RFExportSupervisor* RFExportSupervisor::fromHandle(uint32_t handle)
+{
+    std::lock_guard guard(handlesLock);
+    const auto found = liveSupervisors().find(handle);
+    return found != liveSupervisors().end() ? found->second : nullptr;
+}
+
+const XRObjectTable* RFExportSupervisor::getCallbackTable() const
+{
+    return m_callbackTable ? m_callbackTable->table() : nullptr;
+}
+
+// The library keeps the table StartJob gave it: its view is brought up to
+// date whenever a block changes.
+uint32_t RFExportSupervisor::addJobBlock()
+{
+    if (!m_callbackTable)
+        return 0;
+    const uint32_t handle = m_callbackTable->addBytes({0});
+    (void)m_callbackTable->table();
+    return handle;
+}
+
+void RFExportSupervisor::setJobBlock(uint32_t handle, std::vector<uint8_t> bytes)
+{
+    if (!m_callbackTable)
+        return;
+    m_callbackTable->replace(handle, std::move(bytes));
+    (void)m_callbackTable->table();
+}
+
+uint32_t RFExportSupervisor::now() const
+{
+    return m_clock ? m_clock() : steadyMilliseconds();
+}
+
+uint32_t RFExportSupervisor::initialize()
+{
+    ExportFontRecord* font = nullptr;
+    uint32_t status = CreateFormattedValueRecord(formattedValueRecord);
+    if (status == Status::Ok && (status = CreateSupervisorFontRecord(font)) == Status::Ok)
+        fontColourRecord.reset(font);
+    if (status == Status::Ok) {
+        try {
+            borderRecord = std::make_unique<ExportRecord>(XR_BORDER_SIZE);
+        } catch (const std::bad_alloc&) {
+            status = XR_NO_MEMORY;
+        }
+    }
+    if (status == Status::Ok)
+        status = CreateFieldFormatRecord(fieldFormatRecord, nullptr, 0);
+    if (status == Status::Ok)
+        status = CreateEmptyObjectFormatRecord(objectFormatRecord);
+    if (status == Status::Ok)
+        status = CreateUnionSectionOptionsRecord(sectionRecord, nullptr, {}, true);
+    if (status == Status::Ok)
+        status = CreateRecordPositionRecord(recordPositionRecord);
+    return status;
+}
+
+uint32_t RFExportSupervisor::startJob()
+{
+    // A start tried again after a failure makes its context and record anew.
+    releaseJob();
+    RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    CDC dc;
+    if (!printer || !printer->createTwipsIC(dc))
+        return libraryFailure(Status::MemoryFull);
+    printerDC = dc.Detach();
+    if (CreateExportCallbackRecord(callbackRecord, m_callbackTable, *this, printerDC ? 1 : 0) != Status::Ok)
+        return libraryFailure(Status::MemoryFull);
+    if (recordPositionRecord)
+        m_positionHandle = m_callbackTable->addBytes(recordPositionRecord->bytes());
+    RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
+    if (!library)
+        return libraryFailure(Status::NotSupported);
+    const int32_t result = library->startJob(formatJob, m_callbackTable->table(), CallbackRecordHandle);
+    if (result == XR_OK) {
+        libraryJobStarted = 1;
+        return Status::Ok;
+    }
+    if (result == XR_CANCELLED)
+        return libraryFailure(Status::UserCancelled);
+    return libraryFailure(currentErrorCode(), library->getErrorText(formatJob));
+}
+
+uint32_t RFExportSupervisor::endJob()
+{
+    if (router && router->isCancelled())
+        return libraryFailure(Status::UserCancelled);
+    RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
+    const int32_t result = library ? library->endJob(formatJob) : XR_OK;
+    jobEnded = 1;
+    releaseJob();
+    if (result == XR_OK)
+        return Status::Ok;
+    if (result == XR_CANCELLED)
+        return libraryFailure(Status::UserCancelled);
+    return libraryFailure(currentErrorCode(), library->getErrorText(formatJob));
+}
+
+uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* stopFlag)
+{
+    done = 0;
+    if (!jobRunning) {
+        const uint32_t kind = router ? router->exportKind : 1;
+        for (uint32_t refused : DefinitionExportKinds) {
+            if (kind == refused)
+                return ReportError(Status::NotSupported);
+        }
+        parentWindow = window;
+        if (const uint32_t status = readRecords(kind))
+            return status;
+        if (progressView) {
+            progressView->showStatus(ExportingRecordsText);
+            progressView->setTotal(totalRecords);
+        }
+        if (!recordCursor) {
+            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource))
+                return libraryFailure(status);
+        }
+        recordCursor->setPageNumber(1);
+        if (const uint32_t status = startJob())
+            return status;
+    }
+    lastCancelCheck = lastProgressUpdate = now();
+    uint16_t finished = 0;
+    const uint32_t status = exportBody(finished, stopFlag);
+    jobRunning = 1;
+    if (status != Status::Ok) {
+        jobEnded = 1;
+        return status;
+    }
+    if (!finished)
+        return Status::Ok;
+    if (progressView)
+        progressView->setPercent(100);
+    if (const uint32_t ended = endJob())
+        return ended;
+    done = 1;
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::readRecords(uint32_t kind)
+{
+    totalRecords = 0;
+    if (!dataSource || std::find(std::begin(ReadingExportKinds), std::end(ReadingExportKinds), kind)
+            == std::end(ReadingExportKinds))
+        return Status::Ok;
+    const bool ready = dataSource->hasData(true) && dataSource->isFirstPassFinished() && dataSource->isComplete();
+    if (!ready) {
+        if (progressView)
+            progressView->showStatus(ReadingRecordsText);
+        if (const uint32_t status = dataSource->startBackgroundProcessing(nullptr, 0, false))
+            return status;
+        if (dataSource->isCancelled())
+            return ReportError(Status::UserCancelled);
+    }
+    // The records that passed the selection: those the loop walks.
+    totalRecords = dataSource->getNumberOfSavedRecords();
+    return Status::Ok;
+}
+
+uint16_t RFExportSupervisor::checkCancel()
+{
+    const uint32_t tick = now();
+    if (tick - lastCancelCheck <= CheckInterval)
+        return 0;
+    if (router && router->checkCancelled())
+        return 1;
+    lastCancelCheck = tick;
+    return 0;
+}
+
+uint32_t RFExportSupervisor::progressPercent(uint32_t index, uint32_t total)
+{
+    if (total == 0)
+        return 100;
+    const uint64_t percent = (static_cast<uint64_t>(index) + 1) * 100 / total;
+    return percent > 100 ? 100 : static_cast<uint32_t>(percent);
+}
+
+void RFExportSupervisor::showRecordProgress(uint32_t index)
+{
+    if (!progressView)
+        return;
+    const uint32_t tick = now();
+    if (tick - lastProgressUpdate <= CheckInterval)
+        return;
+    const uint32_t count = index + 1;
+    progressView->setCurrent(count < totalRecords ? count : totalRecords);
+    if (router)
+        router->recordsExported = count;
+    progressView->setPercent(progressPercent(index, totalRecords));
+    lastProgressUpdate = tick;
+}
+
+uint16_t RFExportSupervisor::groupCount() const
+{
+    const RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    return definition ? static_cast<uint16_t>(definition->getNGroups()) : 0;
+}
+
+uint16_t RFExportSupervisor::recordLevel(uint16_t groups, bool isLast, uint16_t endLevel)
+{
+    if (isLast)
+        return groups;
+    return endLevel != 0 ? static_cast<uint16_t>(groups - endLevel + 1) : 0;
+}
+
+bool RFExportSupervisor::isRecordHandedOver(
+    int16_t reportingLevel, bool startsGroups, uint16_t startLevel, bool endsGroups, uint16_t endLevel)
+{
+    return reportingLevel == -1 || (startsGroups && reportingLevel > startLevel)
+        || (endsGroups && reportingLevel > endLevel);
+}
+
+uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
+{
+    finished = 0;
+    const uint32_t kind = router ? router->exportKind : 1;
+    if (kind != 1 && kind != 5) {
+        finished = 1;
+        return Status::Ok;
+    }
+    if (!recordCursor)
+        return ReportError(ExportStatus::ExportFailed, Status::NotSupported);
+    if (!jobRunning)
+        recordsProcessed = 0;
+    const uint16_t groups = groupCount();
+    ExportRecordCursor& cursor = *recordCursor;
+    while (!cursor.atEnd()) {
+        showRecordProgress(recordsProcessed);
+        const bool isLast = cursor.isLastRecord();
+        const uint16_t endLevel = cursor.endsGroups() ? cursor.endLevel() : 0;
+        if (isRecordHandedOver(cursor.reportingLevel(), cursor.startsGroups(), cursor.startLevel(),
+                cursor.endsGroups(), cursor.endLevel())) {
+            if (const uint32_t status = processRecord(recordLevel(groups, isLast, endLevel), isLast))
+                return status;
+        }
+        if (isLast) {
+            ++recordsProcessed;
+            break;
+        }
+        // Reading on first, so that the next run starts at the next record.
+        if (const uint32_t status = cursor.readNext())
+            return libraryFailure(status);
+        ++recordsProcessed;
+        if (stopFlag && *stopFlag)
+            return Status::Ok;
+        // A cancelled export stops here, so that the router stops stepping.
+        if (checkCancel())
+            return Status::UserCancelled;
+    }
+    if (recordsProcessed == 0) {
+        if (const uint32_t status = processRecord(0, true))
+            return status;
+    }
+    finished = 1;
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
+{
+    RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
+    if (!library)
+        return libraryFailure(Status::NotSupported);
+    if (recordCursor)
+        recordCursor->setPageNumber(library->getPageN(formatJob));
+    int32_t result = XR_OK;
+    if (library->hasProcessRecordEx() && recordPositionRecord && recordCursor) {
+        const ExportRecordCursor& cursor = *recordCursor;
+        const int16_t reporting = cursor.reportingLevel();
+        const uint16_t levels = reporting == -1 ? groupCount() : static_cast<uint16_t>(reporting - 1);
+        uint16_t headers = 0, footers = 0;
+        if (cursor.startsGroups())
+            headers = cursor.isFirstRecord() ? levels : static_cast<uint16_t>(levels - cursor.startLevel() + 1);
+        if (cursor.endsGroups())
+            footers = isLast ? levels : static_cast<uint16_t>(levels - cursor.endLevel() + 1);
+        FillRecordPositionRecord(*recordPositionRecord, cursor.atEnd() ? 0 : cursor.recordNumber(), headers, footers,
+            isLast);
+        // The library reads the record through the job's table.
+        if (!m_callbackTable || m_positionHandle == 0)
+            return libraryFailure(Status::NotSupported);
+        for (uint32_t offset = 0; offset < XR_RECORD_POSITION_SIZE; offset += 2)
+            m_callbackTable->set(m_positionHandle, offset, 2, recordPositionRecord->get(offset, 2));
+        result = library->processRecordEx(formatJob, m_positionHandle);
+    } else {
+        result = library->processRecord(formatJob, level, isLast ? 1 : 0);
+    }
+    if (result == XR_OK)
+        return Status::Ok;
+    if (result == XR_CANCELLED)
+        return libraryFailure(Status::UserCancelled);
+    return libraryFailure(currentErrorCode(), library->getErrorText(formatJob));
+}
+
+int32_t RFExportSupervisor::writeItem(uintptr_t item, uintptr_t length, uintptr_t written, uintptr_t buffer)
+{
+    if (!router)
+        return XR_BAD_ARGUMENT;
+    return router->writeItem(static_cast<uint16_t>(item), static_cast<uint16_t>(length),
+        reinterpret_cast<uint16_t*>(written), reinterpret_cast<const uint8_t*>(buffer));
+}
+
+int32_t RFExportSupervisor::seekItem(uintptr_t item, uintptr_t origin, uintptr_t offset, uintptr_t position)
+{
+    if (!router)
+        return XR_BAD_ARGUMENT;
+    return router->seekItem(static_cast<uint16_t>(item), static_cast<uint16_t>(origin),
+        static_cast<int32_t>(offset), reinterpret_cast<uint32_t*>(position));
+}
+
+// The record-oriented services need the job's record context, which the
+// record loop opens; without one they answer 5.
+int32_t RFExportSupervisor::enterSectionGroup(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::enterSection(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::leaveSection() { return NoRecordContext; }
+int32_t RFExportSupervisor::evaluateSections() { return NoRecordContext; }
+int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::formatFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    return NoRecordContext;
+}
+int32_t RFExportSupervisor::getPageRecord(uintptr_t out)
+{
+    if (!recordCursor || !out)
+        return NoRecordContext;
+    *reinterpret_cast<ExportRecord**>(out) = recordGridRecord;
+    return Status::Ok;
+}
+int32_t RFExportSupervisor::getGraphicImage(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFormattedEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getSubreportName(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::formatEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    return NoRecordContext;
+}
+int32_t RFExportSupervisor::getGridRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getMapImage(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFontColourRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFontColourRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getBorderRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getBorderRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldFormatRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getFieldFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    return NoRecordContext;
+}
+int32_t RFExportSupervisor::getObjectFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getSectionFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t) { return SubreportNotHandled; }
+int32_t RFExportSupervisor::getRecordPosition(uintptr_t out)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    if (!recordCursor || !bytes)
+        return NoRecordContext;
+    // The caller's record must be as long as the layout.
+    const uint32_t size = exportlibs::ReadField(bytes, 2, 0, 2);
+    if (size < XR_RECORD_POSITION_SIZE)
+        return NoRecordContext;
+    const ExportRecordCursor& cursor = *recordCursor;
+    exportlibs::WriteField(bytes, size, XR_RecordPosition_recordNumber, 4, 0);
+    if (!cursor.atEnd()) {
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_recordNumber, 4, cursor.recordNumber());
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_groupHeaders, 2, cursor.startLevel());
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_groupFooters, 2, cursor.endLevel());
+        exportlibs::WriteField(bytes, size, XR_RecordPosition_lastRecord, 4, cursor.isLastRecord() ? 1 : 0);
+    }
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::getGroupPath(uintptr_t level, uintptr_t out)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    if (!recordCursor || !bytes)
+        return NoRecordContext;
+    const uint32_t size = exportlibs::ReadField(bytes, 2, 0, 2);
+    if (size < 4)
+        return NoRecordContext;
+    const uint16_t groups = groupCount();
+    uint32_t levels = static_cast<uint16_t>(level);
+    if (groups > 0 && levels > static_cast<uint32_t>(groups - 1))
+        levels = groups - 1;
+    ++levels;
+    // Room for the count and every group number asked for.
+    if (groups > 0 && size < 4 + 4 * levels)
+        return NoRecordContext;
+    exportlibs::WriteField(bytes, size, 2, 2, 0);
+    std::vector<uint32_t> numbers;
+    if (recordCursor->atEnd() || groups == 0 || !recordCursor->groupPath(static_cast<uint16_t>(levels), numbers))
+        return Status::Ok;
+    for (uint32_t i = 0; i < levels && i < numbers.size(); ++i)
+        exportlibs::WriteField(bytes, size, 4 + 4 * i, 4, numbers[i]);
+    exportlibs::WriteField(bytes, size, 2, 2, levels);
+    return Status::Ok;
+}
+int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
+int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t, uintptr_t) { return NoRecordContext; }

@@ -1,0 +1,247 @@
+#pragma once
+// One job of an export format library. The supervisor holds what lives
+// for the job: the printer context and the callback record handed to the
+// library, the reusable records the services hand out and the job's
+// progress; the export router drives it through runJob until it is done.
+// The record-oriented supervisors walk the report record by record, the
+// page supervisor page by page (their exportBody), and the page
+// supervisor answers 7 to every record-oriented service.
+#include "export/records/ExportRecord.h"
+#include "export/supervisor/ExportPageSource.h"
+#include "export/supervisor/ExportRecordCursor.h"
+
+#include "foundation/object/CSObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class RDReportDocument;
+class DSDataSource;
+class RFExportRouter;
+struct HDC__;
+
+// Where a job shows its progress (the progress dialog); none without one.
+class ExportProgressView {
+public:
+    virtual ~ExportProgressView() = default;
+    virtual void showStatus(uint32_t stringId) = 0;
+    virtual void setTotal(uint32_t total) = 0;
+    virtual void setCurrent(uint32_t current) = 0;
+    virtual void setPercent(uint32_t percent) = 0;
+};
+
+class RFExportSupervisor : public CSObject {
+public:
+    // Milliseconds of a steady clock; the tests give their own.
+    using Clock = std::function<uint32_t()>;
+
+    RFExportSupervisor(uint32_t formatJob, RFExportRouter* router, RDReportDocument* document, DSDataSource* dataSource);
+    // Frees the callback record and the printer context; a job abandoned
+    // before its end counts as cancelled (the router is cancelled).
+    ~RFExportSupervisor() override;
+    RFExportSupervisor(const RFExportSupervisor&) = delete;
+    RFExportSupervisor& operator=(const RFExportSupervisor&) = delete;
+
+    // Makes the reusable records: formatted value, font and colour,
+    // border, field format, object format, section options, record
+    // position. 0, or 2 when memory runs out.
+    [[nodiscard]] virtual uint32_t initialize();
+    // The job's work, one step per call; `finished` when nothing is left.
+    // Here the record loop: each record the library is to see, with the
+    // level of the groups that end at it; a stop flag leaves it to go on
+    // at the next record, a cancel ends it with 14597; a report without
+    // records still gives one last call (0, 1).
+    [[nodiscard]] virtual uint32_t exportBody(uint16_t& finished, uint32_t* stopFlag);
+    // One record for the library: ProcessRecordEx with the record-position
+    // record when it has it, else ProcessRecord(level, isLast).
+    [[nodiscard]] uint32_t processRecord(uint16_t level, bool isLast);
+    // The level handed over: G for the last record, G - end level + 1 when
+    // groups end, else 0; and whether the record is handed over at all.
+    static uint16_t recordLevel(uint16_t groups, bool isLast, uint16_t endLevel);
+    static bool isRecordHandedOver(int16_t reportingLevel, bool startsGroups, uint16_t startLevel, bool endsGroups,
+        uint16_t endLevel);
+    // Opens the job on the first call (14596 for export kinds 3 and 4;
+    // StartJob), then runs one step of the body; when the body has
+    // finished, ends the job and sets `done`.
+    [[nodiscard]] virtual uint32_t runJob(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag);
+
+    // The services the callback record's entries reach; the arguments are
+    // the library's words passed on unchanged. 0 done, 2 memory, 5 no open
+    // record context or a bad argument, 7 not in a page export.
+    virtual int32_t enterSectionGroup(uintptr_t a, uintptr_t b);
+    virtual int32_t enterSection(uintptr_t a, uintptr_t b);
+    virtual int32_t leaveSection();
+    virtual int32_t evaluateSections();
+    virtual int32_t getFormattedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getFieldValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t formatFieldValue(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e);
+    virtual int32_t getPageRecord(uintptr_t a);
+    virtual int32_t getGraphicImage(uintptr_t a, uintptr_t b);
+    virtual int32_t getFormattedEmbeddedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getEmbeddedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getSubreportName(uintptr_t a, uintptr_t b);
+    virtual int32_t formatEmbeddedFieldValue(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e);
+    virtual int32_t getGridRecord(uintptr_t a, uintptr_t b, uintptr_t flag);
+    virtual int32_t getMapImage(uintptr_t a, uintptr_t b);
+    virtual int32_t getFontColourRecord(uintptr_t a, uintptr_t b);
+    virtual int32_t getFontColourRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getBorderRecord(uintptr_t a, uintptr_t b);
+    virtual int32_t getBorderRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getFieldFormatRecord(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getFieldFormatRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d);
+    virtual int32_t getObjectFormatRecord(uintptr_t a, uintptr_t b);
+    virtual int32_t getObjectFormatRecordForValue(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getSectionFormatRecord(uintptr_t a, uintptr_t b);
+    virtual int32_t exportSubreport(uintptr_t a, uintptr_t b);
+    virtual int32_t getRecordPosition(uintptr_t a);
+    virtual int32_t getGroupPath(uintptr_t a, uintptr_t b);
+    virtual int32_t getFieldTextRecord(uintptr_t a, uintptr_t b, uintptr_t c);
+    virtual int32_t getTextObjectRecord(uintptr_t a, uintptr_t b);
+    // Entries 7 and 8: the router's output items.
+    int32_t writeItem(uintptr_t item, uintptr_t length, uintptr_t written, uintptr_t buffer);
+    int32_t seekItem(uintptr_t item, uintptr_t origin, uintptr_t offset, uintptr_t position);
+
+    // 1 when the router was cancelled, asked at most once a second.
+    uint16_t checkCancel();
+    // Shows the progress of record `index` (from 0), at most once a second.
+    void showRecordProgress(uint32_t index);
+    // (index + 1) * 100 / total, 100 for no total or past it.
+    static uint32_t progressPercent(uint32_t index, uint32_t total);
+
+    // The supervisor of a live job handle (the callback record's first
+    // word), or null.
+    static RFExportSupervisor* fromHandle(uint32_t handle);
+    uint32_t handle() const { return m_handle; }
+    RFExportRouter* getRouter() const { return router; }
+    const std::vector<uint8_t>* getCallbackRecord() const { return callbackRecord.get(); }
+    const XRObjectTable* getCallbackTable() const;
+    // A block of the job's table the job fills again for each use (0
+    // without a job table).
+    uint32_t addJobBlock();
+    void setJobBlock(uint32_t handle, std::vector<uint8_t> bytes);
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setProgressView(std::unique_ptr<ExportProgressView> view) { progressView = std::move(view); }
+    // The records the job walks; made from the data source when the job
+    // opens unless given.
+    void setRecordCursor(std::unique_ptr<ExportRecordCursor> cursor) { recordCursor = std::move(cursor); }
+    // The report's number of groups.
+    uint16_t groupCount() const;
+
+    uint32_t formatJob = 0;
+    RFExportRouter* router = nullptr;
+    RDReportDocument* document = nullptr;
+    DSDataSource* dataSource = nullptr;
+    uint16_t libraryJobStarted = 0;
+    uint16_t jobEnded = 0;
+    uint16_t jobRunning = 0;
+    uint16_t showProgress = 0;
+    uint16_t groupDepthLimit = 0;
+    uint32_t parentWindow = 0;
+    uint32_t totalRecords = 0;
+    uint32_t recordsProcessed = 0;
+    uint32_t lastCancelCheck = 0;
+    uint32_t lastProgressUpdate = 0;
+    HDC__* printerDC = nullptr;
+    std::unique_ptr<ExportRecord> formattedValueRecord;
+    std::unique_ptr<ExportRecord> fontColourRecord;
+    std::unique_ptr<ExportRecord> borderRecord;
+    std::unique_ptr<ExportRecord> fieldFormatRecord;
+    std::unique_ptr<ExportRecord> objectFormatRecord;
+    std::unique_ptr<ExportRecord> sectionRecord;
+    std::unique_ptr<ExportRecord> recordPositionRecord;
+    std::unique_ptr<ExportProgressView> progressView;
+    std::unique_ptr<ExportRecordCursor> recordCursor;
+    // Handed out by getPageRecord; never filled by the supervisors.
+    ExportRecord* recordGridRecord = nullptr;
+
+protected:
+    // The data source's records read to the end first (not for definition
+    // exports), and their count as the progress total; 14597 when the
+    // reading was cancelled.
+    [[nodiscard]] uint32_t readRecords(uint32_t kind);
+    // StartJob with a twips printer context and the callback record.
+    [[nodiscard]] uint32_t startJob();
+    // EndJob, then the record and the context go.
+    [[nodiscard]] uint32_t endJob();
+    uint32_t now() const;
+
+private:
+    void releaseJob();
+
+    uint32_t m_handle = 0;
+    std::unique_ptr<std::vector<uint8_t>> callbackRecord;
+    std::unique_ptr<exportlibs::TableBuilder> m_callbackTable;
+    // The record-position record's block in the job's table.
+    uint32_t m_positionHandle = 0;
+    Clock m_clock;
+};
+
+// The supervisor of a report as a whole, made for the export router; its
+// show-progress flag and depth limit come from the router.
+class RFMainExportSupervisor : public RFExportSupervisor {
+public:
+    using RFExportSupervisor::RFExportSupervisor;
+};
+
+// Page by page: the record-oriented services answer 7.
+class RFPageExportSupervisor : public RFExportSupervisor {
+public:
+    using RFExportSupervisor::RFExportSupervisor;
+    int32_t enterSectionGroup(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t enterSection(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t leaveSection() override { return NotInPageExport; }
+    int32_t evaluateSections() override { return NotInPageExport; }
+    int32_t getFormattedFieldValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getFieldValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t formatFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getPageRecord(uintptr_t) override { return NotInPageExport; }
+    int32_t getGraphicImage(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getFormattedEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t formatEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) override
+    {
+        return NotInPageExport;
+    }
+    int32_t getMapImage(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getFontColourRecord(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getFontColourRecordForValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getBorderRecord(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getBorderRecordForValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getFieldFormatRecord(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getFieldFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t) override
+    {
+        return NotInPageExport;
+    }
+    int32_t getObjectFormatRecord(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getSectionFormatRecord(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t exportSubreport(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    int32_t getGroupPath(uintptr_t, uintptr_t) override { return NotInPageExport; }
+    // The first record of the page being exported (7 before a page).
+    int32_t getRecordPosition(uintptr_t out) override;
+
+    // The page loop: the library's page ranges (a last page of 0: to the
+    // end), or every page it says it needs; each page encapsulated into a
+    // private file (ProcessPage) or a block (ProcessMemPage) that goes
+    // right after the call. Nothing handed over: 30116 when a range lay
+    // beyond the report, else 30113.
+    [[nodiscard]] uint32_t exportBody(uint16_t& finished, uint32_t* stopFlag) override;
+    void setPageSource(std::unique_ptr<ExportPageSource> source) { pageSource = std::move(source); }
+
+    // The page being exported, the pages exported, the library's page
+    // range being worked on.
+    uint32_t currentPage = 0;
+    uint32_t pagesExported = 0;
+    uint32_t rangeIndex = 0;
+    bool rangeBeyondEnd = false;
+    std::unique_ptr<ExportPageSource> pageSource;
+
+private:
+    static constexpr int32_t NotInPageExport = 7;
+    struct PageRun;
+    // Writes and hands over one page; `written` tells what was written.
+    [[nodiscard]] uint32_t exportPage(PageRun& run, ExportWrittenPage& written);
+    [[nodiscard]] uint32_t exportAllPages(PageRun& run, uint32_t from, uint32_t* stopFlag);
+    void showPageProgress();
+};

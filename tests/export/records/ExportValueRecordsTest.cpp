@@ -1,0 +1,88 @@
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/records/ExportValueRecords.h"
+#include "formatting/values/PFFormattedFieldValue.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+
+#include "tests/export/records/FieldRecordDump.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+using recordtest::FieldRecordDump;
+
+namespace {
+
+std::string decodedValue(FieldRecordDump::Kind kind, const ExportRecord& record)
+{
+    FieldRecordDump dump;
+    dump.add(kind, record);
+    bool failed = false;
+    std::string text = dump.decode(failed);
+    EXPECT_FALSE(failed) << text;
+    return text;
+}
+
+std::string quoted(const std::u16string& text)
+{
+    return "'" + CString(text.c_str()).ToUtf8() + "'";
+}
+
+} // namespace
+
+TEST(ExportValueRecordsTest, AFormattedValueRecordCopiesTheValuesPartsInItsOrder)
+{
+    TestModule module;
+    std::unique_ptr<ExportRecord> record;
+    ASSERT_EQ(CreateFormattedValueRecord(record), Status::Ok);
+    EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *record),
+        "formattedvalue first=0 second=- third=1 empty14=- seventh=0 eighth=- text=- layout=0 ninth=0 tenth=- "
+        "empty40=- fourth=0 fifth=- sixth=1\n");
+
+    RDFieldFormat format;
+    ASSERT_TRUE(format.isComplete());
+    format.getCurrencyFormat().setCurrencySymbolType(1);
+    format.getCurrencyFormat().setCurrencyPositionType(3);
+    PFFormattedFieldValue value;
+    // Currency values are held in hundredths.
+    const double amount = -123450;
+    ASSERT_EQ(value.formatPlain(7, &amount, format), 0u);
+    const NumberTextParts& parts = value.getParts();
+    ASSERT_FALSE(parts.fixedLeadingText.empty() && parts.fixedTrailingText.empty() && parts.floatingLeadingText.empty()
+        && parts.floatingTrailingText.empty())
+        << "the currency symbol stands in a part of its own";
+    ASSERT_EQ(FillFormattedValueRecord(*record, value), Status::Ok);
+    const uint32_t alignment = value.getAlignment();
+    EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *record),
+        "formattedvalue first=" + std::to_string(parts.fixedLeadingReserve.size()) + " second="
+            + quoted(parts.fixedLeadingText) + " third=" + std::to_string(parts.fixedLeadingOutsideSign)
+            + " empty14='' seventh=" + std::to_string(parts.floatingLeadingReserve.size())
+            + " eighth=" + quoted(parts.floatingLeadingText) + " text='" + value.getFirstLineText().ToUtf8()
+            + "' layout=" + std::to_string(alignment <= 3 ? alignment : 0)
+            + " ninth=" + std::to_string(parts.floatingTrailingReserve.size()) + " tenth="
+            + quoted(parts.floatingTrailingText) + " empty40='' fourth="
+            + std::to_string(parts.fixedTrailingReserve.size()) + " fifth=" + quoted(parts.fixedTrailingText)
+            + " sixth=" + std::to_string(parts.fixedTrailingOutsideSign) + "\n");
+    EXPECT_NE(value.getFirstLineText().ToUtf8().find("1,234.50"), std::string::npos) << value.getFirstLineText().ToUtf8();
+
+    // A raw value alone: its bytes at 26, the two flags, nothing else.
+    const char16_t raw[] = u"raw";
+    ASSERT_EQ(FillFormattedValueRecord(*record, raw, sizeof raw), Status::Ok);
+    EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *record),
+        "formattedvalue first=0 second=- third=1 empty14=- seventh=0 eighth=- text='raw' layout=0 ninth=0 tenth=- "
+        "empty40=- fourth=0 fifth=- sixth=1\n");
+}
+
+TEST(ExportValueRecordsTest, ARecordPositionRecordIsRefilledForEachRecord)
+{
+    std::unique_ptr<ExportRecord> record;
+    ASSERT_EQ(CreateRecordPositionRecord(record), Status::Ok);
+    EXPECT_EQ(decodedValue(FieldRecordDump::RecordPosition, *record),
+        "recordposition record=0 headers=0 footers=0 last=0\n");
+    FillRecordPositionRecord(*record, 70000, 2, 3, true);
+    EXPECT_EQ(decodedValue(FieldRecordDump::RecordPosition, *record),
+        "recordposition record=70000 headers=2 footers=3 last=1\n");
+    FillRecordPositionRecord(*record, 1, 0, 0, false);
+    EXPECT_EQ(decodedValue(FieldRecordDump::RecordPosition, *record),
+        "recordposition record=1 headers=0 footers=0 last=0\n");
+}
