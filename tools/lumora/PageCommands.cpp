@@ -9,6 +9,7 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
@@ -375,6 +376,9 @@ uint32_t writeEncapsulated(FormattedReport& report, PFFormattedPage& page, uint3
     request.options[PFPageOption::Extras] = PFPageExtras::CssClasses | PFPageExtras::WideNumbers;
     request.definition = definition;
     request.groupCount = static_cast<uint16_t>(definition ? definition->getNGroups() : 0);
+    request.groupTree = definition && definition->getReportOptions().getCreateGroupTree() != 0;
+    if (PFReportInstanceFormatInfo* formatInfo = report.pages->getFormatInfo())
+        request.formatInfo = &formatInfo->getReportFormatInfo();
     request.printableWidth = size.cx - margins.left - margins.right;
     request.printableHeight = size.cy - margins.top - margins.bottom;
     request.leftMargin = margins.left;
