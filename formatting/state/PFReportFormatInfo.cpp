@@ -18,16 +18,13 @@
 
 namespace {
 
-// A formula computed from evaluation-time data whose data are summaries.
+// A formula that reads summaries: its summary flag is one of its four
+// evaluation flags, so such a formula has them.
 bool isFormulaSummaryField(const RDFieldDefinitionInterface* field)
 {
     const auto* formula = field && field->isFormulaField() ? dynamic_cast<const RDFormulaFieldDefinitionBase*>(field)
                                                            : nullptr;
-    if (!formula)
-        return false;
-    const bool hasFormulaFlags = formula->usesRecordData || formula->usesSummaries || formula->usesRunningTotals
-        || formula->usesPrintTimeData;
-    return hasFormulaFlags && formula->usesSummaries;
+    return formula && formula->usesSummaries;
 }
 
 // The shared variables the subreport's formulas touch; none when they
