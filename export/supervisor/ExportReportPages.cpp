@@ -14,6 +14,11 @@ PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
     PFEncapsulatedPageRequest request;
     request.definition = definition;
     request.groupCount = static_cast<uint16_t>(definition ? definition->getNGroups() : 0);
+    // The group tree is offered when the report asks for one and its
+    // format info says every group area can show.
+    request.groupTree = definition && definition->getReportOptions().getCreateGroupTree() != 0;
+    if (PFReportInstanceFormatInfo* formatInfo = pages.getFormatInfo())
+        request.formatInfo = &formatInfo->getReportFormatInfo();
     request.printableWidth = size.cx - margins.left - margins.right;
     request.printableHeight = size.cy - margins.top - margins.bottom;
     request.leftMargin = margins.left;

@@ -2,6 +2,7 @@
 
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/state/PFReportFormatInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -54,6 +55,16 @@ public:
 private:
     const PFObjectRecordSettings* m_previous;
 };
+
+// A group tree whose groups could never be reached on a page would lead
+// nowhere: it is offered only when every group area drill-down shows can
+// show.
+bool epfOffersGroupTree(const PFEncapsulatedPageRequest& request)
+{
+    if (!request.groupTree)
+        return false;
+    return !request.formatInfo || !request.definition || request.formatInfo->allGroupAreasShown(*request.definition);
+}
 
 uint32_t epfWriteGeometry(CSRecordArchive& archive, PFFormattedPage& page, const PFEncapsulatedPageRequest& request,
     const PFEncapsulatedPageLists& lists, bool reportPartPage, uint16_t& lastPage)
@@ -172,7 +183,7 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     }
     if (const uint32_t status = epfEmptyRecord(archive, 1))
         return ReportError(kFrameFailed, status);
-    uint32_t status = lists.writeViewRecord(archive, request.groupTree, request.zoomMode);
+    uint32_t status = lists.writeViewRecord(archive, epfOffersGroupTree(request), request.zoomMode);
     status = status ? ReportError(kFrameFailed, status) : 0;
     if (!status) {
         status = lists.writePrinterRecord(archive, request.printer);

@@ -19,6 +19,7 @@
 
 class CSRecordArchive;
 class PFFormattedPage;
+class PFReportFormatInfo;
 class RDReportDefinition;
 
 // Where the page goes.
@@ -35,8 +36,11 @@ struct PFEncapsulatedPageRequest {
     // The main report (may be absent for a bare page).
     const RDReportDefinition* definition = nullptr;
     uint16_t groupCount = 0;
-    // Record 82.
+    // Record 82: the report offers its group tree (its options say so);
+    // with the instance's format info only when every group area that
+    // drill-down shows can show.
     bool groupTree = false;
+    PFReportFormatInfo* formatInfo = nullptr;
     int32_t zoomMode = 2;
     PFPagePrinter printer;
     // The page generator's view of the page (records 94 and 105/405); none

@@ -1,10 +1,13 @@
 #include "formatting/state/PFReportFormatInfo.h"
 
+#include "fields/formulas/RDFormulaFieldDefinitionBase.h"
+#include "formula/compiler/FLSharedVariables.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
@@ -12,6 +15,37 @@
 
 #include <algorithm>
 #include <new>
+
+namespace {
+
+// A formula that reads summaries: its summary flag is one of its four
+// evaluation flags, so such a formula has them.
+bool isFormulaSummaryField(const RDFieldDefinitionInterface* field)
+{
+    const auto* formula = field && field->isFormulaField() ? dynamic_cast<const RDFormulaFieldDefinitionBase*>(field)
+                                                           : nullptr;
+    return formula && formula->usesSummaries;
+}
+
+// The shared variables the subreport's formulas touch; none when they
+// touch none.
+uint32_t subreportSharedVariables(const RDReportObject& object, std::unique_ptr<FLFormulaVariableSet>& variables)
+{
+    variables.reset();
+    const auto* subreport = dynamic_cast<const RDSubreportObject*>(&object);
+    const RDReportDefinition* definition = subreport ? subreport->getSubreportDefinition() : nullptr;
+    const RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    if (!fields)
+        return 0;
+    auto set = std::make_unique<FLFormulaVariableSet>();
+    if (const uint32_t status = AddSharedVariablesOfFormulas(*fields, *set))
+        return status;
+    if (set->getSize() > 0)
+        variables = std::move(set);
+    return 0;
+}
+
+} // namespace
 
 PFReportObjectInfo::PFReportObjectInfo(RDReportObject& reportObject)
     : object(&reportObject), bounds(reportObject.getBounds()), outerBounds(reportObject.getOuterBounds())
@@ -83,6 +117,15 @@ uint32_t PFSectionInfo::build()
                 continue;
             if (object->isSubreportObject()) {
                 m_subreports.push_back(object);
+                std::unique_ptr<FLFormulaVariableSet> variables;
+                if (const uint32_t status = subreportSharedVariables(*object, variables))
+                    return status;
+                if (variables) {
+                    hasSubreportSharedVariables = 1;
+                    m_subreportVariables.push_back({object, std::move(variables)});
+                }
+                // The stored compile flags know of an assignment before the
+                // formulas are compiled again and take their variables.
                 if (object->assignsSharedVariables())
                     hasSubreportSharedVariables = 1;
             }
@@ -105,10 +148,33 @@ uint32_t PFSectionInfo::build()
     return 0;
 }
 
+const FLFormulaVariableSet* PFSectionInfo::getSubreportVariables(const RDReportObject* subreportObject) const
+{
+    for (const PFSubreportVariableList& list : m_subreportVariables)
+        if (list.subreport == subreportObject)
+            return list.variables.get();
+    return nullptr;
+}
+
+bool PFAreaFormatInfo::isNeverShown()
+{
+    if (!m_neverShownValid) {
+        const RDArea* header = areaPair->getHeaderArea();
+        const RDArea* footer = areaPair->getFooterArea();
+        m_neverShown = (header && header->isHidden()) || (footer && footer->isHidden()) ? 1 : 0;
+        m_neverShownValid = 1;
+    }
+    return m_neverShown != 0;
+}
+
 uint32_t PFAreaFormatInfo::collectObjects()
 {
     m_analysisObjects.clear();
     m_crossTabs.clear();
+    hasFormulaSummaryFields = areaPair->headerHasFlaggedFormulaFields(isFormulaSummaryField)
+            || areaPair->footerHasFlaggedFormulaFields(isFormulaSummaryField)
+        ? 1
+        : 0;
     try {
         for (bool header : {true, false}) {
             const RDArea* part = areaPair->getArea(header);
@@ -230,6 +296,25 @@ const std::vector<RDReportObject*>& PFReportFormatInfo::getBoxObjects(const RDRe
 {
     buildDrawingLists(definition);
     return m_boxes;
+}
+
+bool PFReportFormatInfo::allGroupAreasShown(const RDReportDefinition& definition)
+{
+    for (int32_t p = 0; p < definition.getAreaPairCount(); ++p) {
+        RDAreaPair* pair = definition.getAreaPair(p);
+        if (!pair || pair->getKind() != RDAreaPairCode::GroupKind)
+            continue;
+        const RDArea* header = pair->getHeaderArea();
+        if (!header || !header->isDrillDownVisible())
+            continue;
+        uint32_t status = 0;
+        PFAreaFormatInfo* info = findOrCreateAreaInfo(*pair, status);
+        if (info && info->isNeverShown())
+            return false;
+        if (status)
+            ClearCurrentError();
+    }
+    return true;
 }
 
 void PFReportFormatInfo::reset()

@@ -6,6 +6,7 @@
 // whether its size can change per record; and the report's lines and boxes
 // that pages draw across sections. Built the first time an area pair is
 // formatted, thrown away by reset and built again on demand.
+#include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
 
@@ -94,23 +95,35 @@ private:
 
 class PFSectionInfo {
 public:
+    // A subreport of the section and the shared variables its formulas
+    // exchange with the main report.
+    struct PFSubreportVariableList {
+        RDReportObject* subreport = nullptr;
+        std::unique_ptr<FLFormulaVariableSet> variables;
+    };
+
     explicit PFSectionInfo(RDSection& section) : section(&section) {}
     // Every object of the section but lines and boxes, in the section's
-    // order: its info and its place in both lists; the section's options.
-    // 14594 without memory.
+    // order: its info and its place in both lists; a variable list per
+    // subreport that shares variables; the section's options. 14594
+    // without memory.
     [[nodiscard]] uint32_t build();
 
     bool isFor(const RDSection* other) const { return other == section; }
     const PFReportObjectAndFormatList& getObjects(bool sorted) const { return sorted ? m_sorted : m_inOrder; }
     int32_t getObjectInfoCount() const { return static_cast<int32_t>(m_objectInfos.size()); }
     const std::vector<RDReportObject*>& getSubreportObjects() const { return m_subreports; }
+    // The shared variables of a subreport object of the section; none when
+    // it shares none (or is not one of its subreports).
+    const FLFormulaVariableSet* getSubreportVariables(const RDReportObject* subreportObject) const;
 
     RDSection* section;
     uint16_t keepTogether = 0;
     uint16_t suppressIfBlank = 0;
     uint16_t hasOptionFormulas = 0;
     uint16_t hasGrowableObjects = 0;
-    // A subreport of the section shares variables with the main report.
+    // A subreport of the section shares variables with the main report
+    // (it has a variable list).
     uint16_t hasSubreportSharedVariables = 0;
     // The section's width (RDSection::getWidth), which the page's layout
     // fixes.
@@ -121,6 +134,7 @@ private:
     PFReportObjectAndFormatList m_inOrder;
     PFReportObjectAndFormatList m_sorted;
     std::vector<RDReportObject*> m_subreports;
+    std::vector<PFSubreportVariableList> m_subreportVariables;
 };
 
 class PFAreaFormatInfo {
@@ -128,8 +142,13 @@ public:
     explicit PFAreaFormatInfo(RDAreaPair& pair) : areaPair(&pair) {}
 
     // Gathers the analysis objects and the cross-tabs of the area pair's
-    // sections. 14594 without memory.
+    // sections, and whether a field they show is a formula with evaluation
+    // flags that carries its summary flag. 14594 without memory.
     [[nodiscard]] uint32_t collectObjects();
+    // Whether no instance of the area pair can ever show: its header or
+    // footer is hidden for good (its own option off without a condition
+    // formula, or every section of it so). Worked out once.
+    bool isNeverShown();
     // The charts and maps of the area pair's sections, in section and
     // object order (not owned).
     const std::vector<RDReportObject*>& getAnalysisObjects() const { return m_analysisObjects; }
@@ -139,8 +158,13 @@ public:
     RDAreaPair* areaPair;
     // Not owned: the report format info owns every section info.
     std::vector<PFSectionInfo*> sections;
+    // A field shown in the area pair is a formula with evaluation flags
+    // that carries its summary flag.
+    uint16_t hasFormulaSummaryFields = 0;
 
 private:
+    uint16_t m_neverShown = 0;
+    uint16_t m_neverShownValid = 0;
     std::vector<RDReportObject*> m_analysisObjects;
     std::vector<RDReportObject*> m_crossTabs;
 };
@@ -157,6 +181,10 @@ public:
     // use.
     const std::vector<RDReportObject*>& getLineObjects(const RDReportDefinition& definition);
     const std::vector<RDReportObject*>& getBoxObjects(const RDReportDefinition& definition);
+    // False when a group area pair whose header is shown in drill-down is
+    // never shown; the infos of the group area pairs are made on the way
+    // (none made without memory: that pair counts as shown).
+    bool allGroupAreasShown(const RDReportDefinition& definition);
     // Everything thrown away, to be built again on demand.
     void reset();
 

@@ -10,6 +10,7 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"

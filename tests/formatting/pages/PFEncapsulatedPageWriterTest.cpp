@@ -8,12 +8,17 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "formatting/state/PFReportFormatInfo.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +72,27 @@ bool epfContains(const PFEncapsulatedPageResult& result, const std::vector<uint8
     return std::search(begin, end, sequence.begin(), sequence.end()) != end;
 }
 
+// The flags byte of the page's view record (82); -1 without one.
+int32_t epfViewFlags(const uint8_t* bytes, uint32_t size)
+{
+    auto* copy = new CSMemFile(1 << 12);
+    EXPECT_EQ(copy->write(bytes, size), 0u);
+    EXPECT_EQ(copy->seekToBegin(), 0u);
+    PFEncapsulatedPageArchive reader(copy);
+    for (;;) {
+        uint16_t tag = 0, version = 0;
+        uint32_t length = 0;
+        if (reader.readRecordHeader(tag, version, length) != 0)
+            return -1;
+        if (tag == 82) {
+            uint8_t flags = 0;
+            return reader.readByte(flags) == 0 ? flags : -1;
+        }
+        if (reader.skipRestOfRecord() != 0)
+            return -1;
+    }
+}
+
 uint32_t epfRootCause()
 {
     const CSErrorInfoRef chain = GetCurrentError();
@@ -97,6 +123,46 @@ TEST_F(EncapsulatedPageTest, AnEmptyPageWritesTheFrameAndNothingElse)
     EXPECT_EQ(epfTagsOf(epfRecordsOf(result.block.get(), result.size)), expected);
     EXPECT_EQ(result.isLastPage, 1);
     EXPECT_EQ(result.pageNumber, 1u);
+}
+
+// The group tree is offered as the report's options say, but not when a
+// group that drill-down shows could never be shown on a page.
+TEST_F(EncapsulatedPageTest, TheGroupTreeIsOfferedOnlyWhenEveryShownGroupAreaCanShow)
+{
+    const struct {
+        const char* name;
+        bool offered;
+        bool withInfo;
+        bool headerHidden;
+        int32_t flags;
+    } cases[] = {
+        {"notOffered", false, true, false, 0},
+        {"offeredWithoutInfo", true, false, true, 1},
+        {"offeredAndEveryGroupShows", true, true, false, 1},
+        {"aGroupHeaderHiddenForGood", true, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporttest::TestReport report;
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), 0u);
+        RDDatabaseFieldDefinition* country
+            = report.addDatabaseField(u"Orders", u"Country", RDFieldDefinition::StringType);
+        country->addUse();
+        auto* group = new RDGroupAreaPair(0, report.definition);
+        group->setGroupOptions(RDGroupOptions(country, 0, 0));
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(group));
+        if (c.headerHidden)
+            group->getHeaderArea()->getAreaOptions().setVisible(0);
+        PFReportFormatInfo info;
+        request.definition = report.definition;
+        request.groupCount = 1;
+        request.groupTree = c.offered;
+        request.formatInfo = c.withInfo ? &info : nullptr;
+        const PFEncapsulatedPageResult result = write(nullptr);
+        ASSERT_TRUE(result.block);
+        EXPECT_EQ(epfViewFlags(result.block.get(), result.size), c.flags);
+        request = PFEncapsulatedPageRequest();
+    }
 }
 
 TEST_F(EncapsulatedPageTest, ImagesAreLeftOutUnlessTheFormatVersionIsTheOneReadersTake)

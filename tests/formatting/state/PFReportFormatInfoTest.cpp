@@ -1,12 +1,23 @@
 // The section and object infos of a report instance: both object orders of
-// a section, the infos of an area pair's sections and their reset.
+// a section, the infos of an area pair's sections and their reset, the
+// shared variables of a section's subreports, whether group areas can
+// show, and the area's formula summary fields.
 #include "formatting/state/PFReportFormatInfo.h"
 
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "formula/compiler/FLVariableUse.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -139,3 +150,185 @@ TEST(ReportFormatInfoTest, AnAreaKeepsItsChartsMapsAndTheCrossTabsThatValidate)
 }
 
 } // namespace
+
+namespace {
+
+// A subreport document of `main` whose one formula in use keeps a use of
+// each of `variables`.
+RDReportDocument* subreportUsing(RDReportDocument& main, const std::vector<FLFormulaVariable*>& variables)
+{
+    auto* child = new RDReportDocument(&main, 0);
+    EXPECT_TRUE(child->OnNewDocument());
+    auto* fields = static_cast<RDFieldManager*>(child->getReportDefinition()->getFieldManager());
+    RDFormulaFieldDefinition* formula = nullptr;
+    EXPECT_EQ(fields->createFormulaField(u"Exchange", formula, RDFormulaFieldDefinition::ReportFormula), 0u);
+    formula->addUse();
+    FLVariableUses uses;
+    EXPECT_EQ(MakeVariableUses(variables, uses), 0u);
+    formula->setReferencedVariables(FormulaVariableUses(uses.begin(), uses.end()));
+    return child;
+}
+
+std::vector<std::string> variableNames(const FLFormulaVariableSet* set)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; set && i < set->getSize(); ++i)
+        names.push_back(set->variableAt(i)->getName().ToUtf8());
+    return names;
+}
+
+} // namespace
+
+TEST(ReportFormatInfoTest, ASubreportListsTheSharedVariablesItsFormulasExchange)
+{
+    TestModule module;
+    FLFormulaVariableManager manager;
+    FLFormulaVariable* total = manager.createVariable(u"total", FLType::Number, FLVariableScope::Shared, nullptr);
+    FLFormulaVariable* region = manager.createVariable(u"region", FLType::String, FLVariableScope::Shared, nullptr);
+    FLFormulaVariable* count = manager.createVariable(u"count", FLType::Number, FLVariableScope::Global, nullptr);
+    ASSERT_TRUE(total && region && count);
+    reporttest::TestReport report;
+    ASSERT_EQ(report.definition->createDefaultAreaPairs(), 0u);
+    RDSection* header = report.definition->getSection(2, 0, 0, true);
+    RDSection* footer = report.definition->getSection(2, 0, 0, false);
+    ASSERT_TRUE(header && footer);
+    // The header's subreport shares two variables (one of them used twice)
+    // besides a global one; the footer's uses only the global one.
+    RDReportDocument* sharing = subreportUsing(*report.document, {total, count, region, total});
+    RDReportDocument* quiet = subreportUsing(*report.document, {count});
+    auto* shares = new RDSubreportObject(header, sharing->getNumber());
+    auto* plain = new RDReportObject(header);
+    auto* keepsToItself = new RDSubreportObject(footer, quiet->getNumber());
+    header->addObject(shares);
+    header->addObject(plain);
+    footer->addObject(keepsToItself);
+    ASSERT_EQ(shares->getSubreportDefinition(), sharing->getReportDefinition());
+
+    PFReportFormatInfo info;
+    uint32_t status = 1;
+    PFSectionInfo* headerInfo = info.findOrCreateSectionInfo(*header, status);
+    ASSERT_NE(headerInfo, nullptr);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(headerInfo->hasSubreportSharedVariables, 1);
+    EXPECT_EQ(variableNames(headerInfo->getSubreportVariables(shares)), (std::vector<std::string>{"total", "region"}));
+    EXPECT_EQ(headerInfo->getSubreportVariables(plain), nullptr);
+    EXPECT_EQ(headerInfo->getSubreportObjects(), std::vector<RDReportObject*>{shares});
+
+    PFSectionInfo* footerInfo = info.findOrCreateSectionInfo(*footer, status);
+    ASSERT_NE(footerInfo, nullptr);
+    EXPECT_EQ(footerInfo->hasSubreportSharedVariables, 0);
+    EXPECT_EQ(footerInfo->getSubreportVariables(keepsToItself), nullptr);
+    EXPECT_EQ(footerInfo->getSubreportObjects(), std::vector<RDReportObject*>{keepsToItself});
+    // The sets name the variables, not copies of them.
+    EXPECT_EQ(headerInfo->getSubreportVariables(shares)->variableAt(0), total);
+}
+
+namespace {
+
+// A field object showing `field`.
+class ShowingObject : public RDReportObject {
+public:
+    ShowingObject(RDSection* section, RDFieldDefinitionInterface* shown) : RDReportObject(section), m_field(shown) {}
+    bool isFieldObject() const override { return true; }
+    RDFieldDefinitionInterface* getFieldDefinition() const override { return m_field; }
+
+private:
+    RDFieldDefinitionInterface* m_field;
+};
+
+} // namespace
+
+TEST(ReportFormatInfoTest, AGroupAreaHiddenForGoodIsNeverShownUntilTheInfosAreBuiltAgain)
+{
+    enum class Hide { Nothing, HeaderArea, FooterSection, HeaderOutOfDrillDown };
+    const struct {
+        const char* name;
+        Hide hide;
+        bool neverShown;
+        bool allShown;
+    } cases[] = {
+        {"bothShow", Hide::Nothing, false, true},
+        {"theHeaderAreaIsOff", Hide::HeaderArea, true, false},
+        {"theFootersOnlySectionIsOff", Hide::FooterSection, true, false},
+        // A group drill-down does not show does not count.
+        {"offAndNotShownInDrillDown", Hide::HeaderOutOfDrillDown, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporttest::TestReport report;
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), 0u);
+        RDDatabaseFieldDefinition* country = report.addDatabaseField(u"Orders", u"Country", RDFieldDefinition::StringType);
+        country->addUse();
+        auto* group = new RDGroupAreaPair(0, report.definition);
+        group->setGroupOptions(RDGroupOptions(country, 0, 0));
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(group));
+        RDArea* header = group->getHeaderArea();
+        RDArea* footer = group->getFooterArea();
+        ASSERT_TRUE(header && footer && footer->getSectionCount() > 0);
+        if (c.hide == Hide::HeaderArea || c.hide == Hide::HeaderOutOfDrillDown)
+            header->getAreaOptions().setVisible(0);
+        if (c.hide == Hide::HeaderOutOfDrillDown)
+            header->getAreaOptions().setShowArea(0);
+        if (c.hide == Hide::FooterSection) {
+            for (int32_t i = 0; i < footer->getSectionCount(); ++i)
+                footer->getSection(i)->getDesignOptions().setVisible(0);
+        }
+        PFReportFormatInfo info;
+        uint32_t status = 1;
+        PFAreaFormatInfo* area = info.findOrCreateAreaInfo(*group, status);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->isNeverShown(), c.neverShown);
+        EXPECT_EQ(info.allGroupAreasShown(*report.definition), c.allShown);
+        // Worked out once: a change shows only after the infos are reset.
+        header->getAreaOptions().setVisible(c.neverShown ? 1 : 0);
+        header->getAreaOptions().setShowArea(1);
+        for (int32_t i = 0; i < footer->getSectionCount(); ++i)
+            footer->getSection(i)->getDesignOptions().setVisible(1);
+        EXPECT_EQ(area->isNeverShown(), c.neverShown);
+        info.reset();
+        EXPECT_EQ(info.allGroupAreasShown(*report.definition), c.neverShown);
+        ASSERT_NE(area = info.findOrCreateAreaInfo(*group, status), nullptr);
+        EXPECT_EQ(area->isNeverShown(), !c.neverShown);
+    }
+}
+
+TEST(ReportFormatInfoTest, AnAreaMarksAFormulaOfSummariesThatItShows)
+{
+    const struct {
+        const char* name;
+        uint16_t records;
+        uint16_t summaries;
+        uint16_t printTime;
+        bool inFooter;
+        bool marked;
+    } cases[] = {
+        {"summariesInTheHeader", 0, 1, 0, false, true},
+        {"summariesInTheFooter", 0, 1, 1, true, true},
+        {"recordsOnly", 1, 0, 0, false, false},
+        {"printTimeOnly", 0, 0, 1, true, false},
+        {"noFlags", 0, 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporttest::TestReport report;
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), 0u);
+        RDFormulaFieldDefinition* formula = report.addFormula(u"Share");
+        formula->setUsesRecordData(c.records);
+        formula->setUsesSummaries(c.summaries);
+        formula->setUsesPrintTimeData(c.printTime);
+        RDSection* section = report.definition->getSection(2, 0, 0, !c.inFooter);
+        ASSERT_NE(section, nullptr);
+        section->addObject(new ShowingObject(section, formula));
+        PFReportFormatInfo info;
+        uint32_t status = 1;
+        PFAreaFormatInfo* area = info.findOrCreateAreaInfo(*section->getAreaPair(), status);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->hasFormulaSummaryFields != 0, c.marked);
+        // The detail area shows no such field.
+        RDSection* details = report.definition->getSection(4, 0, 0, true);
+        ASSERT_NE(details, nullptr);
+        PFAreaFormatInfo* detailArea = info.findOrCreateAreaInfo(*details->getAreaPair(), status);
+        ASSERT_NE(detailArea, nullptr);
+        EXPECT_EQ(detailArea->hasFormulaSummaryFields, 0);
+    }
+}
