@@ -69,10 +69,11 @@ void DSMemoValue::freeHoldings()
     m_lockedBytes = nullptr;
 }
 
-void DSMemoValue::setValue(void* value)
+void DSMemoValue::setValue(void* value, uint32_t terminatorBytes)
 {
     freeHoldings();
     m_value = value;
+    m_terminatorBytes = value ? terminatorBytes : 0;
 }
 
 void DSMemoValue::setGlobalMemory(HGLOBAL handle)
@@ -105,8 +106,7 @@ uint32_t DSMemoValue::loadValue()
             FreeValueBuffer(text);
             return status;
         }
-        setValue(text);
-        m_terminatorBytes = kMemoTerminatorBytes;
+        setValue(text, kMemoTerminatorBytes);
         return Status::Ok;
     }
     HGLOBAL handle = GlobalAlloc(GHND, m_valueSize);

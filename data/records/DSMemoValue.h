@@ -56,9 +56,10 @@ public:
     // failure.
     [[nodiscard]] uint32_t loadValue();
     // Takes `value` (a buffer of the value-buffer family, ValueBuffers.h,
-    // holding at least `getValueSize` bytes) as the loaded bytes; none
-    // unloads.
-    void setValue(void* value);
+    // holding at least `getValueSize` bytes and then `terminatorBytes`
+    // zeroes) as the loaded bytes; none unloads. A text without room for
+    // its terminator is cut by a character where it is read.
+    void setValue(void* value, uint32_t terminatorBytes = 0);
     // Takes `handle` (movable global memory) as the loaded bytes; none
     // unloads.
     void setGlobalMemory(HGLOBAL handle);

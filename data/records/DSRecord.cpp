@@ -82,10 +82,16 @@ uint32_t valueOverMemo(RDFieldDefinition* field, DSMemoValue& memo, DSFieldDataV
         void* bytes = memo.getLoadedBytes(size);
         if (!bytes)
             return Status::Ok;
-        // A text handed to the memo value may lack its terminator.
-        if (!field->isBlobField() && !TerminateTextWithin(bytes, size))
-            return Status::Ok;
-        made = new (std::nothrow) DSFieldDataValue(field, bytes);
+        if (field->isBlobField()) {
+            // A BLOB is read through its global memory (pictures are made
+            // from it), as a spilled one is once fetched.
+            made = copyBlobValue(field, bytes, std::min(memo.getValueSize(), size));
+        } else {
+            // A text handed to the memo value may lack its terminator.
+            if (!TerminateTextWithin(bytes, size))
+                return Status::Ok;
+            made = new (std::nothrow) DSFieldDataValue(field, bytes);
+        }
     } else if (memo.isInStream() && memo.liesWithinStream()) {
         made = new (std::nothrow) DSSpilledDataValue(memo);
     } else {

@@ -320,7 +320,7 @@ uint32_t SRMemos::loadInto(DSMemoValue& value, uint32_t position, uint32_t lengt
         FreeValueBuffer(text);
         return status;
     }
-    value.setValue(text);
+    value.setValue(text, TextTerminatorBytes);
     return Status::Ok;
 }
 

@@ -50,11 +50,12 @@ void putDword(uint8_t* at, uint32_t value)
     at[3] = static_cast<uint8_t>(value >> 24);
 }
 
-// A memo value holding `bytes` (with room for a terminator), keyed by
-// `key`; none when memory runs out.
-DSMemoValue* makeMemoValue(int16_t key, const uint8_t* bytes, uint32_t size, uint32_t recordOffset)
+// A memo value of `field` holding `bytes` (with room for a terminator),
+// keyed by the field's number; none when memory runs out. A record finds
+// its memo and BLOB values by their field.
+DSMemoValue* makeMemoValue(const DSReadingField& field, const uint8_t* bytes, uint32_t size)
 {
-    auto* value = new (std::nothrow) DSMemoValue();
+    auto* value = new (std::nothrow) DSMemoValue(field.definition);
     if (!value)
         return nullptr;
     void* held = nullptr;
@@ -65,10 +66,10 @@ DSMemoValue* makeMemoValue(int16_t key, const uint8_t* bytes, uint32_t size, uin
     if (size > 0)
         std::memcpy(held, bytes, size);
     std::memset(static_cast<uint8_t*>(held) + size, 0, 2);
-    value->setMemoIndex(key);
+    value->setMemoIndex(static_cast<int16_t>(field.fieldNumber));
     value->setValueSize(size);
-    value->setRecordOffset(recordOffset);
-    value->setValue(held);
+    value->setRecordOffset(field.offset);
+    value->setValue(held, 2);
     return value;
 }
 
@@ -145,8 +146,7 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
             if (field.width < 6)
                 return ReportError(Status::NotSupported);
             const auto size = static_cast<uint32_t>(value.text.size() * 2);
-            DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber),
-                reinterpret_cast<const uint8_t*>(value.text.data()), size, field.offset);
+            DSMemoValue* memo = makeMemoValue(field, reinterpret_cast<const uint8_t*>(value.text.data()), size);
             if (!memo)
                 return ReportError(Status::MemoryFull);
             if (!memos.add(memo)) {
@@ -455,7 +455,7 @@ uint32_t DSDataSource::readMemoValues()
             bytes = value.bytes.data();
             size = static_cast<uint32_t>(value.bytes.size());
         }
-        DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), bytes, size, field.offset);
+        DSMemoValue* memo = makeMemoValue(field, bytes, size);
         if (!memo || !m_currentRecord.getMemoList().add(memo)) {
             delete memo;
             return ReportError(Status::MemoryFull);
@@ -674,7 +674,7 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     std::vector<DSMemoValue*> memoValues;
     for (const DSReadingField& field : layout.databaseFields) {
         if (isMemoType(field.valueType)) {
-            DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), nullptr, 0, field.offset);
+            DSMemoValue* memo = makeMemoValue(field, nullptr, 0);
             if (!memo || !record.getMemoList().add(memo)) {
                 delete memo;
                 return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
@@ -694,8 +694,7 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
         if (const uint32_t status
             = records.readSpilledValue(recordNumber, false, field.offset, field.width, value))
             return ReportError(Codes::ReadRecordFailed, status);
-        DSMemoValue* memo = makeMemoValue(static_cast<int16_t>(field.fieldNumber), value.data(),
-            static_cast<uint32_t>(value.size()), field.offset);
+        DSMemoValue* memo = makeMemoValue(field, value.data(), static_cast<uint32_t>(value.size()));
         if (!memo || !record.getMemoList().add(memo)) {
             delete memo;
             return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));

@@ -6,6 +6,7 @@
 #include "data/sources/DSReportReading.h"
 
 #include "data/items/DSDataFieldOffsetItem.h"
+#include "data/records/DSDataContext.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
@@ -28,6 +29,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "platform/kernel/GlobalMemory.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
@@ -51,6 +53,21 @@ using namespace statetest;
 namespace {
 
 constexpr uint32_t ReportReadingRows = 12;
+
+// Row `i`'s picture: `i` times 3 bytes counting up from `i`.
+Bytes pictureOfRow(uint32_t i)
+{
+    Bytes bytes(i * 3);
+    for (size_t at = 0; at < bytes.size(); ++at)
+        bytes[at] = static_cast<uint8_t>(i + at);
+    return bytes;
+}
+
+// Row `i`'s remark: `i` times 100 letters.
+std::u16string remarkOfRow(uint32_t i)
+{
+    return std::u16string(i * 100, static_cast<char16_t>(u'a' + i));
+}
 
 // The formula language compiling in a report environment with engines of
 // its own, as a report's document gives them, so that its formulas get
@@ -173,11 +190,25 @@ protected:
         const std::string path = (m_databaseFolder.path() / "orders.db").string();
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-        std::string sql = "CREATE TABLE Orders (Amount REAL, Region TEXT, Freight REAL);";
+        std::string sql = "CREATE TABLE Orders (Amount REAL, Region TEXT, Freight REAL, Picture BLOB, Remark TEXT);";
         for (uint32_t i = 1; i <= ReportReadingRows; ++i)
-            sql += "INSERT INTO Orders VALUES (" + std::to_string(i) + ".25, 'region " + std::to_string(i % 3) + "', "
-                + std::to_string((i * 37) % 101) + ".5);";
+            sql += "INSERT INTO Orders (Amount, Region, Freight) VALUES (" + std::to_string(i) + ".25, 'region "
+                + std::to_string(i % 3) + "', " + std::to_string((i * 37) % 101) + ".5);";
         ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database, "UPDATE Orders SET Picture = ?, Remark = ? WHERE rowid = ?", -1,
+                      &update, nullptr),
+            SQLITE_OK);
+        for (uint32_t i = 1; i <= ReportReadingRows; ++i) {
+            const Bytes picture = pictureOfRow(i);
+            const std::string remark = ToUtf8(remarkOfRow(i));
+            sqlite3_bind_blob(update, 1, picture.data(), static_cast<int>(picture.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(update, 2, remark.c_str(), static_cast<int>(remark.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(update, 3, static_cast<int>(i));
+            EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+            sqlite3_reset(update);
+        }
+        sqlite3_finalize(update);
         sqlite3_close(database);
         m_engineStarted = true;
         DBConnectionRegistry::instance().clear();
@@ -815,3 +846,45 @@ TEST_F(DataSourceReportReadingTest, ReportAlertsAreCheckedOnTheFirstRecordAfterT
 }
 
 } // namespace
+
+TEST_F(DataSourceReportReadingTest, PicturesAndMemosOfSavedRecordsAnswerThroughTheDataContext)
+{
+    RDFieldDefinition* picture = m_report.addDatabaseField(u"Orders", u"Picture", RDFieldDefinition::BlobType);
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::PersistentMemoType);
+    picture->addUse();
+    remark->addUse();
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    for (uint32_t row = 1; row <= ReportReadingRows; ++row) {
+        SCOPED_TRACE(row);
+        DSFieldDataValue* value = nullptr;
+        bool owned = true;
+        ASSERT_EQ(context.getFieldValue(picture, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        ASSERT_NE(value, nullptr) << "the saved record's picture";
+        EXPECT_FALSE(owned);
+        HGLOBAL block = nullptr;
+        ASSERT_EQ(value->getGlobalMemory(block), Status::Ok);
+        ASSERT_NE(block, nullptr);
+        const Bytes expected = pictureOfRow(row);
+        ASSERT_GE(GlobalSize(block), expected.size());
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        EXPECT_EQ(Bytes(bytes, bytes + expected.size()), expected);
+        GlobalUnlock(block);
+
+        ASSERT_EQ(context.getFieldValue(remark, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        ASSERT_NE(value, nullptr) << "the saved record's remark";
+        const void* text = nullptr;
+        ASSERT_EQ(value->getValuePointer(text), Status::Ok);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(text)), remarkOfRow(row));
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+    EXPECT_TRUE(context.isAtEnd());
+}

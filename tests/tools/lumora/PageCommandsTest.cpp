@@ -16,6 +16,7 @@
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/drawing/CSPort.h"
@@ -40,10 +41,12 @@
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -268,7 +271,7 @@ protected:
         std::unique_ptr<PFReportPages> pages;
         uint32_t count = 0;
     };
-    void format(Formatted& formatted, const std::string& year)
+    void format(Formatted& formatted, const std::string& year, const fs::path& report = {})
     {
         // The engine starts afresh, as a new process's.
         DBConnectionRegistry::instance().clear();
@@ -277,7 +280,7 @@ protected:
         ReportRunOptions options;
         if (!year.empty())
             options.parameters.push_back("Year=" + year);
-        ASSERT_EQ(formatted.run.run(m_report.string(), options), 0);
+        ASSERT_EQ(formatted.run.run((report.empty() ? m_report : report).string(), options), 0);
         ASSERT_NE(formatted.measuring.port(), nullptr);
         ASSERT_NE(formatted.run.dataSource(), nullptr);
         formatted.pages = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(),
@@ -742,6 +745,96 @@ TEST_F(PageCommandsTest, AReportOfTextsAndPicturesFromRecordsIsFormatted)
     EXPECT_NE(listed.output.find("\"" + first[0][0] + "\""), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("\"" + first[0][1] + "\""), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("  object x "), std::string::npos) << listed.output;
+}
+
+TEST_F(PageCommandsTest, ThePicturesOfTheProductsDrawInsideTheirFrames)
+{
+    const SampleReport* sample = FindSampleReport("product-pictures.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path report = m_folder.path() / "product-pictures.rpt";
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    Formatted formatted;
+    format(formatted, "", report);
+    PFFormattedPage* first = page(formatted, 1);
+    ASSERT_NE(first, nullptr);
+    // Each details section holds one picture made from its record's BLOB:
+    // its frame on the page, in twips.
+    std::vector<RECT> frames;
+    for (int32_t i = 0; i < first->getSectionCount(); ++i) {
+        const PFFormattedSection* section = first->getSection(i);
+        const PFFormattedReportObjectList& objects = section->getObjects();
+        for (int32_t k = 0; k < objects.getSize(); ++k) {
+            const PFFormattedReportObjectBase* object = objects.object(k);
+            if (dynamic_cast<const PFFormattedBlobFieldObject*>(object)) {
+                const int32_t left = section->x + object->x;
+                const int32_t top = section->y + object->y;
+                frames.push_back(RECT{left, top, left + object->width, top + object->height});
+            }
+        }
+    }
+    const auto products = pagedSqliteRows("SELECT COUNT(*) FROM products WHERE picture IS NOT NULL");
+    ASSERT_EQ(products.size(), 1u);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_LE(frames.size(), static_cast<size_t>(std::atoi(products[0][0].c_str())));
+
+    // The program draws the page at 96 dots an inch, inside its margins.
+    const fs::path png = m_folder.path() / "pictures.png";
+    const ProgramRun drawn = RunLumoraSendingErrors(
+        "render " + Quoted(report.string()) + " --page 1 --dpi 96 " + Quoted(png.string()), "2>&1");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const int pictureWidth = cairo_image_surface_get_width(picture);
+    const int pictureHeight = cairo_image_surface_get_height(picture);
+    const PFPageMargins& margins = formatted.pages->getMargins();
+    const auto pixel = [](int32_t twips) { return twips * 96 / 1440; };
+    struct Inked {
+        int total = 0;
+        int inked = 0;
+        long long red = 0, green = 0, blue = 0;
+    };
+    // The pixels of a rectangle of twips (shrunk by a pixel each side so
+    // that rounding does not reach past the frame) that are not white.
+    const auto inkIn = [&](const RECT& frame) {
+        Inked counted;
+        for (int y = pixel(margins.top + frame.top) + 1; y < pixel(margins.top + frame.bottom) - 1; ++y) {
+            for (int x = pixel(margins.left + frame.left) + 1; x < pixel(margins.left + frame.right) - 1; ++x) {
+                if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight)
+                    continue;
+                const uint32_t value = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                ++counted.total;
+                if ((value & 0xFFFFFF) != 0xFFFFFF) {
+                    ++counted.inked;
+                    counted.red += (value >> 16) & 0xFF;
+                    counted.green += (value >> 8) & 0xFF;
+                    counted.blue += value & 0xFF;
+                }
+            }
+        }
+        return counted;
+    };
+    std::vector<std::array<long long, 3>> colours;
+    for (const RECT& frame : frames) {
+        SCOPED_TRACE(std::to_string(frame.left) + "," + std::to_string(frame.top));
+        const Inked inside = inkIn(frame);
+        ASSERT_GT(inside.total, 100);
+        // The sample's pictures are a coloured square with the product's
+        // number in white.
+        EXPECT_GT(inside.inked * 3, inside.total * 2) << "the picture fills its frame";
+        // Right of the frame, as wide as it, nothing is drawn.
+        const RECT beside{frame.right, frame.top, frame.right + (frame.right - frame.left), frame.bottom};
+        const Inked outside = inkIn(beside);
+        EXPECT_EQ(outside.inked, 0);
+        if (inside.inked > 0)
+            colours.push_back({inside.red / inside.inked, inside.green / inside.inked, inside.blue / inside.inked});
+    }
+    cairo_surface_destroy(picture);
+    // Each record's own picture: the first two differ in colour.
+    ASSERT_GE(colours.size(), 2u);
+    EXPECT_NE(colours[0], colours[1]);
 }
 
 } // namespace
