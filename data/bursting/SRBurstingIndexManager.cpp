@@ -57,6 +57,8 @@ uint32_t SRSavedBurstingBatch::getRecordCount() const
 
 uint32_t SRSavedBurstingBatch::getRecord(uint32_t record, const uint8_t*& bytes, uint32_t& size)
 {
+    if (const auto* records = dynamic_cast<const SRRecordBatch*>(&m_batch); records && records->hasSpilledFields())
+        return ReportError(Status::NotSupported);
     uint8_t* address = nullptr;
     if (const uint32_t status = m_batch.readItemAddress(address, record))
         return status;
@@ -344,6 +346,16 @@ uint32_t SRBurstingIndexManager::indexBatch(SRBursting::Group group, SRBurstingB
     }
     const uint32_t memory = checkAllMemory();
     return status != Status::Ok ? status : memory;
+}
+
+void SRBurstingIndexManager::indexClosedBatch(uint32_t kind, SRBatch& batch)
+{
+    SRSavedBurstingBatch records(batch);
+    const SRBursting::Group group =
+        kind == SRSavedRecords::FormulaRecordManager ? SRBursting::FormulaGroup : SRBursting::DatabaseGroup;
+    // A failure marks the indexes it touched; they answer nothing later.
+    if (indexBatch(group, records) != Status::Ok)
+        ClearCurrentError();
 }
 
 uint32_t SRBurstingIndexManager::checkAllMemory()

@@ -10,6 +10,7 @@
 #include "data/saved/SRSavedRecords.h"
 #include "data/view/DSDataView.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/sections/RDAreaPair.h"
