@@ -349,9 +349,12 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         return status;
     if (m_savedBody.savedRecordsValid != 0) {
         const SRPermanentStreams target{m_permanentStreams, savedDataDocument(), savedDataStorage()};
-        // Complete bursting indexes are stored with the records they index.
-        if (m_burstingComplete && m_burstingIndexes)
-            m_savedRecords->setIndexes(m_burstingIndexes.get());
+        // Only complete bursting indexes are stored with the records they
+        // index. Indexes a first pass still feeds would miss the batch the
+        // save closes: they go, to be built when next asked.
+        if (!m_burstingComplete)
+            dropBurstingIndexes();
+        m_savedRecords->setIndexes(m_burstingIndexes.get());
         const uint32_t saved = m_savedRecords->Save(archive, target);
         m_savedRecords->setIndexes(nullptr);
         if (saved != Status::Ok)
