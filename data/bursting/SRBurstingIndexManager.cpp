@@ -57,6 +57,8 @@ uint32_t SRSavedBurstingBatch::getRecordCount() const
 
 uint32_t SRSavedBurstingBatch::getRecord(uint32_t record, const uint8_t*& bytes, uint32_t& size)
 {
+    if (const auto* records = dynamic_cast<const SRRecordBatch*>(&m_batch); records && records->hasSpilledFields())
+        return ReportError(Status::NotSupported);
     uint8_t* address = nullptr;
     if (const uint32_t status = m_batch.readItemAddress(address, record))
         return status;
@@ -346,6 +348,16 @@ uint32_t SRBurstingIndexManager::indexBatch(SRBursting::Group group, SRBurstingB
     return status != Status::Ok ? status : memory;
 }
 
+void SRBurstingIndexManager::indexClosedBatch(uint32_t kind, SRBatch& batch)
+{
+    SRSavedBurstingBatch records(batch);
+    const SRBursting::Group group =
+        kind == SRSavedRecords::FormulaRecordManager ? SRBursting::FormulaGroup : SRBursting::DatabaseGroup;
+    // A failure marks the indexes it touched; they answer nothing later.
+    if (indexBatch(group, records) != Status::Ok)
+        ClearCurrentError();
+}
+
 uint32_t SRBurstingIndexManager::checkAllMemory()
 {
     uint32_t first = Status::Ok;
@@ -475,19 +487,29 @@ uint32_t SRBurstingIndexManager::store(CSRecordArchive& archive, const SRPermane
     for (uint32_t i = 0; i < StreamCount; ++i)
         if (const uint32_t status = storeStream(i, working[i], target))
             return status;
+    // An index that failed or never completed is left out: loaded back it
+    // would look whole and answer without the records it is missing.
+    std::array<std::vector<const SRFieldBurstingIndex*>, 2> stored;
+    try {
+        for (uint32_t group = 0; group < stored.size(); ++group)
+            for (const auto& index : m_indexes[group])
+                if (index->isUsable() && stored[group].size() < 0xFFFF)
+                    stored[group].push_back(index.get());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     if (const uint32_t status = archive.beginRecord(HeaderTag, RecordVersion, 1))
         return status;
-    if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(m_indexes[0].size())))
-        return status;
-    if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(m_indexes[1].size())))
-        return status;
+    for (const auto& group : stored)
+        if (const uint32_t status = archive.writeWord(static_cast<uint16_t>(group.size())))
+            return status;
     if (const uint32_t status = archive.endRecord())
         return status;
     for (DSPmtStreamInfo& info : working)
         if (const uint32_t status = info.store(archive))
             return status;
-    for (const auto& group : m_indexes)
-        for (const auto& index : group)
+    for (const auto& group : stored)
+        for (const SRFieldBurstingIndex* index : group)
             if (const uint32_t status = index->store(archive))
                 return status;
     if (const uint32_t status = archive.beginRecord(EndTag, RecordVersion, 0))

@@ -56,7 +56,8 @@ public:
 };
 
 // A saved-record batch whose items are still in memory (the worker indexes
-// it before paging it out).
+// it before paging it out). A record batch with spilled values cannot be
+// read: its long values lie elsewhere, so its group's indexes fail.
 class SRSavedBurstingBatch : public SRBurstingBatch {
 public:
     explicit SRSavedBurstingBatch(SRBatch& batch) : m_batch(batch) {}
@@ -109,9 +110,9 @@ private:
     DSTempStreamMgr* m_streams;
 };
 
-class SRBurstingIndexManager : public SRBurstingFiles {
+class SRBurstingIndexManager : public SRBurstingFiles, public SRSavedRecordsIndexes {
 public:
-    static constexpr uint16_t HeaderTag = 110;
+    static constexpr uint16_t HeaderTag = SRSavedRecordsIndexes::HeaderTag;
     static constexpr uint16_t EndTag = 111;
     static constexpr uint16_t RecordVersion = 0x701;
     static constexpr uint16_t StreamFormat = 0x800;
@@ -147,9 +148,12 @@ public:
     // Writes the permanent streams into `target` and the records. Without
     // a permanent-stream manager only the records are written, every
     // stream described as none.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive, const SRPermanentStreams& target);
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive, const SRPermanentStreams& target) override;
     // Reads the records and inflates the permanent streams of `source`.
-    [[nodiscard]] uint32_t load(CSRecordArchive& archive, const SRPermanentStreams& source);
+    [[nodiscard]] uint32_t load(CSRecordArchive& archive, const SRPermanentStreams& source) override;
+    // indexBatch for a batch the saved records' worker is about to page
+    // out (manager kinds 2 and 5).
+    void indexClosedBatch(uint32_t kind, SRBatch& batch) override;
 
     void resetDatabaseIndexes() { resetGroup(SRBursting::DatabaseGroup); }
     void resetFormulaIndexes() { resetGroup(SRBursting::FormulaGroup); }

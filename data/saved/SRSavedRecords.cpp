@@ -652,11 +652,29 @@ void SRSavedRecords::runWorkerLoop()
     }
 }
 
+void SRSavedRecords::setIndexes(SRSavedRecordsIndexes* indexes)
+{
+    std::lock_guard<std::mutex> lock(m_indexesLock);
+    m_indexes = indexes;
+}
+
+SRSavedRecordsIndexes* SRSavedRecords::getIndexes()
+{
+    std::lock_guard<std::mutex> lock(m_indexesLock);
+    return m_indexes;
+}
+
 uint32_t SRSavedRecords::compressBatch(uint32_t key, SRBatch& batch, bool& fresh)
 {
     SRBatchManager* manager = getBatchManager(key >> 16);
     if (!manager)
         return ReportError(Status::NotSupported);
+    const uint32_t kind = key >> 16;
+    if (kind == DatabaseRecordManager || kind == FormulaRecordManager) {
+        std::lock_guard<std::mutex> lock(m_indexesLock);
+        if (m_indexes)
+            m_indexes->indexClosedBatch(kind, batch);
+    }
     // The batch keeps its items until the producer finishes it.
     return manager->writeBatchImage(batch, 1, fresh);
 }

@@ -77,6 +77,22 @@ struct SRPermanentStreams {
     }
 };
 
+// The value indexes a data source keeps over its saved records: while set
+// on the saved records they are fed every closed record batch on the
+// compression worker, before the batch is paged out, and stored with the
+// saved records between their sort field infos and their end (record 46).
+class SRSavedRecordsIndexes {
+public:
+    // The first record of what store writes.
+    static constexpr uint16_t HeaderTag = 110;
+    virtual ~SRSavedRecordsIndexes() = default;
+    // `kind`: the batch's manager (2 database, 5 formula records). A
+    // failure stays with the indexes: the batch is paged out all the same.
+    virtual void indexClosedBatch(uint32_t kind, SRBatch& batch) = 0;
+    [[nodiscard]] virtual uint32_t store(CSRecordArchive& archive, const SRPermanentStreams& target) = 0;
+    [[nodiscard]] virtual uint32_t load(CSRecordArchive& archive, const SRPermanentStreams& source) = 0;
+};
+
 class SRSavedRecords : public CSObject {
     DECLARE_DYNAMIC(SRSavedRecords)
 public:
@@ -246,6 +262,13 @@ public:
     // Whether the records are numbered in reading order: passed to the
     // record store, its managers and the memo stores.
     void setInReadingOrder(bool inOrder);
+    // The indexes fed and stored with these records (not owned; none:
+    // none). Set while the first pass adds records and around a Save or a
+    // loadSavedRecords; a loaded file without indexes leaves them as they
+    // are, and indexes that fail to load are dropped, the records kept.
+    // Waits while the worker indexes a batch with the indexes held.
+    void setIndexes(SRSavedRecordsIndexes* indexes);
+    SRSavedRecordsIndexes* getIndexes();
     // The document whose key enciphers the batches (not owned; none: the
     // engine's key).
     void setProtectionDocument(const CSRecordArchiveDocument* document);
@@ -422,6 +445,9 @@ private:
     uint32_t m_memoShift = 0;
     uint16_t m_reattachPending = 0;
     DSTempStreamMgr* m_tempStreams = nullptr;
+    // Held by the worker while it indexes a batch.
+    std::mutex m_indexesLock;
+    SRSavedRecordsIndexes* m_indexes = nullptr;
     const CSRecordArchiveDocument* m_protection = nullptr;
     CSStatusSink* m_progress = nullptr;
     std::unique_ptr<SRBatchFileManager> m_batchFiles;

@@ -369,6 +369,8 @@ uint32_t SRSavedRecords::Save(CSRecordArchive& archive, const SRPermanentStreams
         status = archive.endRecord();
     for (size_t index = 0; status == Status::Ok && index < m_sortInfo.fields.size() && index < 0xFFFF; ++index)
         status = m_sortInfo.fields[index]->store(archive);
+    if (SRSavedRecordsIndexes* indexes = getIndexes(); indexes && status == Status::Ok)
+        status = indexes->store(archive, target);
     if (status == Status::Ok)
         status = archive.beginRecord(EndTag, DescriptionVersion, 0);
     if (status == Status::Ok)
@@ -568,8 +570,14 @@ uint32_t SRSavedRecords::loadSavedRecords(CSRecordArchive& archive, const SRPerm
     }
     uint16_t version = DescriptionVersion;
     uint32_t length = 0;
-    // The bursting indexes of the data source lie between; this reader
-    // passes them by.
+    // The indexes stored between are read when someone takes them, else
+    // passed by; indexes that cannot be read leave the records readable.
+    SRSavedRecordsIndexes* indexes = getIndexes();
+    bool indexed = false;
+    if (status == Status::Ok && indexes)
+        status = archive.peekRecordTag(SRSavedRecordsIndexes::HeaderTag, indexed);
+    if (status == Status::Ok && indexed && indexes->load(archive, source) != Status::Ok)
+        ClearCurrentError();
     if (status == Status::Ok)
         status = archive.findRecord(EndTag, version, 0xFFFF, length);
     if (status == Status::Ok)

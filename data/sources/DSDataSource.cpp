@@ -138,7 +138,7 @@ DSDataSource::~DSDataSource()
     }
     m_currentRecord.reset();
     // The indexes and the view read the saved records: they go first.
-    m_burstingIndexes.reset();
+    dropBurstingIndexes();
     m_burstingSource.reset();
     m_dataView.reset();
     if (m_savedRecords) {
@@ -264,6 +264,7 @@ uint32_t DSDataSource::createSavedRecords()
     if (m_savedRecords)
         m_savedRecords->release();
     m_savedRecords = made;
+    startBurstingIndexes();
     return Status::Ok;
 }
 

@@ -599,7 +599,16 @@ private:
     DSDataView* makeDataView();
     // Forgets the data view (the saved records it was of are made anew).
     void dropDataView();
+    // Drops the bursting indexes, first taken from the saved records.
     void dropBurstingIndexes();
+    // A new, empty bursting index manager over this data source (none
+    // without memory).
+    std::unique_ptr<SRBurstingIndexManager> makeBurstingIndexManager();
+    // New saved records: when the reading has bursting fields, a new
+    // manager is fed their batches as they close during the first pass.
+    void startBurstingIndexes();
+    // The first pass ended: the worker drained, the indexes are completed.
+    void finishBurstingIndexes();
     // The saved-record number of report record `recordNumber` through the
     // data view when it orders or filters the records, else the number
     // itself; false past the last.
@@ -651,6 +660,9 @@ private:
     std::unique_ptr<DSDataView> m_dataView;
     std::unique_ptr<DSDataSourceBurstingSource> m_burstingSource;
     std::unique_ptr<SRBurstingIndexManager> m_burstingIndexes;
+    // Whether the indexes cover every saved record (completed after the
+    // first pass, built afterwards or loaded).
+    bool m_burstingComplete = false;
     uint64_t m_burstingFailAt = 0;
     uint16_t m_sortPosition = 0;
     uint32_t m_recordsSorted = 0;

@@ -1,8 +1,9 @@
 // The bursting indexes of a data source's saved records and the bursting
-// filter taken from them: the indexes are built once the saved records
-// hold every record, batch by batch through the data view, and a changed
-// record selection asks them for the records it selects before the recycle
-// pass evaluates it. Any failure on the way leaves the filter in mode 3,
+// filter taken from them: the indexes are fed each batch as it closes
+// during the first pass, or loaded with the saved data, or else built once
+// the saved records hold every record, batch by batch through the data
+// view. A changed record selection asks them for the records it selects
+// before the recycle pass evaluates it. Any failure on the way leaves the filter in mode 3,
 // where the selection is evaluated on every record.
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSDataSourceBurstingSource.h"
@@ -52,23 +53,61 @@ bool hasBurstingFields(DSDataSourceReading* reading)
 
 } // namespace
 
+std::unique_ptr<SRBurstingIndexManager> DSDataSource::makeBurstingIndexManager()
+{
+    if (!m_burstingSource) {
+        m_burstingSource.reset(new (std::nothrow) DSDataSourceBurstingSource(*this, savedDataTempStreams()));
+        if (!m_burstingSource)
+            return nullptr;
+    }
+    auto manager =
+        std::unique_ptr<SRBurstingIndexManager>(new (std::nothrow) SRBurstingIndexManager(*m_burstingSource));
+    if (manager && m_burstingFailAt != 0)
+        manager->failValueForTesting(m_burstingFailAt);
+    return manager;
+}
+
+void DSDataSource::startBurstingIndexes()
+{
+    dropBurstingIndexes();
+    if (!m_savedRecords || !hasBurstingFields(m_reading.get()))
+        return;
+    m_burstingIndexes = makeBurstingIndexManager();
+    if (m_burstingIndexes)
+        m_savedRecords->setIndexes(m_burstingIndexes.get());
+}
+
+void DSDataSource::finishBurstingIndexes()
+{
+    if (!m_burstingIndexes || !m_savedRecords || m_savedRecords->getIndexes() != m_burstingIndexes.get())
+        return;
+    // Every batch is indexed once the worker has written it; a failure of
+    // the worker is the records' own, answered when they are read.
+    if (m_savedRecords->drainCompressionQueues() != Status::Ok) {
+        ClearCurrentError();
+        dropBurstingIndexes();
+        return;
+    }
+    m_savedRecords->setIndexes(nullptr);
+    // An index that fails to complete stays failed and answers nothing.
+    if (m_burstingIndexes->completeAll() != Status::Ok)
+        ClearCurrentError();
+    m_burstingComplete = true;
+}
+
 SRBurstingIndexManager* DSDataSource::getBurstingIndexManager(bool build)
 {
-    if (m_burstingIndexes || !build)
+    if (m_burstingComplete || !build)
         return m_burstingIndexes.get();
+    dropBurstingIndexes();
     if (!hasBurstingFields(m_reading.get()) || !m_savedRecordsValid)
         return nullptr;
     DSDataView* view = makeDataView();
     if (!view || view->buildBatchViews() != Status::Ok)
         return nullptr;
-    auto source = std::unique_ptr<DSDataSourceBurstingSource>(new (std::nothrow) DSDataSourceBurstingSource(*m_reading));
-    if (!source)
-        return nullptr;
-    auto manager = std::unique_ptr<SRBurstingIndexManager>(new (std::nothrow) SRBurstingIndexManager(*source));
+    std::unique_ptr<SRBurstingIndexManager> manager = makeBurstingIndexManager();
     if (!manager)
         return nullptr;
-    if (m_burstingFailAt != 0)
-        manager->failValueForTesting(m_burstingFailAt);
     // A batch that fails leaves its indexes failed; they answer nothing, so
     // the filter falls back to evaluating the selection.
     for (const auto& batch : view->getBatchViews()) {
@@ -77,15 +116,17 @@ SRBurstingIndexManager* DSDataSource::getBurstingIndexManager(bool build)
     }
     (void)manager->completeAll();
     ClearCurrentError();
-    m_burstingSource = std::move(source);
     m_burstingIndexes = std::move(manager);
+    m_burstingComplete = true;
     return m_burstingIndexes.get();
 }
 
 void DSDataSource::dropBurstingIndexes()
 {
+    if (m_savedRecords && m_burstingIndexes && m_savedRecords->getIndexes() == m_burstingIndexes.get())
+        m_savedRecords->setIndexes(nullptr);
     m_burstingIndexes.reset();
-    m_burstingSource.reset();
+    m_burstingComplete = false;
 }
 
 uint32_t DSDataSource::updateBurstingFilter()
@@ -111,8 +152,9 @@ uint32_t DSDataSource::computeBurstingFilter(uint32_t& mode)
     DiagnosticLogger trace;
     trace.start(u"computeBurstingFilter", 0);
     SRBurstingIndexManager* manager = getBurstingIndexManager(true);
-    DSDataView* view = m_dataView.get();
-    if (!manager || !view)
+    // Indexes loaded with the saved data come without batch views.
+    DSDataView* view = manager ? makeDataView() : nullptr;
+    if (!view || (view->getBatchViews().empty() && view->buildBatchViews() != Status::Ok))
         return Status::Ok;
     std::vector<uint32_t> counts;
     for (const auto& batch : view->getBatchViews())

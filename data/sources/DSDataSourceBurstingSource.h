@@ -1,30 +1,37 @@
 #pragma once
 #include "data/bursting/SRBurstingIndexManager.h"
+#include "data/sources/DSDataSource.h"
 #include "data/sources/DSDataSourceReading.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 // What a data source's bursting index manager asks of it: the reading's
 // bursting fields, their places in the database record layout (database
-// fields only) and the reading's temporary streams.
+// fields only) and the data source's temporary streams. The reading is
+// asked each time: indexes loaded with saved data come before it.
 class DSDataSourceBurstingSource : public SRBurstingDataSource {
 public:
-    explicit DSDataSourceBurstingSource(DSDataSourceReading& reading)
-        : m_reading(reading), m_streams(reading.getTempStreamManager())
+    DSDataSourceBurstingSource(const DSDataSource& dataSource, DSTempStreamMgr* streams)
+        : m_dataSource(dataSource), m_streams(streams)
     {
     }
 
-    const RDBurstingFieldList* getBurstingFields() override { return m_reading.getBurstingFields(); }
+    const RDBurstingFieldList* getBurstingFields() override
+    {
+        DSDataSourceReading* reading = m_dataSource.getReading();
+        return reading ? reading->getBurstingFields() : nullptr;
+    }
     [[nodiscard]] uint32_t locateField(SRBursting::Group group, RDFieldDefinitionInterface* field,
         SRBurstingFieldPlace& place) override
     {
-        if (group != SRBursting::DatabaseGroup)
+        DSDataSourceReading* reading = m_dataSource.getReading();
+        if (group != SRBursting::DatabaseGroup || !reading)
             return ReportError(Status::NotSupported);
-        for (const DSReadingField& reading : m_reading.getLayout().databaseFields) {
-            if (reading.definition && static_cast<RDFieldDefinitionInterface*>(reading.definition) == field) {
-                place.offset = reading.offset;
-                place.presenceBit = reading.fieldNumber;
-                place.slotSize = reading.width;
+        for (const DSReadingField& known : reading->getLayout().databaseFields) {
+            if (known.definition && static_cast<RDFieldDefinitionInterface*>(known.definition) == field) {
+                place.offset = known.offset;
+                place.presenceBit = known.fieldNumber;
+                place.slotSize = known.width;
                 return Status::Ok;
             }
         }
@@ -37,6 +44,6 @@ public:
     void releaseTempStream(uint32_t, CSFileBase* stream) override { m_streams.releaseTempStream(stream, true); }
 
 private:
-    DSDataSourceReading& m_reading;
+    const DSDataSource& m_dataSource;
     SRBurstingTempStreams m_streams;
 };

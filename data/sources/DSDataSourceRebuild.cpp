@@ -221,6 +221,7 @@ uint32_t DSDataSource::rebuildFromSavedRecords(CSStatusSink* sink)
     if (moved) {
         if (const uint32_t status = m_savedRecords->finishFirstPass())
             return ReportError(Codes::FirstPassFailed, status);
+        finishBurstingIndexes();
     }
     if (m_totaller) {
         if (const uint32_t status = m_totaller->finishPass(sink))

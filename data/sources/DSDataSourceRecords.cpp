@@ -887,6 +887,7 @@ uint32_t DSDataSource::finishRead(CSStatusSink* sink)
         m_savedRecordsValid = 0;
         return ReportError(Codes::ReadingFailed, status);
     }
+    finishBurstingIndexes();
     if (!m_totallerValid) {
         if (!m_totaller)
             return ReportError(Codes::ReadingFailed);

@@ -5,6 +5,7 @@
 
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/records/RecordSlots.h"
+#include "data/bursting/SRBurstingIndexManager.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSourceSavedStreams.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -348,8 +349,16 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         return status;
     if (m_savedBody.savedRecordsValid != 0) {
         const SRPermanentStreams target{m_permanentStreams, savedDataDocument(), savedDataStorage()};
-        if (const uint32_t status = m_savedRecords->Save(archive, target))
-            return status;
+        // Only complete bursting indexes are stored with the records they
+        // index. Indexes a first pass still feeds would miss the batch the
+        // save closes: they go, to be built when next asked.
+        if (!m_burstingComplete)
+            dropBurstingIndexes();
+        m_savedRecords->setIndexes(m_burstingIndexes.get());
+        const uint32_t saved = m_savedRecords->Save(archive, target);
+        m_savedRecords->setIndexes(nullptr);
+        if (saved != Status::Ok)
+            return saved;
         (void)markSavedDataStored();
     }
     if (const uint32_t status = storeFormulaState(archive))
@@ -439,12 +448,23 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
         const SRPermanentStreams source{m_permanentStreams, savedDataDocument(), savedDataStorage()};
         // The batches are made from their headers; none is read until a
         // record of it is asked for.
+        // Bursting indexes stored with the records come back complete; a
+        // file without them leaves them to be built when first asked.
+        std::unique_ptr<SRBurstingIndexManager> indexes = makeBurstingIndexManager();
+        made->setIndexes(indexes.get());
         uint32_t status = made->loadSavedRecords(archive, source);
+        made->setIndexes(nullptr);
         if (status == Status::Ok)
             status = made->prepareLoadedData();
         if (status != Status::Ok) {
             made->release();
             return status;
+        }
+        dropBurstingIndexes();
+        if (indexes && (!indexes->getIndexes(SRBursting::DatabaseGroup).empty() ||
+                           !indexes->getIndexes(SRBursting::FormulaGroup).empty())) {
+            m_burstingIndexes = std::move(indexes);
+            m_burstingComplete = true;
         }
         if (m_savedRecords)
             m_savedRecords->release();

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace savedtest;
 
@@ -335,6 +336,107 @@ TEST_F(SRCompressionWorkerTest, TheRecordStoreHandsItsClosedBatchesToTheWorker)
         expected[15] &= 0x7F;
         ASSERT_EQ(Bytes(formula.begin(), formula.begin() + 16), expected) << number;
     }
+}
+
+// Indexes that note each batch they are fed: its kind, number, record
+// count, first record and thread, and whether it still held its items.
+class NotingIndexes : public SRSavedRecordsIndexes {
+public:
+    struct Seen {
+        uint32_t kind;
+        uint16_t batch;
+        uint32_t count;
+        Bytes first;
+        bool inMemory;
+        std::thread::id thread;
+    };
+    void indexClosedBatch(uint32_t kind, SRBatch& batch) override
+    {
+        uint8_t* address = nullptr;
+        Bytes first;
+        if (batch.readItemAddress(address, 0) == Status::Ok && address)
+            first.assign(address, address + batch.getItemSize());
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_seen.push_back({kind, batch.getBatchNumber(), batch.getCount(), first, batch.hasItemsInMemory(),
+            std::this_thread::get_id()});
+    }
+    [[nodiscard]] uint32_t store(CSRecordArchive&, const SRPermanentStreams&) override { return Status::Ok; }
+    [[nodiscard]] uint32_t load(CSRecordArchive&, const SRPermanentStreams&) override { return Status::Ok; }
+    std::vector<Seen> seen()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Seen> m_seen;
+};
+
+TEST_F(SRCompressionWorkerTest, TheIndexesAreFedEachBatchOnTheWorkerAsItClosesBeforeItIsPagedOut)
+{
+    // 2,500 records of 1,000 bytes: batches of 524 records, the fifth
+    // closed by the end of the pass.
+    WorkerTestRecords records;
+    auto store = std::make_unique<SRRecordStore>(&records, &m_files, 1000, 16);
+    records.managers[SRSavedRecords::DatabaseRecordManager] = store->getDatabaseManager();
+    records.managers[SRSavedRecords::FormulaRecordManager] = store->getFormulaManager();
+    NotingIndexes indexes;
+    records.setIndexes(&indexes);
+    constexpr uint32_t total = 2500;
+    const auto databaseRecord = [](uint32_t number) {
+        Bytes bytes = itemBytes(number, 1000);
+        bytes[999] &= 0x7F;
+        return bytes;
+    };
+    for (uint32_t number = 0; number < total; ++number) {
+        ASSERT_EQ(records.finishCompressedBatches(), Status::Ok);
+        Bytes database = databaseRecord(number);
+        Bytes formula = itemBytes(number + 7000, 16);
+        formula[15] &= 0x7F;
+        SRRecordParts parts;
+        parts.database = database.data();
+        parts.formula = formula.data();
+        ASSERT_EQ(store->addRecord(parts, false), Status::Ok) << number;
+    }
+    // The four full batches of each part reach the indexes while the pass
+    // still reads.
+    ASSERT_TRUE(waitUntil([&] { return indexes.seen().size() >= 8; }));
+    ASSERT_EQ(store->finishFirstPass(), Status::Ok);
+    ASSERT_EQ(records.drainCompressionQueues(), Status::Ok);
+    const uint32_t batches = store->getBatchCount();
+    ASSERT_EQ(batches, 5u);
+    const std::vector<NotingIndexes::Seen> seen = indexes.seen();
+    ASSERT_EQ(seen.size(), 2u * batches);
+    std::map<uint32_t, std::vector<uint16_t>> numbers;
+    uint32_t databaseRecords = 0;
+    for (const NotingIndexes::Seen& one : seen) {
+        EXPECT_TRUE(one.inMemory);
+        EXPECT_NE(one.thread, std::this_thread::get_id());
+        numbers[one.kind].push_back(one.batch);
+        if (one.kind == SRSavedRecords::DatabaseRecordManager) {
+            EXPECT_EQ(one.first, databaseRecord(one.batch * 524u)) << one.batch;
+            databaseRecords += one.count;
+        }
+    }
+    EXPECT_EQ(databaseRecords, total);
+    for (const uint32_t kind : {SRSavedRecords::DatabaseRecordManager, SRSavedRecords::FormulaRecordManager})
+        EXPECT_EQ(numbers[kind], (std::vector<uint16_t>{0, 1, 2, 3, 4})) << kind;
+    // Without indexes set, a later batch goes unseen.
+    records.setIndexes(nullptr);
+    for (uint32_t number = total; number < total + 600; ++number) {
+        Bytes database = databaseRecord(number);
+        Bytes formula = itemBytes(number + 7000, 16);
+        formula[15] &= 0x7F;
+        SRRecordParts parts;
+        parts.database = database.data();
+        parts.formula = formula.data();
+        ASSERT_EQ(store->addRecord(parts, false), Status::Ok) << number;
+    }
+    ASSERT_EQ(store->finishFirstPass(), Status::Ok);
+    ASSERT_EQ(records.drainCompressionQueues(), Status::Ok);
+    EXPECT_GT(store->getBatchCount(), batches);
+    EXPECT_EQ(indexes.seen().size(), 2u * batches);
 }
 
 } // namespace
