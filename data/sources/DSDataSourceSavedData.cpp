@@ -438,8 +438,10 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
             return ReportError(Status::MemoryFull);
         const SRPermanentStreams source{m_permanentStreams, savedDataDocument(), savedDataStorage()};
         // The batches are made from their headers; none is read until a
-        // record of it is asked for.
-        uint32_t status = made->loadSavedRecords(archive, source);
+        // record of it is asked for. The archive carries the file's
+        // saved-data format: older data is exploded into batches.
+        const uint16_t format = archive.getOptionWord() != 0 ? archive.getOptionWord() : SRSavedRecords::CurrentFormat;
+        uint32_t status = made->loadSavedRecords(archive, source, format);
         if (status == Status::Ok)
             status = made->prepareLoadedData();
         if (status != Status::Ok) {
