@@ -160,6 +160,7 @@ void SRSavedRecords::clearState()
     m_passFinished = 0;
     m_unevenBatches = 0;
     m_hasIndex = 0;
+    m_formulasInvalid = 0;
     m_memosEnabled = 1;
     m_prepared = 1;
     m_sortInfo.clear();

@@ -352,6 +352,9 @@ public:
     uint16_t getSavedFormat() const { return m_savedFormat; }
     bool isPrepared() const { return m_prepared != 0; }
     bool hasIndex() const { return m_hasIndex != 0; }
+    // Whether the loaded formula records do not match the records, so that
+    // the data source must compute them again.
+    bool areFormulasInvalid() const { return m_formulasInvalid != 0; }
     SRRecordSortInfo& getSortInfo() { return m_sortInfo; }
     SRRecordStore* getRecordStore() const { return m_store.get(); }
     SRMemos* getMemos(bool formulaPart) const
@@ -437,6 +440,7 @@ private:
     uint16_t m_unevenBatches = 0;
     uint16_t m_prepared = 1;
     uint16_t m_hasIndex = 0;
+    uint16_t m_formulasInvalid = 0;
     uint16_t m_savedFormat = InitialFormat;
     uint16_t m_memoBatchCount = 0;
     uint32_t m_memoStreamOffset = 0;

@@ -8,10 +8,15 @@
 #include "data/saved/SRStreamLock.h"
 #include "data/saved/SavedStatus.h"
 #include "data/streams/DSPmtStreamMgr.h"
+#include "foundation/codecs/CSCompressor.h"
+#include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/logging/DiagnosticLog.h"
 #include "foundation/object/CSFileBase.h"
+#include "platform/user/MessageBox.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +29,11 @@ namespace {
 
 // A stream is copied in pieces of this size.
 constexpr uint32_t StreamCopyPiece = 0x10000;
+
+// The message shown when older saved data is dropped for want of the
+// implode library, under the engine's error caption.
+constexpr UINT ErrorCaption = 14592;
+constexpr UINT OlderDataDiscardedText = 26564;
 
 std::unique_ptr<SRBatchHeader> copyLoadedHeader(const SRBatchHeader& header)
 {
@@ -320,6 +330,7 @@ uint32_t SRTempStreamMgrInt::saveStream(SaveContext& context, StreamIndex stream
     if (m_owner.m_streamCurrent[stream] && context.beforeOwner.isSameFileAs(context.target)
         && context.before[stream].streamNumber == info.streamNumber)
         return Status::Ok;
+    logLoading(u"Saving saved records to stream", u"stream", stream);
     const SRPermanentStreams& target = context.target;
     const char16_t* name = SRSavedRecords::streamName(stream);
     CSFileBase* file =
@@ -331,8 +342,10 @@ uint32_t SRTempStreamMgrInt::saveStream(SaveContext& context, StreamIndex stream
     const size_t databaseBatches = m_owner.m_recordHeaders.size() - std::min<size_t>(m_owner.m_memoBatchCount, m_owner.m_recordHeaders.size());
     if (status == Status::Ok && m_owner.m_streamCurrent[stream] && context.before[stream].streamNumber != 0) {
         // Unchanged data of another file is copied as it is.
+        logLoading(u"Copying permanent saved records stream");
         status = copyPermanentStream(context, stream, file);
     } else if (status == Status::Ok) {
+        logLoading(u"Compressing saved records to V80", u"destinationStreamOffset", start);
         SRRecordBatchManager* database = m_owner.m_store ? m_owner.m_store->getDatabaseManager() : nullptr;
         SRRecordBatchManager* formula = m_owner.m_store ? m_owner.m_store->getFormulaManager() : nullptr;
         SRBatchHeaderCollection headers;
@@ -383,6 +396,7 @@ uint32_t SRTempStreamMgrInt::saveStream(SaveContext& context, StreamIndex stream
             status = file->seekToEnd(end);
         info.first = start;
         info.second = end - start;
+        logLoading(u"Compressing saved records to V80", u"destinationStreamLength", info.second);
     }
     (void)target.manager->releasePermStream(info.streamNumber, name, target.storage, target.document, false);
     return status;
@@ -393,7 +407,7 @@ uint32_t SRTempStreamMgrInt::prepareLoadedData()
     if (m_owner.m_prepared)
         return Status::Ok;
     if (m_owner.m_savedFormat < SRSavedRecords::FirstHeaderFormat)
-        return ReportError(SRDataStatus::SavedDataFailed, ReportError(Status::NotSupported));
+        return prepareOlderData();
     const uint32_t recordCount = m_owner.m_loadedRecordCount;
     auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
     if (recordCount == 0) {
@@ -544,5 +558,121 @@ uint32_t SRTempStreamMgrInt::prepareLoadedData()
     m_owner.m_streamsOwner = m_owner.m_loadedFrom;
     for (uint32_t stream = 0; stream < SRSavedRecords::StreamCount; ++stream)
         m_owner.m_streamCurrent[stream] = m_owner.m_streams[stream].streamNumber != 0 ? 1 : 0;
+    return Status::Ok;
+}
+
+uint32_t SRTempStreamMgrInt::explodeBlock(StreamIndex stream, uint64_t expected, std::vector<uint8_t>& bytes,
+    bool& present)
+{
+    present = false;
+    bytes.clear();
+    const DSPmtStreamInfo& info = m_owner.m_streams[stream];
+    CSFileBase* file = m_owner.openLoadedStream(stream);
+    if (!file)
+        return Status::Ok;
+    present = true;
+    if (expected > MostOlderBlockBytes || expected > GetImplodeLimits().maxExplodedLength
+        || uint64_t{info.first} + info.second > file->getLength() || info.first > INT32_MAX)
+        return ReportError(Status::InvalidTlvRecord);
+    SRStreamLock lock(file);
+    uint32_t position = 0;
+    if (const uint32_t status = file->seek(static_cast<int32_t>(info.first), CSFileBase::begin, position))
+        return status;
+    CSMemFile block(0x10000);
+    CSCompressor compressor(nullptr, nullptr, nullptr, 0);
+    // The expansion stops past what the records take, not only past the
+    // engine's limit.
+    const ImplodeLimits before = SetImplodeLimits(ImplodeLimits{static_cast<uint32_t>(expected)});
+    const bool exploded = compressor.decompress(file, &block, false, 0);
+    (void)SetImplodeLimits(before);
+    if (!exploded) {
+        const uint32_t cause = GetCurrentError() ? GetCurrentError()->getCode() : 0;
+        return cause == Status::MemoryFull ? cause : ReportError(Status::InvalidTlvRecord);
+    }
+    if (block.getLength() != expected)
+        return ReportError(Status::InvalidTlvRecord);
+    try {
+        bytes.assign(block.data(), block.data() + block.getLength());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t SRTempStreamMgrInt::prepareOlderData()
+{
+    auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
+    const bool loaded = m_owner.m_streams[SRSavedRecords::RecordStream].streamNumber != 0
+        || m_owner.m_streams[SRSavedRecords::MemoStream].streamNumber != 0
+        || m_owner.m_streams[SRSavedRecords::FormulaStream].streamNumber != 0
+        || m_owner.m_streams[SRSavedRecords::IndexStream].streamNumber != 0;
+    if (loaded && !LoadImplodeLibrary()) {
+        logLoading(u"Old Saved Data was skipped because implode.dll could not be loaded");
+        (void)MessageBoxFromResources(ErrorCaption, OlderDataDiscardedText, MB_OK | MB_ICONEXCLAMATION);
+        return ReportError(Status::NotImplemented);
+    }
+    logLoading(u"Loading saved data for pre-8.0");
+    const uint32_t recordCount = m_owner.m_loadedRecordCount;
+    const uint32_t recordLength = m_owner.m_savedRecordLength;
+    const uint32_t formulaLength = m_owner.m_savedFormulaRecordLength;
+    SRRecordStore* store = m_owner.m_store.get();
+    // The memo values of these formats lie in one block of their own layout,
+    // which is not taken in.
+    if (recordCount > 0 && (m_owner.m_databaseMemos || m_owner.m_formulaMemos))
+        return fail(ReportError(Status::NotSupported));
+    if (recordCount > 0 && (!store || !m_owner.m_loadedFrom.manager))
+        return fail(ReportError(Status::MemoryFull));
+    std::vector<uint8_t> records;
+    std::vector<uint8_t> formulas;
+    bool present = false;
+    if (recordCount > 0 && recordLength > 0) {
+        if (const uint32_t status = explodeBlock(SRSavedRecords::RecordStream, uint64_t{recordLength} * recordCount, records, present))
+            return fail(status);
+        if (!present)
+            return fail(ReportError(SRDataStatus::MissingTempStream));
+    }
+    bool formulasInvalid = false;
+    if (recordCount > 0 && formulaLength > 0) {
+        // A missing or short formula block is no error: the formula
+        // records are computed again.
+        const uint32_t status = explodeBlock(SRSavedRecords::FormulaStream, uint64_t{formulaLength} * recordCount, formulas, present);
+        if (status != Status::Ok || !present) {
+            if (status == Status::MemoryFull)
+                return fail(status);
+            ClearCurrentError();
+            logLoading(u"Will invalidate formulas", u"Number of batch items different from number of records", 0);
+            formulasInvalid = true;
+            formulas.assign(size_t{formulaLength}, 0);
+        }
+    }
+    // The records are numbered as they lie in the block; an older stored
+    // order is not kept.
+    for (uint32_t number = 0; number < recordCount; ++number) {
+        SRRecordParts parts;
+        parts.database = recordLength ? records.data() + size_t{number} * recordLength : nullptr;
+        parts.formula = formulaLength ? formulas.data() + (formulasInvalid ? 0 : size_t{number} * formulaLength) : nullptr;
+        if (const uint32_t status = m_owner.addRecord(parts, nullptr, nullptr, false))
+            return fail(status);
+    }
+    if (recordCount > 0) {
+        if (const uint32_t status = m_owner.finishFirstPass())
+            return fail(status);
+        m_owner.m_inReadingOrder = 1;
+        store->setInReadingOrder(true);
+        store->resetIndex();
+    }
+    m_owner.m_hasIndex = 0;
+    m_owner.m_formulasInvalid = formulasInvalid ? 1 : 0;
+    // The data now lives in batches of the current format, written anew on
+    // the next save.
+    m_owner.releaseLoadedStreams();
+    for (uint32_t stream = 0; stream < SRSavedRecords::StreamCount; ++stream) {
+        m_owner.m_streams[stream].streamNumber = 0;
+        m_owner.m_streams[stream].first = 0;
+        m_owner.m_streams[stream].second = 0;
+        m_owner.m_streamCurrent[stream] = 0;
+    }
+    m_owner.m_savedFormat = SRSavedRecords::CurrentFormat;
+    m_owner.m_prepared = 1;
     return Status::Ok;
 }

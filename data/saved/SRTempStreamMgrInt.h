@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CSFileBase;
 class SRMemos;
@@ -37,8 +38,10 @@ public:
 
     // Opens the loaded streams and makes every batch from its header, each
     // inflated when first read. Every header must lie inside its stream and
-    // its placement. 29669 with the cause; 14596 for data older than
-    // batches with headers.
+    // its placement. Data older than batches with headers is exploded once
+    // and cut into batches instead. 29669 with the cause; 14593 (with a
+    // message) when that data needs the implode library and it cannot be
+    // loaded.
     [[nodiscard]] uint32_t prepareLoadedData();
     // Writes one stream of a save: nothing when it already holds this data
     // in the target, a copy of its byte range (the headers shifted by the
@@ -52,7 +55,19 @@ public:
     // named.
     static void logLoading(const char16_t* event, const char16_t* name = nullptr, uint32_t value = 0);
 
+    // The records of older data that one block may expand to, before any
+    // room is taken for it.
+    static constexpr uint64_t MostOlderBlockBytes = 0x10000000;
+
 private:
+    // Older data: each stream one imploded block, records of the saved
+    // lengths one after another.
+    [[nodiscard]] uint32_t prepareOlderData();
+    // Explodes the block of a loaded stream into `bytes`; `present` false
+    // when the stream is not there (no number, or it cannot be opened).
+    // Damage when the block does not expand to exactly `expected` bytes.
+    [[nodiscard]] uint32_t explodeBlock(StreamIndex stream, uint64_t expected, std::vector<uint8_t>& bytes,
+        bool& present);
     [[nodiscard]] uint32_t copyPermanentStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
     [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
         CSFileBase* target, SRBatchHeaderCollection& headers);

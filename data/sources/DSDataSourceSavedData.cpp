@@ -447,12 +447,14 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
             return ReportError(Status::MemoryFull);
         const SRPermanentStreams source{m_permanentStreams, savedDataDocument(), savedDataStorage()};
         // The batches are made from their headers; none is read until a
-        // record of it is asked for.
+        // record of it is asked for. The archive carries the file's
+        // saved-data format: older data is exploded into batches.
         // Bursting indexes stored with the records come back complete; a
         // file without them leaves them to be built when first asked.
+        const uint16_t format = archive.getOptionWord() != 0 ? archive.getOptionWord() : SRSavedRecords::CurrentFormat;
         std::unique_ptr<SRBurstingIndexManager> indexes = makeBurstingIndexManager();
         made->setIndexes(indexes.get());
-        uint32_t status = made->loadSavedRecords(archive, source);
+        uint32_t status = made->loadSavedRecords(archive, source, format);
         made->setIndexes(nullptr);
         if (status == Status::Ok)
             status = made->prepareLoadedData();

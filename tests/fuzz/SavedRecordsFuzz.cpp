@@ -6,7 +6,8 @@
 // records that read whole must save to another file and read back the same.
 //
 // The input: a flags byte (bit 0: the layout has formula memo values, which
-// record 45 does not say), the archive's length (4 bytes, little-endian),
+// record 45 does not say; bit 1: the data is of the formats before batches,
+// each stream one imploded block), the archive's length (4 bytes, little-endian),
 // the archive, then up to six streams in the order of their descriptions
 // (records, memo values, formula records, index, database and formula
 // spilled values), each a length (4 bytes, little-endian) and its bytes.
@@ -36,6 +37,7 @@ namespace {
 constexpr uint32_t kMostRecordsRead = 2000;
 constexpr uint32_t kMostRecordsSavedAgain = 300;
 constexpr uint32_t kSavedStreamNames = 6;
+constexpr uint16_t kOlderFormat = 0x702;
 const char16_t* const kSavedStreamBaseNames[kSavedStreamNames] = {u"SavedRecordsStream", u"MemoValuesStream",
     u"FormulaRecordsStream", u"IndexStream", u"DatabaseSpilledFields", u"FormulaSpilledFields"};
 
@@ -123,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ClearCurrentError();
     const bool formulaMemos = (data[0] & 1) != 0;
+    const uint16_t format = (data[0] & 2) != 0 ? kOlderFormat : SRSavedRecords::CurrentFormat;
     uint32_t archiveLength = savedWordAt(data + 1);
     size_t at = 5;
     if (archiveLength > size - at)
@@ -159,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool loaded = false;
     {
         CSRecordArchive archive(archiveFile, 0x701, 0);
-        loaded = records->loadSavedRecords(archive, from) == 0;
+        loaded = records->loadSavedRecords(archive, from, format) == 0;
     }
     if (loaded) {
         // The streams record 45 names, with the input's bytes.

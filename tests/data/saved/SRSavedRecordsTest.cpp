@@ -4,7 +4,9 @@
 // stream lengths as an independent reader sees them; the record-length
 // widths of record 45; stream numbers kept or made anew across saves and
 // offsets shifted when data moves; damaged input answered by status codes;
-// and the read path waiting for a batch the worker holds.
+// the read path waiting for a batch the worker holds; and saved records of
+// the formats before batches, each stream one imploded block, cut into
+// batches on opening and written as batches by the next save.
 #include "data/saved/SRSavedRecords.h"
 
 #include "data/records/DSMemoValue.h"
@@ -15,6 +17,8 @@
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "data/values/ValueBuffers.h"
+#include "foundation/codecs/CSCompressor.h"
+#include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
@@ -23,11 +27,14 @@
 #include "foundation/utilities/CSStatusSink.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -198,9 +205,15 @@ protected:
             / ("lumora-saved-" + std::to_string(::getpid()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(CString::FromUtf8(testpaths::programFolder().string()));
+        GetHeadlessMessageSink().clear();
     }
     void TearDown() override
     {
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(CString());
+        GetHeadlessMessageSink().clear();
         for (auto& [name, storage] : m_storages)
             if (storage)
                 storage->Release();
@@ -377,6 +390,122 @@ protected:
         }
         return tags;
     }
+
+    // `plain` as the implode library compresses it.
+    static Bytes imploded(const Bytes& plain)
+    {
+        CSMemFile source;
+        if (!plain.empty()) {
+            EXPECT_EQ(source.write(plain.data(), static_cast<uint32_t>(plain.size())), Status::Ok);
+        }
+        EXPECT_EQ(source.seekToBegin(), Status::Ok);
+        CSMemFile destination;
+        CSCompressor compressor(&source, &destination, nullptr, 0);
+        EXPECT_TRUE(compressor.compress(nullptr, nullptr));
+        return Bytes(destination.data(), destination.data() + destination.getLength());
+    }
+
+    // Writes stream `name` `number` of the storage: `lead` bytes of other
+    // data, then `bytes`.
+    void writeStream(IStorage* target, uint32_t number, const char16_t* name, const Bytes& bytes, uint32_t lead)
+    {
+        CSFileBase* file = m_permanent.openPermStream(number, name, DSPmtStreamMgr::CreateMode, m_document.get(), target);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(m_permanent.addRef(number, name, target), Status::Ok);
+        Bytes all(lead, 0xEE);
+        all.insert(all.end(), bytes.begin(), bytes.end());
+        if (!all.empty()) {
+            EXPECT_EQ(file->write(all.data(), static_cast<uint32_t>(all.size())), Status::Ok);
+        }
+        EXPECT_EQ(m_permanent.releasePermStream(number, name, target, m_document.get(), false), Status::Ok);
+    }
+
+    // Where a stream of older saved data lies: its number (0: none) and
+    // its block.
+    struct OlderStream {
+        uint32_t number = 0;
+        uint32_t first = 0;
+        uint32_t length = 0;
+    };
+
+    // Records 44, 45 and 46 as the formats before batches wrote them: the
+    // narrow lengths, no memo values, the stream table and the placements,
+    // no batch headers.
+    static Bytes olderArchive(uint16_t recordLength, uint16_t formulaLength, uint32_t count, const OlderStream& records,
+        const OlderStream& formulas, int16_t inReadingOrder = 1)
+    {
+        return SavedArchiveBytes::write([&](CSRecordArchive& archive) {
+            EXPECT_EQ(archive.beginRecord(SRSavedRecords::SortRecordTag, 0x701, 4), Status::Ok);
+            EXPECT_EQ(archive.writeWord(0), Status::Ok);
+            EXPECT_EQ(archive.endRecord(), Status::Ok);
+            EXPECT_EQ(archive.beginRecord(SRSavedRecords::DescriptionTag, 0x701, 4), Status::Ok);
+            EXPECT_EQ(archive.writeWord(recordLength), Status::Ok);
+            EXPECT_EQ(archive.writeWord(0), Status::Ok);
+            EXPECT_EQ(archive.writeWord(formulaLength), Status::Ok);
+            EXPECT_EQ(archive.writeDword(count), Status::Ok);
+            for (int16_t flag : {inReadingOrder, int16_t{0}, int16_t{1}, int16_t{1}, int16_t{0}}) {
+                EXPECT_EQ(archive.writeShort(flag), Status::Ok);
+            }
+            EXPECT_EQ(archive.writeWord(0), Status::Ok);
+            // Record, memo, formula, index.
+            for (uint32_t number : {records.number, 0u, formulas.number, 0u}) {
+                EXPECT_EQ(archive.writeDword(number), Status::Ok);
+                EXPECT_EQ(archive.writeWord(0x702), Status::Ok);
+            }
+            EXPECT_EQ(archive.writeShort(0), Status::Ok);
+            // Record, formula, index, memo.
+            for (const OlderStream* stream : {&records, &formulas}) {
+                EXPECT_EQ(archive.writeDword(stream->first), Status::Ok);
+                EXPECT_EQ(archive.writeDword(stream->length), Status::Ok);
+            }
+            for (int value = 0; value < 6; ++value) {
+                EXPECT_EQ(archive.writeDword(0), Status::Ok);
+            }
+            EXPECT_EQ(archive.endRecord(), Status::Ok);
+            EXPECT_EQ(archive.beginRecord(SRSavedRecords::EndTag, 0x701, 0), Status::Ok);
+            EXPECT_EQ(archive.endRecord(), Status::Ok);
+        });
+    }
+
+    // The records fill stores, as one block of each part.
+    static Bytes olderRecordBlock(uint32_t count, uint32_t length, bool formulaPart)
+    {
+        Bytes block;
+        for (uint32_t number = 0; number < count; ++number) {
+            const Bytes part = formulaPart ? savedFormulaPart(number, length) : savedDatabasePart(number, length);
+            block.insert(block.end(), part.begin(), part.end());
+        }
+        return block;
+    }
+
+    // Older saved data of `count` records in the storage `name`, the
+    // formula stream left out unless `withFormulas`; the archive's bytes.
+    Bytes writeOlderSavedData(const std::string& name, uint32_t count, bool withFormulas, int16_t inReadingOrder = 1)
+    {
+        IStorage* target = storage(name, true);
+        const Bytes records = imploded(olderRecordBlock(count, kOlderLayout.recordLength, false));
+        const Bytes formulas = imploded(olderRecordBlock(count, kOlderLayout.formulaRecordLength, true));
+        const OlderStream recordStream{21, 37, static_cast<uint32_t>(records.size())};
+        const OlderStream formulaStream{withFormulas ? 22u : 0u, 5, static_cast<uint32_t>(formulas.size())};
+        writeStream(target, recordStream.number, u"SavedRecordsStream", records, recordStream.first);
+        if (withFormulas)
+            writeStream(target, formulaStream.number, u"FormulaRecordsStream", formulas, formulaStream.first);
+        releaseStorage(name);
+        return olderArchive(static_cast<uint16_t>(kOlderLayout.recordLength),
+            static_cast<uint16_t>(kOlderLayout.formulaRecordLength), count, recordStream, formulaStream, inReadingOrder);
+    }
+
+    // A fresh object of the older layout loaded as `format` from the
+    // archive and the storage `name`; the status of preparing its data.
+    uint32_t loadOlder(SavedRecordsPtr& records, const Bytes& archiveBytes, const std::string& name, uint16_t format)
+    {
+        records = makeRecords(kOlderLayout);
+        auto archive = SavedArchiveBytes::reader(archiveBytes);
+        EXPECT_EQ(records->loadSavedRecords(*archive, streamsOf(storage(name, false)), format), Status::Ok);
+        return records->prepareLoadedData();
+    }
+
+    static constexpr SRSavedRecordsLayout kOlderLayout{120, 24, 0, 0};
 
     TestModule m_module;
     std::unique_ptr<RDReportDocument> m_document = std::make_unique<RDReportDocument>();
@@ -759,7 +888,7 @@ TEST_F(SRSavedRecordsTest, BatchHeadersAreReadOnlyFromFormatsThatHoldThem)
             ASSERT_EQ(status, Status::Ok) << test.format;
             expectRecords(*loaded, 40);
         } else {
-            // Older data is not batches with headers.
+            // Memo values of the older layout are not taken in.
             EXPECT_EQ(status, SRDataStatus::SavedDataFailed) << test.format;
             EXPECT_TRUE(savedChainHas(Status::NotSupported)) << test.format;
             EXPECT_FALSE(loaded->isPrepared());
@@ -896,7 +1025,7 @@ TEST_F(SRSavedRecordsTest, SavedRecordsOfALegacyArchiveAreReadAndLeftForConversi
             EXPECT_EQ(records->getStreamInfo(stream.stream).streamNumber, stream.number) << stream.stream;
             EXPECT_EQ(records->isStreamLoaded(stream.stream), stream.number != 0) << stream.stream;
         }
-        // Its data waits for the conversion of older formats.
+        // Memo values of the older layout are not taken in.
         EXPECT_EQ(records->prepareLoadedData(), SRDataStatus::SavedDataFailed);
         EXPECT_TRUE(savedChainHas(Status::NotSupported));
     }
@@ -1042,3 +1171,149 @@ TEST_F(SRSavedRecordsTest, AReadOfABatchAWorkerLeftQueuedFailsAtOnce)
 
 } // namespace
 
+
+TEST_F(SRSavedRecordsTest, OlderSavedRecordsAreExplodedOnceIntoBatchesAndReadBackEqual)
+{
+    struct Case {
+        uint16_t format;
+        uint32_t count;
+        int16_t inReadingOrder;
+    };
+    // Records of another stored order are numbered as they lie in the
+    // block too.
+    for (const Case& test : {Case{0x600, 1, 1}, Case{0x701, 999, 1}, Case{0x702, 2500, 1}, Case{0x800, 1001, 1},
+             Case{0x702, 1500, 0}}) {
+        ClearCurrentError();
+        const std::string name = "older" + std::to_string(test.format) + "-" + std::to_string(test.inReadingOrder);
+        const Bytes archive = writeOlderSavedData(name, test.count, true, test.inReadingOrder);
+        SavedRecordsPtr records;
+        ASSERT_EQ(loadOlder(records, archive, name, test.format), Status::Ok) << test.format;
+        EXPECT_TRUE(records->isPrepared());
+        EXPECT_FALSE(records->areFormulasInvalid());
+        ASSERT_NE(records->getRecordStore(), nullptr);
+        EXPECT_EQ(records->getRecordStore()->getBatchCount(), (test.count + 999) / 1000) << test.format;
+        expectRecords(*records, test.count);
+        // The loaded streams are let go: the data lives in batches now.
+        EXPECT_FALSE(records->isStreamLoaded(SRSavedRecords::RecordStream));
+        EXPECT_FALSE(records->isStreamLoaded(SRSavedRecords::FormulaStream));
+        records.reset();
+        releaseStorage(name);
+    }
+}
+
+TEST_F(SRSavedRecordsTest, OlderDataWithoutItsFormulaStreamOpensWithTheFormulasMarkedForRecomputing)
+{
+    const Bytes archive = writeOlderSavedData("noformulas", 1200, false);
+    SavedRecordsPtr records;
+    ASSERT_EQ(loadOlder(records, archive, "noformulas", 0x702), Status::Ok);
+    EXPECT_TRUE(records->areFormulasInvalid());
+    std::vector<uint8_t> database;
+    std::vector<uint8_t> formula;
+    for (uint32_t number : {0u, 999u, 1000u, 1199u}) {
+        bool available = false;
+        ASSERT_EQ(records->getRecord(number, database, formula, available), Status::Ok) << number;
+        ASSERT_TRUE(available);
+        EXPECT_EQ(Bytes(database.begin(), database.begin() + kOlderLayout.recordLength),
+            savedDatabasePart(number, kOlderLayout.recordLength))
+            << number;
+    }
+}
+
+TEST_F(SRSavedRecordsTest, DamagedOrShortOlderBlocksAreAnsweredWithAStatus)
+{
+    const uint32_t count = 300;
+    const Bytes plain = olderRecordBlock(count, kOlderLayout.recordLength, false);
+    const Bytes whole = imploded(plain);
+    Bytes flipped = whole;
+    for (size_t index = 8; index < flipped.size(); index += 5)
+        flipped[index] = static_cast<uint8_t>(flipped[index] ^ 0x5A);
+    struct Case {
+        const char* name;
+        Bytes block;
+        uint32_t placedLength;
+        uint32_t recordCount;
+    };
+    const Case cases[] = {
+        {"cut in half", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)),
+            static_cast<uint32_t>(whole.size() / 2), count},
+        {"damaged bytes", flipped, static_cast<uint32_t>(flipped.size()), count},
+        {"fewer records than counted", whole, static_cast<uint32_t>(whole.size()), count + 1},
+        {"more records than counted", whole, static_cast<uint32_t>(whole.size()), count - 1},
+        {"placed past the stream", whole, static_cast<uint32_t>(whole.size()) + 1, count},
+        {"no block at all", Bytes(), 0, count},
+        {"a count no block can hold", whole, static_cast<uint32_t>(whole.size()), 0xFFFFFFF0u},
+    };
+    for (const Case& test : cases) {
+        ClearCurrentError();
+        IStorage* target = storage("damaged", true);
+        writeStream(target, 21, u"SavedRecordsStream", test.block, 3);
+        releaseStorage("damaged");
+        const Bytes archive = olderArchive(static_cast<uint16_t>(kOlderLayout.recordLength), 0, test.recordCount,
+            OlderStream{21, 3, test.placedLength}, OlderStream{});
+        SavedRecordsPtr records = makeRecords(SRSavedRecordsLayout{kOlderLayout.recordLength, 0, 0, 0});
+        auto reader = SavedArchiveBytes::reader(archive);
+        ASSERT_EQ(records->loadSavedRecords(*reader, streamsOf(storage("damaged", false)), 0x702), Status::Ok) << test.name;
+        EXPECT_EQ(records->prepareLoadedData(), SRDataStatus::SavedDataFailed) << test.name;
+        EXPECT_TRUE(savedChainHas(Status::InvalidTlvRecord)) << test.name;
+        EXPECT_FALSE(records->isPrepared()) << test.name;
+        records.reset();
+        releaseStorage("damaged");
+    }
+}
+
+TEST_F(SRSavedRecordsTest, BatchesReadAsOlderDataAreNoImplodedBlock)
+{
+    const SRSavedRecordsLayout layout{kOlderLayout.recordLength, 0, 0, 0};
+    SavedRecordsPtr records = makeRecords(layout);
+    fill(*records, 30);
+    const Bytes archive = save(*records, storage("batches", true));
+    releaseStorage("batches");
+    SavedRecordsPtr loaded = makeRecords(layout);
+    auto reader = SavedArchiveBytes::reader(archive);
+    ASSERT_EQ(loaded->loadSavedRecords(*reader, streamsOf(storage("batches", false)), 0x702), Status::Ok);
+    EXPECT_EQ(loaded->prepareLoadedData(), SRDataStatus::SavedDataFailed);
+    EXPECT_TRUE(savedChainHas(Status::InvalidTlvRecord));
+    EXPECT_FALSE(loaded->isPrepared());
+}
+
+TEST_F(SRSavedRecordsTest, SavingOlderDataWritesItAsBatchesThatReadBackEqual)
+{
+    const uint32_t count = 2100;
+    const Bytes archive = writeOlderSavedData("oldsource", count, true);
+    SavedRecordsPtr records;
+    ASSERT_EQ(loadOlder(records, archive, "oldsource", 0x701), Status::Ok);
+    const Bytes saved = save(*records, storage("converted", true));
+    releaseStorage("converted");
+    EXPECT_EQ(records->getRecordHeaders().size(), 3u);
+    EXPECT_EQ(records->getFormulaHeaders().size(), 3u);
+    records.reset();
+    releaseStorage("oldsource");
+    // Read back as the current format, from the new file alone.
+    uint32_t failure = 0;
+    SavedRecordsPtr reloaded = load(saved, storage("converted", false), kOlderLayout, &failure);
+    ASSERT_NE(reloaded, nullptr) << failure;
+    EXPECT_GE(reloaded->getSavedFormat(), SRSavedRecords::FirstHeaderFormat);
+    expectRecords(*reloaded, count);
+}
+
+TEST_F(SRSavedRecordsTest, OlderDataIsDiscardedWithAMessageWhenTheImplodeLibraryIsMissing)
+{
+    const Bytes archive = writeOlderSavedData("nolibrary", 50, true);
+    TemporaryFolder empty;
+    UnloadImplodeLibrary();
+    SetImplodeSearchFolders(CString::FromUtf8(empty.path().string()));
+    GetHeadlessMessageSink().clear();
+    SavedRecordsPtr records;
+    EXPECT_EQ(loadOlder(records, archive, "nolibrary", 0x702), Status::NotImplemented);
+    EXPECT_FALSE(records->isPrepared());
+    ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
+    const std::u16string& text = GetHeadlessMessageSink().shown().front().text;
+    EXPECT_NE(text.find(u"The saved data in the current document has been discarded."), std::u16string::npos);
+    // With the library back, the same data opens.
+    records.reset();
+    releaseStorage("nolibrary");
+    UnloadImplodeLibrary();
+    SetImplodeSearchFolders(CString::FromUtf8(testpaths::programFolder().string()));
+    ASSERT_EQ(loadOlder(records, archive, "nolibrary", 0x702), Status::Ok);
+    expectRecords(*records, 50);
+}

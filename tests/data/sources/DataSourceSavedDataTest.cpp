@@ -247,6 +247,22 @@ TEST_F(DataSourceSavedDataTest, AStoredDataSourceOpensWithAnEqualState)
     EXPECT_GT(expectedStreams.back().second, 0u);
 }
 
+TEST_F(DataSourceSavedDataTest, TheFilesSavedDataFormatReachesTheSavedRecords)
+{
+    ASSERT_NE(readDataSource(), nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    // Named as data of a format before batches, the batches are taken for
+    // imploded blocks, which they are not.
+    m_reopened = std::make_unique<RDReportDocument>();
+    m_reopened->setObjectCounter(m_document->getObjectCounter());
+    manager(m_reopened.get()).setRootStorage(m_storage);
+    ClearCurrentError();
+    bool loaded = false;
+    const uint32_t status = manager(m_reopened.get()).LoadDataSources(savedDataManagerStream, 0x702, loaded);
+    EXPECT_NE(status, Status::Ok);
+    EXPECT_EQ(GetRootCauseCode(GetCurrentError()), Status::InvalidTlvRecord);
+}
+
 TEST_F(DataSourceSavedDataTest, SavingAgainRenumbersTheConstantRecordsAndKeepsTheTotals)
 {
     DSDataSource* source = readDataSource();
