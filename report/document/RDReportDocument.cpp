@@ -179,6 +179,12 @@ void RDReportDocument::releaseOwnedObjects()
     // The subreports' data sources and data sets close first, while this
     // document is whole: closing, they ask the top-level document.
     releaseDataSourceManagers();
+    // The subreports' objects hold fonts of this document's font manager,
+    // which its definition owns: they go while the fonts are there.
+    for (int32_t i = 0; i < getSubDocumentCount(); ++i) {
+        if (RDReportDocument* subDocument = getSubDocument(i))
+            subDocument->releaseOwnedObjects();
+    }
     m_olapGridManager.reset();
     // The formula interface works on the definition's field manager, so it
     // goes first.

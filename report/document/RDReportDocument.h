@@ -517,8 +517,8 @@ private:
     HRESULT fireCommandUpdate(bool third, int32_t first, IUnknown* second);
     // Removes the files of the temporary paths.
     void removeTemporaryFiles();
-    // Releases and deletes what the document owns (delete contents and
-    // destruction share it).
+    // Releases and deletes what the document owns, its sub-documents'
+    // first (delete contents and destruction share it).
     void releaseOwnedObjects();
     // Deletes the data-source managers of the sub-documents, deepest
     // first, then its own.

@@ -451,13 +451,18 @@ uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, 
         if (const uint32_t status = orders->createEmptySelectionFormula(RecordSelection))
             return status;
     }
-    // The subreport reads the fields its selection names; it places no
-    // field objects, whose fonts a sub-document shares with the main
-    // report's document, which lets them go first when the report closes.
     orders->getSelectionFormula(RecordSelection)->setFormulaText(CustomerOrdersSelection, 0);
     RDFieldDefinition* orderCustomer = nullptr;
     if (const uint32_t status = databaseField(*orders, u"orders.customer_id", orderCustomer))
         return status;
+    // Each order shows its number, its date and its freight.
+    RDSection* orderDetail = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::DetailKind), true);
+    if (!orderDetail)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = placeDatabaseFields(*orders, orderDetail,
+            {u"orders.order_id", u"orders.order_date", u"orders.freight"}, 0))
+        return status;
+    fitSectionsToObjects(*orders);
 
     auto links = std::unique_ptr<RDSubreportPromptingVarLinkObject>(new (std::nothrow) RDSubreportPromptingVarLinkObject);
     if (!links || !links->addLink(parameter, customerId, orderCustomer, -1))

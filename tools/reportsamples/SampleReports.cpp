@@ -243,8 +243,8 @@ constexpr SampleReport kSamples[] = {
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},
     {"customer-orders.rpt",
-        "the customers of the sample database, each with a subreport of its orders linked on the customer, and the "
-        "last customer's orders in the report footer",
+        "the customers of the sample database, each with a subreport of its orders (number, date and freight) "
+        "linked on the customer, and the last customer's orders in the report footer",
         BuildCustomerOrders},
 };
 

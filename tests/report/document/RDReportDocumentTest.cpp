@@ -1,18 +1,23 @@
 // The report document's members: what a new document starts with, what a
-// sub-document reads from its top-level document, and the files it removes
-// when it goes.
+// sub-document reads from its top-level document, the files it removes and
+// the fonts its subreports give back when it goes.
 #include "report/document/RDReportDocument.h"
 
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/report/TestObjects.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -165,6 +170,72 @@ TEST_F(ReportDocumentTest, NewDocumentHasADefinitionAndAFormulaInterfaceSharingT
     RDBusinessCalendar calendar;
     ASSERT_TRUE(main.setBusinessCalendar(calendar));
     EXPECT_EQ(main.getFormulaInterface()->getBusinessCalendar(), main.getBusinessCalendar());
+}
+
+// A field object of a subreport: it holds a counted use of its font, as
+// the font and colour format of a real one does, and gives it back when it
+// is deleted.
+class FontHoldingFieldObject : public reporttest::TestObject {
+public:
+    FontHoldingFieldObject(RDSection* section, LogicalFont* font)
+        : TestObject(section, RECT{0, 0, 1440, 240}, Kind::field)
+    {
+        assignFont(m_heldFont, font);
+    }
+    ~FontHoldingFieldObject() override { assignFont(m_heldFont, nullptr); }
+    FontHoldingFieldObject(const FontHoldingFieldObject&) = delete;
+    FontHoldingFieldObject& operator=(const FontHoldingFieldObject&) = delete;
+
+private:
+    LogicalFont* m_heldFont = nullptr;
+};
+
+// A new subreport of `main` with a field object in its details, in a font
+// of the main report's font manager, which subreports share.
+void addSubreportWithFieldObject(RDReportDocument& main, int32_t size)
+{
+    auto* sub = new RDReportDocument(&main, 0);
+    ASSERT_TRUE(sub->OnNewDocument());
+    RDReportDefinition* definition = sub->getReportDefinition();
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->getFontManager(), main.getReportDefinition()->getFontManager());
+    RDSection* detail = definition->getSection(4, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    LogicalFont* font
+        = definition->getFontManager()->getFont(CString(u"Liberation Sans"), 0x20, 2, size, 0, 0, 0, 400);
+    ASSERT_NE(font, nullptr);
+    ASSERT_GE(detail->addObject(new FontHoldingFieldObject(detail, font)), 0);
+    EXPECT_GT(font->getUseCount(), 0);
+}
+
+TEST_F(ReportDocumentTest, SubreportFieldObjectsGiveBackTheirFontsBeforeTheMainReportsFontsGo)
+{
+    struct Case {
+        const char* name;
+        // Whether the contents are released before the document is deleted.
+        bool releaseContentsFirst;
+    };
+    const Case cases[] = {{"deleted", false}, {"contents released, then deleted", true}};
+    HeadlessMessageSink sink;
+    IHostMessageSink* previous = SetHostMessageSink(&sink);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.clear();
+        auto main = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(main->OnNewDocument());
+        ASSERT_NE(main->getReportDefinition()->getFontManager(), nullptr);
+        addSubreportWithFieldObject(*main, 200);
+        addSubreportWithFieldObject(*main, 260);
+        ASSERT_EQ(main->getSubDocumentCount(), 2);
+        if (c.releaseContentsFirst)
+            main->releaseContents();
+        main.reset();
+        // A font deleted while a subreport's object still holds it is
+        // reported; the holder's release would then touch freed memory.
+        for (const MessageBoxRequest& box : sink.shown())
+            ADD_FAILURE() << CString(box.text).ToUtf8();
+    }
+    SetHostMessageSink(previous);
 }
 
 } // namespace

@@ -1,16 +1,18 @@
 // The subreports of a run of the sample report customer-orders.rpt (the
 // customers with an orders subreport in the details and one in the report
-// footer, both linked on the customer): a walk over every record runs the
-// details' subreport once per customer with that customer's number and the
-// footer's once with the last customer's; a walk without all records makes
-// nothing, stops at the first subreport whose data source is not ready,
-// and once every one is ready reads nothing; a report whose records were
-// read but none saved takes the formatting route; and run clear does
-// nothing.
+// footer, both linked on the customer, each showing an order's number, date
+// and freight): a walk over every record runs the details' subreport once
+// per customer with that customer's number and the footer's once with the
+// last customer's, each reading the fields it shows; a walk without all
+// records makes nothing, stops at the first subreport whose data source is
+// not ready, and once every one is ready reads nothing; a report whose
+// records were read but none saved takes the formatting route; and run
+// clear does nothing.
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSDataSourceReading.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSSubreportRunner.h"
 #include "data/values/DSValueTextServices.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -226,6 +229,30 @@ TEST_F(SubreportRunTest, EveryRecordRunsTheDetailsSubreportAndTheFooterSeesTheLa
         EXPECT_FALSE(run.read);
     EXPECT_EQ(again.prepared, 0);
     EXPECT_EQ(subreportDataSources(), 121);
+}
+
+TEST_F(SubreportRunTest, EachSubreportReadsTheFieldsItsFieldObjectsShow)
+{
+    runReport();
+    RecordingContext context(m_run->parameters());
+    uint16_t wantMore = 0;
+    ASSERT_EQ(m_run->dataSource()->runSubreports(context, wantMore, true, true), 0u);
+    ASSERT_FALSE(context.runs.empty());
+    const std::vector<std::string> shown = {"{orders.order_id}", "{orders.order_date}", "{orders.freight}"};
+    for (const std::string& subreport : {std::string("Orders"), std::string("Last customer's orders")}) {
+        SCOPED_TRACE(subreport);
+        const auto run = std::find_if(context.runs.begin(), context.runs.end(),
+            [&](const RecordingContext::Run& each) { return each.subreport == subreport; });
+        ASSERT_NE(run, context.runs.end());
+        ASSERT_NE(run->dataSource, nullptr);
+        DSDataSourceReading* reading = run->dataSource->getReading();
+        ASSERT_NE(reading, nullptr);
+        std::vector<std::string> read;
+        for (const DSReadingField& field : reading->getLayout().databaseFields)
+            read.push_back(ReportRun::fieldName(field));
+        for (const std::string& name : shown)
+            EXPECT_NE(std::find(read.begin(), read.end(), name), read.end()) << name;
+    }
 }
 
 TEST_F(SubreportRunTest, WithoutAllRecordsTheWalkStopsAtTheFirstSubreportNotReady)
