@@ -203,28 +203,45 @@ uint32_t SRTempStreamMgrInt::compressRecordBatches(SaveContext& context, SRRecor
     uint8_t key[16];
     m_owner.batchKey(&manager, key);
     for (uint32_t number = 0; number < manager.getBatchCount(); ++number) {
-        SRBatch* batch = manager.getBatch(number);
-        if (const uint32_t status = batch->loadImageHeader())
+        SRBatch& batch = *manager.getBatch(number);
+        std::unique_ptr<SRBatchHeader> header;
+        if (const uint32_t status = compressBatch(context, batch, target, key, header))
             return status;
-        std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
-        if (!header)
-            return ReportError(Status::MemoryFull);
-        uint32_t offset = 0;
-        if (const uint32_t status = target->seekToEnd(offset))
+        if (const uint32_t status = keepHeader(batch, std::move(header), headers))
             return status;
-        uint32_t length = 0;
-        if (const uint32_t status = context.compressor.compressBatch(batch, target, length, key))
-            return status;
-        header->count = batch->getCount();
-        header->storedItemSize = batch->getStoredItemSize();
-        header->compressedOffset = offset;
-        header->compressedLength = length;
-        try {
-            header->squeezeList = batch->getSqueezeList();
-            headers.push_back(std::move(header));
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
+    }
+    return Status::Ok;
+}
+
+uint32_t SRTempStreamMgrInt::compressBatch(SaveContext& context, SRBatch& batch, CSFileBase* target,
+    const uint8_t* key, std::unique_ptr<SRBatchHeader>& header)
+{
+    if (const uint32_t status = batch.loadImageHeader())
+        return status;
+    header.reset(new (std::nothrow) SRBatchHeader());
+    if (!header)
+        return ReportError(Status::MemoryFull);
+    uint32_t offset = 0;
+    if (const uint32_t status = target->seekToEnd(offset))
+        return status;
+    uint32_t length = 0;
+    if (const uint32_t status = context.compressor.compressBatch(&batch, target, length, key))
+        return status;
+    header->count = batch.getCount();
+    header->storedItemSize = batch.getStoredItemSize();
+    header->compressedOffset = offset;
+    header->compressedLength = length;
+    return Status::Ok;
+}
+
+uint32_t SRTempStreamMgrInt::keepHeader(SRBatch& batch, std::unique_ptr<SRBatchHeader> header,
+    SRBatchHeaderCollection& headers)
+{
+    try {
+        header->squeezeList = batch.getSqueezeList();
+        headers.push_back(std::move(header));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
 }
@@ -240,20 +257,12 @@ uint32_t SRTempStreamMgrInt::compressMemoBatches(SaveContext& context, SRMemos& 
         if (const uint32_t status = memos.relocateBatch(number, true))
             return status;
         SRBatch* batch = batches.getBatch(number);
-        if (const uint32_t status = batch->loadImageHeader())
-            return status;
         const uint32_t base = memos.getBatchBase(number);
         const uint32_t size = memos.getBatchDataSize(number);
         if (base == SRMemos::NoBase || size == 0 || !memos.getDataStream())
             return ReportError(Status::NotSupported);
-        std::unique_ptr<SRBatchHeader> header(new (std::nothrow) SRBatchHeader());
-        if (!header)
-            return ReportError(Status::MemoryFull);
-        uint32_t offset = 0;
-        if (const uint32_t status = target->seekToEnd(offset))
-            return status;
-        uint32_t length = 0;
-        if (const uint32_t status = context.compressor.compressBatch(batch, target, length, key))
+        std::unique_ptr<SRBatchHeader> header;
+        if (const uint32_t status = compressBatch(context, *batch, target, key, header))
             return status;
         uint32_t dataOffset = 0;
         if (const uint32_t status = target->seekToEnd(dataOffset))
@@ -267,19 +276,11 @@ uint32_t SRTempStreamMgrInt::compressMemoBatches(SaveContext& context, SRMemos& 
                     dataLength, key, vector, true))
                 return status;
         }
-        header->count = batch->getCount();
-        header->storedItemSize = batch->getStoredItemSize();
-        header->compressedOffset = offset;
-        header->compressedLength = length;
         header->spillOffset = dataOffset;
         header->spillLength = dataLength;
         header->spillPresent = 1;
-        try {
-            header->squeezeList = batch->getSqueezeList();
-            headers.push_back(std::move(header));
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
+        if (const uint32_t status = keepHeader(*batch, std::move(header), headers))
+            return status;
     }
     return Status::Ok;
 }

@@ -13,9 +13,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CSFileBase;
+class SRBatch;
 class SRMemos;
 class SRRecordBatchManager;
 
@@ -71,6 +73,12 @@ private:
     [[nodiscard]] uint32_t copyPermanentStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
     [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
         CSFileBase* target, SRBatchHeaderCollection& headers);
+    // One batch deflated onto the end of `target`; `header` says where.
+    [[nodiscard]] uint32_t compressBatch(SaveContext& context, SRBatch& batch, CSFileBase* target, const uint8_t* key,
+        std::unique_ptr<SRBatchHeader>& header);
+    // Adds `header` with the batch's squeeze list to `headers`.
+    [[nodiscard]] static uint32_t keepHeader(SRBatch& batch, std::unique_ptr<SRBatchHeader> header,
+        SRBatchHeaderCollection& headers);
     [[nodiscard]] uint32_t compressMemoBatches(SaveContext& context, SRMemos& memos, CSFileBase* target,
         SRBatchHeaderCollection& headers);
     [[nodiscard]] uint32_t compressSpilledFields(SaveContext& context, SRRecordBatchManager& manager,
