@@ -1,5 +1,7 @@
 #include "data/sources/DSReportReading.h"
 
+#include "data/bursting/BurstingFieldRangeTree.h"
+#include "data/bursting/BurstingIndexSetting.h"
 #include "data/items/DSDataFieldOffsetItem.h"
 #include "data/items/DSFormulaFieldOffsetItem.h"
 #include "data/records/DSRecurringRecord.h"
@@ -17,6 +19,10 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/interpreter/FLEvaluator.h"
+#include "formula/parser/FLTovrinParser.h"
+#include "formula/selection/SelectionFormulaAnalysis.h"
+#include "formula/services/FieldManagerFormulaInterface.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
 #include "formula/interpreter/FLFormulaResult.h"
 #include "formula/interpreter/FLRunnableFormula.h"
@@ -580,6 +586,41 @@ uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, boo
     if (!selection || selection->getFormulaText().IsEmpty())
         return Status::Ok;
     return evaluateCondition(*selection, record, passes);
+}
+
+const RDBurstingFieldList* DSReportReading::getBurstingFields()
+{
+    const RDReportDefinition* definition = m_state.getDefinition();
+    if (!definition || definition->getNBurstingFields() == 0 || !AreBurstingIndexesOn())
+        return nullptr;
+    return &definition->getBurstingFields();
+}
+
+uint32_t DSReportReading::buildSelectionRanges(BurstingFieldRangeTree& tree, bool& built)
+{
+    built = false;
+    const RDReportDefinition* definition = m_state.getDefinition();
+    RDFieldDefinitionInterface* selection = selectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    if (!definition || !selection || !AreBurstingIndexesOn())
+        return Status::Ok;
+    FieldManagerFormulaInterface fields(definition->getFieldManager());
+    FLFormulaInterface* own = FindFormulaEnvironment(*selection);
+    FLFormulaParser parser(own ? own : &fields);
+    if (!parser.init())
+        return ReportError(Status::MemoryFull);
+    FLNodePtr parsed;
+    if (const uint32_t status
+        = parser.parseText(selection->getFormulaText(), selection->getSyntax(), selection, parsed))
+        return status;
+    // Constant date and time calls, and signs, become the constants the
+    // ranges compare with, as for the server's selection.
+    if (parsed)
+        simplifySelectionTree(parsed, selection);
+    bool fully = false;
+    if (const uint32_t status = tree.buildFromParseTree(parsed.get(), fully))
+        return status;
+    built = true;
+    return Status::Ok;
 }
 
 RDFieldDefinitionInterface* DSReportReading::selectionFormula(uint32_t kind) const

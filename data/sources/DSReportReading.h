@@ -57,6 +57,13 @@ public:
     [[nodiscard]] uint32_t evaluateAlert(RDReportAlert* alert, DSRecurringRecord& record, bool& triggered,
         bool& hasMessage, CString& message) override;
     DSTempStreamMgr* getTempStreamManager() override { return m_streams; }
+    // The definition's bursting fields; none when it has none or the
+    // setting turns bursting indexes off.
+    const RDBurstingFieldList* getBurstingFields() override;
+    // The ranges of the definition's record selection, as the query's
+    // selection would give them; not built without a selection or when the
+    // setting turns bursting indexes off.
+    [[nodiscard]] uint32_t buildSelectionRanges(BurstingFieldRangeTree& tree, bool& built) override;
     // The statements of the query openQuery runs, configured alike.
     [[nodiscard]] uint32_t getSqlStatements(std::vector<CString>& statements) override;
     // The layout is taken from the state again (after a check), and the

@@ -824,6 +824,7 @@ public:
     int32_t insertBurstingField(int32_t index, RDBurstingField* field);
     [[nodiscard]] uint32_t setBurstingFields(const RDBurstingFieldList& fields);
     int32_t getNBurstingFields() const { return m_burstingFields.getSize(); }
+    const RDBurstingFieldList& getBurstingFields() const { return m_burstingFields; }
 
     // ---- alerts ----
     int32_t getNReportAlerts(bool includeSubreports) const;

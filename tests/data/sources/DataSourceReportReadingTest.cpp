@@ -9,6 +9,8 @@
 #include "data/records/DSDataContext.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/bursting/BurstingFieldRangeTree.h"
+#include "data/bursting/BurstingIndexSetting.h"
 #include "data/sources/DSDataSource.h"
 #include "data/state/DSStateChange.h"
 #include "data/streams/DSTempStreamMgr.h"
@@ -29,6 +31,9 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "platform/registry/Registry.h"
+#include "foundation/utilities/ProductSettings.h"
+#include "report/fields/RDBurstingField.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
@@ -845,6 +850,22 @@ TEST_F(DataSourceReportReadingTest, ReportAlertsAreCheckedOnTheFirstRecordAfterT
     }
 }
 
+// Sets the bursting index setting (none: removes it).
+void setBurstingIndexes(const DWORD* value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, ProductSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                  nullptr),
+        ERROR_SUCCESS);
+    if (value)
+        EXPECT_EQ(RegSetValueExW(key, BurstingIndexesValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(value),
+                      sizeof *value),
+            ERROR_SUCCESS);
+    else
+        (void)RegDeleteValueW(key, BurstingIndexesValueName);
+    RegCloseKey(key);
+}
+
 } // namespace
 
 TEST_F(DataSourceReportReadingTest, PicturesAndMemosOfSavedRecordsAnswerThroughTheDataContext)
@@ -887,4 +908,71 @@ TEST_F(DataSourceReportReadingTest, PicturesAndMemosOfSavedRecordsAnswerThroughT
         ASSERT_EQ(context.readNextRecord(), Status::Ok);
     }
     EXPECT_TRUE(context.isAtEnd());
+}
+
+TEST_F(DataSourceReportReadingTest, TheDefinitionsBurstingFieldsIndexTheRecordsAChangedSelectionIsAnsweredFrom)
+{
+    ASSERT_GE(m_report.definition->insertBurstingField(0, new RDBurstingField(m_amount)), 0);
+    setSelection(u"{Orders.Amount} > 2");
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* amount = itemOf(m_amount);
+    ASSERT_NE(amount, nullptr);
+    struct Case {
+        const char* name;
+        bool set;
+        DWORD value;
+        bool on;
+    };
+    for (const Case& c : {Case{"no setting", false, 0, true}, Case{"1", true, 1, true}, Case{"2", true, 2, false},
+             Case{"3", true, 3, true}}) {
+        SCOPED_TRACE(c.name);
+        setBurstingIndexes(c.set ? &c.value : nullptr);
+        EXPECT_EQ(AreBurstingIndexesOn(), c.on);
+        setSelection(u"{Orders.Amount} > 2");
+        DSReportReading* reading = makeSource(m_data.get());
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        const std::vector<double> saved = savedNumbers(amount->getRecordOffset(), false);
+        ASSERT_EQ(saved, sqliteColumn("SELECT Amount FROM Orders WHERE Amount > 2 ORDER BY rowid"));
+        const RDBurstingFieldList* fields = reading->getBurstingFields();
+        EXPECT_EQ(m_source->getBurstingIndexManager(false) != nullptr, c.on);
+        // A changed selection, answered from the indexes of the saved
+        // records without reading them again; off, it has no answer.
+        setSelection(u"{Orders.Amount} in 4 to 8 and not ({Orders.Amount} = 6.25)");
+        const std::vector<double> expected = sqliteColumn(
+            "SELECT Amount FROM Orders WHERE Amount > 2 AND Amount BETWEEN 4 AND 8 AND Amount <> 6.25 ORDER BY rowid");
+        ASSERT_GT(expected.size(), 1u);
+        ASSERT_LT(expected.size(), saved.size());
+        std::vector<uint8_t> bitmap;
+        ASSERT_EQ(m_source->getBurstingSelection(bitmap), Status::Ok);
+        if (c.on) {
+            ASSERT_NE(fields, nullptr);
+            ASSERT_EQ(fields->getSize(), 1);
+            EXPECT_EQ(fields->field(0)->getField(), m_amount);
+            ASSERT_EQ(bitmap.size(), 125u);
+            std::vector<double> selected;
+            for (uint32_t record = 0; record < saved.size(); ++record)
+                if ((bitmap[record / 8] >> (record % 8) & 1) != 0)
+                    selected.push_back(saved[record]);
+            EXPECT_EQ(selected, expected);
+        } else {
+            EXPECT_EQ(fields, nullptr);
+            EXPECT_TRUE(bitmap.empty());
+        }
+    }
+    setBurstingIndexes(nullptr);
+}
+
+TEST_F(DataSourceReportReadingTest, WithoutARecordSelectionTheReadingGivesNoRanges)
+{
+    BurstingFieldRangeTree tree(nullptr, 1, true, ReportReadingRows);
+    DSReportReading reading(*m_state, nullptr, &m_temp);
+    bool built = true;
+    ASSERT_EQ(reading.buildSelectionRanges(tree, built), Status::Ok);
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(tree.isEmpty());
+    setSelection(u"{Orders.Amount} = 3.25");
+    ASSERT_EQ(reading.buildSelectionRanges(tree, built), Status::Ok);
+    EXPECT_TRUE(built);
+    EXPECT_FALSE(tree.isEmpty());
 }
