@@ -2,6 +2,7 @@
 
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSSubreportRunner.h"
 #include "data/values/DSDataValue.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
@@ -265,6 +266,27 @@ uint32_t PFRecordContext::setTotalPageCount(uint32_t total, const CString& pageN
 FLFormulaState* PFRecordContext::getPrintTimeFormulaState()
 {
     return m_context->getFormulaState();
+}
+
+namespace {
+
+// Link values only: the set keeps the values it was given, and no data
+// source is made or read.
+class LinkValuesOnly final : public DSSubreportRunContext {
+public:
+    const DSDataSourceParameters* getParameterSource(RDReportDocument*) override { return nullptr; }
+    uint32_t prepareDataSource(DSEngineDataSourceManager&, DSDataSource&) override
+    {
+        return ReportError(Status::NotSupported);
+    }
+};
+
+} // namespace
+
+uint32_t PFRecordContext::computeLinkParameters(RDSubreportObject& subreport, DSDataSourceParameters& parameters)
+{
+    LinkValuesOnly context;
+    return DSSubreportRunner::buildSubreportParameters(context, *m_context, subreport, parameters);
 }
 
 FormulaDataSource* PFRecordContext::getFormulaDataSource()

@@ -72,6 +72,8 @@ public:
     void giveValueSnapshot(PFValueSnapshot*, PFFormattedSection&) override {}
     void releaseValueSnapshot(PFValueSnapshot*) override {}
     [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection&) override { return 0; }
+    [[nodiscard]] uint32_t computeLinkParameters(RDSubreportObject& subreport,
+        DSDataSourceParameters& parameters) override;
 
     // ---- PFFormattingContext ----
     FormulaDataSource* getFormulaDataSource() override;

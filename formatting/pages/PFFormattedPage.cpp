@@ -800,6 +800,18 @@ uint32_t PFFormattedPage::getHyperlinkAt(int32_t x, int32_t y, PFHyperlinkInfo& 
     return ReportError(HyperlinkFailed, status);
 }
 
+uint32_t PFFormattedPage::createViewStateAt(int32_t x, int32_t y, RDReportDocument& document,
+    VSViewState*& state) const
+{
+    constexpr uint32_t NoObjectHere = 31561;
+    constexpr uint32_t NoViewStateHere = 31560;
+    state = nullptr;
+    PFFormattedReportObjectBase* hit = hitTest(x, y);
+    if (!hit)
+        return ReportError(NoViewStateHere, ReportError(NoObjectHere));
+    return hit->createViewState(document, state);
+}
+
 void PFFormattedPage::resetForReformat()
 {
     currentX = currentY = 0;

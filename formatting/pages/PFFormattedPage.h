@@ -26,8 +26,10 @@ class PFFormattedSection;
 struct PFHyperlinkInfo;
 class PFPreviewPictureTaker;
 class RDReportDefinition;
+class RDReportDocument;
 class RDReportObject;
 class RDSection;
+class VSViewState;
 struct PFSectionWriteSettings;
 struct PFLineAndBoxModel;
 
@@ -152,6 +154,11 @@ public:
     // and none when no section shows it.
     PFFormattedSection* findSectionForRecord(uint32_t number, bool skipUnprinted, bool countPrintedOnly,
         int32_t& ordinal) const;
+    // Clears `state`; then the view state the object at the point makes
+    // for a viewer that opens it (the caller owns it), its failure as it
+    // is. 31560 with 31561 as its cause when no object is there.
+    [[nodiscard]] uint32_t createViewStateAt(int32_t x, int32_t y, RDReportDocument& document,
+        VSViewState*& state) const;
     // The hyperlink of the object at the point; 31560 with 31561 as its
     // cause when no object is there, 31559 with the cause when the object
     // fails (a cancel by the user is passed on as it is).

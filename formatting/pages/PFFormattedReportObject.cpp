@@ -1,14 +1,19 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 
+#include "data/parameters/DSReportParameters.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/pages/PFViewStateParameters.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObject.h"
 
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -119,6 +124,17 @@ uint32_t PFFormattedReportObjectBase::getDrillDownInfo(uint32_t, uint32_t, uint3
 bool PFFormattedReportObjectBase::findText(const CString&, uint32_t&, uint16_t, int32_t, int32_t)
 {
     return false;
+}
+
+uint32_t PFFormattedReportObjectBase::createViewState(RDReportDocument& document, VSViewState*& state)
+{
+    state = nullptr;
+    if (!getFormattedSection())
+        return Status::Ok;
+    std::unique_ptr<DSReportParameters> copy;
+    if (const uint32_t status = CopyReportParameters(document, copy))
+        return status;
+    return MakeViewStateOver(std::move(copy), state);
 }
 
 uint32_t PFFormattedReportObjectBase::getHyperlinkText(uint32_t, uint32_t, uint32_t, PFHyperlinkInfo& info)

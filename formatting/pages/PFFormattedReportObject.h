@@ -24,7 +24,9 @@ class PFFormattedSection;
 class PFPageStartInfo;
 class RDAdornmentTypeInstance;
 class RDReportObjectFormatInstance;
+class RDReportDocument;
 class RDReportObject;
+class VSViewState;
 struct PFHyperlinkInfo;
 
 // What a split object leaves for its continuation on the next page.
@@ -114,6 +116,10 @@ public:
     virtual bool isTextObjectInSectHead() const { return false; }
     // The object's own record into an encapsulated page; a status.
     [[nodiscard]] virtual uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) = 0;
+    // Clears `state`; for an object in a section, a view state for a viewer
+    // that opens it, over a copy of the parameters `document` runs with
+    // (the caller owns it). 14594 when memory runs out.
+    [[nodiscard]] virtual uint32_t createViewState(RDReportDocument& document, VSViewState*& state);
     // The base: an empty record (centre not set).
     [[nodiscard]] virtual uint32_t getHyperlinkText(uint32_t, uint32_t, uint32_t, PFHyperlinkInfo& info);
     // The effective format's hyperlink text, a relative HTML link resolved

@@ -1,5 +1,6 @@
 #include "formatting/pages/PFFormattedSection.h"
 
+#include "data/parameters/DSReportParameters.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFEncapsulatedPageImages.h"
@@ -7,6 +8,7 @@
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFGroupNodePath.h"
 #include "formatting/pages/PFPrintTimeState.h"
+#include "formatting/pages/PFViewStateParameters.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -24,8 +26,10 @@
 #include "objects/text/RDTextObject.h"
 #include "platform/mfc/CDC.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDReportObject.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
@@ -34,6 +38,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -139,6 +144,53 @@ void PFFormattedSection::setGroupPath(PFGroupNodePath* path)
     if (notPrinted && path)
         return;
     swapCounted(m_groupPath, path);
+}
+
+namespace {
+
+// Lends a subreport document a shared value for one call.
+class LentSharedVariable {
+public:
+    LentSharedVariable(RDReportDocument& document, FLFormulaVarValue* value)
+        : m_document(document), m_previous(document.getLentSharedVariable())
+    {
+        m_document.setLentSharedVariable(value);
+    }
+    ~LentSharedVariable() { m_document.setLentSharedVariable(m_previous); }
+    LentSharedVariable(const LentSharedVariable&) = delete;
+    LentSharedVariable& operator=(const LentSharedVariable&) = delete;
+
+private:
+    RDReportDocument& m_document;
+    FLFormulaVarValue* m_previous;
+};
+
+} // namespace
+
+uint32_t PFFormattedSection::createSubreportViewState(RDSubreportObject& subreport, RDReportDocument& document,
+    VSViewState*& state)
+{
+    state = nullptr;
+    RDReportDocument* subDocument = subreport.getSubreportDocument();
+    if (!subDocument)
+        return ReportError(Status::NotSupported);
+    PFFormattingDataContext* context = nullptr;
+    if (const uint32_t status = getDataContext(context))
+        return status;
+    const LentSharedVariable lent(*subDocument, getSharedVariable(subreport.getSubreportId()));
+    std::unique_ptr<DSReportParameters> copy;
+    if (const uint32_t status = CopyReportParameters(document, copy))
+        return status;
+    const DSDataSourceParameters* given = copy->find(subDocument);
+    std::unique_ptr<DSDataSourceParameters> linked(given ? DSDataSourceParameters::makeCopy(*given)
+                                                         : new (std::nothrow) DSDataSourceParameters(subDocument, nullptr));
+    if (!linked)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = context->computeLinkParameters(subreport, *linked))
+        return status;
+    if (const uint32_t status = copy->replaceDataSourceParameters(*linked))
+        return status;
+    return MakeViewStateOver(std::move(copy), state);
 }
 
 uint32_t PFFormattedSection::getDataContext(PFFormattingDataContext*& context)

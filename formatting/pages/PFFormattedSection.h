@@ -20,9 +20,12 @@ class PFFormattedPage;
 class PFFormattingDataContext;
 class PFGroupNodePath;
 class RDReportDefinition;
+class RDReportDocument;
 class RDReportObject;
 class RDSection;
 class RDSectionOptionsInstance;
+class RDSubreportObject;
+class VSViewState;
 
 // What the encapsulated page writer tells a section: what the page
 // includes and the indexes its shared instances were given.
@@ -96,6 +99,15 @@ public:
     // 14596 without a source; 29765 with the cause when it cannot be moved
     // there.
     [[nodiscard]] uint32_t getDataContext(PFFormattingDataContext*& context);
+    // Clears `state`; then a view state for a viewer that opens
+    // `subreport`, an object of this section, over a copy of the
+    // parameters `document` runs with in which the subreport's set holds
+    // the link values of the instance's record (the caller owns it). While
+    // it is made the subreport document is lent the section's shared value
+    // for the subreport. 14596 without a subreport document; the record
+    // context's failures as they are; 14594 when memory runs out.
+    [[nodiscard]] uint32_t createSubreportViewState(RDSubreportObject& subreport, RDReportDocument& document,
+        VSViewState*& state);
     // Where the instance stands in the group tree, held by a use.
     void setGroupNodePath(PFGroupNodePath* path);
     PFGroupNodePath* getGroupNodePath() const { return m_groupNodePath; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class DSDataSourceParameters;
 class DSRunningTotalSummaryUnion;
 class DSSummaryInfoList;
 class FLFormulaState;
@@ -17,6 +18,7 @@ class PFFormattingContext;
 class PFValueSnapshot;
 class RDReportObject;
 class RDSection;
+class RDSubreportObject;
 class RDSectionOptionsInstance;
 struct PFRecordPosition;
 
@@ -102,6 +104,11 @@ public:
         state = nullptr;
         return 0;
     }
+
+    // Puts the values the subreport object's links take from the current
+    // record into `parameters` (the subreport document's set), replacing
+    // what it held for those fields. 14596 from a context that cannot.
+    [[nodiscard]] virtual uint32_t computeLinkParameters(RDSubreportObject&, DSDataSourceParameters&);
 
     // The word the page gives the record contexts of its sections, which
     // field values read (whether to show the currency symbol).

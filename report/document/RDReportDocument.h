@@ -35,6 +35,7 @@ class DSDataSourceManager;
 class DSMapInterfaceBase;
 class DSOlapGridManager;
 class FLFormulaState;
+class FLFormulaVarValue;
 class PFFormatInfo;
 class RDDesignerHostInterface;
 class RDPerformanceCollector;
@@ -47,6 +48,7 @@ class RDReportInfo;
 class RDReportObject;
 class RDReportReimportInfo;
 class RDSection;
+class ReportParameterSet;
 class VSViewStateController;
 
 // The application object that holds a main report's document; the
@@ -320,6 +322,16 @@ public:
     // memory is short).
     VSViewStateController* getViewStateController();
     RDReportParametersStream& getParametersStream() { return m_parametersStream; }
+    // The parameter set the report runs with, kept by the top-level
+    // document but owned by whoever runs it, who clears it before letting
+    // the set go; none while nothing runs.
+    void setReportParameters(ReportParameterSet* set) { getTopLevelReportDocument()->m_reportParameters = set; }
+    ReportParameterSet* getReportParameters() const { return getTopLevelReportDocument()->m_reportParameters; }
+    // A value of the main report's shared variables lent to this
+    // (subreport) document while a caller works on its behalf, not owned;
+    // none otherwise.
+    void setLentSharedVariable(FLFormulaVarValue* value) { m_lentSharedVariable = value; }
+    FLFormulaVarValue* getLentSharedVariable() const { return m_lentSharedVariable; }
 
     // External data streams and their names, same index.
     ExternalDataStreamList& getExternalDataStreams() { return m_externalDataStreams; }
@@ -620,6 +632,8 @@ private:
     uint32_t m_lastFormulaSyntax = 0;
     uint32_t m_sectionsMode = 1;
     std::unique_ptr<VSViewStateController> m_viewStateController;
+    ReportParameterSet* m_reportParameters = nullptr;
+    FLFormulaVarValue* m_lentSharedVariable = nullptr;
     RDReportParametersStream m_parametersStream{*this, *this};
     uint16_t m_savedDataDropped = 0;
     std::vector<DiscardedStream> m_discardedStreams;

@@ -95,16 +95,22 @@ uint32_t VSViewStateController::addReportParameters(ReportParameterSet* set)
             return 0;
         }
     }
-    VSViewState* state = g_maker ? g_maker(set) : nullptr;
-    if (!state) {
-        delete set;
+    VSViewState* state = makeViewState(set);
+    if (!state)
         return ReportError(Status::MemoryFull);
-    }
     if (!addViewState(state)) {
         delete state;
         return ReportError(Status::MemoryFull);
     }
     return 0;
+}
+
+VSViewState* VSViewStateController::makeViewState(ReportParameterSet* set)
+{
+    VSViewState* state = g_maker && set ? g_maker(set) : nullptr;
+    if (!state)
+        delete set;
+    return state;
 }
 
 void VSViewStateController::setViewStateMaker(ViewStateMaker maker)

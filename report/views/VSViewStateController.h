@@ -57,6 +57,11 @@ public:
     // it. 14594 when no state can be made (`set` is then deleted).
     [[nodiscard]] uint32_t addReportParameters(ReportParameterSet* set);
 
+    // A view state over `set` (taken) made by the installed maker and not
+    // added to any controller; null, with `set` deleted, when there is no
+    // maker or it cannot make one.
+    static VSViewState* makeViewState(ReportParameterSet* set);
+
     // The viewers' maker of view states; null uninstalls.
     static void setViewStateMaker(ViewStateMaker maker);
 

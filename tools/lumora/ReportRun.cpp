@@ -146,6 +146,8 @@ ReportRun::~ReportRun()
     if (m_dataSource)
         m_dataSource->releaseUse();
     m_dataSource = nullptr;
+    if (m_document)
+        m_document->setReportParameters(nullptr);
     m_parameters.reset();
     m_document.reset();
 }
@@ -198,6 +200,7 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_parameters.reset(new (std::nothrow) DSReportParameters(m_document.get()));
     if (!m_parameters)
         return fail(file, ReportError(Status::MemoryFull));
+    m_document->setReportParameters(m_parameters.get());
     {
         IDSParameterPromptDialog* previous = SetParameterPromptDialog(&m_answers);
         const uint32_t status = m_parameters->promptForValues(true, false, nullptr, nullptr);

@@ -23,10 +23,15 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "formatting/adapters/PFDataSourceInstance.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "report/views/VSViewState.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/lumora/CommandLine.h"
@@ -313,6 +318,62 @@ TEST_F(SubreportRunTest, RecordsReadButNoneSavedTakeTheFormattingRoute)
 // The orders subreport's parameter made a 32-bit integer: the link gives it
 // the customer's number (a number field) as that integer, and every
 // customer's data source still selects that customer's orders.
+// A viewer opening the details' subreport of a record gets a view state
+// whose subreport set holds that record's customer, read by the data
+// source's own record context.
+TEST_F(SubreportRunTest, TheDetailsSubreportsViewStateTakesTheCustomerOfItsRecord)
+{
+    runReport();
+    const std::vector<std::string> customers = customersInRecordOrder();
+    ASSERT_GT(customers.size(), 2u);
+    RDReportDocument* document = m_run->document();
+    RDSection* details = document->getReportDefinition()->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+    ASSERT_NE(details, nullptr);
+    RDSubreportObject* subreport = nullptr;
+    for (int32_t i = 0; i < details->getObjectCount() && !subreport; ++i)
+        subreport = dynamic_cast<RDSubreportObject*>(details->getObject(i));
+    ASSERT_NE(subreport, nullptr);
+
+    PFDataSourceInstance instance(*m_run->dataSource(), 0);
+    auto* section = new PFFormattedSection(details, 0);
+    section->addRef();
+    std::vector<std::string> linked;
+    for (const uint32_t record : {1u, 3u}) {
+        PFSectionDataBinding binding;
+        binding.dataSource = &instance;
+        binding.records = &instance;
+        binding.firstRecord = binding.currentRecord = binding.lastRecord = record;
+        binding.position.currentMark = record - 1;
+        section->setDataBinding(&binding);
+        VSViewState* state = nullptr;
+        ASSERT_EQ(section->createSubreportViewState(*subreport, *document, state), 0u) << record;
+        ASSERT_NE(state, nullptr);
+        const std::unique_ptr<VSViewState> owned(state);
+        const auto* sets = dynamic_cast<const DSReportParameters*>(state->getReportParameters());
+        ASSERT_NE(sets, nullptr);
+        EXPECT_NE(sets, m_run->parameters()) << "the viewer gets its own copy";
+        const DSDataSourceParameters* own = sets->find(subreport->getSubreportDocument());
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->getNumberOfParameters(false, false), 1);
+        const DSPromptingVarValue* parameter = own->getParameter(0, false, false);
+        ASSERT_NE(parameter->getFieldDefinition(), nullptr);
+        const DSPromptingVarValue::Value* value = parameter->getNthDiscreteValue(0);
+        ASSERT_NE(value, nullptr);
+        ASSERT_FALSE(value->isNull);
+        const int32_t type = parameter->getFieldDefinition()->getValueType();
+        std::vector<uint8_t> raw;
+        CString text;
+        bool made = false;
+        ASSERT_EQ(FieldValueToBuffer(*value, type, raw), 0u);
+        ASSERT_EQ(FormatValueText(type, raw.data(), text, made), 0u);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(text.ToUtf8(), customers[record - 1]) << record;
+        linked.push_back(text.ToUtf8());
+    }
+    section->release();
+    EXPECT_NE(linked[0], linked[1]);
+}
+
 TEST_F(SubreportRunTest, ALinkGivesANumberToAnIntegerParameter)
 {
     {

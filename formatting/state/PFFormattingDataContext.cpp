@@ -1,0 +1,9 @@
+#include "formatting/state/PFFormattingDataContext.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+uint32_t PFFormattingDataContext::computeLinkParameters(RDSubreportObject&, DSDataSourceParameters&)
+{
+    return ReportError(Status::NotSupported);
+}
