@@ -655,8 +655,6 @@ uint32_t DSDataSource::saveCurrentRecord()
                 memoValues.push_back(longValueOf(field, memos));
         }
         collectSpilledValues(layout.databaseFields, memos, parts.databaseSpilled);
-        if (parts.formula)
-            collectSpilledValues(layout.formulaFields, memos, parts.formulaSpilled);
     } catch (const std::bad_alloc&) {
         return failWithCleanup(Codes::ReadingFailed, ReportError(Status::MemoryFull));
     }
@@ -722,14 +720,9 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
         memo->setValue(nullptr);
         memoValues.push_back(memo);
     }
-    if (const uint32_t status = readSpilledValues(records, recordNumber, false, layout.databaseFields, row,
-            static_cast<uint32_t>(database.size()), record))
+    const auto rowSize = static_cast<uint32_t>(database.size());
+    if (const uint32_t status = readSpilledValues(records, recordNumber, layout.databaseFields, row, rowSize, record))
         return status;
-    if (formulas) {
-        if (const uint32_t status = readSpilledValues(records, recordNumber, true, layout.formulaFields, formulas,
-                static_cast<uint32_t>(formula.size()), record))
-            return status;
-    }
     if (!memoValues.empty()) {
         if (const uint32_t status = records.readRecordMemos(recordNumber, false, memoValues.data(),
                 static_cast<uint32_t>(memoValues.size())))
@@ -739,7 +732,7 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     return Status::Ok;
 }
 
-uint32_t DSDataSource::readSpilledValues(SRSavedRecords& records, uint32_t recordNumber, bool formulaPart,
+uint32_t DSDataSource::readSpilledValues(SRSavedRecords& records, uint32_t recordNumber,
     const std::vector<DSReadingField>& fields, uint8_t* part, uint32_t partSize, DSRecurringRecord& record)
 {
     for (const DSReadingField& field : fields) {
@@ -748,7 +741,7 @@ uint32_t DSDataSource::readSpilledValues(SRSavedRecords& records, uint32_t recor
             || !SRRecordBatchManager::holdsSpillSlot(part, partSize, field.offset, field.width))
             continue;
         std::vector<uint8_t> value;
-        if (const uint32_t status = records.readSpilledValue(recordNumber, formulaPart, field.offset, field.width, value))
+        if (const uint32_t status = records.readSpilledValue(recordNumber, false, field.offset, field.width, value))
             return ReportError(Codes::ReadRecordFailed, status);
         DSMemoValue* memo = makeMemoValue(field, value.data(), static_cast<uint32_t>(value.size()));
         if (!memo || !record.getMemoList().add(memo)) {
