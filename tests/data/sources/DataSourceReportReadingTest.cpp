@@ -71,7 +71,7 @@ std::u16string remarkOfRow(uint32_t i)
 
 // The zero-terminated text at `at`, which a record's place may hold at an
 // odd address.
-std::u16string textAt(const void* at)
+std::u16string placedTextAt(const void* at)
 {
     std::u16string text;
     for (const auto* bytes = static_cast<const uint8_t*>(at);; bytes += 2) {
@@ -942,7 +942,7 @@ TEST_F(DataSourceReportReadingTest, LongStringsOfSavedRecordsAnswerWholeThroughT
             ASSERT_NE(value, nullptr) << "the saved record's remark";
             const void* text = nullptr;
             EXPECT_EQ(value->getValuePointer(text), Status::Ok);
-            const std::u16string read = text ? textAt(text) : std::u16string();
+            const std::u16string read = text ? placedTextAt(text) : std::u16string();
             if (owned)
                 delete value;
             EXPECT_EQ(read, remarkOfRow(row).substr(0, c.longestText));
@@ -973,6 +973,6 @@ TEST_F(DataSourceReportReadingTest, ARecordAskedOnlyForItsMemosIsFilled)
     void* bytes = nullptr;
     memo->getValue(bytes);
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(textAt(bytes), remarkOfRow(1));
+    EXPECT_EQ(placedTextAt(bytes), remarkOfRow(1));
     record.reset();
 }
