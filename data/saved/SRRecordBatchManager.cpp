@@ -167,7 +167,7 @@ uint32_t SRRecordBatchManager::openSpillStream()
 uint32_t SRRecordBatchManager::spillValues(uint8_t* item, const std::vector<SRSpilledValue>& spilled)
 {
     for (const SRSpilledValue& value : spilled) {
-        if (value.fieldSize <= LongestKeptString || uint64_t{value.fieldOffset} + value.fieldSize > m_itemSize
+        if (value.fieldSize < LongestKeptString || uint64_t{value.fieldOffset} + value.fieldSize > m_itemSize
             || (value.length != 0 && !value.bytes))
             return ReportError(SRStatus::OutOfRange);
     }
@@ -274,7 +274,7 @@ void SRRecordBatchManager::dropLastOpenRecord()
 bool SRRecordBatchManager::holdsSpillSlot(const uint8_t* record, uint32_t recordLength, uint32_t fieldOffset,
     uint32_t fieldSize)
 {
-    if (!record || fieldSize <= LongestKeptString || uint64_t{fieldOffset} + fieldSize > recordLength)
+    if (!record || fieldSize < LongestKeptString || uint64_t{fieldOffset} + fieldSize > recordLength)
         return false;
     const uint8_t* place = record + fieldOffset;
     return place[0] == 0 && place[1] == 0 && place[2] == 0xFF && place[3] == 0xFF && place[4] == 0xFF

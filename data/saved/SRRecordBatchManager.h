@@ -8,7 +8,8 @@
 //
 // A spill slot, in native byte order: 0 (2 bytes), 0xFFFFFFFF, the offset
 // of the value in the spilled data of its batch, its length in bytes (even).
-// Only string places of more than 512 bytes take one; the slot's first six
+// Only string fields of more than 512 bytes take one, in their place of
+// 512 bytes (a record keeps no more of a string); the slot's first six
 // bytes are the long-string marker that batches never cut.
 //
 // The last byte of a database part is the manager's: its bit 0x80 is the
@@ -40,7 +41,8 @@ class SRRecordBatchManager : public SRPointerBatchManager {
 public:
     static constexpr uint32_t RecordsPerBatch = 1000;
     static constexpr uint32_t DefaultBatchBytes = 0x80000;
-    // String places longer than this may be spilled.
+    // The place a record keeps of a longer string; only a place this wide
+    // may hold a spill slot.
     static constexpr uint32_t LongestKeptString = 512;
     static constexpr uint32_t SpillSlotSize = 14;
     static constexpr uint32_t DatabaseSpillKind = 9;

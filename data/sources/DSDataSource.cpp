@@ -479,8 +479,7 @@ void DSDataSource::releaseFormulaBuffer(uint8_t* buffer)
 
 uint32_t DSDataSource::fillRecord(DSRecord& record, bool wantRow, bool wantFormulas, bool wantMemos)
 {
-    (void)wantMemos;
-    if (!wantRow && !wantFormulas)
+    if (!wantRow && !wantFormulas && !wantMemos)
         return Status::Ok;
     auto* recurring = dynamic_cast<DSRecurringRecord*>(&record);
     if (!recurring)
@@ -489,12 +488,6 @@ uint32_t DSDataSource::fillRecord(DSRecord& record, bool wantRow, bool wantFormu
         return Status::Ok;
     const uint32_t tag = record.getRowTag();
     return readSavedRecord(tag, *recurring);
-}
-
-uint32_t DSDataSource::loadLongValue(DSRecord& record, DSMemoValue& memoValue)
-{
-    (void)record;
-    return memoValue.isLoaded() ? Status::Ok : ReportError(Status::NotSupported);
 }
 
 uint32_t DSDataSource::getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item)

@@ -542,6 +542,11 @@ private:
     [[nodiscard]] uint32_t makeTotallerIfNone();
     [[nodiscard]] uint32_t readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber,
         DSRecurringRecord& record);
+    // Gives `record` a memo value for each long string of `fields` whose
+    // place in `part` (the database part of saved record `recordNumber`)
+    // holds a spill slot, and leaves the long-value mark in the place.
+    [[nodiscard]] uint32_t readSpilledValues(SRSavedRecords& records, uint32_t recordNumber,
+        const std::vector<DSReadingField>& fields, uint8_t* part, uint32_t partSize, DSRecurringRecord& record);
     bool hasSelectionFormulas() const;
     // Keeps the selection texts the records now saved pass.
     void rememberSavedSelection();

@@ -45,6 +45,10 @@ struct DSReadingField {
     uint32_t width = 0;
     int32_t valueType = DSValueType::String;
     RDFieldDefinition* definition = nullptr;
+    // The field's own value length (none: as wide as its place): a string
+    // field longer than 512 bytes keeps at most 512 of them in `width` and
+    // spills its longer texts.
+    uint32_t valueLength = 0;
 };
 
 // The record parts of a read: the database record (at least 4 bytes, its

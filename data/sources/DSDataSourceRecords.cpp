@@ -17,6 +17,7 @@
 #include "report/alerts/RDReportAlert.h"
 #include "report/statistics/RDPerformanceCollector.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -53,24 +54,78 @@ void putDword(uint8_t* at, uint32_t value)
 // A memo value of `field` holding `bytes` (with room for a terminator),
 // keyed by the field's number; none when memory runs out. A record finds
 // its memo and BLOB values by their field.
+// Gives `value` a copy of the `size` bytes at `bytes`, terminated; false
+// when memory is short.
+bool holdCopy(DSMemoValue& value, const uint8_t* bytes, uint32_t size)
+{
+    void* held = nullptr;
+    if (!AllocateValueBuffer(held, size + 2, nullptr))
+        return false;
+    if (size > 0)
+        std::memcpy(held, bytes, size);
+    std::memset(static_cast<uint8_t*>(held) + size, 0, 2);
+    value.setValueSize(size);
+    value.setValue(held, 2);
+    return true;
+}
+
 DSMemoValue* makeMemoValue(const DSReadingField& field, const uint8_t* bytes, uint32_t size)
 {
     auto* value = new (std::nothrow) DSMemoValue(field.definition);
     if (!value)
         return nullptr;
-    void* held = nullptr;
-    if (!AllocateValueBuffer(held, size + 2, nullptr)) {
+    if (!holdCopy(*value, bytes, size)) {
         delete value;
         return nullptr;
     }
-    if (size > 0)
-        std::memcpy(held, bytes, size);
-    std::memset(static_cast<uint8_t*>(held) + size, 0, 2);
     value->setMemoIndex(static_cast<int16_t>(field.fieldNumber));
-    value->setValueSize(size);
     value->setRecordOffset(field.offset);
-    value->setValue(held, 2);
     return value;
+}
+
+// Whether a text too long for the record may stand beside it: any text but
+// that of a string field of no more than 512 bytes, which is cut to its
+// place and never spilled. A place is never wider than its field.
+bool holdsLongValues(const DSReadingField& field)
+{
+    return field.valueType != DSValueType::String
+        || std::max(field.valueLength, field.width) > DSDataSource::LongestBufferedString;
+}
+
+// The memo value of `memos` that holds the text of `field` beside its
+// record; none when the text is in the record.
+DSMemoValue* longValueOf(const DSReadingField& field, DSMemoValCollection& memos)
+{
+    DSMemoValue* found = nullptr;
+    for (int32_t i = 0; i < memos.getSize(); ++i) {
+        DSMemoValue* memo = memos.getAt(i);
+        if (memo && memo->getFieldDefinition() == field.definition
+            && memo->getMemoIndex() == static_cast<int16_t>(field.fieldNumber) && memo->getRecordOffset() == field.offset)
+            found = memo;
+    }
+    return found;
+}
+
+// The long texts of `fields` that stand beside the record in `memos`, to be
+// spilled with their record part.
+void collectSpilledValues(const std::vector<DSReadingField>& fields, DSMemoValCollection& memos,
+    std::vector<SRSpilledValue>& spilled)
+{
+    for (const DSReadingField& field : fields) {
+        if (isMemoType(field.valueType))
+            continue;
+        DSMemoValue* found = longValueOf(field, memos);
+        if (!found)
+            continue;
+        void* bytes = nullptr;
+        found->getValue(bytes);
+        SRSpilledValue value;
+        value.fieldOffset = field.offset;
+        value.fieldSize = field.width;
+        value.bytes = static_cast<const uint8_t*>(bytes);
+        value.length = found->getValueSize();
+        spilled.push_back(value);
+    }
 }
 
 // The dummy strings: the first string id of each group, their count and
@@ -142,8 +197,8 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
     if (value.isText) {
         // The text and its terminator, in UTF-16.
         const uint64_t bytes = (static_cast<uint64_t>(value.text.size()) + 1) * 2;
-        if (bytes > LongestBufferedString) {
-            if (field.width < 6)
+        if (bytes > LongestBufferedString && holdsLongValues(field)) {
+            if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
             const auto size = static_cast<uint32_t>(value.text.size() * 2);
             DSMemoValue* memo = makeMemoValue(field, reinterpret_cast<const uint8_t*>(value.text.data()), size);
@@ -596,28 +651,10 @@ uint32_t DSDataSource::saveCurrentRecord()
     DSMemoValCollection& memos = m_currentRecord.getMemoList();
     try {
         for (const DSReadingField& field : layout.databaseFields) {
-            DSMemoValue* found = nullptr;
-            for (int32_t i = 0; i < memos.getSize(); ++i) {
-                DSMemoValue* memo = memos.getAt(i);
-                if (memo && memo->getMemoIndex() == static_cast<int16_t>(field.fieldNumber)
-                    && memo->getRecordOffset() == field.offset)
-                    found = memo;
-            }
-            if (isMemoType(field.valueType)) {
-                memoValues.push_back(found);
-                continue;
-            }
-            if (!found)
-                continue;
-            void* bytes = nullptr;
-            found->getValue(bytes);
-            SRSpilledValue spilled;
-            spilled.fieldOffset = field.offset;
-            spilled.fieldSize = field.width;
-            spilled.bytes = static_cast<const uint8_t*>(bytes);
-            spilled.length = found->getValueSize();
-            parts.databaseSpilled.push_back(spilled);
+            if (isMemoType(field.valueType))
+                memoValues.push_back(longValueOf(field, memos));
         }
+        collectSpilledValues(layout.databaseFields, memos, parts.databaseSpilled);
     } catch (const std::bad_alloc&) {
         return failWithCleanup(Codes::ReadingFailed, ReportError(Status::MemoryFull));
     }
@@ -673,35 +710,19 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     const DSReadingLayout& layout = m_reading->getLayout();
     std::vector<DSMemoValue*> memoValues;
     for (const DSReadingField& field : layout.databaseFields) {
-        if (isMemoType(field.valueType)) {
-            DSMemoValue* memo = makeMemoValue(field, nullptr, 0);
-            if (!memo || !record.getMemoList().add(memo)) {
-                delete memo;
-                return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
-            }
-            memo->setValue(nullptr);
-            memoValues.push_back(memo);
+        if (!isMemoType(field.valueType))
             continue;
-        }
-        if (field.valueType != DSValueType::String || field.width <= LongestBufferedString
-            || field.offset + 6 > database.size())
-            continue;
-        uint32_t mark = 0;
-        std::memcpy(&mark, row + field.offset + 2, 4);
-        if (mark != LongValueMark)
-            continue;
-        std::vector<uint8_t> value;
-        if (const uint32_t status
-            = records.readSpilledValue(recordNumber, false, field.offset, field.width, value))
-            return ReportError(Codes::ReadRecordFailed, status);
-        DSMemoValue* memo = makeMemoValue(field, value.data(), static_cast<uint32_t>(value.size()));
+        DSMemoValue* memo = makeMemoValue(field, nullptr, 0);
         if (!memo || !record.getMemoList().add(memo)) {
             delete memo;
             return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
         }
-        std::memset(row + field.offset, 0, field.width);
-        putDword(row + field.offset + 2, LongValueMark);
+        memo->setValue(nullptr);
+        memoValues.push_back(memo);
     }
+    const auto rowSize = static_cast<uint32_t>(database.size());
+    if (const uint32_t status = readSpilledValues(records, recordNumber, layout.databaseFields, row, rowSize, record))
+        return status;
     if (!memoValues.empty()) {
         if (const uint32_t status = records.readRecordMemos(recordNumber, false, memoValues.data(),
                 static_cast<uint32_t>(memoValues.size())))
@@ -709,6 +730,52 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     }
     record.setMemosLoaded(1);
     return Status::Ok;
+}
+
+uint32_t DSDataSource::readSpilledValues(SRSavedRecords& records, uint32_t recordNumber,
+    const std::vector<DSReadingField>& fields, uint8_t* part, uint32_t partSize, DSRecurringRecord& record)
+{
+    for (const DSReadingField& field : fields) {
+        if (field.valueType != DSValueType::String || !holdsLongValues(field)
+            || uint64_t{field.offset} + field.width > partSize
+            || !SRRecordBatchManager::holdsSpillSlot(part, partSize, field.offset, field.width))
+            continue;
+        std::vector<uint8_t> value;
+        if (const uint32_t status = records.readSpilledValue(recordNumber, false, field.offset, field.width, value))
+            return ReportError(Codes::ReadRecordFailed, status);
+        DSMemoValue* memo = makeMemoValue(field, value.data(), static_cast<uint32_t>(value.size()));
+        if (!memo || !record.getMemoList().add(memo)) {
+            delete memo;
+            return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
+        }
+        std::memset(part + field.offset, 0, field.width);
+        putDword(part + field.offset + 2, LongValueMark);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::loadLongValue(DSRecord& record, DSMemoValue& memoValue)
+{
+    if (memoValue.isLoaded())
+        return Status::Ok;
+    // The long strings of a record are read with it, into its memo list:
+    // the one of the same field and place is copied.
+    DSMemoValCollection& memos = record.getMemoList();
+    for (int32_t i = 0; i < memos.getSize(); ++i) {
+        DSMemoValue* memo = memos.getAt(i);
+        if (!memo || memo == &memoValue || !memo->isLoaded()
+            || memo->getFieldDefinition() != memoValue.getFieldDefinition()
+            || memo->getRecordOffset() != memoValue.getRecordOffset())
+            continue;
+        void* bytes = nullptr;
+        memo->getValue(bytes);
+        if (!bytes)
+            continue;
+        if (!holdCopy(memoValue, static_cast<const uint8_t*>(bytes), memo->getValueSize()))
+            return ReportError(Status::MemoryFull);
+        return Status::Ok;
+    }
+    return ReportError(Status::NotSupported);
 }
 
 // ---- status ----

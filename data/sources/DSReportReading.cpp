@@ -396,6 +396,7 @@ uint32_t BuildReadingLayout(DSReportState& state, DSReadingLayout& layout)
             field.width = RecordSlotWidth(definition, true);
             field.valueType = definition->getValueType();
             field.definition = definition;
+            field.valueLength = definition->getValueLength();
             // A place outside the record is the state's fault, not a value's.
             if (field.offset > length - 4 || field.width > length - 4 - field.offset)
                 return ReportError(Status::NotSupported);
@@ -416,6 +417,7 @@ uint32_t BuildReadingLayout(DSReportState& state, DSReadingLayout& layout)
             field.width = RecordSlotWidth(definition, true);
             field.valueType = definition->getValueType();
             field.definition = definition;
+            field.valueLength = definition->getValueLength();
             if (field.offset > formulaLength || field.width > formulaLength - field.offset)
                 return ReportError(Status::NotSupported);
             layout.formulaFields.push_back(field);

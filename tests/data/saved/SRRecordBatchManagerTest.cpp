@@ -271,7 +271,7 @@ TEST_F(SRRecordBatchManagerTest, SpillingNeedsALongPlaceAndASpillStream)
         uint32_t cause;
     };
     const Case cases[] = {
-        {0, 512, true, SRStatus::OutOfRange},      // a place of 512 bytes keeps its string
+        {0, 511, true, SRStatus::OutOfRange},      // a place under 512 bytes keeps its string
         {8, 513, true, SRStatus::OutOfRange},      // past the record's end
         {0, 513, false, SRStatus::NoFileManager},  // nowhere to spill
     };
@@ -293,25 +293,31 @@ TEST_F(SRRecordBatchManagerTest, SpillingNeedsALongPlaceAndASpillStream)
     EXPECT_EQ(none.addRecordPart(part.data(), {{0, 513, text.data(), 700}}), SRStatus::RecordPartFailed);
     EXPECT_EQ(GetRootCauseCode(GetCurrentError()), SRStatus::NoStreamGiven);
 
-    // An odd length is rounded down; a place of 512 bytes with a slot's
-    // bytes in it is never taken for a slot.
+    // An odd length is rounded down; a place under 512 bytes with a slot's
+    // bytes in it is never taken for a slot. The 512 bytes a record keeps
+    // of a longer string hold a slot as well.
     SRFormulaRecordBatchManager manager(length);
     manager.setBatchFileManager(&m_files);
     addPart(manager, part, {{2, 513, text.data(), 701}});
+    addPart(manager, part, {{4, 512, text.data() + 2, 600}});
     const Bytes record = readPart(manager, 0);
     uint32_t valueLength = 0;
     std::memcpy(&valueLength, record.data() + 2 + 10, 4);
     EXPECT_EQ(valueLength, 700u);
     EXPECT_TRUE(SRRecordBatchManager::holdsSpillSlot(record.data(), length, 2, 513));
-    EXPECT_FALSE(SRRecordBatchManager::holdsSpillSlot(record.data() + 2, length - 2, 0, 512));
+    EXPECT_FALSE(SRRecordBatchManager::holdsSpillSlot(record.data() + 2, length - 2, 0, 511));
     Bytes value;
-    EXPECT_EQ(manager.readSpilledValue(0, record.data() + 2, 0, 512, value), SRStatus::SpilledValueFailed);
+    EXPECT_EQ(manager.readSpilledValue(0, record.data() + 2, 0, 511, value), SRStatus::SpilledValueFailed);
     EXPECT_EQ(manager.readSpilledValue(0, record.data(), 2, 513, value), Status::Ok);
     EXPECT_EQ(value, Bytes(text.begin(), text.begin() + 700));
+    const Bytes second = readPart(manager, 1);
+    EXPECT_TRUE(SRRecordBatchManager::holdsSpillSlot(second.data(), length, 4, 512));
+    EXPECT_EQ(manager.readSpilledValue(0, second.data(), 4, 512, value), Status::Ok);
+    EXPECT_EQ(value, Bytes(text.begin() + 2, text.begin() + 602));
 
     // A slot that claims more than its batch spilled is refused.
     Bytes forged = record;
-    const uint32_t tooLong = 702;
+    const uint32_t tooLong = manager.getSpilledBytes() + 2;
     std::memcpy(forged.data() + 2 + 10, &tooLong, 4);
     EXPECT_EQ(manager.readSpilledValue(0, forged.data(), 2, 513, value), SRStatus::SpilledValueFailed);
     EXPECT_EQ(GetRootCauseCode(GetCurrentError()), SRStatus::OutOfRange);

@@ -74,6 +74,20 @@ std::u16string remarkOfRow(uint32_t i)
     return std::u16string(i * 100, static_cast<char16_t>(u'a' + i));
 }
 
+// The zero-terminated text at `at`, which a record's place may hold at an
+// odd address.
+std::u16string placedTextAt(const void* at)
+{
+    std::u16string text;
+    for (const auto* bytes = static_cast<const uint8_t*>(at);; bytes += 2) {
+        char16_t unit = 0;
+        std::memcpy(&unit, bytes, 2);
+        if (unit == 0)
+            return text;
+        text.push_back(unit);
+    }
+}
+
 // The formula language compiling in a report environment with engines of
 // its own, as a report's document gives them, so that its formulas get
 // code that runs.
@@ -975,4 +989,78 @@ TEST_F(DataSourceReportReadingTest, WithoutARecordSelectionTheReadingGivesNoRang
     ASSERT_EQ(reading.buildSelectionRanges(tree, built), Status::Ok);
     EXPECT_TRUE(built);
     EXPECT_FALSE(tree.isEmpty());
+}
+
+// A string field wider than a record keeps is read whole: its texts too
+// long for the place are spilled with the saved record and come back
+// through the data context; a field of no more than the place's 512 bytes
+// keeps each text cut to its place, never spilled. Each case is a field of
+// `valueLength` bytes over the remarks, whose longest text read is
+// `longestText` characters.
+TEST_F(DataSourceReportReadingTest, LongStringsOfSavedRecordsAnswerWholeThroughTheDataContext)
+{
+    struct Case {
+        uint32_t valueLength;
+        size_t longestText;
+    };
+    const Case cases[] = {
+        {2 * 1201, 1200},
+        {600, 1200},
+        {512, 255},
+    };
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
+    remark->addUse();
+    openDatabase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.valueLength);
+        remark->setValueLength(c.valueLength);
+        checkState();
+        makeSource(m_data.get());
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+        DSDataContext context(m_source.get());
+        DSRecordMarks marks;
+        ClearRecordMarks(marks);
+        ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+        for (uint32_t row = 1; row <= ReportReadingRows; ++row) {
+            SCOPED_TRACE(row);
+            DSFieldDataValue* value = nullptr;
+            bool owned = true;
+            ASSERT_EQ(context.getFieldValue(remark, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+            ASSERT_NE(value, nullptr) << "the saved record's remark";
+            const void* text = nullptr;
+            EXPECT_EQ(value->getValuePointer(text), Status::Ok);
+            const std::u16string read = text ? placedTextAt(text) : std::u16string();
+            if (owned)
+                delete value;
+            EXPECT_EQ(read, remarkOfRow(row).substr(0, c.longestText));
+            ASSERT_EQ(context.readNextRecord(), Status::Ok);
+        }
+        EXPECT_TRUE(context.isAtEnd());
+        m_source.reset();
+    }
+}
+
+// A record asked only for its memos is filled: its memo list then holds the
+// memo of the saved record it stands for.
+TEST_F(DataSourceReportReadingTest, ARecordAskedOnlyForItsMemosIsFilled)
+{
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::PersistentMemoType);
+    remark->addUse();
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    DSRecurringRecord record;
+    record.setDataSource(m_source.get());
+    ASSERT_EQ(m_source->fillRecord(record, false, false, true), Status::Ok);
+    EXPECT_EQ(record.getMemosLoaded(), 1);
+    DSMemoValue* memo = record.getMemoList().find(remark);
+    ASSERT_NE(memo, nullptr) << "the memo of the record";
+    void* bytes = nullptr;
+    memo->getValue(bytes);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(placedTextAt(bytes), remarkOfRow(1));
+    record.reset();
 }
