@@ -555,7 +555,10 @@ void PFFormattedOtherFieldObject::drawContent(CSPort& port, const RECT& rect)
     if (!formattedValue)
         return;
     formattedValue->setTextRotation(textRotation);
+    // The port holds whatever font the object drawn before it chose.
     PortTextSurface surface(port, getFont(), textRotation);
+    if (!surface.selectFont())
+        return;
     const int32_t box[4] = {rect.left, rect.top, rect.right, rect.bottom};
     int32_t drawn[4] = {};
     // The value is drawn in the field's colour.
@@ -590,8 +593,12 @@ uint32_t PFFormattedOtherFieldObject::layoutContent(PFFormattedFieldObjectState*
     if (!status) {
         value->setTextRotation(textRotation);
         std::unique_ptr<PortTextSurface> surface;
-        if (port)
+        if (port) {
             surface.reset(new (std::nothrow) PortTextSurface(*port, getFont(), textRotation));
+            // Lines are broken by the field's own font, not the port's last one.
+            if (surface && !surface->selectFont())
+                surface.reset();
+        }
         const uint32_t alignment = objectFormat ? static_cast<uint32_t>(objectFormat->getHorAlignment()) : 0;
         // A field without a value (the total page count before it is
         // known) prints nothing yet.

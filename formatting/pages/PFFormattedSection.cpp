@@ -552,9 +552,9 @@ uint32_t PFFormattedSection::draw(CSPort& port, const RECT* band, int32_t xOrigi
     const int32_t originX = xOrigin + x;
     const int32_t originY = yOrigin + y;
     CDC* dc = port.getDC();
-    int saved = 0;
+    int32_t saved = 0;
     if (dc) {
-        saved = dc->SaveDC();
+        saved = port.saveState();
         RECT clip = port.mapRect(RECT{originX, originY, originX + width, originY + height}, true);
         dc->IntersectClipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
     }
@@ -577,8 +577,7 @@ uint32_t PFFormattedSection::draw(CSPort& port, const RECT* band, int32_t xOrigi
         if (kept)
             object.getBorder()->assignValues(*kept);
     }
-    if (dc)
-        dc->RestoreDC(saved);
+    port.restoreState(saved);
     return status;
 }
 

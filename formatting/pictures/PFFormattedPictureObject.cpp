@@ -152,10 +152,10 @@ uint32_t PFFormattedGraphicObject::drawPicture(CSPort& port, int32_t xOrigin, in
     RECT frame;
     RECT picture;
     pictureGeometry(xOrigin, yOrigin, contentOnly, frame, picture);
-    const int saved = dc->SaveDC();
+    const int32_t saved = port.saveState();
     port.intersectClipRect(frame);
     const uint32_t status = throughImage ? drawThroughImage(port, picture) : drawContent(port, picture);
-    dc->RestoreDC(saved);
+    port.restoreState(saved);
     return status;
 }
 
@@ -484,9 +484,9 @@ uint32_t PFFormattedBlobFieldObject::drawContent(CSPort& port, const RECT& recta
     CDC* dc = port.getDC();
     if (!picture || !dc)
         return ReportError(Status::NotSupported);
-    const int saved = dc->SaveDC();
+    const int32_t saved = port.saveState();
     const bool drawn = picture->draw(port, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
-    dc->RestoreDC(saved);
+    port.restoreState(saved);
     return drawn ? Status::Ok : ReportError(Status::NotSupported);
 }
 

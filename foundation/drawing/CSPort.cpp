@@ -181,6 +181,20 @@ void CSPort::update(CSObject* sender, int32_t hint, void* data)
     CSObjectWithDependencies::update(sender, hint, data);
 }
 
+int32_t CSPort::saveState()
+{
+    return m_dc ? m_dc->SaveDC() : 0;
+}
+
+void CSPort::restoreState(int32_t saved)
+{
+    if (!m_dc || saved == 0)
+        return;
+    m_dc->RestoreDC(saved);
+    m_currentFont = nullptr;
+    m_currentAngle = 0;
+}
+
 POINT CSPort::toDevicePoint(POINT point, bool toPixels) const
 {
     POINT device{toDeviceX(point.x), toDeviceY(point.y)};

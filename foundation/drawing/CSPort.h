@@ -58,6 +58,13 @@ public:
     LogicalFont* getCurrentFont() const { return m_currentFont; }
     uint16_t getCurrentAngle() const { return m_currentAngle; }
 
+    // The context's state kept and brought back around a drawing that clips
+    // or changes attributes. The restored context holds the font it held
+    // when saved, so the port forgets the font it chose since: the next
+    // selectFont selects again. 0 when there is no context.
+    int32_t saveState();
+    void restoreState(int32_t saved);
+
     // Drops the parent link when the parent announces its destruction.
     void update(CSObject* sender, int32_t hint, void* data) override;
 

@@ -218,12 +218,11 @@ bool RDBlobFieldObject::drawPicture(CSPort& port, const RECT& objectRect)
         return false;
     const RECT picture = pictureRect(objectRect, m_naturalSize);
     const bool clip = getCropScale().hasCropping();
-    const int saved = clip ? dc->SaveDC() : 0;
+    const int32_t saved = clip ? port.saveState() : 0;
     if (clip)
         port.intersectClipRect(objectRect);
     const bool drawn = m_drawer->draw(port, picture.left, picture.top, picture.right, picture.bottom);
-    if (clip)
-        dc->RestoreDC(saved);
+    port.restoreState(saved);
     return drawn;
 }
 

@@ -220,10 +220,10 @@ bool RDOleObject::drawInRect(CSPort& port, int32_t left, int32_t top, int32_t ri
     const RECT objectRect{left, top, right, bottom};
     // In the context's own units: the item draws through its GDI calls.
     const RECT device = port.mapRect(pictureRect(objectRect, full), false);
-    const int saved = dc->SaveDC();
+    const int32_t saved = port.saveState();
     port.intersectClipRect(objectRect);
     const bool drawn = m_item->drawItem(dc, device);
-    dc->RestoreDC(saved);
+    port.restoreState(saved);
     return drawn;
 }
 

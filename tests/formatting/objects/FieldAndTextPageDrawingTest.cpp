@@ -131,4 +131,36 @@ TEST_F(PageDrawingTest, EachKindPutsItsTextWhereItsLayoutSays)
     cairo_surface_destroy(picture);
 }
 
+// A number draws in its own font whatever font the object before it left
+// in the context (a text, a picture, the stock font of a new page).
+TEST_F(PageDrawingTest, ANumberDrawsInItsOwnFontWhateverTheContextHolds)
+{
+    RDFieldObject* numberObject = fieldObject(6, SIZE{1440, 240});
+    numberObject->setTopLeft(POINT{150, 150});
+    PFFormattedOtherFieldObject number(numberObject, nullptr);
+    number.setEffectiveFormat(&fieldFormatOf(*numberObject));
+    const double amount = 123456.0;
+    number.setValue(6, &amount);
+    uint16_t discard = 0;
+    ASSERT_EQ(number.format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0),
+        0u);
+
+    const auto drawnAfter = [&](LogicalFont* before) {
+        auto canvas = std::make_unique<porttest::Canvas>(200, 40);
+        EXPECT_TRUE(canvas->ready());
+        CSPort port(&canvas->dc());
+        EXPECT_EQ(port.selectFont(before, 0), 1);
+        EXPECT_EQ(number.draw(port, nullptr, 0, 0, 0, 0), 0u);
+        return canvas;
+    };
+    const auto own = drawnAfter(numberObject->getFieldFont());
+    const auto stock = drawnAfter(nullptr);
+    const RECT all{0, 0, 200, 40};
+    ASSERT_GT(own->inkCount(all), 0);
+    EXPECT_EQ(stock->inkCount(all), own->inkCount(all));
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            ASSERT_EQ(stock->pixel(x, y), own->pixel(x, y)) << x << "," << y;
+}
+
 } // namespace

@@ -150,6 +150,30 @@ TEST_P(PortFontAngleTest, TheSelectedFontIsTurnedAndSizedForItsPort)
     }
 }
 
+// A drawing that saves the context, selects its own font and restores the
+// context leaves the context's earlier font in place; the port must select
+// its font again rather than trust what it chose inside.
+TEST_F(PortFontTest, AfterARestoreTheNextSelectionSelectsAgain)
+{
+    for (CSPort* port : {&screen, &reference}) {
+        SCOPED_TRACE(port == &screen ? "screen" : "reference");
+        HDC dc = port->getDC()->m_hDC;
+        ASSERT_EQ(port->selectFont(nullptr, 0), 1);
+        const HGDIOBJ stock = GetCurrentObject(dc, OBJ_FONT);
+        const int32_t saved = port->saveState();
+        ASSERT_NE(saved, 0);
+        ASSERT_EQ(port->selectFont(font, 0), 1);
+        const HGDIOBJ chosen = GetCurrentObject(dc, OBJ_FONT);
+        ASSERT_NE(chosen, stock);
+        port->restoreState(saved);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), stock) << "the context holds its saved font";
+        EXPECT_EQ(port->getCurrentFont(), nullptr);
+        ASSERT_EQ(port->selectFont(font, 0), 1);
+        EXPECT_NE(GetCurrentObject(dc, OBJ_FONT), stock) << "the font is selected again";
+        EXPECT_EQ(currentLogFont(dc).lfWeight, FW_NORMAL);
+    }
+}
+
 TEST_F(PortFontTest, NoFontSelectsTheStockFontOfThePortsKind)
 {
     ASSERT_EQ(screen.selectFont(font, 0), 1);
