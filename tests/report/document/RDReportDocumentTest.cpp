@@ -9,6 +9,7 @@
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/formulas/RDReportFormulaInterface.h"
+#include "report/objects/RDSubreportObject.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/report/TestObjects.h"
 #include "tests/support/TemporaryFolder.h"
@@ -235,6 +236,35 @@ TEST_F(ReportDocumentTest, SubreportFieldObjectsGiveBackTheirFontsBeforeTheMainR
         for (const MessageBoxRequest& box : sink.shown())
             ADD_FAILURE() << CString(box.text).ToUtf8();
     }
+    SetHostMessageSink(previous);
+}
+
+// Detached sub-documents (a subreport object finds only attached ones) are
+// torn down when the report closes and give back the fonts of their objects
+// before the main report's go.
+TEST_F(ReportDocumentTest, DetachedSubDocumentsAreClosedWithTheReport)
+{
+    HeadlessMessageSink sink;
+    IHostMessageSink* previous = SetHostMessageSink(&sink);
+    auto main = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(main->OnNewDocument());
+    addSubreportWithFieldObject(*main, 200);
+    addSubreportWithFieldObject(*main, 260);
+    ASSERT_EQ(main->getSubDocumentCount(), 2);
+    auto* shown = static_cast<RDReportDocument*>(main->getSubDocument(0));
+    auto* unused = static_cast<RDReportDocument*>(main->getSubDocument(1));
+    RDSection* detail = main->getReportDefinition()->getSection(4, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_GE(detail->addObject(new RDSubreportObject(detail, shown->getNumber())), 0);
+    ASSERT_TRUE(main->getReportDefinition()->hasSubreportObject(shown));
+    main->detachSubDocument(shown);
+    main->detachSubDocument(unused);
+    EXPECT_FALSE(main->getReportDefinition()->hasSubreportObject(shown));
+    EXPECT_EQ(main->getSubDocumentCount(), 0);
+    EXPECT_EQ(main->getDetachedSubDocumentCount(), 2);
+    main.reset();
+    for (const MessageBoxRequest& box : sink.shown())
+        ADD_FAILURE() << CString(box.text).ToUtf8();
     SetHostMessageSink(previous);
 }
 
