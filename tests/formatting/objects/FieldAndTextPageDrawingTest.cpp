@@ -20,17 +20,28 @@ using namespace fieldpagetest;
 
 namespace {
 
-class PageDrawingTest : public FieldPageTest {};
+class PageDrawingTest : public FieldPageTest {
+protected:
+    // A number field at (150, 150) twips, 1440 by 240, showing `amount`
+    // (stored a hundred times its value).
+    std::unique_ptr<PFFormattedOtherFieldObject> numberField(double amount)
+    {
+        m_numberObject = fieldObject(6, SIZE{1440, 240});
+        m_numberObject->setTopLeft(POINT{150, 150});
+        auto number = std::make_unique<PFFormattedOtherFieldObject>(m_numberObject, nullptr);
+        number->setEffectiveFormat(&fieldFormatOf(*m_numberObject));
+        number->setValue(6, &amount);
+        return number;
+    }
+
+    RDFieldObject* m_numberObject = nullptr;
+};
 
 TEST_F(PageDrawingTest, EachKindPutsItsTextWhereItsLayoutSays)
 {
     // A number, right-aligned in pixels (10, 10)-(106, 26).
-    RDFieldObject* numberObject = fieldObject(6, SIZE{1440, 240});
-    numberObject->setTopLeft(POINT{150, 150});
-    PFFormattedOtherFieldObject number(numberObject, nullptr);
-    number.setEffectiveFormat(&fieldFormatOf(*numberObject));
-    const double amount = 4200.0;
-    number.setValue(6, &amount);
+    const auto numberHeld = numberField(4200.0);
+    PFFormattedOtherFieldObject& number = *numberHeld;
 
     // A string that grows to two lines, left-aligned from pixel (10, 40),
     // 1200 twips (80 pixels) wide.
@@ -135,12 +146,8 @@ TEST_F(PageDrawingTest, EachKindPutsItsTextWhereItsLayoutSays)
 // in the context (a text, a picture, the stock font of a new page).
 TEST_F(PageDrawingTest, ANumberDrawsInItsOwnFontWhateverTheContextHolds)
 {
-    RDFieldObject* numberObject = fieldObject(6, SIZE{1440, 240});
-    numberObject->setTopLeft(POINT{150, 150});
-    PFFormattedOtherFieldObject number(numberObject, nullptr);
-    number.setEffectiveFormat(&fieldFormatOf(*numberObject));
-    const double amount = 123456.0;
-    number.setValue(6, &amount);
+    const auto numberHeld = numberField(123456.0);
+    PFFormattedOtherFieldObject& number = *numberHeld;
     uint16_t discard = 0;
     ASSERT_EQ(number.format(discard, 20000, 20000, nullptr, nullptr, nullptr, m_measuring.get(), 0, nullptr, 0, 0),
         0u);
@@ -153,7 +160,7 @@ TEST_F(PageDrawingTest, ANumberDrawsInItsOwnFontWhateverTheContextHolds)
         EXPECT_EQ(number.draw(port, nullptr, 0, 0, 0, 0), 0u);
         return canvas;
     };
-    const auto own = drawnAfter(numberObject->getFieldFont());
+    const auto own = drawnAfter(m_numberObject->getFieldFont());
     const auto stock = drawnAfter(nullptr);
     const RECT all{0, 0, 200, 40};
     ASSERT_GT(own->inkCount(all), 0);
