@@ -110,6 +110,13 @@ std::u16string SqliteConnection::databasePath() const
     return ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::Database, path) ? path : std::u16string();
 }
 
+bool SqliteConnection::namesNoDatabase() const
+{
+    std::u16string source;
+    return !m_database && !m_odbc && sourceKind() == SqliteSourceKind::Database && databasePath().empty()
+        && !ReadPropertyText(m_logonProperties.get(), u"DSN", source);
+}
+
 bool SqliteConnection::isReadOnly() const
 {
     std::u16string text;
@@ -462,6 +469,14 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
     if (tableName.empty()
         || (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind))
         return E_INVALIDARG;
+    if (namesNoDatabase()) {
+        auto described = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, tableName, TextOf(alias),
+            kind == SqliteTable::CommandTableKind ? kind : SqliteTable::DatabaseTableKind));
+        if (const HRESULT result = described->setFields({}); FAILED(result))
+            return result;
+        *table = described.handOut();
+        return S_OK;
+    }
     std::shared_ptr<QEDriverDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
         return result;
