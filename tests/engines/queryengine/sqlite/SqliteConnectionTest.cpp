@@ -346,6 +346,15 @@ TEST_F(SqliteConnectionTest, AConnectionThatNamesNoDatabaseHoldsDescribedTables)
     BSTR text = nullptr;
     ASSERT_EQ(command->getCommandText(&text), S_OK);
     EXPECT_EQ(taken(text), u"SELECT part_no FROM parts");
+    // A stored procedure keeps its kind; a kind no engine has is refused.
+    ComPtr<IQETable> procedure;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"GetParts", u"g", 5, 0, procedure.out()), S_OK);
+    LONG kind = 0;
+    ASSERT_EQ(procedure->getKind(&kind), S_OK);
+    EXPECT_EQ(kind, 5);
+    ComPtr<IQETable> refused;
+    EXPECT_EQ(connection->addTable(nullptr, nullptr, u"x", u"x", 8, 0, refused.out()), E_INVALIDARG);
+    EXPECT_EQ(connection->addTable(nullptr, nullptr, u"", u"x", 1, 0, refused.out()), E_INVALIDARG);
     ComPtr<IQECollection> tables;
     EXPECT_EQ(connection->getTables(tables.out()), QE_E_LOGON_REQUIRED);
 
