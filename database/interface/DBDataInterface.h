@@ -445,6 +445,11 @@ public:
     // connection.
     [[nodiscard]] uint32_t addQueryFile(const CString& path, bool useSavedProperties,
         DBDatabaseConnection* made = nullptr);
+    // The query file `path` names, of the text `text` already read (from it
+    // or from a copy), as a new connection of the query-file driver, and its
+    // table.
+    [[nodiscard]] uint32_t addQueryText(const CString& path, const CString& text, bool useSavedProperties,
+        DBDatabaseConnection* made = nullptr);
     // Opens the dictionary at `path` (the same path rule) as a new
     // connection of the dictionary driver and adds every table it names.
     [[nodiscard]] uint32_t addDictionary(const CString& path);

@@ -156,6 +156,12 @@ uint32_t DBDataInterface::addQueryFile(const CString& path, bool useSavedPropert
     CString text;
     if (const uint32_t status = ReadQueryFileAsText(resolved, text))
         return status;
+    return addQueryText(path, text, useSavedProperties, made);
+}
+
+uint32_t DBDataInterface::addQueryText(const CString& path, const CString& text, bool useSavedProperties,
+    DBDatabaseConnection* made)
+{
     DBDatabaseConnection connection(this);
     if (const uint32_t status = newEngineConnection(m_engine.get(), DBDriverNames::QueryFile, connection))
         return status;

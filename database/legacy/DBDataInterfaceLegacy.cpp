@@ -5,8 +5,11 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/legacy/LegacyDatabaseConverter.h"
 #include "database/legacy/LegacyDatabaseReader.h"
+#include "database/queryfiles/QueryFileDialogs.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/FileHelpers.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "platform/com/ComPtr.h"
 #include "platform/storage/IStorage.h"
@@ -16,6 +19,20 @@
 namespace {
 
 constexpr const char16_t* LegacyStreamName = u"Database (TLV)";
+
+// The host's side of reading and converting: its choice of a query file in
+// place of one that has gone, and its message sink for what the user is to
+// know. No box blocks the load.
+LegacyReadHost hostOfReport(const CString& reportFolder)
+{
+    LegacyReadHost host;
+    host.reportFolder = reportFolder;
+    host.chooseQuery = [](const CString& savedPath, CString& chosenPath, bool& useSavedCopy) {
+        GetQueryFileDialogs().chooseQueryFile(savedPath, chosenPath, useSavedCopy);
+    };
+    host.warn = [](uint32_t code, const CString&) { ShowErrorCodeMessage(code); };
+    return host;
+}
 
 } // namespace
 
@@ -43,13 +60,18 @@ uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage, WriterVersion
     TLVDescriptor* descriptor = nullptr;
     if (const uint32_t status = OpenStreamDescriptor(storage, CString(LegacyStreamName), descriptor))
         return ReportError(Status::FailedToLoadQESession, status);
+    const LegacyReadHost host = hostOfReport(m_reportPath);
     PreQEDatabase database;
-    uint32_t status = ReadPreQEDatabase(*descriptor, database);
+    uint32_t status = ReadPreQEDatabase(*descriptor, database, LegacyDatabaseLimits::defaults(), &host);
     if (const uint32_t closed = CloseDescriptor(descriptor); status == Status::Ok)
         status = closed;
     const int32_t tablesBefore = m_tables.getSize();
+    LegacyDatabaseConverter converter(*this, m_engine.get(), {}, &host);
     if (status == Status::Ok)
-        status = LegacyDatabaseConverter(*this, m_engine.get(), {}).convert(database);
+        status = converter.convert(database);
+    // The copy of a query file saved in the report has given its text.
+    if (!database.temporaryPath.IsEmpty())
+        (void)removeFile(database.temporaryPath);
     if (status != Status::Ok) {
         // Nothing of a conversion that failed half-way stays, links included.
         while (m_tables.getSize() > tablesBefore)
@@ -68,5 +90,11 @@ uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage, WriterVersion
         m_legacyLogonInfo[entry].first = database.entries[entry].first;
         m_legacyLogonInfo[entry].second = database.entries[entry].second;
     }
+    // What the host was told stays on the error chain with its detail, the
+    // last one at its head.
+    for (const auto& [code, detail] : database.warnings)
+        (void)ReportError(code, 0, detail);
+    for (const auto& [code, detail] : converter.warnings())
+        (void)ReportError(code, 0, detail);
     return Status::Ok;
 }

@@ -1,5 +1,8 @@
 #include "database/legacy/LegacyConnectionProperties.h"
 
+#include "database/olap/OlapConnectionCipher.h"
+#include "foundation/codecs/PasswordScrambler.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/propsets/PropertyStreamIo.h"
 
 namespace {
@@ -50,6 +53,29 @@ CString blockText(const PreQEConnectionBlock& block, bool wide)
     return text;
 }
 
+// A cube connection as an older report stored it (scrambled 8-bit text),
+// with the database appended after "#" when it names none, in this
+// system's stored form. A text that does not unscramble, or cannot be
+// stored, gives an empty text.
+CString cubeConnectionText(const CString& scrambled, const CString& databaseName)
+{
+    CString plain;
+    if (UnscrambleNarrowText(scrambled, plain) != Status::Ok) {
+        ClearCurrentError();
+        plain.Empty();
+    }
+    if (!databaseName.IsEmpty() && plain.Find(u'#') < 0) {
+        plain += u'#';
+        plain += databaseName;
+    }
+    CString stored;
+    if (EncipherOlapConnectionString(plain, stored, OlapFormScrambled) != Status::Ok) {
+        ClearCurrentError();
+        stored.Empty();
+    }
+    return stored;
+}
+
 } // namespace
 
 CString PreQEConnectionProperty::shownValue() const
@@ -61,17 +87,31 @@ CString BuildPreQEConnectionProperties(const LegacyLogon& logon, std::vector<Pre
     const CString& password)
 {
     const LegacyServerInfo& server = logon.server;
+    CString serverType = server.serverType;
     CString library = logon.libraryName;
     library.MakeLower();
     const bool cube = library.Find(u"olap.dll") >= 0 || library.Find(u"velm.dll") >= 0;
+    const bool wide = logon.textIsWide != 0;
     CString connection;
-    if (logon.block && !cube && !startsWith(server.serverType, u"FDSN - ") && logon.block->hasText != 0
-        && (startsWith(server.serverType, u"ODBC - ") || startsWith(server.serverType, u"OLE DB")
-            || startsWith(server.serverType, u"Active Data")))
-        connection = blockText(*logon.block, logon.textIsWide != 0);
+    if (logon.block) {
+        if (!startsWith(serverType, u"FDSN - ") && logon.block->hasText != 0
+            && (cube || startsWith(serverType, u"ODBC - ") || startsWith(serverType, u"OLE DB")
+                || startsWith(serverType, u"Active Data"))) {
+            connection = blockText(*logon.block, wide);
+            if (cube && !wide) {
+                CString wrapped(u"PreQEConnectionString=");
+                wrapped += quoted(cubeConnectionText(connection, server.databaseName));
+                connection = wrapped;
+            }
+        }
+    } else if (cube) {
+        // Without a block, the server type carries the cube connection.
+        connection = cubeConnectionText(serverType, server.databaseName);
+        serverType.Empty();
+    }
     std::vector<PreQEConnectionProperty> added;
-    added.push_back({u"PreQEServerType", u"Server Type", server.serverType, false});
-    if (server.serverType == CString(u"Active Data (ADO)") && server.serverName.Find(u'=') >= 0
+    added.push_back({u"PreQEServerType", u"Server Type", serverType, false});
+    if (serverType == CString(u"Active Data (ADO)") && server.serverName.Find(u'=') >= 0
         && connection.IsEmpty())
         connection = server.serverName;
     added.push_back({u"PreQEServerName", u"Server Name", server.serverName, false});

@@ -24,9 +24,14 @@ struct PreQEConnectionProperty {
 
 // Appends the server type, server name and, when not empty, the database
 // name, user id and `password` to `properties`, and gives the composed text:
-// the connection text of the logon's block (for ODBC, OLE DB and ADO server
-// types), ";" and the properties; empty without a connection text. A logon
-// of a cube library (olap.dll, velm.dll) gives its properties and no text.
+// the connection text of the logon's block (for ODBC, OLE DB, ADO and cube
+// server types), ";" and the properties; empty without a connection text.
+// A logon of a cube library (olap.dll, velm.dll) keeps its connection
+// scrambled: the older scrambled text (of its block, else its server type,
+// which then becomes empty) is read, given "#" and the database name when
+// it names no database, and stored again in the cube connection's own form
+// (OlapConnectionCipher.h, without credentials); a block's text is given as
+// PreQEConnectionString="...".
 CString BuildPreQEConnectionProperties(const LegacyLogon& logon, std::vector<PreQEConnectionProperty>& properties,
     const CString& password = CString());
 

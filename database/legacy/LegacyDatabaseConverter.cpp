@@ -9,6 +9,7 @@
 #include "database/legacy/LegacyConversionRules.h"
 #include "database/legacy/LegacyStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
+#include "database/queryfiles/QueryFileConversion.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEEngine.h"
@@ -16,6 +17,7 @@
 #include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/FileHelpers.h"
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/Variant.h"
 
@@ -67,9 +69,17 @@ CString blockConnectionText(const LegacyLogon& logon)
 
 } // namespace
 
-LegacyDatabaseConverter::LegacyDatabaseConverter(DBDataInterface& report, IQEEngine* engine, Settings settings)
-    : m_report(report), m_engine(engine), m_settings(settings)
+LegacyDatabaseConverter::LegacyDatabaseConverter(DBDataInterface& report, IQEEngine* engine, Settings settings,
+    const LegacyReadHost* host)
+    : m_report(report), m_engine(engine), m_settings(settings), m_host(host)
 {
+}
+
+void LegacyDatabaseConverter::warn(uint32_t code, const CString& detail)
+{
+    m_warnings.emplace_back(code, detail);
+    if (m_host && m_host->warn)
+        m_host->warn(code, detail);
 }
 
 uint32_t LegacyDatabaseConverter::convert(const PreQEDatabase& database)
@@ -85,9 +95,8 @@ uint32_t LegacyDatabaseConverter::convertAll(const PreQEDatabase& database)
 {
     if (!m_engine)
         return ReportError(Status::NotSupported);
-    // Reports on query files and dictionaries are opened through those.
     if (database.queryBased != 0)
-        return ReportError(Status::NotSupported, 0, database.queryFilePath);
+        return convertQueryBased(database);
     m_database = &database;
     m_tables.assign(database.tables.size(), ComPtr<IQETable>());
     m_aliases.assign(database.tables.size(), CString());
@@ -109,6 +118,23 @@ uint32_t LegacyDatabaseConverter::convertAll(const PreQEDatabase& database)
     return Status::Ok;
 }
 
+uint32_t LegacyDatabaseConverter::convertQueryBased(const PreQEDatabase& database)
+{
+    if (database.queryFileFlag == 0)
+        return m_report.addDictionary(database.queryFilePath);
+    // The reader found the file where the report may read it, or else
+    // expanded the copy saved in the report: the file is gone, and that copy
+    // stays the connection's saved query.
+    const bool savedCopy = !database.temporaryPath.IsEmpty();
+    const CString& file = savedCopy ? database.temporaryPath : database.queryFilePath;
+    if (file.IsEmpty() || !fileExists(file))
+        return ReportError(Status::FileNotFound, 0, database.queryFilePath);
+    CString text;
+    if (const uint32_t status = ReadQueryFileAsText(file, text))
+        return status;
+    return m_report.addQueryText(database.queryFilePath, text, savedCopy);
+}
+
 const LegacyLogon* LegacyDatabaseConverter::logonOfTable(size_t index) const
 {
     const int32_t key = m_database->tables[index].logonKey;
@@ -119,16 +145,21 @@ const LegacyLogon* LegacyDatabaseConverter::logonOfTable(size_t index) const
 
 uint32_t LegacyDatabaseConverter::convertServer(const LegacyServerPlan& plan, ComPtr<IQEConnection>& connection)
 {
-    if (plan.driver == LegacyDriverKind::None)
-        return ReportError(Status::LegacyDriverUnavailable, 0, plan.libraryName);
     if (const uint32_t status = GetErrorInfoText(m_engine->newConnection(connection.out())))
         return status;
     if (!connection)
         return ReportError(Status::NotSupported);
+    // Without a driver for it, the connection names none: its tables keep
+    // the fields the report describes and read nothing.
+    if (plan.driver == LegacyDriverKind::None) {
+        warn(Status::LegacyDriverUnavailable, plan.libraryName);
+        return Status::Ok;
+    }
     const CString driver(plan.driverName());
     if (FAILED(connection->setDriverName(driver))) {
         ClearCurrentError();
-        return ReportError(Status::LegacyDriverUnavailable, 0, driver + u" (" + plan.libraryName + u")");
+        warn(Status::LegacyDriverUnavailable, driver + u" (" + plan.libraryName + u")");
+        return Status::Ok;
     }
     DBDatabaseConnection holder(&m_report, connection.get());
     const LegacyLogon* logon =

@@ -9,13 +9,20 @@
 // Passwords found in an older connection text become secret logon
 // properties: the engine uses them to log on and never writes them into a
 // saved session.
+//
+// A database that no driver here reads still gives its tables, with the
+// fields the report describes, on a connection that names no driver: the
+// report opens, and the user can point the tables at another database. The
+// host is told of it (code 31890 and the older library's name).
 #include "database/legacy/LegacyDatabaseModel.h"
+#include "database/legacy/LegacyDatabaseReader.h"
 #include "database/legacy/LegacyServerPlan.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class DBDatabaseConnection;
@@ -31,20 +38,27 @@ public:
         bool keepJoinTypes = false;
     };
 
-    // `report` and `engine` must outlive the converter.
-    LegacyDatabaseConverter(DBDataInterface& report, IQEEngine* engine, Settings settings);
+    // `report`, `engine` and `host` (may be null) must outlive the converter.
+    LegacyDatabaseConverter(DBDataInterface& report, IQEEngine* engine, Settings settings,
+        const LegacyReadHost* host = nullptr);
     LegacyDatabaseConverter(const LegacyDatabaseConverter&) = delete;
     LegacyDatabaseConverter& operator=(const LegacyDatabaseConverter&) = delete;
 
     // Adds the converted tables at the end of the report's and the links to
-    // its links; the first failure ends it with its status (14596 for a
-    // report based on a query file or dictionary, 31890 for a database no
-    // driver here reads, 14594 when memory runs out). What was added before
-    // a failure stays.
+    // its links; the first failure ends it with its status (14594 when
+    // memory runs out). What was added before a failure stays. A report
+    // based on a query file becomes a connection of the query-file driver
+    // over the file (or, when it is gone, over the copy saved in the report,
+    // which is then kept as the saved query); one based on a dictionary a
+    // connection of the dictionary driver (14531 when it is missing).
     [[nodiscard]] uint32_t convert(const PreQEDatabase& database);
+    // What the host was told during the conversion: code and detail.
+    const std::vector<std::pair<uint32_t, CString>>& warnings() const { return m_warnings; }
 
 private:
     [[nodiscard]] uint32_t convertAll(const PreQEDatabase& database);
+    [[nodiscard]] uint32_t convertQueryBased(const PreQEDatabase& database);
+    void warn(uint32_t code, const CString& detail);
     [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, ComPtr<IQEConnection>& connection);
     [[nodiscard]] uint32_t applyConnectionText(const LegacyLogon& logon, const LegacyServerPlan& plan,
         IQEConnection* connection);
@@ -67,7 +81,9 @@ private:
     DBDataInterface& m_report;
     IQEEngine* m_engine;
     Settings m_settings;
+    const LegacyReadHost* m_host;
     const PreQEDatabase* m_database = nullptr;
+    std::vector<std::pair<uint32_t, CString>> m_warnings;
     // Per older table: the converted engine table and its alias in the
     // report (null and empty until converted).
     std::vector<ComPtr<IQETable>> m_tables;

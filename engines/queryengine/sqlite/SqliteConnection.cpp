@@ -110,6 +110,13 @@ std::u16string SqliteConnection::databasePath() const
     return ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::Database, path) ? path : std::u16string();
 }
 
+bool SqliteConnection::namesNoDatabase() const
+{
+    std::u16string source;
+    return !m_database && !m_odbc && sourceKind() == SqliteSourceKind::Database && databasePath().empty()
+        && !ReadPropertyText(m_logonProperties.get(), u"DSN", source);
+}
+
 bool SqliteConnection::isReadOnly() const
 {
     std::u16string text;
@@ -459,8 +466,19 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
         return E_POINTER;
     *table = nullptr;
     const std::u16string tableName = TextOf(name);
-    if (tableName.empty()
-        || (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind))
+    if (tableName.empty() || kind < 0 || kind > SqliteTable::CommandTableKind)
+        return E_INVALIDARG;
+    // Described tables keep the kind the report gave them (a stored
+    // procedure's among them), which only a database can check.
+    if (namesNoDatabase()) {
+        auto described = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, tableName, TextOf(alias),
+            kind == 0 ? SqliteTable::DatabaseTableKind : kind));
+        if (const HRESULT result = described->setFields({}); FAILED(result))
+            return result;
+        *table = described.handOut();
+        return S_OK;
+    }
+    if (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind)
         return E_INVALIDARG;
     std::shared_ptr<QEDriverDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))

@@ -115,6 +115,12 @@ public:
     const std::u16string& reportLocation() const { return m_reportLocation; }
     bool isReadOnly() const;
     bool isOdbc() const { return m_odbc; }
+    // Not open, no data source and no file named: a connection whose
+    // database is not known yet (an older report's, read by no driver
+    // here). Its tables are as the report describes them: their columns are
+    // those added with addColumn, their commands are kept unchecked, and
+    // they read nothing until they are given a database.
+    bool namesNoDatabase() const;
     // The driver's name without suffix: "lmdb_sqlite" or "lmdb_odbc".
     std::u16string driverBaseName() const;
     // What tells two connections to the same file or data source apart.

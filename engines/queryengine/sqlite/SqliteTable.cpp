@@ -267,11 +267,31 @@ HRESULT SqliteTable::copy(IQETable** copy)
     return S_OK;
 }
 
-HRESULT SqliteTable::addColumn(LPCOLESTR, LONG, LONG, IQEField** field)
+HRESULT SqliteTable::addColumn(LPCOLESTR name, LONG valueType, LONG length, IQEField** field)
 {
     if (field)
         *field = nullptr;
-    return E_NOTIMPL;
+    // Only a table whose connection names no database takes its columns
+    // from the caller; the others have the database's.
+    if (!m_connection->namesNoDatabase())
+        return E_NOTIMPL;
+    const std::u16string column = TextOf(name);
+    if (column.empty() || length < 0)
+        return E_INVALIDARG;
+    if (findField(column))
+        return E_INVALIDARG;
+    std::vector<SqliteFieldSpec> specs;
+    if (const HRESULT result = fieldSpecs(specs); FAILED(result))
+        return result;
+    specs.push_back({column, valueType, length});
+    if (const HRESULT result = setFields(specs); FAILED(result))
+        return result;
+    SqliteField* added = findField(column);
+    if (field && added) {
+        added->AddRef();
+        *field = added;
+    }
+    return S_OK;
 }
 
 HRESULT SqliteTable::addValueColumn(LPCOLESTR, const VARIANT&, IQEField** field)
@@ -293,6 +313,12 @@ HRESULT SqliteTable::setCommandText(LPCOLESTR text)
     const std::u16string command = TextOf(text);
     if (command.empty())
         return E_INVALIDARG;
+    // Without a database it is kept as given, to be checked once the table
+    // has one.
+    if (m_connection->namesNoDatabase()) {
+        restoreCommandText(command);
+        return S_OK;
+    }
     std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;

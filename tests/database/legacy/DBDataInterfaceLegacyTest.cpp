@@ -28,6 +28,7 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
+#include "platform/user/MessageBox.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/database/SqliteReportFixture.h"
 #include "tests/foundation/module/TestModule.h"
@@ -243,6 +244,55 @@ TEST_F(OlderReportFile, AConversionThatFailsHalfWayLeavesNoTables)
     EXPECT_NE(report->convertLegacyDatabase(m_storage.get()), Status::Ok);
     EXPECT_EQ(report->getNumberOfTables(), 0);
     EXPECT_EQ(report->getLinks().getSize(), 0);
+}
+
+// No driver here reads the older dictionary files: the report still opens
+// with its tables and their fields, the host is told, and the tables read
+// nothing until they are given a database.
+TEST_F(OlderReportFile, ATableNoDriverReadsConvertsWithItsFieldsAndTheHostIsTold)
+{
+    Definition definition;
+    LegacyTestStreams::Table parts;
+    parts.library = "QDBBTRV.DLL";
+    parts.dictionary = "/data/inventory";
+    parts.alias = "Parts";
+    parts.name = "Parts";
+    parts.fields = {{"part_no", 11, 10}, {"quantity", 4, 4}};
+    definition.tables = {parts};
+    putStream(u"Database (TLV)", write(definition));
+    const size_t boxesBefore = GetHeadlessMessageSink().shown().size();
+    auto report = create();
+    ASSERT_EQ(load(*report), Status::Ok);
+    ASSERT_EQ(report->getNumberOfTables(), 1);
+    EXPECT_EQ(report->getTableAlias(0), CString(u"Parts"));
+    EXPECT_TRUE(fieldOf(*report, 0, u"part_no"));
+    EXPECT_TRUE(fieldOf(*report, 0, u"quantity"));
+    EXPECT_FALSE(fieldOf(*report, 0, u"order_id"));
+    EXPECT_EQ(GetCurrentError().getCode(), Status::LegacyDriverUnavailable);
+    EXPECT_EQ(GetCurrentError()->getDetail(), CString(u"QDBBTRV.DLL"));
+    EXPECT_EQ(GetHeadlessMessageSink().shown().size(), boxesBefore + 1);
+
+    ComPtr<IQEQuery> query;
+    ASSERT_EQ(m_engine->newQuery(query.out()), S_OK);
+    ComPtr<IQECollection> results;
+    ASSERT_EQ(query->getResultFields(results.out()), S_OK);
+    ASSERT_EQ(results->add(fieldOf(*report, 0, u"part_no").get()), S_OK);
+    ComPtr<IQERowset> rowset;
+    EXPECT_TRUE(FAILED(query->open(4, rowset.out())));
+
+    // Saved, it opens again through its session with the same tables.
+    ClearCurrentError();
+    ASSERT_EQ(m_storage->DestroyElement(u"Database (TLV)"), S_OK);
+    const Bytes record = save(*report);
+    report.reset();
+    auto reopened = create();
+    auto* file = new CSMemFile(1 << 12);
+    ASSERT_EQ(file->write(record.data(), static_cast<uint32_t>(record.size())), Status::Ok);
+    ASSERT_EQ(file->seekToBegin(), Status::Ok);
+    CSRecordArchive archive(file, 0x700, 0);
+    ASSERT_EQ(reopened->loadDatabase(archive, m_storage.get()), Status::Ok);
+    ASSERT_EQ(reopened->getNumberOfTables(), 1);
+    EXPECT_TRUE(fieldOf(*reopened, 0, u"quantity"));
 }
 
 TEST_F(OlderReportFile, ADamagedStreamFailsToLoad)

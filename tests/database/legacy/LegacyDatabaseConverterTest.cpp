@@ -11,6 +11,7 @@
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQELink.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -94,7 +95,44 @@ protected:
     {
         ComPtr<IQEEngine> engineComponent;
         EXPECT_EQ(GetEngineComponent(engineComponent), Status::Ok);
-        return LegacyDatabaseConverter(*m_report, engineComponent.get(), settings).convert(readDefinition(definition));
+        LegacyReadHost host;
+        host.warn = [this](uint32_t code, const CString& detail) { m_told.emplace_back(code, detail); };
+        LegacyDatabaseConverter converter(*m_report, engineComponent.get(), settings, &host);
+        const uint32_t status = converter.convert(readDefinition(definition));
+        EXPECT_EQ(converter.warnings(), m_told);
+        return status;
+    }
+    static std::u16string driverOf(DBDatabaseTable* table)
+    {
+        ComPtr<IQEConnection> connection;
+        EXPECT_EQ(table->get()->getConnection(connection.out()), S_OK);
+        BSTR name = nullptr;
+        EXPECT_EQ(connection->getDriverName(&name), S_OK);
+        std::u16string driver = name ? name : u"";
+        SysFreeString(name);
+        return driver;
+    }
+    static std::vector<std::u16string> fieldsOf(DBDatabaseTable* table)
+    {
+        ComPtr<IQECollection> fields;
+        EXPECT_EQ(table->get()->getFields(fields.out()), S_OK);
+        std::vector<std::u16string> names;
+        LONG count = 0;
+        EXPECT_EQ(fields->getCount(&count), S_OK);
+        for (LONG index = 0; index < count; ++index) {
+            VARIANT key;
+            VariantInit(&key);
+            key.vt = VT_I4;
+            key.lVal = index;
+            ComPtr<IDispatch> item;
+            EXPECT_EQ(fields->getItem(key, item.out()), S_OK);
+            auto field = ComPtr<IQEField>::query(item.get(), IID_IQEField);
+            BSTR name = nullptr;
+            if (field && SUCCEEDED(field->getName(&name)))
+                names.emplace_back(name ? name : u"");
+            SysFreeString(name);
+        }
+        return names;
     }
     DBDatabaseTable* table(const char16_t* alias) { return m_report->findTableByAlias(alias); }
     static LONG kindOf(DBDatabaseTable* table)
@@ -144,6 +182,8 @@ protected:
     }
 
     std::unique_ptr<DBDataInterface> m_report;
+    // What the host was told, in order.
+    std::vector<std::pair<uint32_t, CString>> m_told;
     TemporaryFolder m_folder;
     std::string m_otherFile;
 };
@@ -390,29 +430,61 @@ TEST_F(LegacyDatabaseConversion, BtrieveTablesAreGroupedPerDictionaryAndHaveNoDr
     EXPECT_EQ(plans[1].tables, std::vector<size_t>{1});
     EXPECT_EQ(plans[0].driver, LegacyDriverKind::None);
 
-    EXPECT_EQ(convert(definition), Status::LegacyDriverUnavailable);
-    EXPECT_EQ(m_report->getNumberOfTables(), 0);
+    // No driver here reads them: the tables still convert, with the fields
+    // the report describes, on connections that name no driver, and the
+    // host is told once per connection with the older library's name.
+    definition.tables[0].fields = {{"PartNo", 11, 10}, {"Qty", 4, 4}};
+    ASSERT_EQ(convert(definition), Status::Ok);
+    ASSERT_EQ(m_report->getNumberOfTables(), 3);
+    for (const char16_t* alias : {u"Parts", u"Stock", u"Bins"}) {
+        ASSERT_NE(table(alias), nullptr) << ToUtf8(alias);
+        EXPECT_EQ(driverOf(table(alias)), u"") << ToUtf8(alias);
+    }
+    EXPECT_EQ(connectionOf(table(u"Parts")), connectionOf(table(u"Bins")));
+    EXPECT_NE(connectionOf(table(u"Parts")), connectionOf(table(u"Stock")));
+    EXPECT_EQ(fieldsOf(table(u"Parts")), (std::vector<std::u16string>{u"PartNo", u"Qty"}));
+    const std::vector<std::pair<uint32_t, CString>> told = {{Status::LegacyDriverUnavailable, u"QDBBTRV.DLL"},
+        {Status::LegacyDriverUnavailable, u"QDBBTRV.DLL"}};
+    EXPECT_EQ(m_told, told);
 }
 
-TEST_F(LegacyDatabaseConversion, ADriverTheEngineLacksIsReportedByName)
+TEST_F(LegacyDatabaseConversion, ADriverTheEngineLacksIsReportedByNameAndItsTablesStay)
 {
     ComPtr<MemoryEngine> withoutOdbc = ComPtr<MemoryEngine>::adopt(MemoryEngine::create({u"lmdb_sqlite"}));
     ReleaseEngineComponent();
     InstallMemoryQueryEngine(withoutOdbc.get());
     Definition definition;
-    definition.tables = {serverTable("QDSODBC.DLL", Sales, "Customers", "dbo.Customers", {})};
-    EXPECT_EQ(convert(definition), Status::LegacyDriverUnavailable);
-    EXPECT_EQ(m_report->getNumberOfTables(), 0);
+    definition.tables = {serverTable("QDSODBC.DLL", Sales, "Customers", "dbo.Customers", {{"Id", 4, 4}}),
+        fileTable("QDBXBSE.DLL", LUMORA_SAMPLE_DATABASE, "orders", {})};
+    ASSERT_EQ(convert(definition), Status::Ok);
+    ASSERT_EQ(m_report->getNumberOfTables(), 2);
+    EXPECT_EQ(driverOf(table(u"Customers")), u"");
+    EXPECT_EQ(fieldsOf(table(u"Customers")), std::vector<std::u16string>{u"Id"});
+    // The server's logon is not handed to a connection that reaches nothing.
+    EXPECT_EQ(connectionOf(table(u"Customers"))->logonText(DBConnectionPropertyNames::UserId), u"");
+    // The table of the driver the engine has is converted as ever.
+    EXPECT_EQ(connectionOf(table(u"orders"))->logonText(u"Database"), FromUtf8(LUMORA_SAMPLE_DATABASE));
+    const std::vector<std::pair<uint32_t, CString>> told = {
+        {Status::LegacyDriverUnavailable, u"lmdb_odbc.dll (QDSODBC.DLL)"}};
+    EXPECT_EQ(m_told, told);
 }
 
-TEST_F(LegacyDatabaseConversion, AReportOnAQueryFileIsNotConvertedHere)
+TEST_F(LegacyDatabaseConversion, AReportOnAMissingDictionaryFailsNamingIt)
 {
     PreQEDatabase database;
     database.queryBased = 1;
-    database.queryFilePath = u"/reports/sales.qry";
+    database.queryFilePath = CString(FromUtf8((m_folder.path() / "gone.dct").string()));
+    m_report->setReportFolder(CString(FromUtf8((m_folder.path() / "report.lum").string())));
     ComPtr<IQEEngine> engineComponent;
     ASSERT_EQ(GetEngineComponent(engineComponent), Status::Ok);
-    EXPECT_EQ(LegacyDatabaseConverter(*m_report, engineComponent.get(), {}).convert(database), Status::NotSupported);
+    EXPECT_EQ(LegacyDatabaseConverter(*m_report, engineComponent.get(), {}).convert(database), Status::FileNotFound);
+    EXPECT_GE(GetCurrentError()->getDetail().Find(u"gone.dct"), 0);
+    EXPECT_EQ(m_report->getNumberOfTables(), 0);
+    // A query file that is gone with no copy saved in the report: the same.
+    database.queryFileFlag = 1;
+    database.queryFilePath = CString(FromUtf8((m_folder.path() / "gone.qry").string()));
+    EXPECT_EQ(LegacyDatabaseConverter(*m_report, engineComponent.get(), {}).convert(database), Status::FileNotFound);
+    EXPECT_EQ(m_report->getNumberOfTables(), 0);
 }
 
 } // namespace

@@ -310,3 +310,64 @@ TEST_F(SqliteConnectionTest, CapabilitiesTellTheQuoteAndTheSqlText)
 }
 
 } // namespace
+
+namespace {
+
+// A connection that names no database (an older report's, read by no driver
+// here) holds tables as the caller describes them and reads nothing.
+TEST_F(SqliteConnectionTest, AConnectionThatNamesNoDatabaseHoldsDescribedTables)
+{
+    ComPtr<IQEConnection> connection;
+    ASSERT_EQ(m_engine->newConnection(connection.out()), S_OK);
+    ComPtr<IQETable> parts;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"Parts", u"p", 1, 0, parts.out()), S_OK);
+    ComPtr<IQEField> added;
+    ASSERT_EQ(parts->addColumn(u"part_no", 11, 20, added.out()), S_OK);
+    ASSERT_TRUE(added);
+    BSTR name = nullptr;
+    added->getName(&name);
+    EXPECT_EQ(taken(name), u"part_no");
+    ASSERT_EQ(parts->addColumn(u"quantity", 6, 8, nullptr), S_OK);
+    // A column is added once.
+    EXPECT_EQ(parts->addColumn(u"PART_NO", 11, 20, nullptr), E_INVALIDARG);
+    EXPECT_EQ(parts->addColumn(u"", 11, 20, nullptr), E_INVALIDARG);
+    std::vector<SqliteFieldSpec> specs;
+    ASSERT_EQ(dynamic_cast<SqliteTable*>(parts.get())->fieldSpecs(specs), S_OK);
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].name, u"part_no");
+    EXPECT_EQ(specs[0].length, 20);
+    EXPECT_EQ(specs[1].name, u"quantity");
+    EXPECT_EQ(specs[1].valueType, 6);
+
+    // A command is kept as given, to be checked once there is a database.
+    ComPtr<IQETable> command;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"Recent", u"r", 7, 0, command.out()), S_OK);
+    ASSERT_EQ(command->setCommandText(u"SELECT part_no FROM parts"), S_OK);
+    BSTR text = nullptr;
+    ASSERT_EQ(command->getCommandText(&text), S_OK);
+    EXPECT_EQ(taken(text), u"SELECT part_no FROM parts");
+    // A stored procedure keeps its kind; a kind no engine has is refused.
+    ComPtr<IQETable> procedure;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"GetParts", u"g", 5, 0, procedure.out()), S_OK);
+    LONG kind = 0;
+    ASSERT_EQ(procedure->getKind(&kind), S_OK);
+    EXPECT_EQ(kind, 5);
+    ComPtr<IQETable> refused;
+    EXPECT_EQ(connection->addTable(nullptr, nullptr, u"x", u"x", 8, 0, refused.out()), E_INVALIDARG);
+    EXPECT_EQ(connection->addTable(nullptr, nullptr, u"", u"x", 1, 0, refused.out()), E_INVALIDARG);
+    ComPtr<IQECollection> tables;
+    EXPECT_EQ(connection->getTables(tables.out()), QE_E_LOGON_REQUIRED);
+
+    // A connection that names its file has the file's tables and columns
+    // only, even before it is open.
+    ComPtr<IQEConnection> named = connectTo(m_engine.get(), sampleDatabase());
+    ASSERT_EQ(named->disconnect(), S_OK);
+    ComPtr<IQETable> notOpen;
+    EXPECT_EQ(named->addTable(nullptr, nullptr, u"Parts", u"p", 1, 0, notOpen.out()), QE_E_LOGON_REQUIRED);
+    ASSERT_EQ(named->connect(QEConnectNormal), S_OK);
+    ComPtr<IQETable> orders;
+    ASSERT_EQ(named->addTable(nullptr, nullptr, u"orders", u"o", 1, 0, orders.out()), S_OK);
+    EXPECT_EQ(orders->addColumn(u"extra", 11, 20, nullptr), E_NOTIMPL);
+}
+
+} // namespace
