@@ -9,6 +9,8 @@
 
 namespace {
 
+// The text a read handed out, which is then freed; `result` is the read's
+// answer, made before this is called.
 HRESULT takeText(HRESULT result, BSTR text, CString& out)
 {
     if (SUCCEEDED(result))
@@ -25,7 +27,8 @@ uint32_t descriptorText(IOlapDimension* dimension, DescriptorText read, CString&
     if (const uint32_t status = GetOlapDescriptor(dimension, descriptor))
         return status;
     BSTR value = nullptr;
-    if (FAILED(takeText(((*descriptor).*read)(&value), value, text)))
+    const HRESULT result = ((*descriptor).*read)(&value);
+    if (FAILED(takeText(result, value, text)))
         return ReportError(OlapStatus::MetaDataFailed);
     return Status::Ok;
 }
@@ -37,16 +40,14 @@ public:
     HRESULT text(int position, CString& out) override
     {
         BSTR value = nullptr;
-        switch (position) {
-        case 16:
-            return takeText(m_member->getIdentifier(&value), value, out);
-        case 17:
-            return takeText(m_member->getName(&value), value, out);
-        case 19:
-            return takeText(m_member->getCaption(&value), value, out);
-        default:
-            return E_INVALIDARG;
-        }
+        HRESULT result = E_INVALIDARG;
+        if (position == 16)
+            result = m_member->getIdentifier(&value);
+        else if (position == 17)
+            result = m_member->getName(&value);
+        else if (position == 19)
+            result = m_member->getCaption(&value);
+        return takeText(result, value, out);
     }
     HRESULT levelNumber(int32_t& level) override
     {
@@ -160,7 +161,8 @@ void GetDimensionDisplayMode(IOlapDimension* dimension, int32_t& mode, bool capt
 {
     CString setting;
     BSTR text = nullptr;
-    if (!dimension || FAILED(takeText(dimension->getDisplaySettings(&text), text, setting)))
+    const HRESULT result = dimension ? dimension->getDisplaySettings(&text) : E_POINTER;
+    if (FAILED(takeText(result, text, setting)))
         setting = CString();
     mode = ReadOlapDisplaySetting(setting, captionDefault);
 }
