@@ -6,6 +6,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
 
 #include <libxml/parser.h>
 
