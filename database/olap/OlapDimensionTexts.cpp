@@ -150,6 +150,18 @@ uint32_t GetOlapDescriptorObject(IOlapDimension* dimension, ComPtr<IUnknown>& ob
     return Status::Ok;
 }
 
+uint32_t GetOlapSubobjectText(IOlapDimension* dimension, CString& text)
+{
+    ComPtr<IOlapMemberCollection> members;
+    BSTR name = nullptr;
+    if (!dimension || FAILED(dimension->getMembers(members.out())))
+        return ReportError(OlapStatus::MetaDataFailed);
+    const HRESULT result = members->getDimensionName(&name);
+    if (FAILED(takeText(result, name, text)))
+        return ReportError(OlapStatus::MetaDataFailed);
+    return Status::Ok;
+}
+
 void SetDimensionDisplayMode(IOlapDimension* dimension, int32_t mode)
 {
     CString xml;

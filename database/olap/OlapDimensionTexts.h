@@ -16,6 +16,8 @@
 [[nodiscard]] uint32_t GetOlapObjectText2(IOlapDimension* dimension, CString& text);
 [[nodiscard]] uint32_t GetOlapObjectText3(IOlapDimension* dimension, CString& text);
 [[nodiscard]] uint32_t GetOlapDescriptorObject(IOlapDimension* dimension, ComPtr<IUnknown>& object);
+// The name its member collection gives the dimension.
+[[nodiscard]] uint32_t GetOlapSubobjectText(IOlapDimension* dimension, CString& text);
 
 // Stores `mode` as the dimension's display setting; a failing step ends it
 // silently.

@@ -145,6 +145,8 @@ protected:
 struct IOlapMemberList;
 
 struct IOlapMemberCollection : IUnknown {
+    // The name of the dimension the members belong to.
+    virtual HRESULT getDimensionName(BSTR* name) = 0;
     // Fails when no member has that name (its identifying text or its path).
     virtual HRESULT getMember(LPCOLESTR name, IOlapMember** member) = 0;
     virtual HRESULT getMemberList(IOlapMemberList** list) = 0;

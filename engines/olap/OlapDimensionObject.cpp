@@ -169,6 +169,10 @@ class MemberCollection final : public ComObject<ComInterface<IOlapMemberCollecti
                                OnDimension {
 public:
     using OnDimension::OnDimension;
+    HRESULT getDimensionName(BSTR* name) override
+    {
+        return HandOutText(CString::FromUtf8(m_dimension->name()).str(), name);
+    }
     HRESULT getMember(LPCOLESTR name, IOlapMember** member) override
     {
         const std::vector<CubeMember>* list = nullptr;

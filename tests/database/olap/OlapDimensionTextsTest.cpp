@@ -42,6 +42,11 @@ TEST_F(OlapDimensionTextsTest, DimensionsAreFoundByEitherDescriptorTextOnEveryOr
         CString text;
         EXPECT_EQ(GetOlapObjectText1(found.get(), text), Status::Ok);
         EXPECT_EQ(text, c.text1);
+        CString other;
+        EXPECT_EQ(GetOlapObjectText2(found.get(), other), Status::Ok);
+        EXPECT_EQ(other, CString(u"[") + text + u"]");
+        EXPECT_EQ(GetOlapSubobjectText(found.get(), other), Status::Ok);
+        EXPECT_EQ(other, text);
     }
     EXPECT_FALSE(dimensionNamed(u"time"));
     EXPECT_FALSE(dimensionNamed(u"Nothing"));
