@@ -5,6 +5,7 @@
 #include "platform/mfc/CString.h"
 
 #include <map>
+#include <set>
 #include <new>
 
 namespace olap {
@@ -33,19 +34,21 @@ HRESULT CubeData::members(size_t index, const std::vector<CubeMember>*& members)
         if (const HRESULT result = source->readRows(m_database, select, deepest + 1, rows); FAILED(result))
             return result;
         try {
-            // The rows come sorted by their values; a member is made the first
-            // time its values appear, after its parent.
-            auto made = std::make_unique<std::vector<CubeMember>>();
-            std::map<std::vector<std::u16string>, size_t> known;
-            std::map<std::vector<std::u16string>, std::vector<std::u16string>> ordered;
+            // Sorted by their values, each member comes after its parent and
+            // before its children; a member is made the first time its
+            // values appear.
+            std::set<std::vector<std::u16string>> ordered;
             for (std::vector<std::u16string>& row : rows) {
                 if (row.size() == deepest + 1)
-                    ordered.emplace(row, row);
+                    ordered.insert(std::move(row));
             }
-            for (const auto& [values, row] : ordered) {
+            auto made = std::make_unique<std::vector<CubeMember>>();
+            std::map<std::vector<std::u16string>, size_t> known;
+            for (const std::vector<std::u16string>& values : ordered) {
                 size_t parent = static_cast<size_t>(-1);
                 for (size_t level = 0; level <= deepest; ++level) {
-                    std::vector<std::u16string> prefix(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(level + 1));
+                    std::vector<std::u16string> prefix(values.begin(),
+                        values.begin() + static_cast<std::ptrdiff_t>(level + 1));
                     auto found = known.find(prefix);
                     if (found == known.end()) {
                         if (made->size() == MaxDimensionMembers)
