@@ -3,19 +3,46 @@
 #include "database/olap/OlapStatus.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ClassFactory.h"
 
-uint32_t GetRootOlapView(OlapViewLink* view, OlapViewLink*& root)
+uint32_t GetOlapItemObject(IOlapView* view, ComPtr<IUnknown>& object)
+{
+    object = ComPtr<IUnknown>();
+    if (!view)
+        return ReportError(Status::NotSupported);
+    VARIANT source;
+    VariantInit(&source);
+    if (FAILED(view->getSource(&source)))
+        return ReportError(OlapStatus::SaveFailed);
+    if (source.vt == VT_UNKNOWN || source.vt == VT_DISPATCH)
+        object = ComPtr<IUnknown>(source.vt == VT_UNKNOWN ? source.punkVal : source.pdispVal);
+    VariantClear(&source);
+    return Status::Ok;
+}
+
+uint32_t GetOlapSourceView(IOlapView* view, ComPtr<IOlapView>& source)
+{
+    ComPtr<IUnknown> object;
+    if (const uint32_t status = GetOlapItemObject(view, object))
+        return status;
+    source = object ? ComPtr<IOlapView>::query(object.get(), IID_IOlapView) : ComPtr<IOlapView>();
+    if (object && !source)
+        return ReportError(OlapStatus::SaveFailed);
+    return Status::Ok;
+}
+
+uint32_t GetRootOlapView(IOlapView* view, ComPtr<IOlapView>& root)
 {
     if (!view)
         return ReportError(OlapStatus::OpenCubeFailed);
-    OlapViewLink* current = view;
+    ComPtr<IOlapView> current(view);
     for (;;) {
-        int32_t kind = 0;
-        if (FAILED(current->sourceKind(kind)) || kind != OlapSourceIsView)
+        LONG kind = 0;
+        if (FAILED(current->getSourceKind(&kind)) || kind != OlapSourceView)
             break;
-        OlapViewLink* source = nullptr;
-        if (FAILED(current->sourceView(source)))
-            return ReportError(OlapStatus::SaveFailed);
+        ComPtr<IOlapView> source;
+        if (const uint32_t status = GetOlapSourceView(current.get(), source))
+            return status;
         if (!source)
             break;
         current = source;
@@ -24,18 +51,33 @@ uint32_t GetRootOlapView(OlapViewLink* view, OlapViewLink*& root)
     return Status::Ok;
 }
 
-uint32_t AttachOlapViewSource(void* source, OlapViewLink* view, OlapViewNameCounter& counter)
+uint32_t AttachOlapViewSource(IUnknown* source, IOlapView* view, OlapViewNameCounter& counter)
 {
     if (!source)
         return ReportError(OlapStatus::OpenCubeFailed);
-    OlapViewLink* root = nullptr;
+    ComPtr<IOlapView> root;
     if (const uint32_t status = GetRootOlapView(view, root))
         return status;
     CString name;
-    if (const uint32_t status = NameOlapRootView([root](const CString& text) { return root->setName(text); }, name,
-            counter))
+    if (const uint32_t status = NameOlapRootView(
+            [&root](const CString& text) { return root->setName(text.GetString()); }, name, counter))
         return status;
-    if (FAILED(root->attachSource(source)))
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_UNKNOWN;
+    argument.punkVal = source;
+    VARIANT options;
+    VariantInit(&options);
+    if (FAILED(root->attachSource(argument, 2, 2, options, nullptr)))
         return ReportComError(OlapStatus::OpenCubeFailed);
+    return Status::Ok;
+}
+
+uint32_t CreateOlapQueryView(ComPtr<IOlapView>& view)
+{
+    view = ComPtr<IOlapView>();
+    if (FAILED(CreateOlapComponentObject(CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView,
+            reinterpret_cast<void**>(view.out()))))
+        return ReportError(OlapStatus::OpenCubeFailed);
     return Status::Ok;
 }

@@ -3,34 +3,25 @@
 // from a source, another view (source kind 2) or an opened cube; the first
 // view whose source is not a view is the root, the one bound to the cube.
 #include "database/olap/OlapViewNames.h"
-#include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "engines/olap/IOlapComponent.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
 
-// What the chain operations use of a view of the component.
-class OlapViewLink {
-public:
-    virtual ~OlapViewLink() = default;
-    // 2 when the source is another view.
-    virtual HRESULT sourceKind(int32_t& kind) = 0;
-    // The source view, null when the view has no source or its source is
-    // not a view. Not referenced: it lives as long as the chain.
-    virtual HRESULT sourceView(OlapViewLink*& view) = 0;
-    // E_INVALIDARG when another view of the component has that name.
-    virtual HRESULT setName(const CString& name) = 0;
-    // Attaches the source object (a view or a cube).
-    virtual HRESULT attachSource(void* source) = 0;
-};
-
-constexpr int32_t OlapSourceIsView = 2;
-
+// The view's source object, empty when it has none: 14596 for no view,
+// 31778 when the source cannot be read.
+[[nodiscard]] uint32_t GetOlapItemObject(IOlapView* view, ComPtr<IUnknown>& object);
+// The source of `view` as a view: GetOlapItemObject, then the view
+// interface (31778 when the source answers none).
+[[nodiscard]] uint32_t GetOlapSourceView(IOlapView* view, ComPtr<IOlapView>& source);
 // The chain's root view: 31776 for no view; the walk stops at a view whose
-// kind cannot be read or that has no source view; a failing read of the
-// source gives 31778.
-[[nodiscard]] uint32_t GetRootOlapView(OlapViewLink* view, OlapViewLink*& root);
+// kind cannot be read or that is of kind 2 without a source; a failing read
+// of a source gives its status.
+[[nodiscard]] uint32_t GetRootOlapView(IOlapView* view, ComPtr<IOlapView>& root);
 // Names the root of `view`'s chain with the next free "lmwViewpoint" name and
 // attaches `source` to it: 31776 for no source or a failing attach (with the
 // component's error text), a failing walk's status.
-[[nodiscard]] uint32_t AttachOlapViewSource(void* source, OlapViewLink* view,
+[[nodiscard]] uint32_t AttachOlapViewSource(IUnknown* source, IOlapView* view,
     OlapViewNameCounter& counter = OlapViewNameCounter::process());
+// A new query view of the component: 31776 when none can be made.
+[[nodiscard]] uint32_t CreateOlapQueryView(ComPtr<IOlapView>& view);

@@ -34,7 +34,8 @@ std::string BuildMemberQuery(const CubeDescription& cube, const CubeDimension& d
     std::string order;
     for (size_t i = 0; i <= level; ++i) {
         const std::string expression = LevelExpression(dimension.levels[i]);
-        columns += (i ? ", " : "") + expression;
+        // Named, so that the query engine can take the query as a table.
+        columns += (i ? ", " : "") + expression + " AS " + quoted("level" + std::to_string(i));
         order += (i ? ", " : "") + std::to_string(i + 1);
     }
     std::string query = "SELECT DISTINCT " + columns + " FROM " + quoted(cube.factTable);

@@ -14,7 +14,7 @@ namespace olap {
 // The column expression of a level.
 std::string LevelExpression(const CubeLevel& level);
 // The query over levels 0 to `level` of `dimension`; its columns are those
-// levels' values, top level first. Empty for a level the dimension lacks.
+// levels' values, top level first, named "level0", "level1" and so on. Empty for a level the dimension lacks.
 std::string BuildMemberQuery(const CubeDescription& cube, const CubeDimension& dimension, size_t level);
 // The member path of a member's level values, "[1997].[Q1]".
 std::string MemberPath(const std::vector<std::string>& values);

@@ -46,6 +46,51 @@ bool QueryView::moveDimension(const std::string& dimension, int orientation, int
     return true;
 }
 
+bool QueryView::exchangeDimensions(const std::string& first, const std::string& second)
+{
+    std::string* a = nullptr;
+    std::string* b = nullptr;
+    for (std::vector<std::string>& list : m_orientations) {
+        for (std::string& name : list) {
+            if (name == first)
+                a = &name;
+            else if (name == second)
+                b = &name;
+        }
+    }
+    if (!a || !b)
+        return false;
+    std::swap(*a, *b);
+    return true;
+}
+
+bool SaveQueryViewElement(const QueryView& view, xmlNode* root)
+{
+    if (!xmlSetProp(root, xml::text("name"), xml::text(view.name.c_str())))
+        return false;
+    if (!xmlSetProp(root, xml::text("cube"), xml::text(view.cube.c_str())))
+        return false;
+    for (int orientation = QueryView::Columns; orientation <= QueryView::Slicer; ++orientation) {
+        xmlNode* list = xmlNewChild(root, nullptr, xml::text("orientation"), nullptr);
+        if (!list)
+            return false;
+        if (!xmlNewProp(list, xml::text("index"), xml::text(std::to_string(orientation).c_str())))
+            return false;
+        for (const std::string& dimension : view.dimensions(orientation)) {
+            xmlNode* node = xmlNewChild(list, nullptr, xml::text("dimension"), nullptr);
+            if (!node)
+                return false;
+            if (!xmlNewProp(node, xml::text("name"), xml::text(dimension.c_str())))
+                return false;
+            const auto display = view.displaySettings.find(dimension);
+            if (display != view.displaySettings.end() &&
+                !xmlNewProp(node, xml::text("display"), xml::text(display->second.c_str())))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string SaveQueryViewXml(const QueryView& view)
 {
     DocumentPtr document(xmlNewDoc(xml::text("1.0")));
@@ -55,24 +100,8 @@ std::string SaveQueryViewXml(const QueryView& view)
     if (!root)
         return {};
     xmlDocSetRootElement(document.get(), root);
-    if (!xmlNewProp(root, xml::text("name"), xml::text(view.name.c_str())))
+    if (!SaveQueryViewElement(view, root))
         return {};
-    if (!xmlNewProp(root, xml::text("cube"), xml::text(view.cube.c_str())))
-        return {};
-    for (int orientation = QueryView::Columns; orientation <= QueryView::Slicer; ++orientation) {
-        xmlNode* list = xmlNewChild(root, nullptr, xml::text("orientation"), nullptr);
-        if (!list)
-            return {};
-        if (!xmlNewProp(list, xml::text("index"), xml::text(std::to_string(orientation).c_str())))
-            return {};
-        for (const std::string& dimension : view.dimensions(orientation)) {
-            xmlNode* node = xmlNewChild(list, nullptr, xml::text("dimension"), nullptr);
-            if (!node)
-                return {};
-            if (!xmlNewProp(node, xml::text("name"), xml::text(dimension.c_str())))
-                return {};
-        }
-    }
     xmlChar* text = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
@@ -83,15 +112,8 @@ std::string SaveQueryViewXml(const QueryView& view)
     return out;
 }
 
-bool LoadQueryViewXml(std::string_view text, QueryView& view)
+bool LoadQueryViewElement(const xmlNode* root, QueryView& view)
 {
-    if (text.empty() || text.size() > MaxViewXmlBytes)
-        return false;
-    DocumentPtr document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!document || document->intSubset || document->extSubset)
-        return false;
-    const xmlNode* root = xmlDocGetRootElement(document.get());
     if (!root || !isNamed(root, QueryViewElement) || viewDepthOf(root, 1) > MaxViewXmlDepth)
         return false;
     QueryView read;
@@ -124,11 +146,27 @@ bool LoadQueryViewXml(std::string_view text, QueryView& view)
             }
             if (!read.moveDimension(name, orientation, -1))
                 return false;
+            const std::string display = attribute(node, "display");
+            if (display.size() > MaxDisplaySettingBytes)
+                return false;
+            if (!display.empty())
+                read.displaySettings[name] = display;
         }
     }
     read.source = view.source;
     view = std::move(read);
     return true;
+}
+
+bool LoadQueryViewXml(std::string_view text, QueryView& view)
+{
+    if (text.empty() || text.size() > MaxViewXmlBytes)
+        return false;
+    DocumentPtr document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!document || document->intSubset || document->extSubset)
+        return false;
+    return LoadQueryViewElement(xmlDocGetRootElement(document.get()), view);
 }
 
 std::vector<std::string> SaveQueryViewChain(const QueryView& top)

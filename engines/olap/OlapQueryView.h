@@ -4,8 +4,11 @@
 // view it takes its data from or none when it reads the cube itself. A view
 // is kept as XML: one element, "lmwQueryView", that the view fills and reads
 // back; a chain of views as one such text per view, the deepest first.
+#include <libxml/tree.h>
+
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@ constexpr size_t MaxViewXmlBytes = 256 * 1024;
 constexpr int MaxViewXmlDepth = 8;
 constexpr size_t MaxOrientationDimensions = 64;
 constexpr size_t MaxChainViews = 64;
+constexpr size_t MaxDisplaySettingBytes = 4096;
 constexpr const char* QueryViewElement = "lmwQueryView";
 
 class QueryView {
@@ -28,6 +32,8 @@ public:
     std::string name;
     std::string cube;
     std::shared_ptr<QueryView> source;
+    // The display setting texts of dimensions, by name.
+    std::map<std::string, std::string> displaySettings;
 
     // 2 when the source is a view, 1 otherwise.
     int sourceKind() const { return source ? 2 : 1; }
@@ -37,10 +43,20 @@ public:
     // the last) of `orientation`, taking it off the orientation it was on.
     // False for an orientation outside 1 to 3 or an empty name.
     bool moveDimension(const std::string& dimension, int orientation, int position);
+    // The two dimensions swap places; false unless both are laid out.
+    bool exchangeDimensions(const std::string& first, const std::string& second);
 
 private:
     std::array<std::vector<std::string>, 3> m_orientations;
 };
+
+// Fills `element` with the view's state (not its source); false when memory
+// runs out.
+bool SaveQueryViewElement(const QueryView& view, xmlNode* element);
+// Reads an element SaveQueryViewElement filled into `view` (not its source);
+// false, with `view` unchanged, for one that is not such an element or is
+// beyond the limits.
+bool LoadQueryViewElement(const xmlNode* element, QueryView& view);
 
 // The view as an XML document text.
 std::string SaveQueryViewXml(const QueryView& view);

@@ -3,9 +3,14 @@
 // must keep the description's own limits: counts within bounds, every table
 // and column a plain identifier, every level on a table the cube joins and
 // every measure plain arithmetic. A view it accepts must write a text that
-// reads back as the same view.
+// reads back as the same view. The same bytes, read as UTF-16, go to the
+// component's connection-text parser.
+#include "engines/olap/IOlapComponent.h"
 #include "engines/olap/OlapCubeDescription.h"
 #include "engines/olap/OlapQueryView.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +48,38 @@ void readView(std::string_view text)
     for (int orientation = olap::QueryView::Columns; orientation <= olap::QueryView::Slicer; ++orientation)
         check(again.dimensions(orientation) == view.dimensions(orientation) &&
             view.dimensions(orientation).size() <= olap::MaxOrientationDimensions);
+    check(again.displaySettings == view.displaySettings);
+    for (const auto& [name, setting] : view.displaySettings)
+        check(setting.size() <= olap::MaxDisplaySettingBytes);
+}
+
+// A text the parser takes gives a value for every key it holds, none for a
+// key it lacks.
+void parseConnection(const uint8_t* data, size_t size)
+{
+    std::u16string text(size / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    ComPtr<IOlapConnectionParser> parser;
+    check(SUCCEEDED(CreateOlapComponentObject(CLSID_OlapConnectionParser, CLSCTX_INPROC_SERVER,
+        IID_IOlapConnectionParser, reinterpret_cast<void**>(parser.out()))));
+    if (FAILED(parser->setText(text.c_str())))
+        return;
+    ComPtr<IOlapConnectionParts> parts;
+    check(SUCCEEDED(parser->getParts(parts.out())));
+    for (const char16_t* key : {u"CUBE", u"DATASOURCE", u"SERVER"}) {
+        VARIANT name;
+        VariantInit(&name);
+        name.vt = VT_BSTR;
+        name.bstrVal = SysAllocString(key);
+        ComPtr<IOlapConnectionPart> part;
+        if (SUCCEEDED(parts->getPart(name, part.out()))) {
+            BSTR value = nullptr;
+            check(SUCCEEDED(part->getValue(&value)));
+            SysFreeString(value);
+        }
+        VariantClear(&name);
+    }
 }
 
 } // namespace
@@ -51,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     readView(text);
+    parseConnection(data, size);
     olap::CubeDescription cube;
     std::string error;
     const uint32_t status = olap::ReadCubeDescription(text, cube, error);

@@ -1,9 +1,17 @@
 #include "tools/lumora/CubeCommand.h"
 
+#include "database/olap/OlapDimensionTexts.h"
+#include "database/olap/OlapMemberTexts.h"
+#include "database/olap/OlapOrientations.h"
+#include "database/olap/OlapQueryEngineRows.h"
+#include "database/olap/OlapViewChain.h"
+#include "engines/olap/IOlapComponent.h"
 #include "engines/olap/OlapCubeDescription.h"
-#include "engines/olap/OlapMemberQuery.h"
-#include "engines/queryengine/sqlite/SqliteLibrary.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
+#include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
@@ -45,46 +53,65 @@ void printCube(const olap::CubeDescription& cube)
         std::printf("measure %s: sum of %s\n", measure.name.c_str(), measure.expression.c_str());
 }
 
-// The members of one level: the name, a tab and the member path. SQLite is
-// the query engine's, opened on first use like the engine's own.
-int printMembers(const olap::CubeDescription& cube, const olap::CubeDimension& dimension, size_t level,
+// The members of one level through the OLAP stand-in: each member's display
+// text, a tab and its path. The stand-in reads them through the query
+// engine.
+int printMembers(const std::string& file, const olap::CubeDimension& dimension, size_t level,
     const std::string& database)
 {
-    const SqliteLibrary* sqlite = LoadSqliteLibrary();
-    if (!sqlite) {
-        ReportCommandError("the SQLite library cannot be loaded");
+    InstallOlapQueryEngineRows();
+    ComPtr<IOlapCube> cube;
+    if (FAILED(CreateOlapComponentObject(CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube,
+            reinterpret_cast<void**>(cube.out()))) ||
+        FAILED(cube->open(CString::FromUtf8(file).GetString(), CString::FromUtf8(database).GetString()))) {
+        ReportCommandError("cannot open the cube %s", TerminalSafe(file).c_str());
         return 1;
     }
-    sqlite3* db = nullptr;
-    if (sqlite->sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ReportCommandError("cannot open the database %s", TerminalSafe(database).c_str());
-        sqlite->sqlite3_close(db);
+    ComPtr<IOlapView> view;
+    if (const uint32_t status = CreateOlapQueryView(view); status != Status::Ok) {
+        ReportHostFailure(file, status);
         return 1;
     }
-    const std::u16string query = CString::FromUtf8(olap::BuildMemberQuery(cube, dimension, level)).str();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite->sqlite3_prepare16_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ReportCommandError("the cube does not fit the database: %s", TerminalSafe(sqlite->sqlite3_errmsg(db)).c_str());
-        sqlite->sqlite3_close(db);
+    if (const uint32_t status = AttachOlapViewSource(cube.get(), view.get()); status != Status::Ok) {
+        ReportHostFailure(file, status);
         return 1;
     }
-    int result = 0;
-    int step = SQLITE_ROW;
-    while ((step = sqlite->sqlite3_step(statement)) == SQLITE_ROW) {
-        std::vector<std::string> values;
-        for (int i = 0; i <= static_cast<int>(level); ++i) {
-            const auto* text = static_cast<const char16_t*>(sqlite->sqlite3_column_text16(statement, i));
-            values.push_back(text ? CString(text).ToUtf8() : std::string());
+    ComPtr<IOlapDimension> found;
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMemberList> list;
+    LONG count = 0;
+    if (FindOlapViewDimension(view.get(), CString::FromUtf8(dimension.name), found) != Status::Ok || !found ||
+        FAILED(found->getMembers(members.out())) || FAILED(members->getMemberList(list.out())) ||
+        FAILED(list->getCount(&count))) {
+        ReportCommandError("cannot open the database %s or read the members of %s", TerminalSafe(database).c_str(),
+            TerminalSafe(dimension.name).c_str());
+        return 1;
+    }
+    for (LONG position = 1; position <= count; ++position) {
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_I4;
+        index.lVal = position;
+        ComPtr<IOlapMember> member;
+        ComPtr<IOlapLevel> memberLevel;
+        LONG number = -1;
+        if (FAILED(list->getItem(index, member.out())) || FAILED(member->getLevel(memberLevel.out())) ||
+            FAILED(memberLevel->getNumber(&number))) {
+            ReportCommandError("reading the members of %s failed", TerminalSafe(dimension.name).c_str());
+            return 1;
         }
-        std::printf("%s\t%s\n", TerminalSafe(values.back()).c_str(), TerminalSafe(olap::MemberPath(values)).c_str());
+        if (number != static_cast<LONG>(level))
+            continue;
+        CString text;
+        CString identifier;
+        if (GetMemberDisplayTextForDimension(found.get(), member.get(), text, true) != Status::Ok ||
+            GetMemberDisplayText(member.get(), OlapDisplayIdentifier, identifier) != Status::Ok) {
+            ReportCommandError("reading the members of %s failed", TerminalSafe(dimension.name).c_str());
+            return 1;
+        }
+        std::printf("%s\t%s\n", TerminalSafe(text.ToUtf8()).c_str(), TerminalSafe(identifier.ToUtf8()).c_str());
     }
-    if (step != SQLITE_DONE) {
-        ReportCommandError("reading the members failed: %s", TerminalSafe(sqlite->sqlite3_errmsg(db)).c_str());
-        result = 1;
-    }
-    sqlite->sqlite3_finalize(statement);
-    sqlite->sqlite3_close(db);
-    return result;
+    return 0;
 }
 
 int runCube(const CommandArguments& arguments)
@@ -131,7 +158,7 @@ int runCube(const CommandArguments& arguments)
         // The installed layout: samples/cubes beside samples/database.
         database = (std::filesystem::path(file).parent_path() / ".." / "database" / "sample.sqlite").string();
     }
-    return printMembers(cube, *dimension, level, database);
+    return printMembers(file, *dimension, level, database);
 }
 
 } // namespace
@@ -142,8 +169,8 @@ const std::vector<HostCommand>& CubeCommands()
         {"cube", "FILE [DIMENSION [LEVEL]]", {{"--database", "DB"}},
             "Reads the cube description FILE and prints its dimensions with their levels and its measures. With a "
             "DIMENSION, prints the members of its LEVEL (a name or a number from 0, the top level when none is "
-            "given): each member's name and its path, read from the SQLite database DB (by default "
-            "../database/sample.sqlite beside FILE).",
+            "given): each member's display text and its path, read through the OLAP stand-in from the SQLite "
+            "database DB (by default ../database/sample.sqlite beside FILE).",
             runCube},
     };
     return commands;

@@ -34,7 +34,7 @@ TEST(OlapMemberQueryTest, MemberQueriesTakeTheLevelsAbove)
 {
     const olap::CubeDescription cube = smallCube();
     EXPECT_EQ(olap::BuildMemberQuery(cube, cube.dimensions[1], 0),
-        "SELECT DISTINCT \"orders\".\"city\" FROM \"lines\" JOIN \"orders\" ON \"lines\".\"order_id\" = "
+        "SELECT DISTINCT \"orders\".\"city\" AS \"level0\" FROM \"lines\" JOIN \"orders\" ON \"lines\".\"order_id\" = "
         "\"orders\".\"id\" ORDER BY 1");
     const std::string months = olap::BuildMemberQuery(cube, cube.dimensions[0], 2);
     EXPECT_EQ(months.rfind("SELECT DISTINCT strftime('%Y', ", 0), 0u) << months;

@@ -1,0 +1,247 @@
+// The stand-in's member trees, members and selections over rows of a fake
+// row source: members come in the order of their values, each after its
+// parent, whatever order and repetitions the rows have.
+#include "engines/olap/IOlapComponent.h"
+#include "engines/olap/OlapRowSource.h"
+
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FixedRows final : public olap::RowSource {
+public:
+    HRESULT readRows(const std::u16string&, const std::u16string& select, size_t columns, olap::Rows& rows) override
+    {
+        ++reads;
+        if (fail)
+            return E_FAIL;
+        rows.clear();
+        for (const auto& row : columns == 3 ? time : other)
+            rows.push_back(row);
+        lastSelect = select;
+        return S_OK;
+    }
+    olap::Rows time = {{u"2021", u"Q1", u"01"}, {u"2020", u"Q2", u"04"}, {u"2020", u"Q1", u"02"},
+        {u"2020", u"Q1", u"01"}, {u"2020", u"Q1", u"02"}};
+    olap::Rows other = {{u"", u"x"}, {u"A", u"y"}};
+    std::u16string lastSelect;
+    int reads = 0;
+    bool fail = false;
+};
+
+std::u16string taken(BSTR text)
+{
+    std::u16string out = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return out;
+}
+
+class OlapStandInMembersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        olap::InstallRowSource(&m_rows);
+        ASSERT_EQ(CreateOlapComponentObject(CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube,
+                      reinterpret_cast<void**>(m_cube.out())),
+            S_OK);
+        ASSERT_EQ(m_cube->open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", u"unused.sqlite"), S_OK);
+        ASSERT_EQ(CreateOlapComponentObject(CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView,
+                      reinterpret_cast<void**>(m_view.out())),
+            S_OK);
+        VARIANT source;
+        VariantInit(&source);
+        source.vt = VT_UNKNOWN;
+        source.punkVal = m_cube.get();
+        VARIANT none;
+        VariantInit(&none);
+        ASSERT_EQ(m_view->attachSource(source, 2, 2, none, nullptr), S_OK);
+    }
+    void TearDown() override { olap::InstallRowSource(nullptr); }
+
+    // Dimension `position` of orientation `index`.
+    ComPtr<IOlapDimension> dimension(SHORT index, LONG position = 1)
+    {
+        ComPtr<IOlapOrientations> orientations;
+        ComPtr<IOlapOrientation> orientation;
+        ComPtr<IOlapDimensionList> list;
+        ComPtr<IOlapDimension> found;
+        VARIANT at;
+        VariantInit(&at);
+        at.vt = VT_I2;
+        at.iVal = index;
+        EXPECT_EQ(m_view->getOrientations(orientations.out()), S_OK);
+        EXPECT_EQ(orientations->getItem(at, orientation.out()), S_OK);
+        EXPECT_EQ(orientation->getDimensions(list.out()), S_OK);
+        at.vt = VT_I4;
+        at.lVal = position;
+        EXPECT_EQ(list->getItem(at, found.out()), S_OK);
+        return found;
+    }
+    std::vector<std::u16string> identifiers(IOlapDimension* of)
+    {
+        ComPtr<IOlapMemberCollection> members;
+        ComPtr<IOlapMemberList> list;
+        EXPECT_EQ(of->getMembers(members.out()), S_OK);
+        EXPECT_EQ(members->getMemberList(list.out()), S_OK);
+        LONG count = 0;
+        list->getCount(&count);
+        std::vector<std::u16string> out;
+        for (LONG i = 1; i <= count; ++i) {
+            VARIANT at;
+            VariantInit(&at);
+            at.vt = VT_I4;
+            at.lVal = i;
+            ComPtr<IOlapMember> member;
+            EXPECT_EQ(list->getItem(at, member.out()), S_OK);
+            BSTR text = nullptr;
+            member->getIdentifier(&text);
+            out.push_back(taken(text));
+        }
+        return out;
+    }
+
+    FixedRows m_rows;
+    ComPtr<IOlapCube> m_cube;
+    ComPtr<IOlapView> m_view;
+};
+
+TEST_F(OlapStandInMembersTest, MembersFollowTheirParentsInTheOrderOfTheirValues)
+{
+    ComPtr<IOlapDimension> time = dimension(2);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(identifiers(time.get()),
+        (std::vector<std::u16string>{u"[2020]", u"[2020].[Q1]", u"[2020].[Q1].[01]", u"[2020].[Q1].[02]",
+            u"[2020].[Q2]", u"[2020].[Q2].[04]", u"[2021]", u"[2021].[Q1]", u"[2021].[Q1].[01]"}));
+    // The rows are read once, by the deepest level's query.
+    EXPECT_EQ(identifiers(time.get()).size(), 9u);
+    EXPECT_EQ(m_rows.reads, 1);
+    EXPECT_NE(m_rows.lastSelect.find(u"ORDER BY 1, 2, 3"), std::u16string::npos);
+
+    ComPtr<IOlapMemberCollection> members;
+    ASSERT_EQ(time->getMembers(members.out()), S_OK);
+    ComPtr<IOlapMember> member;
+    ASSERT_EQ(members->getMember(u"[2021].[Q1].[01]", member.out()), S_OK);
+    const char16_t* expected[] = {u"[2021].[Q1].[01]", u"[2021].[Q1]", u"[2021]"};
+    for (const char16_t* identifier : expected) {
+        BSTR text = nullptr;
+        member->getIdentifier(&text);
+        EXPECT_EQ(taken(text), identifier);
+        LONG ignored = 0;
+        member->stepUp(&ignored);
+    }
+    // A top member stays where it is.
+    BSTR text = nullptr;
+    member->getIdentifier(&text);
+    EXPECT_EQ(taken(text), u"[2021]");
+    // A bare value finds the first member that has it.
+    ASSERT_EQ(members->getMember(u"Q1", member.out()), S_OK);
+    member->getIdentifier(&text);
+    EXPECT_EQ(taken(text), u"[2020].[Q1]");
+    EXPECT_EQ(members->getMember(u"[1999]", member.out()), E_INVALIDARG);
+    EXPECT_FALSE(member);
+}
+
+TEST_F(OlapStandInMembersTest, AnEmptyValueIsCaptionedAndReadFailuresPassOn)
+{
+    ComPtr<IOlapDimension> geography = dimension(1);
+    ComPtr<IOlapMemberCollection> members;
+    ASSERT_EQ(geography->getMembers(members.out()), S_OK);
+    ComPtr<IOlapMember> member;
+    ASSERT_EQ(members->getMember(u"[]", member.out()), S_OK);
+    BSTR text = nullptr;
+    member->getCaption(&text);
+    EXPECT_EQ(taken(text), u"(none)");
+    member->getName(&text);
+    EXPECT_EQ(taken(text), u"");
+
+    // Product's members are read, and fail, on first use.
+    m_rows.fail = true;
+    ComPtr<IOlapDimension> product = dimension(3);
+    ASSERT_EQ(product->getMembers(members.out()), S_OK);
+    EXPECT_EQ(members->getMember(u"A", member.out()), E_FAIL);
+    ComPtr<IOlapSelection> selection;
+    ASSERT_EQ(product->getSelection(selection.out()), S_OK);
+    EXPECT_EQ(selection->selectAll(), E_FAIL);
+}
+
+TEST_F(OlapStandInMembersTest, SelectionsExpandCollapseAndTakeMembersOnce)
+{
+    ComPtr<IOlapDimension> time = dimension(2);
+    ComPtr<IOlapSelection> selection;
+    ASSERT_EQ(time->getSelection(selection.out()), S_OK);
+    const auto levels = [&] {
+        ComPtr<IOlapSelectedMembers> selected;
+        ComPtr<IOlapMemberCursor> cursor;
+        selection->getSelectedMembers(selected.out());
+        selected->getCursor(cursor.out());
+        std::vector<LONG> out;
+        VARIANT_BOOL end = VARIANT_TRUE;
+        for (cursor->isAtEnd(&end); !end; cursor->isAtEnd(&end)) {
+            LONG level = -1;
+            cursor->getLevelNumber(&level);
+            out.push_back(level);
+            LONG ignored = 0;
+            cursor->moveNext(&ignored);
+        }
+        return out;
+    };
+    VARIANT name;
+    VariantInit(&name);
+    name.vt = VT_BSTR;
+    name.bstrVal = SysAllocString(u"[2020]");
+    VARIANT missing;
+    ASSERT_EQ(selection->addByName(name, &missing), S_OK);
+    EXPECT_EQ(missing.vt, VT_EMPTY);
+    ASSERT_EQ(selection->addByName(name, &missing), S_OK);
+    EXPECT_EQ(levels(), (std::vector<LONG>{0}));
+    ASSERT_EQ(selection->expand(name, -1, 1), S_OK);
+    EXPECT_EQ(levels(), (std::vector<LONG>{0, 1, 1}));
+    ASSERT_EQ(selection->expand(name, -1, -1), S_OK);
+    EXPECT_EQ(levels(), (std::vector<LONG>{0}));
+    VariantClear(&name);
+    name.vt = VT_BSTR;
+    name.bstrVal = SysAllocString(u"[1999]");
+    ASSERT_EQ(selection->addByName(name, &missing), S_OK);
+    EXPECT_EQ(missing.vt, VT_BSTR);
+    VariantClear(&missing);
+    VariantClear(&name);
+
+    // A related set of a member joins the selection; a member of another
+    // dimension does not.
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMember> month;
+    ComPtr<IUnknown> set;
+    ASSERT_EQ(time->getMembers(members.out()), S_OK);
+    ASSERT_EQ(members->getMember(u"[2021].[Q1].[01]", month.out()), S_OK);
+    ASSERT_EQ(month->getRelatedSet(1, set.out()), S_OK);
+    VARIANT added;
+    VariantInit(&added);
+    added.vt = VT_UNKNOWN;
+    added.punkVal = set.get();
+    ASSERT_EQ(selection->add(added), S_OK);
+    EXPECT_EQ(levels(), (std::vector<LONG>{0, 2}));
+    ComPtr<IOlapMemberCollection> otherMembers;
+    ComPtr<IOlapMember> other;
+    ASSERT_EQ(dimension(1)->getMembers(otherMembers.out()), S_OK);
+    ASSERT_EQ(otherMembers->getMember(u"A", other.out()), S_OK);
+    added.punkVal = other.get();
+    EXPECT_EQ(selection->add(added), E_INVALIDARG);
+    EXPECT_EQ(time->setCurrentMember(other.get()), E_INVALIDARG);
+    ASSERT_EQ(time->setCurrentMember(month.get()), S_OK);
+    ComPtr<IOlapMember> current;
+    ASSERT_EQ(time->getCurrentMember(current.out()), S_OK);
+    BSTR text = nullptr;
+    current->getIdentifier(&text);
+    EXPECT_EQ(taken(text), u"[2021].[Q1].[01]");
+    ASSERT_EQ(selection->clear(), S_OK);
+    EXPECT_TRUE(levels().empty());
+}
+
+} // namespace
