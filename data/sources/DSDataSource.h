@@ -813,3 +813,7 @@ void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker);
 // and read by its Load; a status (14594 for a kind other than 1 and 2).
 [[nodiscard]] uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceManager& manager,
     DSDataSet& set, DSDataSource*& dataSource);
+// The part of every data source older versions stored first: the
+// parameters when stored (read into `parameters`), then the child data
+// sources, of which none may be stored.
+[[nodiscard]] uint32_t LoadOldDataSourceBasePart(CSArchive& archive, DSDataSourceParameters& parameters);
