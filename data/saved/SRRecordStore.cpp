@@ -9,6 +9,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 IMPLEMENT_DYNAMIC(SRRecordStore, CSObject)
@@ -541,12 +542,27 @@ uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t
 int32_t SRRecordStore::compareSortValues(const SRSortValues& left, const SRSortValues& right,
     const std::vector<SRSortField>& fields)
 {
-    const size_t count = std::min({fields.size(), left.present.size(), right.present.size()});
+    const size_t count = std::min(fields.size(), std::min(left.present.size(), right.present.size()));
+    const uint8_t* leftBytes = left.bytes.data();
+    const uint8_t* rightBytes = right.bytes.data();
     for (size_t index = 0; index < count; ++index) {
         const SRSortField& field = fields[index];
-        const uint8_t* leftValue = left.present[index] ? left.bytes.data() + left.starts[index] : nullptr;
-        const uint8_t* rightValue = right.present[index] ? right.bytes.data() + right.starts[index] : nullptr;
-        int32_t order = CompareDataValues(leftValue, rightValue, field.valueType, field.condition, 0, nullptr, 0);
+        const bool leftPresent = left.present[index] != 0;
+        const bool rightPresent = right.present[index] != 0;
+        int32_t order = 0;
+        if (leftPresent && rightPresent && field.valueType == DSValueType::Int32) {
+            // The most common key, compared here: a merge compares millions
+            // of times.
+            int32_t a = 0;
+            int32_t b = 0;
+            std::memcpy(&a, leftBytes + left.starts[index], 4);
+            std::memcpy(&b, rightBytes + right.starts[index], 4);
+            order = a < b ? -1 : (b < a ? 1 : 0);
+        } else {
+            order = CompareDataValues(leftPresent ? leftBytes + left.starts[index] : nullptr,
+                rightPresent ? rightBytes + right.starts[index] : nullptr, field.valueType, field.condition, 0,
+                nullptr, 0);
+        }
         if (field.descending)
             order = -order;
         if (order != 0)
@@ -652,17 +668,17 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         if (const uint32_t status = extractSortValues(record.database, record.formula, batch, fields, m_batchValues[item]))
             return ReportError(SRDataStatus::SortBatchFailed, status);
     }
-    for (uint32_t item = 0; item < count; ++item) {
-        size_t low = 0;
-        size_t high = order.size();
-        while (low < high) {
-            const size_t middle = low + (high - low) / 2;
-            if (compareSortValues(m_batchValues[item], m_batchValues[order[middle]], fields) < 0)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(low), static_cast<uint16_t>(item));
+    // A stable sort: equal records keep their stored order, as inserting
+    // each after the equal ones before it would give, without moving the
+    // order for every record.
+    for (uint32_t item = 0; item < count; ++item)
+        order.push_back(static_cast<uint16_t>(item));
+    try {
+        std::stable_sort(order.begin(), order.end(), [this, &fields](uint16_t left, uint16_t right) {
+            return compareSortValues(m_batchValues[left], m_batchValues[right], fields) < 0;
+        });
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
     }
     for (uint32_t place = 1; place < count; ++place) {
         if (compareSortValues(m_batchValues[order[place]], m_batchValues[order[place - 1]], fields) == 0)

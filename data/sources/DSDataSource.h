@@ -301,12 +301,6 @@ public:
     // The saved record `recordNumber` into `record` (its buffers and memo
     // values). 29697 with the cause.
     [[nodiscard]] uint32_t readSavedRecord(uint32_t recordNumber, DSRecurringRecord& record);
-    // Makes what a change left invalid anew from valid saved records,
-    // reading nothing from the database: the records that pass the record
-    // selection again (when the filter is not valid), in the order of the
-    // sort (when the sort is not valid), fed to a fresh totaller. 29717 with
-    // the cause.
-    [[nodiscard]] uint32_t rebuildFromSavedRecords(CSStatusSink* sink);
     DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
     int32_t getDataDate() const { return m_dataDate; }
     int32_t getDataTime() const { return m_dataTime; }
@@ -463,11 +457,17 @@ public:
     // `*cancelFlag` is not 0, and goes on from there at the next call. A
     // cancel resets the positions and undoes what the pass was making.
     // Without saved records 0 at once.
-    [[nodiscard]] uint32_t recycle(CSStatusSink* sink, uint32_t stopRecord, const uint32_t* cancelFlag);
+    [[nodiscard]] uint32_t recycle(CSStatusSink* sink, uint32_t stopRecord, const std::atomic<uint32_t>* cancelFlag);
     // Sorts the saved records batch by batch from the sort position through
     // the data view by the reading's sort fields; the records are then read
     // in that order. Resumable as recycle.
     [[nodiscard]] uint32_t sortSavedRecords(CSStatusSink* sink);
+    // What the first pass runs over valid saved records: the sort (first
+    // when it needs no recurring formula), the filter alone when it is to be
+    // built in a pass of its own, the recycle pass for what else is
+    // invalid, then the sort when it is still due.
+    [[nodiscard]] uint32_t runSecondPasses(CSStatusSink* sink, uint32_t stopRecord,
+        const std::atomic<uint32_t>* cancelFlag);
     // With the selection changed: the bursting filter mode is decided again
     // (3, or what the bursting indexes answer when the report uses them).
     [[nodiscard]] uint32_t updateBurstingFilter();
@@ -623,6 +623,8 @@ private:
     [[nodiscard]] uint32_t abortRecycle(bool doingFilter, bool doingFormulas, bool doingTotaller);
     [[nodiscard]] uint32_t finishRecycle(CSStatusSink* sink, bool doingFilter, bool doingFormulas, bool doingTotaller);
     std::vector<SRSortField> viewSortFields() const;
+    // Some sort key lies in the recurring formulas' part of the records.
+    bool sortUsesRecurringFormulas() const;
 
     // Saved data.
     [[nodiscard]] uint32_t fillSavedBody();
@@ -811,3 +813,7 @@ void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker);
 // and read by its Load; a status (14594 for a kind other than 1 and 2).
 [[nodiscard]] uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceManager& manager,
     DSDataSet& set, DSDataSource*& dataSource);
+// The part of every data source older versions stored first: the
+// parameters when stored (read into `parameters`), then the child data
+// sources, of which none may be stored.
+[[nodiscard]] uint32_t LoadOldDataSourceBasePart(CSArchive& archive, DSDataSourceParameters& parameters);

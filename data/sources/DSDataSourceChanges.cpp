@@ -11,6 +11,7 @@
 #include "data/sources/DSTwoPassDecision.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSStateChange.h"
+#include "data/view/DSDataView.h"
 #include "formula/values/FLEvalValue.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -138,6 +139,8 @@ uint32_t DSDataSource::HandleReportChanges(DSReportState* newState, const DSStat
         trace.write(ChangeTexts::NeedRefilter, ChangeTexts::ReevaluateSelection);
         m_evaluateSelectionLocally = 1;
         m_selectionRecheck = 0;
+        if (m_dataView)
+            m_dataView->dropFilter();
         if (m_savedRecordsValid) {
             if (!hasSelectionFormulas()) {
                 // Nothing to select with: every saved record stays.
@@ -185,11 +188,17 @@ uint32_t DSDataSource::HandleReportChanges(DSReportState* newState, const DSStat
         }
         if (change.get(W::Sorting) || change.get(W::GroupSelection))
             trace.write(ChangeTexts::DeletingSecondPassGrids, ChangeTexts::SortOrGroupSelection);
+        // The view sorts by the report's sort from now on.
+        if (m_dataView)
+            m_dataView->setSortFields(viewSortFields());
         if (change.get(W::Sorting) || !m_sortValid) {
             m_sortValid = 0;
             if (!getDataSourceManager())
                 return ReportError(Status::NotSupported);
             trace.write(ChangeTexts::InvalidatingSort, ChangeTexts::SortChanged);
+            if (m_dataView)
+                m_dataView->dropSortIndex();
+            m_sortPosition = 0;
             m_recordsPreSorted = 0;
         }
         if (regroupRefilter) {

@@ -88,8 +88,8 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
             }
         } else if (m_savedRecordsValid && !sharesMasterData() && m_reading && readsRecords()) {
             // A change left the records valid: what it dropped is made
-            // from them.
-            if (const uint32_t status = rebuildFromSavedRecords(sink)) {
+            // from them by the passes over the saved records.
+            if (const uint32_t status = runSecondPasses(sink, stopRecord, cancelFlag)) {
                 if (m_totaller)
                     m_totaller->discardWorkingState();
                 return dataSourceErrorCleanup(ReportError(Codes::FirstPassFailed, status));

@@ -14,6 +14,7 @@
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSourceSavedStreams.h"
+#include "data/sources/DSDrillDownDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/state/DSReportState.h"
 #include "foundation/document/CSDoc.h"
@@ -22,6 +23,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/object/CSArchive.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -46,7 +48,7 @@ template <typename Value> uint32_t readIgnored(CSArchive& archive)
 
 } // namespace
 
-uint32_t DSDataSource::loadOldBasePart(CSArchive& archive)
+uint32_t LoadOldDataSourceBasePart(CSArchive& archive, DSDataSourceParameters& parameters)
 {
     // The parameters, when stored (a none flag, then their kind and their
     // own older form), then the child data sources, which older versions
@@ -60,16 +62,21 @@ uint32_t DSDataSource::loadOldBasePart(CSArchive& archive)
             return status;
         if (kind != 1)
             return ReportError(Status::InvalidTlvRecord);
-        DSDataSourceParameters* parameters = getParameters();
-        if (!parameters)
-            return ReportError(Status::NotSupported);
-        if (const uint32_t status = parameters->loadLegacy(archive))
+        if (const uint32_t status = parameters.loadLegacy(archive))
             return status;
     }
     uint16_t children = 0;
     if (const uint32_t status = archive.readWordSafe(children))
         return status;
     return children == 0 ? Status::Ok : ReportError(Status::NotSupported);
+}
+
+uint32_t DSDataSource::loadOldBasePart(CSArchive& archive)
+{
+    DSDataSourceParameters* parameters = getParameters();
+    if (!parameters)
+        return ReportError(Status::NotSupported);
+    return LoadOldDataSourceBasePart(archive, *parameters);
 }
 
 uint32_t DSDataSource::Load(CSArchive& archive)
@@ -314,6 +321,44 @@ uint32_t DSDataSource::loadOldConstantValues()
     return Status::Ok;
 }
 
+namespace {
+
+// A drill-down as older versions stored it, read in the window's form; the
+// manager holds drill-downs as data sources over their master's records, so
+// it gets one of those for the same parameters, over the master that the
+// stored master's parameters name (14596 when it holds none such).
+uint32_t loadOldDrillDown(CSArchive& archive, DSEngineDataSourceManager& manager, DSDataSet& set,
+    DSDataSource*& dataSource)
+{
+    auto* parameters = new (std::nothrow) DSDataSourceParameters(manager.getDocument(), nullptr);
+    if (!parameters)
+        return ReportError(Status::MemoryFull);
+    auto window = std::unique_ptr<DSDrillDownDataSource>(new (std::nothrow) DSDrillDownDataSource(nullptr, parameters));
+    if (!window) {
+        delete parameters;
+        return ReportError(Status::MemoryFull);
+    }
+    DSDataSourceParameters masters(manager.getDocument(), nullptr);
+    if (const uint32_t status = window->loadOldForm(archive, masters))
+        return status;
+    DSDataSource* master = manager.findDataSource(masters);
+    if (!master)
+        return ReportError(Status::NotSupported);
+    DSDataSourceParameters* copy = DSDataSourceParameters::makeCopy(*window->getParameters());
+    DSDataSource* made
+        = copy ? MakeDSDataSource(DSDataSourceBase::KindDrillDown, copy, master->getBaseDataSource(), set) : nullptr;
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (DSReportState* state = set.getReportState())
+        made->setReportState(state);
+    made->setDocument(manager.getDocument());
+    made->setManager(&manager);
+    dataSource = made;
+    return Status::Ok;
+}
+
+} // namespace
+
 uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceManager& manager, DSDataSet& set,
     DSDataSource*& dataSource)
 {
@@ -326,10 +371,12 @@ uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceMana
     uint16_t kind = 0;
     if (const uint32_t status = archive.readWordSafe(kind))
         return status;
+    if (kind == DSDataSourceBase::KindDrillDown)
+        return loadOldDrillDown(archive, manager, set, dataSource);
     // Its parameters are of the manager's document until the stored ones
     // are read into them.
     DSDataSource* made = nullptr;
-    if (kind == DSDataSourceBase::KindDataSource || kind == DSDataSourceBase::KindDrillDown) {
+    if (kind == DSDataSourceBase::KindDataSource) {
         auto* parameters = new (std::nothrow) DSDataSourceParameters(manager.getDocument(), nullptr);
         made = parameters ? MakeDSDataSource(kind, parameters, nullptr, set) : nullptr;
     }

@@ -115,7 +115,7 @@ uint32_t DSDataSource::classifyByBurstingFilter(uint32_t batch, uint32_t index, 
 
 // ---- the recycle pass ----
 
-uint32_t DSDataSource::recycle(CSStatusSink* sink, uint32_t stopRecord, const uint32_t* cancelFlag)
+uint32_t DSDataSource::recycle(CSStatusSink* sink, uint32_t stopRecord, const std::atomic<uint32_t>* cancelFlag)
 {
     DiagnosticLogger trace;
     trace.start(u"DSDataSource::recycle", 0);
@@ -323,6 +323,53 @@ uint32_t DSDataSource::abortRecycle(bool doingFilter, bool doingFormulas, bool d
     // The counts the pass was making again are those of what the view holds.
     m_recordsSaved = m_dataView ? m_dataView->getRecordCount() : m_savedRecords->getRecordCount();
     m_recordsSelected = m_recordsSaved;
+    return Status::Ok;
+}
+
+// ---- both passes, as the first pass runs them ----
+
+bool DSDataSource::sortUsesRecurringFormulas() const
+{
+    for (const SRSortField& field : viewSortFields()) {
+        if (field.part == SRSortField::FormulaPart)
+            return true;
+    }
+    return false;
+}
+
+uint32_t DSDataSource::runSecondPasses(CSStatusSink* sink, uint32_t stopRecord,
+    const std::atomic<uint32_t>* cancelFlag)
+{
+    if (!makeDataView())
+        return ReportError(Status::MemoryFull);
+    if (!m_sortValid && (m_formulasValid || !sortUsesRecurringFormulas())) {
+        if (const uint32_t status = sortSavedRecords(sink))
+            return status;
+    }
+    if (m_buildFilterInSeparatePass && !m_filterValid) {
+        if (const uint32_t status = recycle(sink, 0, cancelFlag))
+            return status;
+        if (m_filterValid) {
+            // The filter is made; the next pass counts and evaluates the
+            // rest from the first record.
+            m_buildFilterInSeparatePass = 0;
+            m_evaluateSelectionLocally = 0;
+            m_inputPosition = 0;
+            m_recordsSaved = 0;
+            m_recordsSelected = 0;
+            m_recordsRead = 0;
+        }
+    }
+    if (!m_formulasValid || !m_filterValid || !m_totallerValid) {
+        if (const uint32_t status = recycle(sink, stopRecord, cancelFlag))
+            return status;
+    }
+    if (!m_sortValid) {
+        if (const uint32_t status = sortSavedRecords(sink))
+            return status;
+    }
+    if (m_filterValid)
+        m_evaluateSelectionLocally = 0;
     return Status::Ok;
 }
 

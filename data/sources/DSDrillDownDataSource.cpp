@@ -7,6 +7,7 @@
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 
 #include <limits>
@@ -294,5 +295,54 @@ uint32_t DSDrillDownDataSource::loadFromArchive(CSRecordArchive& archive, DSData
     setDocument(master->getDocument());
     setDefinition(master->getDefinition());
     setMasterDataSource(master);
+    return Status::Ok;
+}
+
+uint32_t DSDrillDownDataSource::Load(CSArchive& archive)
+{
+    auto masters
+        = std::unique_ptr<DSDataSourceParameters>(new (std::nothrow) DSDataSourceParameters(getDocument(), nullptr));
+    if (!masters)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = loadOldForm(archive, *masters))
+        return status;
+    DSEngineDataSourceManager* manager = getManager();
+    DSDataSource* master = manager ? manager->findDataSource(*masters) : nullptr;
+    if (!master)
+        return ReportError(Status::NotSupported);
+    setDocument(master->getDocument());
+    setDefinition(master->getDefinition());
+    setMasterDataSource(master);
+    return Status::Ok;
+}
+
+uint32_t DSDrillDownDataSource::loadOldForm(CSArchive& archive, DSDataSourceParameters& masters)
+{
+    DSDataSourceParameters* own = getParameters();
+    if (!own)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = LoadOldDataSourceBasePart(archive, *own))
+        return ReportError(OldLoadFailed, status);
+    uint16_t version = 0;
+    if (const uint32_t status = archive.readWordSafe(version))
+        return ReportError(OldLoadFailed, status);
+    if (version != OldArchiveVersion)
+        return ReportError(Status::BadVersion);
+    // The master's parameters, when stored; none are those of the report
+    // without values.
+    int16_t present = 0;
+    if (const uint32_t status = archive.readShortSafe(present))
+        return ReportError(OldLoadFailed, status);
+    if (present != 0) {
+        uint16_t kind = 0;
+        if (const uint32_t status = archive.readWordSafe(kind))
+            return ReportError(OldLoadFailed, status);
+        if (kind != 1)
+            return ReportError(OldLoadFailed, ReportError(Status::InvalidTlvRecord));
+        if (const uint32_t status = masters.loadLegacy(archive))
+            return ReportError(OldLoadFailed, status);
+    }
+    m_group = nullptr;
+    m_lookedUp = 0;
     return Status::Ok;
 }

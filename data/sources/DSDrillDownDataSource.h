@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class CSArchive;
 class CSRecordArchive;
 class CSStatusSink;
 class DSDataSource;
@@ -40,6 +41,11 @@ public:
     static constexpr uint16_t EndVersion = 0x0701;
     // Record 52 holds at most this many stored values (beyond: 14563).
     static constexpr uint32_t MostStoredValues = 0xFFFF;
+
+    // What older versions stored in the object archive.
+    static constexpr uint16_t OldArchiveVersion = 0x0500;
+    // A failed load of that form (carrying its cause).
+    static constexpr uint32_t OldLoadFailed = 29749;
 
     // Loading: no master, no group, until loadFromArchive.
     DSDrillDownDataSource();
@@ -105,6 +111,16 @@ public:
     // for a stored-value count beyond its record; nothing is taken on a
     // failure.
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, DSDataSourceParameters& masters);
+    // The form older versions stored in the object archive: the base's
+    // part (into the parameters held, which must exist), the version word
+    // (0x0500 only, else 14598) and the master's parameters when present;
+    // the master is the manager's data source of equal parameters (14596
+    // without a manager or such a data source). The base's part and the
+    // parameters failing give 29749 with the cause.
+    [[nodiscard]] uint32_t Load(CSArchive& archive);
+    // The same without looking for the master: its parameters are read
+    // into `masters` (left as they are when none are stored).
+    [[nodiscard]] uint32_t loadOldForm(CSArchive& archive, DSDataSourceParameters& masters);
 
 private:
     // The group given or looked up; m_group points at m_ownGroup when set.

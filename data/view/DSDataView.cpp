@@ -46,8 +46,13 @@ void DSDataView::setSortFields(std::vector<SRSortField> fields)
     const bool changed = fields.size() != m_sortFields.size()
         || !std::equal(fields.begin(), fields.end(), m_sortFields.begin(), same);
     m_sortFields = std::move(fields);
-    if (changed && m_sortIndex)
+    if (!changed)
+        return;
+    // The batches' orders are of the old keys: they are sorted again.
+    if (m_sortIndex)
         dropSortIndex();
+    m_batchesSorted = 0;
+    m_sortPosition = 0;
 }
 
 std::vector<uint16_t> DSDataView::batchCounts() const

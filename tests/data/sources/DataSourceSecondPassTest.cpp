@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -161,7 +162,7 @@ TEST_F(DataSourceSecondPassTest, AStoppedPassGoesOnWhereItStopped)
 struct SecondPassCancelCase {
     std::string name;
     // Cancels the pass after it stopped once.
-    void (*cancel)(DSDataSource& source, uint32_t& flag);
+    void (*cancel)(DSDataSource& source, std::atomic<uint32_t>& flag);
 };
 
 class SecondPassCancels : public DataSourceSecondPassTest,
@@ -170,7 +171,7 @@ class SecondPassCancels : public DataSourceSecondPassTest,
 TEST_P(SecondPassCancels, ACancelResetsThePositionsAndLeavesNoHalfMadeFilter)
 {
     changeSelection();
-    uint32_t flag = 0;
+    std::atomic<uint32_t> flag = 0;
     ASSERT_EQ(m_source->recycle(nullptr, 500, &flag), Status::Ok);
     ASSERT_GT(m_source->getInputPosition(), 0u);
     GetParam().cancel(*m_source, flag);
@@ -192,9 +193,9 @@ TEST_P(SecondPassCancels, ACancelResetsThePositionsAndLeavesNoHalfMadeFilter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancel, SecondPassCancels,
-    ::testing::Values(SecondPassCancelCase{"CancelFlag", [](DSDataSource&, uint32_t& flag) { flag = 1; }},
+    ::testing::Values(SecondPassCancelCase{"CancelFlag", [](DSDataSource&, std::atomic<uint32_t>& flag) { flag = 1; }},
         SecondPassCancelCase{"CancelledDataSource",
-            [](DSDataSource& source, uint32_t&) { source.setCancelled(true, false); }}),
+            [](DSDataSource& source, std::atomic<uint32_t>&) { source.setCancelled(true, false); }}),
     [](const ::testing::TestParamInfo<SecondPassCancelCase>& info) { return info.param.name; });
 
 struct BurstingModeCase {

@@ -4,6 +4,7 @@
 // source in their stored order with the report state's older parts (here
 // with empty lists), the saved records of the format before batches, the
 // totaller stream's place. Tests and the fuzz corpus use it.
+#include "data/parameters/DSDataSourceParameters.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 
@@ -121,6 +122,27 @@ inline uint32_t writeOldDataSource(CSArchive& a, const OldDataSource& s)
         if (s.version == 0x0502)
             status = status ? status : words({s.totallerStreamVersion});
         status = status ? status : a.writeDwordSafe(s.totallerStreamNumber);
+    }
+    return status;
+}
+
+// A drill-down as older versions stored it: its parameters in the base's
+// part, no children, the version word and, when given, the master's
+// parameters (a present flag, their kind and their own older form).
+inline uint32_t writeOldDrillDown(CSArchive& a, const DSDataSourceParameters& own,
+    const DSDataSourceParameters* masters, uint16_t version = 0x0500, uint16_t mastersKind = 1)
+{
+    uint32_t status = a.writeShortSafe(0);
+    status = status ? status : a.writeWordSafe(static_cast<uint16_t>(2));
+    status = status ? status : a.writeShortSafe(0);
+    status = status ? status : a.writeWordSafe(static_cast<uint16_t>(1));
+    status = status ? status : own.storeLegacy(a);
+    status = status ? status : a.writeWordSafe(static_cast<uint16_t>(0));
+    status = status ? status : a.writeWordSafe(version);
+    status = status ? status : a.writeShortSafe(masters ? 1 : 0);
+    if (masters) {
+        status = status ? status : a.writeWordSafe(mastersKind);
+        status = status ? status : masters->storeLegacy(a);
     }
     return status;
 }

@@ -5,6 +5,8 @@
 // side streams, and the kinds and versions refused.
 #include "data/sources/DSEngineDataSourceManager.h"
 
+#include "data/parameters/DSDrillDownParameters.h"
+#include "data/sources/DSDrillDownDataSource.h"
 #include "data/sources/DSStoredDataSource.h"
 #include "data/state/DSReportState.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -22,6 +24,7 @@
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/sections/RDAreaPair.h"
 #include "tests/data/sources/OldDataSourceArchive.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -29,6 +32,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using olddatasource::OldDataSource;
 
@@ -102,14 +106,17 @@ protected:
         CSOleStreamFile file;
         return file.openStream(m_storage, name, 0x10);
     }
-    // The manager reads the older list naming "DataSource0 21l".
-    uint32_t loadOlderList()
+    // The manager reads the older list naming "DataSource0 21l" (and, with
+    // more numbers, "DataSource1 22l" and on).
+    uint32_t loadOlderList(const std::vector<uint32_t>& numbers = {21u})
     {
-        const std::string list = archiveBytes([](CSArchive& a) {
-            uint32_t status = a.writeWordSafe(static_cast<uint16_t>(1));
-            status = status ? status : a.writeWordSafe(static_cast<uint16_t>(0x0500));
-            for (uint32_t number : {21u, 0u, 0u, 0u, 0u, 0u})
-                status = status ? status : a.writeDwordSafe(number);
+        const std::string list = archiveBytes([&numbers](CSArchive& a) {
+            uint32_t status = a.writeWordSafe(static_cast<uint16_t>(numbers.size()));
+            for (uint32_t first : numbers) {
+                status = status ? status : a.writeWordSafe(static_cast<uint16_t>(0x0500));
+                for (uint32_t number : {first, 0u, 0u, 0u, 0u, 0u})
+                    status = status ? status : a.writeDwordSafe(number);
+            }
             return status;
         });
         CSMemFile file(256);
@@ -272,6 +279,115 @@ TEST_F(OldDataSourceArchiveTest, OtherKindsVersionsAndMissingStreamsAreRefused)
 } // namespace
 
 namespace {
+
+// The drill-down of group 2 of the report's first group, over the data
+// source without values.
+GroupPath secondGroup()
+{
+    GroupPath path;
+    path.setCount(1);
+    path.setEntry(1, 2);
+    return path;
+}
+
+TEST_F(OldDataSourceArchiveTest, AnOlderDrillDownComesBackOverItsMasterWithItsGroup)
+{
+    struct Case {
+        const char* what;
+        bool mastersStored;
+    };
+    for (const Case& c : {Case{"the master's parameters stored", true}, Case{"none stored", false}}) {
+        SCOPED_TRACE(c.what);
+        freshDocument();
+        // A group for the drill-down to show one of.
+        RDReportDefinition* definition = m_document->getReportDefinition();
+        ASSERT_TRUE(definition->insertGroupAreaPair(new RDGroupAreaPair(0, definition)));
+        storeSource(OldDataSource());
+        writeStream(u"ConstantRecordsStream 40l", "constant");
+        DSDataSourceParameters own(m_document.get(),
+            new DSDrillDownParameters(1, 2, 3, nullptr, nullptr, nullptr, nullptr, secondGroup(), 0));
+        DSDataSourceParameters masters(m_document.get(), nullptr);
+        writeStream(u"DataSource1 22l", archiveBytes([&](CSArchive& a) {
+            // The parameters are the report's own, as when it was saved.
+            a.m_pDocument = m_document.get();
+            return olddatasource::writeOldDrillDown(a, own, c.mastersStored ? &masters : nullptr);
+        }));
+        ASSERT_EQ(loadOlderList({21u, 22u}), Status::Ok);
+        ASSERT_EQ(manager().getDataSourceCount(), 2);
+        DSDataSource* master = manager().findDataSource(masters);
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->getKind(), DSDataSourceBase::KindDataSource);
+        EXPECT_EQ(master->getNumberOfSavedRecords(), 250u);
+        DSDataSource* drillDown = manager().findDataSource(own);
+        ASSERT_NE(drillDown, nullptr);
+        EXPECT_EQ(drillDown->getKind(), DSDataSourceBase::KindDrillDown);
+        ASSERT_NE(drillDown->getParameters(), nullptr);
+        ASSERT_NE(drillDown->getParameters()->getDrillDownParameters(), nullptr);
+        EXPECT_TRUE(drillDown->getParameters()->getGroupPath() == secondGroup());
+        EXPECT_EQ(drillDown->getBaseDataSource(), master);
+        EXPECT_TRUE(hasStream(u"DataSource1 22l"));
+
+        // The window itself reads the same bytes onto the same master, and
+        // without a manager finds none.
+        const std::string bytes = archiveBytes([&](CSArchive& a) {
+            a.m_pDocument = m_document.get();
+            return olddatasource::writeOldDrillDown(a, own, c.mastersStored ? &masters : nullptr);
+        });
+        for (const bool withManager : {false, true}) {
+            CSMemFile file(256);
+            ASSERT_EQ(file.write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+            ASSERT_EQ(file.seekToBegin(), Status::Ok);
+            CSArchive archive(&file, CArchive::load, 4096);
+            archive.m_pDocument = m_document.get();
+            int16_t none = 1;
+            uint16_t kind = 0;
+            ASSERT_EQ(archive.readShortSafe(none), Status::Ok);
+            ASSERT_EQ(archive.readWordSafe(kind), Status::Ok);
+            ASSERT_EQ(kind, DSDataSourceBase::KindDrillDown);
+            DSDrillDownDataSource window(nullptr, new DSDataSourceParameters(m_document.get(), nullptr));
+            window.setDocument(m_document.get());
+            if (withManager)
+                window.setManager(&manager());
+            EXPECT_EQ(window.Load(archive), withManager ? Status::Ok : Status::NotSupported);
+            EXPECT_EQ(window.getMasterSource(), withManager ? master : nullptr);
+            ASSERT_NE(window.getParameters(), nullptr);
+            EXPECT_TRUE(window.getParameters()->getGroupPath() == secondGroup());
+            archive.Abort();
+        }
+    }
+}
+
+TEST_F(OldDataSourceArchiveTest, AnOlderDrillDownWithoutItsMasterOrOfAnotherVersionIsRefused)
+{
+    struct Case {
+        const char* what;
+        uint16_t version;
+        uint16_t mastersKind;
+        bool mastersOfAGroup;
+        uint32_t code;
+    };
+    for (const Case& c : {Case{"version 0x0501", 0x0501, 1, false, Status::BadVersion},
+             Case{"master's parameters of kind 2", 0x0500, 2, false, DSDrillDownDataSource::OldLoadFailed},
+             Case{"no data source of the master's parameters", 0x0500, 1, true, Status::NotSupported}}) {
+        SCOPED_TRACE(c.what);
+        freshDocument();
+        storeSource(OldDataSource());
+        writeStream(u"ConstantRecordsStream 40l", "constant");
+        DSDataSourceParameters own(m_document.get(),
+            new DSDrillDownParameters(1, 2, 3, nullptr, nullptr, nullptr, nullptr, secondGroup(), 0));
+        DSDataSourceParameters masters(m_document.get(),
+            c.mastersOfAGroup
+                ? new DSDrillDownParameters(4, 5, 6, nullptr, nullptr, nullptr, nullptr, secondGroup(), 0)
+                : nullptr);
+        writeStream(u"DataSource1 22l", archiveBytes([&](CSArchive& a) {
+            // The parameters are the report's own, as when it was saved.
+            a.m_pDocument = m_document.get();
+            return olddatasource::writeOldDrillDown(a, own, &masters, c.version, c.mastersKind);
+        }));
+        EXPECT_EQ(loadOlderList({21u, 22u}), c.code);
+        EXPECT_EQ(manager().getDataSourceCount(), 0) << "the list goes whole";
+    }
+}
 
 TEST_F(OldDataSourceArchiveTest, TheNextStoreWritesItInTheCurrentFormAndRemovesTheOldStreams)
 {

@@ -8,6 +8,7 @@
 #include "data/sources/DSDataSource.h"
 
 #include "data/records/DSDataContext.h"
+#include "data/saved/SRSavedRecords.h"
 #include "data/saved/SRSortFieldInfo.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -51,6 +52,12 @@ public:
     const SRRecordSortInfo* getSortInfo() override { return &sort; }
 
     SRRecordSortInfo sort;
+};
+
+// Sorting as above, with a selection formula to filter by.
+class SortingSelectingReading : public SortingReading {
+public:
+    bool hasViewTimeSelection() override { return true; }
 };
 
 double changedNumberIn(const DSRecord* record)
@@ -278,8 +285,44 @@ TEST_F(ReportChangesTest, AChangedSortIsMadeFromTheSavedRecordsWithoutReadingAga
         ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
         EXPECT_EQ(m_reading->queriesOpened, 1) << "no record is read from the database again";
         EXPECT_TRUE(source->isComplete());
-        EXPECT_EQ(m_totaller->fed, fedBefore + 5) << "the totaller takes the records in their new order";
+        EXPECT_EQ(m_totaller->fed, fedBefore) << "a new order alone changes no total: the totaller is kept";
+        EXPECT_TRUE(source->isTotallerValid());
         EXPECT_EQ(walkedNumbers(*source), item.numbers);
+    }
+}
+
+TEST_F(ReportChangesTest, SortAndSelectionChangesAreMadeThroughTheViewOverTheSameSavedRecords)
+{
+    auto reading = std::make_unique<SortingSelectingReading>();
+    SRSortFieldInfo& key = *reading->sort.fields.front();
+    std::unique_ptr<DSDataSource> source = readSource(false, true, std::move(reading));
+    struct Step {
+        std::vector<W> flags;
+        int16_t direction;
+        double least;
+        std::vector<double> numbers;
+        uint32_t fed;
+    };
+    // A narrower selection and then a wider one: the saved records keep
+    // every record, so the wider one gets them all back.
+    for (const Step& step : {Step{{W::Sorting, W::RecordSelection}, SRSortFieldInfo::Descending, 2, {4, 3, 2}, 3},
+             Step{{W::Sorting}, SRSortFieldInfo::Ascending, 2, {2, 3, 4}, 0},
+             Step{{W::RecordSelection}, SRSortFieldInfo::Ascending, 0, {0, 1, 2, 3, 4}, 5},
+             Step{{W::RecordSelection, W::Sorting}, SRSortFieldInfo::Descending, 3, {4, 3}, 2}}) {
+        SCOPED_TRACE(step.numbers.size());
+        key.direction = step.direction;
+        const double least = step.least;
+        m_reading->selection = [least](DSRecurringRecord& record) { return changedNumberIn(&record) >= least; };
+        const uint32_t fedBefore = m_totaller->fed;
+        ASSERT_EQ(source->HandleReportChanges(nullptr, changeOf(step.flags), false), Status::Ok);
+        ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
+        EXPECT_EQ(m_reading->queriesOpened, 1);
+        EXPECT_TRUE(source->isComplete());
+        EXPECT_EQ(m_totaller->fed, fedBefore + step.fed);
+        EXPECT_EQ(source->getRecordsSaved(), static_cast<uint32_t>(step.numbers.size()));
+        EXPECT_EQ(walkedNumbers(*source), step.numbers);
+        ASSERT_NE(source->getSavedRecords(false), nullptr);
+        EXPECT_EQ(source->getSavedRecords(false)->getRecordCount(), 5u) << "the saved records stay whole";
     }
 }
 
