@@ -14,6 +14,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "platform/mfc/CDC.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
@@ -110,6 +111,27 @@ bool PFFormattedInPlaceSubReportObject::hasPrintedBodySection(const PFFormattedP
             return true;
     }
     return false;
+}
+
+void PFFormattedInPlaceSubReportObject::registerSharedInstances(PFEncapsulatedPageLists& lists,
+    const PFSectionWriteSettings& settings)
+{
+    PFFormattedSubReportObject::registerSharedInstances(lists, settings);
+    const RDSubreportObject* subreport = subreportObject();
+    const RDReportDefinition* definition = subreport ? subreport->getSubreportDefinition() : nullptr;
+    if (!definition)
+        return;
+    PFSubreportPageInstance instance;
+    instance.instance = this;
+    instance.definition = definition;
+    instance.page = isVisible() ? subPage : nullptr;
+    instance.groupCount = static_cast<uint16_t>(definition->getNGroups());
+    lists.addSubreportInstance(instance);
+    if (instance.page) {
+        PFSectionWriteSettings own = settings;
+        own.mainPage = false;
+        instance.page->registerSharedInstances(lists, own, definition);
+    }
 }
 
 uint32_t PFFormattedInPlaceSubReportObject::formatSubreportContent(int32_t, int32_t bottomLimit,
@@ -239,9 +261,9 @@ uint32_t PFFormattedInPlaceSubReportObject::fitIntoSpaceLeft(uint16_t& fits, POI
     PFFormattedSection* first = subPage->getSection(cutAt);
     const PFFormattedReportObjectState* own = thisPage ? thisPage->findObjectState(reportObject) : nullptr;
     const PFPageStartInfo* previous = own ? own->getSubreportStartInfo() : nullptr;
-    const uint32_t level = previous ? previous->pageNumber + 1 : 2;
+    const uint32_t level = previous ? previous->pageNumber + 1 : 1;
     auto* start = new (std::nothrow) PFPageStartInfo(level, first->section, 0, &first->getDataBinding().position,
-        nullptr, previous ? previous->displayedPageNumber + 1 : 2);
+        nullptr, previous ? previous->displayedPageNumber + 1 : 1);
     if (!start)
         return ReportError(SplitStartFailed, ReportError(Status::MemoryFull));
     start->addRef();
@@ -317,7 +339,8 @@ uint32_t PFFormattedInPlaceSubReportObject::writeToArchive(CSRecordArchive& arch
     if (!status)
         status = WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
     if (!status)
-        status = archive.writePackedWord(settings.indexes ? settings.indexes->fontColourIndex(getFontColour()) : 0u);
+        status = archive.writePackedWord(
+            settings.indexes && getFontColour() ? settings.indexes->fontColourIndex(getFontColour()) : 0u);
     if (!status)
         status = archive.writePackedWord(lists ? lists->subreportInstanceIndex(this) : 0u);
     if (!status)

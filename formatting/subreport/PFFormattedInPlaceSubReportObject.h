@@ -39,6 +39,10 @@ public:
     bool isPlaceholder() const override;
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
     PFFormattedReportObjectBase* clone() const override;
+    // Also lists itself among the page's subreport instances (a hidden
+    // one, or one without sub-page, writes an empty page) and registers
+    // what its sub-page shares.
+    void registerSharedInstances(PFEncapsulatedPageLists& lists, const PFSectionWriteSettings& settings) override;
 
     [[nodiscard]] uint32_t drawSubreportContent(CSPort& port, const RECT* band, int32_t left, int32_t top,
         int32_t right, int32_t bottom) override;
@@ -54,6 +58,7 @@ public:
     // Whether some body section (not of the page areas) of the page is
     // printed.
     static bool hasPrintedBodySection(const PFFormattedPage& page);
+
 
 private:
     void setSubPage(PFFormattedPage* page);

@@ -202,7 +202,7 @@ uint32_t PFFormattedOnDemandSubReportObject::writeToArchive(CSRecordArchive& arc
     if (!status)
         status = WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
     if (!status)
-        status = archive.writePackedWord(indexes ? indexes->fontColourIndex(getFontColour()) : 0u);
+        status = archive.writePackedWord(indexes && getFontColour() ? indexes->fontColourIndex(getFontColour()) : 0u);
     if (!status)
         status = archive.writeString(caption);
     if (!status)

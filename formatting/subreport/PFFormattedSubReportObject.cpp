@@ -1,5 +1,6 @@
 #include "formatting/subreport/PFFormattedSubReportObject.h"
 
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -104,6 +105,13 @@ uint32_t PFFormattedSubReportObject::createViewState(RDReportDocument& document,
     if (!subreport || !formattedSection)
         return ReportError(Status::NotSupported);
     return formattedSection->createSubreportViewState(*subreport, document, state);
+}
+
+void PFFormattedSubReportObject::registerSharedInstances(PFEncapsulatedPageLists& lists,
+    const PFSectionWriteSettings&)
+{
+    if (fontColour)
+        lists.addFontColour(fontColour);
 }
 
 uint32_t PFFormattedSubReportObject::getHyperlinkText(uint32_t, uint32_t, uint32_t, PFHyperlinkInfo& info)

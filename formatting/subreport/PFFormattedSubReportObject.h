@@ -10,8 +10,10 @@
 
 #include <cstdint>
 
+class PFEncapsulatedPageLists;
 class RDFontColourInstance;
 class RDSubreportObject;
+struct PFSectionWriteSettings;
 
 class PFFormattedSubReportObject : public PFFormattedReportObjectBase, public PFFormattedSubreportObject {
 public:
@@ -53,6 +55,10 @@ public:
     // The subreport's identifier and centre.
     [[nodiscard]] uint32_t getHyperlinkText(uint32_t, uint32_t, uint32_t, PFHyperlinkInfo& info) override;
     bool checkFitWhenPlaceholder() const override { return false; }
+
+    // What the object's records share on the page being written: the
+    // caption's font and colour.
+    virtual void registerSharedInstances(PFEncapsulatedPageLists& lists, const PFSectionWriteSettings& settings);
 
     // ---- what the kinds add ----
     // Draws the content into the rectangle inside the insets.

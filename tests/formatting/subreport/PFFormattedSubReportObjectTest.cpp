@@ -5,6 +5,8 @@
 // together or shows no body section, and shows nothing without data when
 // blank subreports are suppressed; an on-demand caption is split into
 // lines and cut between pages by whole lines.
+#include "formatting/objects/PFObjectRecordSettings.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -16,6 +18,8 @@
 #include "formatting/subreport/PFSubreportDataSource.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +336,38 @@ TEST_F(SubreportObjectTest, TheNextPageGoesOnFromTheStateTheSubPageBrokeAt)
     EXPECT_EQ(third.findObjectState(m_subreport), nullptr);
 }
 
+TEST_F(SubreportObjectTest, ACutAtThePageEndKeepsTheSectionsAboveAndResumesAtTheFirstBelow)
+{
+    m_loop.rows = 6;
+    auto formatted = object(true, false);
+    PFPageStartInfo next;
+    ASSERT_EQ(format(*formatted, 8000, nullptr, &next, 0), 0u);
+    ASSERT_EQ(formatted->getSubPage()->getSectionCount(), 6);
+    uint16_t fits = 0;
+    // The fourth row's bottom lies below the limit.
+    ASSERT_EQ(formatted->fitIntoSpaceLeft(fits, POINT{9000, 100 + 3 * RowHeight + 100}, nullptr, &next, 0, nullptr),
+        0u);
+    EXPECT_EQ(fits, 1u);
+    EXPECT_EQ(formatted->getSubPage()->getSectionCount(), 3);
+    EXPECT_EQ(formatted->height, 3 * RowHeight);
+    EXPECT_EQ(formatted->continuesOnNextPage, 1u);
+    const PFFormattedReportObjectState* state = next.findObjectState(m_subreport);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->heightShown, 3 * RowHeight);
+    ASSERT_NE(state->getSubreportStartInfo(), nullptr);
+    EXPECT_EQ(state->getSubreportStartInfo()->resumeSection, m_loop.body);
+    EXPECT_EQ(state->getSubreportStartInfo()->pageNumber, 1u);
+
+    // Above the limit nothing is cut.
+    auto whole = object(true, false);
+    PFPageStartInfo none;
+    ASSERT_EQ(format(*whole, 8000, nullptr, &none, 0), 0u);
+    ASSERT_EQ(whole->fitIntoSpaceLeft(fits, POINT{9000, 8000}, nullptr, &none, 0, nullptr), 0u);
+    EXPECT_EQ(fits, 0u);
+    EXPECT_EQ(whole->getSubPage()->getSectionCount(), 6);
+    EXPECT_EQ(none.findObjectState(m_subreport), nullptr);
+}
+
 TEST_F(SubreportObjectTest, BlankSuppressionHidesASubreportWithoutDataOrRows)
 {
     struct Case {
@@ -376,6 +413,56 @@ TEST_F(SubreportObjectTest, AFailingRunIsReportedAsFormattingTheSubreport)
     lost.setObjectFormat(new RDReportObjectFormatInstance);
     EXPECT_EQ(format(lost, 8000, nullptr, &next, 0), Status::NotSupported);
     EXPECT_EQ(m_context.runs, 1);
+}
+
+// The page's shown in-place subreports are the instances its encapsulated
+// page writes after it; record 66 names its instance among them.
+TEST_F(SubreportObjectTest, AnInPlaceSubreportIsAnInstanceOfItsPageAndItsRecordNamesIt)
+{
+    m_loop.rows = 2;
+    auto shown = object(true, false);
+    PFPageStartInfo next;
+    ASSERT_EQ(format(*shown, 8000, nullptr, &next, 0), 0u);
+    shown->drillDownTabText = CString(u"Tab");
+    auto hidden = object(true, false);
+    hidden->getObjectFormat()->setVisible(0);
+    ASSERT_EQ(format(*hidden, 8000, nullptr, &next, 0), 0u);
+    PFFormattedReportObjectBase* first = shown.release();
+    PFFormattedReportObjectBase* second = hidden.release();
+    ASSERT_EQ(m_section->addObject(first), 0u);
+    ASSERT_EQ(m_section->addObject(second), 0u);
+    auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+    page->addRef();
+    uint16_t discard = 0;
+    ASSERT_EQ(page->placeSection(m_section, discard, nullptr), 0u);
+
+    // The page's registration lists the subreports as its instances.
+    PFEncapsulatedPageLists lists;
+    page->registerSharedInstances(lists, PFSectionWriteSettings{}, m_report.main->getReportDefinition());
+    lists.reduce();
+    // A hidden subreport is not written, and no instance of the page.
+    ASSERT_EQ(lists.subreportInstanceCount(), 1);
+    EXPECT_EQ(lists.subreportInstanceAt(0).instance, first);
+    EXPECT_EQ(lists.subreportInstanceAt(0).page, static_cast<PFFormattedInPlaceSubReportObject*>(first)->getSubPage());
+    EXPECT_NE(lists.subreportInstanceAt(0).page, nullptr);
+    EXPECT_EQ(lists.subreportInstanceAt(0).definition, m_report.subs[0]->getReportDefinition());
+    EXPECT_EQ(lists.subreportInstanceIndex(first), 0u);
+
+    PFObjectRecordSettings settings;
+    settings.indexes = &lists;
+    SetObjectRecordSettings(&settings);
+    auto* file = new CSMemFile(1 << 12);
+    PFEncapsulatedPageArchive archive(file);
+    ASSERT_EQ(first->writeToArchive(archive, 0, 0), 0u);
+    ASSERT_EQ(archive.flush(), 0u);
+    SetObjectRecordSettings(nullptr);
+    EXPECT_EQ(lists.takeFailure(), 0u);
+    const std::vector<uint8_t> bytes(file->data(), file->data() + file->getLength());
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes[1], PFFormattedInPlaceSubReportObject::InPlaceRecord);
+    const std::vector<uint8_t> tab = {'T', 'a', 'b', 0};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), tab.begin(), tab.end()), bytes.end());
+    page->release();
 }
 
 TEST(OnDemandCaptionTest, TheCaptionSplitsAtCarriageReturnsAndLineFeeds)
@@ -491,6 +578,29 @@ TEST_F(OnDemandSubreportTest, TheNextPageShowsTheRestOfTheCaptionAndABoxThatGoes
     EXPECT_EQ(state->captionPosition, 0);
     EXPECT_EQ(state->restart, 0u);
     EXPECT_EQ(state->heightShown, 2 * Line + 100 + Line);
+}
+
+TEST_F(OnDemandSubreportTest, TheCaptionsPositionRecordComesBeforeItsObjectRecord)
+{
+    auto formatted = caption();
+    formatted->drillDownTabText = CString(u"Tab");
+    auto* file = new CSMemFile(1 << 12);
+    PFEncapsulatedPageArchive archive(file);
+    ASSERT_EQ(formatted->writeToArchive(archive, 0, 0), 0u);
+    ASSERT_EQ(archive.flush(), 0u);
+    const std::vector<uint8_t> bytes(file->data(), file->data() + file->getLength());
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes[1], PFFormattedOnDemandSubReportObject::CaptionPositionRecord);
+    // Record 80 holds the caption, then the drill-down tab text.
+    const std::vector<uint8_t> text = {'A', '\r', 'B', '\r', 'C', 0};
+    const std::vector<uint8_t> tab = {'T', 'a', 'b', 0};
+    const auto captionAt = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    const auto tabAt = std::search(bytes.begin(), bytes.end(), tab.begin(), tab.end());
+    ASSERT_NE(captionAt, bytes.end());
+    ASSERT_NE(tabAt, bytes.end());
+    EXPECT_LT(captionAt, tabAt);
+    const auto objectRecord = std::find(bytes.begin() + 2, captionAt, PFFormattedOnDemandSubReportObject::OnDemandRecord);
+    EXPECT_NE(objectRecord, captionAt);
 }
 
 TEST_F(OnDemandSubreportTest, AHiddenCaptionIsCutAsABoxAndACaptionNeedsAPortToMeasure)
