@@ -140,7 +140,10 @@ uint32_t RFEngineDataSource::prepareFormatting()
     if (!m_structure)
         return ReportError(Status::MemoryFull);
     m_instance.reset(new (std::nothrow) PFDataSourceInstance(m_dataSource, m_structure->getGroupCount()));
-    return m_instance ? 0 : ReportError(Status::MemoryFull);
+    if (!m_instance)
+        return ReportError(Status::MemoryFull);
+    m_instance->setSubreportRunContext(m_runContext);
+    return 0;
 }
 
 PFInstanceDataSource* RFEngineDataSource::getFormattingSource()

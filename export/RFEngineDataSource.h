@@ -9,6 +9,7 @@
 #include <memory>
 
 class DSDataSource;
+class DSSubreportRunContext;
 class PFDataSourceInstance;
 class PFDefinitionStructure;
 class PFPageLoopFormatter;
@@ -30,6 +31,9 @@ public:
     void setPageSize(SIZE size) { m_pageSize = size; }
     // Left, right, top, bottom in twips, instead of the definition's.
     void setPageMargins(const std::array<int32_t, 4>& margins);
+    // Where the report's in-place subreports run; set before formatting.
+    // Not owned.
+    void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
 
     void setCancelled(bool cancelled, bool children) override;
     bool isCancelled() const override;
@@ -67,6 +71,7 @@ private:
     bool m_promptOnCancel = true;
     std::unique_ptr<PFDefinitionStructure> m_structure;
     std::unique_ptr<PFDataSourceInstance> m_instance;
+    DSSubreportRunContext* m_runContext = nullptr;
     std::unique_ptr<PFSectionFormatter> m_sectionFormatter;
     std::unique_ptr<PFPageLoopFormatter> m_loop;
     PFReportInstanceFormatInfo* m_loopFormatInfo = nullptr;

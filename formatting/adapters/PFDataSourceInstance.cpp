@@ -55,6 +55,8 @@ uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDat
         delete context;
         context = nullptr;
     }
+    if (context)
+        context->setSubreportRunContext(m_runContext);
     made.reset(context);
     return made ? 0 : ReportError(Status::MemoryFull);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class DSDataSource;
+class DSSubreportRunContext;
 
 class PFDataSourceInstance : public PFInstanceDataSource, public PFDataContextSource {
 public:
@@ -39,11 +40,17 @@ public:
     // per level); empty for a record outside the groups.
     [[nodiscard]] uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text) override;
 
+    // Where the data contexts it makes run in-place subreports (none: they
+    // cannot run). Not owned.
+    void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
+    DSSubreportRunContext* getSubreportRunContext() const { return m_runContext; }
+
     // The report footer was placed, or the data ended.
     bool isReportFinished() const { return m_finished; }
 
 private:
     DSDataSource& m_dataSource;
+    DSSubreportRunContext* m_runContext = nullptr;
     int32_t m_groupCount;
     uint16_t m_pass = 0;
     bool m_halted = false;

@@ -6,14 +6,18 @@
 #include "data/values/DSDataValue.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "formatting/adapters/PFSubreportPages.h"
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
+#include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
+#include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
@@ -287,6 +291,45 @@ uint32_t PFRecordContext::computeLinkParameters(RDSubreportObject& subreport, DS
 {
     LinkValuesOnly context;
     return DSSubreportRunner::buildSubreportParameters(context, *m_context, subreport, parameters);
+}
+
+uint32_t PFRecordContext::makeSubreportInstance(RDSubreportObject& subreport, CSPort* port, bool canBreak,
+    std::shared_ptr<PFSubreportInstance>& made)
+{
+    made.reset();
+    RDReportDocument* document = subreport.getSubreportDocument();
+    if (!m_runContext || !document)
+        return ReportError(Status::NotSupported);
+    uint16_t wantMore = 1;
+    if (const uint32_t status
+        = DSSubreportRunner::runSubreportForRecord(subreport, *m_runContext, *m_context, wantMore, true, 1))
+        return status;
+    DSDataSource* dataSource = nullptr;
+    if (const uint32_t status
+        = DSSubreportRunner::findSubreportDataSource(subreport, *m_runContext, *m_context, dataSource, false))
+        return status;
+    if (!dataSource)
+        return ReportError(Status::NotSupported);
+    std::shared_ptr<PFSubreportPages> run;
+    try {
+        run = std::make_shared<PFSubreportPages>(*document, *dataSource, port, canBreak, m_runContext);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (const uint32_t status = run->prepare())
+        return status;
+    made = std::move(run);
+    return 0;
+}
+
+PFFormattedSubreportObject* PFRecordContext::makeFormattedSubreportObject(RDReportObject& object)
+{
+    if (!object.isSubreportObject())
+        return nullptr;
+    auto* subreport = static_cast<RDSubreportObject*>(&object);
+    if (subreport->isOnDemand())
+        return new (std::nothrow) PFFormattedOnDemandSubReportObject(subreport, nullptr);
+    return new (std::nothrow) PFFormattedInPlaceSubReportObject(subreport, nullptr);
 }
 
 FormulaDataSource* PFRecordContext::getFormulaDataSource()

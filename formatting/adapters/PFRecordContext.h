@@ -22,6 +22,7 @@
 
 class DSDataContext;
 class DSDataSource;
+class DSSubreportRunContext;
 class DSFieldDataValue;
 class DSTotallerNode;
 
@@ -37,6 +38,8 @@ public:
     // Without memory for its data context it is not ready, and must not
     // be used.
     bool isReady() const { return m_context != nullptr; }
+    // Where in-place subreports of the record run (none: they cannot).
+    void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
     DSDataContext& getDataContext() { return *m_context; }
 
     // ---- PFFormattingDataContext ----
@@ -74,6 +77,12 @@ public:
     [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection&) override { return 0; }
     [[nodiscard]] uint32_t computeLinkParameters(RDSubreportObject& subreport,
         DSDataSourceParameters& parameters) override;
+    // The subreport's data source for the current record's link values,
+    // run (found, or made and read) through the run context, and its page
+    // formatter. 14596 without a run context; the runner's and the format
+    // info's failures as they are.
+    [[nodiscard]] uint32_t makeSubreportInstance(RDSubreportObject& subreport, CSPort* port, bool canBreak,
+        std::shared_ptr<PFSubreportInstance>& made) override;
 
     // ---- PFFormattingContext ----
     FormulaDataSource* getFormulaDataSource() override;
@@ -90,8 +99,8 @@ public:
     bool answersSubreportTest() const override { return false; }
     PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override;
-    // Subreports have no formatted form here: none.
-    PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
+    // An on-demand subreport prints its caption, any other in place.
+    PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject& object) override;
 
     // The value of `field` in the current record as a formatted object
     // reads it: the page text from the page values set last, any other
@@ -107,6 +116,7 @@ private:
 
     DSDataSource& m_dataSource;
     DSDataContext* m_context;
+    DSSubreportRunContext* m_runContext = nullptr;
     std::vector<DSFieldDataValue*> m_kept;
     // Made once and lent again record after record: the first
     // m_sourcesLent are in use until the record moves.

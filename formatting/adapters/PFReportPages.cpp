@@ -54,6 +54,7 @@ uint32_t PFReportPages::prepare()
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    m_instance->setSubreportRunContext(m_runContext);
     m_previousMaker = InstallReportInstanceFormatInfos();
     m_makerInstalled = true;
     PFFormatInfo* made = nullptr;

@@ -21,6 +21,7 @@
 
 class CSPort;
 class DSDataSource;
+class DSSubreportRunContext;
 class PFFormattedPage;
 class PFPageLoopFormatter;
 class PFReportInstanceFormatInfo;
@@ -44,6 +45,9 @@ public:
     // unless set).
     void setPageSize(SIZE size) { m_pageSize = size; }
     void setMargins(const PFPageMargins& margins);
+    // Where the report's in-place subreports run (none: a page with one
+    // cannot be formatted); set before the first page. Not owned.
+    void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
     SIZE getPageSize() const { return m_pageSize; }
     const PFPageMargins& getMargins() const { return m_margins; }
 
@@ -66,6 +70,7 @@ private:
     SIZE m_pageSize{LetterWidth, LetterHeight};
     PFPageMargins m_margins;
     bool m_marginsSet = false;
+    DSSubreportRunContext* m_runContext = nullptr;
     std::unique_ptr<PFDefinitionStructure> m_structure;
     std::unique_ptr<PFDataSourceInstance> m_instance;
     std::unique_ptr<PFSectionFormatter> m_sectionFormatter;

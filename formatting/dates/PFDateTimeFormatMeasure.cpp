@@ -6,6 +6,7 @@
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "platform/nls/Locale.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <algorithm>

@@ -85,6 +85,16 @@ uint32_t PFSectionFormatter::formatSection(RDSection* given, PFFormattedSection*
     if (!made)
         return ReportError(SectionNotFormatted, ReportError(Status::MemoryFull));
     PFFormattedSection& result = *made;
+    // The objects reach the walking context only while they are formatted.
+    made->setFormattingDataContext(context);
+    struct ContextRelease {
+        PFFormattedSection*& kept;
+        ~ContextRelease()
+        {
+            if (kept)
+                kept->setFormattingDataContext(nullptr);
+        }
+    } contextRelease{formattedSection};
     const auto fail = [&](uint32_t cause) {
         workingObjects.clear();
         lastGridPiece = nullptr;

@@ -365,19 +365,7 @@ uint32_t PFFormattedFieldObjectBase::writeValueParts(CSRecordArchive& archive)
 
 uint32_t PFFormattedFieldObjectBase::writeCommonPart(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)
 {
-    PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
-    uint8_t flags = PFCommonHeader::GeometryWritten;
-    if (continuedFromPreviousPage)
-        flags |= PFCommonHeader::ContinuedFromPreviousPage;
-    if (continuesOnNextPage)
-        flags |= PFCommonHeader::ContinuesOnNextPage;
-    if (isVisible())
-        flags |= PFCommonHeader::Visible;
-    const uint32_t formatIndex = indexes ? indexes->objectFormatIndex(getObjectFormat()) : 0;
-    const uint32_t borderIndex = indexes ? indexes->borderIndex(getBorder()) : 0;
-    const uint32_t objectIndex = indexes ? indexes->reportObjectIndex(reportObject) : 0;
-    const RECT geometry{x + xOffset, y + yOffset, x + xOffset + width, y + yOffset + height};
-    return WriteCommonRecord(archive, flags, formatIndex, borderIndex, objectIndex, geometry);
+    return WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
 }
 
 uint32_t PFFormattedFieldObjectBase::writeRawValue(CSRecordArchive& archive) const

@@ -1,5 +1,6 @@
 #include "formatting/objects/PFObjectRecordSettings.h"
 
+#include "formatting/pages/PFFormattedReportObject.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDStringFieldFormat.h"
 #include "objects/text/TextImport.h"
@@ -72,4 +73,23 @@ uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_
 {
     const uint32_t status = WriteRecordNumber(archive, place[0], record, u"row");
     return status ? status : WriteRecordNumber(archive, place[1], record, u"column");
+}
+
+uint32_t WriteObjectCommonRecord(CSRecordArchive& archive, const PFFormattedReportObjectBase& object,
+    int32_t xOffset, int32_t yOffset)
+{
+    PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
+    uint8_t flags = PFCommonHeader::GeometryWritten;
+    if (object.continuedFromPreviousPage)
+        flags |= PFCommonHeader::ContinuedFromPreviousPage;
+    if (object.continuesOnNextPage)
+        flags |= PFCommonHeader::ContinuesOnNextPage;
+    if (object.isVisible())
+        flags |= PFCommonHeader::Visible;
+    const uint32_t formatIndex = indexes ? indexes->objectFormatIndex(object.getObjectFormat()) : 0;
+    const uint32_t borderIndex = indexes ? indexes->borderIndex(object.getBorder()) : 0;
+    const uint32_t objectIndex = indexes ? indexes->reportObjectIndex(object.reportObject) : 0;
+    const RECT geometry{object.x + xOffset, object.y + yOffset, object.x + xOffset + object.width,
+        object.y + yOffset + object.height};
+    return WriteCommonRecord(archive, flags, formatIndex, borderIndex, objectIndex, geometry);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CSRecordArchive;
+class PFFormattedReportObjectBase;
 
 class RDAdornmentTypeInstance;
 class RDFontColourInstance;
@@ -58,6 +59,12 @@ public:
 // The grid place of a record (row, then column) through the installed
 // indexes; packed words without any.
 [[nodiscard]] uint32_t WriteGridPlace(CSRecordArchive& archive, const uint32_t* place, uint16_t record);
+
+// The common record of `object` through the installed indexes: its
+// continuation and visibility flags, format, border and drawing-object
+// indexes, and its geometry moved by the offsets.
+[[nodiscard]] uint32_t WriteObjectCommonRecord(CSRecordArchive& archive, const PFFormattedReportObjectBase& object,
+    int32_t xOffset, int32_t yOffset);
 
 struct PFObjectRecordSettings {
     uint32_t valueFormat = 0;

@@ -12,6 +12,7 @@
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/subreport/PFFormattedSubReportObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -649,6 +650,8 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
             field->registerSharedInstances();
         else if (auto* text = dynamic_cast<PFFormattedTextObject*>(&object))
             text->registerSharedInstances();
+        else if (auto* subreport = dynamic_cast<PFFormattedSubReportObject*>(&object))
+            subreport->registerSharedInstances(lists, settings);
     }
     lists.addSection(section);
     lists.addSectionOptions(m_sectionOptions);

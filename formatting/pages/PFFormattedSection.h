@@ -99,6 +99,11 @@ public:
     // 14596 without a source; 29765 with the cause when it cannot be moved
     // there.
     [[nodiscard]] uint32_t getDataContext(PFFormattingDataContext*& context);
+    // The context the formatter walks the records with, standing on the
+    // instance's record while the section's objects are formatted (its
+    // binding comes only after); none outside that. Not owned.
+    void setFormattingDataContext(PFFormattingDataContext* context) { m_formattingContext = context; }
+    PFFormattingDataContext* getFormattingDataContext() const { return m_formattingContext; }
     // Clears `state`; then a view state for a viewer that opens
     // `subreport`, an object of this section, over a copy of the
     // parameters `document` runs with in which the subreport's set holds
@@ -273,6 +278,7 @@ private:
     uint32_t m_useCount = 0;
     PFFormattedReportObjectList m_objects;
     PFSectionDataBinding m_binding;
+    PFFormattingDataContext* m_formattingContext = nullptr;
     std::unique_ptr<PFFormattingDataContext> m_dataContext;
     PFGroupNodePath* m_groupNodePath = nullptr;
     PFGroupNodePath* m_groupPath = nullptr;

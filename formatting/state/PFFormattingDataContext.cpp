@@ -7,3 +7,10 @@ uint32_t PFFormattingDataContext::computeLinkParameters(RDSubreportObject&, DSDa
 {
     return ReportError(Status::NotSupported);
 }
+
+uint32_t PFFormattingDataContext::makeSubreportInstance(RDSubreportObject&, CSPort*, bool,
+    std::shared_ptr<PFSubreportInstance>& made)
+{
+    made.reset();
+    return ReportError(Status::NotSupported);
+}

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+class CSPort;
 class DSDataSourceParameters;
+class PFSubreportInstance;
 class DSRunningTotalSummaryUnion;
 class DSSummaryInfoList;
 class FLFormulaState;
@@ -109,6 +111,12 @@ public:
     // record into `parameters` (the subreport document's set), replacing
     // what it held for those fields. 14596 from a context that cannot.
     [[nodiscard]] virtual uint32_t computeLinkParameters(RDSubreportObject&, DSDataSourceParameters&);
+    // The run of an in-place subreport for the current record: its data
+    // for the link values found or made and read, and a page formatter
+    // for its sub-page measuring on `port` (`canBreak`: a section may
+    // stand at the top of the sub-page). 14596 from a context that cannot.
+    [[nodiscard]] virtual uint32_t makeSubreportInstance(RDSubreportObject&, CSPort* port, bool canBreak,
+        std::shared_ptr<PFSubreportInstance>& made);
 
     // The word the page gives the record contexts of its sections, which
     // field values read (whether to show the currency symbol).

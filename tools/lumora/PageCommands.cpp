@@ -11,6 +11,8 @@
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
+#include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
@@ -81,6 +83,8 @@ std::string objectText(const PFFormattedReportObjectBase& object)
     } else if (const auto* textObject = dynamic_cast<const PFFormattedTextObject*>(&object)) {
         if (const RDTextDefinition* definition = textObject->getTextDefinition())
             definition->getPlainText(text, true);
+    } else if (const auto* onDemand = dynamic_cast<const PFFormattedOnDemandSubReportObject*>(&object)) {
+        text = onDemand->caption;
     }
     std::string line = text.ToUtf8();
     for (char& c : line)
@@ -95,6 +99,10 @@ const char* objectKind(const PFFormattedReportObjectBase& object)
         return "field";
     if (dynamic_cast<const PFFormattedTextObject*>(&object))
         return "text";
+    if (dynamic_cast<const PFFormattedInPlaceSubReportObject*>(&object))
+        return "subreport";
+    if (dynamic_cast<const PFFormattedOnDemandSubReportObject*>(&object))
+        return "on-demand subreport";
     return "object";
 }
 
@@ -187,6 +195,7 @@ struct FormattedReport {
             return 1;
         }
         pages = std::make_unique<PFReportPages>(*run.document(), *run.dataSource(), device.port());
+        pages->setSubreportRunContext(run.formattingContext());
         return 0;
     }
 };
@@ -215,13 +224,13 @@ void printGroupPath(const PFFormattedSection& section)
     std::printf(" group \"%s\"", TerminalSafe(path.ToUtf8()).c_str());
 }
 
-void printPage(const PFFormattedPage& page)
+void printPage(const PFFormattedPage& page, const std::string& indent)
 {
     for (int32_t i = 0; i < page.getSectionCount(); ++i) {
         const PFFormattedSection* section = page.getSection(i);
         if (!section || !section->section || section->notPrinted)
             continue;
-        std::printf("section %s", sectionName(*section->section).c_str());
+        std::printf("%ssection %s", indent.c_str(), sectionName(*section->section).c_str());
         if (section->hasDataSource() && !section->isPageArea())
             std::printf(" record %u", section->getRecordNumber());
         std::printf(" x %d y %d width %d height %d%s%s", section->x, section->y, section->width, section->height,
@@ -233,12 +242,16 @@ void printPage(const PFFormattedPage& page)
             const PFFormattedReportObjectBase* object = objects.object(k);
             if (!object)
                 continue;
-            std::printf("  %s x %d y %d width %d height %d", objectKind(*object), object->x, object->y, object->width,
-                object->height);
+            std::printf("%s  %s x %d y %d width %d height %d", indent.c_str(), objectKind(*object), object->x,
+                object->y, object->width, object->height);
             const std::string text = objectText(*object);
             if (!text.empty())
                 std::printf(" \"%s\"", text.c_str());
             std::printf("\n");
+            // An in-place subreport's sub-page, inside its object.
+            const auto* subreport = dynamic_cast<const PFFormattedInPlaceSubReportObject*>(object);
+            if (subreport && subreport->isVisible() && subreport->getSubPage())
+                printPage(*subreport->getSubPage(), indent + "    ");
         }
     }
 }
@@ -258,12 +271,14 @@ int listPages(const CommandArguments& arguments)
         return 1;
     }
     std::printf("pages: %u\n", count);
-    if (asked > 0) {
-        if (static_cast<uint32_t>(asked) > count) {
-            ReportCommandError("the report has %u pages, no page %d", count, asked);
-            return 1;
-        }
-        uint32_t number = static_cast<uint32_t>(asked);
+    if (asked > 0 && static_cast<uint32_t>(asked) > count) {
+        ReportCommandError("the report has %u pages, no page %d", count, asked);
+        return 1;
+    }
+    const uint32_t first = arguments.has("--all") ? 1 : static_cast<uint32_t>(asked);
+    const uint32_t last = arguments.has("--all") ? count : static_cast<uint32_t>(asked);
+    for (uint32_t wanted = first; wanted > 0 && wanted <= last; ++wanted) {
+        uint32_t number = wanted;
         PFFormattedPage* page = nullptr;
         if (const uint32_t status = report.pages->getPage(number, page)) {
             std::fflush(stdout);
@@ -271,11 +286,11 @@ int listPages(const CommandArguments& arguments)
             return 1;
         }
         if (!page) {
-            ReportCommandError("page %d cannot be formatted", asked);
+            ReportCommandError("page %u cannot be formatted", wanted);
             return 1;
         }
         std::printf("page %u\n", number);
-        printPage(*page);
+        printPage(*page, "");
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -338,6 +353,7 @@ int findPages(const CommandArguments& arguments)
     if (const int code = report.open(arguments))
         return code;
     RFEngineDataSource source(*report.run.document(), *report.run.dataSource());
+    source.setSubreportRunContext(report.run.formattingContext());
     RFPageViewRouter router(report.run.document(), &source, nullptr);
     uint32_t pages = 0;
     uint32_t lastHit = 0;
@@ -441,12 +457,13 @@ int encapsulatePage(const CommandArguments& arguments)
 const std::vector<HostCommand>& PageCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}},
+        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--all"}},
             "Formats the report REPORT into letter pages after its first pass (each --param as lumora run takes it) "
             "and prints how many pages it has; with --page the sections of page N top to bottom, each with its "
             "record, position and size in twips, whether it continues and, for a group or details section, the "
             "group path a drill-down into its record names, and under each section its objects "
-            "with their positions, sizes and the texts they show.",
+            "with their positions, sizes and the texts they show, an in-place subreport's sub-page indented "
+            "under it; with --all every page so.",
             listPages},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "

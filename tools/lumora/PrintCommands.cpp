@@ -109,6 +109,7 @@ int printReport(const CommandArguments& arguments)
         RFPrinterDevice device(*printer);
         RFEngineDataSource source(*document, *run.dataSource());
         source.setPageSize(printer->getPaperSize());
+        source.setSubreportRunContext(run.formattingContext());
         RFPagePrinterRouter router(document, &source, nullptr);
         // No progress dialog: the command line shows none.
         (void)router.setOptions(0);

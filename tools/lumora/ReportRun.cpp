@@ -13,6 +13,7 @@
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/sources/DSReportReading.h"
+#include "data/sources/DSSubreportRunner.h"
 #include "data/state/DSReportState.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DSValueTextServices.h"

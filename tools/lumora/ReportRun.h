@@ -26,6 +26,7 @@
 #include <vector>
 
 class DSDataSource;
+class DSSubreportRunContext;
 class DSEngineDataSourceManager;
 class DSRecurringRecord;
 class DSReportParameters;
@@ -90,6 +91,11 @@ public:
     [[nodiscard]] int runSubreports(const std::string& file, std::vector<ReportSubreportCounts>& counts,
         bool& needsFormatting);
 
+    // Where formatting the report's pages runs its in-place subreports:
+    // each subreport's data source for a record's link values is made and
+    // read as runSubreports makes them. It lives as long as the run.
+    DSSubreportRunContext* formattingContext();
+
     // Sets up a data source that `manager` made: its data set checks it
     // against the report and it reads through the report's query, or the
     // report's dummy values with `dummy` or without tables. A status.
@@ -148,4 +154,6 @@ private:
     DSDataSource* m_dataSource = nullptr;
     ReportRunCounts m_counts;
     bool m_dummy = false;
+    std::vector<ReportSubreportCounts> m_formattingCounts;
+    std::unique_ptr<DSSubreportRunContext> m_formattingContext;
 };

@@ -115,6 +115,14 @@ private:
 
 } // namespace
 
+DSSubreportRunContext* ReportRun::formattingContext()
+{
+    if (!m_formattingContext)
+        m_formattingContext.reset(
+            new (std::nothrow) RunSubreportContext(m_parameters.get(), m_dummy, m_formattingCounts));
+    return m_formattingContext.get();
+}
+
 int ReportRun::runSubreports(const std::string& file, std::vector<ReportSubreportCounts>& counts,
     bool& needsFormatting)
 {
