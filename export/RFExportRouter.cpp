@@ -262,10 +262,13 @@ std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
 {
     const bool pages = router.exportKind == 2 || router.exportKind == 7;
     std::unique_ptr<RFExportSupervisor> supervisor;
-    if (pages)
-        supervisor.reset(new (std::nothrow) RFPageExportSupervisor(
-            router.formatInstance, &router, router.getDocument(), router.exportDataSource));
-    else
+    if (pages) {
+        auto* pageSupervisor = new (std::nothrow)
+            RFPageExportSupervisor(router.formatInstance, &router, router.getDocument(), router.exportDataSource);
+        if (pageSupervisor && router.pageSource)
+            pageSupervisor->setPageSource(std::move(router.pageSource));
+        supervisor.reset(pageSupervisor);
+    } else
         supervisor.reset(new (std::nothrow) RFMainExportSupervisor(
             router.formatInstance, &router, router.getDocument(), router.exportDataSource));
     if (supervisor) {
@@ -276,6 +279,14 @@ std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
 }
 
 } // namespace
+
+void RFExportRouter::setReport(
+    RDReportDocument* reportDocument, DSDataSource* source, std::unique_ptr<ExportPageSource> pages)
+{
+    document = reportDocument;
+    exportDataSource = source;
+    pageSource = std::move(pages);
+}
 
 uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag)
 {
