@@ -68,6 +68,8 @@ LayoutRole layoutRole(uint16_t tag)
 }
 
 constexpr uint16_t StringValueType = 11;
+// 11,650 inches.
+constexpr int32_t MaxCoordinate = 1 << 24;
 
 struct LayoutLine {
     int32_t baseline = 0;
@@ -129,6 +131,15 @@ public:
         return static_cast<int32_t>(dword() & 0x7FFFFFFF);
     }
     int32_t number(bool wide) { return wide ? packedValue() : packedWord(); }
+    // A position, size or font height in twips: no page is wider than
+    // MaxCoordinate, so sums of a few never overflow.
+    int32_t coordinate()
+    {
+        const int32_t value = packedValue();
+        if (value > MaxCoordinate)
+            return fail("a position or size lies beyond any page"), 0;
+        return value;
+    }
     std::string string()
     {
         if (!ok())
@@ -299,10 +310,10 @@ struct EpfPageReader::State {
     {
         EpfRectangle frame;
         if (flags & 0x04) {
-            frame.x = in.packedValue();
-            frame.y = in.packedValue();
-            frame.width = in.packedValue();
-            frame.height = in.packedValue();
+            frame.x = in.coordinate();
+            frame.y = in.coordinate();
+            frame.width = in.coordinate();
+            frame.height = in.coordinate();
         } else if (objectIndex < definitions.size()) {
             frame = definitions[objectIndex].frame;
         }
@@ -352,7 +363,7 @@ struct EpfPageReader::State {
         case LayoutRole::Paragraph: {
             const uint16_t alignment = in.packedWord();
             (void)in.packedValue();
-            paragraphIndent = in.packedValue();
+            paragraphIndent = in.coordinate();
             paragraphAlignment = alignment;
             break;
         }
@@ -360,10 +371,10 @@ struct EpfPageReader::State {
             if (!count())
                 return false;
             LayoutLine line;
-            line.baseline = in.packedValue();
+            line.baseline = in.coordinate();
             (void)in.packedValue();
             (void)in.packedValue();
-            line.width = in.packedValue();
+            line.width = in.coordinate();
             line.alignment = paragraphAlignment;
             line.leftIndent = paragraphIndent;
             layout->push_back(std::move(line));
@@ -417,10 +428,10 @@ struct EpfPageReader::State {
         if (!count())
             return false;
         Definition definition;
-        definition.frame.x = in.packedValue();
-        definition.frame.y = in.packedValue();
-        definition.frame.width = in.packedValue();
-        definition.frame.height = in.packedValue();
+        definition.frame.x = in.coordinate();
+        definition.frame.y = in.coordinate();
+        definition.frame.width = in.coordinate();
+        definition.frame.height = in.coordinate();
         for (int i = 0; i < 4; ++i)
             (void)in.packedValue();
         if (header.tag == Tag::FieldDefinition) {
@@ -509,7 +520,7 @@ struct EpfPageReader::State {
         const int32_t last = in.number(wide);
         (void)in.string();
         (void)in.string();
-        const int32_t top = in.packedValue();
+        const int32_t top = in.coordinate();
         const uint8_t textFlags = in.byte();
         if (!in.ok())
             return false;
@@ -535,10 +546,10 @@ struct EpfPageReader::State {
     {
         Cursor in = cursor(header);
         EpfRectangle frame;
-        frame.x = in.packedValue() + originX;
-        frame.y = in.packedValue() + originY;
-        frame.width = in.packedValue();
-        frame.height = in.packedValue();
+        frame.x = in.coordinate() + originX;
+        frame.y = in.coordinate() + originY;
+        frame.width = in.coordinate();
+        frame.height = in.coordinate();
         const uint32_t colour = in.dword();
         const uint8_t sectionFlags = in.byte();
         if (sectionFlags & 0x03)
@@ -568,7 +579,7 @@ struct EpfPageReader::State {
         Cursor in = cursor(header);
         int32_t values[4] = {};
         for (int32_t& value : values)
-            value = in.packedValue();
+            value = in.coordinate();
         (void)in.packedWord();
         (void)in.packedWord();
         const uint16_t border = in.packedWord();
@@ -630,7 +641,7 @@ struct EpfPageReader::State {
             (void)in.byte();
             (void)in.byte();
             (void)in.dword();
-            font.size = in.packedValue();
+            font.size = in.coordinate();
             (void)in.packedValue();
             font.effects = in.dword();
             font.weight = in.dword();
@@ -668,16 +679,16 @@ struct EpfPageReader::State {
             Cursor in = cursor(header);
             (void)in.packedValue();
             (void)in.packedValue();
-            page->leftMargin = in.packedValue();
-            page->topMargin = in.packedValue();
-            page->rightMargin = in.packedValue();
-            page->bottomMargin = in.packedValue();
+            page->leftMargin = in.coordinate();
+            page->topMargin = in.coordinate();
+            page->rightMargin = in.coordinate();
+            page->bottomMargin = in.coordinate();
             page->pageNumber = static_cast<uint32_t>(in.packedValue());
             (void)in.packedValue();
             page->lastPage = (in.byte() & 0x01) != 0;
             (void)in.packedWord();
-            page->printableWidth = in.packedValue();
-            page->printableHeight = in.packedValue();
+            page->printableWidth = in.coordinate();
+            page->printableHeight = in.coordinate();
             originX = page->leftMargin;
             originY = page->topMargin;
             return in.ok();
