@@ -2,6 +2,7 @@
 
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "export/ExportLibraryLists.h"
+#include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "platform/base/Utf.h"
@@ -170,7 +171,10 @@ int exportReport(const CommandArguments& arguments)
     while (!done) {
         if ((status = router->runExport(0, done, nullptr))) {
             router->cancel(1);
-            ReportHostFailure(arguments.operand(0), status);
+            if (status == ExportStatus::PageRangeBeyondEnd)
+                ReportCommandError("the report has %u pages, none from page %u on", pageCount, pdf.firstPage);
+            else
+                ReportHostFailure(arguments.operand(0), status);
             return 1;
         }
     }
