@@ -81,6 +81,61 @@ int listExportFormats(const CommandArguments&)
     return 0;
 }
 
+// The libraries stay loaded while the export runs.
+struct LoadedExportLibraries {
+    ~LoadedExportLibraries() { ClearExportLibraryLists(); }
+};
+
+} // namespace
+
+uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
+    const XRPdfOptions& pages, std::string& problem)
+{
+    problem.clear();
+    (void)useExportLibraryFolders();
+    LoadedExportLibraries loaded;
+    RXExportFormatDLL* formatLibrary = nullptr;
+    RXExportDestinationDLL* destinationLibrary = nullptr;
+    ExportListEntry formatEntry;
+    ExportListEntry destinationEntry;
+    if (const uint32_t status = FindExportLibraries(u"lmxf_pdf", 0, u"xpddisk", 0, &formatLibrary, &formatEntry,
+            &destinationLibrary, &destinationEntry))
+        return status;
+    if (!destinationLibrary) {
+        problem = "the disk destination xpddisk.so was not found beside the engine";
+        return ExportStatus::ExportFailed;
+    }
+    const std::u16string target = out.u16string();
+    XRDiskOptions disk{static_cast<uint16_t>(sizeof(XRDiskOptions)), target.c_str()};
+    XRPdfOptions pdf = pages;
+    ExportEntryArguments entry;
+    entry.formatLibrary = formatLibrary;
+    entry.formatEntry = &formatEntry;
+    entry.formatOptions = &pdf;
+    entry.destinationLibrary = destinationLibrary;
+    entry.destinationEntry = &destinationEntry;
+    entry.destinationOptions = &disk;
+    std::error_code error;
+    entry.report.reportName = FromUtf8(std::filesystem::path(reportPath).filename().string());
+    entry.report.reportPath = FromUtf8(std::filesystem::absolute(reportPath, error).string());
+    uint32_t status = 0;
+    std::unique_ptr<RFExportRouter> router = CreateExportRouter(entry, status);
+    if (!router)
+        return status;
+    router->setReport(report.run.document(), report.run.dataSource(),
+        std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()));
+    uint16_t done = 0;
+    while (!done) {
+        if ((status = router->runExport(0, done, nullptr))) {
+            router->cancel(1);
+            return status;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
 bool pageNumber(const std::string& text, uint32_t& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -107,11 +162,6 @@ bool pageRange(const std::string& text, XRPdfOptions& options)
     return pageNumber(last, options.lastPage) && options.lastPage >= options.firstPage;
 }
 
-// The libraries stay loaded while the export runs.
-struct LoadedExportLibraries {
-    ~LoadedExportLibraries() { ClearExportLibraryLists(); }
-};
-
 int exportReport(const CommandArguments& arguments)
 {
     const std::string& format = arguments.value("--format");
@@ -133,50 +183,15 @@ int exportReport(const CommandArguments& arguments)
         ReportHostFailure(arguments.operand(0), status);
         return 1;
     }
-    (void)useExportLibraryFolders();
-    LoadedExportLibraries loaded;
-    RXExportFormatDLL* formatLibrary = nullptr;
-    RXExportDestinationDLL* destinationLibrary = nullptr;
-    ExportListEntry formatEntry;
-    ExportListEntry destinationEntry;
-    if (const uint32_t status = FindExportLibraries(u"lmxf_pdf", 0, u"xpddisk", 0, &formatLibrary, &formatEntry,
-            &destinationLibrary, &destinationEntry)) {
-        ReportHostFailure(arguments.operand(0), status);
+    std::string problem;
+    if (const uint32_t status = ExportPagesToPdf(report, arguments.operand(0), out, pdf, problem)) {
+        if (!problem.empty())
+            ReportCommandError("%s", problem.c_str());
+        else if (status == ExportStatus::PageRangeBeyondEnd)
+            ReportCommandError("the report has %u pages, none from page %u on", pageCount, pdf.firstPage);
+        else
+            ReportHostFailure(arguments.operand(0), status);
         return 1;
-    }
-    if (!destinationLibrary) {
-        ReportCommandError("the disk destination xpddisk.so was not found beside the engine");
-        return 1;
-    }
-    const std::u16string target = out.u16string();
-    XRDiskOptions disk{static_cast<uint16_t>(sizeof(XRDiskOptions)), target.c_str()};
-    ExportEntryArguments entry;
-    entry.formatLibrary = formatLibrary;
-    entry.formatEntry = &formatEntry;
-    entry.formatOptions = &pdf;
-    entry.destinationLibrary = destinationLibrary;
-    entry.destinationEntry = &destinationEntry;
-    entry.destinationOptions = &disk;
-    entry.report.reportName = FromUtf8(std::filesystem::path(arguments.operand(0)).filename().string());
-    entry.report.reportPath = FromUtf8(std::filesystem::absolute(arguments.operand(0), error).string());
-    uint32_t status = 0;
-    std::unique_ptr<RFExportRouter> router = CreateExportRouter(entry, status);
-    if (!router) {
-        ReportHostFailure(arguments.operand(0), status);
-        return 1;
-    }
-    router->setReport(report.run.document(), report.run.dataSource(),
-        std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()));
-    uint16_t done = 0;
-    while (!done) {
-        if ((status = router->runExport(0, done, nullptr))) {
-            router->cancel(1);
-            if (status == ExportStatus::PageRangeBeyondEnd)
-                ReportCommandError("the report has %u pages, none from page %u on", pageCount, pdf.firstPage);
-            else
-                ReportHostFailure(arguments.operand(0), status);
-            return 1;
-        }
     }
     const uint32_t first = pdf.firstPage ? pdf.firstPage : 1;
     const uint32_t last = pdf.lastPage && pdf.lastPage < pageCount ? pdf.lastPage : pageCount;
