@@ -1,6 +1,7 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
@@ -248,7 +249,11 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
             progressView->setTotal(totalRecords);
         }
         if (!recordCursor) {
-            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource))
+            // The running totals of the data source's report state.
+            auto* manager = document ? dynamic_cast<DSEngineDataSourceManager*>(document->getDataSourceManager())
+                                     : nullptr;
+            DSSummaryInfoList* runningTotals = manager && dataSource ? manager->getSummaryInfoList(*dataSource) : nullptr;
+            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource, runningTotals))
                 return libraryFailure(status);
         }
         recordCursor->setPageNumber(1);
