@@ -55,8 +55,8 @@ bool formatReport(const fs::path& report, FormattedReport& formatted)
     if (formatted.run.run(report.string(), ReportRunOptions{}) != 0 || !formatted.run.dataSource()
         || !formatted.device.port())
         return false;
-    formatted.pages
-        = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(), formatted.device.port());
+    formatted.pages = std::make_unique<PFReportPages>(
+        *formatted.run.document(), *formatted.run.dataSource(), formatted.device.port());
     return true;
 }
 

@@ -252,7 +252,8 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
             // The running totals of the data source's report state.
             auto* manager = document ? dynamic_cast<DSEngineDataSourceManager*>(document->getDataSourceManager())
                                      : nullptr;
-            DSSummaryInfoList* runningTotals = manager && dataSource ? manager->getSummaryInfoList(*dataSource) : nullptr;
+            DSSummaryInfoList* runningTotals
+                = manager && dataSource ? manager->getSummaryInfoList(*dataSource) : nullptr;
             if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource, runningTotals))
                 return libraryFailure(status);
         }

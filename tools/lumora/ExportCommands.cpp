@@ -164,9 +164,10 @@ bool pageRange(const std::string& text, XRPdfOptions& options)
 
 int exportReport(const CommandArguments& arguments)
 {
-    const std::string& format = arguments.value("--format");
+    // PDF is the one format there is, and the default.
+    const std::string format = arguments.has("--format") ? arguments.value("--format") : "pdf";
     if (format != "pdf")
-        return ReportUsageError(format.empty() ? "--format is needed: pdf" : "unknown format '" + format + "': pdf");
+        return ReportUsageError("unknown format '" + format + "': pdf");
     XRPdfOptions pdf{static_cast<uint16_t>(sizeof(XRPdfOptions)), 0, 0};
     if (arguments.has("--pages") && !pageRange(arguments.value("--pages"), pdf))
         return ReportUsageError("--pages needs A-B, A- or A with page numbers of at least 1 and A up to B, not '"
@@ -215,8 +216,8 @@ const std::vector<HostCommand>& ExportCommands()
             &listExportFormats},
         {"export", "REPORT OUT", {{"--format", "pdf"}, {"--pages", "A-B"}, {"--param", "NAME=VALUE", true}},
             "Formats the report REPORT as lumora pages does and exports its pages to OUT through the format "
-            "library of --format (pdf: lmxf_pdf.so, each page drawn from its encapsulated form) and the disk "
-            "destination; --pages A-B exports pages A to B only (A- to the end, A alone); OUT is written beside "
+            "library of --format (pdf, the default: lmxf_pdf.so, each page drawn from its encapsulated form) and "
+            "the disk destination; --pages A-B exports pages A to B only (A- to the end, A alone); OUT is written beside "
             "itself and takes its name only when the export is whole.",
             &exportReport},
     };

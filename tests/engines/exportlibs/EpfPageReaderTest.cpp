@@ -24,13 +24,22 @@ struct Fields {
         bytes.push_back(value);
         return *this;
     }
-    Fields& word(uint16_t value) { return byte(static_cast<uint8_t>(value >> 8)).byte(static_cast<uint8_t>(value)); }
-    Fields& dword(uint32_t value) { return word(static_cast<uint16_t>(value >> 16)).word(static_cast<uint16_t>(value)); }
+    Fields& word(uint16_t value)
+    {
+        return byte(static_cast<uint8_t>(value >> 8)).byte(static_cast<uint8_t>(value));
+    }
+    Fields& dword(uint32_t value)
+    {
+        return word(static_cast<uint16_t>(value >> 16)).word(static_cast<uint16_t>(value));
+    }
     Fields& packedWord(uint16_t value)
     {
         return value < 128 ? byte(static_cast<uint8_t>(value)) : word(static_cast<uint16_t>(value | 0x8000));
     }
-    Fields& packedValue(uint32_t value) { return value < 0x8000 ? word(static_cast<uint16_t>(value)) : dword(value | 0x80000000u); }
+    Fields& packedValue(uint32_t value)
+    {
+        return value < 0x8000 ? word(static_cast<uint16_t>(value)) : dword(value | 0x80000000u);
+    }
     Fields& string(const std::string& text)
     {
         bytes.insert(bytes.end(), text.begin(), text.end());
@@ -128,9 +137,9 @@ Bytes layout(uint16_t alignment, const std::vector<std::pair<uint32_t, std::stri
     Bytes out = record(30, Fields().packedWord(alignment).packedValue(0).packedValue(0).packedValue(0).packedWord(0)
                                .dword(0).dword(0).byte(0).bytes, 2);
     for (const auto& [baseline, text] : lines) {
-        out = join({out, record(32, Fields().packedValue(baseline).packedValue(180).packedValue(40).packedValue(900).bytes),
-            record(35, Fields().packedWord(0).string(text).packedValue(0).byte(0).packedWord(1).byte(1).byte(0).bytes, 4),
-            record(33)});
+        const Bytes line = Fields().packedValue(baseline).packedValue(180).packedValue(40).packedValue(900).bytes;
+        const Bytes run = Fields().packedWord(0).string(text).packedValue(0).byte(0).packedWord(1).byte(1).byte(0).bytes;
+        out = join({out, record(32, line), record(35, run, 4), record(33)});
     }
     return join({out, record(31)});
 }
@@ -152,8 +161,8 @@ Bytes samplePage(const PageParts& parts)
     if (parts.nestedLayout)
         textDefinition.raw(text);
     const Bytes definitions = join({record(7),
-        record(26, objectPart(0, 60, 1440, 240).string("{orders.amount}").packedWord(6).byte(1).string("").string("Amount1")
-                      .bytes),
+        record(26,
+            objectPart(0, 60, 1440, 240).string("{orders.amount}").packedWord(6).byte(1).string("").string("Amount1").bytes),
         record(28, textDefinition.bytes, 2), parts.nestedLayout ? Bytes() : join({text, record(29)}), record(8)});
     Fields plainText;
     plainText.byte(0x08).packedWord(0).packedWord(0).packedWord(1);
@@ -278,8 +287,8 @@ TEST(EpfPageReaderTest, DamagedPagesAreRefusedWithAReason)
         manyFonts = join({manyFonts, font("F", 200, 400, 0)});
     const Bytes unendedString = join({record(1), record(13, Fields().dword(0xA800000F).byte('F').byte('x').bytes)});
     const Bytes noEnd = join({record(1), geometry(1)});
-    const Bytes beyond = join({record(1), record(9, Fields().packedValue(1).packedValue(1).packedValue(0x7FFFFFF0).bytes),
-        record(0)});
+    const Bytes beyond = join(
+        {record(1), record(9, Fields().packedValue(1).packedValue(1).packedValue(0x7FFFFFF0).bytes), record(0)});
     const Bytes notAPage = join({record(2), geometry(1), record(0)});
     const Bytes noSize = join({record(1), record(0)});
     struct Case {
