@@ -11,6 +11,7 @@
 // bound in its favour.
 //
 // pages_reportlab_bench [ROUNDS]: 3 rounds by default.
+#include "bench/OrdersReportFixture.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -40,81 +41,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int ExtraLines = 1000;
-
-bool growDatabase(const fs::path& path)
-{
-    sqlite3* database = nullptr;
-    if (sqlite3_open(path.c_str(), &database) != SQLITE_OK)
-        return false;
-    const std::string sql = "UPDATE orders SET order_date = '" + std::to_string(SampleDefaultYear)
-        + "' || substr(order_date, 5);"
-          " INSERT INTO order_lines SELECT order_id, line_number + 100, product_id, quantity, unit_price, discount"
-          " FROM order_lines ORDER BY order_id, line_number LIMIT "
-        + std::to_string(ExtraLines) + ";";
-    char* message = nullptr;
-    const bool done = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
-    if (!done)
-        std::fprintf(stderr, "pages_reportlab_bench: %s\n", message ? message : "the fixture failed");
-    sqlite3_free(message);
-    sqlite3_close(database);
-    return done;
-}
-
-// The host's engine installed as the program installs it (by a command
-// that makes a blank report), its output dropped.
-bool installHost(const fs::path& blank)
-{
-    std::vector<std::string> words = {"lumora", "new", blank.string()};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    const int saved = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(null);
-    close(saved);
-    return status == 0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-struct PeerRound {
-    uint32_t pages = 0;
-    double seconds = 0;
-};
-
-// One round of the peer; its own clock around layout and PDF.
-bool runPeer(const fs::path& database, PeerRound& round)
-{
-    const std::string line = std::string("/usr/bin/python3 '") + LUMORA_BENCH_REPORTLAB + "' '" + database.string()
-        + "' " + std::to_string(SampleDefaultYear) + " 1";
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe)
-        return false;
-    unsigned pages = 0;
-    double seconds = 0;
-    const bool read = std::fscanf(pipe, "pages %u seconds %lf", &pages, &seconds) == 2;
-    char rest[256];
-    while (std::fgets(rest, sizeof rest, pipe)) {
-    }
-    const int status = pclose(pipe);
-    round.pages = pages;
-    round.seconds = seconds;
-    return read && status == 0;
-}
+using namespace ordersbench;
 
 } // namespace
 
@@ -193,7 +121,7 @@ int main(int argc, char** argv)
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
         PeerRound other;
-        if (!runPeer(database, other)) {
+        if (!runPeer(LUMORA_BENCH_REPORTLAB, database, other)) {
             std::fprintf(stderr, "pages_reportlab_bench: ReportLab did not run (python3-reportlab)\n");
             status = 1;
             break;

@@ -1,5 +1,6 @@
 #include "export/RFExportRouter.h"
 
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFRoutedDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -258,14 +259,20 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
 
 namespace {
 
+// The kinds whose data source is checked for changes before the job.
+constexpr uint32_t CheckedExportKinds[] = {1, 5, 2, 6, 7};
+
 std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
 {
     const bool pages = router.exportKind == 2 || router.exportKind == 7;
     std::unique_ptr<RFExportSupervisor> supervisor;
-    if (pages)
-        supervisor.reset(new (std::nothrow) RFPageExportSupervisor(
-            router.formatInstance, &router, router.getDocument(), router.exportDataSource));
-    else
+    if (pages) {
+        auto* pageSupervisor = new (std::nothrow)
+            RFPageExportSupervisor(router.formatInstance, &router, router.getDocument(), router.exportDataSource);
+        if (pageSupervisor && router.pageSource)
+            pageSupervisor->setPageSource(std::move(router.pageSource));
+        supervisor.reset(pageSupervisor);
+    } else
         supervisor.reset(new (std::nothrow) RFMainExportSupervisor(
             router.formatInstance, &router, router.getDocument(), router.exportDataSource));
     if (supervisor) {
@@ -277,12 +284,47 @@ std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
 
 } // namespace
 
+void RFExportRouter::setReport(
+    RDReportDocument* reportDocument, DSDataSource* source, std::unique_ptr<ExportPageSource> pages)
+{
+    document = reportDocument;
+    exportDataSource = source;
+    pageSource = std::move(pages);
+}
+
 uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32_t* stopFlag)
 {
     done = 0;
+    // While data still has to be read, the document's views leave their
+    // pages alone; they take them up again when this step returns.
+    struct PagesSuspended {
+        RDReportDocument* document = nullptr;
+        ~PagesSuspended()
+        {
+            if (document)
+                document->invalidatePages(true);
+        }
+    } suspended;
     if (!m_jobPrepared) {
         if (exportKind == 3 || exportKind == 4)
             return ReportError(Status::NotSupported);
+        if (document && (document->lacksSavedRecords() || (exportDataSource && !exportDataSource->isReadComplete()))) {
+            document->invalidatePages(false);
+            suspended.document = document;
+        }
+        // The data must still be the report's; a report save checks its
+        // saved data too. The check may make the data source anew, so it
+        // comes before the supervisor that works on it.
+        if (std::find(std::begin(CheckedExportKinds), std::end(CheckedExportKinds), exportKind)
+                != std::end(CheckedExportKinds)
+            && document && exportDataSource) {
+            if (auto* manager = dynamic_cast<DSEngineDataSourceManager*>(document->getDataSourceManager())) {
+                DSDataSource* source = exportDataSource;
+                if (const uint32_t status = manager->checkForDataSourceChanges(source, exportKind == 6))
+                    return status;
+                exportDataSource = source;
+            }
+        }
         m_supervisor = (m_makeSupervisor ? m_makeSupervisor : makeJobSupervisor)(*this);
         if (!m_supervisor)
             return ReportError(Status::MemoryFull);

@@ -5,6 +5,7 @@
 #include "export/ExportDestinationRecords.h"
 #include "export/ExportLibraryLists.h"
 #include "export/RFReportRouter.h"
+#include "export/supervisor/ExportPageSource.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ public:
     using SupervisorMaker = std::unique_ptr<RFExportSupervisor> (*)(RFExportRouter& router);
     void setSupervisorMaker(SupervisorMaker maker) { m_makeSupervisor = maker; }
     RFExportSupervisor* getSupervisor() const { return m_supervisor.get(); }
+    // The report the job exports: its document, its data source and, for a
+    // page export, its pages (handed to the page supervisor when made).
+    void setReport(RDReportDocument* reportDocument, DSDataSource* source, std::unique_ptr<ExportPageSource> pages);
     // The report saved with its data into the first item: written to a
     // private file first and taken only when the save succeeded; the
     // save's status.
@@ -104,6 +108,8 @@ public:
     uint16_t encapsulationWord = 0;
     // The data source whose records the job exports.
     DSDataSource* exportDataSource = nullptr;
+    // The pages a page export takes, until its supervisor is made.
+    std::unique_ptr<ExportPageSource> pageSource;
     // The record builders' context of the export; deleted first.
     std::unique_ptr<ExportRecordContext> recordContext;
 

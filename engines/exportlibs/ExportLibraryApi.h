@@ -315,6 +315,14 @@ typedef struct XRDiskOptions {
 } XRDiskOptions;
 #define XR_DISK_OPTIONS_HEADER 8
 
+// The PDF format's (lmxf_pdf) options as a host makes them: the pages to
+// export, firstPage to lastPage (0: to the end); both 0: every page.
+typedef struct XRPdfOptions {
+    uint16_t size;
+    uint32_t firstPage;
+    uint32_t lastPage;
+} XRPdfOptions;
+
 // Versions the engine accepts, in the low 16 bits of GetVersion.
 #define XRF_VERSIONS {0x0100u, 0x0452u, 0x0500u, 0x0800u, 0x0801u, 0x0806u}
 #define XRD_VERSIONS {0x0100u, 0x0500u}

@@ -58,6 +58,17 @@ struct ExportRecordContext {
     std::vector<uint16_t> rowGridIndices;
     uint16_t rowTops[100] = {};
     uint16_t cellHeight = 0;
+    // Empties the seven column and row arrays of the grid builders.
+    void emptyGridArrays()
+    {
+        columnRightEdges.clear();
+        columnWidths.clear();
+        columnGridIndices.clear();
+        columnSpare.clear();
+        rowBottomEdges.clear();
+        rowHeights.clear();
+        rowGridIndices.clear();
+    }
     // Texts made for the job (grid cell headings), freed with the context.
     std::list<CString> jobStrings;
     // Not 0: the section-options records get the drill-down adjustment.

@@ -4,6 +4,7 @@
 #include "data/sources/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/summaries/DSRunningTotaller.h"
 
 #include <new>
 
@@ -39,6 +40,7 @@ public:
     uint16_t endLevel() const override { return m_context->getGroupMarks().groupEndLevel; }
     bool isFirstRecord() const override { return m_context->isFirstRecord(); }
     bool isLastRecord() const override { return m_context->isLastRecord(); }
+    bool hasRunningTotals() const override { return m_context->getRunningTotaller() != nullptr; }
     void setPageNumber(uint32_t page) override { (void)m_context->setPageNumberValue(page); }
     uint32_t readNext() override { return m_context->readNextRecord(); }
     bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) override
@@ -61,7 +63,8 @@ private:
 
 } // namespace
 
-uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource)
+uint32_t OpenExportRecordCursor(
+    std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource, DSSummaryInfoList* runningTotals)
 {
     out.reset();
     if (!dataSource)
@@ -74,7 +77,25 @@ uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSData
         delete context;
         return ReportError(ContextFailed, Status::MemoryFull);
     }
+    if (runningTotals) {
+        auto* totaller = new (std::nothrow) DSRunningTotaller();
+        if (!totaller)
+            return ReportError(ContextFailed, Status::MemoryFull);
+        totaller->addUse();
+        const uint32_t made = totaller->initialize(runningTotals);
+        // A report without running totals leaves the context without.
+        if (made == Status::Ok)
+            context->setRunningTotaller(totaller);
+        totaller->releaseUse();
+        if (made == Status::NotImplemented)
+            (void)ClearCurrentError();
+        else if (made != Status::Ok)
+            return ReportError(ContextFailed, made);
+    }
     if (const uint32_t status = cursor->open(*dataSource))
+        return ReportError(ContextFailed, status);
+    // The running totals start with the first record.
+    if (const uint32_t status = context->updateRunningTotaller())
         return ReportError(ContextFailed, status);
     out = std::move(cursor);
     return Status::Ok;

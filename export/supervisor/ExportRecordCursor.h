@@ -9,6 +9,7 @@
 
 class DSDataContext;
 class DSDataSource;
+class DSSummaryInfoList;
 
 class ExportRecordCursor {
 public:
@@ -24,6 +25,8 @@ public:
     virtual uint16_t endLevel() const = 0;
     virtual bool isFirstRecord() const = 0;
     virtual bool isLastRecord() const = 0;
+    // Whether running totals are fed as the records go by.
+    virtual bool hasRunningTotals() const { return false; }
     // The library's page number, for page-number fields.
     virtual void setPageNumber(uint32_t page) = 0;
     // 0, or the read's failure.
@@ -33,7 +36,10 @@ public:
     virtual bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) = 0;
 };
 
-// The data context of `dataSource` on its first record: 30086 with 14594
-// as cause when it cannot be made, 30086 with the move's code when the
-// first record cannot be read.
-[[nodiscard]] uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource);
+// The data context of `dataSource` on its first record, with the running
+// totals of `runningTotals` (the summaries of the data source's report
+// state; null or none: the context has no running totals) started there:
+// 30086 with 14594 as cause when it cannot be made, 30086 with the move's
+// or the totals' code when the first record cannot be read.
+[[nodiscard]] uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource,
+    DSSummaryInfoList* runningTotals = nullptr);

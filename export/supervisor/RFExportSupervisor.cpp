@@ -1,10 +1,12 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
 #include "export/records/ExportFontRecord.h"
+#include "export/records/ExportRecordContext.h"
 #include "export/records/ExportFormatRecords.h"
 #include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportSectionRecords.h"
@@ -17,6 +19,7 @@
 #include "platform/mfc/CDC.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportObject.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +40,19 @@ constexpr uint32_t ReadingRecordsText = 16922;
 constexpr uint32_t ExportingRecordsText = 17558;
 // The export kinds whose records are read before the job starts.
 constexpr uint32_t ReadingExportKinds[] = {1, 5, 2, 7, 6};
+// Libraries of versions before this one take no grids; the text that
+// says so.
+constexpr uint32_t OldestGridLibrary = 0x500;
+constexpr uint32_t GridsNotSupportedText = 17553;
+constexpr uint32_t ReportSaveKind = 6;
+
+// Whether the cross-tab or OLAP grid has values at the current position.
+// The grids' value lookup is not built yet: every grid answers that it has
+// none, and the record goes to the library.
+bool gridHasValues(const RDReportObject&)
+{
+    return false;
+}
 
 std::mutex handlesLock;
 std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
@@ -222,12 +238,23 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
         parentWindow = window;
         if (const uint32_t status = readRecords(kind))
             return status;
+        // A report saved with its data: the saved data of the report and
+        // of its subreports must still be the report's.
+        if (kind == ReportSaveKind && document && !document->getParentReportDocument()) {
+            if (const uint32_t status = document->checkSavedDataForChanges(true))
+                return status;
+        }
         if (progressView) {
             progressView->showStatus(ExportingRecordsText);
             progressView->setTotal(totalRecords);
         }
         if (!recordCursor) {
-            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource))
+            // The running totals of the data source's report state.
+            auto* manager = document ? dynamic_cast<DSEngineDataSourceManager*>(document->getDataSourceManager())
+                                     : nullptr;
+            DSSummaryInfoList* runningTotals
+                = manager && dataSource ? manager->getSummaryInfoList(*dataSource) : nullptr;
+            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource, runningTotals))
                 return libraryFailure(status);
         }
         recordCursor->setPageNumber(1);
@@ -378,6 +405,19 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
         return libraryFailure(Status::NotSupported);
     if (recordCursor)
         recordCursor->setPageNumber(library->getPageN(formatJob));
+    // Libraries before 0x500 know no grids: a grid with values where groups
+    // end cannot go to them.
+    const bool older = (library->getVersion() & 0xFFFF) < OldestGridLibrary;
+    ExportRecordContext* context = router ? router->recordContext.get() : nullptr;
+    if (older && context && context->firstGrid && (level > 0 || isLast)) {
+        if (gridHasValues(*context->firstGrid)) {
+            CString text;
+            return libraryFailure(currentErrorCode(), text.LoadString(GridsNotSupportedText)
+                    ? std::u16string(text.GetString())
+                    : library->getErrorText(formatJob));
+        }
+        recordGridRecord = nullptr;
+    }
     int32_t result = XR_OK;
     if (library->hasProcessRecordEx() && recordPositionRecord && recordCursor) {
         const ExportRecordCursor& cursor = *recordCursor;
@@ -398,6 +438,11 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
         result = library->processRecordEx(formatJob, m_positionHandle);
     } else {
         result = library->processRecord(formatJob, level, isLast ? 1 : 0);
+    }
+    if (older) {
+        recordGridRecord = nullptr;
+        if (context)
+            context->emptyGridArrays();
     }
     if (result == XR_OK)
         return Status::Ok;

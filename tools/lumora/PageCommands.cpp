@@ -1,5 +1,7 @@
 #include "tools/lumora/PageCommands.h"
 
+#include "tools/lumora/FormattedReport.h"
+
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/supervisor/ExportReportPages.h"
@@ -38,9 +40,6 @@
 
 namespace {
 
-// Pages are measured at 1440 dots per inch, one device unit a twip.
-constexpr int32_t MeasuringResolution = 1440;
-constexpr int32_t ScreenResolution = 96;
 constexpr int32_t DefaultDpi = 96;
 constexpr int32_t MaximumDpi = 600;
 
@@ -106,32 +105,6 @@ const char* objectKind(const PFFormattedReportObjectBase& object)
     return "object";
 }
 
-// The measuring device and its port, for as long as a command runs.
-class MeasuringDevice {
-public:
-    MeasuringDevice()
-    {
-        SetDisplayGeometry(1920, 1080, MeasuringResolution);
-        m_ready = m_dc.CreateIC(u"DISPLAY", nullptr, nullptr, nullptr);
-        SetDisplayGeometry(1920, 1080, ScreenResolution);
-        if (m_ready)
-            m_port = std::make_unique<CSPort>(&m_dc);
-    }
-    ~MeasuringDevice()
-    {
-        if (m_port)
-            m_port->selectFont(nullptr, 0);
-    }
-    MeasuringDevice(const MeasuringDevice&) = delete;
-    MeasuringDevice& operator=(const MeasuringDevice&) = delete;
-    CSPort* port() const { return m_port.get(); }
-
-private:
-    CDC m_dc;
-    bool m_ready = false;
-    std::unique_ptr<CSPort> m_port;
-};
-
 // A white memory picture, its pixels for the PNG.
 class PagePicture {
 public:
@@ -172,32 +145,6 @@ private:
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_original = nullptr;
     bool m_ready = false;
-};
-
-// The report's first pass, then its pages over a measuring device.
-struct FormattedReport {
-    ReportRun run;
-    MeasuringDevice device;
-    std::unique_ptr<PFReportPages> pages;
-
-    int open(const CommandArguments& arguments)
-    {
-        ReportRunOptions options;
-        options.parameters = arguments.values("--param");
-        if (const int code = run.run(arguments.operand(0), options))
-            return code;
-        if (!device.port()) {
-            ReportCommandError("no device to measure text on");
-            return 1;
-        }
-        if (!run.document() || !run.dataSource()) {
-            ReportCommandError("the report %s has no data source to format", TerminalSafe(arguments.operand(0)).c_str());
-            return 1;
-        }
-        pages = std::make_unique<PFReportPages>(*run.document(), *run.dataSource(), device.port());
-        pages->setSubreportRunContext(run.formattingContext());
-        return 0;
-    }
 };
 
 int pageArgument(const CommandArguments& arguments, int32_t& page)

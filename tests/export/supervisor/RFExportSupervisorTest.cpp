@@ -1,11 +1,15 @@
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
 #include "export/RXExportDLL.h"
+#include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportCallbackRecord.h"
 #include "export/supervisor/ExportRecordCursor.h"
 #include "export/supervisor/RFExportSupervisor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/printers/UnPrinter.h"
+#include "platform/mfc/CView.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/definition/RDInvalidatePagesControl.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
@@ -847,6 +851,130 @@ TEST_F(ExportRouterJobTest, DefinitionKindsAreRefusedBeforeASupervisorIsMade)
         EXPECT_EQ(m_router->runExport(0, done, nullptr), Status::NotSupported);
         EXPECT_EQ(m_router->getSupervisor(), nullptr);
         EXPECT_TRUE(m_format.calls.empty());
+    }
+}
+
+namespace {
+
+// A writing library of a chosen version that notes how many grid column
+// widths the record context holds at each record.
+class VersionedFormatLibrary : public WritingFormatLibrary {
+public:
+    VersionedFormatLibrary(std::vector<std::string>& log, uint32_t version, ExportRecordContext*& context)
+        : WritingFormatLibrary(log), m_version(version), m_context(context)
+    {
+    }
+    uint32_t getVersion() override { return m_version; }
+    int32_t processRecord(uint32_t instance, uint32_t level, uint32_t isLast) override
+    {
+        widthsSeen.push_back(m_context ? m_context->columnWidths.size() : 99);
+        return WritingFormatLibrary::processRecord(instance, level, isLast);
+    }
+    std::vector<size_t> widthsSeen;
+
+private:
+    uint32_t m_version;
+    ExportRecordContext*& m_context;
+};
+
+// A data-source manager whose data has not been read yet.
+class UnreadDataSourceManager : public DSDataSourceManager {
+public:
+    using DSDataSourceManager::DSDataSourceManager;
+    bool lacksSavedRecords() const override { return true; }
+};
+
+std::unique_ptr<DSDataSourceManager> makeUnreadManager(RDReportDocument* document)
+{
+    return std::make_unique<UnreadDataSourceManager>(document);
+}
+
+// A view that notes the regenerate flag of every page invalidation.
+class InvalidationView : public CView {
+public:
+    void OnUpdate(CView*, LPARAM hint, CObject* record) override
+    {
+        if (hint == RDReportDocument::HintInvalidatePages)
+            if (const auto* control = dynamic_cast<RDInvalidatePagesControl*>(record))
+                regenerates.push_back(control->getRegenerate());
+    }
+    std::vector<uint16_t> regenerates;
+};
+
+} // namespace
+
+TEST_F(ExportRouterJobTest, LibrariesBeforeVersion0x500HaveTheGridArraysEmptiedAfterEachRecord)
+{
+    struct Case {
+        uint32_t version;
+        std::vector<size_t> widthsSeen;
+    };
+    const Case cases[] = {
+        {0x452, {3, 0, 0}},
+        {0x500, {3, 3, 3}},
+        {0x806, {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        ExportRecordContext* context = nullptr;
+        std::vector<std::string> log;
+        VersionedFormatLibrary library(log, c.version, context);
+        {
+            RoutedExport router(m_report.document);
+            router.formatLibrary = &library;
+            router.destinationLibrary = &m_destination;
+            router.items.resize(1);
+            router.openItems();
+            router.setSupervisorMaker(scriptedSupervisor);
+            router.recordContext = std::make_unique<ExportRecordContext>();
+            context = router.recordContext.get();
+            context->columnWidths = {10, 20, 30};
+            context->rowHeights = {5};
+            uint16_t done = 0;
+            for (int i = 0; i < 10 && !done; ++i)
+                ASSERT_EQ(router.runExport(0, done, nullptr), Status::Ok);
+            ASSERT_EQ(done, 1);
+            EXPECT_EQ(library.widthsSeen, c.widthsSeen);
+            EXPECT_EQ(context->rowHeights.empty(), c.version < 0x500);
+            context = nullptr;
+        }
+    }
+}
+
+TEST_F(ExportRouterJobTest, ViewsLeaveTheirPagesAloneDuringTheFirstStepWhileDataIsUnread)
+{
+    struct Case {
+        bool unread;
+        std::vector<uint16_t> regenerates;
+    };
+    const Case cases[] = {{false, {}}, {true, {0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unread);
+        const DSDataSourceManager::Maker previous
+            = DSDataSourceManager::setMaker(c.unread ? makeUnreadManager : nullptr);
+        reporttest::TestReport report;
+        DSDataSourceManager::setMaker(previous);
+        report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
+        report.document->m_bAutoDelete = FALSE;
+        InvalidationView view;
+        report.document->AddView(&view);
+        {
+            RoutedExport router(report.document);
+            router.formatLibrary = &m_format;
+            router.destinationLibrary = &m_destination;
+            router.items.resize(1);
+            router.openItems();
+            router.setSupervisorMaker(scriptedSupervisor);
+            uint16_t done = 0;
+            ASSERT_EQ(router.runExport(0, done, nullptr), Status::Ok);
+            // Only the step that prepares the job suspends the pages.
+            EXPECT_EQ(view.regenerates, c.regenerates);
+            for (int i = 0; i < 10 && !done; ++i)
+                ASSERT_EQ(router.runExport(0, done, nullptr), Status::Ok);
+            EXPECT_EQ(done, 1);
+            EXPECT_EQ(view.regenerates, c.regenerates);
+        }
+        report.document->RemoveView(&view);
     }
 }
 

@@ -20,11 +20,15 @@ TEST(ExportCommandsTest, ExportFormatsListsTheLibrariesAndSaysWhyOthersAreLeftOu
     chmod((folder / "lmxf_text.so").c_str(), 0755);
     chmod(folder.c_str(), 0775);
 
+    // The PDF format beside the engine is usable; the user's library in a
+    // folder others may write to is not, and is not listed as a format.
     ProgramRun run = RunLumora("export-formats");
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("report.so: unknown prefix"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("lmxf_text.so: its folder is writable by others"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("lumora: export-formats: no usable export format"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("lmxf_pdf.so\n  format 0: PDF\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\nformat library " + (folder / "lmxf_text.so").string()), std::string::npos)
+        << run.output;
 
     chmod(folder.c_str(), 0755);
     run = RunLumora("export-formats");

@@ -898,3 +898,41 @@ TEST_F(PageCommandsTest, ARecordExportHandsTheLibraryEveryRecordOfTheSample)
     }
     EXPECT_GT(groupEnds, 0u);
 }
+
+TEST_F(PageCommandsTest, ARecordExportFeedsTheRunningTotalsOfAReportThatHasThem)
+{
+    struct Case {
+        const char* report;
+        const char* parameter;
+        bool runningTotals;
+    };
+    // every-kind.rpt carries the running total Balance; orders-by-country.rpt none.
+    const Case cases[] = {{"every-kind.rpt", "Region=North", true}, {"orders-by-country.rpt", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const SampleReport* sample = FindSampleReport(c.report);
+        ASSERT_NE(sample, nullptr);
+        const fs::path path = m_folder.path() / c.report;
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(path.string())), 0u);
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRun run;
+        ReportRunOptions options;
+        if (*c.parameter)
+            options.parameters.push_back(c.parameter);
+        ASSERT_EQ(run.run(path.string(), options), 0);
+        exporttest::RecordingFormatLibrary library;
+        RFExportRouter router;
+        router.formatLibrary = &library;
+        RFMainExportSupervisor supervisor(1, &router, run.document(), run.dataSource());
+        ASSERT_EQ(supervisor.initialize(), 0u);
+        uint16_t done = 0;
+        ASSERT_EQ(supervisor.runJob(0, done, nullptr), 0u);
+        ASSERT_NE(supervisor.recordCursor, nullptr);
+        EXPECT_EQ(supervisor.recordCursor->hasRunningTotals(), c.runningTotals);
+        for (int i = 0; i < 10000 && !done; ++i)
+            ASSERT_EQ(supervisor.runJob(0, done, nullptr), 0u);
+        EXPECT_EQ(done, 1);
+    }
+}

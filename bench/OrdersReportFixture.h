@@ -1,0 +1,99 @@
+#pragma once
+// The fixture of the benchmarks on the orders-by-country sample over 10,000
+// order lines: a copy of the sample database grown so that the report's
+// year selects 10,000 rows (every order moved into that year and 1,000
+// order lines added as further lines of existing orders), the host's engine
+// installed as the program installs it, and ReportLab's peer run
+// (pages_reportlab.py) one round at a time, timing itself.
+#include "tools/lumora/CommandLine.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ordersbench {
+
+namespace fs = std::filesystem;
+
+constexpr int ExtraLines = 1000;
+
+inline bool growDatabase(const fs::path& path)
+{
+    sqlite3* database = nullptr;
+    if (sqlite3_open(path.c_str(), &database) != SQLITE_OK)
+        return false;
+    const std::string sql = "UPDATE orders SET order_date = '" + std::to_string(SampleDefaultYear)
+        + "' || substr(order_date, 5);"
+          " INSERT INTO order_lines SELECT order_id, line_number + 100, product_id, quantity, unit_price, discount"
+          " FROM order_lines ORDER BY order_id, line_number LIMIT "
+        + std::to_string(ExtraLines) + ";";
+    char* message = nullptr;
+    const bool done = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!done)
+        std::fprintf(stderr, "bench: %s\n", message ? message : "the fixture failed");
+    sqlite3_free(message);
+    sqlite3_close(database);
+    return done;
+}
+
+// The host's engine installed as the program installs it (by a command
+// that makes a blank report), its output dropped.
+inline bool installHost(const fs::path& blank)
+{
+    std::vector<std::string> words = {"lumora", "new", blank.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(null);
+    close(saved);
+    return status == 0;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct PeerRound {
+    uint32_t pages = 0;
+    double seconds = 0;
+};
+
+// One round of the peer; its own clock around layout and PDF.
+inline bool runPeer(const char* script, const fs::path& database, PeerRound& round)
+{
+    const std::string line = std::string("/usr/bin/python3 '") + script + "' '" + database.string()
+        + "' " + std::to_string(SampleDefaultYear) + " 1";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe)
+        return false;
+    unsigned pages = 0;
+    double seconds = 0;
+    const bool read = std::fscanf(pipe, "pages %u seconds %lf", &pages, &seconds) == 2;
+    char rest[256];
+    while (std::fgets(rest, sizeof rest, pipe)) {
+    }
+    const int status = pclose(pipe);
+    round.pages = pages;
+    round.seconds = seconds;
+    return read && status == 0;
+}
+
+} // namespace ordersbench

@@ -1,0 +1,96 @@
+#pragma once
+// What the PDF library draws of one encapsulated page: its geometry, the
+// fonts, borders and object formats it refers to by index, and the texts,
+// lines, boxes and section backgrounds at their places on the page, in
+// twips from the page's top left corner.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lmxfpdf {
+
+namespace EpfAlign {
+constexpr uint16_t Default = 0;
+constexpr uint16_t Left = 1;
+constexpr uint16_t Centred = 2;
+constexpr uint16_t Right = 3;
+constexpr uint16_t Justified = 4;
+} // namespace EpfAlign
+
+struct EpfFont {
+    std::string face;
+    // The font's height in twips.
+    int32_t size = 0;
+    // 2 italic, 4 underline, 8 strikeout.
+    uint32_t effects = 0;
+    uint32_t weight = 400;
+    // 0x00BBGGRR.
+    uint32_t colour = 0;
+};
+
+struct EpfBorder {
+    uint16_t left = 0, right = 0, top = 0, bottom = 0;
+    uint32_t borderColour = 0;
+    uint32_t backColour = 0xFFFFFFFF;
+};
+
+// A piece of a line in one font.
+struct EpfTextSegment {
+    uint16_t font = 0;
+    std::string text;
+};
+
+// One line of text, aligned in the room from x to x + width. With a known
+// baseline it sits there; otherwise it is line `line` of a stack of lines
+// from `top` down, spaced by its first font.
+struct EpfTextLine {
+    int32_t x = 0;
+    int32_t width = 0;
+    int32_t top = 0;
+    int32_t baseline = 0;
+    bool baselineKnown = false;
+    uint32_t line = 0;
+    uint16_t alignment = EpfAlign::Left;
+    std::vector<EpfTextSegment> segments;
+};
+
+struct EpfRectangle {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+struct EpfLine {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint16_t border = 0;
+};
+
+struct EpfBox {
+    EpfRectangle frame;
+    uint16_t border = 0;
+    // Bit 0 the top edge is drawn on this page, bit 1 the bottom edge.
+    uint8_t edges = 3;
+};
+
+struct EpfFill {
+    EpfRectangle frame;
+    uint32_t colour = 0;
+};
+
+struct EpfPage {
+    uint32_t pageNumber = 0;
+    bool lastPage = false;
+    // The printable area and the margins around it.
+    int32_t printableWidth = 0;
+    int32_t printableHeight = 0;
+    int32_t leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0;
+    std::vector<EpfFont> fonts;
+    std::vector<EpfBorder> borders;
+    std::vector<EpfFill> fills;
+    std::vector<EpfLine> lines;
+    std::vector<EpfBox> boxes;
+    std::vector<EpfTextLine> texts;
+
+    int32_t pageWidth() const { return leftMargin + printableWidth + rightMargin; }
+    int32_t pageHeight() const { return topMargin + printableHeight + bottomMargin; }
+};
+
+} // namespace lmxfpdf

@@ -1,0 +1,767 @@
+#include "engines/exportlibs/pdf/EpfPageReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+namespace lmxfpdf {
+
+namespace {
+
+// Record codes of a page this reader takes; every other record is skipped
+// whole by its length.
+namespace Tag {
+constexpr uint16_t EndOfPage = 0;
+constexpr uint16_t Definitions = 7;
+constexpr uint16_t DefinitionsEnd = 8;
+constexpr uint16_t Geometry = 9;
+constexpr uint16_t NestedPage = 11;
+constexpr uint16_t NestedPageEnd = 12;
+constexpr uint16_t FontColour = 13;
+constexpr uint16_t ObjectFormat = 14;
+constexpr uint16_t Adornment = 15;
+constexpr uint16_t FieldDefinition = 26;
+constexpr uint16_t TextDefinition = 28;
+constexpr uint16_t TextDefinitionEnd = 29;
+constexpr uint16_t Section = 46;
+constexpr uint16_t SectionEnd = 47;
+constexpr uint16_t Field = 48;
+constexpr uint16_t LaidOutText = 49;
+constexpr uint16_t LaidOutTextEnd = 50;
+constexpr uint16_t PlainText = 51;
+constexpr uint16_t GridCellTextEnd = 60;
+constexpr uint16_t Line = 67;
+constexpr uint16_t Box = 68;
+constexpr uint16_t OnDemandCaption = 96;
+constexpr uint16_t OnDemandSubreport = 80;
+} // namespace Tag
+
+// Definition records: the report object part opens each of them.
+bool isDefinition(uint16_t tag)
+{
+    switch (tag) {
+    case 26: case 27: case 28: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 78:
+    case 84:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text layout records, of set 0 (texts and fields) and of set 1
+// (on-demand subreport captions), by their role.
+enum class LayoutRole { None, Paragraph, ParagraphEnd, Line, LineEnd, TextRun, TabRun, EmptyLineFont };
+
+LayoutRole layoutRole(uint16_t tag)
+{
+    switch (tag) {
+    case 30: case 97: return LayoutRole::Paragraph;
+    case 31: case 98: return LayoutRole::ParagraphEnd;
+    case 32: case 99: return LayoutRole::Line;
+    case 33: case 100: return LayoutRole::LineEnd;
+    case 35: case 103: return LayoutRole::TextRun;
+    case 36: case 104: return LayoutRole::TabRun;
+    case 37: case 108: return LayoutRole::EmptyLineFont;
+    default: return LayoutRole::None;
+    }
+}
+
+constexpr uint16_t StringValueType = 11;
+// 11,650 inches.
+constexpr int32_t MaxCoordinate = 1 << 24;
+
+struct LayoutLine {
+    int32_t baseline = 0;
+    int32_t width = 0;
+    uint16_t alignment = EpfAlign::Default;
+    int32_t leftIndent = 0;
+    std::vector<EpfTextSegment> segments;
+};
+
+struct Definition {
+    EpfRectangle frame;
+    uint16_t valueType = 0xFFFF;
+    std::vector<LayoutLine> layout;
+};
+
+// A cursor over the bytes of one record's content.
+class Cursor {
+public:
+    Cursor(const uint8_t* bytes, size_t begin, size_t end, bool prefixed, std::string& error, size_t maxString)
+        : m_bytes(bytes), m_pos(begin), m_end(end), m_prefixed(prefixed), m_error(error), m_maxString(maxString)
+    {
+    }
+    bool ok() const { return m_error.empty(); }
+    bool atEnd() const { return m_pos >= m_end; }
+    size_t position() const { return m_pos; }
+
+    uint8_t byte()
+    {
+        if (!take(1))
+            return 0;
+        return m_bytes[m_pos - 1];
+    }
+    uint16_t word()
+    {
+        if (!take(2))
+            return 0;
+        return static_cast<uint16_t>(m_bytes[m_pos - 2] << 8 | m_bytes[m_pos - 1]);
+    }
+    uint32_t dword()
+    {
+        if (!take(4))
+            return 0;
+        const uint8_t* p = m_bytes + m_pos - 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    }
+    uint16_t packedWord()
+    {
+        const uint8_t first = byte();
+        if ((first & 0x80) == 0)
+            return first;
+        return static_cast<uint16_t>((first & 0x7F) << 8 | byte());
+    }
+    int32_t packedValue()
+    {
+        if (!ok() || m_pos >= m_end)
+            return fail("a number runs past its record"), 0;
+        if ((m_bytes[m_pos] & 0x80) == 0)
+            return word();
+        return static_cast<int32_t>(dword() & 0x7FFFFFFF);
+    }
+    int32_t number(bool wide) { return wide ? packedValue() : packedWord(); }
+    // A position, size or font height in twips: no page is wider than
+    // MaxCoordinate, so sums of a few never overflow.
+    int32_t coordinate()
+    {
+        const int32_t value = packedValue();
+        if (value > MaxCoordinate)
+            return fail("a position or size lies beyond any page"), 0;
+        return value;
+    }
+    std::string string()
+    {
+        if (!ok())
+            return {};
+        size_t length = 0;
+        if (m_prefixed) {
+            length = dword();
+            if (!ok() || length == 0)
+                return {};
+            if (length > m_end - m_pos)
+                return fail("a string runs past its record"), std::string();
+        } else {
+            const uint8_t* start = m_bytes + m_pos;
+            const uint8_t* zero = std::find(start, m_bytes + m_end, uint8_t(0));
+            if (zero == m_bytes + m_end)
+                return fail("a string has no end in its record"), std::string();
+            length = static_cast<size_t>(zero - start) + 1;
+        }
+        if (length - 1 > m_maxString)
+            return fail("a string is longer than a page allows"), std::string();
+        std::string text(reinterpret_cast<const char*>(m_bytes + m_pos), length - 1);
+        m_pos += length;
+        // A prefixed string ends in its zero byte too; text stops there.
+        if (const size_t zero = text.find('\0'); zero != std::string::npos)
+            text.resize(zero);
+        return text;
+    }
+    void fail(const char* why)
+    {
+        if (m_error.empty())
+            m_error = why;
+    }
+
+private:
+    bool take(size_t count)
+    {
+        if (!ok())
+            return false;
+        if (count > m_end - m_pos) {
+            fail("a field runs past its record");
+            return false;
+        }
+        m_pos += count;
+        return true;
+    }
+
+    const uint8_t* m_bytes;
+    size_t m_pos;
+    size_t m_end;
+    bool m_prefixed;
+    std::string& m_error;
+    size_t m_maxString;
+};
+
+struct RecordHeader {
+    uint16_t tag = 0;
+    size_t contentBegin = 0;
+    size_t contentEnd = 0;
+    bool prefixed = false;
+};
+
+} // namespace
+
+struct EpfPageReader::State {
+    const uint8_t* bytes = nullptr;
+    bool wide = true;
+    EpfReadLimits limits;
+    std::string error;
+    EpfPage* page = nullptr;
+    size_t items = 0;
+
+    std::vector<Definition> definitions;
+    std::vector<uint16_t> formatAlignments;
+    bool inDefinitions = false;
+    int nestedPages = 0;
+    bool ended = false;
+    // The page's origin: the printable area's top left corner.
+    int32_t originX = 0, originY = 0;
+    // The section being read, in page coordinates.
+    int32_t sectionX = 0, sectionY = 0;
+    // Where layout records go: a definition's text, or the object just
+    // read; with the object's frame and the top of its first line.
+    std::vector<LayoutLine>* layout = nullptr;
+    std::vector<LayoutLine> objectLayout;
+    bool objectLayoutOpen = false;
+    EpfRectangle layoutFrame;
+    int32_t layoutTop = 0;
+    uint16_t layoutObjectAlignment = EpfAlign::Default;
+    uint16_t paragraphAlignment = EpfAlign::Default;
+    int32_t paragraphIndent = 0;
+
+    bool fail(const std::string& why)
+    {
+        if (error.empty())
+            error = why;
+        return false;
+    }
+    bool count()
+    {
+        if (++items > limits.maxItems)
+            return fail("the page holds more items than a page allows");
+        return true;
+    }
+    Cursor cursor(const RecordHeader& header)
+    {
+        return Cursor(bytes, header.contentBegin, header.contentEnd, header.prefixed, error, limits.maxStringBytes);
+    }
+
+    bool readHeader(size_t& pos, size_t end, RecordHeader& header)
+    {
+        if (end - pos < 2)
+            return fail("a record header runs past the page");
+        const uint8_t flags = bytes[pos];
+        uint16_t tag = static_cast<uint16_t>((bytes[pos] & 0x03) << 8 | bytes[pos + 1]);
+        pos += 2;
+        if (flags & 0x08)
+            return fail("a record of the page is scrambled");
+        if (flags & 0x04) {
+            if (end - pos < 2)
+                return fail("a record tag runs past the page");
+            tag = static_cast<uint16_t>(bytes[pos] << 8 | bytes[pos + 1]);
+            pos += 2;
+        }
+        if (flags & 0x20) {
+            if (end - pos < 2)
+                return fail("a record version runs past the page");
+            pos += 2;
+        }
+        size_t lengthSize = 0;
+        switch (flags & 0xC0) {
+        case 0xC0: lengthSize = 4; break;
+        case 0x80: lengthSize = 2; break;
+        case 0x40: lengthSize = 1; break;
+        default: break;
+        }
+        if (end - pos < lengthSize)
+            return fail("a record length runs past the page");
+        size_t length = 0;
+        for (size_t i = 0; i < lengthSize; ++i)
+            length = length << 8 | bytes[pos + i];
+        pos += lengthSize;
+        if (length > end - pos)
+            return fail("record " + std::to_string(tag) + " is longer than what holds it");
+        header.tag = tag;
+        header.contentBegin = pos;
+        header.contentEnd = pos + length;
+        header.prefixed = (flags & 0x10) != 0;
+        return true;
+    }
+
+    bool readRecords(size_t begin, size_t end, uint32_t depth)
+    {
+        if (depth > limits.maxDepth)
+            return fail("the page's records nest deeper than a page allows");
+        size_t pos = begin;
+        while (pos < end && !ended) {
+            RecordHeader header;
+            if (!readHeader(pos, end, header))
+                return false;
+            if (!readRecord(header, depth))
+                return false;
+            pos = header.contentEnd;
+        }
+        return error.empty();
+    }
+
+    EpfRectangle frameOf(uint16_t objectIndex, uint8_t flags, Cursor& in)
+    {
+        EpfRectangle frame;
+        if (flags & 0x04) {
+            frame.x = in.coordinate();
+            frame.y = in.coordinate();
+            frame.width = in.coordinate();
+            frame.height = in.coordinate();
+        } else if (objectIndex < definitions.size()) {
+            frame = definitions[objectIndex].frame;
+        }
+        frame.x += sectionX;
+        frame.y += sectionY;
+        return frame;
+    }
+
+    uint16_t alignmentOf(uint16_t format) const
+    {
+        return format < formatAlignments.size() ? formatAlignments[format] : EpfAlign::Default;
+    }
+
+    bool addLine(EpfTextLine line)
+    {
+        if (!count())
+            return false;
+        page->texts.push_back(std::move(line));
+        return true;
+    }
+
+    // The lines of a laid-out text placed in its object: baselines are
+    // counted from the text's top, `top` is where this page's part begins.
+    bool placeLayout(const std::vector<LayoutLine>& lines, size_t first, size_t last, const EpfRectangle& frame,
+        int32_t top, uint16_t objectAlignment)
+    {
+        for (size_t i = first; i < last && i < lines.size(); ++i) {
+            const LayoutLine& from = lines[i];
+            EpfTextLine line;
+            line.x = frame.x + from.leftIndent;
+            line.width = std::max(0, frame.width - from.leftIndent);
+            line.baseline = frame.y + from.baseline - top;
+            line.baselineKnown = true;
+            line.alignment = from.alignment != EpfAlign::Default ? from.alignment : objectAlignment;
+            line.segments = from.segments;
+            if (!addLine(std::move(line)))
+                return false;
+        }
+        return true;
+    }
+
+    bool readLayoutRecord(LayoutRole role, Cursor in)
+    {
+        if (!layout)
+            return true; // layout of an object this reader does not draw
+        switch (role) {
+        case LayoutRole::Paragraph: {
+            const uint16_t alignment = in.packedWord();
+            (void)in.packedValue();
+            paragraphIndent = in.coordinate();
+            paragraphAlignment = alignment;
+            break;
+        }
+        case LayoutRole::Line: {
+            if (!count())
+                return false;
+            LayoutLine line;
+            line.baseline = in.coordinate();
+            (void)in.packedValue();
+            (void)in.packedValue();
+            line.width = in.coordinate();
+            line.alignment = paragraphAlignment;
+            line.leftIndent = paragraphIndent;
+            layout->push_back(std::move(line));
+            break;
+        }
+        case LayoutRole::TextRun:
+        case LayoutRole::TabRun: {
+            if (layout->empty())
+                return fail("a text run comes before its line");
+            EpfTextSegment segment;
+            segment.font = in.packedWord();
+            segment.text = role == LayoutRole::TextRun ? in.string() : std::string(" ");
+            if (!count())
+                return false;
+            layout->back().segments.push_back(std::move(segment));
+            break;
+        }
+        case LayoutRole::ParagraphEnd:
+        case LayoutRole::LineEnd:
+        case LayoutRole::EmptyLineFont:
+        case LayoutRole::None:
+            break;
+        }
+        return in.ok();
+    }
+
+    void openObjectLayout(const EpfRectangle& frame, int32_t top, uint16_t alignment)
+    {
+        objectLayout.clear();
+        objectLayoutOpen = true;
+        layout = &objectLayout;
+        layoutFrame = frame;
+        layoutTop = top;
+        layoutObjectAlignment = alignment;
+        paragraphAlignment = EpfAlign::Default;
+        paragraphIndent = 0;
+    }
+
+    bool closeObjectLayout()
+    {
+        layout = nullptr;
+        if (!objectLayoutOpen)
+            return true;
+        objectLayoutOpen = false;
+        return placeLayout(objectLayout, 0, objectLayout.size(), layoutFrame, layoutTop, layoutObjectAlignment);
+    }
+
+    bool readDefinition(const RecordHeader& header, uint32_t depth)
+    {
+        Cursor in = cursor(header);
+        if (!count())
+            return false;
+        Definition definition;
+        definition.frame.x = in.coordinate();
+        definition.frame.y = in.coordinate();
+        definition.frame.width = in.coordinate();
+        definition.frame.height = in.coordinate();
+        for (int i = 0; i < 4; ++i)
+            (void)in.packedValue();
+        if (header.tag == Tag::FieldDefinition) {
+            (void)in.string();
+            definition.valueType = in.packedWord();
+        }
+        if (!in.ok())
+            return false;
+        definitions.push_back(std::move(definition));
+        layout = nullptr;
+        if (header.tag != Tag::TextDefinition)
+            return true;
+        // The whole text's layout, inside the record or after it up to 29.
+        (void)in.string();
+        (void)in.string();
+        if (!in.ok())
+            return false;
+        layout = &definitions.back().layout;
+        paragraphAlignment = EpfAlign::Default;
+        paragraphIndent = 0;
+        return readRecords(in.position(), header.contentEnd, depth + 1);
+    }
+
+    bool readField(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        const uint8_t flags = in.byte();
+        const uint16_t format = in.packedWord();
+        (void)in.packedWord();
+        const uint16_t objectIndex = in.packedWord();
+        const EpfRectangle frame = frameOf(objectIndex, flags, in);
+        (void)in.packedWord();
+        const uint16_t font = in.packedWord();
+        const uint16_t pieces = in.word();
+        const uint8_t fieldFlags = in.byte();
+        if (fieldFlags & 0x04)
+            for (int i = 0; i < 10; ++i)
+                (void)in.string();
+        const bool shown = (flags & 0x08) != 0;
+        const bool isString
+            = objectIndex < definitions.size() && definitions[objectIndex].valueType == StringValueType;
+        // A string field's text is one piece, whatever its line count.
+        const uint32_t strings = !shown ? 0 : isString ? 1 : pieces;
+        uint16_t alignment = alignmentOf(format);
+        if (alignment == EpfAlign::Default)
+            alignment = (fieldFlags & 0x04) ? EpfAlign::Right : EpfAlign::Left;
+        for (uint32_t i = 0; i < strings && in.ok(); ++i) {
+            std::string text = in.string();
+            if (!in.ok())
+                break;
+            // A string field's lines break at its line ends.
+            size_t start = 0;
+            uint32_t line = i;
+            while (start <= text.size()) {
+                size_t stop = text.find_first_of("\r\n", start);
+                if (stop == std::string::npos)
+                    stop = text.size();
+                EpfTextLine out;
+                out.x = frame.x;
+                out.width = frame.width;
+                out.top = frame.y;
+                out.line = line++;
+                out.alignment = alignment;
+                out.segments.push_back({font, text.substr(start, stop - start)});
+                if (!out.segments.back().text.empty() && !addLine(std::move(out)))
+                    return false;
+                if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n')
+                    ++stop;
+                start = stop + 1;
+            }
+        }
+        return in.ok();
+    }
+
+    // Records 49 and 51: the object's header and line numbers; a 49's
+    // lines follow it, a 51's come from its definition.
+    bool readText(const RecordHeader& header, uint32_t depth)
+    {
+        Cursor in = cursor(header);
+        const uint8_t flags = in.byte();
+        const uint16_t format = in.packedWord();
+        (void)in.packedWord();
+        const uint16_t objectIndex = in.packedWord();
+        const EpfRectangle frame = frameOf(objectIndex, flags, in);
+        const int32_t first = in.number(wide);
+        const int32_t last = in.number(wide);
+        (void)in.string();
+        (void)in.string();
+        const int32_t top = in.coordinate();
+        const uint8_t textFlags = in.byte();
+        if (!in.ok())
+            return false;
+        const uint16_t alignment = alignmentOf(format);
+        if (header.tag == Tag::LaidOutText) {
+            openObjectLayout(frame, top, alignment);
+            // Its lines, inside the record or after it up to 50; a data
+            // value in between has the field's own encoding and ends the
+            // reading of the record.
+            if (textFlags & 0x01)
+                return true;
+            return readRecords(in.position(), header.contentEnd, depth + 1);
+        }
+        if (!(flags & 0x08) || objectIndex >= definitions.size())
+            return true;
+        const std::vector<LayoutLine>& lines = definitions[objectIndex].layout;
+        const size_t from = first > 0 ? static_cast<size_t>(first - 1) : 0;
+        const size_t to = last > 0 ? static_cast<size_t>(last) : 0;
+        return placeLayout(lines, from, to, frame, top, alignment);
+    }
+
+    bool readSection(const RecordHeader& header, uint32_t depth)
+    {
+        Cursor in = cursor(header);
+        EpfRectangle frame;
+        frame.x = in.coordinate() + originX;
+        frame.y = in.coordinate() + originY;
+        frame.width = in.coordinate();
+        frame.height = in.coordinate();
+        const uint32_t colour = in.dword();
+        const uint8_t sectionFlags = in.byte();
+        if (sectionFlags & 0x03)
+            (void)in.packedWord();
+        (void)in.packedWord();
+        (void)in.packedWord();
+        (void)in.packedWord();
+        const uint8_t second = in.byte();
+        if (second & 0x01)
+            (void)in.packedWord();
+        if (!in.ok())
+            return false;
+        sectionX = frame.x;
+        sectionY = frame.y;
+        // A colour with its top byte set is none; white is the paper.
+        if ((colour & 0xFF000000u) == 0 && colour != 0xFFFFFFu) {
+            if (!count())
+                return false;
+            page->fills.push_back({frame, colour});
+        }
+        // Objects may follow inside the section's own record.
+        return readRecords(in.position(), header.contentEnd, depth + 1);
+    }
+
+    bool readLineOrBox(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        int32_t values[4] = {};
+        for (int32_t& value : values)
+            value = in.coordinate();
+        (void)in.packedWord();
+        (void)in.packedWord();
+        const uint16_t border = in.packedWord();
+        const uint8_t edges = header.tag == Tag::Box ? in.byte() : 3;
+        if (!in.ok() || !count())
+            return false;
+        if (header.tag == Tag::Line) {
+            page->lines.push_back({values[0] + originX, values[1] + originY, values[2] + originX,
+                values[3] + originY, border});
+        } else {
+            EpfBox box;
+            box.frame = {std::min(values[0], values[2]) + originX, std::min(values[1], values[3]) + originY,
+                std::abs(values[2] - values[0]), std::abs(values[3] - values[1])};
+            box.border = border;
+            box.edges = edges;
+            page->boxes.push_back(box);
+        }
+        return true;
+    }
+
+    bool readRecord(const RecordHeader& header, uint32_t depth)
+    {
+        if (const LayoutRole role = layoutRole(header.tag); role != LayoutRole::None)
+            return readLayoutRecord(role, cursor(header));
+        if (header.tag == Tag::LaidOutTextEnd || header.tag == Tag::GridCellTextEnd)
+            return closeObjectLayout();
+        if (header.tag == Tag::TextDefinitionEnd) {
+            layout = nullptr;
+            return true;
+        }
+        if (inDefinitions && isDefinition(header.tag))
+            return readDefinition(header, depth);
+        if (nestedPages > 0 && header.tag != Tag::NestedPage && header.tag != Tag::NestedPageEnd)
+            return true; // an embedded subreport's own page: not drawn here
+        switch (header.tag) {
+        case Tag::EndOfPage:
+            if (depth == 0)
+                ended = true;
+            return true;
+        case Tag::Definitions:
+            inDefinitions = true;
+            return true;
+        case Tag::DefinitionsEnd:
+            inDefinitions = false;
+            layout = nullptr;
+            return true;
+        case Tag::NestedPage:
+            ++nestedPages;
+            return true;
+        case Tag::NestedPageEnd:
+            nestedPages = std::max(0, nestedPages - 1);
+            return true;
+        case Tag::FontColour: {
+            Cursor in = cursor(header);
+            EpfFont font;
+            (void)in.dword();
+            font.face = in.string();
+            (void)in.string();
+            (void)in.byte();
+            (void)in.byte();
+            (void)in.dword();
+            font.size = in.coordinate();
+            (void)in.packedValue();
+            font.effects = in.dword();
+            font.weight = in.dword();
+            font.colour = in.dword();
+            if (!in.ok() || !count())
+                return false;
+            page->fonts.push_back(std::move(font));
+            return true;
+        }
+        case Tag::ObjectFormat: {
+            Cursor in = cursor(header);
+            (void)in.byte();
+            const uint16_t alignment = in.packedWord();
+            if (!in.ok() || !count())
+                return false;
+            formatAlignments.push_back(alignment);
+            return true;
+        }
+        case Tag::Adornment: {
+            Cursor in = cursor(header);
+            EpfBorder border;
+            border.left = in.packedWord();
+            border.right = in.packedWord();
+            border.top = in.packedWord();
+            border.bottom = in.packedWord();
+            (void)in.byte();
+            border.borderColour = in.dword();
+            border.backColour = in.dword();
+            if (!in.ok() || !count())
+                return false;
+            page->borders.push_back(border);
+            return true;
+        }
+        case Tag::Geometry: {
+            Cursor in = cursor(header);
+            (void)in.packedValue();
+            (void)in.packedValue();
+            page->leftMargin = in.coordinate();
+            page->topMargin = in.coordinate();
+            page->rightMargin = in.coordinate();
+            page->bottomMargin = in.coordinate();
+            page->pageNumber = static_cast<uint32_t>(in.packedValue());
+            (void)in.packedValue();
+            page->lastPage = (in.byte() & 0x01) != 0;
+            (void)in.packedWord();
+            page->printableWidth = in.coordinate();
+            page->printableHeight = in.coordinate();
+            originX = page->leftMargin;
+            originY = page->topMargin;
+            return in.ok();
+        }
+        case Tag::Section:
+            return readSection(header, depth);
+        case Tag::SectionEnd:
+            sectionX = originX;
+            sectionY = originY;
+            return true;
+        case Tag::Field:
+            return readField(header);
+        case Tag::LaidOutText:
+        case Tag::PlainText:
+            return readText(header, depth);
+        case Tag::Line:
+        case Tag::Box:
+            return readLineOrBox(header);
+        case Tag::OnDemandCaption:
+        case Tag::OnDemandSubreport:
+        default:
+            return true;
+        }
+    }
+};
+
+EpfPageReader::EpfPageReader(bool wideNumbers, EpfReadLimits limits)
+    : m_wideNumbers(wideNumbers)
+    , m_limits(limits)
+{
+}
+
+bool EpfPageReader::read(const uint8_t* bytes, size_t size, EpfPage& page)
+{
+    m_error.clear();
+    page = EpfPage();
+    if (!bytes || size == 0) {
+        m_error = "the page is empty";
+        return false;
+    }
+    if (size > m_limits.maxPageBytes) {
+        m_error = "the page is larger than a page allows";
+        return false;
+    }
+    try {
+        State state;
+        state.bytes = bytes;
+        state.wide = m_wideNumbers;
+        state.limits = m_limits;
+        state.page = &page;
+        // The first record starts the page.
+        size_t pos = 0;
+        RecordHeader first;
+        if (!state.readHeader(pos, size, first) || first.tag != 1) {
+            m_error = state.error.empty() ? "the bytes are not an encapsulated page" : state.error;
+            return false;
+        }
+        const bool read = state.readRecords(first.contentEnd, size, 0);
+        if (read && !state.ended)
+            state.fail("the page has no end record");
+        if (!state.error.empty()) {
+            m_error = state.error;
+            return false;
+        }
+        if (page.printableWidth <= 0 || page.printableHeight <= 0) {
+            m_error = "the page has no size";
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        m_error = "Memory full.";
+        return false;
+    }
+}
+
+} // namespace lmxfpdf

@@ -1,0 +1,327 @@
+// The PDF library's page reader on pages built here byte by byte, as the
+// record layout gives them: what it keeps of a page, where it places
+// texts, lines and boxes, the row and line numbers in both widths, and the
+// damaged pages it refuses.
+#include "engines/exportlibs/pdf/EpfPageReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using lmxfpdf::EpfAlign::Centred;
+using lmxfpdf::EpfAlign::Right;
+
+// Field writers of the page's encodings.
+struct Fields {
+    Bytes bytes;
+    Fields& byte(uint8_t value)
+    {
+        bytes.push_back(value);
+        return *this;
+    }
+    Fields& word(uint16_t value)
+    {
+        return byte(static_cast<uint8_t>(value >> 8)).byte(static_cast<uint8_t>(value));
+    }
+    Fields& dword(uint32_t value)
+    {
+        return word(static_cast<uint16_t>(value >> 16)).word(static_cast<uint16_t>(value));
+    }
+    Fields& packedWord(uint16_t value)
+    {
+        return value < 128 ? byte(static_cast<uint8_t>(value)) : word(static_cast<uint16_t>(value | 0x8000));
+    }
+    Fields& packedValue(uint32_t value)
+    {
+        return value < 0x8000 ? word(static_cast<uint16_t>(value)) : dword(value | 0x80000000u);
+    }
+    Fields& string(const std::string& text)
+    {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return byte(0);
+    }
+    Fields& raw(const Bytes& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+};
+
+// A record: flags for the length size, the 10-bit tag, the length, the
+// content (fields, then nested records).
+Bytes record(uint16_t tag, const Bytes& content = {}, int lengthSize = -1)
+{
+    if (lengthSize < 0)
+        lengthSize = content.empty() ? 0 : content.size() < 256 ? 1 : content.size() < 65536 ? 2 : 4;
+    const uint8_t flags = lengthSize == 4 ? 0xC0 : lengthSize == 2 ? 0x80 : lengthSize == 1 ? 0x40 : 0;
+    Fields out;
+    out.byte(static_cast<uint8_t>(flags | (tag >> 8))).byte(static_cast<uint8_t>(tag));
+    for (int i = lengthSize - 1; i >= 0; --i)
+        out.byte(static_cast<uint8_t>(content.size() >> (8 * i)));
+    return out.raw(content).bytes;
+}
+
+Bytes join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes font(const std::string& face, uint32_t size, uint32_t weight, uint32_t colour)
+{
+    return record(13, Fields()
+                          .dword(0xA800000F)
+                          .string(face)
+                          .string("")
+                          .byte(1)
+                          .byte(0)
+                          .dword(0)
+                          .packedValue(size)
+                          .packedValue(size + 40)
+                          .dword(0)
+                          .dword(weight)
+                          .dword(colour)
+                          .byte(0)
+                          .dword(0)
+                          .bytes);
+}
+
+Bytes objectFormat(uint16_t alignment)
+{
+    return record(14, Fields().byte(1).packedWord(alignment).packedWord(0).word(0xFFFF).dword(0).bytes);
+}
+
+Bytes border(uint32_t colour)
+{
+    return record(15, Fields().packedWord(1).packedWord(1).packedWord(1).packedWord(1).byte(0).dword(colour)
+                          .dword(0xFFFFFFFF).bytes);
+}
+
+Fields objectPart(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    Fields part;
+    part.packedValue(x).packedValue(y).packedValue(width).packedValue(height);
+    for (int i = 0; i < 4; ++i)
+        part.packedValue(0);
+    return part;
+}
+
+Bytes geometry(uint32_t page)
+{
+    return record(9, Fields()
+                         .packedValue(11760)
+                         .packedValue(14400)
+                         .packedValue(240)
+                         .packedValue(720)
+                         .packedValue(240)
+                         .packedValue(720)
+                         .packedValue(page)
+                         .packedValue(3)
+                         .byte(page == 3 ? 0x03 : 0x02)
+                         .packedWord(0)
+                         .packedValue(11760)
+                         .packedValue(14400)
+                         .bytes);
+}
+
+// The text layout of one paragraph of lines, each a run in font 0.
+Bytes layout(uint16_t alignment, const std::vector<std::pair<uint32_t, std::string>>& lines)
+{
+    Bytes out = record(30, Fields().packedWord(alignment).packedValue(0).packedValue(0).packedValue(0).packedWord(0)
+                               .dword(0).dword(0).byte(0).bytes, 2);
+    for (const auto& [baseline, text] : lines) {
+        const Bytes line = Fields().packedValue(baseline).packedValue(180).packedValue(40).packedValue(900).bytes;
+        const Bytes run = Fields().packedWord(0).string(text).packedValue(0).byte(0).packedWord(1).byte(1).byte(0).bytes;
+        out = join({out, record(32, line), record(35, run, 4), record(33)});
+    }
+    return join({out, record(31)});
+}
+
+struct PageParts {
+    bool wide = true;
+    // Put the definition's layout inside its record (as the engine's
+    // writer does) or after it up to record 29.
+    bool nestedLayout = true;
+};
+
+// A page of one section at (0, 600) holding a number field and a text of
+// three lines of which lines 2 to 3 are on this page, with a line and a box.
+Bytes samplePage(const PageParts& parts)
+{
+    const Bytes text = layout(Right, {{200, "first"}, {440, "second"}, {680, "third"}});
+    Fields textDefinition = objectPart(1440, 0, 4320, 720);
+    textDefinition.string("").string("Text1");
+    if (parts.nestedLayout)
+        textDefinition.raw(text);
+    const Bytes definitions = join({record(7),
+        record(26,
+            objectPart(0, 60, 1440, 240).string("{orders.amount}").packedWord(6).byte(1).string("").string("Amount1").bytes),
+        record(28, textDefinition.bytes, 2), parts.nestedLayout ? Bytes() : join({text, record(29)}), record(8)});
+    Fields plainText;
+    plainText.byte(0x08).packedWord(0).packedWord(0).packedWord(1);
+    if (parts.wide)
+        plainText.packedValue(2).packedValue(3);
+    else
+        plainText.packedWord(2).packedWord(3);
+    plainText.string("").string("").packedValue(240).byte(0);
+    const Bytes section = join({record(46, Fields().packedValue(0).packedValue(600).packedValue(11760).packedValue(960)
+                                               .dword(0x00FFEEDD).byte(0x40).packedWord(0).packedWord(0).packedWord(2)
+                                               .byte(1).packedWord(0).bytes, 2),
+        record(48, Fields().byte(0x08).packedWord(1).packedWord(0).packedWord(0).packedWord(0).packedWord(0).word(1)
+                       .byte(0x04).string("").string("").string("").string("").string("").string("").string("")
+                       .string("").string("").string("").string("1,234.50").string("").string("").bytes, 2),
+        record(51, plainText.bytes, 2), record(47)});
+    return join({record(1), font("Noto Sans", 200, 700, 0x000000FF), objectFormat(0), objectFormat(Centred),
+        border(0x00112233), record(2), definitions, geometry(2),
+        record(67, Fields().packedValue(0).packedValue(100).packedValue(5000).packedValue(100).packedWord(0)
+                       .packedWord(0).packedWord(0).bytes),
+        record(68, Fields().packedValue(100).packedValue(200).packedValue(50).packedValue(20).packedWord(0)
+                       .packedWord(0).packedWord(0).byte(0x01).bytes),
+        section, record(10), record(4), record(0)});
+}
+
+TEST(EpfPageReaderTest, APageGivesItsGeometryFontsTextsLinesAndBoxesInPageTwips)
+{
+    for (const bool nested : {true, false}) {
+        SCOPED_TRACE(nested ? "layout inside its definition" : "layout after its definition");
+        const Bytes bytes = samplePage({true, nested});
+        lmxfpdf::EpfPageReader reader;
+        lmxfpdf::EpfPage page;
+        ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+        EXPECT_EQ(page.pageNumber, 2u);
+        EXPECT_FALSE(page.lastPage);
+        EXPECT_EQ(page.pageWidth(), 240 + 11760 + 240);
+        EXPECT_EQ(page.pageHeight(), 720 + 14400 + 720);
+        ASSERT_EQ(page.fonts.size(), 1u);
+        EXPECT_EQ(page.fonts[0].face, "Noto Sans");
+        EXPECT_EQ(page.fonts[0].size, 200);
+        EXPECT_EQ(page.fonts[0].weight, 700u);
+        EXPECT_EQ(page.fonts[0].colour, 0x000000FFu);
+        // Lines and boxes are placed inside the margins.
+        ASSERT_EQ(page.lines.size(), 1u);
+        EXPECT_EQ(page.lines[0].x1, 240);
+        EXPECT_EQ(page.lines[0].y1, 820);
+        EXPECT_EQ(page.lines[0].x2, 5240);
+        ASSERT_EQ(page.boxes.size(), 1u);
+        EXPECT_EQ(page.boxes[0].frame.x, 240 + 50);
+        EXPECT_EQ(page.boxes[0].frame.y, 720 + 20);
+        EXPECT_EQ(page.boxes[0].frame.width, 50);
+        EXPECT_EQ(page.boxes[0].frame.height, 180);
+        EXPECT_EQ(page.boxes[0].edges, 0x01);
+        ASSERT_EQ(page.borders.size(), 1u);
+        EXPECT_EQ(page.borders[0].borderColour, 0x00112233u);
+        // The section's background.
+        ASSERT_EQ(page.fills.size(), 1u);
+        EXPECT_EQ(page.fills[0].frame.y, 720 + 600);
+        EXPECT_EQ(page.fills[0].colour, 0x00FFEEDDu);
+        // The field at its design place in the section, aligned as its
+        // format says; then lines 2 and 3 of the text, their baselines
+        // counted from the top of line 2.
+        ASSERT_EQ(page.texts.size(), 3u);
+        const lmxfpdf::EpfTextLine& field = page.texts[0];
+        ASSERT_EQ(field.segments.size(), 1u);
+        EXPECT_EQ(field.segments[0].text, "1,234.50");
+        EXPECT_EQ(field.alignment, Centred);
+        EXPECT_EQ(field.x, 240);
+        EXPECT_EQ(field.top, 720 + 600 + 60);
+        EXPECT_EQ(field.width, 1440);
+        EXPECT_FALSE(field.baselineKnown);
+        const std::pair<std::string, int32_t> expected[] = {{"second", 440 - 240}, {"third", 680 - 240}};
+        for (size_t i = 0; i < 2; ++i) {
+            const lmxfpdf::EpfTextLine& line = page.texts[1 + i];
+            ASSERT_EQ(line.segments.size(), 1u);
+            EXPECT_EQ(line.segments[0].text, expected[i].first);
+            EXPECT_TRUE(line.baselineKnown);
+            EXPECT_EQ(line.baseline, 720 + 600 + expected[i].second);
+            EXPECT_EQ(line.x, 240 + 1440);
+            EXPECT_EQ(line.alignment, Right);
+        }
+    }
+}
+
+TEST(EpfPageReaderTest, LineNumbersAreReadInTheWidthTheReaderIsMadeFor)
+{
+    struct Case {
+        bool written;
+        bool read;
+        bool lines;
+    };
+    // Numbers of the other width put the text's lines out of step: the
+    // record's strings are taken for numbers and the page is refused or
+    // shows other lines.
+    const Case cases[] = {{true, true, true}, {false, false, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.written) + " " + std::to_string(c.read));
+        const Bytes bytes = samplePage({c.written, true});
+        lmxfpdf::EpfPageReader reader(c.read);
+        lmxfpdf::EpfPage page;
+        const bool read = reader.read(bytes.data(), bytes.size(), page);
+        const bool rightLines = read && page.texts.size() == 3 && page.texts[1].segments[0].text == "second"
+            && page.texts[2].segments[0].text == "third";
+        EXPECT_EQ(rightLines, c.lines);
+    }
+}
+
+TEST(EpfPageReaderTest, DamagedPagesAreRefusedWithAReason)
+{
+    const Bytes good = samplePage({});
+    // One byte of the last record's header is left.
+    const Bytes cut(good.begin(), good.end() - 3);
+    Bytes scrambled = good;
+    scrambled[0] |= 0x08;
+    const Bytes tooLong = join({record(1), Fields().byte(0x80).byte(9).word(500).byte(1).bytes});
+    Bytes deep = record(46, Fields().packedValue(0).packedValue(0).packedValue(10).packedValue(10).dword(0).byte(0)
+                                .packedWord(0).packedWord(0).packedWord(0).byte(0).bytes, 4);
+    for (int i = 0; i < 40; ++i)
+        deep = record(46, join({Fields().packedValue(0).packedValue(0).packedValue(10).packedValue(10).dword(0xFFFFFFFF)
+                                   .byte(0).packedWord(0).packedWord(0).packedWord(0).byte(0).bytes, deep}), 4);
+    Bytes manyFonts = record(1);
+    for (int i = 0; i < 40; ++i)
+        manyFonts = join({manyFonts, font("F", 200, 400, 0)});
+    const Bytes unendedString = join({record(1), record(13, Fields().dword(0xA800000F).byte('F').byte('x').bytes)});
+    const Bytes noEnd = join({record(1), geometry(1)});
+    const Bytes beyond = join(
+        {record(1), record(9, Fields().packedValue(1).packedValue(1).packedValue(0x7FFFFFF0).bytes), record(0)});
+    const Bytes notAPage = join({record(2), geometry(1), record(0)});
+    const Bytes noSize = join({record(1), record(0)});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "empty"},
+        {"cut in half", cut, "past"},
+        {"scrambled", scrambled, "scrambled"},
+        {"a length past the page", tooLong, "longer than"},
+        {"nested too deep", join({record(1), deep, record(0)}), "deeper"},
+        {"too many items", manyFonts, "more items"},
+        {"a string without its end", unendedString, "no end"},
+        {"no end record", noEnd, "no end record"},
+        {"a position beyond any page", beyond, "beyond any page"},
+        {"no start record", notAPage, "not an encapsulated page"},
+        {"no size", noSize, "no size"},
+    };
+    lmxfpdf::EpfReadLimits limits;
+    limits.maxItems = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lmxfpdf::EpfPageReader reader(true, limits);
+        lmxfpdf::EpfPage page;
+        EXPECT_FALSE(reader.read(c.bytes.data(), c.bytes.size(), page));
+        EXPECT_NE(reader.error().find(c.reason), std::string::npos) << reader.error();
+    }
+    // The good page within the same limits reads.
+    lmxfpdf::EpfPageReader reader(true, limits);
+    lmxfpdf::EpfPage page;
+    EXPECT_TRUE(reader.read(good.data(), good.size(), page)) << reader.error();
+}
+
+} // namespace
