@@ -1,6 +1,7 @@
 #include "totals/valuegrids/DSGridValueBase.h"
 
 #include "foundation/calendar/DateTimeArithmetic.h"
+#include "platform/nls/Locale.h"
 
 #include <cstdio>
 #include <cstring>
@@ -78,7 +79,8 @@ double ChartDaySerial(const void* data, int32_t valueType)
     }
 }
 
-DSGridValueBase::DSGridValueBase(const CSObject* analysisObject) : m_analysisObject(analysisObject)
+DSGridValueBase::DSGridValueBase(const CSObject* analysisObject)
+    : m_analysisObject(analysisObject), m_locale(GetUserDefaultLCID())
 {
     m_cells.emplace_back();
     m_cells.back().resize(1);

@@ -17,10 +17,25 @@
 #include <string>
 #include <vector>
 
+class CSRecordArchive;
+class DSGridRecordContext;
+
 class DSGridValueBase : public CSObjectWithDependencies, public IDSValueGrid {
     DECLARE_DYNAMIC(DSGridValueBase)
 public:
     static constexpr uint32_t MissingLabelIndex = 0xFF000000;
+    static constexpr uint16_t MapTag = 102;
+    static constexpr uint16_t MapEndTag = 103;
+    static constexpr uint16_t ChartTag = 104;
+    static constexpr uint16_t ChartEndTag = 105;
+    static constexpr uint16_t SizeTag = 100;
+    static constexpr uint16_t CloseTag = 101;
+    static constexpr uint16_t CellsTag = 108;
+    static constexpr uint16_t KeyTag = 99;
+    static constexpr uint16_t RecordVersion = 0x701;
+    // A grid read from a record holds at most this many cells (rows times
+    // columns times values) and key map entries.
+    static constexpr uint64_t MaxCells = 1u << 22;
 
     explicit DSGridValueBase(const CSObject* analysisObject);
     // Tells the dependants (hint 2), then clears the grid.
@@ -69,6 +84,13 @@ public:
     // trailing zeros (and a bare decimal point) removed.
     CString getLabelText(int32_t row, int32_t column, bool labelOnly) const;
 
+    // The grid's records: its class record, 100, 108, the key's 99, 101.
+    [[nodiscard]] uint32_t storeGrid(CSRecordArchive& archive, const DSGridRecordContext& context) const;
+    // A grid of the next record's class (102 map, 104 chart; else 14596).
+    [[nodiscard]] static uint32_t loadGrid(CSRecordArchive& archive, const DSGridRecordContext& context,
+        std::unique_ptr<DSGridValueBase>& grid);
+    uint32_t getLocale() const { return m_locale; }
+
     DSGridKey* getKey() const { return m_key.get(); }
     void setKey(std::unique_ptr<DSGridKey> key) { m_key = std::move(key); }
     uint16_t getGeneration() const { return m_generation; }
@@ -88,6 +110,11 @@ public:
     int32_t gridColumns() const { return m_columns; }
 
 protected:
+    // The class records around the body.
+    [[nodiscard]] virtual uint32_t storeClassRecords(CSRecordArchive& archive) const = 0;
+    // The class record's body after its header, and what follows it up to
+    // the body.
+    [[nodiscard]] virtual uint32_t loadClassRecords(CSRecordArchive& archive) = 0;
     bool insertGridRow(int32_t row);
     bool insertGridColumn(int32_t column);
     // Adds `value` to value `valueNumber` of grid cell (row, column), or
@@ -97,6 +124,13 @@ protected:
 private:
     using Cell = std::unique_ptr<GridValueArray>;
     void setLabelCell(int32_t row, int32_t column, const CString& text, bool isRow);
+    [[nodiscard]] uint32_t storeBody(CSRecordArchive& archive, const DSGridRecordContext& context) const;
+    [[nodiscard]] uint32_t loadBody(CSRecordArchive& archive, const DSGridRecordContext& context);
+    [[nodiscard]] uint32_t storeCells(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t loadCells(CSRecordArchive& archive, uint16_t rows, uint16_t columns, uint16_t valueCount,
+        bool eightBit);
+    [[nodiscard]] uint32_t storeKey(CSRecordArchive& archive, const DSGridRecordContext& context) const;
+    [[nodiscard]] uint32_t loadKey(CSRecordArchive& archive, const DSGridRecordContext& context);
 
     ULONG m_interfaceCount = 0;
     std::vector<std::vector<Cell>> m_cells;
@@ -109,6 +143,7 @@ private:
     std::map<std::u16string, uint16_t> m_rowLabels;
     std::map<uint16_t, uint32_t> m_rowKeys;
     std::map<uint16_t, uint32_t> m_columnKeys;
+    uint32_t m_locale = 0;
 };
 
 class DSChartValueGrid : public DSGridValueBase {
@@ -121,6 +156,10 @@ public:
     // Into cell (row + 1, column + 1), following the largest value.
     void accumulate(int32_t row, int32_t column, int32_t valueNumber, double value) override;
     double getLargestValue() const { return m_largest; }
+
+protected:
+    [[nodiscard]] uint32_t storeClassRecords(CSRecordArchive& archive) const override;
+    [[nodiscard]] uint32_t loadClassRecords(CSRecordArchive& archive) override;
 
 private:
     double m_largest = 0.0;
@@ -152,6 +191,10 @@ public:
     void setColumnLabel(int32_t column, const CString& text) override;
     bool findColumnLabel(const CString& text, int32_t& index, bool countOnly) const override;
     bool isMap() const override { return true; }
+
+protected:
+    [[nodiscard]] uint32_t storeClassRecords(CSRecordArchive& archive) const override;
+    [[nodiscard]] uint32_t loadClassRecords(CSRecordArchive& archive) override;
 
 private:
     static void setLabel(std::vector<CString>& labels, int32_t index, const CString& text);
