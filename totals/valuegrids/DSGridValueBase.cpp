@@ -140,7 +140,7 @@ HRESULT DSGridValueBase::getRowLabel(int32_t row, BSTR* label)
     return S_OK;
 }
 
-HRESULT DSGridValueBase::setRowLabel(int32_t row, BSTR label)
+HRESULT DSGridValueBase::setRowLabel(int32_t row, const OLECHAR* label)
 {
     setRowLabel(row, CString(label ? label : u""));
     return S_OK;
@@ -158,7 +158,7 @@ HRESULT DSGridValueBase::getValue(int32_t row, int32_t column, VARIANT* value)
 {
     if (!value)
         return E_POINTER;
-    const double* number = getValue(row, column, FirstValue);
+    const double* number = getNumberPointer(row, column, FirstValue);
     VariantInit(value);
     if (number) {
         value->vt = VT_R8;
@@ -173,7 +173,7 @@ HRESULT DSGridValueBase::getValueAsDouble(int32_t row, int32_t column, double* v
 {
     if (!value)
         return E_POINTER;
-    *value = getValueAsDouble(row, column, FirstValue);
+    *value = getNumber(row, column, FirstValue);
     return S_OK;
 }
 
@@ -207,7 +207,7 @@ GridValue* DSGridValueBase::getCellValue(int32_t row, int32_t column, int32_t va
     return cell ? cell->getAt(valueNumber) : nullptr;
 }
 
-const double* DSGridValueBase::getValue(int32_t row, int32_t column, int32_t valueNumber) const
+const double* DSGridValueBase::getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const
 {
     const GridValue* value = getCellValue(row + 1, column + 1, valueNumber);
     if (!value || !value->isNotString() || value->getLength() * 2u < sizeof(double))
@@ -215,9 +215,9 @@ const double* DSGridValueBase::getValue(int32_t row, int32_t column, int32_t val
     return reinterpret_cast<const double*>(value->getUnits().data());
 }
 
-double DSGridValueBase::getValueAsDouble(int32_t row, int32_t column, int32_t valueNumber) const
+double DSGridValueBase::getNumber(int32_t row, int32_t column, int32_t valueNumber) const
 {
-    const double* value = getValue(row, column, valueNumber);
+    const double* value = getNumberPointer(row, column, valueNumber);
     return value ? *value : 0.0;
 }
 
@@ -374,7 +374,7 @@ CString DSGridValueBase::getLabelText(int32_t row, int32_t column, bool labelOnl
     if (column < 0)
         return text;
     char number[64];
-    std::snprintf(number, sizeof number, "%f", getValueAsDouble(row, column, FirstValue));
+    std::snprintf(number, sizeof number, "%f", getNumber(row, column, FirstValue));
     std::string digits(number);
     if (digits.find('.') != std::string::npos) {
         while (!digits.empty() && digits.back() == '0')

@@ -50,7 +50,7 @@ public:
     HRESULT getNumberOfRows(int32_t* count) override;
     HRESULT getNumberOfColumns(int32_t* count) override;
     HRESULT getRowLabel(int32_t row, BSTR* label) override;
-    HRESULT setRowLabel(int32_t row, BSTR label) override;
+    HRESULT setRowLabel(int32_t row, const OLECHAR* label) override;
     HRESULT getColumnLabel(int32_t column, BSTR* label) override;
     HRESULT getValue(int32_t row, int32_t column, VARIANT* value) override;
     HRESULT getValueAsDouble(int32_t row, int32_t column, double* value) override;
@@ -65,9 +65,10 @@ public:
     virtual int32_t getNumberOfRows() const { return gridRows() - 1; }
     virtual int32_t getNumberOfColumns() const { return gridColumns() - 1; }
     // Value `valueNumber` of the cell (row + 1, column + 1); 0.0 (none)
-    // when there is none.
-    double getValueAsDouble(int32_t row, int32_t column, int32_t valueNumber) const;
-    const double* getValue(int32_t row, int32_t column, int32_t valueNumber) const;
+    // when there is none. (Named apart from the interface's getValue and
+    // getValueAsDouble, which a literal 0 would make ambiguous.)
+    double getNumber(int32_t row, int32_t column, int32_t valueNumber) const;
+    const double* getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const;
     virtual void accumulate(int32_t row, int32_t column, int32_t valueNumber, double value) = 0;
     virtual void addVariantValue(int32_t row, int32_t column, int32_t valueNumber, const VARIANT& value);
     // `data` of internal value type `valueType` (null adds 0.0).

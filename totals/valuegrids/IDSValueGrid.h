@@ -13,7 +13,7 @@ struct IDSValueGrid : IUnknown {
     virtual HRESULT getNumberOfRows(int32_t* count) = 0;
     virtual HRESULT getNumberOfColumns(int32_t* count) = 0;
     virtual HRESULT getRowLabel(int32_t row, BSTR* label) = 0;
-    virtual HRESULT setRowLabel(int32_t row, BSTR label) = 0;
+    virtual HRESULT setRowLabel(int32_t row, const OLECHAR* label) = 0;
     virtual HRESULT getColumnLabel(int32_t column, BSTR* label) = 0;
     // VT_R8 with value 0 of the cell, else VT_NULL.
     virtual HRESULT getValue(int32_t row, int32_t column, VARIANT* value) = 0;
