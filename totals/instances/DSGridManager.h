@@ -45,6 +45,10 @@ public:
     int32_t getGridCount() const { return static_cast<int32_t>(m_grids.size()); }
     DSGridValueBase* getGridAt(int32_t index) const { return m_grids[static_cast<size_t>(index)].get(); }
 
+    // The stream's records after its header: record 106, the grids,
+    // record 107; detail-flagged grids of older files dropped.
+    [[nodiscard]] uint32_t readGrids(CSRecordArchive& archive);
+
     // Records 97 and 98 of "Contents" and the stream they name.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override;
@@ -56,7 +60,6 @@ private:
     bool holds(const DSGridValueBase& grid, const DSDataSourceBase* dataSource) const;
     [[nodiscard]] uint32_t writeStream(uint32_t number);
     [[nodiscard]] uint32_t readStream(uint32_t number);
-    [[nodiscard]] uint32_t readGrids(CSRecordArchive& archive);
 
     CSDoc& m_document;
     DSAnalysisInstanceHost& m_host;

@@ -60,6 +60,10 @@ public:
     const InstanceList* findList(const DSDataSourceBase* dataSource) const;
     int32_t getInstanceCount() const;
 
+    // The stream's records after its header: record 78, the instances,
+    // record 79.
+    [[nodiscard]] uint32_t readInstances(CSRecordArchive& archive);
+
     // Records 67 and 68 of "Contents" and the stream between them.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override;
@@ -88,7 +92,6 @@ private:
     bool anyLoaded() const;
     [[nodiscard]] uint32_t writeStream();
     [[nodiscard]] uint32_t readStream();
-    [[nodiscard]] uint32_t readInstances(CSRecordArchive& archive);
 
     CSDoc& m_document;
     DSAnalysisInstanceHost& m_host;
