@@ -28,6 +28,9 @@ public:
 
     // Both must outlive the manager.
     DSGridManager(CSDoc& document, DSAnalysisInstanceHost& host);
+    // The manager keeps `host` (the one it was made with) as long as it
+    // lives.
+    void holdHost(std::shared_ptr<DSAnalysisInstanceHost> host) { m_heldHost = std::move(host); }
     ~DSGridManager() override;
 
     // The grid of the printing the context is at, made and filled when
@@ -63,5 +66,6 @@ private:
 
     CSDoc& m_document;
     DSAnalysisInstanceHost& m_host;
+    std::shared_ptr<DSAnalysisInstanceHost> m_heldHost;
     std::vector<std::unique_ptr<DSGridValueBase>> m_grids;
 };

@@ -39,6 +39,9 @@ public:
 
     // Both must outlive the manager.
     DSObjectInstanceManager(CSDoc& document, DSAnalysisInstanceHost& host);
+    // The manager keeps `host` (the one it was made with) as long as it
+    // lives.
+    void holdHost(std::shared_ptr<DSAnalysisInstanceHost> host) { m_heldHost = std::move(host); }
     ~DSObjectInstanceManager() override;
 
     // The instance of the printing the context is at, made when missing;
@@ -95,5 +98,6 @@ private:
 
     CSDoc& m_document;
     DSAnalysisInstanceHost& m_host;
+    std::shared_ptr<DSAnalysisInstanceHost> m_heldHost;
     std::vector<Filed> m_lists;
 };

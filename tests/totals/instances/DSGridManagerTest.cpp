@@ -2,7 +2,9 @@
 // refreshes, and the grids stream of the saved data with the rule that
 // drops detail-flagged grids of older files.
 #include "data/records/DSDataContext.h"
+#include "totals/instances/DSAnalysisManagersInstallation.h"
 #include "totals/instances/DSGridManager.h"
+#include "totals/instances/DSObjectInstanceManager.h"
 #include "tests/totals/instances/InstanceTestHost.h"
 #include "tests/totals/instances/SavedDataFileFixture.h"
 
@@ -152,6 +154,36 @@ TEST_F(GridManagerTest, AMissingNumberRecordLoadsNothing)
     EXPECT_EQ(m_manager.load(*read), Status::Ok);
     EXPECT_EQ(m_manager.getGridCount(), 0);
     reporttest::expectSentinel(*read);
+}
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<DSAnalysisInstanceHost> makeTestHost(RDReportDocument*)
+{
+    return std::make_shared<TestHost>();
+}
+
+TEST(AnalysisManagersInstallationTest, EachDocumentGetsBothManagersOnFirstRequest)
+{
+    struct Case {
+        DSAnalysisHostMaker maker;
+        bool made;
+    };
+    const Case cases[] = {{&makeTestHost, true}, {nullptr, false}};
+    for (const Case& c : cases) {
+        const DSAnalysisHostMaker previous = InstallDSAnalysisManagers(c.maker);
+        reporttest::TestReport report;
+        DSDataSourceManager manager(report.document);
+        DSGridRecordsManager* instances = manager.getObjectInstanceManager();
+        DSGridRecordsManager* grids = manager.getGridManager();
+        EXPECT_EQ(dynamic_cast<DSObjectInstanceManager*>(instances) != nullptr, c.made);
+        EXPECT_EQ(dynamic_cast<DSGridManager*>(grids) != nullptr, c.made);
+        EXPECT_EQ(manager.getObjectInstanceManager(), instances) << "made once";
+        EXPECT_EQ(dynamic_cast<DSObjectInstanceOperations*>(instances) != nullptr, c.made);
+        InstallDSAnalysisManagers(previous);
+    }
 }
 
 } // namespace
