@@ -56,7 +56,15 @@ DSGridValueBase* DSGridManager::getValueGrid(DSDataContext& context, const CSObj
     }
     if (dataSource)
         found->setGeneration(m_host.getGeneration(*dataSource));
+    if (!m_host.isOlapBased(reportObject))
+        static_cast<void>(found->prepareLabels(m_host));
     return found;
+}
+
+void DSGridManager::markAllGridsForRefresh()
+{
+    for (const std::unique_ptr<DSGridValueBase>& grid : m_grids)
+        grid->markForRefresh();
 }
 
 uint32_t DSGridManager::addValueGrid(std::unique_ptr<DSGridValueBase> grid)

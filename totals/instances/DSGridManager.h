@@ -45,6 +45,8 @@ public:
     void purgeStaleGrids(DSDataSourceBase* dataSource, bool staleOnly);
     void moveGrids(DSDataSourceBase* fromDataSource, DSDataSourceBase* toDataSource);
     void stampGrids(DSDataSourceBase* dataSource);
+    // Every grid makes its labels again on next use.
+    void markAllGridsForRefresh();
     int32_t getGridCount() const { return static_cast<int32_t>(m_grids.size()); }
     DSGridValueBase* getGridAt(int32_t index) const { return m_grids[static_cast<size_t>(index)].get(); }
 

@@ -1,6 +1,9 @@
 #include "totals/valuegrids/DSGridValueBase.h"
 
+#include "data/values/DSDataValue.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
+#include "totals/valuegrids/DSGridRecordContext.h"
 #include "platform/nls/Locale.h"
 
 #include <cstdio>
@@ -411,6 +414,7 @@ void DSGridValueBase::clear()
     m_columns = 1;
     m_rowLabels.clear();
     m_columnLabels.clear();
+    clearValueLists();
 }
 
 void DSChartValueGrid::accumulate(int32_t row, int32_t column, int32_t valueNumber, double value)
@@ -493,4 +497,112 @@ void DSMapValueGrid::setColumnLabel(int32_t column, const CString& text)
 bool DSMapValueGrid::findColumnLabel(const CString& text, int32_t& index, bool countOnly) const
 {
     return findLabel(m_a, text, index, countOnly);
+}
+
+bool DSGridValueBase::addColumnValue(DSFieldDataValue* value, int32_t& index)
+{
+    const int32_t columns = getNumberOfColumns();
+    if (!m_columnValues.add(value))
+        return false;
+    index = columns;
+    return true;
+}
+
+bool DSGridValueBase::addRowValue(DSFieldDataValue* value, int32_t& index)
+{
+    // An equal value already held answers for the new one, which the
+    // caller lets go of.
+    for (int32_t i = 0; value && i < m_rowValues.getSize(); ++i) {
+        bool equal = false;
+        if (m_rowValues.getAt(i) && m_rowValues.getAt(i)->isEqualValue(value, equal) == 0 && equal) {
+            index = i;
+            return true;
+        }
+    }
+    const int32_t rows = getNumberOfRows();
+    if (!m_rowValues.add(value))
+        return false;
+    index = rows;
+    return true;
+}
+
+bool DSMapValueGrid::addColumnValue(DSFieldDataValue* value, int32_t& index)
+{
+    const int32_t rows = getNumberOfRows();
+    if (!DSGridValueBase::addColumnValue(value, index))
+        return false;
+    index = rows;
+    return true;
+}
+
+bool DSMapValueGrid::addRowValue(DSFieldDataValue* value, int32_t& index)
+{
+    const int32_t columns = getNumberOfColumns();
+    const int32_t held = getRowValues().getSize();
+    if (!DSGridValueBase::addRowValue(value, index))
+        return false;
+    if (getRowValues().getSize() > held)
+        index = columns;
+    return true;
+}
+
+void DSGridValueBase::clearValueLists()
+{
+    m_columnValues.removeAll();
+    m_rowValues.removeAll();
+}
+
+bool DSGridValueBase::isChartableField(const RDFieldDefinition* field, const DSGridRecordContext& context) const
+{
+    if (!field || (m_analysisObject && context.refusesChartedField(*m_analysisObject, *field)))
+        return false;
+    const int32_t type = field->getValueType();
+    return (type >= 0 && type <= 7) || type == 9 || type == 10 || type == 15;
+}
+
+bool DSGridValueBase::makeLabels(const DSFieldDataValueList& values, bool rows, const DSGridRecordContext& context)
+{
+    if (values.isEmpty() || !values.getAt(0) || !isChartableField(values.getAt(0)->getFieldDefinition(), context))
+        return false;
+    bool made = false;
+    for (int32_t i = 0; i < values.getSize(); ++i) {
+        CString text;
+        if (!values.getAt(i) || !context.formatValue(*values.getAt(i), text))
+            continue;
+        if (rows)
+            setRowLabel(i, text);
+        else
+            setColumnLabel(i, text);
+        made = true;
+    }
+    return made;
+}
+
+bool DSGridValueBase::prepareLabels(const DSGridRecordContext& context)
+{
+    m_labelsMade = 0;
+    if (!m_refresh)
+        return false;
+    const bool rows = makeLabels(m_rowValues, true, context);
+    const bool columns = makeLabels(m_columnValues, false, context);
+    m_labelsMade = rows || columns ? 1 : 0;
+    m_refresh = 0;
+    m_locale = GetUserDefaultLCID();
+    return true;
+}
+
+bool DSMapValueGrid::usesInListGroups(const DSGridRecordContext& context) const
+{
+    std::vector<CString> texts;
+    if (!getReportObject() || !context.getInListGroupTexts(*getReportObject(), texts))
+        return false;
+    for (const CString& text : texts) {
+        const std::u16string& whole = text.str();
+        const size_t brace = whole.find(u'}');
+        std::u16string rest = brace == std::u16string::npos ? std::u16string() : whole.substr(brace + 1);
+        rest.erase(0, rest.find_first_not_of(u" \t"));
+        if (rest.compare(0, 2, u"in") != 0)
+            return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 // r, and cell (r + 1, c + 1) the values of row r, column c (several per
 // cell: one per value number). The grid manager owns the grids: the
 // interface's count never deletes one.
+#include "data/values/DSDataValueList.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "totals/valuegrids/DSGridKey.h"
 #include "totals/valuegrids/GridValue.h"
@@ -18,7 +19,9 @@
 #include <vector>
 
 class CSRecordArchive;
+class DSFieldDataValue;
 class DSGridRecordContext;
+class RDFieldDefinition;
 
 class DSGridValueBase : public CSObjectWithDependencies, public IDSValueGrid {
     DECLARE_DYNAMIC(DSGridValueBase)
@@ -92,6 +95,30 @@ public:
         std::unique_ptr<DSGridValueBase>& grid);
     uint32_t getLocale() const { return m_locale; }
 
+    // The group values behind the columns and rows (the list holds a use of
+    // each): a column value is appended, its index the column count
+    // before; a row value equal to one held gives that one's index,
+    // else it is appended with the row count before. A map answers the
+    // other counts. False when the list cannot grow.
+    virtual bool addColumnValue(DSFieldDataValue* value, int32_t& index);
+    virtual bool addRowValue(DSFieldDataValue* value, int32_t& index);
+    const DSFieldDataValueList& getColumnValues() const { return m_columnValues; }
+    const DSFieldDataValueList& getRowValues() const { return m_rowValues; }
+    // Column value `index`; none past the end.
+    DSFieldDataValue* getColumnGroupValue(int32_t index) const { return m_columnValues.getAt(index); }
+    void clearValueLists();
+    // Values of the field are charted: the integer, number, currency, date,
+    // time and date-time types, unless the object's definition refuses it.
+    bool isChartableField(const RDFieldDefinition* field, const DSGridRecordContext& context) const;
+    // Makes the labels again from the group values in the current locale
+    // when the grid is marked for it; false when it was not.
+    bool prepareLabels(const DSGridRecordContext& context);
+    bool needsRefresh() const { return m_refresh != 0; }
+    void markForRefresh() { m_refresh = 1; }
+    bool areLabelsMade() const { return m_labelsMade != 0; }
+    // A map whose groups are "in" lists; never a chart.
+    virtual bool usesInListGroups(const DSGridRecordContext& context) const { (void)context; return false; }
+
     DSGridKey* getKey() const { return m_key.get(); }
     void setKey(std::unique_ptr<DSGridKey> key) { m_key = std::move(key); }
     uint16_t getGeneration() const { return m_generation; }
@@ -127,9 +154,15 @@ private:
     void setLabelCell(int32_t row, int32_t column, const CString& text, bool isRow);
     [[nodiscard]] uint32_t storeBody(CSRecordArchive& archive, const DSGridRecordContext& context) const;
     [[nodiscard]] uint32_t loadBody(CSRecordArchive& archive, const DSGridRecordContext& context);
-    [[nodiscard]] uint32_t storeCells(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t storeCells(CSRecordArchive& archive, const DSGridRecordContext& context) const;
     [[nodiscard]] uint32_t loadCells(CSRecordArchive& archive, uint16_t rows, uint16_t columns, uint16_t valueCount,
-        bool eightBit);
+        const DSGridRecordContext& context);
+    [[nodiscard]] uint32_t storeValueList(CSRecordArchive& archive, const DSFieldDataValueList& values,
+        const DSGridRecordContext& context) const;
+    [[nodiscard]] uint32_t loadValueList(CSRecordArchive& archive, DSFieldDataValueList& values,
+        const DSGridRecordContext& context);
+    // The labels of one list's values; whether any was made.
+    bool makeLabels(const DSFieldDataValueList& values, bool rows, const DSGridRecordContext& context);
     [[nodiscard]] uint32_t storeKey(CSRecordArchive& archive, const DSGridRecordContext& context) const;
     [[nodiscard]] uint32_t loadKey(CSRecordArchive& archive, const DSGridRecordContext& context);
 
@@ -145,6 +178,10 @@ private:
     std::map<uint16_t, uint32_t> m_rowKeys;
     std::map<uint16_t, uint32_t> m_columnKeys;
     uint32_t m_locale = 0;
+    DSFieldDataValueList m_columnValues;
+    DSFieldDataValueList m_rowValues;
+    uint16_t m_labelsMade = 0;
+    uint16_t m_refresh = 0;
 };
 
 class DSChartValueGrid : public DSGridValueBase {
@@ -192,6 +229,11 @@ public:
     void setColumnLabel(int32_t column, const CString& text) override;
     bool findColumnLabel(const CString& text, int32_t& index, bool countOnly) const override;
     bool isMap() const override { return true; }
+    bool addColumnValue(DSFieldDataValue* value, int32_t& index) override;
+    bool addRowValue(DSFieldDataValue* value, int32_t& index) override;
+    // A group-kind definition whose first condition is of kind 3 and whose
+    // named groups' texts after their first "}" all begin with "in".
+    bool usesInListGroups(const DSGridRecordContext& context) const override;
 
 protected:
     [[nodiscard]] uint32_t storeClassRecords(CSRecordArchive& archive) const override;

@@ -3,6 +3,11 @@
 #include "totals/valuegrids/DSGridValueBase.h"
 
 #include "data/sources/DSDataSourceBase.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/ValueBuffers.h"
+#include "data/values/ValueStoredForms.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "platform/nls/Locale.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 
@@ -125,14 +130,14 @@ uint32_t DSGridValueBase::storeBody(CSRecordArchive& archive, const DSGridRecord
         return status;
     if (uint32_t status = archive.endRecord())
         return status;
-    if (uint32_t status = storeCells(archive))
+    if (uint32_t status = storeCells(archive, context))
         return status;
     if (uint32_t status = storeKey(archive, context))
         return status;
     return writeEmptyRecord(archive, CloseTag);
 }
 
-uint32_t DSGridValueBase::storeCells(CSRecordArchive& archive) const
+uint32_t DSGridValueBase::storeCells(CSRecordArchive& archive, const DSGridRecordContext& context) const
 {
     if (uint32_t status = archive.beginRecord(CellsTag, Version, 4))
         return status;
@@ -157,13 +162,70 @@ uint32_t DSGridValueBase::storeCells(CSRecordArchive& archive) const
     }
     if (uint32_t status = archive.writeDword(m_locale))
         return status;
-    // The group values behind the labels are kept only while the labels
-    // are made from them: none are stored.
-    if (uint32_t status = archive.writeWord(0))
+    if (uint32_t status = storeValueList(archive, m_columnValues, context))
         return status;
-    if (uint32_t status = archive.writeWord(0))
+    if (uint32_t status = storeValueList(archive, m_rowValues, context))
         return status;
     return archive.endRecord();
+}
+
+uint32_t DSGridValueBase::storeValueList(CSRecordArchive& archive, const DSFieldDataValueList& values,
+    const DSGridRecordContext& context) const
+{
+    RDFieldDefinition* field = values.isEmpty() || !values.getAt(0) ? nullptr : values.getAt(0)->getFieldDefinition();
+    // Values that make no labels (strings among them) are not kept: their
+    // labels are stored with the cells.
+    const bool kept = isChartableField(field, context) && values.getSize() <= 0xFFFF;
+    if (uint32_t status = archive.writeWord(kept ? static_cast<uint16_t>(values.getSize()) : 0))
+        return status;
+    if (!kept)
+        return 0;
+    if (uint32_t status = archive.writeString(field->getFormulaName().GetString()))
+        return status;
+    for (int32_t i = 0; i < values.getSize(); ++i) {
+        const void* bytes = nullptr;
+        if (DSFieldDataValue* value = values.getAt(i)) {
+            if (uint32_t status = value->getValuePointer(bytes))
+                return status;
+        }
+        if (uint32_t status = WriteValueToRecord(field->getValueType(), bytes, archive))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t DSGridValueBase::loadValueList(CSRecordArchive& archive, DSFieldDataValueList& values,
+    const DSGridRecordContext& context)
+{
+    uint16_t count = 0;
+    if (uint32_t status = archive.readWord(count))
+        return status;
+    if (count == 0)
+        return 0;
+    // Each value takes at least its size.
+    if (count > archive.bytesLeftInRecord() / 4)
+        return Status::InvalidTlvRecord;
+    CString name;
+    if (uint32_t status = archive.readString(name))
+        return status;
+    RDFieldDefinition* field = context.findField(name);
+    if (!field)
+        return Status::NotSupported;
+    values.removeAll();
+    for (uint16_t i = 0; i < count; ++i) {
+        void* bytes = nullptr;
+        uint32_t read = 0;
+        if (uint32_t status = ReadValueFromRecord(field->getValueType(), bytes, archive, read, true))
+            return status;
+        DSCachedDataValue* value = nullptr;
+        const uint32_t status = DSCachedDataValue::make(field, bytes, value);
+        FreeValueBuffer(bytes);
+        if (status || !values.add(value)) {
+            delete value;
+            return status ? status : Status::MemoryFull;
+        }
+    }
+    return 0;
 }
 
 uint32_t DSGridValueBase::storeKey(CSRecordArchive& archive, const DSGridRecordContext& context) const
@@ -250,7 +312,7 @@ uint32_t DSGridValueBase::loadBody(CSRecordArchive& archive, const DSGridRecordC
     const uint64_t cells = uint64_t(rows) * columns * valueCount;
     if (cells > MaxCells || cells * 2 > length)
         return Status::InvalidTlvRecord;
-    if (uint32_t status = loadCells(archive, rows, columns, valueCount, context.hasEightBitSavedData()))
+    if (uint32_t status = loadCells(archive, rows, columns, valueCount, context))
         return status;
     if (uint32_t status = archive.endRecordRead())
         return status;
@@ -260,8 +322,9 @@ uint32_t DSGridValueBase::loadBody(CSRecordArchive& archive, const DSGridRecordC
 }
 
 uint32_t DSGridValueBase::loadCells(CSRecordArchive& archive, uint16_t rows, uint16_t columns, uint16_t valueCount,
-    bool eightBit)
+    const DSGridRecordContext& context)
 {
+    const bool eightBit = context.hasEightBitSavedData();
     try {
         std::vector<std::vector<Cell>> cells(rows);
         for (std::vector<Cell>& row : cells)
@@ -326,11 +389,17 @@ uint32_t DSGridValueBase::loadCells(CSRecordArchive& archive, uint16_t rows, uin
             }
         }
     }
-    if (archive.bytesLeftInRecord() >= 4) {
-        if (uint32_t status = archive.readDword(m_locale))
-            return status;
-    }
-    return 0;
+    // A record that ends after the cells keeps the locale and the values.
+    if (archive.bytesLeftInRecord() < 4)
+        return 0;
+    if (uint32_t status = archive.readDword(m_locale))
+        return status;
+    // Labels made in another locale are made again on first use.
+    if (m_locale != GetUserDefaultLCID())
+        m_refresh = 1;
+    if (uint32_t status = loadValueList(archive, m_columnValues, context))
+        return status;
+    return loadValueList(archive, m_rowValues, context);
 }
 
 uint32_t DSGridValueBase::loadKey(CSRecordArchive& archive, const DSGridRecordContext& context)

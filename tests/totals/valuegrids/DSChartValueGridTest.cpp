@@ -272,8 +272,38 @@ public:
     }
     int32_t getDataSourceCount() const override { return 1; }
     DSDataSourceBase* getDataSourceAt(int32_t) const override { return dataSource; }
+    RDFieldDefinition* findField(const CString& name) const override
+    {
+        for (RDFieldDefinition* field : fields) {
+            if (field->getFormulaName() == name)
+                return field;
+        }
+        return nullptr;
+    }
+    bool refusesChartedField(const CSObject&, const RDFieldDefinition& field) const override
+    {
+        return &field == refused;
+    }
+    // Numbers as their plain value with a "#" before it.
+    bool formatValue(DSFieldDataValue& value, CString& text) const override
+    {
+        const void* bytes = nullptr;
+        if (value.getValuePointer(bytes) || !bytes)
+            return false;
+        text = CString::FromUtf8("#" + std::to_string(static_cast<int>(totalstest::readDouble(bytes) / 100.0)));
+        return true;
+    }
+    bool getInListGroupTexts(const CSObject&, std::vector<CString>& texts) const override
+    {
+        texts = groupTexts;
+        return groupKind;
+    }
 
     ChartObject chart;
+    std::vector<RDFieldDefinition*> fields;
+    const RDFieldDefinition* refused = nullptr;
+    std::vector<CString> groupTexts;
+    bool groupKind = false;
     std::unique_ptr<DSDataSource> owned =
         std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, nullptr, nullptr);
     DSDataSourceBase* dataSource = owned.get();
@@ -375,6 +405,196 @@ TEST(ChartValueGridTest, GridsOfEitherKindRoundTripThroughTheirRecords)
         ASSERT_NE(loaded->getKey(), nullptr);
         EXPECT_TRUE(loaded->getKey()->isEqualKey(*grid->getKey()));
         EXPECT_EQ(loaded->getLocale(), grid->getLocale());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A chart grid of 2 x 2 grid cells whose record 100 stops after the two
+// counts and whose record 108 stops after the cells.
+Bytes shortGridRecords()
+{
+    return reporttest::writeRecords(reporttest::ArchiveKind::plain, nullptr, [](CSRecordArchive& archive) -> uint32_t {
+        const auto words = [&](uint16_t tag, std::initializer_list<uint16_t> values, uint16_t lengthSize) -> uint32_t {
+            if (uint32_t status = archive.beginRecord(tag, 0x701, lengthSize))
+                return status;
+            for (uint16_t value : values) {
+                if (uint32_t status = archive.writeWord(value))
+                    return status;
+            }
+            return archive.endRecord();
+        };
+        if (uint32_t status = words(DSGridValueBase::ChartTag, {}, 4))
+            return status;
+        if (uint32_t status = words(DSGridValueBase::ChartEndTag, {}, 0))
+            return status;
+        if (uint32_t status = words(DSGridValueBase::SizeTag, {2, 2}, 1))
+            return status;
+        if (uint32_t status = words(DSGridValueBase::CellsTag, {0, 0, 0, 0}, 4))
+            return status;
+        if (uint32_t status = words(DSGridValueBase::KeyTag, {1, 2, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 5, 1}, 4))
+            return status;
+        if (uint32_t status = words(DSGridValueBase::CloseTag, {}, 0))
+            return status;
+        return reporttest::writeSentinel(archive);
+    });
+}
+
+TEST(ChartValueGridTest, ShortSizeAndCellRecordsLoadWithTheirDefaults)
+{
+    RecordContext context;
+    auto read = reporttest::readerOf(reporttest::ArchiveKind::plain, nullptr, shortGridRecords());
+    std::unique_ptr<DSGridValueBase> grid;
+    ASSERT_EQ(DSGridValueBase::loadGrid(*read, context, grid), Status::Ok);
+    reporttest::expectSentinel(*read);
+    EXPECT_EQ(grid->getValueCount(), 1);
+    EXPECT_EQ(grid->getNumberOfRows(), 1);
+    EXPECT_EQ(grid->getNumberOfColumns(), 1);
+    EXPECT_EQ(grid->getLocale(), DSChartValueGrid(nullptr).getLocale());
+    ASSERT_NE(grid->getKey(), nullptr);
+    EXPECT_EQ(grid->getKey()->getGroupInstance(), 5u);
+    EXPECT_EQ(grid->getKey()->getLevel(), 1);
+    EXPECT_EQ(grid->getReportObject(), &context.chart);
+}
+
+} // namespace
+
+namespace {
+
+class GroupValuesTest : public ::testing::Test {
+protected:
+    DSFieldDataValue* valueOf(RDFieldDefinition* field, const Bytes& bytes)
+    {
+        DSCachedDataValue* value = nullptr;
+        EXPECT_EQ(DSCachedDataValue::make(field, bytes.data(), value), Status::Ok);
+        m_values.push_back(value);
+        value->addRef();
+        return value;
+    }
+    void TearDown() override
+    {
+        for (DSFieldDataValue* value : m_values)
+            value->release();
+    }
+
+    reporttest::TestReport m_report;
+    RDFieldDefinition* m_amount = m_report.addDatabaseField(u"Orders", u"Amount", DSValueType::Number);
+    RDFieldDefinition* m_region = m_report.addDatabaseField(u"Orders", u"Region", DSValueType::String);
+    RecordContext m_context;
+    std::vector<DSFieldDataValue*> m_values;
+};
+
+TEST_F(GroupValuesTest, RowValuesAreFoundAgainAndColumnValuesAppended)
+{
+    DSChartValueGrid grid(&m_context.chart);
+    int32_t index = -1;
+    grid.setColumnLabel(0, u"a");
+    ASSERT_TRUE(grid.addColumnValue(valueOf(m_amount, totalstest::numberBytes(100)), index));
+    EXPECT_EQ(index, 1) << "the column count before";
+    ASSERT_TRUE(grid.addRowValue(valueOf(m_amount, totalstest::numberBytes(500)), index));
+    EXPECT_EQ(index, 0);
+    grid.setRowLabel(0, u"x");
+    ASSERT_TRUE(grid.addRowValue(valueOf(m_amount, totalstest::numberBytes(700)), index));
+    EXPECT_EQ(index, 1);
+    ASSERT_TRUE(grid.addRowValue(valueOf(m_amount, totalstest::numberBytes(500)), index));
+    EXPECT_EQ(index, 0) << "an equal value answers the one held";
+    EXPECT_EQ(grid.getRowValues().getSize(), 2);
+    EXPECT_EQ(grid.getColumnGroupValue(0), m_values[0]);
+    EXPECT_EQ(grid.getColumnGroupValue(5), nullptr);
+    EXPECT_EQ(m_values[3]->getUseCount(), 1) << "the equal value is not kept";
+
+    DSMapValueGrid map(&m_context.chart);
+    map.setColumnLabel(0, u"Ohio");
+    map.setColumnLabel(1, u"Utah");
+    ASSERT_TRUE(map.addColumnValue(valueOf(m_amount, totalstest::numberBytes(100)), index));
+    EXPECT_EQ(index, 2) << "a map answers its row count";
+    ASSERT_TRUE(map.addRowValue(valueOf(m_amount, totalstest::numberBytes(300)), index));
+    EXPECT_EQ(index, 0) << "and its column count";
+}
+
+TEST_F(GroupValuesTest, LabelsAreMadeAgainFromChartableValuesWhenMarked)
+{
+    struct Case {
+        bool marked;
+        bool refuse;
+        bool strings;
+        bool prepared;
+        const char16_t* row;
+    };
+    const Case cases[] = {
+        {true, false, false, true, u"#12"},
+        {false, false, false, false, u"stored"},
+        {true, true, false, true, u"stored"},
+        {true, false, true, true, u"stored"},
+    };
+    for (const Case& c : cases) {
+        DSChartValueGrid grid(&m_context.chart);
+        grid.setRowLabel(0, u"stored");
+        int32_t index = 0;
+        const Bytes bytes = c.strings ? totalstest::textBytes(u"East") : totalstest::numberBytes(1200);
+        ASSERT_TRUE(grid.addRowValue(valueOf(c.strings ? m_region : m_amount, bytes), index));
+        m_context.refused = c.refuse ? m_amount : nullptr;
+        if (c.marked)
+            grid.markForRefresh();
+        EXPECT_EQ(grid.prepareLabels(m_context), c.prepared);
+        EXPECT_EQ(grid.getRowLabel(0), CString(c.row));
+        EXPECT_EQ(grid.areLabelsMade(), CString(c.row) != CString(u"stored"));
+        EXPECT_FALSE(grid.needsRefresh());
+    }
+}
+
+TEST_F(GroupValuesTest, ChartableValuesAreStoredWithTheCellsAndStringsAreNot)
+{
+    m_context.fields = {m_amount, m_region};
+    for (bool strings : {false, true}) {
+        DSChartValueGrid grid(&m_context.chart);
+        grid.setKey(std::make_unique<DSGridKey>(1, 1, &m_context.chart, m_context.dataSource));
+        grid.setRowLabel(0, u"East");
+        int32_t index = 0;
+        ASSERT_TRUE(grid.addRowValue(valueOf(strings ? m_region : m_amount,
+            strings ? totalstest::textBytes(u"East") : totalstest::numberBytes(4200)), index));
+        ASSERT_TRUE(grid.addColumnValue(valueOf(m_amount, totalstest::numberBytes(1998 * 100)), index));
+        const Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::plain, &m_report,
+            [&](CSRecordArchive& archive) { return grid.storeGrid(archive, m_context); });
+        auto read = reporttest::readerOf(reporttest::ArchiveKind::plain, &m_report, bytes);
+        std::unique_ptr<DSGridValueBase> loaded;
+        ASSERT_EQ(DSGridValueBase::loadGrid(*read, m_context, loaded), Status::Ok);
+        EXPECT_FALSE(loaded->needsRefresh()) << "saved in this locale";
+        ASSERT_EQ(loaded->getColumnValues().getSize(), 1);
+        const void* year = nullptr;
+        ASSERT_EQ(loaded->getColumnValues().getAt(0)->getValuePointer(year), Status::Ok);
+        EXPECT_EQ(totalstest::readDouble(year), 1998 * 100.0);
+        EXPECT_EQ(loaded->getRowValues().getSize(), strings ? 0 : 1);
+        loaded->markForRefresh();
+        ASSERT_TRUE(loaded->prepareLabels(m_context));
+        EXPECT_EQ(loaded->getColumnLabel(0), CString(u"#1998"));
+        EXPECT_EQ(loaded->getRowLabel(0), CString(strings ? u"East" : u"#42")) << "string labels stay as stored";
+    }
+}
+
+TEST_F(GroupValuesTest, MapsOfInListGroupsAreRecognised)
+{
+    struct Case {
+        bool groupKind;
+        std::vector<CString> texts;
+        bool inLists;
+    };
+    const Case cases[] = {
+        {true, {u"{Region} in [\"East\"]", u"{Region}   in [\"West\"]"}, true},
+        {true, {u"{Region} in [\"East\"]", u"{Region} is East"}, false},
+        {true, {}, true},
+        {true, {u"no brace in it"}, false},
+        {false, {u"{Region} in [\"East\"]"}, false},
+    };
+    DSMapValueGrid map(&m_context.chart);
+    DSChartValueGrid chart(&m_context.chart);
+    for (const Case& c : cases) {
+        m_context.groupKind = c.groupKind;
+        m_context.groupTexts = c.texts;
+        EXPECT_EQ(map.usesInListGroups(m_context), c.inLists);
+        EXPECT_FALSE(chart.usesInListGroups(m_context));
     }
 }
 
