@@ -82,6 +82,11 @@ public:
     virtual std::unique_ptr<DSObjectInstance> makeAnalysisInstance(DSInstanceKind kind) = 0;
     // An OLAP grid object's viewpoint; none when it cannot be made.
     virtual std::unique_ptr<DSOlapViewpoint> makeOlapViewpoint(const CSObject& object) = 0;
+    // The first data source of the object's report (of the report's own
+    // list when it has one); none.
+    virtual DSDataSourceBase* getFirstDataSource(const CSObject& object) const = 0;
+    // The object's analysis definition fails its check.
+    virtual bool isDefinitionRejected(const CSObject& object) const = 0;
     // The document's file version.
     virtual void getFileVersion(uint16_t& major, uint16_t& minor) const = 0;
 };

@@ -1,6 +1,7 @@
 #include "totals/instances/DSGridInstance.h"
 
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -87,4 +88,35 @@ uint32_t DSOlapGridInstance::loadFromRecord(CSRecordArchive& archive, uint16_t, 
     if (uint32_t status = ReadNextRecord(archive, EndTag))
         return status;
     return archive.endRecordRead();
+}
+
+uint32_t DSOlapGridInstance::storeToArchive(CSArchive& archive)
+{
+    if (uint32_t status = DSGridInstance::storeToArchive(archive))
+        return status;
+    CString state;
+    if (m_viewpoint) {
+        if (uint32_t status = m_viewpoint->save(state))
+            return status;
+    }
+    return archive.writeStringSafe(state);
+}
+
+uint32_t DSOlapGridInstance::loadFromArchive(CSArchive& archive, const CSObject& reportObject,
+    DSAnalysisInstanceHost& host)
+{
+    std::unique_ptr<DSOlapViewpoint> viewpoint = host.makeOlapViewpoint(reportObject);
+    if (!viewpoint)
+        return CubeNotOpened;
+    if (uint32_t status = DSGridInstance::loadFromArchive(archive, reportObject, host))
+        return status;
+    CString state;
+    if (uint32_t status = archive.readStringSafe(state))
+        return status;
+    if (uint32_t status = viewpoint->restore(state))
+        return status;
+    if (uint32_t status = viewpoint->build())
+        return status;
+    m_viewpoint = std::move(viewpoint);
+    return 0;
 }

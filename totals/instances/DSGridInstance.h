@@ -45,6 +45,10 @@ public:
     [[nodiscard]] uint32_t loadFromRecord(CSRecordArchive& archive, uint16_t recordVersion,
         DSAnalysisInstanceHost& host) override;
     uint16_t getRecordTag() const override { return InstanceTag; }
+    // The copy form: the key's part, then the viewpoint's saved state.
+    [[nodiscard]] uint32_t storeToArchive(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive, const CSObject& reportObject,
+        DSAnalysisInstanceHost& host) override;
 
     DSOlapViewpoint* getViewpoint() const { return m_viewpoint.get(); }
 

@@ -107,6 +107,14 @@ void DSGridManager::removeDetailFlaggedGrids()
     });
 }
 
+void DSGridManager::removeRejectedGrids()
+{
+    std::erase_if(m_grids, [this](const std::unique_ptr<DSGridValueBase>& grid) {
+        const CSObject* object = grid->getReportObject();
+        return object && m_host.isDefinitionRejected(*object);
+    });
+}
+
 void DSGridManager::purgeStaleGrids(DSDataSourceBase* dataSource, bool staleOnly)
 {
     const uint16_t current = dataSource ? m_host.getGeneration(*dataSource) : 0;

@@ -42,6 +42,8 @@ public:
     // The grids of the data source and of those reading through it.
     void removeDataSourceGrids(const DSDataSourceBase* dataSource);
     void removeDetailFlaggedGrids();
+    // The grids whose object's definition fails its check.
+    void removeRejectedGrids();
     void purgeStaleGrids(DSDataSourceBase* dataSource, bool staleOnly);
     void moveGrids(DSDataSourceBase* fromDataSource, DSDataSourceBase* toDataSource);
     void stampGrids(DSDataSourceBase* dataSource);

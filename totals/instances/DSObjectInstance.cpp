@@ -4,14 +4,19 @@
 
 IMPLEMENT_DYNAMIC(DSObjectInstance, CSObjectWithDependencies)
 
-uint32_t DSObjectInstance::storeToArchive(CSArchive&)
+uint32_t DSObjectInstance::storeToArchive(CSArchive& archive)
 {
-    return 0;
+    return m_key.storeToArchive(archive);
 }
 
-uint32_t DSObjectInstance::loadFromArchive(CSArchive&, const CSObject& reportObject)
+uint32_t DSObjectInstance::loadFromArchive(CSArchive& archive, const CSObject& reportObject,
+    DSAnalysisInstanceHost& host)
 {
+    if (uint32_t status = m_key.loadFromArchive(archive))
+        return status;
     m_key.setReportObject(&reportObject);
+    m_key.setDataSource(host.getFirstDataSource(reportObject));
+    setLoaded();
     return 0;
 }
 

@@ -25,9 +25,12 @@ public:
     virtual uint32_t getCachedBytes() const { return 0; }
     virtual void releaseCache() {}
     virtual bool hasOwnSettings() const { return false; }
-    // The copy form: the key's part, then the kind's own.
+    // The copy form: the key's part, then the kind's own. Loading gives
+    // the key the object and the first data source of its report, and
+    // sets the loaded flag.
     [[nodiscard]] virtual uint32_t storeToArchive(CSArchive& archive);
-    [[nodiscard]] virtual uint32_t loadFromArchive(CSArchive& archive, const CSObject& reportObject);
+    [[nodiscard]] virtual uint32_t loadFromArchive(CSArchive& archive, const CSObject& reportObject,
+        DSAnalysisInstanceHost& host);
     // Runs once right after creation.
     [[nodiscard]] virtual uint32_t prepare(DSAnalysisInstanceHost& host) { (void)host; return 0; }
     virtual bool isOlapBound() const { return false; }

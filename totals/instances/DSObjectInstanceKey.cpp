@@ -2,6 +2,7 @@
 
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "totals/valuegrids/DSGridKey.h"
 
@@ -234,5 +235,50 @@ uint32_t DSObjectInstanceKey::loadFromRecord(CSRecordArchive& archive, const DSA
     m_groupNumbers = std::move(numbers);
     m_groupValues = std::move(values);
     m_dataSource = dataSourceIndex < host.getDataSourceCount() ? host.getDataSourceAt(dataSourceIndex) : nullptr;
+    return 0;
+}
+
+uint32_t DSObjectInstanceKey::storeToArchive(CSArchive& archive) const
+{
+    if (m_groupNumbers.size() > 0xFFFF || m_groupValues.size() > 0xFFFF)
+        return Status::NotSupported;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_groupNumbers.size())))
+        return status;
+    for (uint32_t number : m_groupNumbers) {
+        if (uint32_t status = archive.writeDwordSafe(number))
+            return status;
+    }
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_groupValues.size())))
+        return status;
+    for (const CString& value : m_groupValues) {
+        if (uint32_t status = archive.writeStringSafe(value))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t DSObjectInstanceKey::loadFromArchive(CSArchive& archive)
+{
+    uint16_t count = 0;
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    if (count > MaxGroupEntries)
+        return Status::InvalidTlvRecord;
+    std::vector<uint32_t> numbers(count);
+    for (uint32_t& number : numbers) {
+        if (uint32_t status = archive.readDwordSafe(number))
+            return status;
+    }
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    if (count > MaxGroupEntries)
+        return Status::InvalidTlvRecord;
+    std::vector<CString> values(count);
+    for (CString& value : values) {
+        if (uint32_t status = archive.readStringSafe(value))
+            return status;
+    }
+    m_groupNumbers = std::move(numbers);
+    m_groupValues = std::move(values);
     return 0;
 }

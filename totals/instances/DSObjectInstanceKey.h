@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class CSArchive;
 class CSRecordArchive;
 
 class DSObjectInstanceKey : public CSObject {
@@ -49,6 +50,11 @@ public:
     // Record 69, found as the next record; 14596 when the object is not in
     // the report.
     [[nodiscard]] uint32_t loadFromRecord(CSRecordArchive& archive, const DSAnalysisInstanceHost& host);
+
+    // The copy form: the group numbers and values, each list after a
+    // 16-bit count (object and data source are not written).
+    [[nodiscard]] uint32_t storeToArchive(CSArchive& archive) const;
+    [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive);
 
 private:
     const CSObject* m_reportObject = nullptr;

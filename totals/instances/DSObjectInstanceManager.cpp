@@ -395,29 +395,77 @@ uint32_t DSObjectInstanceManager::resetInstances(const CSObject* object, bool ke
     return 0;
 }
 
+namespace {
+
+// The kind codes of the copy form.
+constexpr uint16_t OlapGridKindCode = 3;
+constexpr uint16_t ChartKindCode = 4;
+constexpr uint16_t MapKindCode = 5;
+
+} // namespace
+
 uint32_t DSObjectInstanceManager::storeInstances(const CSObject* object, CSArchive& archive)
 {
-    uint16_t count = 0;
+    std::vector<DSObjectInstance*> stored;
     for (const Filed& filed : m_lists) {
         for (const std::unique_ptr<DSObjectInstance>& instance : filed.instances) {
             if (instance->getKey().getReportObject() == object && instance->isLoaded())
-                ++count;
+                stored.push_back(instance.get());
         }
     }
-    // The kinds that are loaded from saved data keep their copy forms with
-    // their own issues; until then only an object without them is copied.
-    if (count != 0)
+    if (stored.size() > MaxInstances)
         return Status::NotSupported;
-    return archive.writeWordSafe(count);
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(stored.size())))
+        return status;
+    if (stored.empty())
+        return 0;
+    uint16_t kind = 0;
+    switch (object ? m_host.getInstanceKind(*object) : DSInstanceKind::None) {
+    case DSInstanceKind::Map: kind = MapKindCode; break;
+    case DSInstanceKind::Chart: kind = ChartKindCode; break;
+    case DSInstanceKind::OlapGrid: kind = OlapGridKindCode; break;
+    default: return Status::NotSupported;
+    }
+    if (uint32_t status = archive.writeWordSafe(kind))
+        return status;
+    for (DSObjectInstance* instance : stored) {
+        if (uint32_t status = instance->storeToArchive(archive))
+            return status;
+    }
+    return 0;
 }
 
 uint32_t DSObjectInstanceManager::restoreInstances(const CSObject* object, CSArchive& archive)
 {
+    if (!object)
+        return Status::NotSupported;
     removeObjectInstances(object);
     uint16_t count = 0;
     if (uint32_t status = archive.readWordSafe(count))
         return status;
-    return count == 0 ? 0 : Status::NotSupported;
+    if (count == 0)
+        return 0;
+    uint16_t kind = 0;
+    if (uint32_t status = archive.readWordSafe(kind))
+        return status;
+    for (uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<DSObjectInstance> instance;
+        if (kind == ChartKindCode)
+            instance = m_host.makeAnalysisInstance(DSInstanceKind::Chart);
+        else if (kind == MapKindCode)
+            instance = m_host.makeAnalysisInstance(DSInstanceKind::Map);
+        else if (kind == OlapGridKindCode)
+            instance.reset(new (std::nothrow) DSOlapGridInstance);
+        else
+            return Status::NotSupported;
+        if (!instance)
+            return Status::MemoryFull;
+        if (uint32_t status = instance->loadFromArchive(archive, *object, m_host))
+            return status;
+        if (uint32_t status = addObjectInstance(std::move(instance)))
+            return status;
+    }
+    return 0;
 }
 
 uint32_t DSObjectInstanceManager::takeOlapGridValues(const CString&, const CSObject*, void*, bool)

@@ -75,8 +75,9 @@ public:
     [[nodiscard]] uint32_t passToInstances(const CSObject* object, int32_t value) override;
     [[nodiscard]] uint32_t discardInstances(const CSObject* object, int32_t value) override;
     [[nodiscard]] uint32_t resetInstances(const CSObject* object, bool keepValid) override;
-    // The copy form of an object's loaded instances: their count; the
-    // instances' own copy forms come with their kinds.
+    // The copy form of an object's loaded instances: their count, the
+    // kind code (5 map, 4 chart, 3 OLAP grid) and each instance's form.
+    // Restoring replaces the object's instances; an unknown kind is 14596.
     [[nodiscard]] uint32_t storeInstances(const CSObject* object, CSArchive& archive) override;
     [[nodiscard]] uint32_t restoreInstances(const CSObject* object, CSArchive& archive) override;
     [[nodiscard]] uint32_t takeOlapGridValues(const CString& key, const CSObject* object, void* values,

@@ -44,6 +44,10 @@ TEST_F(GridManagerTest, AGroupInstanceHasOneGridPerObject)
     EXPECT_NE(next, first);
     EXPECT_EQ(m_manager.getGridCount(), 3);
 
+    chart.rejected = true;
+    m_manager.removeRejectedGrids();
+    EXPECT_EQ(m_manager.getGridCount(), 1);
+    EXPECT_EQ(m_manager.getGridAt(0), mapGrid);
     m_manager.removeObjectGrids(&chart);
     EXPECT_EQ(m_manager.getGridCount(), 1);
     m_manager.removeDataSourceGrids(m_host.current);

@@ -3,6 +3,7 @@
 // of the saved data.
 #include "data/records/DSDataContext.h"
 #include "foundation/files/CSMemFile.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "totals/instances/DSGridInstance.h"
 #include "totals/instances/DSObjectInstanceManager.h"
@@ -275,6 +276,77 @@ TEST_F(InstanceManagerTest, AGridInstanceFollowsItsGridsEnd)
     grid->release();
     EXPECT_FALSE(instance.hasValueGrid());
     EXPECT_EQ(instance.getGrid(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class InstanceCopyFormTest : public InstanceManagerTest {
+protected:
+    // The object's instances in the copy form, read back into `into`.
+    uint32_t copy(const CSObject* object, DSObjectInstanceManager& into, const CSObject* target)
+    {
+        CSMemFile file;
+        {
+            CSArchive archive(&file, CArchive::store, 4096);
+            EXPECT_EQ(m_manager.storeInstances(object, archive), Status::Ok);
+            archive.Close();
+        }
+        EXPECT_EQ(file.seekToBegin(), Status::Ok);
+        CSArchive archive(&file, CArchive::load, 4096);
+        const uint32_t status = into.restoreInstances(target, archive);
+        archive.Abort();
+        return status;
+    }
+};
+
+TEST_F(InstanceCopyFormTest, LoadedOlapInstancesAreCopiedWithTheirKeysAndViewpoints)
+{
+    TestObject& olap = m_host.addObject(DSInstanceKind::OlapGrid, 3, 1);
+    olap.olapBased = true;
+    DSObjectInstance* first = findAt(olap, u"[Year].[1998]");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(findAt(olap, u"[Year].[1999]"), nullptr);
+    first->setLoaded();
+    TestObject& target = m_host.addObject(DSInstanceKind::OlapGrid, 3, 2);
+    target.olapBased = true;
+
+    DSObjectInstanceManager copied(*m_report.document, m_host);
+    m_host.current = m_host.dataSources[2].get();
+    ASSERT_NE(copied.findObjectInstance(m_context, target), nullptr) << "replaced by the copy";
+    m_host.viewpointState = u"unused";
+    ASSERT_EQ(copy(&olap, copied, &target), Status::Ok);
+    ASSERT_EQ(copied.getInstanceCount(), 1) << "only the loaded instance, replacing the target's own";
+    const auto* list = copied.findList(m_host.dataSources[0].get());
+    ASSERT_NE(list, nullptr) << "filed under the report's first data source";
+    const auto* instance = dynamic_cast<const DSOlapGridInstance*>(list->front().get());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->isLoaded());
+    EXPECT_EQ(instance->getKey().getReportObject(), &target);
+    EXPECT_EQ(instance->getKey().getGroupValues(), std::vector<CString>{u"[Year].[1998]"});
+    ASSERT_NE(instance->getViewpoint(), nullptr);
+    EXPECT_EQ(static_cast<TestViewpoint*>(instance->getViewpoint())->state(), CString(u"<view cube=\"Sales\"/>"));
+
+    TestObject& none = m_host.addObject(DSInstanceKind::OlapGrid, 3, 3);
+    EXPECT_EQ(copy(&none, copied, &target), Status::Ok);
+    EXPECT_EQ(copied.getInstanceCount(), 0) << "an object without loaded instances copies none";
+}
+
+TEST_F(InstanceCopyFormTest, AnUnknownKindCodeIsRefused)
+{
+    TestObject& olap = m_host.addObject(DSInstanceKind::OlapGrid, 3, 1);
+    CSMemFile file;
+    {
+        CSArchive archive(&file, CArchive::store, 4096);
+        ASSERT_EQ(archive.writeWordSafe(uint16_t(1)), Status::Ok);
+        ASSERT_EQ(archive.writeWordSafe(uint16_t(9)), Status::Ok);
+        archive.Close();
+    }
+    ASSERT_EQ(file.seekToBegin(), Status::Ok);
+    CSArchive archive(&file, CArchive::load, 4096);
+    EXPECT_EQ(m_manager.restoreInstances(&olap, archive), Status::NotSupported);
+    archive.Abort();
 }
 
 } // namespace

@@ -22,6 +22,7 @@ public:
     DSObjectLocator locator;
     bool olapBased = false;
     bool detailFlagged = false;
+    bool rejected = false;
 };
 
 // A chart or map instance with cached drawings of a size the test sets.
@@ -158,6 +159,11 @@ public:
     std::unique_ptr<DSOlapViewpoint> makeOlapViewpoint(const CSObject&) override
     {
         return std::make_unique<TestViewpoint>(viewpointState);
+    }
+    DSDataSourceBase* getFirstDataSource(const CSObject&) const override { return dataSources[0].get(); }
+    bool isDefinitionRejected(const CSObject& object) const override
+    {
+        return static_cast<const TestObject&>(object).rejected;
     }
     void getFileVersion(uint16_t& major, uint16_t& minor) const override
     {
