@@ -9,10 +9,13 @@
 //   3 the grids stream's records (106, the grids, 107), read as a file of
 //     version 10.1 when bit 3 is set.
 // Bit 0 picks the report file's archive or a plain one for the records.
+// With bit 4 set the rest is instead the copy form of the OLAP grid's
+// instances (a legacy archive), restored into a manager.
 // Every input must end with a status, never a crash, a leak or an
 // allocation the input does not pay for.
 #include "totals/instances/DSGridManager.h"
 #include "totals/instances/DSObjectInstanceManager.h"
+#include "foundation/object/CSArchive.h"
 #include "tests/fuzz/FuzzReportHost.h"
 #include "tests/totals/instances/InstanceTestHost.h"
 
@@ -34,6 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host.addObject(DSInstanceKind::OlapGrid, 3, 1).olapBased = true;
     if (data[0] & 8)
         host.fileMinor = 1;
+    if (data[0] & 16) {
+        CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
+        CSArchive legacy(&file, CArchive::load);
+        DSObjectInstanceManager manager(*document, host);
+        static_cast<void>(manager.restoreInstances(host.objects[3].get(), legacy));
+        legacy.Abort();
+        return 0;
+    }
     std::unique_ptr<CSRecordArchive> archive = fuzzhost::archiveOfInput(data, size, *document);
     if (!archive)
         return 0;

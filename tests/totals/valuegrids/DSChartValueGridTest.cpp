@@ -298,12 +298,14 @@ public:
         texts = groupTexts;
         return groupKind;
     }
+    bool hasEightBitSavedData() const override { return eightBit; }
 
     ChartObject chart;
     std::vector<RDFieldDefinition*> fields;
     const RDFieldDefinition* refused = nullptr;
     std::vector<CString> groupTexts;
     bool groupKind = false;
+    bool eightBit = false;
     std::unique_ptr<DSDataSource> owned =
         std::make_unique<DSDataSource>(DSDataSourceBase::KindDataSource, nullptr, nullptr);
     DSDataSourceBase* dataSource = owned.get();
@@ -596,6 +598,63 @@ TEST_F(GroupValuesTest, MapsOfInListGroupsAreRecognised)
         EXPECT_EQ(map.usesInListGroups(m_context), c.inLists);
         EXPECT_FALSE(chart.usesInListGroups(m_context));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A 2 x 2 grid of the older 8-bit saved data: two labels and 12.5, each
+// value's length counting bytes.
+Bytes eightBitGridRecords()
+{
+    return reporttest::writeRecords(reporttest::ArchiveKind::plain, nullptr, [](CSRecordArchive& archive) -> uint32_t {
+        const auto begin = [&](uint16_t tag, uint16_t lengthSize) { return archive.beginRecord(tag, 0x701, lengthSize); };
+        const auto value = [&](uint32_t type, const Bytes& bytes) -> uint32_t {
+            if (uint32_t status = archive.writeWord(1))
+                return status;
+            if (uint32_t status = archive.writePackedWord(type))
+                return status;
+            if (uint32_t status = archive.writeWord(static_cast<uint16_t>(bytes.size())))
+                return status;
+            for (uint8_t byte : bytes) {
+                if (uint32_t status = archive.writeByte(byte))
+                    return status;
+            }
+            return 0;
+        };
+        uint32_t status = begin(DSGridValueBase::ChartTag, 4);
+        status = status ? status : archive.endRecord();
+        status = status ? status : begin(DSGridValueBase::ChartEndTag, 0);
+        status = status ? status : archive.endRecord();
+        status = status ? status : begin(DSGridValueBase::SizeTag, 1);
+        status = status ? status : archive.writeWord(2);
+        status = status ? status : archive.writeWord(2);
+        status = status ? status : archive.endRecord();
+        status = status ? status : begin(DSGridValueBase::CellsTag, 4);
+        status = status ? status : archive.writeWord(0);
+        status = status ? status : value(11, Bytes{'1', '9', '9', '8'});
+        status = status ? status : value(11, Bytes{'E', 'a', 's', 't'});
+        status = status ? status : value(6, chartBytes<double>(12.5));
+        status = status ? status : archive.endRecord();
+        status = status ? status : begin(DSGridValueBase::KeyTag, 4);
+        for (uint16_t word : {1, 2, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 5, 1})
+            status = status ? status : archive.writeWord(word);
+        status = status ? status : archive.endRecord();
+        status = status ? status : begin(DSGridValueBase::CloseTag, 0);
+        return status ? status : archive.endRecord();
+    });
+}
+
+TEST(ChartValueGridTest, ValuesOfTheOlderEightBitFormCountBytes)
+{
+    RecordContext context;
+    context.eightBit = true;
+    auto read = reporttest::readerOf(reporttest::ArchiveKind::plain, nullptr, eightBitGridRecords());
+    std::unique_ptr<DSGridValueBase> grid;
+    ASSERT_EQ(DSGridValueBase::loadGrid(*read, context, grid), Status::Ok);
+    EXPECT_EQ(grid->getLabelText(0, 0, false), CString(u"1998: East : 12.5"));
+    EXPECT_EQ(grid->getCellValue(1, 1, 0)->getLength(), 4) << "the byte length halved";
 }
 
 } // namespace
