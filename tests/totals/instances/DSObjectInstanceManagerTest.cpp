@@ -10,6 +10,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 #include "tests/totals/instances/InstanceTestHost.h"
 #include "tests/totals/instances/SavedDataFileFixture.h"
+#include "tests/totals/TotalsTestSupport.h"
 
 #include <gtest/gtest.h>
 
