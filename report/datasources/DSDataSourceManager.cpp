@@ -7,6 +7,7 @@
 namespace {
 
 InstalledMaker<DSDataSourceManager::Maker> installedManagerMaker;
+InstalledMaker<DSDataSourceManager::AnalysisManagersMaker> installedAnalysisManagersMaker;
 
 } // namespace
 
@@ -20,6 +21,32 @@ std::unique_ptr<DSDataSourceManager> DSDataSourceManager::create(RDReportDocumen
 DSDataSourceManager::Maker DSDataSourceManager::setMaker(Maker maker)
 {
     return installedManagerMaker.exchange(maker);
+}
+
+DSDataSourceManager::AnalysisManagersMaker DSDataSourceManager::setAnalysisManagersMaker(AnalysisManagersMaker maker)
+{
+    return installedAnalysisManagersMaker.exchange(maker);
+}
+
+void DSDataSourceManager::makeAnalysisManagers()
+{
+    if (m_analysisManagersMade)
+        return;
+    m_analysisManagersMade = 1;
+    if (AnalysisManagersMaker maker = installedAnalysisManagersMaker.get())
+        m_analysisManagers = maker(m_document);
+}
+
+DSGridRecordsManager* DSDataSourceManager::getObjectInstanceManager()
+{
+    makeAnalysisManagers();
+    return m_analysisManagers.instances.get();
+}
+
+DSGridRecordsManager* DSDataSourceManager::getGridManager()
+{
+    makeAnalysisManagers();
+    return m_analysisManagers.grids.get();
 }
 
 uint32_t DSDataSourceManager::LoadDataSources(uint32_t, uint16_t, bool& loaded)

@@ -25,9 +25,17 @@ public:
     [[nodiscard]] virtual uint32_t load(CSRecordArchive& archive) = 0;
 };
 
+// The object-instance and grid managers of a document, which the
+// totalling layer makes (installed with setAnalysisManagersMaker).
+struct DSAnalysisManagers {
+    std::unique_ptr<DSGridRecordsManager> instances;
+    std::unique_ptr<DSGridRecordsManager> grids;
+};
+
 class DSDataSourceManager {
 public:
     using Maker = std::unique_ptr<DSDataSourceManager> (*)(RDReportDocument* document);
+    using AnalysisManagersMaker = DSAnalysisManagers (*)(RDReportDocument* document);
 
     explicit DSDataSourceManager(RDReportDocument* document) : m_document(document) {}
     virtual ~DSDataSourceManager() = default;
@@ -39,6 +47,9 @@ public:
     // Installs the maker (null: the manager without data sources); returns
     // the previous one.
     static Maker setMaker(Maker maker);
+    // Installs the maker of the instance and grid managers (null: none);
+    // returns the previous one.
+    static AnalysisManagersMaker setAnalysisManagersMaker(AnalysisManagersMaker maker);
 
     RDReportDocument* getDocument() const { return m_document; }
     virtual int32_t getDataSourceCount() const { return 0; }
@@ -90,8 +101,9 @@ public:
     virtual void setRootStorage(IStorage* storage) { (void)storage; }
     virtual void releaseRootStorage() {}
 
-    virtual DSGridRecordsManager* getObjectInstanceManager() { return nullptr; }
-    virtual DSGridRecordsManager* getGridManager() { return nullptr; }
+    // Made on first request by the installed maker; none without one.
+    virtual DSGridRecordsManager* getObjectInstanceManager();
+    virtual DSGridRecordsManager* getGridManager();
     virtual DSGridRecordsManager* getCrossTabGridManager() { return nullptr; }
 
     // The checked flag that the check before a save reads: this
@@ -100,6 +112,10 @@ public:
     void setChecked(bool checked) { m_checked = checked ? 1 : 0; }
 
 private:
+    void makeAnalysisManagers();
+
     RDReportDocument* m_document;
     uint16_t m_checked = 0;
+    uint16_t m_analysisManagersMade = 0;
+    DSAnalysisManagers m_analysisManagers;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// What a value grid asks of the cross-tab or OLAP grid object whose content
+// it holds. The grid objects live in the analysis subsystem, above this
+// one; it installs an implementation of this face for each grid object.
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class DSDataValue;
+class DSGridGroup;
+
+class DSGridObjectView {
+public:
+    virtual ~DSGridObjectView() = default;
+
+    virtual bool isOlapGridObject() const = 0;
+    // The totals-first style options of rows and of columns.
+    virtual bool rowTotalsFirst() const = 0;
+    virtual bool columnTotalsFirst() const = 0;
+    // The grouping levels of rows and of columns.
+    virtual int32_t getRowCount() const = 0;
+    virtual int32_t getColumnCount() const = 0;
+    // The dimension a row (column) level belongs to; every level of a
+    // cross-tab is dimension 0.
+    virtual int32_t getRowDimension(int32_t level) const { (void)level; return 0; }
+    virtual int32_t getColumnDimension(int32_t level) const { (void)level; return 0; }
+    // An OLAP grid object with at least one column dimension.
+    virtual bool hasColumnDimension() const { return false; }
+    // The definition group of a row (column) level: its name, whether its
+    // condition suppresses its label, whether it is in specified order.
+    virtual CString getGroupName(bool row, int32_t level) const = 0;
+    virtual bool suppressesLabel(bool row, int32_t level) const { (void)row; (void)level; return false; }
+    virtual bool isSpecifiedOrder(bool row, int32_t level) const { (void)row; (void)level; return false; }
+    // The value the definition group computes from a header's three values
+    // and its others bit (for specified order and others groups); none when
+    // it computes none.
+    virtual DSDataValue* computeGroupValue(const DSGridGroup& header) const { (void)header; return nullptr; }
+};
