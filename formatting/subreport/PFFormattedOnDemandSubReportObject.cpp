@@ -76,7 +76,12 @@ uint32_t PFFormattedOnDemandSubReportObject::formatSubreportContent(int32_t, int
         return ReportError(Status::NotSupported);
     if (captionLines.empty()) {
         const RDSubreportObject* subreport = subreportObject();
-        caption = subreport ? subreport->getSubreportName() : CString();
+        bool given = false;
+        if (const uint32_t status
+            = formulaText(subreport ? subreport->getOnDemandCaptionFormula() : nullptr, caption, given))
+            return status;
+        if (!given)
+            caption = subreport ? subreport->getSubreportName() : CString();
         captionLines = SplitCaption(caption);
         LogicalFont* font = captionFontColour ? captionFontColour->getFont() : nullptr;
         if (font && measuringPort->selectFont(font, 0) == 1) {

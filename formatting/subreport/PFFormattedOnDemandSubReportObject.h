@@ -1,8 +1,9 @@
 #pragma once
-// An on-demand subreport: only its caption is printed, one paragraph per
-// line of the caption text (a line ends at a carriage return or a line
-// feed); a viewer that follows it opens the subreport in a view of its
-// own. The caption splits between pages by whole lines.
+// An on-demand subreport: only its caption is printed (the caption
+// formula's value for the record, else the subreport's name), one
+// paragraph per line of the caption text (a line ends at a carriage return
+// or a line feed); a viewer that follows it opens the subreport in a view
+// of its own. The caption splits between pages by whole lines.
 //
 // Records into an encapsulated page (two-byte length): 96, the drawing
 // object index and the caption position shown first, then 80: the common

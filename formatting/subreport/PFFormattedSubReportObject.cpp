@@ -3,9 +3,13 @@
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
+#include "formatting/state/PFFormattingDataContext.h"
+#include "formatting/values/PFDataValueTexts.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "data/values/DSDataValue.h"
 #include "objects/formats/RDFontColour.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDSubreportObject.h"
 
 #include <algorithm>
@@ -50,6 +54,31 @@ int32_t PFFormattedSubReportObject::remainingDesignHeight() const
     return std::max(0, reportObject->getHeight() - heightShownBefore);
 }
 
+uint32_t PFFormattedSubReportObject::formulaText(RDFieldDefinitionInterface* formula, CString& text,
+    bool& given) const
+{
+    text.Empty();
+    given = false;
+    PFFormattingDataContext* walking = formattedSection ? formattedSection->getFormattingDataContext() : nullptr;
+    if (!formula || !walking)
+        return 0;
+    given = true;
+    DSFieldDataValue* value = nullptr;
+    if (const uint32_t status = walking->getFormattingContext().fetchFieldValue(formula, value))
+        return status;
+    const void* bytes = nullptr;
+    if (value) {
+        if (const uint32_t status = value->getValuePointer(bytes))
+            return status;
+    }
+    if (!bytes)
+        return 0;
+    // Strings as they are, other values by their type's default text.
+    bool made = false;
+    PFDataValueTexts texts;
+    return texts.formatValueText(formula->getValueType(), bytes, text, made);
+}
+
 uint32_t PFFormattedSubReportObject::format(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,
     PFPageStartInfo* thisPage, PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort,
     uint32_t, void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders)
@@ -79,9 +108,13 @@ uint32_t PFFormattedSubReportObject::format(uint16_t& discard, int32_t rightEdge
         return 0;
     }
     placeholder = 0;
-    if (isVisible())
+    if (isVisible()) {
+        bool given = false;
+        if (const uint32_t status = formulaText(subreport->getPreviewCaptionFormula(), drillDownTabText, given))
+            return status;
         return formatSubreportContent(rightEdge, bottomLimit, thisPage, nextPage, context, measuringPort, fontColour,
             processingContext, topOfPage, allowPlaceholders);
+    }
     // Hidden: the design size, less what earlier pages showed.
     return 0;
 }

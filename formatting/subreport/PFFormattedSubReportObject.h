@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class PFEncapsulatedPageLists;
+class RDFieldDefinitionInterface;
 class RDFontColourInstance;
 class RDSubreportObject;
 struct PFSectionWriteSettings;
@@ -84,6 +85,12 @@ public:
 protected:
     // The report object's height less what earlier pages showed.
     int32_t remainingDesignHeight() const;
+    // The value of `formula` for the record being formatted, as a string
+    // field shows its value (empty for a record without one); `given` is
+    // false without formula or without a record to evaluate it for (the
+    // section formats outside a data context). A failing fetch is returned
+    // as it is.
+    [[nodiscard]] uint32_t formulaText(RDFieldDefinitionInterface* formula, CString& text, bool& given) const;
     void setFontColour(RDFontColourInstance* resolved);
 
 private:

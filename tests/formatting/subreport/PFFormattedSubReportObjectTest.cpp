@@ -5,6 +5,8 @@
 // together or shows no body section, and shows nothing without data when
 // blank subreports are suppressed; an on-demand caption is split into
 // lines and cut between pages by whole lines.
+#include "data/values/DSDataValue.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedPage.h"
@@ -16,6 +18,7 @@
 #include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
 #include "formatting/subreport/PFSubRptPageFormatter.h"
 #include "formatting/subreport/PFSubreportDataSource.h"
+#include "formatting/values/DefaultValueTexts.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
@@ -137,11 +140,49 @@ private:
     bool m_hasData;
 };
 
+// The values the main report's record gives its formulas: a text per
+// field, none for a field without one, `failure` for `failing`.
+class FormulaValues : public formattingtest::FormattingContextDouble {
+public:
+    uint32_t fetchFieldValue(RDFieldDefinitionInterface* field, DSFieldDataValue*& value) override
+    {
+        value = nullptr;
+        if (field == failing)
+            return ReportError(failure);
+        for (const Given& one : given) {
+            if (one.field == field)
+                value = one.value.get();
+        }
+        return 0;
+    }
+    void give(RDFormulaFieldDefinition* field, const std::u16string& text)
+    {
+        auto kept = std::make_unique<std::u16string>(text);
+        auto value = std::make_unique<DSFieldDataValue>(field, kept->c_str());
+        given.push_back(Given{field, std::move(kept), std::move(value)});
+    }
+    void give(RDFormulaFieldDefinition* field, double number)
+    {
+        numbers.push_back(std::make_unique<double>(number));
+        given.push_back(Given{field, nullptr, std::make_unique<DSFieldDataValue>(field, numbers.back().get())});
+    }
+
+    struct Given {
+        RDFieldDefinitionInterface* field;
+        std::unique_ptr<std::u16string> text;
+        std::unique_ptr<DSFieldDataValue> value;
+    };
+    std::vector<Given> given;
+    std::vector<std::unique_ptr<double>> numbers;
+    RDFieldDefinitionInterface* failing = nullptr;
+    uint32_t failure = 0;
+};
+
 // The walking context of the main report's record: it runs the subreport
 // as scripted, or fails with `failure`.
 class RunningContext : public OneRecordDataContext {
 public:
-    PFFormattingContext& getFormattingContext() override { return m_context; }
+    PFFormattingContext& getFormattingContext() override { return values; }
     bool checkCancel() override { return false; }
     uint32_t makeSubreportInstance(RDSubreportObject&, CSPort*, bool canBreak,
         std::shared_ptr<PFSubreportInstance>& made) override
@@ -159,9 +200,7 @@ public:
     bool hasData = true;
     uint32_t failure = 0;
     int32_t runs = 0;
-
-private:
-    formattingtest::FormattingContextDouble m_context;
+    FormulaValues values;
 };
 
 // A main report whose details section holds an in-place subreport object
@@ -198,6 +237,10 @@ protected:
     }
     void TearDown() override
     {
+        m_subreport->setOnDemandCaptionFormula(nullptr);
+        m_subreport->setPreviewCaptionFormula(nullptr);
+        for (RDFormulaFieldDefinition* made : m_formulas)
+            made->releaseUse();
         m_section->release();
         PFFormatInfo::setMaker(m_previousMaker);
     }
@@ -210,6 +253,18 @@ protected:
         format->setCanGrowFlag(canGrow ? 1 : 0);
         format->setKeepObjectTogether(keepTogether ? 1 : 0);
         made->setObjectFormat(format);
+        return made;
+    }
+
+    // A formula of the main report giving a value of `valueType`.
+    RDFormulaFieldDefinition* formula(const char16_t* name, int32_t valueType = 11)
+    {
+        auto* made = new RDFormulaFieldDefinition(paramtest::fieldsOf(m_report.main), CString(name),
+            RDFieldDefinitionInterface::ReportFormula);
+        made->setValueType(valueType);
+        EXPECT_TRUE(paramtest::fieldsOf(m_report.main)->addField(made));
+        made->addUse();
+        m_formulas.push_back(made);
         return made;
     }
 
@@ -231,6 +286,7 @@ protected:
     RunningContext m_context;
     PFFormattedSection* m_section = nullptr;
     PFFormatInfo::Maker m_previousMaker = nullptr;
+    std::vector<RDFormulaFieldDefinition*> m_formulas;
 };
 
 TEST_F(SubreportObjectTest, TheSubPageHoldsTheSubreportsRowsAndTheObjectGrowsToThem)
@@ -619,6 +675,179 @@ TEST_F(OnDemandSubreportTest, AHiddenCaptionIsCutAsABoxAndACaptionNeedsAPortToMe
     uint16_t discard = 0;
     EXPECT_EQ(unmeasured->format(discard, 9000, 10000, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0),
         Status::NotSupported);
+}
+
+// The bytes an object writes into an encapsulated page.
+std::vector<uint8_t> recordsOf(PFFormattedReportObjectBase& formatted)
+{
+    auto* file = new CSMemFile(1 << 12);
+    PFEncapsulatedPageArchive archive(file);
+    EXPECT_EQ(formatted.writeToArchive(archive, 0, 0), 0u);
+    EXPECT_EQ(archive.flush(), 0u);
+    return std::vector<uint8_t>(file->data(), file->data() + file->getLength());
+}
+
+// Whether `bytes` hold `text` as a record's string (ended by a zero).
+bool holdsText(const std::vector<uint8_t>& bytes, const CString& text)
+{
+    const std::string utf8 = text.ToUtf8();
+    std::vector<uint8_t> wanted(utf8.begin(), utf8.end());
+    wanted.push_back(0);
+    return std::search(bytes.begin(), bytes.end(), wanted.begin(), wanted.end()) != bytes.end();
+}
+
+TEST_F(OnDemandSubreportTest, ACaptionFormulaGivesTheRecordsTextSplitIntoLines)
+{
+    RDFormulaFieldDefinition* captionFormula = formula(u"Caption");
+    struct Case {
+        const char* what;
+        bool withFormula;
+        bool inDataContext;
+        const char16_t* value;
+        std::u16string caption;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {"one line", true, true, u"Orders of Alfreds Futterkiste", u"Orders of Alfreds Futterkiste",
+            {u"Orders of Alfreds Futterkiste"}},
+        {"a carriage return", true, true, u"Orders of\rBerglunds snabbk\u00f6p", u"Orders of\rBerglunds snabbk\u00f6p",
+            {u"Orders of", u"Berglunds snabbk\u00f6p"}},
+        {"carriage return and line feed", true, true, u"Orders of\r\nBlondel", u"Orders of\r\nBlondel",
+            {u"Orders of", u"Blondel"}},
+        {"line feeds", true, true, u"1\n2\n3\n4", u"1\n2\n3\n4", {u"1", u"2", u"3", u"4"}},
+        {"a record without a value", true, true, nullptr, u"", {u""}},
+        {"no formula: the name", false, true, u"Orders of Alfreds", u"A\rB\rC", {u"A", u"B", u"C"}},
+        {"no record to evaluate for: the name", true, false, u"Orders of Alfreds", u"A\rB\rC",
+            {u"A", u"B", u"C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_context.values.given.clear();
+        if (c.value)
+            m_context.values.give(captionFormula, c.value);
+        m_subreport->setOnDemandCaptionFormula(c.withFormula ? captionFormula : nullptr);
+        m_section->setFormattingDataContext(c.inDataContext ? &m_context : nullptr);
+        auto formatted = caption();
+        EXPECT_EQ(std::u16string(formatted->caption.GetString()), c.caption);
+        std::vector<std::u16string> lines;
+        for (const CString& line : formatted->getCaptionLines())
+            lines.emplace_back(line.GetString());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(formatted->endPosition, static_cast<int32_t>(c.lines.size()));
+        // Record 80 carries the caption the page shows.
+        if (!c.caption.empty()) {
+            EXPECT_TRUE(holdsText(recordsOf(*formatted), CString(c.caption)));
+        }
+    }
+    m_section->setFormattingDataContext(&m_context);
+}
+
+TEST_F(OnDemandSubreportTest, EachRecordKeepsItsOwnCaptionAndANumberShowsItsDefaultText)
+{
+    RDFormulaFieldDefinition* captionFormula = formula(u"Caption");
+    m_subreport->setOnDemandCaptionFormula(captionFormula);
+    m_context.values.give(captionFormula, u"Orders of Alfreds");
+    auto first = caption();
+    m_context.values.given.clear();
+    m_context.values.give(captionFormula, u"Orders of Bólido");
+    auto second = caption();
+    EXPECT_EQ(first->caption, CString(u"Orders of Alfreds"));
+    EXPECT_EQ(second->caption, CString(u"Orders of Bólido"));
+
+    // A number formula: 42.5 held in hundredths, as the record holds it.
+    RDFormulaFieldDefinition* count = formula(u"Count", 6);
+    m_subreport->setOnDemandCaptionFormula(count);
+    m_context.values.give(count, 4250.0);
+    auto number = caption();
+    CString expected;
+    const double hundredths = 4250.0;
+    ASSERT_TRUE(FormatValueText(6, &hundredths, expected, 0));
+    EXPECT_EQ(number->caption, expected);
+    EXPECT_NE(expected.Find(u"42"), -1) << expected.ToUtf8();
+}
+
+// The drill-down tab text of both kinds is the preview caption formula's
+// value for the record; a hidden object evaluates nothing.
+TEST_F(OnDemandSubreportTest, TheDrillDownTabTextIsThePreviewCaptionFormulasValue)
+{
+    RDFormulaFieldDefinition* tabFormula = formula(u"Tab");
+    struct Case {
+        const char* what;
+        bool onDemand;
+        bool withFormula;
+        const char16_t* value;
+        uint16_t visible;
+        std::u16string tab;
+    };
+    const Case cases[] = {
+        {"in place", false, true, u"Orders of Alfreds", 1, u"Orders of Alfreds"},
+        {"on demand", true, true, u"Orders of Blondel", 1, u"Orders of Blondel"},
+        {"in place, no value", false, true, nullptr, 1, u""},
+        {"on demand, no formula", true, false, u"Orders of Blondel", 1, u""},
+        {"in place, no formula", false, false, u"Orders of Alfreds", 1, u""},
+        {"hidden", false, true, u"Orders of Alfreds", 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_context.values.given.clear();
+        if (c.value)
+            m_context.values.give(tabFormula, c.value);
+        m_subreport->setPreviewCaptionFormula(c.withFormula ? tabFormula : nullptr);
+        std::unique_ptr<PFFormattedSubReportObject> formatted;
+        if (c.onDemand) {
+            formatted = caption(c.visible);
+        } else {
+            m_subreport->setOnDemand(false);
+            m_subreport->setBounds(RECT{200, 100, 4200, 1100});
+            m_loop.rows = 2;
+            auto inPlace = object(true, false);
+            inPlace->getObjectFormat()->setVisible(c.visible);
+            PFPageStartInfo next;
+            ASSERT_EQ(format(*inPlace, 8000, nullptr, &next, 0), 0u);
+            formatted = std::move(inPlace);
+        }
+        EXPECT_EQ(std::u16string(formatted->drillDownTabText.GetString()), c.tab);
+        // Records 66 and 80 carry it.
+        if (!c.tab.empty()) {
+            EXPECT_TRUE(holdsText(recordsOf(*formatted), CString(c.tab)));
+        }
+    }
+}
+
+TEST_F(OnDemandSubreportTest, AFormulaThatCannotBeReadFailsTheFormatWithItsCause)
+{
+    RDFormulaFieldDefinition* broken = formula(u"Broken");
+    m_context.values.failing = broken;
+    m_context.values.failure = 14597;
+    struct Case {
+        const char* what;
+        bool onDemand;
+        bool asCaption;
+    };
+    const Case cases[] = {
+        {"the tab text of an in-place subreport", false, false},
+        {"the tab text of an on-demand subreport", true, false},
+        {"the caption", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearCurrentError();
+        m_subreport->setPreviewCaptionFormula(c.asCaption ? nullptr : broken);
+        m_subreport->setOnDemandCaptionFormula(c.asCaption ? broken : nullptr);
+        m_subreport->setOnDemand(c.onDemand);
+        std::unique_ptr<PFFormattedSubReportObject> formatted;
+        if (c.onDemand)
+            formatted = std::make_unique<PFFormattedOnDemandSubReportObject>(m_subreport, m_section);
+        else
+            formatted = std::make_unique<PFFormattedInPlaceSubReportObject>(m_subreport, m_section);
+        formatted->setObjectFormat(new RDReportObjectFormatInstance);
+        uint16_t discard = 0;
+        EXPECT_EQ(formatted->format(discard, 9000, 10000, nullptr, nullptr, nullptr, &m_port, 0, nullptr, 0, 0),
+            14597u);
+        EXPECT_EQ(codesOf(GetCurrentError()), (std::vector<uint32_t>{14597}));
+    }
+    // The subreport was not run for a record whose formula failed.
+    EXPECT_EQ(m_context.runs, 0);
 }
 
 } // namespace
