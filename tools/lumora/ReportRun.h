@@ -62,6 +62,8 @@ struct ReportSubreportCounts {
         uint32_t read = 0;
         uint32_t selected = 0;
         uint32_t saved = 0;
+        // Whether its saved records carry bursting indexes.
+        bool indexed = false;
     };
     std::string name;
     uint32_t runs = 0;

@@ -100,6 +100,7 @@ public:
             source.read = dataSource.getRecordsRead();
             source.selected = dataSource.getRecordsSelected();
             source.saved = dataSource.getRecordsSaved();
+            source.indexed = dataSource.getBurstingIndexManager(false) != nullptr;
             entry.dataSources.push_back(std::move(source));
         }
     }

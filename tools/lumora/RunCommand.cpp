@@ -56,8 +56,8 @@ int printSubreports(ReportRun& report, const std::string& file, bool each)
         if (!each)
             continue;
         for (const ReportSubreportCounts::DataSource& source : subreport.dataSources)
-            std::printf("  %s: records read %u, selected %u, saved %u\n", source.parameters.c_str(), source.read,
-                source.selected, source.saved);
+            std::printf("  %s: records read %u, selected %u, saved %u%s\n", source.parameters.c_str(), source.read,
+                source.selected, source.saved, source.indexed ? ", indexed" : "");
     }
     return 0;
 }
@@ -125,7 +125,9 @@ const std::vector<HostCommand>& RunCommands()
             "with the data it read, which opens without the database. A report with subreports then runs each "
             "subreport for the records read, as an export would, and prints a line per subreport: how often it ran, "
             "how many data sources (one per set of link values) it read and their records saved; --subreports adds "
-            "a line per data source with its parameter values and its records read, selected and saved.",
+            "a line per data source with its parameter values and its records read, selected and saved, and "
+            "\", indexed\" when its saved records carry bursting indexes (the setting \"BurstingIndexes\" 2 turns "
+            "them off).",
             run},
     };
     return commands;

@@ -19,6 +19,7 @@
 #include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDBurstingField.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
@@ -455,6 +456,11 @@ uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, 
     RDFieldDefinition* orderCustomer = nullptr;
     if (const uint32_t status = databaseField(*orders, u"orders.customer_id", orderCustomer))
         return status;
+    // The saved orders are indexed by customer, the field the selection picks by.
+    auto bursting = std::unique_ptr<RDBurstingField>(new (std::nothrow) RDBurstingField(orderCustomer));
+    if (!bursting || !orders->insertBurstingField(0, bursting.get()))
+        return ReportError(Status::MemoryFull);
+    bursting.release();
     // Each order shows its number, its date and its freight.
     RDSection* orderDetail = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::DetailKind), true);
     if (!orderDetail)
