@@ -65,7 +65,6 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return ReportError(invalidReportVersion);
     // The data saved with an old report is not read here: the converted
     // report starts without it.
-    m_hasSavedData = 0;
     if (const uint32_t status = readSummaryInformation(items))
         return status;
 

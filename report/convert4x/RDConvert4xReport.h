@@ -56,7 +56,6 @@ private:
     RDReportDefinition* m_definition;
     Convert4xHeader m_header;
     ComPtr<IStorage> m_storage;
-    uint16_t m_hasSavedData = 0;
     uint16_t m_formulaCount = 0;
     std::array<int32_t, 4> m_margins {};
 };
