@@ -27,6 +27,7 @@ struct IQEConnection;
 struct IQELink;
 struct IQETable;
 class DBDatabaseConnection;
+class TLVDescriptor;
 class DBDatabaseField;
 class DBDatabaseTable;
 class DBTableProperties;
@@ -840,10 +841,13 @@ public:
     [[nodiscard]] uint32_t convertLegacyDatabase(IStorage* storage);
     // The same, also giving the version that wrote the definition.
     [[nodiscard]] uint32_t convertLegacyDatabase(IStorage* storage, WriterVersion& version);
+    // The same over the items of a database definition at hand.
+    [[nodiscard]] uint32_t convertLegacyItems(TLVDescriptor& items, WriterVersion& version);
     // The reading of an older report's definition body: its database
     // definition is the "Database (TLV)" stream; a storage without it is
     // 31821, chained to 14565 "TSLV Record Not Found.".
     [[nodiscard]] uint32_t loadLegacyDatabase(IStorage* storage, WriterVersion& version) override;
+    [[nodiscard]] uint32_t loadLegacyDatabaseItems(TLVDescriptor& items) override;
 
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)

@@ -60,11 +60,23 @@ uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage, WriterVersion
     TLVDescriptor* descriptor = nullptr;
     if (const uint32_t status = OpenStreamDescriptor(storage, CString(LegacyStreamName), descriptor))
         return ReportError(Status::FailedToLoadQESession, status);
-    const LegacyReadHost host = hostOfReport(m_reportPath);
-    PreQEDatabase database;
-    uint32_t status = ReadPreQEDatabase(*descriptor, database, LegacyDatabaseLimits::defaults(), &host);
+    uint32_t status = convertLegacyItems(*descriptor, version);
     if (const uint32_t closed = CloseDescriptor(descriptor); status == Status::Ok)
         status = closed;
+    return status;
+}
+
+uint32_t DBDataInterface::loadLegacyDatabaseItems(TLVDescriptor& items)
+{
+    WriterVersion version;
+    return convertLegacyItems(items, version);
+}
+
+uint32_t DBDataInterface::convertLegacyItems(TLVDescriptor& items, WriterVersion& version)
+{
+    const LegacyReadHost host = hostOfReport(m_reportPath);
+    PreQEDatabase database;
+    uint32_t status = ReadPreQEDatabase(items, database, LegacyDatabaseLimits::defaults(), &host);
     const int32_t tablesBefore = m_tables.getSize();
     LegacyDatabaseConverter converter(*this, m_engine.get(), {}, &host);
     if (status == Status::Ok)

@@ -8,23 +8,28 @@ IMPLEMENT_DYNAMIC(RDDataInterfaceBase, CSObject)
 
 namespace {
 
-InstalledMaker<RDDataInterfaceBase::Maker> installedMaker;
+InstalledMaker<RDDataInterfaceBase::Maker> installedDataInterfaceMaker;
 
 } // namespace
 
 RDDataInterfaceBase::Maker RDDataInterfaceBase::setMaker(Maker maker)
 {
-    return installedMaker.exchange(maker);
+    return installedDataInterfaceMaker.exchange(maker);
 }
 
 uint32_t RDDataInterfaceBase::create(RDReportDefinition* definition, RDDataInterfaceBase*& made)
 {
     made = nullptr;
-    Maker maker = installedMaker.get();
+    Maker maker = installedDataInterfaceMaker.get();
     return maker ? maker(definition, made) : 0;
 }
 
 uint32_t RDDataInterfaceBase::loadLegacyDatabase(IStorage*, WriterVersion&)
+{
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDDataInterfaceBase::loadLegacyDatabaseItems(TLVDescriptor&)
 {
     return ReportError(Status::NotSupported);
 }

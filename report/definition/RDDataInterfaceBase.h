@@ -13,6 +13,7 @@
 class CSRecordArchive;
 class RDFieldDefinitionInterface;
 class RDReportDefinition;
+class TLVDescriptor;
 struct IStorage;
 
 class RDDataInterfaceBase : public CSObject {
@@ -52,6 +53,9 @@ public:
     // archive in the storage, and gives the version that wrote it; 14596
     // where the database layer does not read older reports.
     [[nodiscard]] virtual uint32_t loadLegacyDatabase(IStorage* storage, WriterVersion& version);
+    // Reads the database definition of a 4.x report from the items of its
+    // database item; 14596 where the database layer does not read them.
+    [[nodiscard]] virtual uint32_t loadLegacyDatabaseItems(TLVDescriptor& items);
     // The database side's step once the report's file is open.
     [[nodiscard]] virtual uint32_t afterReportOpened() = 0;
     // Once the report's fields are read: binds the remembered parameter

@@ -220,6 +220,12 @@ void RDReportDocument::setReportDefinition(RDReportDefinition* definition)
     m_reportDefinition = definition;
 }
 
+void RDReportDocument::replaceReportDefinition(RDReportDefinition* definition)
+{
+    m_formulaInterface.reset();
+    setReportDefinition(definition);
+}
+
 uint32_t RDReportDocument::createDefaultFormulaInterface()
 {
     if (m_formulaInterface)

@@ -213,6 +213,9 @@ public:
     RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
     // Takes ownership of the definition, deleting the previous one.
     void setReportDefinition(RDReportDefinition* definition);
+    // The same for a definition built anew from another file: the formula
+    // interface of the previous one goes with it.
+    void replaceReportDefinition(RDReportDefinition* definition);
     // The definition whose records are being read, not owned: the readers
     // of its nested records resolve their references in it before it is
     // attached (a failed read never replaces the document's definition).

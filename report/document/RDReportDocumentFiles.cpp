@@ -17,6 +17,8 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/user/MessageBox.h"
+#include "report/convert4x/Convert4xHeader.h"
+#include "report/convert4x/Load4xReport.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/definition/RDDataInterfaceBase.h"
@@ -93,11 +95,8 @@ bool startsWith4xHeader(LPCWSTR path)
             return false;
         const unsigned tag = item[0] | (item[1] << 8);
         const unsigned length = item[2] | (item[3] << 8);
-        static constexpr unsigned headerLengths[] = {16, 18, 22, 26, 55, 59, 63, 65};
-        bool accepted = false;
-        for (unsigned each : headerLengths)
-            accepted = accepted || each == length;
-        return tag == 0x1000 && accepted && file.GetLength() >= sizeof item + length;
+        return tag == 0x1000 && Convert4xHeader::isAcceptedLength(static_cast<uint16_t>(length))
+            && file.GetLength() >= sizeof item + length;
     } catch (const CException&) {
         return false;
     }
@@ -221,7 +220,8 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
         if (check == PlainFileCheck::InUse)
             status = ReportError(Status::SharingViolation);
         else if (check == PlainFileCheck::PlainFile)
-            status = ReportError(startsWith4xHeader(path) ? Status::NotSupported : Status::InvalidReportSchema);
+            status = startsWith4xHeader(path) ? load4xReportFile(*this, path, discard)
+                                              : ReportError(Status::InvalidReportSchema);
         else
             status = CSDoc::openDocument(path, accessMode, openOption ? TRUE : FALSE);
     } catch (CException& e) {
@@ -236,8 +236,8 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
         if (!hasPath && !heldRoot.get()) {
             status = ReportError(Status::Not4xReport);
         } else if (hasPath ? looksLike4xReport(path) : holds4xContents(heldRoot.get())) {
-            // The converter of 4.x reports is not part of this engine.
-            status = ReportError(Status::NotSupported);
+            status = hasPath ? load4xReportFile(*this, path, discard)
+                             : load4xReportStorage(*this, heldRoot.get(), discard);
         } else if (status == legacy4xReportAnswer) {
             status = ReportError(Status::Not4xReport);
         }

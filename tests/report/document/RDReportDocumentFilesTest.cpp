@@ -45,6 +45,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr DWORD createFileMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD openForReadingMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr uint32_t legacy4xSchema = 0x1000;
+constexpr uint32_t invalidReportVersion = 29832;
 
 constexpr UINT designerCaption = 57344;
 constexpr UINT askToSaveText = 4361;
@@ -509,7 +510,7 @@ TEST_F(FilesTest, AskToSaveNamesAnUnsavedReportByItsTitleOrAsUntitled)
     }
 }
 
-TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
+TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsReachTheConversion)
 {
     // The header item: its tag and one of its lengths (65).
     Bytes legacy4x = {static_cast<uint8_t>(legacy4xSchema & 0xFF), static_cast<uint8_t>(legacy4xSchema >> 8), 65, 0};
@@ -520,7 +521,8 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
         const char* name;
         enum { plain, plainOther, storedUpperCase, withoutContents, directory } kind;
         uint32_t accessMode;
-        bool notSupported;
+        // The conversion refuses the header's version (0x4141).
+        bool converted;
         bool accessDeniedShown;
     };
     const Case cases[] = {
@@ -552,9 +554,9 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
             EXPECT_EQ(readFileBytes(path), before);
         }
         EXPECT_EQ(document->getReportDefinition(), nullptr);
-        EXPECT_EQ(status == Status::NotSupported, c.notSupported) << status;
+        EXPECT_EQ(status == invalidReportVersion, c.converted) << status;
         EXPECT_EQ(document->getLastOpenOrSaveStatus(), status);
-        if (c.notSupported) {
+        if (c.converted) {
             EXPECT_TRUE(sink.shown.empty());
         }
         CString refused;
@@ -606,13 +608,14 @@ TEST_F(FilesTest, AnOpenDuringAnotherOpensWriteIsASharingViolation)
     }
 }
 
-TEST_F(FilesTest, AStorageWithoutPathIsAnswered4xOnlyWhenItHoldsCONTENTS)
+TEST_F(FilesTest, AStorageWithoutPathIsConvertedAs4xOnlyWhenItHoldsCONTENTS)
 {
     Bytes legacy4x = {static_cast<uint8_t>(legacy4xSchema & 0xFF), static_cast<uint8_t>(legacy4xSchema >> 8)};
     legacy4x.resize(64, 0);
     struct Case {
         const char16_t* stream;
-        bool notSupported;
+        // The conversion refuses the empty header item.
+        bool converted;
     };
     const Case cases[] = {{u"CONTENTS", true}, {u"Other", false}};
     for (const Case& c : cases) {
@@ -626,7 +629,7 @@ TEST_F(FilesTest, AStorageWithoutPathIsAnswered4xOnlyWhenItHoldsCONTENTS)
         auto document = std::make_unique<RDReportDocument>();
         const uint32_t status = document->loadFromStorage(storage);
         EXPECT_NE(status, Status::Ok);
-        EXPECT_EQ(status == Status::NotSupported, c.notSupported) << status;
+        EXPECT_EQ(status == Status::InvalidTlvRecord, c.converted) << status;
         storage->Release();
     }
 }

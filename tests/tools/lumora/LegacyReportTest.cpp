@@ -712,8 +712,9 @@ TEST_F(LegacyReportTest, APlainFileIsA4xReportOnlyWhenItBeginsWithTheHeaderItem)
     const std::string text = "just some text\n";
     const Case cases[] = {
         {"text", Bytes(text.begin(), text.end()), "not a report file (14564)"},
-        {"header of 65 bytes", header(0x1000, 65, 65), "Not supported. (14596)"},
-        {"header of 16 bytes", header(0x1000, 16, 20), "Not supported. (14596)"},
+        // These reach the conversion, which refuses their version 0.0.
+        {"header of 65 bytes", header(0x1000, 65, 65), "Invalid report version. (29832)"},
+        {"header of 16 bytes", header(0x1000, 16, 20), "Invalid report version. (29832)"},
         {"header of a length no header has", header(0x1000, 17, 17), "not a report file (14564)"},
         {"header longer than the file", header(0x1000, 65, 10), "not a report file (14564)"},
         {"another first item", header(0x1001, 65, 65), "not a report file (14564)"},

@@ -1,0 +1,357 @@
+#include "report/convert4x/RDConvert4xReport.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CountedBlock.h"
+#include "foundation/files/TLVDescriptor.h"
+#include "foundation/printers/Printer.h"
+#include "foundation/propsets/CSSummaryInfo.h"
+#include "platform/storage/IStorage.h"
+#include "report/convert4x/Convert4xItems.h"
+#include "report/definition/RDDataInterfaceBase.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
+#include "report/fields/RDSortField.h"
+
+#include <memory>
+#include <new>
+
+using namespace convert4x;
+
+namespace {
+
+// "Invalid report version."
+constexpr uint32_t invalidReportVersion = 29832;
+// "Failed to load database information."
+constexpr uint32_t databaseNotLoaded = 31820;
+// A margin the report does not set: the printer's holds.
+constexpr int32_t marginNotSet = static_cast<int32_t>(0x80000000);
+
+constexpr uint32_t recordSelection = 1;
+constexpr uint32_t groupSelection = 2;
+
+// Special field codes above 3 moved up by two in the current numbering.
+uint32_t currentSpecialCode(uint16_t oldCode)
+{
+    return oldCode <= 3 ? oldCode : static_cast<uint32_t>(oldCode) + 2;
+}
+
+bool isSelectionTextTag(uint16_t tag)
+{
+    return tag == Tag::SelectionText || tag == Tag::FormulaText;
+}
+
+} // namespace
+
+RDConvert4xReport::RDConvert4xReport(RDReportDocument& document, IStorage* storage)
+    : m_document(document)
+    , m_definition(document.getReportDefinition())
+    , m_storage(storage)
+{
+    m_margins.fill(marginNotSet);
+}
+
+RDConvert4xReport::~RDConvert4xReport() = default;
+
+uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
+{
+    if (!m_definition)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = Read4xHeader(items, m_header))
+        return status;
+    if (!m_header.isVersionAccepted())
+        return ReportError(invalidReportVersion);
+    // The data saved with an old report is not read here: the converted
+    // report starts without it.
+    if (const uint32_t status = readSummaryInformation(items))
+        return status;
+
+    std::array<CString, 2> selections;
+    for (CString& text : selections) {
+        uint16_t tag = 0;
+        uint16_t length = 0;
+        if (const uint32_t status = TLVPeek(items, tag, length))
+            return status;
+        if (!isSelectionTextTag(tag))
+            return ReportError(Status::InvalidTlvRecord);
+        if (const uint32_t status = readTextItem(items, tag, text))
+            return status;
+    }
+    if (const uint32_t status = readDatabase(items))
+        return status;
+    if (const uint32_t status = readPrinter(items))
+        return status;
+    if (const uint32_t status = readMargins(items))
+        return status;
+    if (const uint32_t status = m_definition->initNew(nullptr, true, true))
+        return status;
+    if (RDFieldDefinitionInterface* formula = m_definition->getSelectionFormula(recordSelection))
+        formula->setFormulaText(selections[0], 0);
+    if (RDFieldDefinitionInterface* formula = m_definition->getSelectionFormula(groupSelection))
+        formula->setFormulaText(selections[1], 0);
+    m_document.setVersion(m_header.versionMajor(), m_header.versionMinor(), m_header.fileVersion[4]);
+
+    if (const uint32_t status = readFormulaDefinitions(items))
+        return status;
+    if (const uint32_t status = readSortFields(items, m_header.recordSortCount, true))
+        return status;
+    if (const uint32_t status = readSortFields(items, m_header.groupSortCount, false))
+        return status;
+    if (const uint32_t status = readLayout())
+        return status;
+    if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
+        m_definition->setPageMargins(m_margins);
+    return readTrailingItems(items);
+}
+
+uint32_t RDConvert4xReport::readSummaryInformation(TLVDescriptor& items)
+{
+    CSSummaryInfo* summary = m_document.getSummaryInfo();
+    CString text;
+    if (nextIs(items, Tag::Title)) {
+        if (const uint32_t status = readTextItem(items, Tag::Title, text))
+            return status;
+        if (summary && !summary->setTitle(text))
+            return ReportError(Status::MemoryFull);
+    }
+    if (nextIs(items, Tag::Comments)) {
+        if (const uint32_t status = readTextItem(items, Tag::Comments, text))
+            return status;
+        if (summary && !summary->setComments(text))
+            return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readDatabase(TLVDescriptor& items)
+{
+    uint16_t tag = 0;
+    uint16_t length = 0;
+    if (const uint32_t status = TLVPeek(items, tag, length))
+        return status;
+    if (tag != Tag::Database)
+        return ReportError(Status::InvalidTlvRecord);
+    uint8_t* block = EmptyCountedBlock();
+    uint32_t status = TLVReadItem(items, tag, length, block);
+    TLVDescriptor* nested = nullptr;
+    if (status == Status::Ok)
+        status = CreateMemoryDescriptor(block, nested);
+    if (status == Status::Ok)
+        status = m_definition->createDataInterface();
+    RDDataInterfaceBase* dataInterface = m_definition->getDataInterface();
+    if (status == Status::Ok && !dataInterface)
+        status = ReportError(databaseNotLoaded);
+    if (status == Status::Ok) {
+        if (const uint32_t loaded = dataInterface->loadLegacyDatabaseItems(*nested))
+            status = ReportError(databaseNotLoaded, loaded);
+    }
+    (void)CloseDescriptor(nested);
+    FreeCountedBlock(block);
+    return status;
+}
+
+uint32_t RDConvert4xReport::readPrinter(TLVDescriptor& items)
+{
+    // The old printer settings are read past; the report takes the
+    // default printer of this machine.
+    Bytes value;
+    bool names = false;
+    if (nextIs(items, Tag::PrinterNames)) {
+        if (const uint32_t status = readItemOf(items, Tag::PrinterNames, value))
+            return status;
+        if (value.size() < 8)
+            return ReportError(Status::InvalidTlvRecord);
+        names = true;
+    }
+    if (nextIs(items, Tag::PrinterMode)) {
+        if (const uint32_t status = readItemOf(items, Tag::PrinterMode, value))
+            return status;
+    } else if (names) {
+        // Names without their settings make no printer.
+        return ReportError(Status::InvalidTlvRecord);
+    }
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readMargins(TLVDescriptor& items)
+{
+    if (!nextIs(items, Tag::Margins))
+        return Status::Ok;
+    Bytes value;
+    uint16_t length = 0;
+    if (const uint32_t status = readFixedItem(items, Tag::Margins, {}, 8, value, length))
+        return status;
+    for (size_t i = 0; i < m_margins.size(); ++i)
+        m_margins[i] = signedWordAt(value, 2 * i);
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readLayout()
+{
+    // Areas, groups, lines and boxes of old reports are not converted yet:
+    // a report that has any is refused rather than opened without them.
+    if (m_header.areaCount || m_header.groupCount || m_header.lineCount || m_header.boxCount)
+        return ReportError(Status::NotSupported);
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readTrailingItems(TLVDescriptor& items)
+{
+    uint16_t tag = 0;
+    uint16_t length = 0;
+    const uint32_t peeked = TLVPeek(items, tag, length);
+    if (peeked == Status::EndOfFile) {
+        ClearCurrentError();
+        return Status::Ok;
+    }
+    if (peeked)
+        return peeked;
+    // The multi-column layout is not converted yet.
+    if (tag == Tag::MultiColumn)
+        return ReportError(Status::NotSupported);
+    readFieldList(items, m_header.firstTrailingFieldCount);
+    readFieldList(items, m_header.secondTrailingFieldCount);
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field)
+{
+    // Found among the report's fields, or made from its database; a name
+    // the database does not know resolves to none.
+    RDFieldManagerInterface* fields = m_definition->getFieldManager();
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    return fields->findDatabaseFieldForFormula(qualifiedName, field);
+}
+
+uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefinitionInterface*& field, CString& text)
+{
+    field = nullptr;
+    text.Empty();
+    Bytes reference;
+    uint16_t length = 0;
+    if (const uint32_t status = readFixedItem(items, Tag::FieldReference, {2}, 6, reference, length))
+        return status;
+    uint16_t tag = 0;
+    Bytes value;
+    if (const uint32_t status = readAnyItem(items, tag, value))
+        return status;
+    RDFieldManagerInterface* fields = m_definition->getFieldManager();
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    switch (tag) {
+    case Tag::DatabaseFieldName:
+        return resolveDatabaseField(textAt(value, 0), field);
+    case Tag::DatabaseFieldNameLong:
+        if (value.size() < 8)
+            return ReportError(Status::InvalidTlvRecord);
+        return resolveDatabaseField(textAt(value, 8), field);
+    case Tag::FormulaName: {
+        const CString name = textAt(value, 0);
+        field = fields->findFormulaField(name);
+        if (field)
+            return Status::Ok;
+        return fields->createFormulaField(name, field, 0);
+    }
+    case Tag::SpecialField:
+        if (value.size() < 2)
+            return ReportError(Status::InvalidTlvRecord);
+        return fields->getSpecialField(currentSpecialCode(wordAt(value, 0)), field);
+    case Tag::Text:
+        text = textAt(value, 0);
+        return Status::Ok;
+    case Tag::Summary:
+    case Tag::GroupName:
+    case Tag::Parameter:
+        // Summaries, group names and parameters of old reports are not
+        // converted yet; a report that names one is refused.
+        return ReportError(Status::NotSupported);
+    default:
+        return Status::Ok;
+    }
+}
+
+uint32_t RDConvert4xReport::readFormulaDefinitions(TLVDescriptor& items)
+{
+    Bytes list;
+    uint16_t length = 0;
+    if (const uint32_t status = readFixedItem(items, Tag::FormulaList, {2}, 4, list, length))
+        return status;
+    m_formulaCount = wordAt(list, 0);
+    const uint16_t parameterCount = wordAt(list, 2);
+    for (uint16_t i = 0; i < m_formulaCount; ++i) {
+        if (const uint32_t status = readFormula(items))
+            return status;
+    }
+    for (uint16_t i = 0; i < parameterCount; ++i) {
+        RDFieldDefinitionInterface* field = nullptr;
+        CString text;
+        if (const uint32_t status = readFieldReference(items, field, text))
+            return status;
+        if (!field)
+            return ReportError(Status::InvalidTlvRecord);
+    }
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readFormula(TLVDescriptor& items)
+{
+    Bytes definition;
+    uint16_t length = 0;
+    if (const uint32_t status = readFixedItem(items, Tag::FormulaDefinition, {10, 12}, 14, definition, length))
+        return status;
+    CString name;
+    if (const uint32_t status = readTextItem(items, Tag::FormulaName, name))
+        return status;
+    CString text;
+    if (const uint32_t status = readTextItem(items, Tag::FormulaText, text))
+        return status;
+    RDFieldManagerInterface* fields = m_definition->getFieldManager();
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    RDFieldDefinitionInterface* formula = fields->findFormulaField(name);
+    if (!formula) {
+        if (const uint32_t status = fields->createFormulaField(name, formula, wordAt(definition, 12)))
+            return status;
+    }
+    formula->setFormulaText(text, 0);
+    readFieldList(items, wordAt(definition, 10));
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readSortFields(TLVDescriptor& items, uint16_t count, bool isRecordSort)
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        Bytes sort;
+        uint16_t length = 0;
+        if (readFixedItem(items, Tag::SortField, {}, 2, sort, length))
+            return ReportError(Status::InvalidTlvRecord);
+        RDFieldDefinitionInterface* field = nullptr;
+        CString text;
+        if (readFieldReference(items, field, text) || !field)
+            return ReportError(Status::InvalidTlvRecord);
+        auto* sortField = new (std::nothrow) RDSortField(field, wordAt(sort, 0));
+        if (!sortField)
+            return ReportError(Status::MemoryFull);
+        const int32_t placed = isRecordSort
+            ? m_definition->insertRecordSortField(m_definition->getNRecordSortFields(), sortField)
+            : m_definition->insertGroupSortField(m_definition->getNGroupSortFields(), sortField);
+        if (!placed) {
+            delete sortField;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return Status::Ok;
+}
+
+void RDConvert4xReport::readFieldList(TLVDescriptor& items, uint16_t count)
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        RDFieldDefinitionInterface* field = nullptr;
+        CString text;
+        (void)readFieldReference(items, field, text);
+    }
+    ClearCurrentError();
+}

@@ -1,0 +1,74 @@
+// Reads arbitrary bytes as the item stream of a 4.x report and converts it
+// into a main report's document: the first byte picks keeping (even) or
+// discarding (odd) saved data, the rest are the items. The conversion must
+// end with a status, never a crash, and the document must close cleanly
+// after, whether it converted or not.
+//
+// The database item is handed to a data interface that stands for the
+// database layer: it reads nothing, so that the items after it are reached
+// without a database.
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CountedBlock.h"
+#include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Load4xReport.h"
+#include "report/definition/RDDataInterfaceBase.h"
+#include "tests/fuzz/FuzzReportHost.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace {
+
+class Fuzz4xDataInterface : public RDDataInterfaceBase {
+public:
+    void setReportFolder(const CString&) override {}
+    bool isBusy() const override { return false; }
+    uint32_t storeDatabase(CSRecordArchive&, IStorage*) override { return 0; }
+    uint32_t releaseSessionWriter() override { return 0; }
+    uint32_t loadDatabase(CSRecordArchive&, IStorage*) override { return 0; }
+    uint32_t loadLegacyDatabaseItems(TLVDescriptor&) override { return 0; }
+    uint32_t afterReportOpened() override { return 0; }
+    uint32_t nameUnnamedGroups() override { return 0; }
+    uint32_t afterDatabaseOpen() override { return 0; }
+    void removeAllPromptingVarGroups() override {}
+};
+
+uint32_t makeFuzz4xDataInterface(RDReportDefinition*, RDDataInterfaceBase*& made)
+{
+    made = new (std::nothrow) Fuzz4xDataInterface;
+    return made ? 0 : ReportError(Status::MemoryFull);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzhost::startHost();
+    RDDataInterfaceBase::setMaker(makeFuzz4xDataInterface);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 18))
+        return 0;
+    std::unique_ptr<RDReportDocument> document = fuzzhost::documentInMemory();
+    if (!document)
+        return 0;
+    uint8_t* block = nullptr;
+    if (!AllocCountedBlock(block, static_cast<uint32_t>(size - 1)))
+        return 0;
+    if (size > 1)
+        std::memcpy(block, data + 1, size - 1);
+    TLVDescriptor* items = nullptr;
+    if (CreateMemoryDescriptor(block, items) == 0) {
+        (void)convert4xReport(*document, *items, nullptr, static_cast<uint32_t>(size - 1), (data[0] & 1) != 0);
+        (void)CloseDescriptor(items);
+    }
+    FreeCountedBlock(block);
+    ClearCurrentError();
+    return 0;
+}

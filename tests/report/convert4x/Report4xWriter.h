@@ -1,0 +1,220 @@
+#pragma once
+// Writes the item stream of a 4.x report, for the tests and the fuzz seeds:
+// a flat run of items (16-bit tag, 16-bit length, the bytes; little-endian),
+// texts 8-bit with their NUL. `Report4x` describes a report; `write` lays
+// it out in the order the converter reads: header, summary texts, the two
+// selection texts, the database item, printer, margins, formulas, sorts and
+// the trailing items.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace report4x {
+
+using Bytes = std::vector<uint8_t>;
+
+class ItemWriter {
+public:
+    ItemWriter& item(uint16_t tag, const Bytes& value)
+    {
+        word(m_bytes, tag);
+        word(m_bytes, static_cast<uint16_t>(value.size()));
+        m_bytes.insert(m_bytes.end(), value.begin(), value.end());
+        return *this;
+    }
+    ItemWriter& text(uint16_t tag, const std::string& value) { return item(tag, textBytes(value)); }
+    ItemWriter& words(uint16_t tag, const std::vector<uint16_t>& values)
+    {
+        Bytes value;
+        for (uint16_t each : values)
+            word(value, each);
+        return item(tag, value);
+    }
+    const Bytes& bytes() const { return m_bytes; }
+
+    static void word(Bytes& bytes, uint16_t value)
+    {
+        bytes.push_back(static_cast<uint8_t>(value));
+        bytes.push_back(static_cast<uint8_t>(value >> 8));
+    }
+    static void dword(Bytes& bytes, uint32_t value)
+    {
+        word(bytes, static_cast<uint16_t>(value));
+        word(bytes, static_cast<uint16_t>(value >> 16));
+    }
+    static Bytes textBytes(const std::string& value)
+    {
+        Bytes bytes(value.begin(), value.end());
+        bytes.push_back(0);
+        return bytes;
+    }
+
+private:
+    Bytes m_bytes;
+};
+
+// The header item's fields (offsets in the item as the converter reads them).
+struct Header {
+    uint16_t length = 65;
+    uint16_t major = 4;
+    uint16_t minor = 5;
+    uint8_t third = 0;
+    uint16_t areaCount = 0;
+    uint16_t groupCount = 0;
+    uint16_t recordSortCount = 0;
+    uint16_t groupSortCount = 0;
+    uint16_t lineCount = 0;
+    uint16_t boxCount = 0;
+    uint16_t savedDataPresent = 0;
+    uint16_t firstTrailingCount = 0;
+    uint16_t secondTrailingCount = 0;
+};
+
+// The header's bytes, cut to its length (longer lengths are zero-filled).
+inline Bytes headerBytes(const Header& header)
+{
+    Bytes bytes = {1, 0, 0, 0, 0};
+    ItemWriter::word(bytes, header.major);
+    ItemWriter::word(bytes, header.minor);
+    bytes.push_back(header.third);
+    for (uint16_t each : {header.areaCount, header.groupCount, header.recordSortCount, header.groupSortCount,
+             header.lineCount, header.boxCount})
+        ItemWriter::word(bytes, each);
+    ItemWriter::dword(bytes, 0);
+    // Saved data: present, record count word, layout word, second block.
+    for (uint16_t each : {header.savedDataPresent, uint16_t(0), uint16_t(0), uint16_t(0)})
+        ItemWriter::word(bytes, each);
+    bytes.insert(bytes.end(), 5, 0);
+    ItemWriter::dword(bytes, 0x12345678);
+    ItemWriter::dword(bytes, 3600);
+    ItemWriter::word(bytes, 0);
+    ItemWriter::word(bytes, 0);
+    ItemWriter::dword(bytes, 0);
+    ItemWriter::word(bytes, header.firstTrailingCount);
+    ItemWriter::word(bytes, header.secondTrailingCount);
+    ItemWriter::dword(bytes, 0);
+    ItemWriter::word(bytes, 0);
+    bytes.resize(header.length, 0);
+    return bytes;
+}
+
+// What a field reference names: its kind item's tag and content.
+struct Reference {
+    uint16_t kind = 0x1008;
+    // The text of a database field ("table.field"), formula or text kind.
+    std::string text;
+    // The code of a special field.
+    uint16_t code = 0;
+    // The reference item's length (2 or 6).
+    uint16_t referenceLength = 6;
+};
+
+inline void writeReference(ItemWriter& out, const Reference& reference)
+{
+    Bytes words;
+    for (uint16_t each : {uint16_t(0), uint16_t(1), uint16_t(2)})
+        ItemWriter::word(words, each);
+    words.resize(reference.referenceLength);
+    out.item(0x1007, words);
+    switch (reference.kind) {
+    case 0x1014: out.words(0x1014, {reference.code}); break;
+    case 0x102C: {
+        Bytes value(8, 0);
+        const Bytes name = ItemWriter::textBytes(reference.text);
+        value.insert(value.end(), name.begin(), name.end());
+        out.item(0x102C, value);
+        break;
+    }
+    default: out.text(reference.kind, reference.text); break;
+    }
+}
+
+struct Formula {
+    std::string name;
+    std::string text;
+    uint16_t useKind = 0;
+    // The definition item's length (10, 12 or 14).
+    uint16_t definitionLength = 14;
+    std::vector<Reference> references;
+};
+
+struct Sort {
+    uint16_t direction = 0;
+    Reference field;
+};
+
+struct Report4x {
+    Header header;
+    std::optional<std::string> title;
+    std::optional<std::string> comments;
+    std::string recordSelection;
+    std::string groupSelection;
+    // The nested items of the database definition.
+    Bytes database;
+    // Driver, device and port names and a device mode, when given.
+    bool printer = false;
+    std::optional<std::array<int16_t, 4>> margins;
+    std::vector<Formula> formulas;
+    std::vector<Sort> recordSorts;
+    std::vector<Reference> firstTrailing;
+    // Raw items appended at the end.
+    Bytes tail;
+};
+
+inline Bytes write(const Report4x& report)
+{
+    Header header = report.header;
+    header.recordSortCount = static_cast<uint16_t>(report.recordSorts.size());
+    header.firstTrailingCount = static_cast<uint16_t>(report.firstTrailing.size());
+    ItemWriter out;
+    out.item(0x1000, headerBytes(header));
+    if (report.title)
+        out.text(0x1019, *report.title);
+    if (report.comments)
+        out.text(0x101A, *report.comments);
+    out.text(0x100F, report.recordSelection);
+    out.text(0x100E, report.groupSelection);
+    out.item(0x1001, report.database);
+    if (report.printer) {
+        // Offsets of the three names after the four words.
+        Bytes names;
+        for (uint16_t each : {uint16_t(8), uint16_t(12), uint16_t(16), uint16_t(0)})
+            ItemWriter::word(names, each);
+        for (const char* name : {"drv", "dev", "prt"}) {
+            const Bytes text = ItemWriter::textBytes(name);
+            names.insert(names.end(), text.begin(), text.end());
+        }
+        out.item(0x1015, names);
+        out.item(0x1016, Bytes(156, 0));
+    }
+    if (report.margins) {
+        std::vector<uint16_t> words;
+        for (int16_t each : *report.margins)
+            words.push_back(static_cast<uint16_t>(each));
+        out.words(0x1022, words);
+    }
+    out.words(0x100B, {static_cast<uint16_t>(report.formulas.size()), 0});
+    for (const Formula& formula : report.formulas) {
+        std::vector<uint16_t> words = {11, 8, 1, 0, 0, static_cast<uint16_t>(formula.references.size()),
+            formula.useKind};
+        words.resize(formula.definitionLength / 2);
+        out.words(0x100C, words);
+        out.text(0x100D, formula.name);
+        out.text(0x100E, formula.text);
+        for (const Reference& reference : formula.references)
+            writeReference(out, reference);
+    }
+    for (const Sort& sort : report.recordSorts) {
+        out.words(0x1011, {sort.direction});
+        writeReference(out, sort.field);
+    }
+    for (const Reference& reference : report.firstTrailing)
+        writeReference(out, reference);
+    Bytes bytes = out.bytes();
+    bytes.insert(bytes.end(), report.tail.begin(), report.tail.end());
+    return bytes;
+}
+
+} // namespace report4x

@@ -1,0 +1,527 @@
+// Reports of version 4.x, written by the test-side item writer as plain
+// files and as compound files with a "CONTENTS" stream: the header's
+// accepted lengths and versions, formulas, sorts, selections, summary texts
+// and margins convert; `lumora save` writes them in the current layout and
+// the saved file reopens and reads its rows from the sample database.
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CountedBlock.h"
+#include "foundation/files/TLVDescriptor.h"
+#include "foundation/propsets/CSSummaryInfo.h"
+#include "platform/mfc/CString.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/IStream.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/storage/StorageTypes.h"
+#include "report/convert4x/Convert4xHeader.h"
+#include "report/convert4x/Load4xReport.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
+#include "report/fields/RDSortField.h"
+#include "tests/database/legacy/LegacyStreamWriter.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/report/convert4x/Report4xWriter.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/lumora/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using report4x::Bytes;
+
+// "Invalid report schema." of the normal load.
+constexpr uint32_t invalidDocumentSchema4x = 29831;
+
+// The sample's customers table as a 4.x database item holds it.
+Bytes customers4xDatabase()
+{
+    LegacyTestStreams::Table table;
+    table.library = "QDBXBSE.DLL";
+    table.location = LUMORA_SAMPLE_DATABASE;
+    table.alias = "customers";
+    table.name = "customers";
+    table.fields = {{"customer_id", 4, 4}, {"company", 11, 40}};
+    LegacyTestStreams::Definition definition;
+    definition.tables = {table};
+    return LegacyTestStreams::write(definition);
+}
+
+report4x::Report4x sample4xReport()
+{
+    report4x::Report4x report;
+    report.title = "Customers";
+    report.comments = "Converted";
+    report.recordSelection = "{customers.customer_id} > 3";
+    report.groupSelection = "";
+    report.database = customers4xDatabase();
+    report.formulas = {{"Doubled", "{customers.customer_id} * 2", 0, 14, {{0x1008, "customers.customer_id"}}},
+        {"Named", "\"x\"", 0, 12, {}}};
+    report.recordSorts = {{1, {0x1008, "customers.company"}}, {0, {0x100D, "Doubled", 0, 2}}};
+    return report;
+}
+
+void write4xPlainFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write4xCompoundFile(const fs::path& path, const Bytes& bytes)
+{
+    constexpr DWORD mode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(path.string()), mode, 0, &root), S_OK);
+    IStream* stream = nullptr;
+    HRESULT hr = root->CreateStream(u"CONTENTS", mode, 0, 0, &stream);
+    if (SUCCEEDED(hr) && !bytes.empty())
+        hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    if (stream)
+        stream->Release();
+    if (SUCCEEDED(hr))
+        hr = root->Commit(STGC_DEFAULT);
+    root->Release();
+    ASSERT_EQ(hr, S_OK);
+}
+
+Bytes file4xBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The rows of `sql` with its one parameter bound to `parameter`.
+std::vector<std::string> sqlite4xRows(const std::string& sql, int parameter)
+{
+    std::vector<std::string> rows;
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    if (statement && sqlite3_bind_parameter_count(statement) > 0) {
+        EXPECT_EQ(sqlite3_bind_int(statement, 1, parameter), SQLITE_OK);
+    }
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            if (column)
+                row += '\t';
+            // Currency as the query command prints it: four decimals, the
+            // last two only when not 0.
+            const char* declared = sqlite3_column_decltype(statement, column);
+            const int type = sqlite3_column_type(statement, column);
+            char number[48];
+            if (declared && std::string(declared) == "CURRENCY" && type != SQLITE_NULL) {
+                std::snprintf(number, sizeof number, "%.4f", sqlite3_column_double(statement, column));
+                std::string printed = number;
+                for (int dropped = 0; dropped < 2 && printed.back() == '0'; ++dropped)
+                    printed.pop_back();
+                row += printed;
+            } else if (type == SQLITE_INTEGER) {
+                row += std::to_string(sqlite3_column_int64(statement, column));
+            } else if (type == SQLITE_FLOAT) {
+                std::snprintf(number, sizeof number, "%.15g", sqlite3_column_double(statement, column));
+                row += number;
+            } else if (type != SQLITE_NULL) {
+                row += reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            }
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return rows;
+}
+
+std::vector<std::string> output4xLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Runs `lumora info FILE` in this process, which installs the engine.
+void info4xInProcess(const fs::path& file)
+{
+    std::vector<std::string> words = {"lumora", "info", file.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    (void)RunCommandLine(static_cast<int>(words.size()), argv.data());
+    (void)testing::internal::GetCapturedStdout();
+    (void)testing::internal::GetCapturedStderr();
+}
+
+class Report4xConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The engine as the commands install it, for the documents opened
+        // here.
+        write4xCompoundFile(path("install.rpt"), report4x::write(sample4xReport()));
+        info4xInProcess(path("install.rpt"));
+    }
+
+    fs::path path(const std::string& name) const { return m_folder.path() / name; }
+
+    uint32_t open(RDReportDocument& document, const fs::path& file, uint32_t mode = CSDoc::OpenReadOnlyDenyWrite)
+    {
+        return document.OpenDocumentFile(CString::FromUtf8(file.string()), mode, 0);
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+};
+
+TEST(Report4xHeader, EachAcceptedLengthReadsItsFieldsAndTheRestKeepTheirDefaults)
+{
+    // Every byte of the longest header set, so that a field read past the
+    // stored length shows.
+    Bytes full(Convert4xHeader::LargestLength);
+    for (size_t i = 0; i < full.size(); ++i)
+        full[i] = static_cast<uint8_t>(0x11 + i);
+    struct Case {
+        uint16_t length;
+        bool accepted;
+    };
+    const Case cases[] = {{16, true}, {17, false}, {18, true}, {20, false}, {22, true}, {26, true}, {39, false},
+        {55, true}, {59, true}, {63, true}, {64, false}, {65, true}, {70, true}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Bytes value = full;
+        value.resize(c.length, 0x77);
+        report4x::ItemWriter items;
+        items.item(0x1000, value);
+        uint8_t* block = EmptyCountedBlock();
+        ASSERT_TRUE(AllocCountedBlock(block, static_cast<uint32_t>(items.bytes().size())));
+        std::copy(items.bytes().begin(), items.bytes().end(), block);
+        TLVDescriptor* descriptor = nullptr;
+        ASSERT_EQ(CreateMemoryDescriptor(block, descriptor), Status::Ok);
+        Convert4xHeader header;
+        const uint32_t status = Read4xHeader(*descriptor, header);
+        (void)CloseDescriptor(descriptor);
+        FreeCountedBlock(block);
+        if (!c.accepted) {
+            EXPECT_EQ(status, Status::InvalidTlvRecord);
+            continue;
+        }
+        ASSERT_EQ(status, Status::Ok);
+        auto word = [&](size_t offset, uint16_t fallback) -> uint16_t {
+            return offset + 2 <= c.length ? static_cast<uint16_t>(value[offset] | value[offset + 1] << 8) : fallback;
+        };
+        auto dword = [&](size_t offset, uint32_t fallback) -> uint32_t {
+            return offset + 4 <= c.length ? static_cast<uint32_t>(word(offset, 0) | word(offset + 2, 0) << 16)
+                                          : fallback;
+        };
+        EXPECT_EQ(header.versionMajor(), word(5, 0));
+        EXPECT_EQ(header.versionMinor(), word(7, 0));
+        EXPECT_EQ(header.recordSortCount, word(14, 0));
+        EXPECT_EQ(header.groupSortCount, word(16, 0));
+        EXPECT_EQ(header.lineCount, word(18, 0));
+        EXPECT_EQ(header.boxCount, word(20, 0));
+        EXPECT_EQ(header.savedDataPresent, c.length >= 55 ? word(26, 0) : 1);
+        EXPECT_EQ(header.savedDate, c.length >= 55 ? dword(39, 0) : 0xFFFFFFFFu);
+        EXPECT_EQ(header.savedTime, c.length >= 55 ? dword(43, 0) : 0u);
+        EXPECT_EQ(header.savedDataVersion[4], c.length >= 55 ? value[38] : 0);
+        EXPECT_EQ(header.firstTrailingFieldCount, word(55, 0));
+        EXPECT_EQ(header.secondTrailingFieldCount, word(57, 0));
+        EXPECT_EQ(header.thirdSavedBlockSize, dword(59, 0));
+        EXPECT_EQ(header.reserved2, word(63, 0));
+    }
+}
+
+TEST_F(Report4xConversionTest, HeaderLengthsAndVersionsAreAcceptedOrRefusedInPlainAndCompoundFiles)
+{
+    struct Case {
+        const char* name;
+        uint16_t length;
+        uint16_t major;
+        uint16_t minor;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"16", 16, 4, 5, Status::Ok},
+        {"18", 18, 4, 5, Status::Ok},
+        {"22", 22, 4, 5, Status::Ok},
+        {"26", 26, 4, 5, Status::Ok},
+        {"55", 55, 4, 5, Status::Ok},
+        {"59", 59, 4, 5, Status::Ok},
+        {"63", 63, 4, 5, Status::Ok},
+        {"65", 65, 4, 5, Status::Ok},
+        {"17", 17, 4, 5, Status::InvalidTlvRecord},
+        {"0.7", 65, 0, 7, 29832},
+        {"0.8", 65, 0, 8, Status::Ok},
+        {"10.5", 65, 10, 5, Status::Ok},
+        {"10.6", 65, 10, 6, 29832},
+    };
+    for (const bool compound : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (compound ? " compound" : " plain"));
+            report4x::Report4x report = sample4xReport();
+            report.header.length = c.length;
+            report.header.major = c.major;
+            report.header.minor = c.minor;
+            // A short header has no group sort count; the sorts keep to the
+            // record sorts it counts.
+            const fs::path file = path(std::string("header ") + c.name + (compound ? ".rpt" : ".txt"));
+            const Bytes bytes = report4x::write(report);
+            if (compound)
+                write4xCompoundFile(file, bytes);
+            else
+                write4xPlainFile(file, bytes);
+            const Bytes before = file4xBytes(file);
+            RDReportDocument document;
+            const uint32_t status = open(document, file);
+            // A plain file whose header has no accepted length is no report.
+            const uint32_t expected = !compound && c.status == Status::InvalidTlvRecord ? Status::InvalidReportSchema
+                                                                                        : c.status;
+            EXPECT_EQ(status, expected);
+            // The open never writes to the file.
+            EXPECT_EQ(file4xBytes(file), before);
+            if (status != Status::Ok) {
+                EXPECT_EQ(document.getReportDefinition(), nullptr);
+                continue;
+            }
+            ASSERT_NE(document.getReportDefinition(), nullptr);
+            EXPECT_FALSE(document.IsModified());
+            EXPECT_EQ(document.getVersionMajor(), c.major);
+            EXPECT_EQ(document.getVersionMinor(), c.minor);
+            EXPECT_EQ(document.getReportDefinition()->getNRecordSortFields(), 2);
+        }
+    }
+}
+
+TEST_F(Report4xConversionTest, FormulasSortsSelectionsSummaryAndMarginsConvert)
+{
+    report4x::Report4x report = sample4xReport();
+    // A formula named by a reference before its own definition is made
+    // empty first and filled by the definition.
+    report.formulas.insert(report.formulas.begin(),
+        report4x::Formula {"Tripled", "{@Later} * 3", 7, 14, {{0x100D, "Later"}, {0x7777, "skipped kind"}}});
+    report.formulas.push_back({"Later", "{customers.customer_id} + 1", 0, 14, {}});
+    // A definition of 10 bytes has no references and use kind 0.
+    report.formulas.push_back({"Short", "1", 0, 10, {}});
+    report.margins = std::array<int16_t, 4> {720, 360, -20, 1440};
+    report.printer = true;
+    report.firstTrailing = {{0x1008, "customers.company", 0, 2}, {0x1018, "a text"}};
+    const fs::path file = path("formulas.rpt");
+    write4xCompoundFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    ASSERT_NE(definition, nullptr);
+    RDFieldManagerInterface* fields = definition->getFieldManager();
+    ASSERT_NE(fields, nullptr);
+
+    struct Expected {
+        const char16_t* name;
+        const char* text;
+        uint32_t useKind;
+    };
+    const Expected formulas[] = {{u"Tripled", "{@Later} * 3", 7}, {u"Doubled", "{customers.customer_id} * 2", 0},
+        {u"Named", "\"x\"", 0}, {u"Later", "{customers.customer_id} + 1", 0}, {u"Short", "1", 0}};
+    for (const Expected& each : formulas) {
+        SCOPED_TRACE(CString(each.name).ToUtf8());
+        const RDFieldDefinitionInterface* formula = fields->findFormulaField(each.name);
+        ASSERT_NE(formula, nullptr);
+        EXPECT_EQ(formula->getFormulaText().ToUtf8(), each.text);
+        EXPECT_EQ(formula->getUseKind(), each.useKind);
+    }
+
+    ASSERT_EQ(definition->getNRecordSortFields(), 2);
+    EXPECT_EQ(definition->getRecordSortField(0)->getDirection(), RDSortField::Descending);
+    ASSERT_NE(definition->getRecordSortField(0)->getField(), nullptr);
+    EXPECT_EQ(definition->getRecordSortField(0)->getField()->getFormulaName().ToUtf8(), "customers.company");
+    EXPECT_EQ(definition->getRecordSortField(1)->getDirection(), RDSortField::Ascending);
+    EXPECT_EQ(definition->getRecordSortField(1)->getField(), fields->findFormulaField(u"Doubled"));
+
+    const RDFieldDefinitionInterface* selection =
+        definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->getFormulaText().ToUtf8(), "{customers.customer_id} > 3");
+
+    ASSERT_NE(document.getSummaryInfo(), nullptr);
+    CString title;
+    CString comments;
+    EXPECT_TRUE(document.getSummaryInfo()->getTitle(title));
+    EXPECT_TRUE(document.getSummaryInfo()->getComments(comments));
+    EXPECT_EQ(title.ToUtf8(), "Customers");
+    EXPECT_EQ(comments.ToUtf8(), "Converted");
+
+    // Margins are sign-extended words.
+    EXPECT_EQ(definition->getPageMargins(), (std::array<int32_t, 4> {720, 360, -20, 1440}));
+}
+
+TEST_F(Report4xConversionTest, MarginsAbsentStayUnset)
+{
+    const fs::path file = path("no margins.rpt");
+    write4xPlainFile(file, report4x::write(sample4xReport()));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    ASSERT_NE(document.getReportDefinition(), nullptr);
+    const int32_t notSet = static_cast<int32_t>(0x80000000);
+    EXPECT_EQ(document.getReportDefinition()->getPageMargins(), (std::array<int32_t, 4> {notSet, notSet, notSet, notSet}));
+}
+
+TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
+{
+    struct Case {
+        const char* name;
+        void (*change)(report4x::Report4x&);
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"reference item of 4 bytes",
+            [](report4x::Report4x& r) { r.recordSorts[0].field.referenceLength = 4; }, Status::InvalidTlvRecord},
+        {"sort on a text", [](report4x::Report4x& r) { r.recordSorts[0].field = {0x1018, "text"}; },
+            Status::InvalidTlvRecord},
+        {"sort on an unknown table",
+            [](report4x::Report4x& r) { r.recordSorts[0].field = {0x1008, "nowhere.company"}; },
+            Status::InvalidTlvRecord},
+        {"formula definition of 8 bytes", [](report4x::Report4x& r) { r.formulas[1].definitionLength = 8; },
+            Status::InvalidTlvRecord},
+        {"areas not converted", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::NotSupported},
+        {"trailing field list that fails is ignored",
+            [](report4x::Report4x& r) { r.firstTrailing = {{0x1008, "nowhere.at_all"}}; }, Status::Ok},
+        {"database field of the long kind", [](report4x::Report4x& r) { r.recordSorts[1].field = {0x102C, "customers.customer_id"}; },
+            Status::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Report4x report = sample4xReport();
+        c.change(report);
+        const fs::path file = path(std::string(c.name) + ".rpt");
+        write4xCompoundFile(file, report4x::write(report));
+        RDReportDocument document;
+        const uint32_t status = open(document, file);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(document.getReportDefinition() != nullptr, status == Status::Ok);
+    }
+
+    // Items that do not begin with the header: the open's normal load
+    // already refuses their schema; the conversion itself answers 29833 for
+    // a compound file and 14563 for a plain one.
+    report4x::ItemWriter items;
+    items.text(0x1019, "title first");
+    const fs::path compound = path("other first item.rpt");
+    const fs::path plain = path("other first item.txt");
+    write4xCompoundFile(compound, items.bytes());
+    write4xPlainFile(plain, items.bytes());
+    RDReportDocument document;
+    EXPECT_EQ(open(document, compound), invalidDocumentSchema4x);
+    EXPECT_EQ(load4xReportFile(document, CString::FromUtf8(compound.string()), false), Status::Not4xReport);
+    EXPECT_EQ(load4xReportFile(document, CString::FromUtf8(plain.string()), false), Status::InvalidTlvRecord);
+}
+
+TEST_F(Report4xConversionTest, SaveWritesTheCurrentLayoutAndTheSavedFileReopensAndReadsItsRows)
+{
+    const fs::path older = path("older.rpt");
+    const fs::path newer = path("newer.rpt");
+    write4xCompoundFile(older, report4x::write(sample4xReport()));
+    const Bytes before = file4xBytes(older);
+    const ProgramRun info = RunLumora("info " + storagetest::Quoted(older.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("4.5"), std::string::npos) << info.output;
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(older.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(file4xBytes(older), before);
+
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    const RDReportDefinition* definition = reopened.getReportDefinition();
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(reopened.getVersionMajor(), 10);
+    ASSERT_EQ(definition->getNRecordSortFields(), 2);
+    EXPECT_NE(definition->getFieldManager()->findFormulaField(u"Doubled"), nullptr);
+
+    // The saved report reads the rows the sample gives for the statement
+    // it prints: the customers above 3.
+    const ProgramRun query = RunLumoraOutputOnly("query " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(query.status, 0) << query.output;
+    std::vector<std::string> lines = output4xLines(query.output);
+    ASSERT_GT(lines.size(), 1u) << query.output;
+    const std::string sql = lines.front();
+    lines.erase(lines.begin());
+    EXPECT_NE(sql.find("customers"), std::string::npos) << sql;
+    const std::vector<std::string> expected = sqlite4xRows(sql, 3);
+    ASSERT_FALSE(expected.empty()) << sql;
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Report4xConversionTest, APlainTextFileIsNoReportFile)
+{
+    const fs::path file = path("notes.txt");
+    const std::string text = "just some text\n";
+    write4xPlainFile(file, Bytes(text.begin(), text.end()));
+    const ProgramRun run = RunLumora("info " + storagetest::Quoted(file.string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("not a report file"), std::string::npos) << run.output;
+}
+
+// The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
+// or discarding (1) saved data, the rest is the item stream.
+std::vector<std::pair<std::string, Bytes>> report4xSeeds()
+{
+    report4x::Report4x full = sample4xReport();
+    full.margins = std::array<int16_t, 4> {720, 360, 360, 720};
+    full.printer = true;
+    full.firstTrailing = {{0x1008, "customers.company"}, {0x1018, "text"}, {0x7777, "unknown kind"}};
+    report4x::Report4x shortHeader = sample4xReport();
+    shortHeader.header.length = 16;
+    report4x::Report4x references = sample4xReport();
+    references.recordSorts = {{0, {0x102C, "customers.company"}}, {1, {0x1014, "", 4}}, {0, {0x1014, "", 3}}};
+    report4x::Report4x savedData = sample4xReport();
+    savedData.header.savedDataPresent = 1;
+    auto seed = [](uint8_t mode, const report4x::Report4x& report) {
+        Bytes bytes = report4x::write(report);
+        bytes.insert(bytes.begin(), mode);
+        return bytes;
+    };
+    return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
+        {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
+        {"seed-4x-saved-data", seed(1, savedData)}};
+}
+
+// Every committed seed is what the writer makes today; with
+// LUMORA_WRITE_4X_ITEMS_SEEDS set the seeds are written again.
+TEST(Report4xSeeds, TheCommittedSeedsAreWhatTheWriterMakes)
+{
+    const fs::path corpus = LUMORA_4X_ITEMS_CORPUS;
+    const bool rewrite = std::getenv("LUMORA_WRITE_4X_ITEMS_SEEDS") != nullptr;
+    for (const auto& [name, bytes] : report4xSeeds()) {
+        SCOPED_TRACE(name);
+        if (rewrite) {
+            fs::create_directories(corpus);
+            write4xPlainFile(corpus / name, bytes);
+        }
+        EXPECT_EQ(file4xBytes(corpus / name), bytes);
+    }
+}
+
+} // namespace
