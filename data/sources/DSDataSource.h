@@ -307,6 +307,10 @@ public:
     // sort (when the sort is not valid), fed to a fresh totaller. 29717 with
     // the cause.
     [[nodiscard]] uint32_t rebuildFromSavedRecords(CSStatusSink* sink);
+    // Takes `records` (one reference) as the valid saved records a file
+    // brought, their first pass finished; formula records they hold
+    // invalid are marked to be computed again by the next pass.
+    void adoptLoadedSavedRecords(SRSavedRecords* records);
     DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
     int32_t getDataDate() const { return m_dataDate; }
     int32_t getDataTime() const { return m_dataTime; }
@@ -536,6 +540,9 @@ protected:
 private:
     friend class DSDataSourceSpecialFieldHost;
     [[nodiscard]] uint32_t createSavedRecords();
+    // Computes the recurring formulas again over the saved records, which
+    // stay as they are, and writes the formula records anew.
+    [[nodiscard]] uint32_t recomputeFormulaRecords(CSStatusSink* sink);
     // Lets go of what the pass read (records, totals, alerts), leaving the
     // halt and cancel state as it is.
     void discardReadRecords();

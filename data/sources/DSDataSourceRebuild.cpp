@@ -1,11 +1,12 @@
 // Valid saved records made the input of what a report change left invalid:
-// the filter, the sort and the totaller are made again from them without
-// reading the database.
+// the filter, the sort, the totaller and the formula records are made again
+// from them without reading the database.
 #include "data/sources/DSDataSource.h"
 
 #include "data/saved/SRSavedRecords.h"
 #include "data/saved/SRSortFieldInfo.h"
 #include "data/state/DSReportState.h"
+#include "data/view/DSDataView.h"
 #include "data/values/DataValueTypes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -238,5 +239,26 @@ uint32_t DSDataSource::rebuildFromSavedRecords(CSStatusSink* sink)
     m_totallerValid = m_totaller ? 1 : 0;
     m_endOfRecords = 1;
     trace.writeNumberEntry(u"Records kept", static_cast<int32_t>(m_recordsSaved));
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::recomputeFormulaRecords(CSStatusSink* sink)
+{
+    DiagnosticLogger trace;
+    trace.start(u"Computing the formula records again", 0);
+    trace.writeNumberEntry(u"Saved records", static_cast<int32_t>(m_savedRecords ? m_savedRecords->getRecordCount() : 0));
+    // One pass over every saved record, from the first, placed by the
+    // view's batches.
+    DSDataView* view = makeDataView();
+    if (!view)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = view->buildBatchViews())
+        return status;
+    m_inputPosition = 0;
+    m_buildFilterInSeparatePass = 0;
+    if (const uint32_t status = recycle(sink, 0, nullptr))
+        return status;
+    if (m_formulasValid)
+        m_inputPosition = 0;
     return Status::Ok;
 }
