@@ -716,8 +716,12 @@ uint32_t DSEngineDataSourceManager::tidyAfterLoad()
     if (isMainReport()) {
         if (const uint32_t status = releaseDataSourcesWithoutData())
             return status;
-        if (const uint32_t status = deleteUnusedDataSources())
-            return status;
+        // Without a view state of the report nothing tells what is unused:
+        // the loaded data stays for whoever opens a view of it.
+        if (hasViewStates()) {
+            if (const uint32_t status = deleteUnusedDataSources())
+                return status;
+        }
         if (const uint32_t status = prepareAllParametersForPrompting())
             return status;
         if (const uint32_t status = forwardToReportParameters())

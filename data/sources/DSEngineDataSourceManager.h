@@ -193,6 +193,8 @@ public:
     // Each view state of this document without a data source shows the one
     // of its set, taking a use of it.
     void attachViewStates();
+    // Whether a view state shows this document.
+    bool hasViewStates() const;
     // The storage the manager's streams are read from and written to in
     // place of the document's root storage (referenced; none: the
     // document's).
@@ -284,8 +286,9 @@ public:
     void deleteDataSourcesFromLevel(uint16_t start);
     [[nodiscard]] uint32_t releaseDataSourcesWithoutData();
     [[nodiscard]] uint32_t deleteUnusedDataSources();
-    // Releases the data sources without data and deletes those that no
-    // view state or parent data source uses; then the view states' sets are
+    // Releases the data sources without data and, when a view state shows
+    // the document, deletes those that no view state or parent data source
+    // uses; then the view states' sets are
     // made whole (a main report) or take a subreport's parameters, and every
     // data set is marked for a check.
     [[nodiscard]] uint32_t tidyAfterLoad();

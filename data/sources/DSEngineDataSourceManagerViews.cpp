@@ -27,6 +27,17 @@ DSDataSource* DSEngineDataSourceManager::findDataSourceForSet(const ReportParame
     return dataSource;
 }
 
+bool DSEngineDataSourceManager::hasViewStates() const
+{
+    VSViewStateController* states = viewStates();
+    for (int32_t i = 0; states && i < states->getViewStateCount(); ++i) {
+        const VSViewState* state = states->getViewState(i);
+        if (state && state->getDocument() == getDocument())
+            return true;
+    }
+    return false;
+}
+
 void DSEngineDataSourceManager::attachViewStates()
 {
     VSViewStateController* states = viewStates();

@@ -725,37 +725,48 @@ TEST_F(DataSourceSavedDataTest, AfterALoadTheTidyKeepsTheDataAViewShowsAndDropsW
 {
     ASSERT_NE(readDataSource(), nullptr);
     ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
-    for (const bool shown : {true, false}) {
+    // The view state the file's parameter set came back as; a view of the
+    // report that shows no data; no view of it at all.
+    enum class View { ShowsTheSet, ShowsNoData, None };
+    for (const View view : {View::ShowsTheSet, View::ShowsNoData, View::None}) {
         DSStoredDataSource* loaded = reopen(m_storage);
         ASSERT_NE(loaded, nullptr);
         DSEngineDataSourceManager& reopened = manager(m_reopened.get());
         VSViewStateController* states = m_reopened->getViewStateController();
         ASSERT_NE(states, nullptr);
         SavedDataViewState* state = nullptr;
-        if (shown) {
-            // The view state the file's parameter set came back as.
-            auto set = std::make_unique<DSReportParameters>(m_reopened.get());
-            DSDataSourceParameters main(m_reopened.get(), nullptr);
-            ASSERT_EQ(set->replaceDataSourceParameters(main), Status::Ok);
+        if (view != View::None) {
+            std::unique_ptr<DSReportParameters> set;
+            if (view == View::ShowsTheSet) {
+                set = std::make_unique<DSReportParameters>(m_reopened.get());
+                DSDataSourceParameters main(m_reopened.get(), nullptr);
+                ASSERT_EQ(set->replaceDataSourceParameters(main), Status::Ok);
+            }
             state = new SavedDataViewState(m_reopened.get(), set.release());
             ASSERT_TRUE(states->addViewState(state));
         }
         const uint32_t totaller = loaded->getSavedBody().totallerStreamNumber;
         ASSERT_NE(totaller, 0u);
         ASSERT_EQ(reopened.checkDataSources(), Status::Ok);
-        if (!shown) {
+        if (view == View::ShowsNoData) {
             // Nothing uses it: it goes, and the file keeps its streams.
             EXPECT_EQ(reopened.getDataSourceCount(), 0);
+            EXPECT_EQ(state->getDataSource(), nullptr);
             EXPECT_TRUE(hasElement(m_storage, DSSavedStreams::TotallerName, totaller));
             continue;
         }
+        // Shown, or with no view to say what is unused: kept, with its data.
         ASSERT_EQ(reopened.getDataSourceCount(), 1);
         EXPECT_EQ(reopened.getDataSource(0), loaded);
-        EXPECT_EQ(state->getDataSource(), static_cast<VSDataSourceUse*>(loaded));
-        EXPECT_EQ(loaded->getUseCount(), 1);
         ASSERT_TRUE(loaded->hasData(false));
         for (uint32_t number : {0u, 12u, 24u})
             EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
+        if (view == View::None) {
+            EXPECT_EQ(loaded->getUseCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(state->getDataSource(), static_cast<VSDataSourceUse*>(loaded));
+        EXPECT_EQ(loaded->getUseCount(), 1);
         // The view's use was the last: with the view the data source goes.
         ASSERT_TRUE(states->removeViewState(state));
         EXPECT_EQ(reopened.getDataSourceCount(), 0);
