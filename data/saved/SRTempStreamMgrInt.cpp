@@ -6,7 +6,6 @@
 #include "data/saved/SRIndex.h"
 #include "data/saved/SRMemos.h"
 #include "data/saved/SRRecordBatchManager.h"
-#include "data/saved/SRRecordStore.h"
 #include "data/saved/SRStreamLock.h"
 #include "data/saved/SavedStatus.h"
 #include "data/streams/DSPmtStreamMgr.h"
@@ -602,10 +601,10 @@ uint32_t SRTempStreamMgrInt::explodeBlock(StreamIndex stream, uint64_t expected,
     return Status::Ok;
 }
 
-uint32_t SRTempStreamMgrInt::takeOlderIndex(SRRecordStore& store, uint32_t recordCount, bool& ordered)
+uint32_t SRTempStreamMgrInt::readOlderIndex(uint32_t recordCount, std::vector<uint32_t>& order)
 {
-    ordered = false;
-    if (!m_owner.m_hasIndex || m_owner.m_streams[SRSavedRecords::IndexStream].streamNumber == 0)
+    order.clear();
+    if (!m_owner.m_hasIndex || m_owner.m_streams[SRSavedRecords::IndexStream].streamNumber == 0 || recordCount == 0)
         return Status::Ok;
     std::vector<uint8_t> entries;
     bool present = false;
@@ -613,54 +612,35 @@ uint32_t SRTempStreamMgrInt::takeOlderIndex(SRRecordStore& store, uint32_t recor
     if (status == Status::MemoryFull)
         return status;
     // Without a whole index the records keep the order they lie in.
-    auto unordered = [](const char16_t* why) {
+    auto unordered = [&order](const char16_t* why) {
+        order.clear();
         ClearCurrentError();
         logLoading(u"Index not stored", why, 0);
         return Status::Ok;
     };
     if (status != Status::Ok || !present)
         return unordered(u"Index block missing or damaged");
-    std::vector<uint32_t> firsts;
     std::vector<uint8_t> named;
-    std::vector<std::pair<uint16_t, uint16_t>> order;
     try {
-        firsts.reserve(store.getBatchCount());
-        uint32_t first = 0;
-        for (uint32_t batch = 0; batch < store.getBatchCount(); ++batch) {
-            firsts.push_back(first);
-            first += store.getBatchRecordCount(batch);
-        }
         named.assign(recordCount, 0);
         order.reserve(recordCount);
     } catch (const std::bad_alloc&) {
+        order.clear();
         return ReportError(Status::MemoryFull);
     }
-    if (firsts.size() > 0x10000)
-        return unordered(u"More batches than an index entry names");
     for (uint32_t item = 0; item < recordCount; ++item) {
         const uint8_t* entry = entries.data() + size_t{item} * SRIndex::EntrySize;
         const uint32_t batch = entry[0] | (uint32_t{entry[1]} << 8);
         const uint32_t position = entry[2] | (uint32_t{entry[3]} << 8);
-        if (batch >= firsts.size() || position >= store.getBatchRecordCount(batch))
+        // The block holds its records 1000 a batch.
+        const uint64_t record = uint64_t{batch} * SRRecordBatchManager::RecordsPerBatch + position;
+        if (position >= SRRecordBatchManager::RecordsPerBatch || record >= recordCount)
             return unordered(u"Index entry outside the records");
-        const uint32_t record = firsts[batch] + position;
         if (named[record])
             return unordered(u"Index names a record twice");
         named[record] = 1;
-        order.emplace_back(static_cast<uint16_t>(batch), static_cast<uint16_t>(position));
+        order.push_back(static_cast<uint32_t>(record));
     }
-    store.setInReadingOrder(false);
-    SRIndex* index = store.getIndex();
-    uint32_t failure = index ? Status::Ok : ReportError(Status::MemoryFull);
-    for (size_t item = 0; failure == Status::Ok && item < order.size(); ++item)
-        failure = index->appendEntry(order[item].first, order[item].second);
-    if (failure != Status::Ok) {
-        store.resetIndex();
-        store.setInReadingOrder(true);
-        return failure;
-    }
-    index->setStored(true);
-    ordered = true;
     return Status::Ok;
 }
 
@@ -710,24 +690,26 @@ uint32_t SRTempStreamMgrInt::prepareOlderData()
             formulas.assign(size_t{formulaLength}, 0);
         }
     }
-    // The records are numbered as they lie in the block; a stored order
-    // comes from the index.
+    // The records are numbered in the index's order when there is a whole
+    // one, else as they lie in the block; either way they are then in
+    // reading order, which a save keeps.
+    std::vector<uint32_t> order;
+    if (const uint32_t status = readOlderIndex(recordCount, order))
+        return fail(status);
     for (uint32_t number = 0; number < recordCount; ++number) {
+        const size_t at = order.empty() ? number : order[number];
         SRRecordParts parts;
-        parts.database = recordLength ? records.data() + size_t{number} * recordLength : nullptr;
-        parts.formula = formulaLength ? formulas.data() + (formulasInvalid ? 0 : size_t{number} * formulaLength) : nullptr;
+        parts.database = recordLength ? records.data() + at * recordLength : nullptr;
+        parts.formula = formulaLength ? formulas.data() + (formulasInvalid ? 0 : at * formulaLength) : nullptr;
         if (const uint32_t status = m_owner.addRecord(parts, nullptr, nullptr, false))
             return fail(status);
     }
     if (recordCount > 0) {
         if (const uint32_t status = m_owner.finishFirstPass())
             return fail(status);
-        store->resetIndex();
+        m_owner.m_inReadingOrder = 1;
         store->setInReadingOrder(true);
-        bool ordered = false;
-        if (const uint32_t status = takeOlderIndex(*store, recordCount, ordered))
-            return fail(status);
-        m_owner.m_inReadingOrder = ordered ? 0 : 1;
+        store->resetIndex();
     }
     m_owner.m_hasIndex = 0;
     m_owner.m_formulasInvalid = formulasInvalid ? 1 : 0;

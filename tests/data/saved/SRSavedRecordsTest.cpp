@@ -1165,19 +1165,28 @@ TEST_F(SRSavedRecordsTest, OlderDataKeepsTheStoredOrderOfAWholeIndexAndTheBlockO
         ASSERT_EQ(loaded->loadSavedRecords(*reader, streamsOf(storage("indexed", false)), 0x702), Status::Ok);
         ASSERT_EQ(loaded->prepareLoadedData(), Status::Ok) << test.name;
         ASSERT_NE(loaded->getRecordStore(), nullptr);
-        EXPECT_EQ(loaded->getRecordStore()->isInReadingOrder(), !test.ordered) << test.name;
+        // Numbered in the order they are read in, which a save keeps.
+        EXPECT_TRUE(loaded->getRecordStore()->isInReadingOrder()) << test.name;
         EXPECT_FALSE(loaded->isStreamLoaded(SRSavedRecords::IndexStream)) << test.name;
+        const Bytes again = save(*loaded, storage("indexed-again", true));
+        SavedRecordsPtr reloaded =
+            load(again, storage("indexed-again", false), SRSavedRecordsLayout{kOlderLayout.recordLength, 0, 0, 0});
+        ASSERT_NE(reloaded, nullptr) << test.name;
         std::vector<uint8_t> database;
         std::vector<uint8_t> formula;
-        for (uint32_t number : {0u, 1u, 999u, 1000u, 2299u}) {
-            bool available = false;
-            ASSERT_EQ(loaded->getRecord(number, database, formula, available), Status::Ok) << test.name;
-            ASSERT_TRUE(available);
-            EXPECT_EQ(Bytes(database.begin(), database.begin() + kOlderLayout.recordLength),
-                savedDatabasePart(test.ordered ? sorted(number) : number, kOlderLayout.recordLength))
-                << test.name << " " << number;
+        for (SRSavedRecords* records : {loaded.get(), reloaded.get()}) {
+            for (uint32_t number : {0u, 1u, 999u, 1000u, 2299u}) {
+                bool available = false;
+                ASSERT_EQ(records->getRecord(number, database, formula, available), Status::Ok) << test.name;
+                ASSERT_TRUE(available);
+                EXPECT_EQ(Bytes(database.begin(), database.begin() + kOlderLayout.recordLength),
+                    savedDatabasePart(test.ordered ? sorted(number) : number, kOlderLayout.recordLength))
+                    << test.name << " " << number << (records == reloaded.get() ? " saved again" : "");
+            }
         }
+        reloaded.reset();
         loaded.reset();
+        releaseStorage("indexed-again");
         releaseStorage("indexed");
     }
 }
