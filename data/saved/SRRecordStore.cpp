@@ -330,6 +330,7 @@ uint32_t SRRecordStore::finishFormulaRecords()
             m_maxBatchRecords =
                 std::max(m_maxBatchRecords, m_formula->getBatchRecordCount(m_formula->getBatchCount() - 1u));
     }
+    m_formulasRebuilding = false;
     return Status::Ok;
 }
 
@@ -344,6 +345,7 @@ uint32_t SRRecordStore::resetFormulaRecords(uint32_t formulaRecordLength)
         m_files->releaseKind(SRRecordBatchManager::FormulaSpillKind);
     }
     m_formulaRecordLength = formulaRecordLength;
+    m_formulasRebuilding = formulaRecordLength != 0;
     if (formulaRecordLength == 0)
         return Status::Ok;
     const uint64_t held = uint64_t{m_maxBatchRecords} * formulaRecordLength;
@@ -418,7 +420,14 @@ uint32_t SRRecordStore::readRecordParts(uint32_t recordNumber, std::vector<uint8
         if (const uint32_t status = m_database->getItemAt(batch, position, buffer, size, nullptr))
             return ReportError(SRDataStatus::ReadDatabasePartFailed, status);
     }
-    if (m_formula) {
+    // The formula records being made again hold only the records the
+    // rebuild has reached.
+    const uint32_t formulaBatches = m_formula ? m_formula->getBatchCount() : 0;
+    const bool formulaReached = batch < formulaBatches
+        || (batch == formulaBatches && position < (m_formula ? m_formula->getItemsInFillBuffer() : 0));
+    if (m_formula && m_formulasRebuilding && !formulaReached) {
+        std::fill(formula.begin(), formula.end(), uint8_t{0});
+    } else if (m_formula) {
         uint8_t* buffer = formula.data();
         uint32_t size = static_cast<uint32_t>(formula.size());
         if (const uint32_t status = m_formula->getItemAt(batch, position, buffer, size, nullptr))

@@ -202,6 +202,9 @@ private:
     int32_t m_decidingField = -1;
     bool m_unevenBatches = false;
     bool m_passFinished = false;
+    // Between resetFormulaRecords and finishFormulaRecords: records the
+    // new formula batches do not hold yet read with a formula part of 0.
+    bool m_formulasRebuilding = false;
     bool m_inReadingOrder = true;
     bool m_convertNulls = false;
 };

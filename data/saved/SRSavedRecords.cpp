@@ -242,6 +242,8 @@ uint32_t SRSavedRecords::finishFormulaRecords()
         if (const uint32_t status = m_formulaMemos->flush())
             return ReportError(SRDataStatus::FinishFailed, status);
     }
+    // The formula records were made anew over the records.
+    m_formulasInvalid = 0;
     return Status::Ok;
 }
 

@@ -3,6 +3,7 @@
 #include "data/saved/SRTempStreamMgrInt.h"
 
 #include "data/saved/SRBatch.h"
+#include "data/saved/SRIndex.h"
 #include "data/saved/SRMemos.h"
 #include "data/saved/SRRecordBatchManager.h"
 #include "data/saved/SRStreamLock.h"
@@ -600,6 +601,49 @@ uint32_t SRTempStreamMgrInt::explodeBlock(StreamIndex stream, uint64_t expected,
     return Status::Ok;
 }
 
+uint32_t SRTempStreamMgrInt::readOlderIndex(uint32_t recordCount, std::vector<uint32_t>& order)
+{
+    order.clear();
+    if (!m_owner.m_hasIndex || m_owner.m_streams[SRSavedRecords::IndexStream].streamNumber == 0 || recordCount == 0)
+        return Status::Ok;
+    std::vector<uint8_t> entries;
+    bool present = false;
+    const uint32_t status = explodeBlock(SRSavedRecords::IndexStream, uint64_t{SRIndex::EntrySize} * recordCount, entries, present);
+    if (status == Status::MemoryFull)
+        return status;
+    // Without a whole index the records keep the order they lie in.
+    auto unordered = [&order](const char16_t* why) {
+        order.clear();
+        ClearCurrentError();
+        logLoading(u"Index not stored", why, 0);
+        return Status::Ok;
+    };
+    if (status != Status::Ok || !present)
+        return unordered(u"Index block missing or damaged");
+    std::vector<uint8_t> named;
+    try {
+        named.assign(recordCount, 0);
+        order.reserve(recordCount);
+    } catch (const std::bad_alloc&) {
+        order.clear();
+        return ReportError(Status::MemoryFull);
+    }
+    for (uint32_t item = 0; item < recordCount; ++item) {
+        const uint8_t* entry = entries.data() + size_t{item} * SRIndex::EntrySize;
+        const uint32_t batch = entry[0] | (uint32_t{entry[1]} << 8);
+        const uint32_t position = entry[2] | (uint32_t{entry[3]} << 8);
+        // The block holds its records 1000 a batch.
+        const uint64_t record = uint64_t{batch} * SRRecordBatchManager::RecordsPerBatch + position;
+        if (position >= SRRecordBatchManager::RecordsPerBatch || record >= recordCount)
+            return unordered(u"Index entry outside the records");
+        if (named[record])
+            return unordered(u"Index names a record twice");
+        named[record] = 1;
+        order.push_back(static_cast<uint32_t>(record));
+    }
+    return Status::Ok;
+}
+
 uint32_t SRTempStreamMgrInt::prepareOlderData()
 {
     auto fail = [](uint32_t status) { return ReportError(SRDataStatus::SavedDataFailed, status); };
@@ -646,12 +690,17 @@ uint32_t SRTempStreamMgrInt::prepareOlderData()
             formulas.assign(size_t{formulaLength}, 0);
         }
     }
-    // The records are numbered as they lie in the block; an older stored
-    // order is not kept.
+    // The records are numbered in the index's order when there is a whole
+    // one, else as they lie in the block; either way they are then in
+    // reading order, which a save keeps.
+    std::vector<uint32_t> order;
+    if (const uint32_t status = readOlderIndex(recordCount, order))
+        return fail(status);
     for (uint32_t number = 0; number < recordCount; ++number) {
+        const size_t at = order.empty() ? number : order[number];
         SRRecordParts parts;
-        parts.database = recordLength ? records.data() + size_t{number} * recordLength : nullptr;
-        parts.formula = formulaLength ? formulas.data() + (formulasInvalid ? 0 : size_t{number} * formulaLength) : nullptr;
+        parts.database = recordLength ? records.data() + at * recordLength : nullptr;
+        parts.formula = formulaLength ? formulas.data() + (formulasInvalid ? 0 : at * formulaLength) : nullptr;
         if (const uint32_t status = m_owner.addRecord(parts, nullptr, nullptr, false))
             return fail(status);
     }

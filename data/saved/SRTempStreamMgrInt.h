@@ -70,6 +70,11 @@ private:
     // Damage when the block does not expand to exactly `expected` bytes.
     [[nodiscard]] uint32_t explodeBlock(StreamIndex stream, uint64_t expected, std::vector<uint8_t>& bytes,
         bool& present);
+    // The stored order of older data from its index block: 4 bytes a
+    // record in sort order, u16 batch and u16 place in it (1000 records a
+    // batch), little-endian; `order` the block positions in that order,
+    // empty when there is no index or it does not name each record once.
+    [[nodiscard]] uint32_t readOlderIndex(uint32_t recordCount, std::vector<uint32_t>& order);
     [[nodiscard]] uint32_t copyPermanentStream(SaveContext& context, StreamIndex stream, CSFileBase* target);
     [[nodiscard]] uint32_t compressRecordBatches(SaveContext& context, SRRecordBatchManager& manager,
         CSFileBase* target, SRBatchHeaderCollection& headers);

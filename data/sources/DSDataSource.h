@@ -301,6 +301,10 @@ public:
     // The saved record `recordNumber` into `record` (its buffers and memo
     // values). 29697 with the cause.
     [[nodiscard]] uint32_t readSavedRecord(uint32_t recordNumber, DSRecurringRecord& record);
+    // Takes `records` (one reference) as the valid saved records a file
+    // brought, their first pass finished; formula records they hold
+    // invalid are marked to be computed again by the next pass.
+    void adoptLoadedSavedRecords(SRSavedRecords* records);
     DSRecurringRecord& getCurrentRecord() { return m_currentRecord; }
     int32_t getDataDate() const { return m_dataDate; }
     int32_t getDataTime() const { return m_dataTime; }

@@ -22,6 +22,7 @@
 #include "data/parameters/GroupPath.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "platform/mfc/CString.h"
+#include "report/views/VSViewState.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,7 +74,7 @@ public:
 // The process's default host.
 DSProcessingHost& GetDefaultProcessingHost();
 
-class DSDataSourceBase : public CSObjectWithDependencies {
+class DSDataSourceBase : public CSObjectWithDependencies, public VSDataSourceUse {
     DECLARE_DYNAMIC(DSDataSourceBase)
 public:
     // The packed kinds of record 54 (and of getKind).
@@ -125,6 +126,9 @@ public:
     // One use less; the last use with no hold left gives the data source
     // back to its manager, which deletes it: do not touch it afterwards.
     void releaseUse();
+    // A view state showing the data source holds one use of it.
+    void addViewUse() override { addUse(); }
+    void releaseViewUse() override { releaseUse(); }
     void hold() { ++m_holdCount; }
     void releaseHold()
     {

@@ -72,9 +72,11 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
         if (isHaltRequested())
             return Status::Ok;
         // Formula values the saved records no longer hold are read anew
-        // with their records.
+        // with their records; those a file could not bring are computed
+        // again from the records it brought.
         if (m_savedRecordsValid && !m_formulasValid && !sharesMasterData() && m_reading
-            && m_reading->getLayout().formulaRecordLength > 0)
+            && m_reading->getLayout().formulaRecordLength > 0
+            && !(m_savedRecords && m_savedRecords->areFormulasInvalid()))
             discardReadRecords();
         if (!m_savedRecordsValid && !sharesMasterData()) {
             if (const uint32_t status = readFromDatabase(sink, stopRecord, cancelFlag)) {
@@ -86,7 +88,7 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
                 trace.writeEntry(u"Have valid saved records", u"Don't eval record selection");
                 m_evaluateSelectionLocally = 0;
             }
-        } else if (m_savedRecordsValid && !sharesMasterData() && m_reading && readsRecords()) {
+        } else if (m_savedRecordsValid && !areResultsValid() && !sharesMasterData() && m_reading && readsRecords()) {
             // A change left the records valid: what it dropped is made
             // from them by the passes over the saved records.
             if (const uint32_t status = runSecondPasses(sink, stopRecord, cancelFlag)) {

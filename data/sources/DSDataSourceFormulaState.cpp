@@ -51,7 +51,8 @@ uint32_t DSDataSource::storeFormulaState(CSRecordArchive& archive)
 
 uint32_t DSDataSource::loadFormulaState(CSRecordArchive& archive)
 {
-    if (m_formulasValid == 0 || m_savedBody.savedFormulaStateFollows == 0)
+    // Read as saved, also when the formula records are to be made again.
+    if (m_savedBody.formulasValid == 0 || m_savedBody.savedFormulaStateFollows == 0)
         return Status::Ok;
     FLFormulaVariableManager* variables = savedDataVariables();
     FLFormulaVariableState* working = getWorkingFormulaState();

@@ -468,11 +468,7 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
             m_burstingIndexes = std::move(indexes);
             m_burstingComplete = true;
         }
-        if (m_savedRecords)
-            m_savedRecords->release();
-        m_savedRecords = made;
-        m_savedRecordsValid = 1;
-        m_firstPassFinished = 1;
+        adoptLoadedSavedRecords(made);
     }
     if (const uint32_t status = loadFormulaState(archive))
         return status;
@@ -491,6 +487,22 @@ uint32_t DSDataSource::loadSavedDataRecords(CSRecordArchive& archive, uint16_t h
         return status;
     m_recordsSelected = !m_savedRecordsValid ? 0 : m_dataView ? m_dataView->getRecordCount() : m_recordsSaved;
     return Status::Ok;
+}
+
+void DSDataSource::adoptLoadedSavedRecords(SRSavedRecords* records)
+{
+    if (m_savedRecords)
+        m_savedRecords->release();
+    m_savedRecords = records;
+    m_savedRecordsValid = 1;
+    m_firstPassFinished = 1;
+    // Formula records the file could not bring whole (older data without
+    // them, batches that do not line up) are computed again from the
+    // records on the next pass.
+    if (records->areFormulasInvalid()) {
+        m_formulasValid = 0;
+        requestFormulaRefresh();
+    }
 }
 
 void DSDataSource::attachStoredChildren()

@@ -340,8 +340,11 @@ bool DSDataSource::sortUsesRecurringFormulas() const
 uint32_t DSDataSource::runSecondPasses(CSStatusSink* sink, uint32_t stopRecord,
     const std::atomic<uint32_t>* cancelFlag)
 {
-    if (!makeDataView())
+    DSDataView* view = makeDataView();
+    if (!view)
         return ReportError(Status::MemoryFull);
+    if (const uint32_t status = view->buildBatchViews())
+        return status;
     if (!m_sortValid && (m_formulasValid || !sortUsesRecurringFormulas())) {
         if (const uint32_t status = sortSavedRecords(sink))
             return status;

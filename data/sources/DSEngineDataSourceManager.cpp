@@ -17,6 +17,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/views/VSViewStateController.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,7 +99,10 @@ DSEngineDataSourceManager::DSEngineDataSourceManager(RDReportDocument* document)
 
 DSEngineDataSourceManager::~DSEngineDataSourceManager()
 {
+    VSViewStateController* states = viewStates();
     for (DSDataSource* dataSource : m_dataSources) {
+        if (states)
+            states->forgetDataSource(dataSource);
         dataSource->setManager(nullptr);
         delete dataSource;
     }
@@ -517,6 +521,9 @@ void DSEngineDataSourceManager::deleteDataSourceAt(size_t index)
             deleteDataSourceAt(i);
         }
     }
+    // No view state shows it any more.
+    if (VSViewStateController* states = viewStates())
+        states->forgetDataSource(dataSource);
     dataSource->setManager(nullptr);
     delete dataSource;
 }
@@ -668,10 +675,14 @@ uint32_t DSEngineDataSourceManager::releaseDataSourcesWithoutData()
         if (found == m_dataSources.end())
             break;
         DSDataSource* dataSource = *found;
-        if (dataSource->getUseCount() < 2)
+        if (dataSource->getUseCount() < 2) {
             releaseDataSource(dataSource);
-        else
-            dataSource->releaseUse();
+            continue;
+        }
+        dataSource->releaseUse();
+        // The views that show it let it go too; the last use ends it.
+        if (VSViewStateController* states = viewStates())
+            states->detachDataSource(dataSource);
     }
     for (int32_t i = 0; i < subreportCount(); ++i) {
         if (DSEngineDataSourceManager* manager = subreportManager(i)) {
@@ -685,8 +696,10 @@ uint32_t DSEngineDataSourceManager::releaseDataSourcesWithoutData()
 uint32_t DSEngineDataSourceManager::deleteUnusedDataSources()
 {
     for (size_t i = m_dataSources.size(); i-- > 0;) {
+        // A subreport's data source that a data source holds as a child
+        // is in use with it.
         if (i < m_dataSources.size() && m_dataSources[i]->getUseCount() == 0
-            && m_dataSources[i]->getHoldCount() == 0)
+            && m_dataSources[i]->getHoldCount() == 0 && m_dataSources[i]->getAttachCount() == 0)
             deleteDataSourceAt(i);
     }
     for (int32_t i = 0; i < subreportCount(); ++i) {
@@ -703,10 +716,18 @@ uint32_t DSEngineDataSourceManager::tidyAfterLoad()
     if (isMainReport()) {
         if (const uint32_t status = releaseDataSourcesWithoutData())
             return status;
-        if (const uint32_t status = deleteUnusedDataSources())
-            return status;
+        // Without a view state of the report nothing tells what is unused:
+        // the loaded data stays for whoever opens a view of it.
+        if (hasViewStates()) {
+            if (const uint32_t status = deleteUnusedDataSources())
+                return status;
+        }
         if (const uint32_t status = prepareAllParametersForPrompting())
             return status;
+        if (const uint32_t status = forwardToReportParameters())
+            return status;
+    } else if (const uint32_t status = shareParametersWithMainView()) {
+        return status;
     }
     markAllDataSetsForCheck();
     return Status::Ok;

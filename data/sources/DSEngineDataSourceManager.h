@@ -33,6 +33,8 @@ class DSReportDefinitionInterface;
 class DSReportState;
 class DSSummaryInfoList;
 class RDReportDocument;
+class ReportParameterSet;
+class VSViewStateController;
 
 // What the change check needs to know of the database and the report
 // that the manager cannot tell by itself; each answer defaults to no.
@@ -181,6 +183,18 @@ public:
     // its totals and records are complete (DSEngineDataSourceManagerStreams.cpp).
     [[nodiscard]] uint32_t checkParameterSet(ReportParameterSet& set, bool& allValid, bool& hasData,
         bool refresh) override;
+    // After a load: the view states of this document show the data sources
+    // of their sets, then the tidy after the load runs
+    // (DSEngineDataSourceManagerViews.cpp).
+    [[nodiscard]] uint32_t checkDataSources() override;
+    // The data source a parameter set shows in this document: the one of
+    // its parameters for the document, else the only one; null when none.
+    DSDataSource* findDataSourceForSet(const ReportParameterSet& set);
+    // Each view state of this document without a data source shows the one
+    // of its set, taking a use of it.
+    void attachViewStates();
+    // Whether a view state shows this document.
+    bool hasViewStates() const;
     // The storage the manager's streams are read from and written to in
     // place of the document's root storage (referenced; none: the
     // document's).
@@ -272,7 +286,18 @@ public:
     void deleteDataSourcesFromLevel(uint16_t start);
     [[nodiscard]] uint32_t releaseDataSourcesWithoutData();
     [[nodiscard]] uint32_t deleteUnusedDataSources();
+    // Releases the data sources without data and, when a view state shows
+    // the document, deletes those that no view state or parent data source
+    // uses; then the view states' sets are
+    // made whole (a main report) or take a subreport's parameters, and every
+    // data set is marked for a check.
     [[nodiscard]] uint32_t tidyAfterLoad();
+    // Every view state's report parameters made whole, nothing asked.
+    [[nodiscard]] uint32_t forwardToReportParameters();
+    // A subreport: the first of its data sources with no parameter values
+    // and no triggered alerts puts a copy of its parameters in place of the
+    // main report's view state's set for this document.
+    [[nodiscard]] uint32_t shareParametersWithMainView();
     // Every data source's parameters, and every subreport's, made ready to
     // be asked for: values that no longer fit dropped, a value set made for
     // each parameter field without one. The first failure.
@@ -366,6 +391,8 @@ protected:
     virtual void fireDocumentChange(int32_t hint, CSChangeData* record);
 
 private:
+    // The top-level document's view states; null when it has none.
+    VSViewStateController* viewStates() const;
     RDReportDefinition* definition() const;
     uint16_t groupCount() const;
     DSEngineDataSourceManager* subreportManager(int32_t index) const;

@@ -349,11 +349,7 @@ uint32_t DSEngineDataSourceManager::checkParameterSet(ReportParameterSet& set, b
 {
     (void)refresh;
     hasData = false;
-    const auto* report = dynamic_cast<const DSReportParameters*>(&set);
-    const DSDataSourceParameters* parameters = report ? report->find(getDocument()) : nullptr;
-    DSDataSource* dataSource = parameters ? findDataSource(*parameters) : nullptr;
-    if (!dataSource && getDataSourceCount() == 1)
-        dataSource = getDataSource(0);
+    DSDataSource* dataSource = findDataSourceForSet(set);
     if (!dataSource)
         return Status::Ok;
     hasData = dataSource->hasData(false);

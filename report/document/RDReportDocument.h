@@ -324,6 +324,8 @@ public:
     // The top-level document's controller, made on first use (null when
     // memory is short).
     VSViewStateController* getViewStateController();
+    // The same when it exists; null otherwise.
+    VSViewStateController* findViewStates() { return findViewStateController(); }
     RDReportParametersStream& getParametersStream() { return m_parametersStream; }
     // The parameter set the report runs with, kept by the top-level
     // document but owned by whoever runs it, who clears it before letting

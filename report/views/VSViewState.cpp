@@ -1,3 +1,22 @@
 #include "report/views/VSViewState.h"
 
 IMPLEMENT_DYNAMIC(VSViewState, CSObject)
+
+VSViewState::~VSViewState()
+{
+    detachDataSource();
+}
+
+void VSViewState::showDataSource(VSDataSourceUse* dataSource)
+{
+    if (dataSource == m_dataSource)
+        return;
+    if (dataSource)
+        dataSource->addViewUse();
+    // Shown no longer before its use goes: the release may end it, and
+    // whoever ends it looks for the states that show it.
+    VSDataSourceUse* previous = m_dataSource;
+    m_dataSource = dataSource;
+    if (previous)
+        previous->releaseViewUse();
+}

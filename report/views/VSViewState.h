@@ -8,9 +8,27 @@
 class CSDoc;
 class ReportParameterSet;
 
+// A data source as the view states that show it count it: each takes one
+// use of it while it shows it. The data layer's data sources are these.
+class VSDataSourceUse {
+public:
+    virtual void addViewUse() = 0;
+    // May end the data source when it was the last use.
+    virtual void releaseViewUse() = 0;
+
+protected:
+    ~VSDataSourceUse() = default;
+};
+
 class VSViewState : public CSObject {
     DECLARE_DYNAMIC(VSViewState)
 public:
+    VSViewState() = default;
+    // Releases the use of the data source it shows.
+    ~VSViewState() override;
+    VSViewState(const VSViewState&) = delete;
+    VSViewState& operator=(const VSViewState&) = delete;
+
     virtual CSDoc* getDocument() const = 0;
     // The state's parameter set, owned by the state; null when it has none.
     virtual ReportParameterSet* getReportParameters() const = 0;
@@ -26,4 +44,17 @@ public:
     virtual bool isHeldByPageGenerator() const = 0;
 
     bool isHeld() const { return isInUse() || isHeldByPageGenerator(); }
+
+    // The data source the state shows; null when none.
+    VSDataSourceUse* getDataSource() const { return m_dataSource; }
+    // Shows `dataSource` (none: null), taking a use of it and releasing the
+    // one of the data source shown before.
+    void showDataSource(VSDataSourceUse* dataSource);
+    // Shows none, releasing the use.
+    void detachDataSource() { showDataSource(nullptr); }
+    // Shows none without releasing: the data source is being deleted.
+    void forgetDataSource() { m_dataSource = nullptr; }
+
+private:
+    VSDataSourceUse* m_dataSource = nullptr;
 };

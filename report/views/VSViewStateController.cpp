@@ -38,6 +38,28 @@ bool VSViewStateController::removeViewState(VSViewState* state)
     return m_states.remove(state, true) >= 0;
 }
 
+void VSViewStateController::detachDataSource(VSDataSourceUse* dataSource)
+{
+    // A release may end the data source, which then has every state forget
+    // it: the states are looked at again from the start after each.
+    for (int32_t i = 0; dataSource && i < m_states.getSize(); ++i) {
+        VSViewState* state = m_states.getState(i);
+        if (state && state->getDataSource() == dataSource) {
+            state->detachDataSource();
+            i = -1;
+        }
+    }
+}
+
+void VSViewStateController::forgetDataSource(VSDataSourceUse* dataSource)
+{
+    for (int32_t i = 0; dataSource && i < m_states.getSize(); ++i) {
+        VSViewState* state = m_states.getState(i);
+        if (state && state->getDataSource() == dataSource)
+            state->forgetDataSource();
+    }
+}
+
 uint16_t VSViewStateController::nextReportParametersId()
 {
     const uint16_t id = m_idCounter;

@@ -52,6 +52,12 @@ public:
     // `topLevel` or one of the documents below it.
     void cleanUp(const CSDoc& topLevel);
 
+    // Every state that shows `dataSource` shows none: detaching releases
+    // their uses (which may end it), forgetting does not (it is being
+    // deleted).
+    void detachDataSource(VSDataSourceUse* dataSource);
+    void forgetDataSource(VSDataSourceUse* dataSource);
+
     // Takes ownership of `set`: a state that already shows an equal set
     // keeps its own and `set` is deleted; otherwise a new state is made for
     // it. 14594 when no state can be made (`set` is then deleted).

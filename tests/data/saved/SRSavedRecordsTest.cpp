@@ -29,6 +29,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
+#include "tests/data/saved/OlderSavedData.h"
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
@@ -110,26 +111,6 @@ Bytes savedSpilledBytes(uint32_t number)
 {
     return itemBytes(number + 13, 700 + (number % 5) * 2);
 }
-
-// A record archive of the engine's over bytes held in memory.
-class SavedArchiveBytes {
-public:
-    static Bytes write(const std::function<void(CSRecordArchive&)>& writer)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        CSRecordArchive archive(file, 0x701, 0);
-        writer(archive);
-        EXPECT_EQ(archive.flush(), Status::Ok);
-        return Bytes(file->data(), file->data() + file->getLength());
-    }
-    static std::unique_ptr<CSRecordArchive> reader(const Bytes& bytes)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
-        EXPECT_EQ(file->seekToBegin(), Status::Ok);
-        return std::make_unique<CSRecordArchive>(file, 0x701, 0);
-    }
-};
 
 // The codes of the current error chain, head first.
 std::vector<uint32_t> savedErrorChain()
@@ -391,82 +372,6 @@ protected:
         return tags;
     }
 
-    // `plain` as the implode library compresses it.
-    static Bytes imploded(const Bytes& plain)
-    {
-        CSMemFile source;
-        if (!plain.empty()) {
-            EXPECT_EQ(source.write(plain.data(), static_cast<uint32_t>(plain.size())), Status::Ok);
-        }
-        EXPECT_EQ(source.seekToBegin(), Status::Ok);
-        CSMemFile destination;
-        CSCompressor compressor(&source, &destination, nullptr, 0);
-        EXPECT_TRUE(compressor.compress(nullptr, nullptr));
-        return Bytes(destination.data(), destination.data() + destination.getLength());
-    }
-
-    // Writes stream `name` `number` of the storage: `lead` bytes of other
-    // data, then `bytes`.
-    void writeStream(IStorage* target, uint32_t number, const char16_t* name, const Bytes& bytes, uint32_t lead)
-    {
-        CSFileBase* file = m_permanent.openPermStream(number, name, DSPmtStreamMgr::CreateMode, m_document.get(), target);
-        ASSERT_NE(file, nullptr);
-        ASSERT_EQ(m_permanent.addRef(number, name, target), Status::Ok);
-        Bytes all(lead, 0xEE);
-        all.insert(all.end(), bytes.begin(), bytes.end());
-        if (!all.empty()) {
-            EXPECT_EQ(file->write(all.data(), static_cast<uint32_t>(all.size())), Status::Ok);
-        }
-        EXPECT_EQ(m_permanent.releasePermStream(number, name, target, m_document.get(), false), Status::Ok);
-    }
-
-    // Where a stream of older saved data lies: its number (0: none) and
-    // its block.
-    struct OlderStream {
-        uint32_t number = 0;
-        uint32_t first = 0;
-        uint32_t length = 0;
-    };
-
-    // Records 44, 45 and 46 as the formats before batches wrote them: the
-    // narrow lengths, no memo values, the stream table and the placements,
-    // no batch headers.
-    static Bytes olderArchive(uint16_t recordLength, uint16_t formulaLength, uint32_t count, const OlderStream& records,
-        const OlderStream& formulas, int16_t inReadingOrder = 1)
-    {
-        return SavedArchiveBytes::write([&](CSRecordArchive& archive) {
-            EXPECT_EQ(archive.beginRecord(SRSavedRecords::SortRecordTag, 0x701, 4), Status::Ok);
-            EXPECT_EQ(archive.writeWord(0), Status::Ok);
-            EXPECT_EQ(archive.endRecord(), Status::Ok);
-            EXPECT_EQ(archive.beginRecord(SRSavedRecords::DescriptionTag, 0x701, 4), Status::Ok);
-            EXPECT_EQ(archive.writeWord(recordLength), Status::Ok);
-            EXPECT_EQ(archive.writeWord(0), Status::Ok);
-            EXPECT_EQ(archive.writeWord(formulaLength), Status::Ok);
-            EXPECT_EQ(archive.writeDword(count), Status::Ok);
-            for (int16_t flag : {inReadingOrder, int16_t{0}, int16_t{1}, int16_t{1}, int16_t{0}}) {
-                EXPECT_EQ(archive.writeShort(flag), Status::Ok);
-            }
-            EXPECT_EQ(archive.writeWord(0), Status::Ok);
-            // Record, memo, formula, index.
-            for (uint32_t number : {records.number, 0u, formulas.number, 0u}) {
-                EXPECT_EQ(archive.writeDword(number), Status::Ok);
-                EXPECT_EQ(archive.writeWord(0x702), Status::Ok);
-            }
-            EXPECT_EQ(archive.writeShort(0), Status::Ok);
-            // Record, formula, index, memo.
-            for (const OlderStream* stream : {&records, &formulas}) {
-                EXPECT_EQ(archive.writeDword(stream->first), Status::Ok);
-                EXPECT_EQ(archive.writeDword(stream->length), Status::Ok);
-            }
-            for (int value = 0; value < 6; ++value) {
-                EXPECT_EQ(archive.writeDword(0), Status::Ok);
-            }
-            EXPECT_EQ(archive.endRecord(), Status::Ok);
-            EXPECT_EQ(archive.beginRecord(SRSavedRecords::EndTag, 0x701, 0), Status::Ok);
-            EXPECT_EQ(archive.endRecord(), Status::Ok);
-        });
-    }
-
     // The records fill stores, as one block of each part.
     static Bytes olderRecordBlock(uint32_t count, uint32_t length, bool formulaPart)
     {
@@ -483,16 +388,22 @@ protected:
     Bytes writeOlderSavedData(const std::string& name, uint32_t count, bool withFormulas, int16_t inReadingOrder = 1)
     {
         IStorage* target = storage(name, true);
-        const Bytes records = imploded(olderRecordBlock(count, kOlderLayout.recordLength, false));
-        const Bytes formulas = imploded(olderRecordBlock(count, kOlderLayout.formulaRecordLength, true));
-        const OlderStream recordStream{21, 37, static_cast<uint32_t>(records.size())};
-        const OlderStream formulaStream{withFormulas ? 22u : 0u, 5, static_cast<uint32_t>(formulas.size())};
-        writeStream(target, recordStream.number, u"SavedRecordsStream", records, recordStream.first);
+        const Bytes records = implodedBytes(olderRecordBlock(count, kOlderLayout.recordLength, false));
+        const Bytes formulas = implodedBytes(olderRecordBlock(count, kOlderLayout.formulaRecordLength, true));
+        OlderStreams streams;
+        streams.records = OlderStream{21, 37, static_cast<uint32_t>(records.size())};
+        streams.formulas = OlderStream{withFormulas ? 22u : 0u, 5, static_cast<uint32_t>(formulas.size())};
+        writeStream(target, streams.records.number, u"SavedRecordsStream", records, streams.records.first);
         if (withFormulas)
-            writeStream(target, formulaStream.number, u"FormulaRecordsStream", formulas, formulaStream.first);
+            writeStream(target, streams.formulas.number, u"FormulaRecordsStream", formulas, streams.formulas.first);
         releaseStorage(name);
-        return olderArchive(static_cast<uint16_t>(kOlderLayout.recordLength),
-            static_cast<uint16_t>(kOlderLayout.formulaRecordLength), count, recordStream, formulaStream, inReadingOrder);
+        return olderDescription(static_cast<uint16_t>(kOlderLayout.recordLength),
+            static_cast<uint16_t>(kOlderLayout.formulaRecordLength), count, streams, inReadingOrder);
+    }
+
+    void writeStream(IStorage* target, uint32_t number, const char16_t* name, const Bytes& bytes, uint32_t lead)
+    {
+        writeOlderStream(m_permanent, m_document.get(), target, number, name, bytes, lead);
     }
 
     // A fresh object of the older layout loaded as `format` from the
@@ -1201,6 +1112,85 @@ TEST_F(SRSavedRecordsTest, OlderSavedRecordsAreExplodedOnceIntoBatchesAndReadBac
     }
 }
 
+TEST_F(SRSavedRecordsTest, OlderDataKeepsTheStoredOrderOfAWholeIndexAndTheBlockOrderOtherwise)
+{
+    const uint32_t count = 2300;
+    // Sort position n holds the record (n * 7 + 3) mod count of the block.
+    auto sorted = [count](uint32_t n) { return (n * 7 + 3) % count; };
+    auto entries = [](const std::vector<uint32_t>& records) {
+        Bytes bytes;
+        for (uint32_t record : records) {
+            for (uint32_t value : {record / 1000, record % 1000}) {
+                bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+                bytes.push_back(static_cast<uint8_t>(value >> 8));
+            }
+        }
+        return bytes;
+    };
+    std::vector<uint32_t> order(count);
+    for (uint32_t n = 0; n < count; ++n)
+        order[n] = sorted(n);
+    std::vector<uint32_t> twice = order;
+    twice[5] = twice[6];
+    std::vector<uint32_t> outside = order;
+    outside[count - 1] = 2999;
+    const std::vector<uint32_t> shorter(order.begin(), order.end() - 1);
+    struct Case {
+        const char* name;
+        Bytes index;
+        bool imploded;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {"a whole index", entries(order), true, true},
+        {"a record named twice", entries(twice), true, false},
+        {"an entry past the records", entries(outside), true, false},
+        {"one entry short", entries(shorter), true, false},
+        {"a block that does not explode", Bytes{1, 2, 3, 4, 5, 6, 7, 8}, false, false},
+    };
+    for (const Case& test : cases) {
+        ClearCurrentError();
+        IStorage* target = storage("indexed", true);
+        const Bytes records = implodedBytes(olderRecordBlock(count, kOlderLayout.recordLength, false));
+        const Bytes index = test.imploded ? implodedBytes(test.index) : test.index;
+        OlderStreams streams;
+        streams.records = OlderStream{21, 0, static_cast<uint32_t>(records.size())};
+        streams.index = OlderStream{23, 11, static_cast<uint32_t>(index.size())};
+        writeStream(target, 21, u"SavedRecordsStream", records, 0);
+        writeStream(target, 23, u"IndexStream", index, 11);
+        releaseStorage("indexed");
+        const Bytes archive = olderDescription(static_cast<uint16_t>(kOlderLayout.recordLength), 0, count, streams, 0);
+        SavedRecordsPtr loaded = makeRecords(SRSavedRecordsLayout{kOlderLayout.recordLength, 0, 0, 0});
+        auto reader = SavedArchiveBytes::reader(archive);
+        ASSERT_EQ(loaded->loadSavedRecords(*reader, streamsOf(storage("indexed", false)), 0x702), Status::Ok);
+        ASSERT_EQ(loaded->prepareLoadedData(), Status::Ok) << test.name;
+        ASSERT_NE(loaded->getRecordStore(), nullptr);
+        // Numbered in the order they are read in, which a save keeps.
+        EXPECT_TRUE(loaded->getRecordStore()->isInReadingOrder()) << test.name;
+        EXPECT_FALSE(loaded->isStreamLoaded(SRSavedRecords::IndexStream)) << test.name;
+        const Bytes again = save(*loaded, storage("indexed-again", true));
+        SavedRecordsPtr reloaded =
+            load(again, storage("indexed-again", false), SRSavedRecordsLayout{kOlderLayout.recordLength, 0, 0, 0});
+        ASSERT_NE(reloaded, nullptr) << test.name;
+        std::vector<uint8_t> database;
+        std::vector<uint8_t> formula;
+        for (SRSavedRecords* records : {loaded.get(), reloaded.get()}) {
+            for (uint32_t number : {0u, 1u, 999u, 1000u, 2299u}) {
+                bool available = false;
+                ASSERT_EQ(records->getRecord(number, database, formula, available), Status::Ok) << test.name;
+                ASSERT_TRUE(available);
+                EXPECT_EQ(Bytes(database.begin(), database.begin() + kOlderLayout.recordLength),
+                    savedDatabasePart(test.ordered ? sorted(number) : number, kOlderLayout.recordLength))
+                    << test.name << " " << number << (records == reloaded.get() ? " saved again" : "");
+            }
+        }
+        reloaded.reset();
+        loaded.reset();
+        releaseStorage("indexed-again");
+        releaseStorage("indexed");
+    }
+}
+
 TEST_F(SRSavedRecordsTest, OlderDataWithoutItsFormulaStreamOpensWithTheFormulasMarkedForRecomputing)
 {
     const Bytes archive = writeOlderSavedData("noformulas", 1200, false);
@@ -1223,7 +1213,7 @@ TEST_F(SRSavedRecordsTest, DamagedOrShortOlderBlocksAreAnsweredWithAStatus)
 {
     const uint32_t count = 300;
     const Bytes plain = olderRecordBlock(count, kOlderLayout.recordLength, false);
-    const Bytes whole = imploded(plain);
+    const Bytes whole = implodedBytes(plain);
     Bytes flipped = whole;
     for (size_t index = 8; index < flipped.size(); index += 5)
         flipped[index] = static_cast<uint8_t>(flipped[index] ^ 0x5A);
@@ -1248,8 +1238,10 @@ TEST_F(SRSavedRecordsTest, DamagedOrShortOlderBlocksAreAnsweredWithAStatus)
         IStorage* target = storage("damaged", true);
         writeStream(target, 21, u"SavedRecordsStream", test.block, 3);
         releaseStorage("damaged");
-        const Bytes archive = olderArchive(static_cast<uint16_t>(kOlderLayout.recordLength), 0, test.recordCount,
-            OlderStream{21, 3, test.placedLength}, OlderStream{});
+        OlderStreams streams;
+        streams.records = OlderStream{21, 3, test.placedLength};
+        const Bytes archive
+            = olderDescription(static_cast<uint16_t>(kOlderLayout.recordLength), 0, test.recordCount, streams);
         SavedRecordsPtr records = makeRecords(SRSavedRecordsLayout{kOlderLayout.recordLength, 0, 0, 0});
         auto reader = SavedArchiveBytes::reader(archive);
         ASSERT_EQ(records->loadSavedRecords(*reader, streamsOf(storage("damaged", false)), 0x702), Status::Ok) << test.name;

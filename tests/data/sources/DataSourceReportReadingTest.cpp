@@ -7,6 +7,8 @@
 
 #include "data/items/DSDataFieldOffsetItem.h"
 #include "data/records/DSDataContext.h"
+#include "data/saved/SRSavedRecords.h"
+#include "data/streams/DSPmtStreamMgr.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/bursting/BurstingFieldRangeTree.h"
@@ -32,6 +34,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
 #include "platform/registry/Registry.h"
+#include "platform/storage/StorageApi.h"
 #include "foundation/utilities/ProductSettings.h"
 #include "report/fields/RDBurstingField.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -41,6 +44,7 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/EngineClock.h"
 #include "formula/values/FLEvalValue.h"
+#include "tests/data/saved/OlderSavedData.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -453,6 +457,79 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasAreEvaluatedOnEachRecord)
     EXPECT_EQ(m_source->getRecordsSaved(), expected.size());
     EXPECT_EQ(savedNumbers(netOffset, true), expected);
     EXPECT_EQ(savedNumbers(thriceOffset, true), sqliteColumn("SELECT (Amount * (1 - 0.15) + 2) * 3" + where));
+}
+
+TEST_F(DataSourceReportReadingTest, OlderSavedDataWithoutFormulaRecordsHasThemComputedAgainFromItsRecords)
+{
+    RDFormulaFieldDefinition* net = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Net", net, RDFieldDefinition::ReportFormula), Status::Ok);
+    net->setFormulaText(u"{Orders.Amount} * (1 - 0.15) + 2", 0);
+    net->addUse();
+    ASSERT_EQ(net->compile(), Status::Ok);
+    // Read by the selection, which every row passes, the formula is
+    // evaluated while reading and kept in the formula records.
+    setSelection(u"{@Net} > 0");
+    checkState();
+    openDatabase();
+    DSReadingLayout layout;
+    ASSERT_EQ(BuildReadingLayout(*m_state, layout), Status::Ok);
+    uint32_t netOffset = UINT32_MAX;
+    for (const DSReadingField& field : layout.formulaFields) {
+        if (field.definition == net)
+            netOffset = field.offset;
+    }
+    ASSERT_NE(netOffset, UINT32_MAX);
+    // A fresh run gives what the formula records must hold.
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    const std::vector<double> fresh = savedNumbers(netOffset, true);
+    ASSERT_EQ(fresh, sqliteColumn("SELECT Amount * (1 - 0.15) + 2 FROM Orders"));
+    const uint32_t count = m_source->getRecordsSaved();
+
+    // Its database parts as a file of a format before batches kept them:
+    // one imploded block, and no formula stream.
+    Bytes block;
+    for (uint32_t number = 0; number < count; ++number) {
+        DSRecurringRecord record;
+        ASSERT_EQ(m_source->readSavedRecord(number, record), Status::Ok);
+        ASSERT_GE(record.getRowSize(), layout.databaseRecordLength);
+        block.insert(block.end(), record.getRowBuffer(), record.getRowBuffer() + layout.databaseRecordLength);
+        record.reset();
+    }
+    m_source.reset();
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfile(nullptr, 0x04001012, 0, &storage), S_OK);
+    struct Release {
+        IStorage* storage;
+        ~Release() { storage->Release(); }
+    } release{storage};
+    DSPmtStreamMgr permanent(m_report.document);
+    const Bytes imploded = savedtest::implodedBytes(block);
+    savedtest::OlderStreams streams;
+    streams.records = savedtest::OlderStream{21, 9, static_cast<uint32_t>(imploded.size())};
+    savedtest::writeOlderStream(permanent, m_report.document, storage, 21, u"SavedRecordsStream", imploded, 9);
+    const Bytes description = savedtest::olderDescription(static_cast<uint16_t>(layout.databaseRecordLength),
+        static_cast<uint16_t>(layout.formulaRecordLength), count, streams);
+    SRSavedRecords* records = SRSavedRecords::create(
+        SRSavedRecordsLayout{layout.databaseRecordLength, layout.formulaRecordLength, 0, 0}, &m_temp);
+    ASSERT_NE(records, nullptr);
+    auto archive = savedtest::SavedArchiveBytes::reader(description);
+    const uint32_t loaded = records->loadSavedRecords(*archive, {&permanent, m_report.document, storage}, 0x702);
+    const uint32_t prepared = loaded == Status::Ok ? records->prepareLoadedData() : loaded;
+    EXPECT_TRUE(records->areFormulasInvalid());
+
+    // A data source without the database takes them: the formula values
+    // can only come from its records.
+    makeSource(nullptr);
+    m_source->adoptLoadedSavedRecords(records);
+    ASSERT_EQ(prepared, Status::Ok);
+    EXPECT_FALSE(m_source->areFormulasValid());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    EXPECT_TRUE(m_source->areFormulasValid());
+    EXPECT_FALSE(records->areFormulasInvalid());
+    EXPECT_EQ(m_source->getRecordsSaved(), count);
+    EXPECT_EQ(savedNumbers(netOffset, true), fresh);
+    m_source.reset();
 }
 
 TEST_F(DataSourceReportReadingTest, AlertsAreCheckedOnTheSelectedRecords)

@@ -24,11 +24,14 @@
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSDrillDownParameters.h"
+#include "data/parameters/DSReportParameters.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "report/document/RDReportDocument.h"
 #include "data/view/DSDataView.h"
+#include "report/views/VSViewStateController.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -695,3 +698,77 @@ TEST_F(DataSourceSavedDataTest, TheMemoRegionStaysInPlaceAndItsShiftAddsUp)
 }
 
 } // namespace
+
+namespace {
+
+// The state of a view of the report's document, over the parameter set
+// the file brought.
+class SavedDataViewState final : public VSViewState {
+public:
+    SavedDataViewState(CSDoc* document, ReportParameterSet* set) : m_document(document), m_set(set) {}
+    CSDoc* getDocument() const override { return m_document; }
+    ReportParameterSet* getReportParameters() const override { return m_set.get(); }
+    bool isComplete() const override { return true; }
+    bool hasData() const override { return getDataSource() != nullptr; }
+    bool ensureView() override { return true; }
+    bool isInUse() const override { return false; }
+    bool isHeldByPageGenerator() const override { return false; }
+
+private:
+    CSDoc* m_document;
+    std::unique_ptr<ReportParameterSet> m_set;
+};
+
+} // namespace
+
+TEST_F(DataSourceSavedDataTest, AfterALoadTheTidyKeepsTheDataAViewShowsAndDropsWhatNothingUses)
+{
+    ASSERT_NE(readDataSource(), nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    // The view state the file's parameter set came back as; a view of the
+    // report that shows no data; no view of it at all.
+    enum class View { ShowsTheSet, ShowsNoData, None };
+    for (const View view : {View::ShowsTheSet, View::ShowsNoData, View::None}) {
+        DSStoredDataSource* loaded = reopen(m_storage);
+        ASSERT_NE(loaded, nullptr);
+        DSEngineDataSourceManager& reopened = manager(m_reopened.get());
+        VSViewStateController* states = m_reopened->getViewStateController();
+        ASSERT_NE(states, nullptr);
+        SavedDataViewState* state = nullptr;
+        if (view != View::None) {
+            std::unique_ptr<DSReportParameters> set;
+            if (view == View::ShowsTheSet) {
+                set = std::make_unique<DSReportParameters>(m_reopened.get());
+                DSDataSourceParameters main(m_reopened.get(), nullptr);
+                ASSERT_EQ(set->replaceDataSourceParameters(main), Status::Ok);
+            }
+            state = new SavedDataViewState(m_reopened.get(), set.release());
+            ASSERT_TRUE(states->addViewState(state));
+        }
+        const uint32_t totaller = loaded->getSavedBody().totallerStreamNumber;
+        ASSERT_NE(totaller, 0u);
+        ASSERT_EQ(reopened.checkDataSources(), Status::Ok);
+        if (view == View::ShowsNoData) {
+            // Nothing uses it: it goes, and the file keeps its streams.
+            EXPECT_EQ(reopened.getDataSourceCount(), 0);
+            EXPECT_EQ(state->getDataSource(), nullptr);
+            EXPECT_TRUE(hasElement(m_storage, DSSavedStreams::TotallerName, totaller));
+            continue;
+        }
+        // Shown, or with no view to say what is unused: kept, with its data.
+        ASSERT_EQ(reopened.getDataSourceCount(), 1);
+        EXPECT_EQ(reopened.getDataSource(0), loaded);
+        ASSERT_TRUE(loaded->hasData(false));
+        for (uint32_t number : {0u, 12u, 24u})
+            EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
+        if (view == View::None) {
+            EXPECT_EQ(loaded->getUseCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(state->getDataSource(), static_cast<VSDataSourceUse*>(loaded));
+        EXPECT_EQ(loaded->getUseCount(), 1);
+        // The view's use was the last: with the view the data source goes.
+        ASSERT_TRUE(states->removeViewState(state));
+        EXPECT_EQ(reopened.getDataSourceCount(), 0);
+    }
+}
