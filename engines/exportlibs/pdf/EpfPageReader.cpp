@@ -229,7 +229,9 @@ struct EpfPageReader::State {
     // Where the items of a subreport instance without a frame go.
     EpfPage discarded;
 
-    std::vector<Definition> definitions;
+    // Each report's object definitions (records 7 … 8), by report: the
+    // objects of a report refer to its own.
+    std::map<uint32_t, std::vector<Definition>> definitionsByReport;
     std::vector<uint16_t> formatAlignments;
     bool inDefinitions = false;
     bool ended = false;
@@ -266,6 +268,8 @@ struct EpfPageReader::State {
     uint16_t layoutObjectAlignment = EpfAlign::Default;
     uint16_t paragraphAlignment = EpfAlign::Default;
     int32_t paragraphIndent = 0;
+
+    std::vector<Definition>& definitions() { return definitionsByReport[report]; }
 
     bool fail(const std::string& why)
     {
@@ -350,8 +354,8 @@ struct EpfPageReader::State {
             frame.y = in.coordinate();
             frame.width = in.coordinate();
             frame.height = in.coordinate();
-        } else if (objectIndex < definitions.size()) {
-            frame = definitions[objectIndex].frame;
+        } else if (objectIndex < definitions().size()) {
+            frame = definitions()[objectIndex].frame;
         }
         frame.x += sectionX;
         frame.y += sectionY;
@@ -495,7 +499,7 @@ struct EpfPageReader::State {
         }
         if (!in.ok())
             return false;
-        definitions.push_back(std::move(definition));
+        definitions().push_back(std::move(definition));
         layout = nullptr;
         if (header.tag != Tag::TextDefinition)
             return true;
@@ -504,7 +508,7 @@ struct EpfPageReader::State {
         (void)in.string();
         if (!in.ok())
             return false;
-        layout = &definitions.back().layout;
+        layout = &definitions().back().layout;
         paragraphAlignment = EpfAlign::Default;
         paragraphIndent = 0;
         return readRecords(in.position(), header.contentEnd, depth + 1);
@@ -527,7 +531,7 @@ struct EpfPageReader::State {
                 (void)in.string();
         const bool shown = (flags & 0x08) != 0;
         const bool isString
-            = objectIndex < definitions.size() && definitions[objectIndex].valueType == StringValueType;
+            = objectIndex < definitions().size() && definitions()[objectIndex].valueType == StringValueType;
         // A string field's text is one piece, whatever its line count.
         const uint32_t strings = !shown ? 0 : isString ? 1 : pieces;
         uint16_t alignment = alignmentOf(format);
@@ -589,9 +593,9 @@ struct EpfPageReader::State {
                 return true;
             return readRecords(in.position(), header.contentEnd, depth + 1);
         }
-        if (!(flags & 0x08) || objectIndex >= definitions.size())
+        if (!(flags & 0x08) || objectIndex >= definitions().size())
             return true;
-        const std::vector<LayoutLine>& lines = definitions[objectIndex].layout;
+        const std::vector<LayoutLine>& lines = definitions()[objectIndex].layout;
         const size_t from = first > 0 ? static_cast<size_t>(first - 1) : 0;
         const size_t to = last > 0 ? static_cast<size_t>(last) : 0;
         return placeLayout(lines, from, to, frame, top, alignment);

@@ -153,6 +153,11 @@ void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage&
         cairo_surface_t* pixels = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())), CAIRO_FORMAT_ARGB32,
             image.width, image.height, image.width * 4);
+        // A picture cairo cannot hold (wider or higher than it takes) is left out.
+        if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(pixels);
+            continue;
+        }
         cairo_save(cr);
         cairo_rectangle(cr, pt(picture.frame.x), pt(picture.frame.y), pt(picture.frame.width),
             pt(picture.frame.height));

@@ -457,10 +457,14 @@ TEST(EpfPageReaderTest, AnInPlaceSubreportsPageIsPlacedAndClippedInItsObject)
     const Bytes subSection = record(46, join({Fields().packedValue(0).packedValue(30).packedValue(3000)
                                                   .packedValue(300).dword(0xFFFFFFFF).byte(0x40).packedWord(0)
                                                   .packedWord(0).packedWord(0).byte(0).bytes, field, record(47)}), 2);
-    const Bytes definitions = record(26, objectPart(20, 10, 900, 240).string("{orders.id}").packedWord(3).byte(1)
-                                             .string("").string("Id1").bytes);
+    // The field is object 0 of the subreport, whose definitions come with
+    // its run; object 0 of the main report lies elsewhere.
+    const Bytes definitions = record(26, objectPart(500, 500, 900, 240).string("{customers.id}").packedWord(3)
+                                             .byte(1).string("").string("Customer1").bytes);
+    const Bytes subDefinitions = record(26, objectPart(20, 10, 900, 240).string("{orders.id}").packedWord(3)
+                                                .byte(1).string("").string("Id1").bytes);
     const Bytes nested = join({record(5, Fields().packedWord(1).packedWord(0).packedWord(0).bytes), record(7),
-        record(8), record(11, Fields().packedWord(0).bytes), subSection, record(12),
+        subDefinitions, record(8), record(11, Fields().packedWord(0).bytes), subSection, record(12),
         // An instance the page never placed is read and left out.
         record(11, Fields().packedWord(4).bytes), subSection, record(12), record(6)});
     const Bytes bytes = join({pageOf(definitions, plainSection(600, join({subreport, record(47)}))), nested,
