@@ -1,7 +1,8 @@
 // The PDF library's page reader on pages built here byte by byte, as the
 // record layout gives them: what it keeps of a page, where it places
-// texts, lines and boxes, the row and line numbers in both widths, and the
-// damaged pages it refuses.
+// texts, lines and boxes, pictures and their bitmaps, in-place subreports'
+// pages, tabbed line parts, the row and line numbers in both widths, and
+// the damaged pages and pictures it refuses.
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 
 #include <gtest/gtest.h>
