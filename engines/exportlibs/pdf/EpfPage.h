@@ -35,9 +35,23 @@ struct EpfBorder {
 };
 
 // A piece of a line in one font.
+namespace EpfTab {
+constexpr uint16_t Left = 1;
+constexpr uint16_t Centred = 2;
+constexpr uint16_t Right = 3;
+constexpr uint16_t Decimal = 5;
+} // namespace EpfTab
+
+// A piece of a line in one font. A tabbed piece opens the part of the line
+// after a tab: it and the pieces up to the next tabbed one are placed at
+// `anchor` twips from the line's start by `tabMode`, whatever the line's
+// alignment.
 struct EpfTextSegment {
     uint16_t font = 0;
     std::string text;
+    bool tabbed = false;
+    uint16_t tabMode = 0;
+    int32_t anchor = 0;
 };
 
 // One line of text, aligned in the room from x to x + width. With a known
@@ -75,6 +89,25 @@ struct EpfFill {
     uint32_t colour = 0;
 };
 
+// A picture's pixels: 32-bit native-endian words 0xAARRGGBB (alpha
+// premultiplied), top row first.
+struct EpfImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// A picture object, BLOB field picture or OLE object's presentation,
+// stretched over its frame. `image` indexes the page's images once read.
+struct EpfPicture {
+    EpfRectangle frame;
+    uint32_t report = 0;
+    uint32_t imageIndex = 0;
+    size_t image = 0;
+};
+
+struct EpfSubPage;
+
 struct EpfPage {
     uint32_t pageNumber = 0;
     bool lastPage = false;
@@ -88,9 +121,21 @@ struct EpfPage {
     std::vector<EpfLine> lines;
     std::vector<EpfBox> boxes;
     std::vector<EpfTextLine> texts;
+    std::vector<EpfPicture> pictures;
+    // Pixels shared by the pictures of this page and of its sub-pages.
+    std::vector<EpfImage> images;
+    // In-place subreports' pages, drawn in their objects' frames.
+    std::vector<EpfSubPage> subPages;
 
     int32_t pageWidth() const { return leftMargin + printableWidth + rightMargin; }
     int32_t pageHeight() const { return topMargin + printableHeight + bottomMargin; }
+};
+
+// What an in-place subreport shows on this page, clipped to `clip`. Its
+// items are in page twips; fonts, borders and images are the outer page's.
+struct EpfSubPage {
+    EpfRectangle clip;
+    EpfPage content;
 };
 
 } // namespace lmxfpdf

@@ -1,7 +1,10 @@
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 
+#include "engines/exportlibs/pdf/EpfDibDecoder.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <utility>
 
@@ -13,6 +16,8 @@ namespace {
 // whole by its length.
 namespace Tag {
 constexpr uint16_t EndOfPage = 0;
+constexpr uint16_t SubreportRun = 5;
+constexpr uint16_t SubreportRunEnd = 6;
 constexpr uint16_t Definitions = 7;
 constexpr uint16_t DefinitionsEnd = 8;
 constexpr uint16_t Geometry = 9;
@@ -31,6 +36,15 @@ constexpr uint16_t LaidOutText = 49;
 constexpr uint16_t LaidOutTextEnd = 50;
 constexpr uint16_t PlainText = 51;
 constexpr uint16_t GridCellTextEnd = 60;
+constexpr uint16_t Graphic = 62;
+constexpr uint16_t Chart = 63;
+constexpr uint16_t BlobField = 64;
+constexpr uint16_t InPlaceSubreport = 66;
+constexpr uint16_t OleObject = 69;
+constexpr uint16_t ImageGroup = 70;
+constexpr uint16_t ImageGroupEnd = 71;
+constexpr uint16_t Bitmap = 72;
+constexpr uint16_t Map = 79;
 constexpr uint16_t Line = 67;
 constexpr uint16_t Box = 68;
 constexpr uint16_t OnDemandCaption = 96;
@@ -51,7 +65,7 @@ bool isDefinition(uint16_t tag)
 
 // The text layout records, of set 0 (texts and fields) and of set 1
 // (on-demand subreport captions), by their role.
-enum class LayoutRole { None, Paragraph, ParagraphEnd, Line, LineEnd, TextRun, TabRun, EmptyLineFont };
+enum class LayoutRole { None, Paragraph, ParagraphEnd, Line, LineEnd, TextRun, TabRun, TabUnit, EmptyLineFont };
 
 LayoutRole layoutRole(uint16_t tag)
 {
@@ -62,6 +76,7 @@ LayoutRole layoutRole(uint16_t tag)
     case 33: case 100: return LayoutRole::LineEnd;
     case 35: case 103: return LayoutRole::TextRun;
     case 36: case 104: return LayoutRole::TabRun;
+    case 95: case 101: return LayoutRole::TabUnit;
     case 37: case 108: return LayoutRole::EmptyLineFont;
     default: return LayoutRole::None;
     }
@@ -210,12 +225,35 @@ struct EpfPageReader::State {
     std::string error;
     EpfPage* page = nullptr;
     size_t items = 0;
+    uint64_t pagePixels = 0;
+    // Where the items of a subreport instance without a frame go.
+    EpfPage discarded;
 
-    std::vector<Definition> definitions;
+    // Each report's object definitions (records 7 … 8), by report: the
+    // objects of a report refer to its own.
+    std::map<uint32_t, std::vector<Definition>> definitionsByReport;
     std::vector<uint16_t> formatAlignments;
     bool inDefinitions = false;
-    int nestedPages = 0;
     bool ended = false;
+    // The main page, and the page being read: the main page or the
+    // sub-page of the embedded subreport being read.
+    EpfPage* mainPage = nullptr;
+    // The report whose objects are read: 0 the main report, then each run
+    // of embedded subreport instances; its next image slot (pictures take
+    // them in page order, as the image records number them).
+    uint32_t report = 0;
+    std::map<uint32_t, uint32_t> nextImageSlot;
+    // In-place subreports by instance index: their frames on the page.
+    std::map<uint32_t, EpfRectangle> subreportFrames;
+    struct Outer {
+        EpfPage* page;
+        int32_t originX, originY;
+    };
+    std::vector<Outer> outerPages;
+    // The image group being read, and the images by (report, slot).
+    bool inImageGroup = false;
+    uint32_t imageReport = 0;
+    std::map<std::pair<uint32_t, uint32_t>, size_t> imagesBySlot;
     // The page's origin: the printable area's top left corner.
     int32_t originX = 0, originY = 0;
     // The section being read, in page coordinates.
@@ -230,6 +268,8 @@ struct EpfPageReader::State {
     uint16_t layoutObjectAlignment = EpfAlign::Default;
     uint16_t paragraphAlignment = EpfAlign::Default;
     int32_t paragraphIndent = 0;
+
+    std::vector<Definition>& definitions() { return definitionsByReport[report]; }
 
     bool fail(const std::string& why)
     {
@@ -314,8 +354,8 @@ struct EpfPageReader::State {
             frame.y = in.coordinate();
             frame.width = in.coordinate();
             frame.height = in.coordinate();
-        } else if (objectIndex < definitions.size()) {
-            frame = definitions[objectIndex].frame;
+        } else if (objectIndex < definitions().size()) {
+            frame = definitions()[objectIndex].frame;
         }
         frame.x += sectionX;
         frame.y += sectionY;
@@ -384,12 +424,31 @@ struct EpfPageReader::State {
         case LayoutRole::TabRun: {
             if (layout->empty())
                 return fail("a text run comes before its line");
+            std::vector<EpfTextSegment>& segments = layout->back().segments;
+            const uint16_t font = in.packedWord();
+            if (role == LayoutRole::TabRun && !segments.empty() && segments.back().tabMode != 0
+                && segments.back().text.empty() && !segments.back().tabbed) {
+                // The unit just opened starts at this tab: it goes to its stop.
+                segments.back().tabbed = true;
+                break;
+            }
             EpfTextSegment segment;
-            segment.font = in.packedWord();
+            segment.font = font;
             segment.text = role == LayoutRole::TextRun ? in.string() : std::string(" ");
             if (!count())
                 return false;
-            layout->back().segments.push_back(std::move(segment));
+            segments.push_back(std::move(segment));
+            break;
+        }
+        case LayoutRole::TabUnit: {
+            if (layout->empty())
+                return fail("a tab unit comes before its line");
+            EpfTextSegment unit;
+            unit.tabMode = in.packedWord();
+            unit.anchor = in.coordinate();
+            if (!count())
+                return false;
+            layout->back().segments.push_back(std::move(unit));
             break;
         }
         case LayoutRole::ParagraphEnd:
@@ -440,7 +499,7 @@ struct EpfPageReader::State {
         }
         if (!in.ok())
             return false;
-        definitions.push_back(std::move(definition));
+        definitions().push_back(std::move(definition));
         layout = nullptr;
         if (header.tag != Tag::TextDefinition)
             return true;
@@ -449,7 +508,7 @@ struct EpfPageReader::State {
         (void)in.string();
         if (!in.ok())
             return false;
-        layout = &definitions.back().layout;
+        layout = &definitions().back().layout;
         paragraphAlignment = EpfAlign::Default;
         paragraphIndent = 0;
         return readRecords(in.position(), header.contentEnd, depth + 1);
@@ -472,7 +531,7 @@ struct EpfPageReader::State {
                 (void)in.string();
         const bool shown = (flags & 0x08) != 0;
         const bool isString
-            = objectIndex < definitions.size() && definitions[objectIndex].valueType == StringValueType;
+            = objectIndex < definitions().size() && definitions()[objectIndex].valueType == StringValueType;
         // A string field's text is one piece, whatever its line count.
         const uint32_t strings = !shown ? 0 : isString ? 1 : pieces;
         uint16_t alignment = alignmentOf(format);
@@ -534,9 +593,9 @@ struct EpfPageReader::State {
                 return true;
             return readRecords(in.position(), header.contentEnd, depth + 1);
         }
-        if (!(flags & 0x08) || objectIndex >= definitions.size())
+        if (!(flags & 0x08) || objectIndex >= definitions().size())
             return true;
-        const std::vector<LayoutLine>& lines = definitions[objectIndex].layout;
+        const std::vector<LayoutLine>& lines = definitions()[objectIndex].layout;
         const size_t from = first > 0 ? static_cast<size_t>(first - 1) : 0;
         const size_t to = last > 0 ? static_cast<size_t>(last) : 0;
         return placeLayout(lines, from, to, frame, top, alignment);
@@ -600,6 +659,132 @@ struct EpfPageReader::State {
         return true;
     }
 
+    // Records 62, 64 and 69: the frame and, but for a picture object,
+    // the image slot; a picture object takes the report's next slot.
+    bool readPicture(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        EpfPicture picture;
+        picture.frame.x = in.coordinate() + sectionX;
+        picture.frame.y = in.coordinate() + sectionY;
+        picture.frame.width = in.coordinate();
+        picture.frame.height = in.coordinate();
+        uint32_t& next = nextImageSlot[report];
+        picture.imageIndex = header.tag == Tag::Graphic ? next : in.packedWord();
+        next = picture.imageIndex + 1;
+        picture.report = report;
+        if (!in.ok() || !count())
+            return false;
+        if (picture.frame.width > 0 && picture.frame.height > 0)
+            page->pictures.push_back(picture);
+        return true;
+    }
+
+    bool readImage(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        const uint32_t index = in.packedWord();
+        size_t begin = in.position();
+        size_t size = header.contentEnd - begin;
+        if (header.prefixed) {
+            const uint32_t stated = in.dword();
+            if (!in.ok())
+                return false;
+            begin = in.position();
+            size = header.contentEnd - begin;
+            if (stated > size)
+                return fail("a picture's bytes run past their record");
+            size = stated;
+        }
+        if (!in.ok())
+            return false;
+        if (imagesBySlot.count({imageReport, index}))
+            return fail("a picture's image is given twice");
+        EpfDibDecoder decoder(limits.maxImagePixels);
+        EpfImage image;
+        if (!decoder.decode(bytes + begin, size, image))
+            return fail(decoder.error());
+        pagePixels += image.pixels.size();
+        if (pagePixels > limits.maxPagePixels)
+            return fail("the page's pictures are larger than a page allows");
+        if (!count())
+            return false;
+        imagesBySlot[{imageReport, index}] = mainPage->images.size();
+        mainPage->images.push_back(std::move(image));
+        return true;
+    }
+
+    // Record 66: where the instance's sub-page goes.
+    bool readSubreport(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        const uint8_t flags = in.byte();
+        (void)in.packedWord();
+        (void)in.packedWord();
+        const uint16_t objectIndex = in.packedWord();
+        const EpfRectangle frame = frameOf(objectIndex, flags, in);
+        (void)in.packedWord();
+        const uint16_t instance = in.packedWord();
+        if (!in.ok() || !count())
+            return false;
+        subreportFrames[instance] = frame;
+        return true;
+    }
+
+    // Record 11: the instance's page follows, in its object's frame; an
+    // instance never placed on this page is read and left out.
+    bool openNestedPage(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        const uint16_t instance = in.packedWord();
+        if (!in.ok() || !count())
+            return false;
+        if (outerPages.size() >= limits.maxDepth)
+            return fail("the page's subreport pages nest deeper than a page allows");
+        outerPages.push_back({page, originX, originY});
+        const auto found = subreportFrames.find(instance);
+        if (found == subreportFrames.end()) {
+            page = &discarded;
+            originX = sectionX = 0;
+            originY = sectionY = 0;
+            return true;
+        }
+        page->subPages.push_back({found->second, EpfPage()});
+        page = &page->subPages.back().content;
+        originX = sectionX = found->second.x;
+        originY = sectionY = found->second.y;
+        return true;
+    }
+
+    bool closeNestedPage()
+    {
+        if (outerPages.empty())
+            return fail("a subreport page ends that did not start");
+        page = outerPages.back().page;
+        originX = sectionX = outerPages.back().originX;
+        originY = sectionY = outerPages.back().originY;
+        outerPages.pop_back();
+        if (outerPages.empty())
+            discarded = EpfPage();
+        return true;
+    }
+
+    // Pictures whose image was not written are left out.
+    void placeImages(EpfPage& on)
+    {
+        std::vector<EpfPicture> kept;
+        for (EpfPicture& picture : on.pictures) {
+            const auto found = imagesBySlot.find({picture.report, picture.imageIndex});
+            if (found == imagesBySlot.end())
+                continue;
+            picture.image = found->second;
+            kept.push_back(picture);
+        }
+        on.pictures = std::move(kept);
+        for (EpfSubPage& sub : on.subPages)
+            placeImages(sub.content);
+    }
+
     bool readRecord(const RecordHeader& header, uint32_t depth)
     {
         if (const LayoutRole role = layoutRole(header.tag); role != LayoutRole::None)
@@ -612,8 +797,6 @@ struct EpfPageReader::State {
         }
         if (inDefinitions && isDefinition(header.tag))
             return readDefinition(header, depth);
-        if (nestedPages > 0 && header.tag != Tag::NestedPage && header.tag != Tag::NestedPageEnd)
-            return true; // an embedded subreport's own page: not drawn here
         switch (header.tag) {
         case Tag::EndOfPage:
             if (depth == 0)
@@ -627,11 +810,39 @@ struct EpfPageReader::State {
             layout = nullptr;
             return true;
         case Tag::NestedPage:
-            ++nestedPages;
-            return true;
+            return openNestedPage(header);
         case Tag::NestedPageEnd:
-            nestedPages = std::max(0, nestedPages - 1);
+            return closeNestedPage();
+        case Tag::SubreportRun: {
+            Cursor in = cursor(header);
+            report = in.packedWord();
+            return in.ok();
+        }
+        case Tag::SubreportRunEnd:
+            report = 0;
             return true;
+        case Tag::ImageGroup: {
+            Cursor in = cursor(header);
+            imageReport = in.packedWord();
+            inImageGroup = true;
+            return in.ok();
+        }
+        case Tag::ImageGroupEnd:
+            inImageGroup = false;
+            return true;
+        case Tag::Bitmap:
+            return !inImageGroup || readImage(header);
+        case Tag::Graphic:
+        case Tag::BlobField:
+        case Tag::OleObject:
+            return readPicture(header);
+        case Tag::Chart:
+        case Tag::Map:
+            // Drawn as images of their own form; they hold their slot.
+            ++nextImageSlot[report];
+            return true;
+        case Tag::InPlaceSubreport:
+            return readSubreport(header);
         case Tag::FontColour: {
             Cursor in = cursor(header);
             EpfFont font;
@@ -739,6 +950,7 @@ bool EpfPageReader::read(const uint8_t* bytes, size_t size, EpfPage& page)
         state.wide = m_wideNumbers;
         state.limits = m_limits;
         state.page = &page;
+        state.mainPage = &page;
         // The first record starts the page.
         size_t pos = 0;
         RecordHeader first;
@@ -749,6 +961,9 @@ bool EpfPageReader::read(const uint8_t* bytes, size_t size, EpfPage& page)
         const bool read = state.readRecords(first.contentEnd, size, 0);
         if (read && !state.ended)
             state.fail("the page has no end record");
+        if (read && !state.outerPages.empty())
+            state.fail("a subreport page has no end");
+        state.placeImages(page);
         if (!state.error.empty()) {
             m_error = state.error;
             return false;

@@ -22,6 +22,9 @@ struct EpfReadLimits {
     size_t maxItems = 1u << 20;
     // Bytes of one string.
     size_t maxStringBytes = size_t(1) << 20;
+    // Pixels of one picture, and of all a page's pictures together.
+    uint64_t maxImagePixels = uint64_t(1) << 24;
+    uint64_t maxPagePixels = uint64_t(1) << 26;
 };
 
 class EpfPageReader {

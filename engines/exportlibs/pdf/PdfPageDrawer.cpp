@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace lmxfpdf {
 
@@ -65,70 +66,112 @@ cairo_font_face_t* PdfPageDrawer::faceFor(const EpfFont& font)
     return face;
 }
 
+void PdfPageDrawer::setFont(cairo_t* cr, const EpfPage& page, uint16_t index)
+{
+    const EpfFont* font = index < page.fonts.size() ? &page.fonts[index] : nullptr;
+    cairo_set_font_face(cr, font ? faceFor(*font) : nullptr);
+    cairo_set_font_size(cr, pt(font && font->size > 0 ? font->size : 200));
+}
+
 void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine& line)
 {
     if (line.segments.empty())
         return;
-    // Widths first, to align the whole line in its room.
-    double width = 0;
+    // The line in runs: the part before the first tab, then one per tab.
+    struct Run {
+        size_t first, last;
+        double width;
+    };
+    std::vector<Run> runs;
     double ascent = 0, height = 0;
-    for (const EpfTextSegment& segment : line.segments) {
-        const EpfFont* font = segment.font < page.fonts.size() ? &page.fonts[segment.font] : nullptr;
-        cairo_set_font_face(cr, font ? faceFor(*font) : nullptr);
-        cairo_set_font_size(cr, pt(font && font->size > 0 ? font->size : 200));
+    for (size_t i = 0; i < line.segments.size(); ++i) {
+        const EpfTextSegment& segment = line.segments[i];
+        if (runs.empty() || segment.tabbed)
+            runs.push_back({i, i, 0});
+        setFont(cr, page, segment.font);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, segment.text.c_str(), &extents);
-        width += extents.x_advance;
-        if (&segment == &line.segments.front()) {
+        runs.back().last = i + 1;
+        runs.back().width += extents.x_advance;
+        if (i == 0) {
             cairo_font_extents_t metrics;
             cairo_font_extents(cr, &metrics);
             ascent = metrics.ascent;
             height = metrics.height;
         }
     }
-    double x = pt(line.x);
-    if (line.alignment == EpfAlign::Centred)
-        x += (pt(line.width) - width) / 2;
-    else if (line.alignment == EpfAlign::Right)
-        x += pt(line.width) - width;
     const double baseline = line.baselineKnown ? pt(line.baseline) : pt(line.top) + ascent + line.line * height;
-    for (const EpfTextSegment& segment : line.segments) {
-        const EpfFont* font = segment.font < page.fonts.size() ? &page.fonts[segment.font] : nullptr;
-        cairo_set_font_face(cr, font ? faceFor(*font) : nullptr);
-        cairo_set_font_size(cr, pt(font && font->size > 0 ? font->size : 200));
-        setColour(cr, font ? font->colour : 0);
-        cairo_move_to(cr, x, baseline);
-        cairo_show_text(cr, segment.text.c_str());
-        double advanceX = 0, advanceY = 0;
-        cairo_get_current_point(cr, &advanceX, &advanceY);
-        if (font && (font->effects & 0x0C)) {
-            cairo_set_line_width(cr, ThinLine);
-            if (font->effects & 0x04) {
-                cairo_move_to(cr, x, baseline + 1.5);
-                cairo_line_to(cr, advanceX, baseline + 1.5);
-            }
-            if (font->effects & 0x08) {
-                cairo_move_to(cr, x, baseline - ascent / 3);
-                cairo_line_to(cr, advanceX, baseline - ascent / 3);
-            }
-            cairo_stroke(cr);
+    for (const Run& run : runs) {
+        const EpfTextSegment& opening = line.segments[run.first];
+        double x = pt(line.x);
+        if (opening.tabbed) {
+            x += pt(opening.anchor);
+            if (opening.tabMode == EpfTab::Centred)
+                x -= run.width / 2;
+            else if (opening.tabMode == EpfTab::Right || opening.tabMode == EpfTab::Decimal)
+                x -= run.width;
+        } else if (runs.size() == 1 && line.alignment == EpfAlign::Centred) {
+            x += (pt(line.width) - run.width) / 2;
+        } else if (runs.size() == 1 && line.alignment == EpfAlign::Right) {
+            x += pt(line.width) - run.width;
         }
-        x = advanceX;
+        for (size_t i = run.first; i < run.last; ++i) {
+            const EpfTextSegment& segment = line.segments[i];
+            const EpfFont* font = segment.font < page.fonts.size() ? &page.fonts[segment.font] : nullptr;
+            setFont(cr, page, segment.font);
+            setColour(cr, font ? font->colour : 0);
+            cairo_move_to(cr, x, baseline);
+            cairo_show_text(cr, segment.text.c_str());
+            double advanceX = 0, advanceY = 0;
+            cairo_get_current_point(cr, &advanceX, &advanceY);
+            if (font && (font->effects & 0x0C)) {
+                cairo_set_line_width(cr, ThinLine);
+                if (font->effects & 0x04) {
+                    cairo_move_to(cr, x, baseline + 1.5);
+                    cairo_line_to(cr, advanceX, baseline + 1.5);
+                }
+                if (font->effects & 0x08) {
+                    cairo_move_to(cr, x, baseline - ascent / 3);
+                    cairo_line_to(cr, advanceX, baseline - ascent / 3);
+                }
+                cairo_stroke(cr);
+            }
+            x = advanceX;
+        }
     }
 }
 
-bool PdfPageDrawer::drawPage(cairo_surface_t* surface, const EpfPage& page, std::string& error)
+void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage& items)
 {
-    cairo_pdf_surface_set_size(surface, pt(page.pageWidth()), pt(page.pageHeight()));
-    cairo_t* cr = cairo_create(surface);
-    for (const EpfFill& fill : page.fills) {
+    for (const EpfFill& fill : items.fills) {
         setColour(cr, fill.colour);
         cairo_rectangle(cr, pt(fill.frame.x), pt(fill.frame.y), pt(fill.frame.width), pt(fill.frame.height));
         cairo_fill(cr);
     }
+    for (const EpfPicture& picture : items.pictures) {
+        const EpfImage& image = shared.images[picture.image];
+        cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())), CAIRO_FORMAT_ARGB32,
+            image.width, image.height, image.width * 4);
+        // A picture cairo cannot hold (wider or higher than it takes) is left out.
+        if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(pixels);
+            continue;
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, pt(picture.frame.x), pt(picture.frame.y), pt(picture.frame.width),
+            pt(picture.frame.height));
+        cairo_clip(cr);
+        cairo_translate(cr, pt(picture.frame.x), pt(picture.frame.y));
+        cairo_scale(cr, pt(picture.frame.width) / image.width, pt(picture.frame.height) / image.height);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(pixels);
+    }
     cairo_set_line_width(cr, ThinLine);
-    for (const EpfBox& box : page.boxes) {
-        const EpfBorder* border = borderOf(page, box.border);
+    for (const EpfBox& box : items.boxes) {
+        const EpfBorder* border = borderOf(shared, box.border);
         setColour(cr, border ? border->borderColour : 0);
         const double left = pt(box.frame.x), top = pt(box.frame.y);
         const double right = left + pt(box.frame.width), bottom = top + pt(box.frame.height);
@@ -146,15 +189,30 @@ bool PdfPageDrawer::drawPage(cairo_surface_t* surface, const EpfPage& page, std:
         }
         cairo_stroke(cr);
     }
-    for (const EpfLine& line : page.lines) {
-        const EpfBorder* border = borderOf(page, line.border);
+    for (const EpfLine& line : items.lines) {
+        const EpfBorder* border = borderOf(shared, line.border);
         setColour(cr, border ? border->borderColour : 0);
         cairo_move_to(cr, pt(line.x1), pt(line.y1));
         cairo_line_to(cr, pt(line.x2), pt(line.y2));
         cairo_stroke(cr);
     }
-    for (const EpfTextLine& line : page.texts)
-        drawText(cr, page, line);
+    for (const EpfTextLine& line : items.texts)
+        drawText(cr, shared, line);
+    // Each subreport's page inside its object, cut at the object's edges.
+    for (const EpfSubPage& sub : items.subPages) {
+        cairo_save(cr);
+        cairo_rectangle(cr, pt(sub.clip.x), pt(sub.clip.y), pt(sub.clip.width), pt(sub.clip.height));
+        cairo_clip(cr);
+        drawItems(cr, shared, sub.content);
+        cairo_restore(cr);
+    }
+}
+
+bool PdfPageDrawer::drawPage(cairo_surface_t* surface, const EpfPage& page, std::string& error)
+{
+    cairo_pdf_surface_set_size(surface, pt(page.pageWidth()), pt(page.pageHeight()));
+    cairo_t* cr = cairo_create(surface);
+    drawItems(cr, page, page);
     cairo_show_page(cr);
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);

@@ -26,7 +26,10 @@ public:
 private:
     using FaceKey = std::tuple<std::string, uint32_t, bool>;
     cairo_font_face_t* faceFor(const EpfFont& font);
+    void setFont(cairo_t* cr, const EpfPage& page, uint16_t index);
     void drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine& line);
+    // `items` on the page `shared` gives fonts, borders and images of.
+    void drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage& items);
 
     std::map<FaceKey, cairo_font_face_t*> m_faces;
 };

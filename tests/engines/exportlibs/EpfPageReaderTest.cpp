@@ -1,7 +1,8 @@
 // The PDF library's page reader on pages built here byte by byte, as the
 // record layout gives them: what it keeps of a page, where it places
-// texts, lines and boxes, the row and line numbers in both widths, and the
-// damaged pages it refuses.
+// texts, lines and boxes, pictures and their bitmaps, in-place subreports'
+// pages, tabbed line parts, the row and line numbers in both widths, and
+// the damaged pages and pictures it refuses.
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,221 @@ TEST(EpfPageReaderTest, DamagedPagesAreRefusedWithAReason)
     lmxfpdf::EpfPageReader reader(true, limits);
     lmxfpdf::EpfPage page;
     EXPECT_TRUE(reader.read(good.data(), good.size(), page)) << reader.error();
+}
+
+// A packed bitmap as the engine's image records hold it: the 40-byte
+// header (little-endian), the colour table, rows bottom-up padded to 4.
+Bytes bitmap(int32_t width, int32_t height, uint16_t bits, const Bytes& table, const Bytes& rows)
+{
+    Bytes out(40, 0);
+    auto put = [&out](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(0, 40, 4);
+    put(4, static_cast<uint32_t>(width), 4);
+    put(8, static_cast<uint32_t>(height), 4);
+    put(12, 1, 2);
+    put(14, bits, 2);
+    put(32, static_cast<uint32_t>(table.size() / 4), 4);
+    return join({out, table, rows});
+}
+
+Bytes imageRecord(uint16_t index, const Bytes& dib)
+{
+    return record(72, join({Fields().packedWord(index).bytes, dib}), 4);
+}
+
+Bytes plainSection(uint32_t y, const Bytes& objects)
+{
+    return record(46, join({Fields().packedValue(0).packedValue(y).packedValue(11760).packedValue(2000)
+                                .dword(0xFFFFFFFF).byte(0x40).packedWord(0).packedWord(0).packedWord(0).byte(0).bytes,
+                          objects}), 2);
+}
+
+Bytes pageOf(const Bytes& definitions, const Bytes& body)
+{
+    return join({record(1), font("Noto Sans", 200, 400, 0), objectFormat(0), border(0), record(2), record(7),
+        definitions, record(8), geometry(1), body, record(10), record(4)});
+}
+
+// Two 2 × 2 pictures: a picture object, which takes the next image slot,
+// and a BLOB field naming slot 1; the second image is 8-bit with a table.
+Bytes picturePage(const Bytes& images)
+{
+    const Bytes picture = record(62, Fields().packedValue(100).packedValue(50).packedValue(1440).packedValue(720)
+                                         .string("").string("").bytes, 2);
+    const Bytes blob = record(64, Fields().packedValue(2000).packedValue(60).packedValue(720).packedValue(720)
+                                      .packedWord(1).string("").string("").bytes, 2);
+    return join({pageOf({}, plainSection(600, join({picture, blob, record(47)}))), record(70, Fields().packedWord(0)
+        .bytes), images, record(71), record(0)});
+}
+
+Bytes twoImages()
+{
+    // 24 bits: bottom row blue, green; top row red, white.
+    const Bytes rgb = bitmap(2, 2, 24, {}, {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0});
+    // 8 bits: indexes into black and yellow.
+    const Bytes indexed = bitmap(2, 2, 8, {0, 0, 0, 0, 0, 0xFF, 0xFF, 0}, {1, 0, 0, 0, 0, 1, 0, 0});
+    return join({imageRecord(0, rgb), imageRecord(1, indexed)});
+}
+
+TEST(EpfPageReaderTest, PicturesTakeTheirImagesPixelsAndFramesInPageTwips)
+{
+    const Bytes bytes = picturePage(twoImages());
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    ASSERT_EQ(page.pictures.size(), 2u);
+    ASSERT_EQ(page.images.size(), 2u);
+    const lmxfpdf::EpfPicture& picture = page.pictures[0];
+    EXPECT_EQ(picture.frame.x, 240 + 100);
+    EXPECT_EQ(picture.frame.y, 720 + 600 + 50);
+    EXPECT_EQ(picture.frame.width, 1440);
+    EXPECT_EQ(picture.frame.height, 720);
+    const lmxfpdf::EpfImage& rgb = page.images[picture.image];
+    ASSERT_EQ(rgb.width, 2);
+    ASSERT_EQ(rgb.height, 2);
+    // Top row first.
+    EXPECT_EQ(rgb.pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF00FF00u}));
+    const lmxfpdf::EpfPicture& blob = page.pictures[1];
+    EXPECT_EQ(blob.frame.x, 240 + 2000);
+    const lmxfpdf::EpfImage& indexed = page.images[blob.image];
+    EXPECT_EQ(indexed.pixels, (std::vector<uint32_t>{0xFF000000u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFF000000u}));
+    // A picture whose image never comes is not drawn.
+    const Bytes oneImage = picturePage(imageRecord(1, bitmap(1, 1, 32, {}, {1, 2, 3, 4})));
+    ASSERT_TRUE(reader.read(oneImage.data(), oneImage.size(), page)) << reader.error();
+    ASSERT_EQ(page.pictures.size(), 1u);
+    EXPECT_EQ(page.pictures[0].frame.x, 240 + 2000);
+    EXPECT_EQ(page.images[page.pictures[0].image].pixels, std::vector<uint32_t>{0xFF030201u});
+}
+
+TEST(EpfPageReaderTest, DamagedPicturesAreRefusedWithAReason)
+{
+    struct Case {
+        const char* name;
+        Bytes dib;
+        const char* reason;
+    };
+    Bytes hugeHeader = bitmap(1, 1, 24, {}, {0, 0, 0, 0});
+    hugeHeader[0] = 0xFF;
+    const Case cases[] = {
+        {"header cut", Bytes(20, 0), "header runs past"},
+        {"header size past the record", hugeHeader, "wrong size"},
+        {"pixels past the record", bitmap(4, 4, 24, {}, {0, 0, 0}), "pixels run past"},
+        // 65536 × 65536 pixels: counted in 64 bits, refused before any allocation.
+        {"too many pixels", bitmap(65536, 65536, 32, {}, {}), "larger than a page allows"},
+        {"no size", bitmap(0, 3, 24, {}, {}), "no size"},
+        {"unknown pixel size", bitmap(1, 1, 16, {}, {0, 0, 0, 0}), "unknown pixel size"},
+        {"compressed", [] {
+             Bytes dib = bitmap(1, 1, 8, {0, 0, 0, 0}, {0, 0, 0, 0});
+             dib[16] = 1;
+             return dib;
+         }(), "compressed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = picturePage(imageRecord(0, c.dib));
+        lmxfpdf::EpfPageReader reader;
+        lmxfpdf::EpfPage page;
+        EXPECT_FALSE(reader.read(bytes.data(), bytes.size(), page));
+        EXPECT_NE(reader.error().find(c.reason), std::string::npos) << reader.error();
+    }
+}
+
+TEST(EpfPageReaderTest, AnInPlaceSubreportsPageIsPlacedAndClippedInItsObject)
+{
+    // The subreport object at (1000, 100) of a section at y 600, moved to
+    // its own frame; its page: a section at (0, 30) with a field at (20, 10).
+    const Bytes subreport = record(66, Fields().byte(0x0C).packedWord(0).packedWord(0).packedWord(0)
+                                           .packedValue(1000).packedValue(100).packedValue(3000).packedValue(400)
+                                           .packedWord(0).packedWord(0).string("").string("").string("Orders")
+                                           .bytes, 2);
+    const Bytes field = record(48, Fields().byte(0x08).packedWord(0).packedWord(0).packedWord(0).packedWord(0)
+                                       .packedWord(0).word(1).byte(0).string("10248").bytes, 2);
+    const Bytes subSection = record(46, join({Fields().packedValue(0).packedValue(30).packedValue(3000)
+                                                  .packedValue(300).dword(0xFFFFFFFF).byte(0x40).packedWord(0)
+                                                  .packedWord(0).packedWord(0).byte(0).bytes, field, record(47)}), 2);
+    // The field is object 0 of the subreport, whose definitions come with
+    // its run; object 0 of the main report lies elsewhere.
+    const Bytes definitions = record(26, objectPart(500, 500, 900, 240).string("{customers.id}").packedWord(3)
+                                             .byte(1).string("").string("Customer1").bytes);
+    const Bytes subDefinitions = record(26, objectPart(20, 10, 900, 240).string("{orders.id}").packedWord(3)
+                                                .byte(1).string("").string("Id1").bytes);
+    const Bytes nested = join({record(5, Fields().packedWord(1).packedWord(0).packedWord(0).bytes), record(7),
+        subDefinitions, record(8), record(11, Fields().packedWord(0).bytes), subSection, record(12),
+        // An instance the page never placed is read and left out.
+        record(11, Fields().packedWord(4).bytes), subSection, record(12), record(6)});
+    const Bytes bytes = join({pageOf(definitions, plainSection(600, join({subreport, record(47)}))), nested,
+        record(0)});
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    EXPECT_TRUE(page.texts.empty());
+    ASSERT_EQ(page.subPages.size(), 1u);
+    const lmxfpdf::EpfSubPage& sub = page.subPages[0];
+    EXPECT_EQ(sub.clip.x, 240 + 1000);
+    EXPECT_EQ(sub.clip.y, 720 + 600 + 100);
+    EXPECT_EQ(sub.clip.width, 3000);
+    EXPECT_EQ(sub.clip.height, 400);
+    ASSERT_EQ(sub.content.texts.size(), 1u);
+    EXPECT_EQ(sub.content.texts[0].segments[0].text, "10248");
+    EXPECT_EQ(sub.content.texts[0].x, 240 + 1000 + 20);
+    EXPECT_EQ(sub.content.texts[0].top, 720 + 600 + 100 + 30 + 10);
+    // A sub-page left open or closed twice is refused.
+    const Bytes open = join({pageOf({}, plainSection(600, join({subreport, record(47)}))),
+        record(11, Fields().packedWord(0).bytes), record(0)});
+    EXPECT_FALSE(reader.read(open.data(), open.size(), page));
+    EXPECT_NE(reader.error().find("no end"), std::string::npos) << reader.error();
+    const Bytes closedTwice = join({pageOf({}, {}), record(12), record(0)});
+    EXPECT_FALSE(reader.read(closedTwice.data(), closedTwice.size(), page));
+    EXPECT_NE(reader.error().find("did not start"), std::string::npos) << reader.error();
+}
+
+TEST(EpfPageReaderTest, TabbedPartsOfALineKeepTheirStops)
+{
+    // "Name", a tab to a right stop at 3000, "12.50", a tab to a centred
+    // stop at 5000, "x"; the first unit opens at the line start.
+    auto unit = [](uint16_t mode, uint32_t anchor) {
+        return record(95, Fields().packedWord(mode).packedValue(anchor).packedWord(0).packedValue(0).packedWord(1)
+                              .packedWord(0).bytes);
+    };
+    auto run = [](const std::string& text) {
+        return record(35, Fields().packedWord(0).string(text).packedValue(0).byte(0).packedWord(1).byte(1).byte(0)
+                              .bytes, 4);
+    };
+    const Bytes tab = record(36, Fields().packedWord(0).bytes);
+    const Bytes text = join({record(30, Fields().packedWord(1).packedValue(0).packedValue(0).packedValue(0)
+                                            .packedWord(0).dword(0).dword(0).byte(0).bytes, 2),
+        record(32, Fields().packedValue(200).packedValue(180).packedValue(40).packedValue(6000).bytes),
+        unit(1, 0), run("Name"), unit(3, 3000), tab, run("12.50"), unit(2, 5000), tab, run("x"), record(33),
+        record(31)});
+    const Bytes definitions = record(28, join({objectPart(0, 0, 6000, 240).string("").string("Text1").bytes, text}), 2);
+    const Bytes plain = record(51, Fields().byte(0x08).packedWord(0).packedWord(0).packedWord(0).packedValue(1)
+                                       .packedValue(1).string("").string("").packedValue(0).byte(0).bytes, 2);
+    const Bytes bytes = join({pageOf(definitions, plainSection(0, join({plain, record(47)}))), record(0)});
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    ASSERT_EQ(page.texts.size(), 1u);
+    struct Expected {
+        std::string text;
+        bool tabbed;
+        uint16_t mode;
+        int32_t anchor;
+    };
+    const Expected expected[] = {
+        {"", false, 1, 0}, {"Name", false, 0, 0}, {"", true, 3, 3000}, {"12.50", false, 0, 0}, {"", true, 2, 5000},
+        {"x", false, 0, 0}};
+    const std::vector<lmxfpdf::EpfTextSegment>& segments = page.texts[0].segments;
+    ASSERT_EQ(segments.size(), std::size(expected));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(segments[i].text, expected[i].text);
+        EXPECT_EQ(segments[i].tabbed, expected[i].tabbed);
+        EXPECT_EQ(segments[i].tabMode, expected[i].mode);
+        EXPECT_EQ(segments[i].anchor, expected[i].anchor);
+    }
 }
 
 } // namespace
