@@ -17,6 +17,7 @@
 #include "report/datasources/DSChartInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDArea.h"
@@ -107,6 +108,12 @@ CString RDChartObject::getDescriptiveText() const
     if (getFormulaText(text))
         return text;
     return loadText(DescriptiveTextString, u"Chart");
+}
+
+uint32_t RDChartObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
+{
+    out = context.makeFormattedChartObject(*this);
+    return out ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
 void RDChartObject::refreshDefaultTexts()

@@ -68,6 +68,8 @@ public:
     // The format formula's text, else "Chart".
     CString getDescriptiveText() const;
     void refreshDefaultTexts() override;
+    // The context's formatted chart; 14594 when it makes none.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     // A numeric-axis chart lays itself out its own way.
     bool hasSpecialLayout() const override;
 

@@ -89,6 +89,7 @@ public:
     bool asksForRecordLevelLinks() const override { return false; }
     bool answersSubreportTest() const override { return false; }
     PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) override;
+    PFFormattedReportObject* makeFormattedChartObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override;
     // Subreports have no formatted form here: none.
     PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
