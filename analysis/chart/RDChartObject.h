@@ -60,6 +60,8 @@ public:
 
     // ---- kind ----
     bool isChartObject() const override { return true; }
+    // Reading records feeds the chart.
+    bool isDataDependent() const override { return true; }
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return RecordTag; }
     bool getClassId(CLSID& classId) const override;

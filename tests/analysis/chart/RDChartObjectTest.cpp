@@ -157,6 +157,34 @@ TEST_F(ChartObjectRecords, TheDescriptionRecordTellsTheKindOfData)
     EXPECT_EQ(topTags(written[0]), std::vector<uint16_t>{40});
 }
 
+TEST_F(ChartObjectRecords, AChartAnswersAsItsKindAndFollowsTheChartList)
+{
+    RDChartDefinition* definition = definitionOn(groupGrid(1), 11, 110);
+    RDChartObject* chart = chartIn(definition);
+    EXPECT_TRUE(chart->isChartObject());
+    EXPECT_TRUE(chart->isDataDependent());
+    EXPECT_EQ(chart->getObjectTypeCode(), 4);
+    EXPECT_TRUE(chart->hasSpecialLayout());
+    CLSID id{};
+    ASSERT_TRUE(chart->getClassId(id));
+    EXPECT_EQ(id, CLSID_GraphObject);
+    SIZE natural{};
+    ASSERT_TRUE(chart->getNaturalSize(natural));
+    EXPECT_EQ(natural.cx, 1440);
+    EXPECT_EQ(natural.cy, 1440);
+    EXPECT_EQ(CString(chart->getName()).Find(u"Graph"), 0);
+    EXPECT_EQ(report.definition->getChartObjectCount(), 1);
+    EXPECT_EQ(report.definition->getChartObjectAt(0), chart);
+    // Two charts share one definition, one style and one graph.
+    auto* second = new RDChartObject(chart->getSection(), definition);
+    EXPECT_EQ(second->getStyle(), chart->getStyle());
+    EXPECT_EQ(definition->getReferenceCount(), 2u);
+    EXPECT_EQ(report.definition->getChartObjectCount(), 2);
+    delete second;
+    EXPECT_EQ(report.definition->getChartObjectCount(), 1);
+    EXPECT_EQ(definition->getReferenceCount(), 1u);
+}
+
 class ChartSampleGrid : public ChartReport {};
 
 TEST_F(ChartSampleGrid, TheSampleValuesFollowTheShapeOfTheData)
