@@ -150,14 +150,23 @@ uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDe
     return PlaceSampleField(definition, footer, sum, 7800, 0x000000, object);
 }
 
-// A bar chart of the amount summed by country, below the grand totals at
-// the end of the report footer, so that no other section moves.
+// A bar chart of the amount summed by country, in a section of its own
+// after the grand totals at the end of the report footer, so that no other
+// section moves or changes.
 uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCountry, RDFieldDefinition* amount)
 {
     RDFieldManager* fields = fieldsOf(definition);
-    RDSection* footer = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), false);
-    if (!fields || !footer || !byCountry)
+    RDAreaPair* reportPair = SamplePairOfKind(definition, RDAreaPairCode::ReportKind);
+    RDArea* footerArea = reportPair ? reportPair->getArea(false) : nullptr;
+    if (!fields || !footerArea || !byCountry)
         return ReportError(Status::NotSupported);
+    RDSection* footer = reportPair->createSection(false, static_cast<uint16_t>(footerArea->getSectionCount()));
+    if (!footer)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = definition.insertSection(footer)) {
+        delete footer;
+        return status;
+    }
     RDSummaryFieldDefinition* sum = nullptr;
     if (const uint32_t status = fields->createSummaryField(byCountry, amount, RDSummaryFieldDefinition::SumOperation,
             nullptr, 0, sum, 0, 0, 0))
@@ -179,16 +188,13 @@ uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCoun
         delete style;
         return ReportError(Status::MemoryFull);
     }
-    int32_t top = 0;
-    for (int32_t k = 0; k < footer->getObjectCount(); ++k)
-        top = std::max(top, static_cast<int32_t>(footer->getObject(k)->getOuterBounds().bottom));
     std::unique_ptr<RDChartObject> chart(new (std::nothrow) RDChartObject(footer, chartDefinition));
     if (!chart) {
         chartDefinition->addReference();
         chartDefinition->release();
         return ReportError(Status::MemoryFull);
     }
-    chart->setBounds(RECT{0, top + 120, 5760, top + 120 + 2880});
+    chart->setBounds(RECT{0, 120, 5760, 120 + 2880});
     if (footer->addObject(chart.get()) == 0)
         return ReportError(Status::MemoryFull);
     chart.release()->refreshDefaultTexts();
