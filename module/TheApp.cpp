@@ -3,6 +3,7 @@
 // after every library it holds, so this runs once all their static objects
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
@@ -36,6 +37,7 @@ public:
         RDFieldManager::installMakers();
         installReportObjects();
         installCrossTabObjectKind();
+        installChartObjectKind();
         installColumnAlignment();
         InstallChartBridge();
         installFormulaLanguage();

@@ -9,6 +9,7 @@
 //   totals come first, else row (count - 1 - p); columns likewise;
 // - label j of group p is keyed "p+" and the key of summary j.
 #include "analysis/crosstab/CrossTabDescription.h"
+#include "analysis/crosstab/RDCrossTabCell.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstab/VSumLabelFormat.h"
 

@@ -17,6 +17,7 @@
 #include "objects/text/RDTextObjectInCrossTab.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"

@@ -46,6 +46,8 @@ public:
     void rebuildGroups();
     void rebuildSummaries();
     uint16_t getPendingGroupCount() const { return m_pendingGroupCount; }
+    // How many report groups an old chart asks for until rebuildGroups.
+    void setPendingGroupCount(uint16_t count) { m_pendingGroupCount = count; }
     int32_t getSavedPercentageLevel() const { return m_savedPercentageLevel; }
     // The group pair behind group `index`; none when it has none.
     RDGroupAreaPair* getGroupAreaPair(int32_t index) const;

@@ -22,8 +22,12 @@ void RDStandardValueGridDefinition::update(CSObject* sender, int32_t hint, void*
 void RDStandardValueGridDefinition::forgetSummaryField(const CSObject* sender)
 {
     for (RDFieldDefinition*& field : m_summaryFields) {
-        if (field && static_cast<const CSObject*>(field) == sender)
+        if (field && static_cast<const CSObject*>(field) == sender) {
+            // A summary whose area pair goes says so and lives on: it must
+            // not tell this grid again once the grid is gone.
+            field->removeDependent(this);
             field = nullptr;
+        }
     }
 }
 

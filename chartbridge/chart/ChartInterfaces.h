@@ -1,15 +1,14 @@
 #pragma once
-// The COM interfaces the chart bridge serves and uses: IChartInterface (the
-// bridge itself), IChartKey (a chart to work on: the designer's chart object
-// or a chart instance of the running report), IChartStyle (the chart style
-// that holds the graph) and IDSValueGrid (the values a chart shows). The
-// methods are in their virtual-table order after IUnknown's; every one
-// returns an HRESULT.
+// The COM interface the chart bridge serves, IChartInterface (the bridge
+// itself); the ones it uses (IChartKey, IChartStyle, IDSValueGrid) are the
+// report model's (report/datasources/DSChartKeys.h). The methods are in
+// their virtual-table order after IUnknown's; every one returns an HRESULT.
 #include "engines/chartengine/ChartEngineApi.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Variant.h"
 #include "platform/gdi/GdiTypes.h"
+#include "report/datasources/DSChartKeys.h"
 
 #include <cstdint>
 
@@ -19,42 +18,6 @@ using chartengine::ChartWord;
 
 // {89241d96-16fa-4c6f-a736-af06d7d1b06b}
 constexpr IID IID_IChartInterface = {0x89241d96, 0x16fa, 0x4c6f, {0xa7, 0x36, 0xaf, 0x06, 0xd7, 0xd1, 0xb0, 0x6b}};
-
-struct IChartStyle : IUnknown {
-    virtual HRESULT getGraphFamily(int32_t* family) = 0;
-    virtual HRESULT setGraphFamily(int32_t family) = 0;
-    virtual HRESULT getGraphCode(int32_t* code) = 0;
-    virtual HRESULT setGraphCode(int32_t code) = 0;
-    // The engine handle of the style's graph, or 0.
-    virtual HRESULT getGraphHandle(ChartWord* graph) = 0;
-};
-
-struct IDSValueGrid : IUnknown {
-    virtual HRESULT getRowCount(int32_t* count) = 0;
-    virtual HRESULT getColumnCount(int32_t* count) = 0;
-    virtual HRESULT getRowLabel(int32_t row, BSTR* label) = 0;
-    virtual HRESULT unusedByCharts() = 0;
-    virtual HRESULT getColumnLabel(int32_t column, BSTR* label) = 0;
-    virtual HRESULT getValue(int32_t row, int32_t column, VARIANT* value) = 0;
-    virtual HRESULT getValueAsDouble(int32_t row, int32_t column, double* value) = 0;
-    virtual HRESULT getColour(int32_t index, int32_t ofColumn, COLORREF* colour) = 0;
-    virtual HRESULT getTooltipTextOfCell(int32_t series, int32_t group, int32_t flag, BSTR* text) = 0;
-};
-
-struct IChartKey : IUnknown {
-    virtual HRESULT isSameKey(IChartKey* other, int16_t* same) = 0;
-    virtual HRESULT getSubTitleText(BSTR* text) = 0;
-    virtual HRESULT getDefinitionFlag(int16_t* flag) = 0;
-    virtual HRESULT canDrillDown(int32_t* series, int32_t* group, int16_t* can) = 0;
-    virtual HRESULT wantsSliceDetachment(int16_t* wants) = 0;
-    virtual HRESULT getDataSize(int32_t* rows, int32_t* columns) = 0;
-    // Counted references, released by the caller.
-    virtual HRESULT getValueGrid(IDSValueGrid** grid) = 0;
-    virtual HRESULT getChartStyle(IChartStyle** style) = 0;
-    virtual HRESULT getObjectSize(int32_t* width, int32_t* height) = 0;
-    virtual HRESULT getDataRange(int32_t* firstRow, int32_t* firstGroup, int32_t* lastRow, int32_t* lastGroup) = 0;
-    virtual HRESULT setDataRange(int32_t firstRow, int32_t firstGroup, int32_t lastRow, int32_t lastGroup) = 0;
-};
 
 struct IChartInterface : IUnknown {
     virtual HRESULT getGraph(ChartWord* graph) = 0;

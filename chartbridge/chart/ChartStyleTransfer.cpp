@@ -4,7 +4,7 @@
 // skipped and the following steps still run.
 #include "chartbridge/chart/DSChartBridge.h"
 
-#include "chartbridge/chart/RDChartStyle.h"
+#include "chartbridge/chart/ChartBridgeStyle.h"
 #include "chartbridge/exports/ChartExports.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -58,7 +58,7 @@ int32_t gridlineSetting(bool major, bool minor)
 // The font objects of each style font, by chart kind: every chart, axis
 // charts, 3-D charts, pie and funnel charts.
 struct FontObjects {
-    RDChartStyle::Font font;
+    ChartBridgeStyle::Font font;
     int16_t every;
     int16_t axis[2];
     int16_t threeD[2];
@@ -66,35 +66,35 @@ struct FontObjects {
 };
 
 constexpr FontObjects FontTable[] = {
-    {RDChartStyle::TitleFont, 5, {0, 0}, {0, 0}, 0},
-    {RDChartStyle::SubTitleFont, 4, {0, 0}, {0, 0}, 0},
-    {RDChartStyle::FootnoteFont, 3, {0, 0}, {0, 0}, 0},
-    {RDChartStyle::LegendFont, 9, {0, 0}, {0, 0}, 0},
-    {RDChartStyle::GroupsTitleFont, 0, {276, 293}, {515, 0}, 339},
-    {RDChartStyle::DataTitleFont, 0, {299, 305}, {534, 561}, 0},
-    {RDChartStyle::SeriesTitleFont, 0, {0, 0}, {555, 0}, 0},
-    {RDChartStyle::GroupLabelFont, 0, {272, 290}, {512, 0}, 338},
-    {RDChartStyle::DataLabelFont, 0, {296, 302}, {531, 558}, 0},
-    {RDChartStyle::SeriesLabelFont, 0, {0, 0}, {552, 0}, 0},
+    {ChartBridgeStyle::TitleFont, 5, {0, 0}, {0, 0}, 0},
+    {ChartBridgeStyle::SubTitleFont, 4, {0, 0}, {0, 0}, 0},
+    {ChartBridgeStyle::FootnoteFont, 3, {0, 0}, {0, 0}, 0},
+    {ChartBridgeStyle::LegendFont, 9, {0, 0}, {0, 0}, 0},
+    {ChartBridgeStyle::GroupsTitleFont, 0, {276, 293}, {515, 0}, 339},
+    {ChartBridgeStyle::DataTitleFont, 0, {299, 305}, {534, 561}, 0},
+    {ChartBridgeStyle::SeriesTitleFont, 0, {0, 0}, {555, 0}, 0},
+    {ChartBridgeStyle::GroupLabelFont, 0, {272, 290}, {512, 0}, 338},
+    {ChartBridgeStyle::DataLabelFont, 0, {296, 302}, {531, 558}, 0},
+    {ChartBridgeStyle::SeriesLabelFont, 0, {0, 0}, {552, 0}, 0},
 };
 
 // The one object each font is read back from, by chart kind (0: none).
 struct FontSource {
-    RDChartStyle::Font font;
+    ChartBridgeStyle::Font font;
     int16_t every, axis, threeD, pie;
 };
 
 constexpr FontSource FontSources[] = {
-    {RDChartStyle::TitleFont, 5, 0, 0, 0},
-    {RDChartStyle::SubTitleFont, 4, 0, 0, 0},
-    {RDChartStyle::FootnoteFont, 3, 0, 0, 0},
-    {RDChartStyle::LegendFont, 9, 0, 0, 0},
-    {RDChartStyle::GroupsTitleFont, 0, 293, 515, 339},
-    {RDChartStyle::DataTitleFont, 0, 299, 534, 0},
-    {RDChartStyle::SeriesTitleFont, 0, 0, 555, 0},
-    {RDChartStyle::GroupLabelFont, 0, 272, 512, 338},
-    {RDChartStyle::DataLabelFont, 0, 296, 531, 0},
-    {RDChartStyle::SeriesLabelFont, 0, 0, 552, 0},
+    {ChartBridgeStyle::TitleFont, 5, 0, 0, 0},
+    {ChartBridgeStyle::SubTitleFont, 4, 0, 0, 0},
+    {ChartBridgeStyle::FootnoteFont, 3, 0, 0, 0},
+    {ChartBridgeStyle::LegendFont, 9, 0, 0, 0},
+    {ChartBridgeStyle::GroupsTitleFont, 0, 293, 515, 339},
+    {ChartBridgeStyle::DataTitleFont, 0, 299, 534, 0},
+    {ChartBridgeStyle::SeriesTitleFont, 0, 0, 555, 0},
+    {ChartBridgeStyle::GroupLabelFont, 0, 272, 512, 338},
+    {ChartBridgeStyle::DataLabelFont, 0, 296, 531, 0},
+    {ChartBridgeStyle::SeriesLabelFont, 0, 0, 552, 0},
 };
 
 std::u16string bstrText(BSTR text)
@@ -251,7 +251,7 @@ bool DSChartBridge::getObjectFont(int16_t object, LOGFONTW& font)
     return true;
 }
 
-void DSChartBridge::applyStyleFonts(const RDChartStyle& style)
+void DSChartBridge::applyStyleFonts(const ChartBridgeStyle& style)
 {
     if (!engineAvailable())
         return;
@@ -271,7 +271,7 @@ void DSChartBridge::applyStyleFonts(const RDChartStyle& style)
     }
 }
 
-void DSChartBridge::readStyleFonts(RDChartStyle& style)
+void DSChartBridge::readStyleFonts(ChartBridgeStyle& style)
 {
     const bool axis = isAxisChart();
     const bool threeD = isThreeDChart();
@@ -399,7 +399,7 @@ void DSChartBridge::writeDataLabels(int32_t dataPoint, int32_t format)
     (void)setElementAttribute(AllElements, attr::SeriesLabelOn, &on);
 }
 
-void DSChartBridge::readDataLabels(RDChartStyle& style)
+void DSChartBridge::readDataLabels(ChartBridgeStyle& style)
 {
     int32_t flags = 0;
     if (isPieChart() || isFunnelChart()) {
@@ -440,7 +440,7 @@ void DSChartBridge::readDataLabels(RDChartStyle& style)
         style.dataValueNumberFormat = numberFormatIndex(record);
 }
 
-void DSChartBridge::writeGridlines(const RDChartStyle& style)
+void DSChartBridge::writeGridlines(const ChartBridgeStyle& style)
 {
     if (isAxisChart()) {
         const std::pair<int16_t, int32_t> axes[] = {{attr::DataAxis, style.dataAxisGridline},
@@ -463,7 +463,7 @@ void DSChartBridge::writeGridlines(const RDChartStyle& style)
     }
 }
 
-void DSChartBridge::readGridlines(RDChartStyle& style)
+void DSChartBridge::readGridlines(ChartBridgeStyle& style)
 {
     if (isAxisChart()) {
         style.groupAxisGridline = 0;
@@ -484,7 +484,7 @@ void DSChartBridge::readGridlines(RDChartStyle& style)
     }
 }
 
-void DSChartBridge::writeScales(const RDChartStyle& style)
+void DSChartBridge::writeScales(const ChartBridgeStyle& style)
 {
     const bool axis = isAxisChart();
     const bool threeD = isThreeDChart();
@@ -522,7 +522,7 @@ void DSChartBridge::writeScales(const RDChartStyle& style)
     }
 }
 
-void DSChartBridge::readScales(RDChartStyle& style)
+void DSChartBridge::readScales(ChartBridgeStyle& style)
 {
     const bool axis = isAxisChart();
     if (!axis && !isThreeDChart())
@@ -551,7 +551,7 @@ void DSChartBridge::readScales(RDChartStyle& style)
     }
 }
 
-void DSChartBridge::writeDivisions(const RDChartStyle& style)
+void DSChartBridge::writeDivisions(const ChartBridgeStyle& style)
 {
     if (isAxisChart()) {
         const std::tuple<int16_t, int32_t, int32_t> axes[] = {
@@ -571,7 +571,7 @@ void DSChartBridge::writeDivisions(const RDChartStyle& style)
     }
 }
 
-void DSChartBridge::readDivisions(RDChartStyle& style)
+void DSChartBridge::readDivisions(ChartBridgeStyle& style)
 {
     if (isAxisChart()) {
         uint8_t record[12] = {};
@@ -593,7 +593,7 @@ void DSChartBridge::readDivisions(RDChartStyle& style)
     }
 }
 
-void DSChartBridge::readTitles(RDChartStyle& style)
+void DSChartBridge::readTitles(ChartBridgeStyle& style)
 {
     const auto title = [&](ChartWord (*get)(ChartWord, ChartWord)) {
         char16_t buffer[300] = {};
@@ -601,34 +601,34 @@ void DSChartBridge::readTitles(RDChartStyle& style)
         buffer[299] = 0;
         return std::u16string(buffer);
     };
-    const auto compare = [&](RDChartStyle::Title which, const std::u16string& engine, const std::u16string& current) {
+    const auto compare = [&](ChartBridgeStyle::Title which, const std::u16string& engine, const std::u16string& current) {
         if (engine != current) {
             style.titleByDefault[which] = 0;
             style.setTitle(which, engine);
         }
     };
-    compare(RDChartStyle::TitleText, title(&GetGraphTitle), style.titles[RDChartStyle::TitleText]);
-    std::u16string subtitle = style.titles[RDChartStyle::SubTitleText];
+    compare(ChartBridgeStyle::TitleText, title(&GetGraphTitle), style.titles[ChartBridgeStyle::TitleText]);
+    std::u16string subtitle = style.titles[ChartBridgeStyle::SubTitleText];
     if (key()) {
         BSTR text = nullptr;
         if (SUCCEEDED(key()->getSubTitleText(&text)))
             subtitle = bstrText(text);
     }
-    compare(RDChartStyle::SubTitleText, title(&GetGraphSubTitle), subtitle);
-    compare(RDChartStyle::FootnoteText, title(&GetGraphFootNote), style.titles[RDChartStyle::FootnoteText]);
-    compare(RDChartStyle::GroupsTitleText, title(&GetGraphGroupsTitle), style.titles[RDChartStyle::GroupsTitleText]);
+    compare(ChartBridgeStyle::SubTitleText, title(&GetGraphSubTitle), subtitle);
+    compare(ChartBridgeStyle::FootnoteText, title(&GetGraphFootNote), style.titles[ChartBridgeStyle::FootnoteText]);
+    compare(ChartBridgeStyle::GroupsTitleText, title(&GetGraphGroupsTitle), style.titles[ChartBridgeStyle::GroupsTitleText]);
     if (style.isAxisFamily() || style.isThreeDFamily()) {
-        compare(RDChartStyle::DataTitleText, title(&GetGraphY1AxisTitle), style.titles[RDChartStyle::DataTitleText]);
+        compare(ChartBridgeStyle::DataTitleText, title(&GetGraphY1AxisTitle), style.titles[ChartBridgeStyle::DataTitleText]);
         std::u16string series;
         if (style.isThreeDFamily())
             series = title(&GetGraphSeriesTitle);
         else if (style.isOpenBarOrLine())
             series = title(&GetGraphY2AxisTitle);
-        compare(RDChartStyle::SeriesTitleText, series, style.titles[RDChartStyle::SeriesTitleText]);
+        compare(ChartBridgeStyle::SeriesTitleText, series, style.titles[ChartBridgeStyle::SeriesTitleText]);
     }
 }
 
-void DSChartBridge::applyChartStyle(RDChartStyle& style)
+void DSChartBridge::applyChartStyle(ChartBridgeStyle& style)
 {
     (void)setGraphType(style.graphFamily, style.graphCode);
     if (isAxisChart() && style.graphFamily != 50 && style.graphCode != 1000) {
@@ -672,7 +672,7 @@ void DSChartBridge::applyChartStyle(RDChartStyle& style)
     writeDivisions(style);
 }
 
-void DSChartBridge::readChartStyle(RDChartStyle& style)
+void DSChartBridge::readChartStyle(ChartBridgeStyle& style)
 {
     int32_t family, code;
     (void)readGraphType(family, code);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class RDChartStyle;
+class ChartBridgeStyle;
 
 // One row of the type table: the report model's graph family and code, and
 // the engine's major type, minor type and variant.
@@ -49,7 +49,10 @@ public:
 
     // A new graph with a 20 by 20 data sheet, made the current one; 0 without an engine.
     ChartWord newGraph();
-    ChartWord cloneGraph(ChartWord graph);
+    ChartWord cloneGraph(ChartWord graph) override;
+    // The report model's forms of these are not joined to the engine yet.
+    using DSChartInterface::drawChart;
+    using DSChartInterface::readGraphType;
 
     // IUnknown: Release never deletes the bridge (the document does).
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -117,13 +120,13 @@ public:
     COLORREF elementColour(const ChartElement& element);
 
     // Style transfer.
-    void applyChartStyle(RDChartStyle& style);
-    void readChartStyle(RDChartStyle& style);
+    void applyChartStyle(ChartBridgeStyle& style);
+    void readChartStyle(ChartBridgeStyle& style);
     void setObjectFont(int16_t object, const LOGFONTW& font);
     // False, `font` untouched, when the engine cannot give the size.
     bool getObjectFont(int16_t object, LOGFONTW& font);
-    void applyStyleFonts(const RDChartStyle& style);
-    void readStyleFonts(RDChartStyle& style);
+    void applyStyleFonts(const ChartBridgeStyle& style);
+    void readStyleFonts(ChartBridgeStyle& style);
     bool formatSample(int32_t index, char16_t* buffer, int32_t units);
     void setMarkerSize(int16_t size);
     int16_t getMarkerSize();
@@ -159,14 +162,14 @@ public:
 private:
     bool threeDChartOrPie(bool& threeD, bool& pieOrFunnel);
     void writeDataLabels(int32_t dataPoint, int32_t format);
-    void readDataLabels(RDChartStyle& style);
-    void writeGridlines(const RDChartStyle& style);
-    void readGridlines(RDChartStyle& style);
-    void writeScales(const RDChartStyle& style);
-    void readScales(RDChartStyle& style);
-    void writeDivisions(const RDChartStyle& style);
-    void readDivisions(RDChartStyle& style);
-    void readTitles(RDChartStyle& style);
+    void readDataLabels(ChartBridgeStyle& style);
+    void writeGridlines(const ChartBridgeStyle& style);
+    void readGridlines(ChartBridgeStyle& style);
+    void writeScales(const ChartBridgeStyle& style);
+    void readScales(ChartBridgeStyle& style);
+    void writeDivisions(const ChartBridgeStyle& style);
+    void readDivisions(ChartBridgeStyle& style);
+    void readTitles(ChartBridgeStyle& style);
     void setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
     ULONG m_references = 0;

@@ -448,6 +448,13 @@ PFFormattedReportObject* PFRecordContext::makeFormattedOleObject(RDReportObject&
     return graphic ? MakeFormattedPictureObject(*graphic, nullptr, nullptr) : nullptr;
 }
 
+PFFormattedReportObject* PFRecordContext::makeFormattedChartObject(RDReportObject& object)
+{
+    // A graphic object without a picture: the chart's place on the page.
+    auto* graphic = dynamic_cast<RDGraphicObject*>(&object);
+    return graphic ? MakeFormattedPictureObject(*graphic, nullptr, nullptr) : nullptr;
+}
+
 PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value)
 {
     auto* graphic = dynamic_cast<RDGraphicObject*>(&object);

@@ -19,3 +19,18 @@ DSChartInterface::Maker DSChartInterface::setMaker(Maker maker)
 {
     return installedMaker.exchange(maker);
 }
+
+HRESULT DSChartInterface::setChartKey(IChartKey* key)
+{
+    m_key = key;
+    if (!key)
+        return S_OK;
+    IChartStyle* style = nullptr;
+    if (SUCCEEDED(key->getChartStyle(&style)) && style) {
+        ChartGraphHandle graph = 0;
+        if (SUCCEEDED(style->getGraphHandle(&graph)))
+            m_currentGraph = graph;
+        style->Release();
+    }
+    return S_OK;
+}

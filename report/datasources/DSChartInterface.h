@@ -2,11 +2,22 @@
 // The chart engine's side of a report definition, made on first request and
 // owned by the report document. The chart bridge supplies the interface
 // that draws charts (installed with setMaker); without one the document
-// holds this one, which draws nothing.
+// holds this one, which draws nothing: its graphs are bare numbers, it
+// keeps no graph bytes, and a chart drawn through it shows as the empty
+// placeholder of its size.
+//
+// The operations work on the current graph (setCurrentGraph) and the
+// current chart key (setChartKey, held without a count).
+#include "report/datasources/DSChartKeys.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CSPort;
+class RDChartStyle;
 class RDReportDefinition;
+class RDReportDocument;
 
 class DSChartInterface {
 public:
@@ -24,6 +35,60 @@ public:
     // Runs once, when the interface is made; a status.
     [[nodiscard]] virtual uint32_t init() { return 0; }
 
+    // ---- the current key and graph ----
+    // Keeps the key (or none) without a count; the key's style's graph
+    // becomes the current graph.
+    virtual HRESULT setChartKey(IChartKey* key);
+    IChartKey* getChartKey() const { return m_key; }
+    virtual void setCurrentGraph(ChartGraphHandle graph) { m_currentGraph = graph; }
+    ChartGraphHandle getCurrentGraph() const { return m_currentGraph; }
+
+    // ---- graphs ----
+    // A new graph; 0 when none can be made.
+    virtual ChartGraphHandle allocateGraph() { return ++m_lastGraph; }
+    virtual ChartGraphHandle cloneGraph(ChartGraphHandle) { return ++m_lastGraph; }
+    virtual void releaseGraph(ChartGraphHandle) {}
+    // Saves the current graph under the object number in the document's
+    // chart storage; false when it could not be written.
+    virtual bool saveGraphStream(RDReportDocument*, uint32_t, const uint8_t*) { return true; }
+    // False when no graph is stored under the number or it cannot be read;
+    // this one keeps no graphs, so none is ever missing.
+    virtual bool loadGraphStream(RDReportDocument*, uint32_t, int32_t, uint16_t, const uint8_t*) { return true; }
+    virtual bool saveGraphToMemory(std::vector<uint8_t>& bytes)
+    {
+        bytes.clear();
+        return true;
+    }
+    virtual bool loadGraphFromMemory(const uint8_t*, uint32_t) { return true; }
+
+    // ---- settings of the current graph ----
+    virtual bool loadTemplateForType(uint32_t, uint32_t, uint32_t) { return true; }
+    virtual void applyTemplate(RDChartStyle&) {}
+    virtual void applyStyle(RDChartStyle&) {}
+    virtual void applySeriesLayout(bool) {}
+    virtual void saveSeriesColours(RDChartStyle&) {}
+    virtual void applyDataPointSetting(uint32_t, uint32_t) {}
+    virtual void applyLegendFont(RDChartStyle&) {}
+    virtual void readFontsIntoStyle(RDChartStyle&) {}
+    virtual void pushFontsAndTitles(RDChartStyle&) {}
+    virtual void setLegendShown(bool) {}
+    // False when the graph does not say; the outputs stay.
+    virtual bool readGraphType(uint32_t&, uint32_t&) { return false; }
+    virtual uint16_t getEngineStateWord() { return 0; }
+    virtual void fixOldGraphAttributes() {}
+    virtual void setLegacySeriesAttribute() {}
+
+    // ---- drawing ----
+    virtual void layoutChart(IChartKey*, int32_t, int32_t, uint32_t) {}
+    // Brings the current graph up to date from the key; false without a
+    // key or a graph.
+    virtual bool drawChart() { return m_key && m_currentGraph; }
+    virtual void paintChart(CSPort&, const RECT&) {}
+    virtual void fixAxisTitleLocation(CSPort&, const RECT&, RDChartStyle&) {}
+
 private:
     RDReportDefinition* m_definition;
+    IChartKey* m_key = nullptr;
+    ChartGraphHandle m_currentGraph = 0;
+    ChartGraphHandle m_lastGraph = 0;
 };

@@ -737,6 +737,10 @@ public:
                                                          : nullptr;
     }
     int32_t getChartObjectCount() const { return m_chartObjects.getSize(); }
+    RDReportObject* getChartObjectAt(int32_t i) const
+    {
+        return i >= 0 && i < m_chartObjects.getSize() ? m_chartObjects.object(i) : nullptr;
+    }
     // Appends a collected "Report Definition" category of the document
     // (report/statistics); nothing when it cannot be made.
     void collectPerformanceStats(RDPerformanceStatsCategoryList& list) const;

@@ -941,8 +941,13 @@ uint32_t RDReportDefinition::readLegacyStructure(CSArchive& archive, uint16_t ve
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         RDSection* section = m_sections.section(i);
         for (int32_t j = 0; j < section->getObjectCount(); ++j) {
-            if (uint32_t resolved = section->getObject(j)->resolveAfterLoad())
+            RDReportObject* object = section->getObject(j);
+            if (uint32_t resolved = object->resolveAfterLoad())
                 return resolved;
+            // An object that moved to another section (a chart leaving a
+            // page area) leaves its successor at its place.
+            if (j < section->getObjectCount() && section->getObject(j) != object)
+                --j;
         }
     }
     for (int32_t i = 0; i < m_sections.getSize(); ++i)

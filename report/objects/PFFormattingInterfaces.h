@@ -97,4 +97,8 @@ public:
     // text object then has nothing to show) or memory is short. The caller
     // owns it.
     virtual PFFormattedReportObject* makeFormattedTextObject(RDReportObject&) { return nullptr; }
+    // A new formatted object for a chart: until the chart engine draws
+    // charts on pages, the placeholder picture of the chart's size; none
+    // when the context makes none or memory is short. The caller owns it.
+    virtual PFFormattedReportObject* makeFormattedChartObject(RDReportObject&) { return nullptr; }
 };

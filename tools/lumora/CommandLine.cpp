@@ -1,5 +1,6 @@
 #include "tools/lumora/CommandLine.h"
 
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
@@ -172,6 +173,7 @@ void installEngine()
     RDFieldManager::installMakers();
     installReportObjects();
     installCrossTabObjectKind();
+    installChartObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();

@@ -13,6 +13,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/ChartListing.h"
 #include "tools/lumora/CrossTabListing.h"
 #include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
@@ -287,6 +288,7 @@ void printReport(RDReportDocument& document)
         }
         printOptions(definition->getReportOptions());
         PrintCrossTabs(*document.getReportDefinition());
+        PrintCharts(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
     PrintDataSources(document);

@@ -1,5 +1,9 @@
 #include "tools/reportsamples/DatabaseSamples.h"
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -145,6 +149,57 @@ uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDe
     if (const uint32_t status = PlaceSampleField(definition, footer, count, 4680, 0x000000, object))
         return status;
     return PlaceSampleField(definition, footer, sum, 7800, 0x000000, object);
+}
+
+// A bar chart of the amount summed by country, in a section of its own
+// after the grand totals at the end of the report footer, so that no other
+// section moves or changes.
+uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCountry, RDFieldDefinition* amount)
+{
+    RDFieldManager* fields = fieldsOf(definition);
+    RDAreaPair* reportPair = SamplePairOfKind(definition, RDAreaPairCode::ReportKind);
+    RDArea* footerArea = reportPair ? reportPair->getArea(false) : nullptr;
+    if (!fields || !footerArea || !byCountry)
+        return ReportError(Status::NotSupported);
+    RDSection* footer = reportPair->createSection(false, static_cast<uint16_t>(footerArea->getSectionCount()));
+    if (!footer)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = definition.insertSection(footer)) {
+        delete footer;
+        return status;
+    }
+    RDSummaryFieldDefinition* sum = nullptr;
+    if (const uint32_t status = fields->createSummaryField(byCountry, amount, RDSummaryFieldDefinition::SumOperation,
+            nullptr, 0, sum, 0, 0, 0))
+        return status;
+    std::unique_ptr<RDGroupValueGridDefinition> grid(new (std::nothrow) RDGroupValueGridDefinition(&definition));
+    if (!grid)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = grid->addGroup(byCountry->getGroupOptions()))
+        return status;
+    grid->addSummaryField(sum);
+    auto* style = new (std::nothrow) RDChartStyle(&definition);
+    if (!style)
+        return ReportError(Status::MemoryFull);
+    style->graphType = 0;
+    style->graphSubtype = 0;
+    style->applyTypeDefaults();
+    auto* chartDefinition = new (std::nothrow) RDChartDefinition(&definition, grid.release(), style);
+    if (!chartDefinition) {
+        delete style;
+        return ReportError(Status::MemoryFull);
+    }
+    std::unique_ptr<RDChartObject> chart(new (std::nothrow) RDChartObject(footer, chartDefinition));
+    if (!chart) {
+        chartDefinition->addReference();
+        chartDefinition->release();
+        return ReportError(Status::MemoryFull);
+    }
+    chart->setBounds(RECT{0, 120, 5760, 120 + 2880});
+    if (footer->addObject(chart.get()) == 0)
+        return ReportError(Status::MemoryFull);
+    chart.release()->refreshDefaultTexts();
+    return Status::Ok;
 }
 
 // The page header: the report's title at the left, the print date and
@@ -352,6 +407,8 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
         if (const uint32_t status = placeTotals(*definition, pair, amount, line))
             return status;
     }
+    if (const uint32_t status = addCountryChart(*definition, byCountry, amount))
+        return status;
     if (const uint32_t status = addPageHeader(*definition))
         return status;
     fitSectionsToObjects(*definition);

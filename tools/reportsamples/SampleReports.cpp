@@ -2,6 +2,7 @@
 #include "tools/reportsamples/TextObjectSamples.h"
 #include "tools/reportsamples/PictureSamples.h"
 
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -267,9 +268,11 @@ const SampleReport* FindSampleReport(const char* fileName)
 uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
 {
     // A new document has a database side only with the layer installed,
-    // and the orders sample's cross-tab saves only with its kind installed.
+    // and the orders sample's cross-tab and chart save only with their
+    // kinds installed.
     InstallSampleDatabaseLayer();
     installCrossTabObjectKind();
+    installChartObjectKind();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)
         return ReportError(Status::MemoryFull);

@@ -2,6 +2,7 @@
 // reports (all of them, or the named ones) into FOLDER, replacing files of
 // the same names; the samples on the sample database name FILE as theirs
 // (by default the build's).
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/codecs/ImplodeLibrary.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     RDFieldManager::installMakers();
     installReportObjects();
     installCrossTabObjectKind();
+    installChartObjectKind();
     installFormulaLanguage();
     // The picture stream for older readers is imploded by the library
     // built beside this program.

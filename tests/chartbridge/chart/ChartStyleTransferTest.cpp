@@ -1,4 +1,4 @@
-#include "chartbridge/chart/RDChartStyle.h"
+#include "chartbridge/chart/ChartBridgeStyle.h"
 #include "tests/chartbridge/chart/ChartBridgeFixture.h"
 
 #include <cstring>
@@ -138,7 +138,7 @@ TEST_F(ChartStyleTransfer, WithoutAVirtualRectangleTheFontIsLeftAlone)
 TEST_F(ChartStyleTransfer, DataPointThreeLeavesTheLabelsAsTheyAre)
 {
     fill(2, 3);
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 0;
     style.graphCode = 0;
     style.dataPoint = 4;
@@ -157,7 +157,7 @@ TEST_F(ChartStyleTransfer, DataPointThreeLeavesTheLabelsAsTheyAre)
     EXPECT_EQ(elementWord(all, attr::DataLabelFlags), flags);
     ASSERT_TRUE(bridge->getGraphAttribute(attr::LabelFormat, format));
     EXPECT_EQ(bridge->numberFormatIndex(format), 6);
-    RDChartStyle read;
+    ChartBridgeStyle read;
     bridge->readChartStyle(read);
     EXPECT_EQ(read.dataPoint, 4);
     EXPECT_EQ(read.dataValueNumberFormat, 6);
@@ -173,13 +173,13 @@ TEST_F(ChartStyleTransfer, DataLabelsReadBackByKind)
     const Case cases[] = {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 1}, {0, 0, 2, 1, 2}, {0, 0, 4, 0, 4}, {3, 30, 2, 5, 2},
         {3, 30, 4, 0, 4}, {3, 30, 1, 0, 1}, {9, 90, 2, 0, 2}, {7, 70, 1, 0, 2}};
     for (const Case& test : cases) {
-        RDChartStyle style;
+        ChartBridgeStyle style;
         style.graphFamily = test.family;
         style.graphCode = test.code;
         style.dataPoint = test.dataPoint;
         style.dataValueNumberFormat = test.format;
         bridge->applyChartStyle(style);
-        RDChartStyle read;
+        ChartBridgeStyle read;
         bridge->readChartStyle(read);
         EXPECT_EQ(read.dataPoint, test.readPoint) << test.family << " " << test.dataPoint;
         if (test.dataPoint == 2 || test.dataPoint == 4) {
@@ -188,7 +188,7 @@ TEST_F(ChartStyleTransfer, DataLabelsReadBackByKind)
     }
     // A percent format on a pie adds bit 32 to the pie's label flags, and
     // its record goes to the pie's label format too.
-    RDChartStyle pie;
+    ChartBridgeStyle pie;
     pie.graphFamily = 3;
     pie.graphCode = 30;
     pie.dataPoint = 2;
@@ -209,12 +209,12 @@ TEST_F(ChartStyleTransfer, ViewingAngleAboveSixteenReadsAsSixteen)
     };
     for (const Case& test : {Case{20, 16}, Case{16, 16}, Case{7, 7}}) {
         bridge->setGraphWord(attr::ViewingAngle, test.held);
-        RDChartStyle read;
+        ChartBridgeStyle read;
         bridge->readChartStyle(read);
         EXPECT_EQ(read.graphFamily, 5);
         EXPECT_EQ(read.viewingAngle, test.read) << test.held;
     }
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 5;
     style.graphCode = 52;
     style.viewingAngle = 0;
@@ -229,7 +229,7 @@ TEST_F(ChartStyleTransfer, ViewingAngleAboveSixteenReadsAsSixteen)
 TEST_F(ChartStyleTransfer, AnAutomaticRangeDoesNotWriteTheAxisFormat)
 {
     fill(2, 2);
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 0;
     style.graphCode = 0;
     style.autoRangeDataAxis = 1;
@@ -244,7 +244,7 @@ TEST_F(ChartStyleTransfer, AnAutomaticRangeDoesNotWriteTheAxisFormat)
     bridge->applyChartStyle(style);
     ASSERT_TRUE(bridge->getGraphAttribute(attr::DataAxisFormat, format));
     EXPECT_EQ(bridge->numberFormatIndex(format), 1);
-    RDChartStyle read;
+    ChartBridgeStyle read;
     bridge->readChartStyle(read);
     EXPECT_EQ(read.autoRangeDataAxis, 0);
     EXPECT_EQ(read.minDataAxisValue, -5);
@@ -256,7 +256,7 @@ TEST_F(ChartStyleTransfer, AnAutomaticRangeDoesNotWriteTheAxisFormat)
 TEST_F(ChartStyleTransfer, SettingsRoundTripThroughTheGraph)
 {
     fill(3, 4);
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 0;
     style.graphCode = 4;
     style.legendPosition = 2;
@@ -275,7 +275,7 @@ TEST_F(ChartStyleTransfer, SettingsRoundTripThroughTheGraph)
     EXPECT_EQ(word(attr::BarGap), 15);
     EXPECT_EQ(word(attr::ShowLegend), 1);
 
-    RDChartStyle read;
+    ChartBridgeStyle read;
     bridge->readChartStyle(read);
     EXPECT_EQ(read.graphFamily, 0);
     EXPECT_EQ(read.graphCode, 4);
@@ -298,7 +298,7 @@ TEST_F(ChartStyleTransfer, SettingsRoundTripThroughTheGraph)
 
 TEST_F(ChartStyleTransfer, PieSizeLegendLayoutAndThreeDLegend)
 {
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 3;
     style.graphCode = 30;
     style.setPieSizePercent(64);
@@ -309,7 +309,7 @@ TEST_F(ChartStyleTransfer, PieSizeLegendLayoutAndThreeDLegend)
     for (int16_t size : sizes)
         EXPECT_EQ(size, 32);
     EXPECT_EQ(word(attr::LegendLayout), 4);
-    RDChartStyle read;
+    ChartBridgeStyle read;
     read.graphFamily = 3;
     read.graphCode = 30;
     bridge->readChartStyle(read);
@@ -327,12 +327,12 @@ TEST_F(ChartStyleTransfer, PieSizeLegendLayoutAndThreeDLegend)
 TEST_F(ChartStyleTransfer, SinglePieCodesFollowTheGraph)
 {
     ASSERT_EQ(bridge->setGraphType(3, 32), 1);
-    RDChartStyle single;
+    ChartBridgeStyle single;
     single.graphFamily = 3;
     single.graphCode = 30;
     bridge->readChartStyle(single);
     EXPECT_EQ(single.graphCode, 30);
-    RDChartStyle multiple;
+    ChartBridgeStyle multiple;
     multiple.graphFamily = 3;
     multiple.graphCode = 32;
     bridge->readChartStyle(multiple);
@@ -341,7 +341,7 @@ TEST_F(ChartStyleTransfer, SinglePieCodesFollowTheGraph)
 
 TEST_F(ChartStyleTransfer, ThreeDGridlinesAndDivisions)
 {
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 6;
     style.graphCode = 60;
     style.seriesAxisGridline = 1;
@@ -350,7 +350,7 @@ TEST_F(ChartStyleTransfer, ThreeDGridlinesAndDivisions)
     style.dataAxisDivisionMethod = 2;
     style.dataAxisDivisionNumber = 0;
     bridge->applyChartStyle(style);
-    RDChartStyle read;
+    ChartBridgeStyle read;
     bridge->readChartStyle(read);
     EXPECT_EQ(read.seriesAxisGridline, 3);
     EXPECT_EQ(read.dataAxisGridline, 0);
@@ -376,7 +376,7 @@ TEST_F(ChartStyleTransfer, MarkersByChartKind)
     EXPECT_EQ(bridge->getMarkerShape(), 4);
     bridge->setMarkerShape(3);
     EXPECT_EQ(bridge->getMarkerShape(), 9);
-    RDChartStyle read;
+    ChartBridgeStyle read;
     bridge->readChartStyle(read);
     EXPECT_EQ(read.markerSizeUnits(), 750);
     EXPECT_EQ(read.markerSize(), 2);
@@ -398,17 +398,17 @@ TEST_F(ChartStyleTransfer, TitlesThatDifferFromTheStyleLoseTheirDefault)
     // whose series title is the second axis title.
     const int16_t openBar[2] = {2, 5};
     ASSERT_TRUE(bridge->setGraphAttribute(attr::GraphType, openBar));
-    RDChartStyle style;
+    ChartBridgeStyle style;
     style.graphFamily = 0;
     style.graphCode = 1000;
-    style.setTitle(RDChartStyle::SubTitleText, u"Style subtitle");
+    style.setTitle(ChartBridgeStyle::SubTitleText, u"Style subtitle");
     bridge->readChartStyle(style);
-    EXPECT_EQ(style.titles[RDChartStyle::TitleText], u"Revenue");
-    EXPECT_EQ(style.titleByDefault[RDChartStyle::TitleText], 0);
-    EXPECT_EQ(style.titles[RDChartStyle::SubTitleText], u"From the key");
-    EXPECT_EQ(style.titleByDefault[RDChartStyle::SubTitleText], 0);
-    EXPECT_EQ(style.titleByDefault[RDChartStyle::FootnoteText], 1);
-    EXPECT_EQ(style.titles[RDChartStyle::SeriesTitleText], u"Second");
+    EXPECT_EQ(style.titles[ChartBridgeStyle::TitleText], u"Revenue");
+    EXPECT_EQ(style.titleByDefault[ChartBridgeStyle::TitleText], 0);
+    EXPECT_EQ(style.titles[ChartBridgeStyle::SubTitleText], u"From the key");
+    EXPECT_EQ(style.titleByDefault[ChartBridgeStyle::SubTitleText], 0);
+    EXPECT_EQ(style.titleByDefault[ChartBridgeStyle::FootnoteText], 1);
+    EXPECT_EQ(style.titles[ChartBridgeStyle::SeriesTitleText], u"Second");
     EXPECT_EQ(bridge->getGraphSubTitleText(), u"From the key");
 }
 

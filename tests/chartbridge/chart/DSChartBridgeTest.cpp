@@ -1,4 +1,4 @@
-#include "chartbridge/chart/RDChartStyle.h"
+#include "chartbridge/chart/ChartBridgeStyle.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/IDispatch.h"
@@ -36,19 +36,22 @@ public:
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
-    HRESULT isSameKey(IChartKey* other, int16_t* same) override { *same = other == this; return S_OK; }
+    HRESULT isSameKey(IAnalyzerKey* other, int16_t* same) override { *same = other == this; return S_OK; }
     HRESULT getSubTitleText(BSTR* text) override { *text = SysAllocString(u"From the key"); return S_OK; }
-    HRESULT getDefinitionFlag(int16_t* flag) override { *flag = 0; return S_OK; }
-    HRESULT canDrillDown(int32_t*, int32_t*, int16_t* can) override { *can = 0; return S_OK; }
-    HRESULT wantsSliceDetachment(int16_t* wants) override { *wants = 0; return S_OK; }
-    HRESULT getDataSize(int32_t* rows, int32_t* columns) override { *rows = 2; *columns = 3; return S_OK; }
+    HRESULT hasSingleSeries(int32_t* single) override { *single = 0; return S_OK; }
+    HRESULT checkDataPoint(int32_t*, int32_t*, int16_t* valid) override { *valid = 0; return S_OK; }
+    HRESULT hasDetachedSlice(int16_t* detached) override { *detached = 0; return S_OK; }
+    HRESULT getDimensions(int32_t* rows, int32_t* columns) override { *rows = 2; *columns = 3; return S_OK; }
     HRESULT getValueGrid(IDSValueGrid** out) override { grid.AddRef(); *out = &grid; return S_OK; }
     HRESULT getChartStyle(IChartStyle** out) override { style.AddRef(); *out = &style; return S_OK; }
-    HRESULT getObjectSize(int32_t* width, int32_t* height) override { *width = *height = 1440; return S_OK; }
+    HRESULT getSize(int32_t* width, int32_t* height) override { *width = *height = 1440; return S_OK; }
+    HRESULT isBarOrLineChart(int16_t* flag) override { *flag = 0; return S_OK; }
+    HRESULT hasDataRange(int16_t* flag) override { *flag = 0; return S_OK; }
+    HRESULT hasOwnChartSettings(int16_t* flag) override { *flag = 0; return S_OK; }
     HRESULT getDataRange(int32_t* a, int32_t* b, int32_t* c, int32_t* d) override { *a = *b = 0; *c = 1; *d = 2; return S_OK; }
     HRESULT setDataRange(int32_t, int32_t, int32_t, int32_t) override { return E_FAIL; }
     GridStub grid;
-    RDChartStyle style;
+    ChartBridgeStyle style;
 };
 
 TEST(ChartBridgeWithoutEngine, ReportsOnceAndThenDoesNothing)

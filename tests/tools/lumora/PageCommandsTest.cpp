@@ -663,14 +663,19 @@ TEST_F(PageCommandsTest, TheStructureAnswersWhatTheDefinitionSays)
     }
     // Areas: the sections the definition has, none past the end or in a
     // group the report lacks, the details with no footer.
+    // The report footer holds the grand totals and, in a section of its
+    // own, the chart.
     using Id = PFAreaId;
-    for (const Id area : {Id{Id::PageKind, 0, true}, Id{Id::ReportKind, 0, false}, Id{Id::GroupKind, 1, true},
-             Id{Id::DetailKind, 0, true}}) {
-        ASSERT_EQ(structure.getSectionCount(area), 1);
-        RDSection* section = structure.getSection(area, 0);
-        ASSERT_NE(section, nullptr);
-        EXPECT_TRUE(Id::of(*section) == area);
-        EXPECT_EQ(structure.getSection(area, 1), nullptr);
+    const std::pair<Id, int32_t> areas[] = {{Id{Id::PageKind, 0, true}, 1}, {Id{Id::ReportKind, 0, false}, 2},
+        {Id{Id::GroupKind, 1, true}, 1}, {Id{Id::DetailKind, 0, true}, 1}};
+    for (const auto& [area, count] : areas) {
+        ASSERT_EQ(structure.getSectionCount(area), count);
+        for (int32_t n = 0; n < count; ++n) {
+            RDSection* section = structure.getSection(area, n);
+            ASSERT_NE(section, nullptr);
+            EXPECT_TRUE(Id::of(*section) == area);
+        }
+        EXPECT_EQ(structure.getSection(area, count), nullptr);
         EXPECT_EQ(structure.getSection(area, -1), nullptr);
     }
     EXPECT_EQ(structure.getSectionCount(Id{Id::GroupKind, 2, true}), 0);

@@ -5,6 +5,7 @@
 // pictures sample's BLOB field object holds the first product's picture,
 // and an independent reader deciphers and inflates its stream to the same
 // PNG.
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "database/interface/DBDataInterface.h"
 #include "fields/manager/RDFieldManager.h"
@@ -124,6 +125,7 @@ protected:
 TEST_F(DatabaseSamplesTest, TheCrossTabSampleHoldsACrossTabOfAmountByCountryAndYearThatInfoLists)
 {
     installCrossTabObjectKind();
+    installChartObjectKind();
     std::unique_ptr<RDReportDocument> document = written("orders-crosstab.rpt");
     ASSERT_NE(document, nullptr);
     RDReportDefinition& definition = *document->getReportDefinition();

@@ -1,8 +1,8 @@
-#include "chartbridge/chart/RDChartStyle.h"
+#include "chartbridge/chart/ChartBridgeStyle.h"
 
-RDChartStyle::RDChartStyle() = default;
+ChartBridgeStyle::ChartBridgeStyle() = default;
 
-HRESULT RDChartStyle::QueryInterface(REFIID iid, void** object)
+HRESULT ChartBridgeStyle::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
         return E_INVALIDARG;
@@ -14,35 +14,42 @@ HRESULT RDChartStyle::QueryInterface(REFIID iid, void** object)
     return S_OK;
 }
 
-HRESULT RDChartStyle::getGraphFamily(int32_t* family)
+HRESULT ChartBridgeStyle::getGraphType(uint32_t* family)
 {
     if (!family)
         return E_POINTER;
-    *family = graphFamily;
+    *family = static_cast<uint32_t>(graphFamily);
     return S_OK;
 }
 
-HRESULT RDChartStyle::setGraphFamily(int32_t family)
+HRESULT ChartBridgeStyle::setGraphType(uint32_t family)
 {
-    graphFamily = family;
+    graphFamily = static_cast<int32_t>(family);
     return S_OK;
 }
 
-HRESULT RDChartStyle::getGraphCode(int32_t* code)
+HRESULT ChartBridgeStyle::getGraphSubtype(uint32_t* code)
 {
     if (!code)
         return E_POINTER;
-    *code = graphCode;
+    *code = static_cast<uint32_t>(graphCode);
     return S_OK;
 }
 
-HRESULT RDChartStyle::setGraphCode(int32_t code)
+HRESULT ChartBridgeStyle::setGraphSubtype(uint32_t code)
 {
-    graphCode = code;
+    graphCode = static_cast<int32_t>(code);
     return S_OK;
 }
 
-HRESULT RDChartStyle::getGraphHandle(ChartWord* graph)
+HRESULT ChartBridgeStyle::getLegendAlias(const char16_t*, IChartLegendAlias** alias)
+{
+    if (alias)
+        *alias = nullptr;
+    return S_OK;
+}
+
+HRESULT ChartBridgeStyle::getGraphHandle(ChartWord* graph)
 {
     if (!graph)
         return E_POINTER;
@@ -50,19 +57,19 @@ HRESULT RDChartStyle::getGraphHandle(ChartWord* graph)
     return S_OK;
 }
 
-void RDChartStyle::setBarWidthPercent(int16_t percent)
+void ChartBridgeStyle::setBarWidthPercent(int16_t percent)
 {
     m_barWidthPercent = percent;
     m_barSize = percent >= 99 ? 4 : percent >= 81 ? 3 : percent >= 51 ? 2 : percent >= 36 ? 1 : 0;
 }
 
-void RDChartStyle::setPieSizePercent(int16_t percent)
+void ChartBridgeStyle::setPieSizePercent(int16_t percent)
 {
     m_pieSizePercent = percent;
     m_pieSize = percent;
 }
 
-void RDChartStyle::setMarkerSizeUnits(int16_t units)
+void ChartBridgeStyle::setMarkerSizeUnits(int16_t units)
 {
     m_markerSizeUnits = units;
     switch (units) {
@@ -75,7 +82,7 @@ void RDChartStyle::setMarkerSizeUnits(int16_t units)
     }
 }
 
-bool RDChartStyle::isAxisFamily() const
+bool ChartBridgeStyle::isAxisFamily() const
 {
     switch (graphFamily) {
     case 0: case 1: case 2: case 7: case 8: case 9: case 10: case 11: case 13:
@@ -85,7 +92,7 @@ bool RDChartStyle::isAxisFamily() const
     }
 }
 
-bool RDChartStyle::isMultiplePie() const
+bool ChartBridgeStyle::isMultiplePie() const
 {
     return isPieFamily() && (graphCode == 32 || graphCode == 33 || graphCode == 41 || graphCode == 42);
 }

@@ -8,23 +8,25 @@
 
 #include <string>
 
-class RDChartStyle : public IChartStyle {
+class ChartBridgeStyle : public IChartStyle {
 public:
     enum Font { TitleFont, SubTitleFont, FootnoteFont, GroupsTitleFont, DataTitleFont, SeriesTitleFont, LegendFont,
         GroupLabelFont, DataLabelFont, SeriesLabelFont, FontCount };
     enum Title { TitleText, SubTitleText, FootnoteText, GroupsTitleText, DataTitleText, SeriesTitleText, TitleCount };
 
-    RDChartStyle();
-    virtual ~RDChartStyle() = default;
+    ChartBridgeStyle();
+    virtual ~ChartBridgeStyle() = default;
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override { return ++m_references; }
     ULONG Release() override { return m_references ? --m_references : 0; }
-    HRESULT getGraphFamily(int32_t* family) override;
-    HRESULT setGraphFamily(int32_t family) override;
-    HRESULT getGraphCode(int32_t* code) override;
-    HRESULT setGraphCode(int32_t code) override;
+    HRESULT getGraphType(uint32_t* family) override;
+    HRESULT setGraphType(uint32_t family) override;
+    HRESULT getGraphSubtype(uint32_t* code) override;
+    HRESULT setGraphSubtype(uint32_t code) override;
     HRESULT getGraphHandle(ChartWord* graph) override;
+    // The bridge's settings keep no legend aliases: always null.
+    HRESULT getLegendAlias(const char16_t* legendText, IChartLegendAlias** alias) override;
 
     // The handle of the style's graph (the graph holder's), not owned here.
     ChartWord graphHandle = 0;

@@ -1,0 +1,321 @@
+#include "analysis/chart/RDChartLegendAlias.h"
+#include "analysis/chart/RDChartStyle.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "platform/mfc/CArchive.h"
+#include "tests/analysis/chart/ChartTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using charttest::ChartReport;
+
+class ChartStyleRecord : public ChartReport {
+public:
+    // Stores `style` and reads it back as a new style.
+    std::unique_ptr<RDChartStyle> roundTrip(RDChartStyle& style)
+    {
+        const reporttest::Bytes bytes = write([&](CSRecordArchive& archive) { return style.store(archive); });
+        auto archive = reader(bytes);
+        RDChartStyle* read = nullptr;
+        EXPECT_EQ(RDChartStyle::loadStyleRecord(*archive, read), Status::Ok);
+        return std::unique_ptr<RDChartStyle>(read);
+    }
+
+    // Fields 1 to 53 of record 289 by hand, for `type`, with the face of
+    // the title font `face`, pie size field 23 `pieSize`, data point
+    // `dataPoint` and the first division number `divisions`; `more` writes
+    // fields from 54 on.
+    reporttest::Bytes earlyRecord(uint32_t type, const char16_t* face, uint32_t pieSize, uint32_t dataPoint,
+        uint32_t divisions, const std::function<uint32_t(CSRecordArchive&)>& more = nullptr)
+    {
+        return write([&](CSRecordArchive& archive) {
+            uint32_t status = archive.beginRecord(RDChartStyle::RecordTag, 0x700, 4);
+            const auto packed = [&](uint32_t value) { status = status ? status : archive.writePackedWord(value); };
+            const auto word = [&](uint16_t value) { status = status ? status : archive.writeWord(value); };
+            const auto text = [&](const char16_t* value) { status = status ? status : archive.writeString(value); };
+            packed(type);
+            packed(type * 10);
+            for (const char16_t* title : {u"Title", u"Sub", u"Foot", u"", u"", u"Groups", u"Data", u"Series"})
+                text(title);
+            text(face);
+            for (int32_t n = 0; n < 7; ++n)
+                text(u"Tahoma");
+            word(0);       // legend hidden
+            packed(2);     // legend at the bottom
+            word(0);       // horizontal
+            packed(1);     // bar size
+            if (type == 3 || type == 4) {
+                packed(pieSize);
+                packed(1);
+            }
+            packed(3);
+            packed(4);
+            for (int32_t n = 0; n < 4; ++n)
+                packed(1);
+            for (int32_t n = 0; n < 6; ++n)
+                status = status ? status : archive.writeDouble(n * 10.0);
+            for (int32_t n = 0; n < 9; ++n)
+                packed(0);
+            status = status ? status : archive.writeDword(divisions);
+            status = status ? status : archive.writeDword(5);
+            status = status ? status : archive.writeDword(6);
+            packed(1);         // black and white
+            packed(dataPoint);
+            packed(0);
+            if (type == 5 || type == 6)
+                packed(7);
+            status = status ? status : archive.writeDword(42);
+            if (!status && more)
+                status = more(archive);
+            return status ? status : archive.endRecord();
+        });
+    }
+    std::unique_ptr<RDChartStyle> readBack(const reporttest::Bytes& bytes)
+    {
+        auto archive = reader(bytes);
+        RDChartStyle* read = nullptr;
+        EXPECT_EQ(RDChartStyle::loadStyleRecord(*archive, read), Status::Ok);
+        return std::unique_ptr<RDChartStyle>(read);
+    }
+};
+
+TEST_F(ChartStyleRecord, EveryFieldRoundTripsWithTheGraph)
+{
+    RDChartStyle style(report.definition);
+    style.graphType = 5;
+    style.graphSubtype = 51;
+    style.setTitle(u"Orders");
+    style.setSeriesTitle(u"Years");
+    style.setTitleByDefault(RDChartStyle::TitleText, 0);
+    style.enableShowLegend = 0;
+    style.legendPosition = 2;
+    style.setBarSizePercent(36);
+    style.setMarkerSizeValue(1250);
+    style.dataAxisGridline = 3;
+    style.minDataAxisValue = -2.5;
+    style.maxSeriesAxisValue = 1e6;
+    style.seriesAxisDivisionNumber = 12;
+    style.viewingAngle = 9;
+    style.legendLayout = 2;
+    style.engineOptionWord = 0x55;
+    style.reserved72 = 0x77;
+    style.savedSeriesColours() = {0x0000FF, 0x00FF00};
+    LOGFONTW legend = style.getFont(RDChartStyle::LegendFont);
+    legend.lfWeight = 600;
+    legend.lfUnderline = 1;
+    legend.lfCharSet = 2;
+    style.setFont(RDChartStyle::LegendFont, legend);
+    auto alias = std::make_unique<RDChartLegendAlias>(CString(u"NY"));
+    alias->setAliasText(u"New York");
+    style.addLegendAlias(std::move(alias));
+
+    const uint32_t before = style.getObjectNumber();
+    std::unique_ptr<RDChartStyle> read = roundTrip(style);
+    ASSERT_TRUE(read);
+    // The store took a new number and saved the graph under it.
+    EXPECT_NE(style.getObjectNumber(), before);
+    EXPECT_EQ(read->getObjectNumber(), style.getObjectNumber());
+    EXPECT_EQ(bridge().graphs.count(style.getObjectNumber()), 1u);
+    EXPECT_TRUE(bridge().called("applyLegendFont"));
+    EXPECT_FALSE(bridge().called("loadTemplateForType 5/51"));
+    EXPECT_EQ(read->graphType, 5u);
+    EXPECT_EQ(read->graphSubtype, 51u);
+    EXPECT_EQ(read->getTitle(RDChartStyle::TitleText), CString(u"Orders"));
+    EXPECT_EQ(read->isTitleByDefault(RDChartStyle::TitleText), 0);
+    EXPECT_EQ(read->isTitleByDefault(RDChartStyle::SeriesTitleText), 1);
+    EXPECT_EQ(read->getTitle(RDChartStyle::SeriesTitleText), CString(u"Years"));
+    EXPECT_EQ(read->enableShowLegend, 0);
+    EXPECT_EQ(read->legendPosition, 2u);
+    EXPECT_EQ(read->getBarSize(), 1u);
+    EXPECT_EQ(read->getBarSizePercent(), 36);
+    EXPECT_EQ(read->getMarkerSize(), 4u);
+    EXPECT_EQ(read->getMarkerSizeValue(), 1250);
+    EXPECT_EQ(read->dataAxisGridline, 3u);
+    EXPECT_EQ(read->minDataAxisValue, -2.5);
+    EXPECT_EQ(read->maxSeriesAxisValue, 1e6);
+    EXPECT_EQ(read->seriesAxisDivisionNumber, 12u);
+    EXPECT_EQ(read->viewingAngle, 9u);
+    EXPECT_EQ(read->legendLayout, 2u);
+    EXPECT_EQ(read->enableAutoScaleDataAxis, 0);
+    EXPECT_EQ(read->engineOptionWord, 0x55);
+    EXPECT_EQ(read->reserved72, 0x77);
+    EXPECT_EQ(read->engineStateWord, 0x1234);
+    EXPECT_EQ(read->pendingLayout, 3u);
+    EXPECT_EQ(read->getSavedSeriesColours(), (std::vector<uint32_t>{0x0000FF, 0x00FF00}));
+    EXPECT_EQ(read->getFont(RDChartStyle::LegendFont).lfWeight, 600);
+    EXPECT_EQ(read->getFont(RDChartStyle::LegendFont).lfUnderline, 1);
+    EXPECT_EQ(read->getFont(RDChartStyle::LegendFont).lfCharSet, 2);
+    ASSERT_NE(read->findLegendAlias(u"NY"), nullptr);
+    EXPECT_EQ(read->findLegendAlias(u"NY")->aliasText(), CString(u"New York"));
+    EXPECT_TRUE(bridge().called("setLegendShown 0"));
+    EXPECT_TRUE(bridge().called("applyDataPointSetting 0"));
+}
+
+TEST_F(ChartStyleRecord, APercentagePrefixIsCutOnlyInTheCopyWritten)
+{
+    RDChartStyle style(report.definition);
+    style.setTitle(u"Percentage of Sum of amount / country");
+    style.setDataTitle(u"Percentage of Sum of amount");
+    style.setSubTitle(u"Percentage of the subtitle");
+    // A typed title keeps its text as it is.
+    style.setFootnote(u"Percentage of typed");
+    style.setTitleByDefault(RDChartStyle::FootnoteText, 0);
+    std::unique_ptr<RDChartStyle> once = roundTrip(style);
+    ASSERT_TRUE(once);
+    EXPECT_EQ(style.getTitle(RDChartStyle::TitleText), CString(u"Percentage of Sum of amount / country"));
+    std::unique_ptr<RDChartStyle> twice = roundTrip(style);
+    ASSERT_TRUE(twice);
+    for (RDChartStyle* read : {once.get(), twice.get()}) {
+        EXPECT_EQ(read->getTitle(RDChartStyle::TitleText), CString(u"Percentage of Sum of amount / country"));
+        EXPECT_EQ(read->getTitle(RDChartStyle::DataTitleText), CString(u"Percentage of Sum of amount"));
+        EXPECT_EQ(read->getTitle(RDChartStyle::SubTitleText), CString(u"Percentage of the subtitle"));
+        EXPECT_EQ(read->getTitle(RDChartStyle::FootnoteText), CString(u"Percentage of typed"));
+    }
+    // What is written is the text after the prefix.
+    const reporttest::Bytes bytes = write([&](CSRecordArchive& archive) { return style.store(archive); });
+    const auto holds = [&](const std::u16string& text) {
+        // The text is plain ASCII: UTF-8 or either byte order of UTF-16.
+        for (int32_t form : {0, 1, 2}) {
+            reporttest::Bytes pattern;
+            for (char16_t c : text) {
+                const auto high = static_cast<uint8_t>(c >> 8), low = static_cast<uint8_t>(c & 0xFF);
+                if (form == 0) {
+                    pattern.push_back(low);
+                    continue;
+                }
+                pattern.push_back(form == 2 ? high : low);
+                pattern.push_back(form == 2 ? low : high);
+            }
+            if (std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) != bytes.end())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(holds(u"Percentage of Sum"));
+    EXPECT_TRUE(holds(u" Sum of amount / country"));
+    EXPECT_TRUE(holds(u"Percentage of typed"));
+    EXPECT_TRUE(holds(u"Percentage of the subtitle"));
+}
+
+TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
+{
+    std::unique_ptr<RDChartStyle> read = readBack(earlyRecord(0, u"Verdana", 0, 1, 2));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getObjectNumber(), 42u);
+    EXPECT_EQ(read->getTitle(RDChartStyle::GroupsTitleText), CString(u"Groups"));
+    for (int32_t n = 0; n < RDChartStyle::TitleCount; ++n)
+        EXPECT_EQ(read->isTitleByDefault(static_cast<RDChartStyle::Title>(n)), 0) << n;
+    EXPECT_EQ(read->enableAutoScaleDataAxis, 1);
+    EXPECT_EQ(read->enableAutoScaleData2Axis, 1);
+    EXPECT_EQ(read->enableAutoScaleSeriesAxis, 1);
+    EXPECT_EQ(read->getBarSizePercent(), 81);
+    EXPECT_EQ(read->getMarkerSizeValue(), 750);
+    EXPECT_EQ(read->legendLayout, 0u);
+    EXPECT_EQ(read->getFont(RDChartStyle::SeriesTitleFont).lfWeight, 700);
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(read->getFont(RDChartStyle::TitleFont).lfFaceName)),
+        CString(u"Verdana"));
+    EXPECT_EQ(read->graphColour, 1u);
+    EXPECT_EQ(read->dataAxisDivisionNumber, 2u);
+    // No graph was stored under 42: the template stands in, with a warning.
+    EXPECT_TRUE(bridge().called("loadTemplateForType 0/0"));
+    EXPECT_EQ(warnings().size(), 1u);
+}
+
+TEST_F(ChartStyleRecord, StoredValuesOutsideTheirRangeReadBackAsTheNearestKept)
+{
+    const char16_t* longFace = u"A face name far longer than a font can hold";
+    std::unique_ptr<RDChartStyle> read = readBack(earlyRecord(0, longFace, 0, 4, 0));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->dataPoint, 3u);
+    EXPECT_EQ(read->dataAxisDivisionNumber, 1u);
+    EXPECT_EQ(read->data2AxisDivisionNumber, 5u);
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(read->getFont(RDChartStyle::TitleFont).lfFaceName)),
+        CString(u"Arial"));
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(read->getFont(RDChartStyle::SubTitleFont).lfFaceName)),
+        CString(u"Tahoma"));
+}
+
+TEST_F(ChartStyleRecord, APieEndingBeforeTheEnginePieSizeHasTheDefaultSize)
+{
+    // Fields 54 to 86: the legacy block with one discarded entry, two faces,
+    // the character sets and pitches.
+    const auto upTo86 = [](CSRecordArchive& archive) {
+        uint32_t status = 0;
+        for (int32_t n = 0; n < 8; ++n)
+            status = status ? status : archive.writeWord(0);
+        status = status ? status : archive.writeWord(1);
+        for (int32_t n = 0; n < 3; ++n)
+            status = status ? status : archive.writeWord(9);
+        status = status ? status : archive.writeDword(9);
+        status = status ? status : archive.writeWord(0);
+        status = status ? status : archive.writeWord(0);
+        status = status ? status : archive.writeString(u"Courier");
+        status = status ? status : archive.writeString(u"Courier");
+        for (int32_t n = 0; n < 20; ++n)
+            status = status ? status : archive.writeByte(static_cast<uint8_t>(n));
+        return status;
+    };
+    std::unique_ptr<RDChartStyle> read = readBack(earlyRecord(3, u"Arial", 48, 0, 1, upTo86));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->graphType, 3u);
+    EXPECT_EQ(read->getPieSize(), 16u);
+    EXPECT_EQ(read->sliceDetachment, 1u);
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(read->getFont(RDChartStyle::SeriesLabelFont).lfFaceName)),
+        CString(u"Courier"));
+    EXPECT_EQ(read->getFont(RDChartStyle::SubTitleFont).lfCharSet, 1);
+    EXPECT_EQ(read->getFont(RDChartStyle::SubTitleFont).lfPitchAndFamily, 11);
+    EXPECT_EQ(read->enableAutoScaleDataAxis, 1);
+}
+
+TEST_F(ChartStyleRecord, AStyleFailsToStoreWhenItsGraphCannotBeSaved)
+{
+    RDChartStyle style(report.definition);
+    bridge().failSaves = true;
+    const uint32_t status = storeStatus([&](CSRecordArchive& archive) { return style.store(archive); });
+    EXPECT_NE(status, Status::Ok);
+    EXPECT_EQ(status, 17549u);
+}
+
+TEST_F(ChartStyleRecord, TheSnapshotFormCarriesSettingsAliasesAndGraphBytes)
+{
+    RDChartStyle style(report.definition);
+    style.graphType = 3;
+    style.graphSubtype = 30;
+    style.setPieSize(32);
+    style.sliceDetachment = 2;
+    style.setTitle(u"Percentage of amount");
+    style.dataAxisDivisionNumber = 70000;
+    style.setTitleByDefault(RDChartStyle::FootnoteText, 0);
+    auto alias = std::make_unique<RDChartLegendAlias>(CString(u"WA"));
+    alias->setAliasText(u"Washington");
+    style.addLegendAlias(std::move(alias));
+    CSMemFile file(1 << 12);
+    {
+        CSArchive out(&file, CArchive::store, 4096);
+        ASSERT_EQ(style.writeToArchive(out), Status::Ok);
+        out.Close();
+    }
+    ASSERT_EQ(file.seekToBegin(), Status::Ok);
+    RDChartStyle read(report.definition);
+    CSArchive in(&file, CArchive::load, 4096);
+    ASSERT_EQ(read.readFromArchive(in), Status::Ok);
+    in.Abort();
+    EXPECT_EQ(read.graphType, 3u);
+    EXPECT_EQ(read.getPieSize(), 32u);
+    EXPECT_EQ(read.sliceDetachment, 2u);
+    EXPECT_EQ(read.getTitle(RDChartStyle::TitleText), CString(u"Percentage of amount"));
+    EXPECT_EQ(read.isTitleByDefault(RDChartStyle::FootnoteText), 0);
+    EXPECT_EQ(read.dataAxisDivisionNumber, 70000u);
+    ASSERT_NE(read.findLegendAlias(u"WA"), nullptr);
+    EXPECT_EQ(read.findLegendAlias(u"WA")->aliasText(), CString(u"Washington"));
+    EXPECT_TRUE(bridge().called("saveGraphToMemory"));
+    EXPECT_TRUE(bridge().called("loadGraphFromMemory"));
+    EXPECT_FALSE(bridge().called("loadTemplateForType 3/30"));
+}
+
+} // namespace
