@@ -44,8 +44,8 @@ int runFonts(const CommandArguments& arguments)
     std::unique_ptr<RDReportDocument> document;
     Printer* printer = nullptr;
     std::unique_ptr<Printer> made;
-    if (!arguments.operands().empty()) {
-        const std::string& file = arguments.operand(0);
+    if (arguments.has("--report")) {
+        const std::string file = arguments.value("--report");
         document = MakeHostDocument();
         const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
         if (opened != 0) {
@@ -86,8 +86,8 @@ int runFonts(const CommandArguments& arguments)
 const std::vector<HostCommand>& FontsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"fonts", "[REPORT]", {{"--face", "NAME"}},
-            "Prints the font faces of the printer of REPORT (the default printer without one or when the report "
+        {"fonts", "", {{"--report", "FILE"}, {"--face", "NAME"}},
+            "Prints the font faces of the printer of the report FILE (the default printer without one or when the report "
             "names none), one a face, in the user's collation order, then the standard sizes a picker offers. With "
             "--face, prints only the sizes of face NAME (none when it has bitmap styles only).",
             runFonts},

@@ -2,7 +2,6 @@
 #include "export/dialogs/RXExpProgDlg.h"
 
 #include "export/RFExportRouter.h"
-#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@ std::string text(const RXExpProgDlg& dialog, int32_t id)
 
 TEST(ExportProgress, StatusTextsCountsAndPercentageReachTheirControls)
 {
-    TestModule module;
     RXExpProgDlg dialog(nullptr);
     ExportProgressView& view = dialog;
     view.showStatus(16922);
@@ -69,7 +67,6 @@ TEST(ExportProgress, TheCursorIsBusyOnlyBetweenBeginAndEnd)
 
 TEST(ExportProgress, CancelAsksTheRouterWithOneWhileReadingAndExporting)
 {
-    TestModule module;
     CancelRecordingRouter router;
     RXExpProgDlg dialog(&router);
     dialog.showStatus(16922);
@@ -86,7 +83,6 @@ TEST(ExportProgress, CancelAsksTheRouterWithOneWhileReadingAndExporting)
 
 TEST(ExportProgress, ThePrinterWritesTheStatusAndEachPercentage)
 {
-    TestModule module;
     char* buffer = nullptr;
     size_t size = 0;
     std::FILE* output = open_memstream(&buffer, &size);

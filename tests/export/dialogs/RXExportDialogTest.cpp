@@ -1,7 +1,6 @@
 #include "export/dialogs/RXExportDialog.h"
 
 #include "export/ExportLibraryLists.h"
-#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +63,6 @@ protected:
         return -1;
     }
 
-    TestModule m_module;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", m_folder.path().c_str()};
     ScriptedOffers m_offers;
