@@ -352,6 +352,17 @@ uint16_t addName(std::unique_ptr<std::map<std::u16string, std::unique_ptr<Export
     return 1;
 }
 
+std::vector<std::pair<std::u16string, ExportNameItem>> nameItems(
+    const std::unique_ptr<std::map<std::u16string, std::unique_ptr<ExportNameItem>>>& map)
+{
+    std::vector<std::pair<std::u16string, ExportNameItem>> items;
+    if (map) {
+        for (const auto& [name, item] : *map)
+            items.emplace_back(name, *item);
+    }
+    return items;
+}
+
 std::u16string wrapperTitle(const CSDLL& library)
 {
     CString title;
@@ -373,6 +384,28 @@ uint16_t AddExportDestinationName(const std::u16string& name, std::unique_ptr<Ex
     ExportLibraryState& s = state();
     std::lock_guard guard(s.lock);
     return addName(s.destinationNames, name, item);
+}
+
+std::vector<std::pair<std::u16string, ExportNameItem>> ExportFormatNameItems()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return nameItems(s.formatNames);
+}
+
+std::vector<std::pair<std::u16string, ExportNameItem>> ExportDestinationNameItems()
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    return nameItems(s.destinationNames);
+}
+
+void RemoveExportFormatName(const std::u16string& name)
+{
+    ExportLibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    if (s.formatNames)
+        s.formatNames->erase(name);
 }
 
 uint16_t SetExportListsFlag(uint16_t value)

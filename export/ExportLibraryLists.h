@@ -67,6 +67,11 @@ std::vector<ExportLibraryFinding> ExportLibraryFindings();
 // (the caller keeps the item).
 uint16_t AddExportFormatName(const std::u16string& name, std::unique_ptr<ExportNameItem>& item);
 uint16_t AddExportDestinationName(const std::u16string& name, std::unique_ptr<ExportNameItem>& item);
+// The name maps' names and items in key order (copies).
+std::vector<std::pair<std::u16string, ExportNameItem>> ExportFormatNameItems();
+std::vector<std::pair<std::u16string, ExportNameItem>> ExportDestinationNameItems();
+// Forgets the format name and deletes its item.
+void RemoveExportFormatName(const std::u16string& name);
 // Sets the flag the export dialog raises once it filled the name maps;
 // returns 1.
 uint16_t SetExportListsFlag(uint16_t value);

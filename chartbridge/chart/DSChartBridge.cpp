@@ -277,13 +277,6 @@ HRESULT DSChartBridge::isUnstackedType(int16_t* unstacked)
     return S_OK;
 }
 
-HRESULT DSChartBridge::showChartDialog(int16_t, HWND, ChartWord*, int32_t* result)
-{
-    if (result)
-        *result = 0;
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::freeGraph(ChartWord graph)
 {
     if (graph)

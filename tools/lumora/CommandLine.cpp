@@ -19,6 +19,7 @@
 #include "tools/lumora/ConnectionCommands.h"
 #include "tools/lumora/ChartCommands.h"
 #include "tools/lumora/CubeCommand.h"
+#include "tools/lumora/FontsCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/EngineFolders.h"
 #include "tools/lumora/ExportCommands.h"
@@ -68,7 +69,7 @@ std::vector<const HostCommand*> HostCommands()
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &ImportCommands(), &GroupsCommands(), &DrillCommands(), &PageCommands(),
-            &PrintCommands()}) {
+            &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }
