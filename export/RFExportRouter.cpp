@@ -328,6 +328,8 @@ uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32
         m_supervisor = (m_makeSupervisor ? m_makeSupervisor : makeJobSupervisor)(*this);
         if (!m_supervisor)
             return ReportError(Status::MemoryFull);
+        if (progressView)
+            m_supervisor->setProgressView(std::move(progressView));
         if (const uint32_t status = m_supervisor->initialize())
             return ReportError(status == XR_NO_MEMORY ? Status::MemoryFull : status);
         m_jobPrepared = 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class DSDataSource;
+class ExportProgressView;
 class RFExportSupervisor;
 struct ExportRecordContext;
 
@@ -110,6 +111,9 @@ public:
     DSDataSource* exportDataSource = nullptr;
     // The pages a page export takes, until its supervisor is made.
     std::unique_ptr<ExportPageSource> pageSource;
+    // Where the job shows its progress, handed to its supervisor when made;
+    // none by default.
+    std::unique_ptr<ExportProgressView> progressView;
     // The record builders' context of the export; deleted first.
     std::unique_ptr<ExportRecordContext> recordContext;
 

@@ -20,6 +20,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "formula/state/FLFormulaVarValue.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
+#include "objects/formats/RDFontColour.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDParagraphElement.h"

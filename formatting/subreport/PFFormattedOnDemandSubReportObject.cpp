@@ -10,6 +10,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/CDC.h"
 #include "report/objects/RDSubreportObject.h"
 

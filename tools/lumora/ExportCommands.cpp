@@ -4,6 +4,7 @@
 #include "export/ExportLibraryLists.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
+#include "export/dialogs/ExportProgressPrinter.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "platform/base/Utf.h"
 #include "report/document/RDReportDocument.h"
@@ -89,7 +90,7 @@ struct LoadedExportLibraries {
 } // namespace
 
 uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
-    const XRPdfOptions& pages, std::string& problem)
+    const XRPdfOptions& pages, std::string& problem, std::FILE* progress)
 {
     problem.clear();
     (void)useExportLibraryFolders();
@@ -124,6 +125,8 @@ uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath
         return status;
     router->setReport(report.run.document(), report.run.dataSource(),
         std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()));
+    if (progress)
+        router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), progress);
     uint16_t done = 0;
     while (!done) {
         if ((status = router->runExport(0, done, nullptr))) {
@@ -185,7 +188,8 @@ int exportReport(const CommandArguments& arguments)
         return 1;
     }
     std::string problem;
-    if (const uint32_t status = ExportPagesToPdf(report, arguments.operand(0), out, pdf, problem)) {
+    if (const uint32_t status = ExportPagesToPdf(report, arguments.operand(0), out, pdf, problem,
+            arguments.has("--progress") ? stdout : nullptr)) {
         if (!problem.empty())
             ReportCommandError("%s", problem.c_str());
         else if (status == ExportStatus::PageRangeBeyondEnd)
@@ -214,11 +218,14 @@ const std::vector<HostCommand>& ExportCommands()
             "folder others may write to, a library of the same name found first, a library without the wide "
             "entry points).",
             &listExportFormats},
-        {"export", "REPORT OUT", {{"--format", "pdf"}, {"--pages", "A-B"}, {"--param", "NAME=VALUE", true}},
+        {"export", "REPORT OUT",
+            {{"--format", "pdf"}, {"--pages", "A-B"}, {"--param", "NAME=VALUE", true}, {"--progress"}},
             "Formats the report REPORT as lumora pages does and exports its pages to OUT through the format "
             "library of --format (pdf, the default: lmxf_pdf.so, each page drawn from its encapsulated form) and "
             "the disk destination; --pages A-B exports pages A to B only (A- to the end, A alone); OUT is written beside "
-            "itself and takes its name only when the export is whole.",
+            "itself and takes its name only when the export is whole. --progress prints the export's progress as "
+            "it goes: the status line when it changes (\"Reading Records\", then \"Exporting Records\") and "
+            "\"records CURRENT of TOTAL, PERCENT % complete\".",
             &exportReport},
     };
     return commands;
