@@ -21,14 +21,14 @@ HRESULT RDChartSampleGrid::QueryInterface(REFIID iid, void** object)
     if (!object)
         return E_INVALIDARG;
     *object = nullptr;
-    if (iid != IID_IUnknown)
+    if (iid != IID_IUnknown && iid != IID_IDSValueGrid)
         return E_NOINTERFACE;
     *object = static_cast<IDSValueGrid*>(this);
     AddRef();
     return S_OK;
 }
 
-HRESULT RDChartSampleGrid::getRowCount(int32_t* count)
+HRESULT RDChartSampleGrid::getNumberOfRows(int32_t* count)
 {
     if (!count)
         return E_POINTER;
@@ -36,7 +36,7 @@ HRESULT RDChartSampleGrid::getRowCount(int32_t* count)
     return S_OK;
 }
 
-HRESULT RDChartSampleGrid::getColumnCount(int32_t* count)
+HRESULT RDChartSampleGrid::getNumberOfColumns(int32_t* count)
 {
     if (!count)
         return E_POINTER;
@@ -80,7 +80,7 @@ HRESULT RDChartSampleGrid::getValueAsDouble(int32_t row, int32_t column, double*
     return S_OK;
 }
 
-HRESULT RDChartSampleGrid::getColour(int32_t, int32_t, COLORREF* colour)
+HRESULT RDChartSampleGrid::getLabelIndex(uint16_t, int32_t, uint32_t* colour)
 {
     // The design view has no highlighting values: the engine's own colours.
     if (!colour)
@@ -89,7 +89,7 @@ HRESULT RDChartSampleGrid::getColour(int32_t, int32_t, COLORREF* colour)
     return S_FALSE;
 }
 
-HRESULT RDChartSampleGrid::getTooltipTextOfCell(int32_t, int32_t, int32_t, BSTR* text)
+HRESULT RDChartSampleGrid::getLabelText(int32_t, int32_t, int32_t, BSTR* text)
 {
     if (!text)
         return E_POINTER;

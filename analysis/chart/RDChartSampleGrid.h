@@ -21,15 +21,17 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override { return ++m_references; }
     ULONG Release() override { return m_references ? --m_references : 0; }
-    HRESULT getRowCount(int32_t* count) override;
-    HRESULT getColumnCount(int32_t* count) override;
+    HRESULT getNumberOfRows(int32_t* count) override;
+    HRESULT getNumberOfColumns(int32_t* count) override;
     HRESULT getRowLabel(int32_t row, BSTR* label) override;
-    HRESULT unusedByCharts() override { return E_NOTIMPL; }
+    HRESULT setRowLabel(int32_t, const OLECHAR*) override { return E_NOTIMPL; }
     HRESULT getColumnLabel(int32_t column, BSTR* label) override;
     HRESULT getValue(int32_t row, int32_t column, VARIANT* value) override;
     HRESULT getValueAsDouble(int32_t row, int32_t column, double* value) override;
-    HRESULT getColour(int32_t index, int32_t ofColumn, COLORREF* colour) override;
-    HRESULT getTooltipTextOfCell(int32_t series, int32_t group, int32_t flag, BSTR* text) override;
+    HRESULT getLabelIndex(uint16_t key, int32_t isRow, uint32_t* colour) override;
+    HRESULT getLabelText(int32_t row, int32_t column, int32_t labelOnly, BSTR* text) override;
+    // The sample grid is the chart's: it goes with it.
+    HRESULT destroy(int32_t) override { return E_NOTIMPL; }
 
     RDAnalysisObjectDefinition* getAnalysisDefinition() const { return m_definition; }
     ULONG getReferenceCount() const { return m_references; }

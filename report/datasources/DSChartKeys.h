@@ -7,6 +7,7 @@
 // in their virtual-table order after IUnknown's; every one returns an
 // HRESULT. The interface ids are shared by the report model, the data
 // engine and the bridge.
+#include "report/datasources/IDSValueGrid.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Variant.h"
@@ -25,18 +26,6 @@ constexpr IID IID_IChartKey = {0x3f0b6a13, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 0x
 constexpr IID IID_IChartStyle = {0x3f0b6a14, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 0x8e, 0x5d, 0x4c, 0x7a, 0x01}};
 // {3f0b6a15-7c44-4d0e-9a61-2b8e5d4c7a01}
 constexpr IID IID_IChartLegendAlias = {0x3f0b6a15, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 0x8e, 0x5d, 0x4c, 0x7a, 0x01}};
-
-struct IDSValueGrid : IUnknown {
-    virtual HRESULT getRowCount(int32_t* count) = 0;
-    virtual HRESULT getColumnCount(int32_t* count) = 0;
-    virtual HRESULT getRowLabel(int32_t row, BSTR* label) = 0;
-    virtual HRESULT unusedByCharts() = 0;
-    virtual HRESULT getColumnLabel(int32_t column, BSTR* label) = 0;
-    virtual HRESULT getValue(int32_t row, int32_t column, VARIANT* value) = 0;
-    virtual HRESULT getValueAsDouble(int32_t row, int32_t column, double* value) = 0;
-    virtual HRESULT getColour(int32_t index, int32_t ofColumn, COLORREF* colour) = 0;
-    virtual HRESULT getTooltipTextOfCell(int32_t series, int32_t group, int32_t flag, BSTR* text) = 0;
-};
 
 struct IChartLegendAlias : IUnknown {
     virtual HRESULT getLegendText(BSTR* text) = 0;

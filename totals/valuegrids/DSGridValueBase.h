@@ -10,7 +10,7 @@
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "totals/valuegrids/DSGridKey.h"
 #include "totals/valuegrids/GridValue.h"
-#include "totals/valuegrids/IDSValueGrid.h"
+#include "report/datasources/IDSValueGrid.h"
 
 #include <cstdint>
 #include <map>

@@ -19,15 +19,16 @@ public:
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return ++references; }
     ULONG Release() override { return --references; }
-    HRESULT getRowCount(int32_t* count) override { *count = 2; return S_OK; }
-    HRESULT getColumnCount(int32_t* count) override { *count = 3; return S_OK; }
+    HRESULT getNumberOfRows(int32_t* count) override { *count = 2; return S_OK; }
+    HRESULT getNumberOfColumns(int32_t* count) override { *count = 3; return S_OK; }
     HRESULT getRowLabel(int32_t, BSTR* label) override { *label = nullptr; return S_OK; }
-    HRESULT unusedByCharts() override { return S_OK; }
+    HRESULT setRowLabel(int32_t, const OLECHAR*) override { return S_OK; }
     HRESULT getColumnLabel(int32_t, BSTR* label) override { *label = nullptr; return S_OK; }
     HRESULT getValue(int32_t, int32_t, VARIANT*) override { return S_OK; }
     HRESULT getValueAsDouble(int32_t, int32_t, double* value) override { *value = 0; return S_OK; }
-    HRESULT getColour(int32_t, int32_t, COLORREF*) override { return S_OK; }
-    HRESULT getTooltipTextOfCell(int32_t, int32_t, int32_t, BSTR* text) override { *text = nullptr; return S_OK; }
+    HRESULT getLabelIndex(uint16_t, int32_t, uint32_t*) override { return S_OK; }
+    HRESULT getLabelText(int32_t, int32_t, int32_t, BSTR* text) override { *text = nullptr; return S_OK; }
+    HRESULT destroy(int32_t) override { return S_OK; }
     ULONG references = 1;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // The face through which the chart engine bridge and the map control
-// wrapper read a chart or map value grid.
+// wrapper read a chart or map value grid (the totals' grids, and the
+// designer's sample grid of a chart). The chart bridge reads slot 8 as the
+// colour of a row or column (a grid without one answers 0xFF000000) and
+// slot 9 as the text of a cell's tooltip.
 #include "platform/com/Bstr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Variant.h"
