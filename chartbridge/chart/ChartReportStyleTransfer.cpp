@@ -11,9 +11,6 @@ using namespace chartengine;
 
 namespace {
 
-// The legend's object in the engine.
-constexpr int16_t LegendObject = 9;
-
 ChartBridgeStyle bridgeStyleOf(const RDChartStyle& style)
 {
     ChartBridgeStyle settings;
@@ -101,7 +98,7 @@ void DSChartBridge::readFontsIntoStyle(RDChartStyle& style)
 void DSChartBridge::applyLegendFont(RDChartStyle& style)
 {
     if (engineAvailable())
-        setObjectFont(LegendObject, style.getFont(RDChartStyle::LegendFont));
+        setObjectFont(objects::Legend, style.getFont(RDChartStyle::LegendFont));
 }
 
 void DSChartBridge::pushFontsAndTitles(RDChartStyle& style)
@@ -147,4 +144,12 @@ void DSChartBridge::applyDataPointSetting(uint32_t dataPoint, uint32_t format)
 {
     if (engineAvailable() && m_graph)
         writeDataLabels(static_cast<int32_t>(dataPoint), static_cast<int32_t>(format));
+}
+
+void DSChartBridge::saveSeriesColours(RDChartStyle& style)
+{
+    std::vector<uint32_t>& colours = style.savedSeriesColours();
+    colours.clear();
+    for (int16_t series = 0; series < RDChartStyle::SeriesColourCount; ++series)
+        colours.push_back(elementColour(ChartElement{objects::Riser, series, NoIndex}));
 }

@@ -65,6 +65,8 @@ public:
     void setLegendShown(bool shown) override;
     bool readGraphType(uint32_t& family, uint32_t& code) override;
     void applyDataPointSetting(uint32_t dataPoint, uint32_t format) override;
+    // The colours of series 0 to 16, replacing the style's saved ones.
+    void saveSeriesColours(RDChartStyle& style) override;
 
     // IUnknown: Release never deletes the bridge (the document does).
     HRESULT QueryInterface(REFIID iid, void** object) override;

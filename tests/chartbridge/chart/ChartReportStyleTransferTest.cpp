@@ -3,6 +3,7 @@
 #include "tests/chartbridge/chart/ChartBridgeFixture.h"
 
 #include <string>
+#include <vector>
 
 using namespace chartengine;
 
@@ -152,6 +153,21 @@ TEST_F(ChartReportStyleTransfer, AllocatedGraphsBecomeCurrentAndTheKeyIsShared)
     EXPECT_EQ(bridge->setChartKey(nullptr), S_OK);
     EXPECT_EQ(bridge->getChartKey(), nullptr);
     EXPECT_EQ(bridge->key(), nullptr);
+}
+
+TEST_F(ChartReportStyleTransfer, TheSeventeenSeriesColoursReplaceTheSavedOnes)
+{
+    fill(17, 2);
+    RDChartStyle style;
+    style.savedSeriesColours() = {0x123456, 0x654321};
+    std::vector<uint32_t> given;
+    for (int16_t series = 0; series < 17; ++series) {
+        const COLORREF colour = RGB(10 * series, 255 - series, 3 * series + 1);
+        bridge->setElementColour(ChartElement{257, series, NoIndex}, colour);
+        given.push_back(colour);
+    }
+    bridge->saveSeriesColours(style);
+    EXPECT_EQ(style.getSavedSeriesColours(), given);
 }
 
 } // namespace
