@@ -71,7 +71,7 @@ ChartWord DSChartBridge::newGraph()
     const ChartWord user = WordOf(this);
     std::memcpy(info + DataInfoUser, &user, sizeof user);
     (void)SetGraphDataInfo(graph, WordOf(info));
-    m_graph = graph;
+    setCurrentGraph(graph);
     return graph;
 }
 
@@ -111,7 +111,7 @@ HRESULT DSChartBridge::getGraph(ChartWord* graph)
 
 HRESULT DSChartBridge::setGraph(ChartWord graph)
 {
-    m_graph = graph;
+    setCurrentGraph(graph);
     return S_OK;
 }
 
@@ -126,6 +126,9 @@ HRESULT DSChartBridge::isEngineAvailable(int16_t* available, int32_t* reserved)
 
 HRESULT DSChartBridge::setChartKey(IChartKey* key)
 {
+    // The base keeps the key and takes its style's graph as the current one.
+    (void)DSChartInterface::setChartKey(key);
+    m_graph = getCurrentGraph();
     m_valueGrid = nullptr;
     m_key = key;
     if (!key)
@@ -135,13 +138,6 @@ HRESULT DSChartBridge::setChartKey(IChartKey* key)
         // The key keeps the grid alive; the bridge holds it uncounted.
         m_valueGrid = grid;
         grid->Release();
-    }
-    IChartStyle* style = nullptr;
-    if (SUCCEEDED(key->getChartStyle(&style)) && style) {
-        ChartWord graph = 0;
-        if (SUCCEEDED(style->getGraphHandle(&graph)))
-            m_graph = graph;
-        style->Release();
     }
     return S_OK;
 }

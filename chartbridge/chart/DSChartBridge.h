@@ -50,9 +50,23 @@ public:
     // A new graph with a 20 by 20 data sheet, made the current one; 0 without an engine.
     ChartWord newGraph();
     ChartWord cloneGraph(ChartWord graph) override;
-    // The report model's forms of these are not joined to the engine yet.
+    // Drawing from the report model is not joined to the engine yet.
     using DSChartInterface::drawChart;
-    using DSChartInterface::readGraphType;
+
+    // The report model's operations on the current graph
+    // (ChartReportStyleTransfer.cpp); without an engine they do nothing.
+    void setCurrentGraph(ChartGraphHandle graph) override;
+    ChartGraphHandle allocateGraph() override;
+    void releaseGraph(ChartGraphHandle graph) override;
+    void applyStyle(RDChartStyle& style) override;
+    void readFontsIntoStyle(RDChartStyle& style) override;
+    void applyLegendFont(RDChartStyle& style) override;
+    void pushFontsAndTitles(RDChartStyle& style) override;
+    void setLegendShown(bool shown) override;
+    bool readGraphType(uint32_t& family, uint32_t& code) override;
+    void applyDataPointSetting(uint32_t dataPoint, uint32_t format) override;
+    // The colours of series 0 to 16, replacing the style's saved ones.
+    void saveSeriesColours(RDChartStyle& style) override;
 
     // IUnknown: Release never deletes the bridge (the document does).
     HRESULT QueryInterface(REFIID iid, void** object) override;
