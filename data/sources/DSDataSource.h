@@ -29,6 +29,7 @@
 #include "report/formulas/FormulaDataSource.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ class FLFormulaVariableManager;
 class FLFormulaVariableState;
 class DSDataContext;
 class DSDataView;
+class DSGroupValueGrid;
 class DSDataSourceBurstingSource;
 class SRBurstingIndexManager;
 struct SRSortField;
@@ -382,6 +384,18 @@ public:
     // (its key when the totaller gives no group), for a deeper level
     // "ChildIndex" with the key in brackets. Appended to an emptied `text`.
     const CString& getGroupPathText(CString& text, const GroupPath& path);
+    // The group a chart element stands for: the group at `groupIndex` of
+    // the groups at level `level` + 1 below `position` (whose first
+    // `level` keys it takes) and, unless `valueIndex` is NoChartValue, its
+    // subgroup with the grid's group value at `valueIndex`. `group` is none
+    // when no subgroup has that value; `path`, when given, receives the
+    // group's path. A drill-down that owns its data gives keys of its base
+    // path's levels counted from the base. 31641, with the cause when
+    // there is one, when the group cannot be had.
+    static constexpr uint32_t NoChartValue = 65535;
+    [[nodiscard]] uint32_t findChartElementGroup(uint16_t level, const GroupPath& position,
+        const DSGroupValueGrid* grid, uint32_t groupIndex, uint32_t valueIndex,
+        std::optional<DSGroupDescriptor>& group, GroupPath* path);
     // ---- service operations (DSDataSourceServices.cpp) ----
     // Whether saved records are there to read (made or loaded).
     bool isSavedDataLoaded() const { return m_savedRecords != nullptr && m_savedRecordsValid != 0; }

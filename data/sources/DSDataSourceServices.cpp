@@ -6,8 +6,10 @@
 #include "data/bursting/BurstingFieldRangeTree.h"
 #include "data/bursting/SRBurstingIndexManager.h"
 #include "data/definition/DSReportDefinitionInterface.h"
+#include "data/parameters/DSDataSourceParameters.h"
 #include "data/saved/SRBatchFileManager.h"
 #include "data/saved/SRSavedRecords.h"
+#include "data/totals/DSGroupValueGrid.h"
 #include "data/view/DSDataView.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -57,6 +59,59 @@ const CString& DSDataSource::getGroupPathText(CString& text, const GroupPath& pa
     }
     text = made;
     return text;
+}
+
+uint32_t DSDataSource::findChartElementGroup(uint16_t level, const GroupPath& position, const DSGroupValueGrid* grid,
+    uint32_t groupIndex, uint32_t valueIndex, std::optional<DSGroupDescriptor>& group, GroupPath* path)
+{
+    group.reset();
+    const auto groupLevel = static_cast<uint16_t>(level + 1);
+    if (level >= GroupPath::MaxCount)
+        return ReportError(GroupAccessFailed, Status::NotSupported);
+    GroupPath parent = position;
+    parent.setCount(level);
+    std::unique_ptr<DSTotalsGroupIterator> iterator;
+    if (const uint32_t status = createGroupIterator(groupLevel, parent, iterator))
+        return ReportError(GroupAccessFailed, status);
+    if (!iterator)
+        return ReportError(GroupAccessFailed);
+    std::unique_ptr<DSTotalsGroupIterator> found;
+    const uint32_t stepped = iterator->getGroupAt(groupIndex, found);
+    iterator.reset();
+    if (stepped != Status::Ok)
+        return ReportError(GroupAccessFailed, stepped);
+    if (!found)
+        return ReportError(GroupAccessFailed);
+    uint16_t reached = groupLevel;
+    if (valueIndex < NoChartValue) {
+        DSFieldDataValue* value = grid ? grid->getGroupValue(static_cast<int32_t>(valueIndex)) : nullptr;
+        if (!value)
+            return ReportError(GroupAccessFailed);
+        std::unique_ptr<DSTotalsGroupIterator> subgroup;
+        if (const uint32_t status = found->findSubgroup(*value, subgroup))
+            return ReportError(GroupAccessFailed, status);
+        found = std::move(subgroup);
+        ++reached;
+    }
+    if (!found)
+        return Status::Ok;
+    DSGroupDescriptor descriptor;
+    if (const uint32_t status = found->getDescriptor(descriptor))
+        return status;
+    // The totaller's keys below the element's level are its own; the
+    // levels above are the caller's.
+    for (uint16_t key = 1; key <= level; ++key)
+        descriptor.path.setEntry(key, position.getEntry(key));
+    const DSDataSourceParameters* parameters = getParameters();
+    const GroupPath* base = parameters ? &parameters->getGroupPath() : nullptr;
+    if (base && reached <= base->getCount() && ownsItsData()) {
+        for (uint16_t key = groupLevel; key <= reached; ++key)
+            descriptor.path.setEntry(key, descriptor.path.getEntry(key) + base->getEntry(key));
+    }
+    if (path)
+        *path = descriptor.path;
+    group = std::move(descriptor);
+    return Status::Ok;
 }
 
 uint32_t DSDataSource::reattachSavedData()

@@ -33,6 +33,29 @@ GroupPath ToKeyPath(const DSGroupPath& path)
     return keys;
 }
 
+uint32_t DSTotalsGroupIterator::getGroupAt(uint32_t index, std::unique_ptr<DSTotalsGroupIterator>& group)
+{
+    (void)index;
+    group.reset();
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSTotalsGroupIterator::findSubgroup(DSFieldDataValue& value, std::unique_ptr<DSTotalsGroupIterator>& subgroup)
+{
+    (void)value;
+    subgroup.reset();
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSTotalsGroupIterator::getDescriptor(DSGroupDescriptor& descriptor)
+{
+    descriptor = DSGroupDescriptor();
+    descriptor.path = m_path;
+    if (const uint32_t status = getGroupName(descriptor.name))
+        return status;
+    return getRecordRange(descriptor.firstRecord, descriptor.recordCount);
+}
+
 void* DSMapExportBlock(size_t size)
 {
     void* block = ::mmap(nullptr, size == 0 ? 1 : size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

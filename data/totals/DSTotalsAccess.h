@@ -17,11 +17,21 @@
 
 class CSObject;
 class CSRecordArchive;
+class DSFieldDataValue;
 
 // The index path of a totaller tree and the key path of a group, level for
 // level (tree index n - 1 is key n).
 DSGroupPath ToTreePath(const GroupPath& path);
 GroupPath ToKeyPath(const DSGroupPath& path);
+
+// What names one group to a caller: its key path, its name and its
+// records.
+struct DSGroupDescriptor {
+    GroupPath path;
+    CString name;
+    uint32_t firstRecord = 0;
+    uint32_t recordCount = 0;
+};
 
 // An iterator of the totaller over groups; its path is the group's.
 class DSTotalsGroupIterator {
@@ -37,6 +47,17 @@ public:
         name.Empty();
         return 0;
     }
+    // The group at `index` among the groups of this one's level under the
+    // same parent; none (status 0) past the last. A totaller that cannot
+    // step sideways answers 14596.
+    [[nodiscard]] virtual uint32_t getGroupAt(uint32_t index, std::unique_ptr<DSTotalsGroupIterator>& group);
+    // The group directly below this one whose group value equals `value`;
+    // none (status 0) when no such group was made. A totaller that keeps no
+    // group values answers 14596.
+    [[nodiscard]] virtual uint32_t findSubgroup(DSFieldDataValue& value,
+        std::unique_ptr<DSTotalsGroupIterator>& subgroup);
+    // The group's path, name and records; the first failure.
+    [[nodiscard]] uint32_t getDescriptor(DSGroupDescriptor& descriptor);
 
 private:
     GroupPath m_path;

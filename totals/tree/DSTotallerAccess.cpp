@@ -1,5 +1,6 @@
 #include "totals/tree/DSTotallerAccess.h"
 
+#include "data/values/DSDataValue.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/tree/DSGroupTree.h"
@@ -13,7 +14,8 @@ namespace {
 // An iterator standing on one group of the tree.
 class TotallerGroupIterator : public DSTotalsGroupIterator {
 public:
-    explicit TotallerGroupIterator(std::unique_ptr<DSTotallerNode> node) : m_node(std::move(node))
+    TotallerGroupIterator(const DSTotaller& totaller, std::unique_ptr<DSTotallerNode> node)
+        : m_totaller(totaller), m_node(std::move(node))
     {
         setPath(ToKeyPath(m_node->getPath()));
     }
@@ -28,18 +30,52 @@ public:
         name.Empty();
         return m_node->getLevel() == 0 ? Status::Ok : m_node->getGroupName(name);
     }
+    uint32_t getGroupAt(uint32_t index, std::unique_ptr<DSTotalsGroupIterator>& group) override;
+    uint32_t findSubgroup(DSFieldDataValue& value, std::unique_ptr<DSTotalsGroupIterator>& subgroup) override;
 
 private:
+    const DSTotaller& m_totaller;
     std::unique_ptr<DSTotallerNode> m_node;
 };
 
-uint32_t iteratorOn(std::unique_ptr<DSTotallerNode> node, std::unique_ptr<DSTotalsGroupIterator>& iterator)
+uint32_t iteratorOn(const DSTotaller& totaller, std::unique_ptr<DSTotallerNode> node,
+    std::unique_ptr<DSTotalsGroupIterator>& iterator)
 {
     iterator.reset();
     if (!node)
         return Status::Ok;
-    iterator.reset(new (std::nothrow) TotallerGroupIterator(std::move(node)));
+    iterator.reset(new (std::nothrow) TotallerGroupIterator(totaller, std::move(node)));
     return iterator ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+uint32_t TotallerGroupIterator::getGroupAt(uint32_t index, std::unique_ptr<DSTotalsGroupIterator>& group)
+{
+    group.reset();
+    DSGroupPath parentPath = m_node->getPath();
+    if (parentPath.depth == 0)
+        return Status::Ok;
+    --parentPath.depth;
+    std::unique_ptr<DSTotallerNode> parent;
+    if (const uint32_t status = m_totaller.getNodeForPath(parentPath, parent))
+        return status;
+    if (!parent || index >= parent->getChildCount())
+        return Status::Ok;
+    std::unique_ptr<DSTotallerNode> child;
+    if (const uint32_t status = parent->getChildNode(index, child))
+        return status;
+    return iteratorOn(m_totaller, std::move(child), group);
+}
+
+uint32_t TotallerGroupIterator::findSubgroup(DSFieldDataValue& value, std::unique_ptr<DSTotalsGroupIterator>& subgroup)
+{
+    subgroup.reset();
+    const void* bytes = nullptr;
+    if (const uint32_t status = value.getValuePointer(bytes))
+        return status;
+    std::unique_ptr<DSTotallerNode> child;
+    if (const uint32_t status = m_node->getChildNodeForValue(bytes, child))
+        return status;
+    return iteratorOn(m_totaller, std::move(child), subgroup);
 }
 
 } // namespace
@@ -75,7 +111,7 @@ uint32_t DSTotallerAccess::createGroupIterator(uint16_t level, const GroupPath& 
             return status;
         node = std::move(child);
     }
-    return iteratorOn(std::move(node), iterator);
+    return iteratorOn(m_totaller, std::move(node), iterator);
 }
 
 uint32_t DSTotallerAccess::getGroupIterator(const GroupPath& path, std::unique_ptr<DSTotalsGroupIterator>& iterator)
@@ -84,7 +120,7 @@ uint32_t DSTotallerAccess::getGroupIterator(const GroupPath& path, std::unique_p
     std::unique_ptr<DSTotallerNode> node;
     if (const uint32_t status = m_totaller.getNodeForPath(ToTreePath(path), node))
         return status;
-    return iteratorOn(std::move(node), iterator);
+    return iteratorOn(m_totaller, std::move(node), iterator);
 }
 
 uint32_t DSTotallerAccess::getGroupPathOfPosition(uint16_t level, uint32_t position, GroupPath& path)

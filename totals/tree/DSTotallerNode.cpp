@@ -241,6 +241,17 @@ uint32_t DSTotallerNode::getChildNodeForPosition(uint32_t position, std::unique_
     return getChildNode(m_spilledCount + index, node);
 }
 
+uint32_t DSTotallerNode::getChildNodeForValue(const void* bytes, std::unique_ptr<DSTotallerNode>& node) const
+{
+    node.reset();
+    const DSSubgroupNode* children = m_group.getSubgroupNode();
+    uint32_t index = 0;
+    if (!children || !bytes || !children->findChildByValue(bytes, index))
+        return Status::Ok;
+    countSpilledChildren();
+    return getChildNode(m_spilledCount + index, node);
+}
+
 uint32_t DSTotallerNode::sibling(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const
 {
     node.reset();

@@ -88,6 +88,9 @@ public:
     // cause 14596 for a spilled child.
     [[nodiscard]] uint32_t getChildNode(uint32_t index, std::unique_ptr<DSTotallerNode>& node) const;
     [[nodiscard]] uint32_t getChildNodeForPosition(uint32_t position, std::unique_ptr<DSTotallerNode>& node) const;
+    // The in-memory child whose group value is `bytes` (the child's group
+    // field's form); none when no child holds it.
+    [[nodiscard]] uint32_t getChildNodeForValue(const void* bytes, std::unique_ptr<DSTotallerNode>& node) const;
     [[nodiscard]] uint32_t getNextSibling(std::unique_ptr<DSTotallerNode>& node) const;
     [[nodiscard]] uint32_t getPreviousSibling(std::unique_ptr<DSTotallerNode>& node) const;
     // The next group of the same level in output order, across parents.

@@ -6,6 +6,7 @@
 // r, and cell (r + 1, c + 1) the values of row r, column c (several per
 // cell: one per value number). The grid manager owns the grids: the
 // interface's count never deletes one.
+#include "data/totals/DSGroupValueGrid.h"
 #include "data/values/DSDataValueList.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "totals/valuegrids/DSGridKey.h"
@@ -23,7 +24,7 @@ class DSFieldDataValue;
 class DSGridRecordContext;
 class RDFieldDefinition;
 
-class DSGridValueBase : public CSObjectWithDependencies, public IDSValueGrid {
+class DSGridValueBase : public CSObjectWithDependencies, public IDSValueGrid, public DSGroupValueGrid {
     DECLARE_DYNAMIC(DSGridValueBase)
 public:
     static constexpr uint32_t MissingLabelIndex = 0xFF000000;
@@ -106,6 +107,8 @@ public:
     const DSFieldDataValueList& getRowValues() const { return m_rowValues; }
     // Column value `index`; none past the end.
     DSFieldDataValue* getColumnGroupValue(int32_t index) const { return m_columnValues.getAt(index); }
+    // A chart element's group value is its column's.
+    DSFieldDataValue* getGroupValue(int32_t index) const override { return getColumnGroupValue(index); }
     void clearValueLists();
     // Values of the field are charted: the integer, number, currency, date,
     // time and date-time types, unless the object's definition refuses it.

@@ -3,6 +3,7 @@
 // position, and a forwarder over it with a drill-down's base path.
 #include "totals/tree/DSTotallerAccess.h"
 
+#include "data/values/DSDataValue.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -112,6 +113,65 @@ TEST_F(TotallerAccessTest, GroupsByKeyPathGiveTheirRecordRanges)
     EXPECT_NE(access.getGroupIterator(accessPath({7}), iterator), Status::Ok) << "past the tree";
     EXPECT_EQ(iterator, nullptr);
     EXPECT_EQ(access.createGroupIterator(1, accessPath({1}), iterator), Status::NotSupported);
+}
+
+TEST_F(TotallerAccessTest, AGroupStepsToASiblingByIndexAndToAChildByItsValue)
+{
+    DSTotallerAccess access(*m_totaller);
+    std::unique_ptr<DSTotalsGroupIterator> first;
+    ASSERT_EQ(access.createGroupIterator(1, GroupPath(), first), Status::Ok);
+    ASSERT_NE(first, nullptr);
+    // Ascending by city: Alta, Bergen, Oslo.
+    struct Sibling {
+        uint32_t index;
+        const char* name; // nullptr: none
+    };
+    for (const Sibling& test : {Sibling{0, "Alta"}, Sibling{2, "Oslo"}, Sibling{1, "Bergen"}, Sibling{3, nullptr}}) {
+        SCOPED_TRACE(test.index);
+        std::unique_ptr<DSTotalsGroupIterator> group;
+        ASSERT_EQ(first->getGroupAt(test.index, group), Status::Ok);
+        if (!test.name) {
+            EXPECT_EQ(group, nullptr);
+            continue;
+        }
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->getPath() == accessPath({test.index}));
+        DSGroupDescriptor descriptor;
+        ASSERT_EQ(group->getDescriptor(descriptor), Status::Ok);
+        EXPECT_EQ(descriptor.name.ToUtf8(), test.name);
+    }
+
+    std::unique_ptr<DSTotalsGroupIterator> report;
+    ASSERT_EQ(access.getGroupIterator(GroupPath(), report), Status::Ok);
+    ASSERT_NE(report, nullptr);
+    std::unique_ptr<DSTotalsGroupIterator> none;
+    EXPECT_EQ(report->getGroupAt(0, none), Status::Ok);
+    EXPECT_EQ(none, nullptr) << "the report has no siblings";
+    struct Child {
+        const char16_t* city;
+        int32_t key; // -1: none
+        uint32_t firstRecord;
+        uint32_t recordCount;
+    };
+    for (const Child& test : {Child{u"Oslo", 2, 3, 3}, Child{u"Alta", 0, 0, 1}, Child{u"Bergen", 1, 1, 2},
+             Child{u"Paris", -1, 0, 0}}) {
+        SCOPED_TRACE(CString(test.city).ToUtf8());
+        const Bytes bytes = textBytes(test.city);
+        DSFieldDataValue value(m_city, bytes.data());
+        std::unique_ptr<DSTotalsGroupIterator> child;
+        ASSERT_EQ(report->findSubgroup(value, child), Status::Ok);
+        if (test.key < 0) {
+            EXPECT_EQ(child, nullptr);
+            continue;
+        }
+        ASSERT_NE(child, nullptr);
+        DSGroupDescriptor descriptor;
+        ASSERT_EQ(child->getDescriptor(descriptor), Status::Ok);
+        EXPECT_TRUE(descriptor.path == accessPath({static_cast<uint32_t>(test.key)}));
+        EXPECT_EQ(descriptor.name.ToUtf8(), CString(test.city).ToUtf8());
+        EXPECT_EQ(descriptor.firstRecord, test.firstRecord);
+        EXPECT_EQ(descriptor.recordCount, test.recordCount);
+    }
 }
 
 TEST_F(TotallerAccessTest, APositionNamesItsGroup)
