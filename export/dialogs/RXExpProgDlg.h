@@ -38,8 +38,8 @@ public:
     void setPercent(uint32_t percent) override;
 
     // Between the two the mouse is held by Cancel and the cursor is busy.
-    void beginBusy();
-    void endBusy();
+    void beginBusy() override;
+    void endBusy() override;
     bool isBusy() const { return m_busy; }
     Cursor OnSetCursor() const { return m_cursor; }
 

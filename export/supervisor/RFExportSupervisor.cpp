@@ -260,6 +260,8 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
         recordCursor->setPageNumber(1);
         if (const uint32_t status = startJob())
             return status;
+        if (progressView)
+            progressView->beginBusy();
     }
     lastCancelCheck = lastProgressUpdate = now();
     uint16_t finished = 0;
@@ -267,12 +269,16 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
     jobRunning = 1;
     if (status != Status::Ok) {
         jobEnded = 1;
+        if (progressView)
+            progressView->endBusy();
         return status;
     }
     if (!finished)
         return Status::Ok;
-    if (progressView)
+    if (progressView) {
         progressView->setPercent(100);
+        progressView->endBusy();
+    }
     if (const uint32_t ended = endJob())
         return ended;
     done = 1;

@@ -29,6 +29,10 @@ public:
     virtual void setTotal(uint32_t total) = 0;
     virtual void setCurrent(uint32_t current) = 0;
     virtual void setPercent(uint32_t percent) = 0;
+    // From the start of the format library's job to its end the view is
+    // busy (its Cancel holds the mouse).
+    virtual void beginBusy() {}
+    virtual void endBusy() {}
 };
 
 class RFExportSupervisor : public CSObject {

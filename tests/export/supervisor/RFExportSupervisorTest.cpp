@@ -463,6 +463,8 @@ public:
     void setTotal(uint32_t total) override { m_shown.push_back("total " + std::to_string(total)); }
     void setCurrent(uint32_t current) override { m_shown.push_back("current " + std::to_string(current)); }
     void setPercent(uint32_t percent) override { m_shown.push_back("percent " + std::to_string(percent)); }
+    void beginBusy() override { m_shown.push_back("busy"); }
+    void endBusy() override { m_shown.push_back("idle"); }
 
 private:
     std::vector<std::string>& m_shown;
@@ -492,6 +494,35 @@ TEST_F(ExportSupervisorTest, ProgressIsShownAtMostOnceASecond)
     supervisor->showRecordProgress(1);
     EXPECT_EQ(shown, (std::vector<std::string>{"current 2", "percent 25"}));
     EXPECT_EQ(m_router.recordsExported, 2u);
+}
+
+// The view is busy from the library's job start to the job's end, also when
+// the body fails.
+TEST_F(ExportSupervisorTest, TheViewIsBusyFromTheJobsStartToItsEnd)
+{
+    for (const uint32_t bodyStatus : {uint32_t{Status::Ok}, uint32_t{Status::MemoryFull}}) {
+        SCOPED_TRACE(bodyStatus);
+        m_library.calls.clear();
+        std::vector<std::string> shown;
+        auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+        supervisor->setProgressView(std::make_unique<RecordingProgress>(shown));
+        supervisor->steps = 2;
+        supervisor->bodyStatus = bodyStatus;
+        uint16_t done = 0;
+        ASSERT_EQ(supervisor->runJob(0, done, nullptr), bodyStatus);
+        const auto busy = std::find(shown.begin(), shown.end(), "busy");
+        ASSERT_NE(busy, shown.end());
+        EXPECT_NE(std::find(shown.begin(), busy, "status 17558"), busy) << "the status comes before";
+        if (bodyStatus == Status::Ok) {
+            EXPECT_EQ(std::find(busy, shown.end(), "idle"), shown.end()) << "busy while the job runs";
+            ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+            ASSERT_EQ(done, 1);
+            ASSERT_GE(shown.size(), 2u);
+            EXPECT_EQ(shown[shown.size() - 2], "percent 100");
+        }
+        EXPECT_EQ(shown.back(), "idle");
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "busy"), 1);
+    }
 }
 
 TEST(ExportKindTest, TheFormatEntryOrTheLibraryNameGivesTheKind)
