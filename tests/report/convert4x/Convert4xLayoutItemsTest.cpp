@@ -4,43 +4,20 @@
 // and the insets they give, a line's height and guideline, and the old
 // area numbering.
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
+#include "tests/report/convert4x/Read4xItems.h"
 #include "tests/report/convert4x/Report4xWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace convert4x {
 namespace {
-
-// Runs `read` over the item stream `bytes`; the status of the read.
-uint32_t readLayout4xBytes(const report4x::Bytes& bytes, const std::function<uint32_t(TLVDescriptor&)>& read)
-{
-    uint8_t* block = EmptyCountedBlock();
-    if (!AllocCountedBlock(block, static_cast<uint32_t>(bytes.size())))
-        return Status::MemoryFull;
-    std::copy(bytes.begin(), bytes.end(), block);
-    TLVDescriptor* descriptor = nullptr;
-    uint32_t status = CreateMemoryDescriptor(block, descriptor);
-    if (status == Status::Ok) {
-        status = read(*descriptor);
-        (void)CloseDescriptor(descriptor);
-    }
-    FreeCountedBlock(block);
-    return status;
-}
-
-uint32_t readLayout4xItems(const report4x::ItemWriter& writer, const std::function<uint32_t(TLVDescriptor&)>& read)
-{
-    return readLayout4xBytes(writer.bytes(), read);
-}
 
 // Every byte set, so that a word taken from past the stored length shows.
 report4x::Bytes layout4xPattern(size_t length, uint8_t first)
@@ -85,7 +62,7 @@ TEST(Report4xArea, ShortFormsTakeTheirDefaultsAndLongerOnesAreCut)
         report4x::ItemWriter items;
         items.item(0x1002, value);
         Convert4xArea area;
-        ASSERT_EQ(readLayout4xItems(items, [&](TLVDescriptor& d) { return Read4xArea(d, area); }), Status::Ok);
+        ASSERT_EQ(report4x::readItems(items, [&](TLVDescriptor& d) { return Read4xArea(d, area); }), Status::Ok);
         report4x::Bytes full = value;
         full.resize(20, 0);
         auto expect = [&](uint16_t expected, size_t offset) {
@@ -125,7 +102,7 @@ TEST(Report4xLine, OnlyTheEightAndFourByteFormsAreRead)
         report4x::ItemWriter items;
         items.words(c.tag, c.words);
         Convert4xLine line;
-        EXPECT_EQ(readLayout4xItems(items, [&](TLVDescriptor& d) { return Read4xLine(d, line); }), c.status);
+        EXPECT_EQ(report4x::readItems(items, [&](TLVDescriptor& d) { return Read4xLine(d, line); }), c.status);
         if (c.status != Status::Ok)
             continue;
         EXPECT_EQ(line.runCount, c.expected.runCount);
@@ -162,7 +139,7 @@ TEST(Report4xFormat, TheOlderFormIsWidenedToTheLongLayout)
     report4x::ItemWriter items;
     items.item(0x1006, older);
     Convert4xFormat format;
-    ASSERT_EQ(readLayout4xItems(items, [&](TLVDescriptor& d) { return Read4xFormat(d, false, format); }), Status::Ok);
+    ASSERT_EQ(report4x::readItems(items, [&](TLVDescriptor& d) { return Read4xFormat(d, false, format); }), Status::Ok);
     ASSERT_EQ(format.bytes.size(), 80u);
     EXPECT_TRUE(std::equal(older.begin(), older.begin() + 21, format.bytes.begin()));
     EXPECT_EQ(format.roundingCode(), 9);
@@ -187,7 +164,7 @@ TEST(Report4xFormat, TheOlderFormIsWidenedToTheLongLayout)
     older[21] = 3;
     report4x::ItemWriter coded;
     coded.item(0x1006, older);
-    ASSERT_EQ(readLayout4xItems(coded, [&](TLVDescriptor& d) { return Read4xFormat(d, false, format); }), Status::Ok);
+    ASSERT_EQ(report4x::readItems(coded, [&](TLVDescriptor& d) { return Read4xFormat(d, false, format); }), Status::Ok);
     EXPECT_EQ(format.roundingCode(), 3);
 }
 
@@ -225,8 +202,8 @@ TEST(Report4xFormat, TheLongFormChecksItsWrapCodeAndOlderFilesDeriveTheirRoundin
         report4x::ItemWriter items;
         items.item(0x1006, value);
         Convert4xFormat format;
-        ASSERT_EQ(readLayout4xItems(items, [&](TLVDescriptor& d) { return Read4xFormat(d, c.beforeVersion2, format); }),
-            c.status);
+        const auto read = [&](TLVDescriptor& d) { return Read4xFormat(d, c.beforeVersion2, format); };
+        ASSERT_EQ(report4x::readItems(items, read), c.status);
         if (c.status != Status::Ok)
             continue;
         EXPECT_EQ(format.wrapCode(), c.expectedWrap);
@@ -262,7 +239,7 @@ TEST(Report4xBorder, BordersGiveTheElementsInsets)
         }
         items.words(0x100A, {0});
         std::optional<Convert4xBorder> border;
-        ASSERT_EQ(readLayout4xItems(items, [&](TLVDescriptor& d) { return Read4xBorder(d, false, border); }),
+        ASSERT_EQ(report4x::readItems(items, [&](TLVDescriptor& d) { return Read4xBorder(d, false, border); }),
             Status::Ok);
         ASSERT_EQ(border.has_value(), c.present);
         const ElementInsets insets = elementInsets(border);
@@ -285,13 +262,13 @@ TEST(Report4xBorder, OlderFilesReadWhiteBackAsNoColourAndOtherLengthsAreRefused)
     std::optional<Convert4xBorder> border;
     report4x::ItemWriter items;
     items.item(0x1017, back);
-    ASSERT_EQ(readLayout4xItems(items, [&](TLVDescriptor& d) { return Read4xBorder(d, true, border); }), Status::Ok);
+    ASSERT_EQ(report4x::readItems(items, [&](TLVDescriptor& d) { return Read4xBorder(d, true, border); }), Status::Ok);
     ASSERT_TRUE(border);
     EXPECT_EQ(border->backColour, -1);
     for (size_t length : {20u, 24u}) {
         report4x::ItemWriter wrong;
         wrong.item(0x1017, report4x::Bytes(length, 0));
-        EXPECT_EQ(readLayout4xItems(wrong, [&](TLVDescriptor& d) { return Read4xBorder(d, false, border); }),
+        EXPECT_EQ(report4x::readItems(wrong, [&](TLVDescriptor& d) { return Read4xBorder(d, false, border); }),
             Status::InvalidTlvRecord)
             << length;
     }
@@ -398,7 +375,7 @@ TEST(Report4xLayoutRun, TheWritersLayoutItemsReadInTheirOrder)
     Convert4xFormat older;
     std::optional<Convert4xBorder> border;
     Convert4xFormat format;
-    ASSERT_EQ(readLayout4xBytes(report4x::writeLayoutItems(),
+    ASSERT_EQ(report4x::readItems(report4x::writeLayoutItems(),
                   [&](TLVDescriptor& d) {
                       uint32_t status = Read4xArea(d, area);
                       status = status ? status : Read4xLine(d, line);

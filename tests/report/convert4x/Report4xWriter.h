@@ -219,7 +219,8 @@ inline Bytes write(const Report4x& report)
 
 // A run of layout items as the areas hold them: a 14-byte page footer area,
 // a fixed-height line, an older 64-byte format, a border with double left
-// and single right lines and a drop shadow, and an 80-byte format.
+// and single right lines and a drop shadow, an 80-byte format, and a group
+// item with one specified group.
 inline Bytes writeLayoutItems()
 {
     ItemWriter items;
@@ -237,6 +238,9 @@ inline Bytes writeLayoutItems()
     format[76] = 2;
     format[78] = 4;
     items.item(0x1006, format);
+    items.words(0x1012, {0, 0, 1, 3, 1, 0, 0, 0});
+    const std::string range("Berlin\0Bonn", 12);
+    items.item(0x103D, Bytes(range.begin(), range.end()));
     return items.bytes();
 }
 
