@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as the item stream of a 4.x report and converts it
-// into a main report's document: the first byte picks keeping (even) or
-// discarding (odd) saved data, the rest are the items. The conversion must
+// into a main report's document: the first byte picks keeping (bit 0 clear)
+// or discarding (set) saved data, or with bit 1 set has the items read as a
+// run of layout and group items (areas, lines, formats, borders, groups); the rest are the
+// items. The conversion must
 // end with a status, never a crash, and the document must close cleanly
 // after, whether it converted or not.
 //
@@ -11,6 +13,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Convert4xGroupItems.h"
+#include "report/convert4x/Convert4xItems.h"
+#include "report/convert4x/Convert4xLayoutItems.h"
 #include "report/convert4x/Load4xReport.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "tests/fuzz/FuzzReportHost.h"
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -40,6 +46,48 @@ uint32_t makeFuzz4xDataInterface(RDReportDefinition*, RDDataInterfaceBase*& made
 {
     made = new (std::nothrow) Fuzz4xDataInterface;
     return made ? 0 : ReportError(Status::MemoryFull);
+}
+
+// Reads layout items until the end or the first failure; other items are
+// read past.
+void readLayoutItems(TLVDescriptor& items, bool beforeVersion2)
+{
+    for (;;) {
+        uint16_t tag = 0;
+        uint16_t length = 0;
+        if (TLVPeek(items, tag, length))
+            return;
+        uint32_t status = 0;
+        if (tag == convert4x::Tag::Area) {
+            convert4x::Convert4xArea area;
+            status = convert4x::Read4xArea(items, area);
+        } else if (tag == convert4x::Tag::Line) {
+            convert4x::Convert4xLine line;
+            status = convert4x::Read4xLine(items, line);
+        } else if (tag == convert4x::Tag::Format) {
+            convert4x::Convert4xFormat format;
+            status = convert4x::Read4xFormat(items, beforeVersion2, format);
+            if (!status)
+                (void)convert4x::roundingTypeOf(format.roundingCode());
+        } else if (tag == convert4x::Tag::Border) {
+            std::optional<convert4x::Convert4xBorder> border;
+            status = convert4x::Read4xBorder(items, beforeVersion2, border);
+            if (!status)
+                (void)convert4x::elementInsets(border);
+        } else if (tag == convert4x::Tag::Group) {
+            std::optional<convert4x::Convert4xGroup> group;
+            status = convert4x::Read4xGroup(items, group);
+        } else if (tag == convert4x::Tag::SpecifiedGroup) {
+            CString first;
+            CString second;
+            status = convert4x::Read4xSpecifiedGroup(items, first, second);
+        } else {
+            convert4x::Bytes value;
+            status = convert4x::readAnyItem(items, tag, value);
+        }
+        if (status)
+            return;
+    }
 }
 
 } // namespace
@@ -65,7 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(block, data + 1, size - 1);
     TLVDescriptor* items = nullptr;
     if (CreateMemoryDescriptor(block, items) == 0) {
-        (void)convert4xReport(*document, *items, nullptr, static_cast<uint32_t>(size - 1), (data[0] & 1) != 0);
+        if (data[0] & 2)
+            readLayoutItems(*items, (data[0] & 4) != 0);
+        else
+            (void)convert4xReport(*document, *items, nullptr, static_cast<uint32_t>(size - 1), (data[0] & 1) != 0);
         (void)CloseDescriptor(items);
     }
     FreeCountedBlock(block);

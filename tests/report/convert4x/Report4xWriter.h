@@ -217,4 +217,31 @@ inline Bytes write(const Report4x& report)
     return bytes;
 }
 
+// A run of layout items as the areas hold them: a 14-byte page footer area,
+// a fixed-height line, an older 64-byte format, a border with double left
+// and single right lines and a drop shadow, an 80-byte format, and a group
+// item with one specified group.
+inline Bytes writeLayoutItems()
+{
+    ItemWriter items;
+    items.words(0x1002, {1, 7000, 1, 0, 0, 0, 0});
+    items.words(0x1003, {0, 2, 300, 200});
+    Bytes older(64, 0);
+    older[2] = 0x40;
+    older[20] = 2;
+    older[35] = '$';
+    items.item(0x1006, older);
+    items.words(0x1017, {2, 1, 0, 0, 0, 0, 1, 0, 0, 0xFFFF, 0x00FF});
+    Bytes format(80, 0);
+    format[2] = 0x20;
+    format[20] = 3;
+    format[76] = 2;
+    format[78] = 4;
+    items.item(0x1006, format);
+    items.words(0x1012, {0, 0, 1, 3, 1, 0, 0, 0});
+    const std::string range("Berlin\0Bonn", 12);
+    items.item(0x103D, Bytes(range.begin(), range.end()));
+    return items.bytes();
+}
+
 } // namespace report4x

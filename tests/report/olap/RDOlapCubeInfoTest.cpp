@@ -22,7 +22,7 @@ BSTR notingCopy(const OLECHAR* text)
     return std::u16string(text) == u"refused" ? nullptr : SysAllocString(text);
 }
 
-std::u16string textOf(BSTR text)
+std::u16string cubeTextOf(BSTR text)
 {
     return text ? std::u16string(text) : std::u16string(u"<none>");
 }
@@ -43,7 +43,7 @@ TEST_F(RDOlapCubeInfoTest, TextsAreCopiedWithTheConnectionStringLast)
     EXPECT_EQ(copiesMade, order);
     EXPECT_EQ(cube.getValue(), 3);
     for (size_t number = 1; number <= RDOlapCubeInfo::TextCount; ++number)
-        EXPECT_EQ(textOf(cube.getText(number)), allTexts[number - 1]) << "text " << number;
+        EXPECT_EQ(cubeTextOf(cube.getText(number)), allTexts[number - 1]) << "text " << number;
 }
 
 TEST_F(RDOlapCubeInfoTest, AFailedCopyLeavesItsTextEmptyAndTheOthersMade)
@@ -54,7 +54,7 @@ TEST_F(RDOlapCubeInfoTest, AFailedCopyLeavesItsTextEmptyAndTheOthersMade)
     EXPECT_FALSE(cube.setConnectionTexts(1, nullptr, texts));
     EXPECT_EQ(copiesMade.size(), 7u) << "the copy after the failed one is still made";
     EXPECT_EQ(cube.getText(7), nullptr);
-    EXPECT_EQ(textOf(cube.getText(6)), u"Provider=x;Data Source=y");
+    EXPECT_EQ(cubeTextOf(cube.getText(6)), u"Provider=x;Data Source=y");
 }
 
 TEST_F(RDOlapCubeInfoTest, AbsentTextsLeaveEveryMemberEmpty)
@@ -75,12 +75,12 @@ TEST_F(RDOlapCubeInfoTest, ACopyTakesTheOtherCubesValueInterfaceAndTexts)
     ASSERT_TRUE(target.copyConnectionTexts(source));
     EXPECT_EQ(target.getValue(), 9);
     for (size_t number = 1; number <= RDOlapCubeInfo::TextCount; ++number) {
-        EXPECT_EQ(textOf(target.getText(number)), textOf(source.getText(number)));
+        EXPECT_EQ(cubeTextOf(target.getText(number)), cubeTextOf(source.getText(number)));
         EXPECT_NE(target.getText(number), source.getText(number)) << "each text is a copy of its own";
     }
     // A cube copied onto itself keeps its texts.
     ASSERT_TRUE(target.copyConnectionTexts(target));
-    EXPECT_EQ(textOf(target.getText(1)), u"OLE DB");
+    EXPECT_EQ(cubeTextOf(target.getText(1)), u"OLE DB");
 }
 
 TEST_F(RDOlapCubeInfoTest, TheConnectionStringIsReplacedOnlyByACopyMade)
@@ -88,12 +88,12 @@ TEST_F(RDOlapCubeInfoTest, TheConnectionStringIsReplacedOnlyByACopyMade)
     RDOlapCubeInfo cube(&notingCopy);
     ASSERT_TRUE(cube.setConnectionTexts(0, nullptr, allTexts));
     EXPECT_FALSE(cube.setText6(nullptr));
-    EXPECT_EQ(textOf(cube.getText(6)), u"Provider=x;Data Source=y");
+    EXPECT_EQ(cubeTextOf(cube.getText(6)), u"Provider=x;Data Source=y");
     EXPECT_FALSE(cube.setText6(u"refused"));
-    EXPECT_EQ(textOf(cube.getText(6)), u"Provider=x;Data Source=y");
+    EXPECT_EQ(cubeTextOf(cube.getText(6)), u"Provider=x;Data Source=y");
     EXPECT_TRUE(cube.setText6(u"Provider=z"));
-    EXPECT_EQ(textOf(cube.getText(6)), u"Provider=z");
-    EXPECT_EQ(textOf(cube.getText(7)), u"seven") << "only the connection string changes";
+    EXPECT_EQ(cubeTextOf(cube.getText(6)), u"Provider=z");
+    EXPECT_EQ(cubeTextOf(cube.getText(7)), u"seven") << "only the connection string changes";
 }
 
 TEST_F(RDOlapCubeInfoTest, TheServerKindIsReadFromTheFirstText)

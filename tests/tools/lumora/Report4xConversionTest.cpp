@@ -46,12 +46,13 @@ using report4x::Bytes;
 // "Invalid report schema." of the normal load.
 constexpr uint32_t invalidDocumentSchema4x = 29831;
 
-// The sample's customers table as a 4.x database item holds it.
-Bytes customers4xDatabase()
+// The sample's customers table as a 4.x database item holds it, at
+// `location`.
+Bytes customers4xDatabase(const char* location = LUMORA_SAMPLE_DATABASE)
 {
     LegacyTestStreams::Table table;
     table.library = "QDBXBSE.DLL";
-    table.location = LUMORA_SAMPLE_DATABASE;
+    table.location = location;
     table.alias = "customers";
     table.name = "customers";
     table.fields = {{"customer_id", 4, 4}, {"company", 11, 40}};
@@ -485,7 +486,8 @@ TEST_F(Report4xConversionTest, APlainTextFileIsNoReportFile)
 }
 
 // The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
-// or discarding (1) saved data, the rest is the item stream.
+// or discarding (1) saved data, or reading layout items (2); the rest is the
+// item stream.
 std::vector<std::pair<std::string, Bytes>> report4xSeeds()
 {
     report4x::Report4x full = sample4xReport();
@@ -498,14 +500,19 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     references.recordSorts = {{0, {0x102C, "customers.company"}}, {1, {0x1014, "", 4}}, {0, {0x1014, "", 3}}};
     report4x::Report4x savedData = sample4xReport();
     savedData.header.savedDataPresent = 1;
-    auto seed = [](uint8_t mode, const report4x::Report4x& report) {
+    // The fuzz target reads no database: a fixed location keeps the seeds
+    // the same whatever folder the tests are built in.
+    auto seed = [](uint8_t mode, report4x::Report4x report) {
+        report.database = customers4xDatabase("customers.db");
         Bytes bytes = report4x::write(report);
         bytes.insert(bytes.begin(), mode);
         return bytes;
     };
+    Bytes layout = report4x::writeLayoutItems();
+    layout.insert(layout.begin(), 2);
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
-        {"seed-4x-saved-data", seed(1, savedData)}};
+        {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout}};
 }
 
 // Every committed seed is what the writer makes today; with
