@@ -61,6 +61,29 @@ BOOL take(CGdiObject& wrapper, HGDIOBJ object)
     return object ? wrapper.Attach(object) : FALSE;
 }
 
+// The wrapper of a handle its caller knows the kind of. A context can still
+// hold an object its owner deleted (a restored state keeps what it held),
+// and such a handle no longer says its kind, so the caller's kind is used.
+template <typename Wrapper> Wrapper* typedFromHandle(HGDIOBJ object)
+{
+    CGdiObject* found = CGdiObject::FromHandle(object);
+    if (!found)
+        return nullptr;
+    if (auto* typed = dynamic_cast<Wrapper*>(found))
+        return typed;
+    HandleMaps& all = objectMaps();
+    if (all.permanent.count(object))
+        return nullptr;
+    auto wrapper = std::make_unique<Wrapper>();
+    wrapper->m_hObject = object;
+    Wrapper* made = wrapper.get();
+    std::unique_ptr<CGdiObject>& temporary = all.temporary[object];
+    if (temporary)
+        temporary->m_hObject = nullptr;
+    temporary = std::move(wrapper);
+    return made;
+}
+
 } // namespace
 
 CGdiObject::~CGdiObject()
@@ -158,7 +181,7 @@ CPen::CPen(int style, int width, COLORREF color)
 
 CPen* CPen::FromHandle(HPEN pen)
 {
-    return static_cast<CPen*>(CGdiObject::FromHandle(pen));
+    return typedFromHandle<CPen>(pen);
 }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color)
@@ -204,7 +227,7 @@ CBrush::CBrush(CBitmap* bitmap)
 
 CBrush* CBrush::FromHandle(HBRUSH brush)
 {
-    return static_cast<CBrush*>(CGdiObject::FromHandle(brush));
+    return typedFromHandle<CBrush>(brush);
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color)
@@ -239,7 +262,7 @@ int CBrush::GetLogBrush(LOGBRUSH* brush) const
 
 CFont* CFont::FromHandle(HFONT font)
 {
-    return static_cast<CFont*>(CGdiObject::FromHandle(font));
+    return typedFromHandle<CFont>(font);
 }
 
 BOOL CFont::CreateFontIndirect(const LOGFONTW* logFont)
@@ -292,7 +315,7 @@ int CFont::GetLogFont(LOGFONTW* logFont) const
 
 CBitmap* CBitmap::FromHandle(HBITMAP bitmap)
 {
-    return static_cast<CBitmap*>(CGdiObject::FromHandle(bitmap));
+    return typedFromHandle<CBitmap>(bitmap);
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -339,7 +362,7 @@ SIZE CBitmap::GetBitmapDimension() const
 
 CRgn* CRgn::FromHandle(HRGN region)
 {
-    return static_cast<CRgn*>(CGdiObject::FromHandle(region));
+    return typedFromHandle<CRgn>(region);
 }
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
@@ -441,7 +464,7 @@ int CRgn::GetRegionData(RGNDATA* data, int count) const
 
 CPalette* CPalette::FromHandle(HPALETTE palette)
 {
-    return static_cast<CPalette*>(CGdiObject::FromHandle(palette));
+    return typedFromHandle<CPalette>(palette);
 }
 
 BOOL CPalette::CreatePalette(const LOGPALETTE* palette)

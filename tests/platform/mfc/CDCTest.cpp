@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class CDCTest : public ::testing::Test {
@@ -93,6 +95,30 @@ TEST_F(CDCTest, SelectingGivesBackThePreviousObjects)
     RECT box{};
     memory.GetClipBox(&box);
     EXPECT_EQ(box, (RECT{0, 0, 10, 10}));
+}
+
+// A restored state can hold a font its owner deleted in the meantime; the
+// next selection still gives it back as a font.
+TEST_F(CDCTest, AFontDeletedWhileASavedStateHeldItComesBackAsAFont)
+{
+    auto first = std::make_unique<CFont>();
+    ASSERT_TRUE(first->CreatePointFont(100, u"Liberation Sans", &memory));
+    const HGDIOBJ firstHandle = first->m_hObject;
+    ASSERT_NE(memory.SelectObject(first.get()), nullptr);
+    const int saved = memory.SaveDC();
+    ASSERT_NE(saved, 0);
+    CFont second;
+    ASSERT_TRUE(second.CreatePointFont(120, u"Liberation Sans", &memory));
+    ASSERT_NE(memory.SelectObject(&second), nullptr);
+    first.reset();
+    ASSERT_TRUE(memory.RestoreDC(saved));
+    CFont third;
+    ASSERT_TRUE(third.CreatePointFont(140, u"Liberation Sans", &memory));
+    CFont* previous = memory.SelectObject(&third);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->m_hObject, firstHandle);
+    EXPECT_TRUE(previous->IsKindOf(RUNTIME_CLASS(CFont)));
+    memory.SelectStockObject(SYSTEM_FONT);
 }
 
 TEST_F(CDCTest, SolidAndThreeDimensionalRectangles)
