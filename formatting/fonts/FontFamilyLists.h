@@ -49,7 +49,6 @@ public:
 
 private:
     uint16_t m_fixedPitchOnly = 0;
-    uint16_t m_reserved = 0;
     std::vector<std::u16string> m_sizes;
     std::vector<FontFamilyEntry> m_families;
     LONG m_pixelsPerInch = 0;
