@@ -1114,9 +1114,9 @@ TEST_F(SRSavedRecordsTest, OlderSavedRecordsAreExplodedOnceIntoBatchesAndReadBac
 
 TEST_F(SRSavedRecordsTest, OlderDataKeepsTheStoredOrderOfAWholeIndexAndTheBlockOrderOtherwise)
 {
-    const uint32_t count = 2300;
+    constexpr uint32_t count = 2300;
     // Sort position n holds the record (n * 7 + 3) mod count of the block.
-    auto sorted = [count](uint32_t n) { return (n * 7 + 3) % count; };
+    auto sorted = [](uint32_t n) { return (n * 7 + 3) % count; };
     auto entries = [](const std::vector<uint32_t>& records) {
         Bytes bytes;
         for (uint32_t record : records) {
