@@ -21,7 +21,7 @@ constexpr uint32_t SetMapMode = 17, SetBkMode = 18, SetPolyFillMode = 19, SetTex
 constexpr uint32_t SetTextColor = 24, SetBkColor = 25, MoveTo = 27, IntersectClipRect = 30;
 constexpr uint32_t SaveDC = 33, RestoreDC = 34, SetWorldTransform = 35, ModifyWorldTransform = 36;
 constexpr uint32_t SelectObject = 37, CreatePen = 38, CreateBrush = 39, DeleteObject = 40;
-constexpr uint32_t Ellipse = 42, Rectangle = 43, RoundRect = 44, LineTo = 54;
+constexpr uint32_t Ellipse = 42, Rectangle = 43, RoundRect = 44, LineTo = 54, BitBlt = 76, StretchBlt = 77;
 constexpr uint32_t StretchDIBits = 81, CreateFont = 82, ExtTextOut = 84;
 constexpr uint32_t PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88, PolylineTo16 = 89;
 constexpr uint32_t PolyPolyline16 = 90, PolyPolygon16 = 91, ExtCreatePen = 95;
@@ -33,6 +33,8 @@ constexpr uint32_t NullBrushStyle = 1;
 constexpr uint32_t Transparent = 1;
 constexpr uint32_t Winding = 2;
 constexpr uint32_t OpaqueText = 2;
+// Raster operations of a transfer without a source bitmap.
+constexpr uint32_t PatternCopy = 0x00F00021, Blackness = 0x00000042, Whiteness = 0x00FF0062;
 
 enum class Kind { None, Pen, Brush, Font };
 
@@ -217,7 +219,13 @@ public:
             break;
         }
         case Emr::ExtTextOut: text(r); break;
-        case Emr::StretchDIBits: bitmap(r); break;
+        case Emr::StretchDIBits:
+            bitmap(r, {r.u32(48), r.u32(52), r.u32(56), r.u32(60)},
+                {double(r.i32(32)), double(r.i32(36)), double(r.i32(40)), double(r.i32(44))},
+                {double(r.i32(24)), double(r.i32(28)), double(r.i32(72)), double(r.i32(76))});
+            break;
+        case Emr::BitBlt:
+        case Emr::StretchBlt: transfer(type, r); break;
         default: break;
         }
     }
@@ -549,38 +557,67 @@ private:
         cairo_new_path(m_cr);
     }
 
-    void bitmap(const EpfMetafileRecord& r)
+    struct Area {
+        double x, y, width, height;
+    };
+    struct Dib {
+        uint32_t infoAt, infoSize, bitsAt, bitsSize;
+    };
+
+    // Records 76 and 77: a bitmap stretched over the destination, or, with
+    // no bitmap, the destination filled by the raster operation.
+    void transfer(uint32_t type, const EpfMetafileRecord& r)
     {
-        const uint32_t infoAt = r.u32(48), infoSize = r.u32(52), bitsAt = r.u32(56), bitsSize = r.u32(60);
-        const uint8_t* info = r.bytes(infoAt, infoSize);
-        const uint8_t* bits = r.bytes(bitsAt, bitsSize);
-        if (!info || !bits || infoSize < 40)
+        const Area destination{double(r.i32(24)), double(r.i32(28)), double(r.i32(32)), double(r.i32(36))};
+        const Dib dib{r.u32(84), r.u32(88), r.u32(92), r.u32(96)};
+        if (dib.infoSize == 0) {
+            const uint32_t operation = r.u32(40);
+            if ((operation != PatternCopy || m_dc.brush.null) && operation != Blackness && operation != Whiteness)
+                return;
+            if (!useMatrix())
+                return;
+            cairo_rectangle(m_cr, destination.x, destination.y, destination.width, destination.height);
+            setColour(m_cr, operation == Blackness ? 0 : operation == Whiteness ? 0xFFFFFF : m_dc.brush.colour);
+            cairo_fill(m_cr);
             return;
-        std::vector<uint8_t> packed(info, info + infoSize);
-        packed.insert(packed.end(), bits, bits + bitsSize);
+        }
+        const bool stretched = type == Emr::StretchBlt;
+        const Area source{double(r.i32(44)), double(r.i32(48)), stretched ? double(r.i32(100)) : destination.width,
+            stretched ? double(r.i32(104)) : destination.height};
+        bitmap(r, dib, source, destination, true);
+    }
+
+    // The part `source` of a bitmap of the record stretched over
+    // `destination`. A source y counts from the bottom row of a bottom-up
+    // bitmap in a bitmap record (80, 81) and from the top in a transfer.
+    void bitmap(const EpfMetafileRecord& r, const Dib& dib, const Area& source, const Area& destination,
+        bool fromTop = false)
+    {
+        const uint8_t* info = r.bytes(dib.infoAt, dib.infoSize);
+        const uint8_t* bits = r.bytes(dib.bitsAt, dib.bitsSize);
+        if (!info || !bits || dib.infoSize < 40 || source.width == 0 || source.height == 0)
+            return;
+        std::vector<uint8_t> packed(info, info + dib.infoSize);
+        packed.insert(packed.end(), bits, bits + dib.bitsSize);
         EpfDibDecoder decoder(m_limits.maxBitmapPixels);
         EpfImage image;
         if (!decoder.decode(packed.data(), packed.size(), image) || image.width <= 0 || image.height <= 0)
             return;
         cairo_surface_t* pixels = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
             CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
-        const double sourceWidth = r.i32(40), sourceHeight = r.i32(44);
-        if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS || sourceWidth == 0 || sourceHeight == 0
-            || !useMatrix()) {
+        if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS || !useMatrix()) {
             cairo_surface_destroy(pixels);
             return;
         }
-        // The source's y counts from the bottom row of a bottom-up bitmap.
-        const int32_t headerHeight = static_cast<int32_t>(info[8] | info[9] << 8 | info[10] << 16 | uint32_t(info[11]) << 24);
-        const double sourceX = r.i32(32);
-        const double sourceY = headerHeight > 0 ? image.height - r.i32(36) - sourceHeight : r.i32(36);
-        const double left = r.i32(24), top = r.i32(28), width = r.i32(72), height = r.i32(76);
+        const int32_t headerHeight
+            = static_cast<int32_t>(info[8] | info[9] << 8 | info[10] << 16 | uint32_t(info[11]) << 24);
+        const double sourceY = headerHeight > 0 && !fromTop ? image.height - source.y - source.height : source.y;
         cairo_save(m_cr);
-        cairo_rectangle(m_cr, left, top, width, height);
+        cairo_rectangle(m_cr, destination.x, destination.y, destination.width, destination.height);
         cairo_clip(m_cr);
-        cairo_translate(m_cr, left, top);
-        cairo_scale(m_cr, width / sourceWidth, height / sourceHeight);
-        cairo_set_source_surface(m_cr, pixels, -sourceX, -sourceY);
+        cairo_translate(m_cr, destination.x, destination.y);
+        cairo_scale(m_cr, destination.width / source.width, destination.height / source.height);
+        cairo_set_source_surface(m_cr, pixels, -source.x, -sourceY);
         cairo_paint(m_cr);
         cairo_restore(m_cr);
         cairo_surface_destroy(pixels);

@@ -2,7 +2,8 @@
 // Plays a page's enhanced metafile onto cairo in a picture's frame: the
 // mapping records (map mode, window and viewport, world transform, saved
 // states), pens, brushes and fonts, lines, rectangles, ellipses, polygons
-// and poly-polygons, clip rectangles, texts and stretched bitmaps. The
+// and poly-polygons, clip rectangles, texts, stretched bitmaps and bitmap
+// transfers (with no bitmap, fills by their raster operation). The
 // picture's frame from the header is placed over the target as the
 // engine's own player places it; records of any other kind are passed by.
 // Every field is read inside its record, and object tables, saved states
