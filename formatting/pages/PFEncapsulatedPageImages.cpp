@@ -315,7 +315,9 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
     {
         CSPort port(&context, zoomNum, zoomDen);
         const POINT at = object.getPosition();
-        status = object.draw(port, nullptr, -at.x, -at.y, 1, 0);
+        // Straight into the metafile, not through a bitmap of the object,
+        // so that what draws in vectors stays vectors.
+        status = object.draw(port, nullptr, -at.x, -at.y, 0, 0);
         object.setPosition(at);
     }
     context.Detach();

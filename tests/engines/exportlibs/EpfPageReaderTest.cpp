@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -808,4 +811,76 @@ TEST(PdfMetafilePlayerTest, DrawingStaysInsideThePictureFrameAndTextIsShown)
     EXPECT_GT(dark, 200);
     EXPECT_EQ(strayed, 0);
     cairo_surface_destroy(written);
+}
+
+namespace {
+
+Bytes seedPage(const char* name)
+{
+    std::ifstream in(std::string(LUMORA_EPF_SEEDS) + "/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(EpfPageReaderTest, AnEnginesPageGivesEachCustomerItsCaptionBesideIt)
+{
+    // Pages of customer-orders-on-demand.rpt: each customer's line has its
+    // on-demand subreport 4800 twips right of the id and 20 below it.
+    for (const char* name : {"metafile-and-captions-page-1", "captions-page-2"}) {
+        SCOPED_TRACE(name);
+        const Bytes bytes = seedPage(name);
+        ASSERT_FALSE(bytes.empty());
+        lmxfpdf::EpfPageReader reader;
+        lmxfpdf::EpfPage page;
+        ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+        std::vector<const lmxfpdf::EpfTextLine*> ids, captions;
+        for (const lmxfpdf::EpfTextLine& line : page.texts) {
+            const std::string& text = line.segments.empty() ? std::string() : line.segments[0].text;
+            if (std::regex_match(text, std::regex(R"(\d+\.00)")))
+                ids.push_back(&line);
+            else if (text == "Orders of the customer")
+                captions.push_back(&line);
+        }
+        ASSERT_FALSE(ids.empty());
+        ASSERT_EQ(captions.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(captions[i]->x - ids[i]->x, 4800);
+            EXPECT_EQ(captions[i]->top - ids[i]->top, 20);
+        }
+    }
+}
+
+TEST(PdfMetafilePlayerTest, AnEnginesMetafileDrawsAsTheEnginesBitmapOfTheSamePicture)
+{
+    // The report header's logo: a metafile picture, written both ways.
+    const Bytes bytes = seedPage("metafile-and-captions-page-1");
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    ASSERT_EQ(page.pictures.size(), 1u);
+    const lmxfpdf::EpfPicture& logo = page.pictures[0];
+    ASSERT_NE(logo.metafile, lmxfpdf::EpfPicture::None);
+    ASSERT_NE(logo.image, lmxfpdf::EpfPicture::None);
+    const lmxfpdf::EpfImage& bitmap = page.images[logo.image];
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    lmxfpdf::PdfMetafilePlayer player(nullptr);
+    ASSERT_TRUE(player.play(cr, page.metafiles[logo.metafile], 0, 0, bitmap.width, bitmap.height));
+    cairo_destroy(cr);
+    // Points of the fill, the frame's corner and the box's edge region, away
+    // from the text whose faces may differ.
+    for (const auto& [fx, fy] : {std::pair{0.9, 0.5}, {0.5, 0.15}, {0.15, 0.85}, {0.005, 0.01}, {0.95, 0.9}}) {
+        const int x = static_cast<int>(fx * (bitmap.width - 1));
+        const int y = static_cast<int>(fy * (bitmap.height - 1));
+        const uint32_t played = pixelAt(surface, x, y);
+        const uint32_t engines = bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width)
+            + static_cast<size_t>(x)] & 0xFFFFFF;
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((played >> shift) & 0xFF), static_cast<int>((engines >> shift) & 0xFF), 24)
+                << "at " << x << ", " << y << std::hex << ": " << played << " against " << engines;
+    }
+    cairo_surface_destroy(surface);
 }
