@@ -33,6 +33,8 @@ constexpr uint32_t NullBrushStyle = 1;
 constexpr uint32_t Transparent = 1;
 constexpr uint32_t Winding = 2;
 constexpr uint32_t OpaqueText = 2;
+constexpr double MinTextPoints = 0.01;
+constexpr double MaxTextPoints = 10000;
 // Raster operations of a transfer without a source bitmap.
 constexpr uint32_t PatternCopy = 0x00F00021, Blackness = 0x00000042, Whiteness = 0x00FF0062;
 
@@ -531,7 +533,9 @@ private:
         // The font's height as its vertical extent maps.
         const double scale = std::hypot(all.xy, all.yy);
         const double height = (m_dc.font.height > 0 ? m_dc.font.height : 200 / std::max(scale, 1e-9)) * scale;
-        if (!(height > 0) || !std::isfinite(height))
+        // A text too small to see or larger than any page is left out (cairo
+        // gives such sizes no font).
+        if (!(height >= MinTextPoints && height <= MaxTextPoints))
             return;
         cairo_set_matrix(m_cr, &m_outer);
         cairo_font_face_t* face = m_faceFor ? m_faceFor(m_dc.font.font) : nullptr;
