@@ -21,7 +21,8 @@ constexpr uint32_t SetMapMode = 17, SetBkMode = 18, SetPolyFillMode = 19, SetTex
 constexpr uint32_t SetTextColor = 24, SetBkColor = 25, MoveTo = 27, IntersectClipRect = 30;
 constexpr uint32_t SaveDC = 33, RestoreDC = 34, SetWorldTransform = 35, ModifyWorldTransform = 36;
 constexpr uint32_t SelectObject = 37, CreatePen = 38, CreateBrush = 39, DeleteObject = 40;
-constexpr uint32_t Ellipse = 42, Rectangle = 43, RoundRect = 44, LineTo = 54, BitBlt = 76, StretchBlt = 77;
+constexpr uint32_t Ellipse = 42, Rectangle = 43, RoundRect = 44, Arc = 45, Chord = 46, Pie = 47, LineTo = 54;
+constexpr uint32_t BitBlt = 76, StretchBlt = 77;
 constexpr uint32_t StretchDIBits = 81, CreateFont = 82, ExtTextOut = 84;
 constexpr uint32_t PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88, PolylineTo16 = 89;
 constexpr uint32_t PolyPolyline16 = 90, PolyPolygon16 = 91, ExtCreatePen = 95;
@@ -198,6 +199,9 @@ public:
         case Emr::Rectangle:
         case Emr::Ellipse:
         case Emr::RoundRect: shape(type, r); break;
+        case Emr::Arc:
+        case Emr::Chord:
+        case Emr::Pie: arc(type, r); break;
         case Emr::Polygon:
         case Emr::Polygon16:
         case Emr::Polyline:
@@ -430,6 +434,35 @@ private:
             }
         }
         paint(true);
+    }
+
+    // Records 45 to 47: the part of the box's ellipse from the radial
+    // through the start point to the one through the end point,
+    // counterclockwise as the page shows it; a chord closes it, a pie joins
+    // it to the centre.
+    void arc(uint32_t type, const EpfMetafileRecord& r)
+    {
+        const double left = r.i32(8), top = r.i32(12), right = r.i32(16), bottom = r.i32(20);
+        const double rx = (right - left) / 2, ry = (bottom - top) / 2;
+        if (rx == 0 || ry == 0 || !useMatrix())
+            return;
+        const double cx = left + rx, cy = top + ry;
+        const double from = std::atan2((r.i32(28) - cy) / ry, (r.i32(24) - cx) / rx);
+        double to = std::atan2((r.i32(36) - cy) / ry, (r.i32(32) - cx) / rx);
+        if (to >= from)
+            to -= 2 * M_PI;
+        cairo_save(m_cr);
+        cairo_translate(m_cr, cx, cy);
+        cairo_scale(m_cr, rx, ry);
+        if (type == Emr::Pie)
+            cairo_move_to(m_cr, 0, 0);
+        else
+            cairo_new_sub_path(m_cr);
+        cairo_arc_negative(m_cr, 0, 0, 1, from, to);
+        if (type != Emr::Arc)
+            cairo_close_path(m_cr);
+        cairo_restore(m_cr);
+        paint(type != Emr::Arc);
     }
 
     // `count` points at `at`, in 16-bit or 32-bit pairs; none when they are

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a page's enhanced metafile onto cairo in a picture's frame: the
 // mapping records (map mode, window and viewport, world transform, saved
-// states), pens, brushes and fonts, lines, rectangles, ellipses, polygons
+// states), pens, brushes and fonts, lines, rectangles, ellipses, arcs,
+// chords and pies, polygons
 // and poly-polygons, clip rectangles, texts, stretched bitmaps and bitmap
 // transfers (with no bitmap, fills by their raster operation). The
 // picture's frame from the header is placed over the target as the

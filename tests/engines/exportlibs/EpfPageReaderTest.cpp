@@ -813,6 +813,45 @@ TEST(PdfMetafilePlayerTest, DrawingStaysInsideThePictureFrameAndTextIsShown)
     cairo_surface_destroy(written);
 }
 
+TEST(PdfMetafilePlayerTest, APieAndAChordGoCounterclockwiseFromTheirStartToTheirEnd)
+{
+    struct Case {
+        const char* name;
+        bool pie;
+        // The radial points: the top and bottom of the box's middle, one way or the other.
+        int32_t startY, endY;
+        bool leftFilled;
+    };
+    const Case cases[] = {
+        {"a pie from the top to the bottom", true, 0, 100, true},
+        {"a pie from the bottom to the top", true, 100, 0, false},
+        {"a chord from the top to the bottom", false, 0, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes metafile = recordedMetafile([&c](HDC dc) {
+            SelectObject(dc, GetStockObject(NULL_PEN));
+            // The frame: the whole 200 x 100 box, drawn white.
+            filled(dc, RGB(255, 255, 255), 0, 0, 200, 100);
+            HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+            HGDIOBJ old = SelectObject(dc, brush);
+            if (c.pie)
+                Pie(dc, 50, 0, 150, 100, 100, c.startY, 100, c.endY);
+            else
+                Chord(dc, 50, 0, 150, 100, 100, c.startY, 100, c.endY);
+            SelectObject(dc, old);
+            DeleteObject(brush);
+        });
+        cairo_surface_t* surface = played(metafile, 0, 0, 200, 100);
+        EXPECT_EQ(pixelAt(surface, 70, 50), c.leftFilled ? 0xFF0000u : 0xFFFFFFu);
+        EXPECT_EQ(pixelAt(surface, 130, 50), c.leftFilled ? 0xFFFFFFu : 0xFF0000u);
+        // Outside the ellipse, nothing.
+        EXPECT_EQ(pixelAt(surface, 55, 5), 0xFFFFFFu);
+        EXPECT_EQ(pixelAt(surface, 145, 95), 0xFFFFFFu);
+        cairo_surface_destroy(surface);
+    }
+}
+
 namespace {
 
 Bytes seedPage(const char* name)
