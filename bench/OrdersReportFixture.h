@@ -5,13 +5,20 @@
 // order lines added as further lines of existing orders), the host's engine
 // installed as the program installs it, and ReportLab's peer run
 // (pages_reportlab.py) one round at a time, timing itself.
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "platform/mfc/CString.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,5 +102,62 @@ inline bool runPeer(const char* script, const fs::path& database, PeerRound& rou
     round.seconds = seconds;
     return read && status == 0;
 }
+
+// The query engine afresh, as a new process's.
+inline void restartEngine()
+{
+    DBConnectionRegistry::instance().clear();
+    ReleaseEngineComponent();
+    InstallSqliteQueryEngine();
+}
+
+// What both benchmarks set up: the process on the core it runs on (the
+// peer inherits it), a scratch folder /tmp/PREFIX-XXXXXX holding the grown
+// database and the sample report written over it, the host's engine
+// installed with its registry there. The folder goes with the fixture.
+class OrdersReportFixture {
+public:
+    explicit OrdersReportFixture(const char* prefix)
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        std::string name = std::string("/tmp/") + prefix + "-XXXXXX";
+        if (!mkdtemp(name.data()))
+            return;
+        folder = name;
+        database = folder / "grown.sqlite";
+        report = folder / "orders.rpt";
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
+        if (!growDatabase(database))
+            return;
+        setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
+        const bool installed = installHost(folder / "blank.rpt");
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(database.string());
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        const uint32_t written = sample ? WriteSampleReport(*sample, CString::FromUtf8(report.string())) : 1;
+        restartEngine();
+        m_ready = installed && written == 0;
+    }
+    ~OrdersReportFixture()
+    {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+    OrdersReportFixture(const OrdersReportFixture&) = delete;
+    OrdersReportFixture& operator=(const OrdersReportFixture&) = delete;
+
+    // The database grown, the report written and the host installed.
+    bool ready() const { return m_ready; }
+
+    fs::path folder;
+    fs::path database;
+    fs::path report;
+
+private:
+    bool m_ready = false;
+};
 
 } // namespace ordersbench

@@ -12,23 +12,11 @@
 //
 // pages_reportlab_bench [ROUNDS]: 3 rounds by default.
 #include "bench/OrdersReportFixture.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CString.h"
-#include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,47 +37,20 @@ using namespace ordersbench;
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    // One core for both sides.
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
-    sched_setaffinity(0, sizeof one, &one);
-
-    char folderName[] = "/tmp/pages-bench-XXXXXX";
-    if (!mkdtemp(folderName))
-        return 1;
-    const fs::path folder = folderName;
-    const fs::path database = folder / "grown.sqlite";
-    const fs::path report = folder / "orders.rpt";
-    fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
-    int status = 0;
-    if (!growDatabase(database)) {
-        fs::remove_all(folder);
-        return 1;
-    }
-    setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-    const bool installed = installHost(folder / "blank.rpt");
-    InstallSampleDatabaseLayer();
-    SetSampleDatabasePath(database.string());
-    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-    const uint32_t written = sample ? WriteSampleReport(*sample, CString::FromUtf8(report.string())) : 1;
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
-    InstallSqliteQueryEngine();
-    if (!installed || written != 0) {
+    OrdersReportFixture fixture("pages-bench");
+    const fs::path& report = fixture.report;
+    if (!fixture.ready()) {
         std::fprintf(stderr, "pages_reportlab_bench: the sample report cannot be written or run\n");
-        fs::remove_all(folder);
         return 1;
     }
+    int status = 0;
 
     SetDisplayGeometry(1920, 1080, 1440);
     CDC measuring;
     const bool measures = measuring.CreateIC(u"DISPLAY", nullptr, nullptr, nullptr);
     SetDisplayGeometry(1920, 1080, 96);
-    if (!measures) {
-        fs::remove_all(folder);
+    if (!measures)
         return 1;
-    }
     CSPort port(&measuring);
 
     std::vector<double> firstPass, ours, peer, ratios;
@@ -97,9 +58,7 @@ int main(int argc, char** argv)
     uint32_t records = 0;
     for (int round = 0; round < rounds && status == 0; ++round) {
         // The engine starts afresh each round, as a new process's.
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        restartEngine();
         ReportRun run;
         const Clock::time_point readStart = Clock::now();
         if (run.run(report.string(), ReportRunOptions{}) != 0 || !run.dataSource()) {
@@ -121,7 +80,7 @@ int main(int argc, char** argv)
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
         PeerRound other;
-        if (!runPeer(LUMORA_BENCH_REPORTLAB, database, other)) {
+        if (!runPeer(LUMORA_BENCH_REPORTLAB, fixture.database, other)) {
             std::fprintf(stderr, "pages_reportlab_bench: ReportLab did not run (python3-reportlab)\n");
             status = 1;
             break;
@@ -144,6 +103,5 @@ int main(int argc, char** argv)
             median(ratios), median(ours) >= 1000 ? "met" : "not met");
     }
     port.selectFont(nullptr, 0);
-    fs::remove_all(folder);
     return status;
 }

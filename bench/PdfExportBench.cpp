@@ -11,20 +11,15 @@
 //
 // pdf_export_bench [ROUNDS]: 3 rounds by default.
 #include "bench/OrdersReportFixture.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 #include "engines/exportlibs/pdf/PdfPageDrawer.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "formatting/adapters/PFReportPages.h"
-#include "platform/mfc/CString.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/ExportCommands.h"
 #include "tools/lumora/FormattedReport.h"
 
 #include <cairo-pdf.h>
-#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
@@ -49,9 +44,7 @@ double since(Clock::time_point start)
 // The report's first pass and its pages, afresh, as a new process's.
 bool formatReport(const fs::path& report, FormattedReport& formatted)
 {
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
-    InstallSqliteQueryEngine();
+    restartEngine();
     if (formatted.run.run(report.string(), ReportRunOptions{}) != 0 || !formatted.run.dataSource()
         || !formatted.device.port())
         return false;
@@ -109,38 +102,17 @@ bool drawFloor(const std::vector<lmxfpdf::EpfPage>& pages, size_t& bytes)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
-    sched_setaffinity(0, sizeof one, &one);
-
-    char folderName[] = "/tmp/pdf-bench-XXXXXX";
-    if (!mkdtemp(folderName))
-        return 1;
-    const fs::path folder = folderName;
-    const fs::path database = folder / "grown.sqlite";
-    const fs::path report = folder / "orders.rpt";
-    const fs::path out = folder / "orders.pdf";
-    fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
-    if (!growDatabase(database)) {
-        fs::remove_all(folder);
-        return 1;
-    }
-    setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-    const bool installed = installHost(folder / "blank.rpt");
-    InstallSampleDatabaseLayer();
-    SetSampleDatabasePath(database.string());
-    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-    const uint32_t written = sample ? WriteSampleReport(*sample, CString::FromUtf8(report.string())) : 1;
+    OrdersReportFixture fixture("pdf-bench");
+    const fs::path& report = fixture.report;
+    const fs::path out = fixture.folder / "orders.pdf";
     std::vector<lmxfpdf::EpfPage> pages;
-    if (installed && written == 0) {
+    if (fixture.ready()) {
         FormattedReport formatted;
         if (!formatReport(report, formatted) || !readPages(formatted, pages))
             pages.clear();
     }
     if (pages.empty()) {
         std::fprintf(stderr, "pdf_export_bench: the sample report cannot be written, run or read back\n");
-        fs::remove_all(folder);
         return 1;
     }
 
@@ -170,7 +142,7 @@ int main(int argc, char** argv)
         }
         const double floorSeconds = since(start);
         PeerRound other;
-        if (!runPeer(LUMORA_BENCH_REPORTLAB, database, other)) {
+        if (!runPeer(LUMORA_BENCH_REPORTLAB, fixture.database, other)) {
             std::fprintf(stderr, "pdf_export_bench: ReportLab did not run (python3-reportlab)\n");
             status = 1;
             break;
@@ -193,6 +165,5 @@ int main(int argc, char** argv)
             median(ours), median(ours) / median(floor), median(ours) / median(peer), TargetPagesPerSecond,
             median(ours) >= TargetPagesPerSecond ? "met" : "not met");
     }
-    fs::remove_all(folder);
     return status;
 }

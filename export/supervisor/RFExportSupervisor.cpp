@@ -239,9 +239,12 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
         if (const uint32_t status = readRecords(kind))
             return status;
         // A report saved with its data: the saved data of the report and
-        // of its subreports must still be the report's.
+        // of its subreports must still be the report's, and subreports
+        // whose data is missing or out of date take theirs afresh.
         if (kind == ReportSaveKind && document && !document->getParentReportDocument()) {
             if (const uint32_t status = document->checkSavedDataForChanges(true))
+                return status;
+            if (const uint32_t status = document->refreshSubreportData(true, true, true))
                 return status;
         }
         if (progressView) {

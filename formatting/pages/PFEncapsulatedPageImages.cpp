@@ -196,10 +196,11 @@ uint32_t epfWriteImageObject(CSRecordArchive& archive, PFEncapsulatedPageLists& 
 }
 
 // The metafile's header in the reference port's logical units (twips):
-// the right and bottom of its bounds and the reference device's size,
-// and that size in millimetres, so that a reader places it without the
-// device it was recorded on.
-void epfEditMetafileHeader(std::vector<uint8_t>& bytes)
+// the right and bottom of its bounds (through the recording port's zoom,
+// `zoomNum` / `zoomDen`) and the reference device's size, and that size
+// in millimetres, so that a reader places it without the device it was
+// recorded on.
+void epfEditMetafileHeader(std::vector<uint8_t>& bytes, uint16_t zoomNum, uint16_t zoomDen)
 {
     ENHMETAHEADER header{};
     if (bytes.size() < sizeof header)
@@ -214,7 +215,8 @@ void epfEditMetafileHeader(std::vector<uint8_t>& bytes)
     context.Attach(dc);
     {
         CSPort reference(&context);
-        const RECT bounds = reference.unmapRect(RECT{0, 0, header.rclBounds.right, header.rclBounds.bottom}, true);
+        CSPort recording(&context, zoomNum, zoomDen);
+        const RECT bounds = recording.unmapRect(RECT{0, 0, header.rclBounds.right, header.rclBounds.bottom}, true);
         const RECT device = reference.unmapRect(RECT{0, 0, header.szlDevice.cx, header.szlDevice.cy}, true);
         header.rclBounds.right = bounds.right;
         header.rclBounds.bottom = bounds.bottom;
@@ -303,11 +305,19 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
         return ReportError(Status::MemoryFull);
     CDC context;
     context.Attach(dc);
+    // The drawing's device units are twips: the port's zoom undoes the
+    // recording context's resolution, so that the records agree with the
+    // header, whose sizes are given in twips below.
+    const int32_t resolution = GetDeviceCaps(dc, LOGPIXELSX);
+    const uint16_t zoomNum = 1440;
+    const uint16_t zoomDen = static_cast<uint16_t>(resolution > 0 && resolution <= 0xFFFF ? resolution : 1440);
     uint32_t status = 0;
     {
-        CSPort port(&context);
+        CSPort port(&context, zoomNum, zoomDen);
         const POINT at = object.getPosition();
-        status = object.draw(port, nullptr, -at.x, -at.y, 1, 0);
+        // Straight into the metafile, not through a bitmap of the object,
+        // so that what draws in vectors stays vectors.
+        status = object.draw(port, nullptr, -at.x, -at.y, 0, 0);
         object.setPosition(at);
     }
     context.Detach();
@@ -325,7 +335,7 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
         if (size == 0 || GetEnhMetaFileBits(metafile, size, bytes.data()) != size)
             status = ReportError(Status::MemoryFull);
         else
-            epfEditMetafileHeader(bytes);
+            epfEditMetafileHeader(bytes, zoomNum, zoomDen);
     }
     DeleteEnhMetaFile(metafile);
     return status;

@@ -80,6 +80,14 @@ public:
     virtual bool lacksSavedRecords() const { return false; }
     virtual bool isSavedDataStale() const { return false; }
     [[nodiscard]] virtual uint32_t checkSavedDataForChanges(bool flag);
+    // The saved data dropped so that it is read afresh (its data sources
+    // made anew when `regenerate`); a manager that can fetch the data at
+    // once may do so.
+    [[nodiscard]] virtual uint32_t refreshSavedData(bool regenerate)
+    {
+        invalidateAllDataSources(regenerate);
+        return 0;
+    }
     // Checks (with `refresh`, refreshes) the saved data of one parameter
     // set; may clear `allValid`; 14597 when the user cancels.
     [[nodiscard]] virtual uint32_t checkParameterSet(ReportParameterSet& set, bool& allValid, bool& hasData,

@@ -393,6 +393,11 @@ public:
     // the first failure ends them) ----
     bool hasSavedData(bool wholeTree);
     [[nodiscard]] uint32_t checkSavedDataForChanges(bool flag);
+    // The subreports' saved data brought up to date: each subreport whose
+    // saved data is missing or out of date (with `changedOnly` clear, every
+    // subreport) has its data sources dropped, made anew when `regenerate`
+    // is set; with `nested`, the subreports of subreports too.
+    [[nodiscard]] uint32_t refreshSubreportData(bool changedOnly, bool regenerate, bool nested);
     [[nodiscard]] uint32_t afterDatabaseOpen();
     [[nodiscard]] uint32_t repositoryUpdate(bool flag);
     [[nodiscard]] uint32_t collectReportInfo(RDReportInfo& info);

@@ -292,6 +292,23 @@ uint32_t RDReportDocument::checkSavedDataForChanges(bool flag)
     return Status::Ok;
 }
 
+uint32_t RDReportDocument::refreshSubreportData(bool changedOnly, bool regenerate, bool nested)
+{
+    for (int32_t i = 0; i < getSubDocumentCount(); ++i) {
+        RDReportDocument* subreport = getSubDocument(i);
+        DSDataSourceManager* manager = subreport ? subreport->getDataSourceManager() : nullptr;
+        if (manager && (!changedOnly || manager->lacksSavedRecords() || manager->isSavedDataStale())) {
+            if (const uint32_t status = manager->refreshSavedData(regenerate))
+                return status;
+        }
+        if (subreport && nested) {
+            if (const uint32_t status = subreport->refreshSubreportData(changedOnly, regenerate, true))
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
 uint32_t RDReportDocument::afterDatabaseOpen()
 {
     // A definition made while no database layer was installed has no data

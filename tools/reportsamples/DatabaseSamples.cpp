@@ -34,6 +34,7 @@
 #include "report/sections/RDSection.h"
 #include "tools/lumora/ReportTables.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
+#include "tools/reportsamples/PictureSamples.h"
 
 #include <sqlite3.h>
 
@@ -475,7 +476,7 @@ const char16_t* const CustomerOrdersSelection = u"{orders.customer_id} = {?Pm-cu
 // A subreport named `name` of the customer's orders in `section`, its
 // parameter linked to the main report's {customers.customer_id}.
 uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, const char16_t* name,
-    RDFieldDefinition* customerId)
+    RDFieldDefinition* customerId, bool onDemand = false)
 {
     RDReportDocument* main = definition.getDocument();
     if (!main || !section)
@@ -535,6 +536,7 @@ uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, 
         return ReportError(Status::MemoryFull);
     subreport->setBounds(RECT{4800, 20, 9600, 300});
     subreport->setLinks(links.release());
+    subreport->setOnDemand(onDemand);
     if (section->addObject(subreport) < 0) {
         delete subreport;
         return ReportError(Status::MemoryFull);
@@ -543,6 +545,31 @@ uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, 
 }
 
 } // namespace
+
+uint32_t BuildCustomerOrdersOnDemand(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition || !fieldsOf(*definition))
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = addTables(*definition, {u"customers"}))
+        return status;
+    RDSection* header = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::ReportKind), true);
+    RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    if (!header || !detail)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = AddMetafileLogo(*header, u"Lumora Traders", RECT{0, 60, 4320, 780}))
+        return status;
+    if (const uint32_t status = placeDatabaseFields(*definition, detail,
+            {u"customers.customer_id", u"customers.company", u"customers.country"}, 0))
+        return status;
+    RDFieldDefinition* customerId = nullptr;
+    if (const uint32_t status = databaseField(*definition, u"customers.customer_id", customerId))
+        return status;
+    if (const uint32_t status = addOrdersSubreport(*definition, detail, u"Orders of the customer", customerId, true))
+        return status;
+    fitSectionsToObjects(*definition);
+    return Status::Ok;
+}
 
 uint32_t BuildCustomerOrders(RDReportDocument& document)
 {

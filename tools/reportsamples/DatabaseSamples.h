@@ -34,3 +34,7 @@ constexpr int32_t SampleDefaultYear = 2021;
 // the details and one of the last customer's orders in the report footer,
 // each linked to the customer's {customers.customer_id}.
 [[nodiscard]] uint32_t BuildCustomerOrders(RDReportDocument& document);
+// The customers with a logo drawn as a metafile picture in the report
+// header and, on each customer's line, an on-demand subreport of its
+// orders, shown as its caption (the subreport's name).
+[[nodiscard]] uint32_t BuildCustomerOrdersOnDemand(RDReportDocument& document);

@@ -8,6 +8,11 @@
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 #include "platform/com/ComPtr.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/storage/StorageApi.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -16,6 +21,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -136,4 +142,50 @@ uint32_t addPictureObjects(RDReportDefinition& definition)
         return status;
     }
     return place(detail, embedded, RECT{5400, 0, 6120, 360});
+}
+
+uint32_t AddMetafileLogo(RDSection& section, const char16_t* text, const RECT& bounds)
+{
+    auto* document = dynamic_cast<RDReportDocument*>(section.getDocument());
+    if (!document)
+        return ReportError(Status::NotSupported);
+    // The picture's frame in 0.01 mm, its drawing in the display's pixels.
+    const RECT frame{0, 0, (bounds.right - bounds.left) * 2540 / 1440, (bounds.bottom - bounds.top) * 2540 / 1440};
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    if (!dc)
+        return ReportError(Status::MemoryFull);
+    const int32_t width = (bounds.right - bounds.left) * 96 / 1440;
+    const int32_t height = (bounds.bottom - bounds.top) * 96 / 1440;
+    HBRUSH fill = CreateSolidBrush(RGB(0xDD, 0xE8, 0xF4));
+    HPEN edge = CreatePen(PS_SOLID, 2, RGB(0x20, 0x40, 0x80));
+    HFONT font = CreateFontW(-(height / 2), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, u"Noto Sans");
+    HGDIOBJ oldBrush = SelectObject(dc, fill);
+    HGDIOBJ oldPen = SelectObject(dc, edge);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RoundRect(dc, 1, 1, width - 1, height - 1, height / 2, height / 2);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x20, 0x40, 0x80));
+    const std::u16string words(text);
+    ExtTextOutW(dc, height / 2, height / 4, 0, nullptr, words.c_str(), static_cast<UINT>(words.size()), nullptr);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(font);
+    DeleteObject(edge);
+    DeleteObject(fill);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    if (!metafile)
+        return ReportError(Status::MemoryFull);
+    auto* item = new (std::nothrow) RDOleItem(document);
+    if (!item) {
+        DeleteEnhMetaFile(metafile);
+        return ReportError(Status::MemoryFull);
+    }
+    const uint32_t status = item->createStaticFromEMF(metafile);
+    DeleteEnhMetaFile(metafile);
+    if (status) {
+        delete item;
+        return status;
+    }
+    return place(&section, item, bounds);
 }

@@ -247,6 +247,10 @@ constexpr SampleReport kSamples[] = {
         "the customers of the sample database, each with a subreport of its orders (number, date and freight) "
         "linked on the customer, and the last customer's orders in the report footer",
         BuildCustomerOrders},
+    {"customer-orders-on-demand.rpt",
+        "the customers of the sample database under a logo drawn in vectors, each with an on-demand subreport of its "
+        "orders linked on the customer",
+        BuildCustomerOrdersOnDemand},
 };
 
 } // namespace

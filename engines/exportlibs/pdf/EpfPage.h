@@ -3,6 +3,7 @@
 // fonts, borders and object formats it refers to by index, and the texts,
 // lines, boxes and section backgrounds at their places on the page, in
 // twips from the page's top left corner.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,13 +98,23 @@ struct EpfImage {
     std::vector<uint32_t> pixels;
 };
 
+// An enhanced metafile as the page carries it, its records checked whole:
+// a header first, every record inside the bytes, an end record last.
+struct EpfMetafile {
+    std::vector<uint8_t> bytes;
+};
+
 // A picture object, BLOB field picture or OLE object's presentation,
-// stretched over its frame. `image` indexes the page's images once read.
+// stretched over its frame. Once read, `image` indexes the page's bitmaps
+// and `metafile` its metafiles, each `None` when the page gave none; a
+// picture has one or both.
 struct EpfPicture {
+    static constexpr size_t None = SIZE_MAX;
     EpfRectangle frame;
     uint32_t report = 0;
     uint32_t imageIndex = 0;
-    size_t image = 0;
+    size_t image = None;
+    size_t metafile = None;
 };
 
 struct EpfSubPage;
@@ -122,8 +133,10 @@ struct EpfPage {
     std::vector<EpfBox> boxes;
     std::vector<EpfTextLine> texts;
     std::vector<EpfPicture> pictures;
-    // Pixels shared by the pictures of this page and of its sub-pages.
+    // Pixels and metafiles shared by the pictures of this page and of its
+    // sub-pages.
     std::vector<EpfImage> images;
+    std::vector<EpfMetafile> metafiles;
     // In-place subreports' pages, drawn in their objects' frames.
     std::vector<EpfSubPage> subPages;
 

@@ -1,6 +1,7 @@
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 
 #include "engines/exportlibs/pdf/EpfDibDecoder.h"
+#include "engines/exportlibs/pdf/EpfMetafileRecords.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +50,7 @@ constexpr uint16_t Line = 67;
 constexpr uint16_t Box = 68;
 constexpr uint16_t OnDemandCaption = 96;
 constexpr uint16_t OnDemandSubreport = 80;
+constexpr uint16_t Metafile = 106;
 } // namespace Tag
 
 // Definition records: the report object part opens each of them.
@@ -254,6 +256,10 @@ struct EpfPageReader::State {
     bool inImageGroup = false;
     uint32_t imageReport = 0;
     std::map<std::pair<uint32_t, uint32_t>, size_t> imagesBySlot;
+    std::map<std::pair<uint32_t, uint32_t>, size_t> metafilesBySlot;
+    // The first caption line of the on-demand subreport whose record 80
+    // comes next (record 96 names it).
+    int32_t captionStart = 0;
     // The page's origin: the printable area's top left corner.
     int32_t originX = 0, originY = 0;
     // The section being read, in page coordinates.
@@ -539,30 +545,40 @@ struct EpfPageReader::State {
             alignment = (fieldFlags & 0x04) ? EpfAlign::Right : EpfAlign::Left;
         for (uint32_t i = 0; i < strings && in.ok(); ++i) {
             std::string text = in.string();
-            if (!in.ok())
+            if (!in.ok() || !addStackedLines(text, frame, i, 0, font, alignment))
                 break;
-            // A string field's lines break at its line ends.
-            size_t start = 0;
-            uint32_t line = i;
-            while (start <= text.size()) {
-                size_t stop = text.find_first_of("\r\n", start);
-                if (stop == std::string::npos)
-                    stop = text.size();
+        }
+        return in.ok() && error.empty();
+    }
+
+    // A text's lines, broken at its line ends (a carriage return and line
+    // feed end one line together), stacked in `frame` from stack line
+    // `number` on; the first `skip` lines are left out (an earlier page
+    // showed them).
+    bool addStackedLines(const std::string& text, const EpfRectangle& frame, uint32_t number, uint32_t skip,
+        uint16_t font, uint16_t alignment)
+    {
+        size_t start = 0;
+        for (uint32_t index = 0; start <= text.size(); ++index) {
+            size_t stop = text.find_first_of("\r\n", start);
+            if (stop == std::string::npos)
+                stop = text.size();
+            if (index >= skip) {
                 EpfTextLine out;
                 out.x = frame.x;
                 out.width = frame.width;
                 out.top = frame.y;
-                out.line = line++;
+                out.line = number++;
                 out.alignment = alignment;
                 out.segments.push_back({font, text.substr(start, stop - start)});
                 if (!out.segments.back().text.empty() && !addLine(std::move(out)))
                     return false;
-                if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n')
-                    ++stop;
-                start = stop + 1;
             }
+            if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n')
+                ++stop;
+            start = stop + 1;
         }
-        return in.ok();
+        return true;
     }
 
     // Records 49 and 51: the object's header and line numbers; a 49's
@@ -698,6 +714,8 @@ struct EpfPageReader::State {
         }
         if (!in.ok())
             return false;
+        if (header.tag == Tag::Metafile)
+            return readMetafile(index, begin, size);
         if (imagesBySlot.count({imageReport, index}))
             return fail("a picture's image is given twice");
         EpfDibDecoder decoder(limits.maxImagePixels);
@@ -714,15 +732,61 @@ struct EpfPageReader::State {
         return true;
     }
 
-    // Record 66: where the instance's sub-page goes.
-    bool readSubreport(const RecordHeader& header)
+    // A metafile is kept as its bytes once its records are found whole;
+    // the drawer plays them.
+    bool readMetafile(uint32_t index, size_t begin, size_t size)
     {
-        Cursor in = cursor(header);
+        if (metafilesBySlot.count({imageReport, index}))
+            return fail("a picture's metafile is given twice");
+        if (!EpfWalkMetafile(bytes + begin, size, limits.maxMetafileRecords, error,
+                [](uint32_t, const EpfMetafileRecord&) { return true; }))
+            return false;
+        if (!count())
+            return false;
+        metafilesBySlot[{imageReport, index}] = mainPage->metafiles.size();
+        mainPage->metafiles.push_back({std::vector<uint8_t>(bytes + begin, bytes + begin + size)});
+        return true;
+    }
+
+    // The object header of records 66 and 80: flags, format, the object's
+    // index, and its frame when it was moved from its definition's place.
+    EpfRectangle objectFrame(Cursor& in)
+    {
         const uint8_t flags = in.byte();
         (void)in.packedWord();
         (void)in.packedWord();
         const uint16_t objectIndex = in.packedWord();
-        const EpfRectangle frame = frameOf(objectIndex, flags, in);
+        return frameOf(objectIndex, flags, in);
+    }
+
+    // Records 96 then 80: an on-demand subreport shows its caption in its
+    // object's frame, in its font, from the line record 96 names on.
+    bool readCaptionStart(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        (void)in.packedWord();
+        captionStart = in.packedValue();
+        return in.ok();
+    }
+
+    bool readOnDemandSubreport(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        const EpfRectangle frame = objectFrame(in);
+        const uint16_t font = in.packedWord();
+        const std::string caption = in.string();
+        const uint32_t skip = static_cast<uint32_t>(std::max(0, captionStart));
+        captionStart = 0;
+        if (!in.ok())
+            return false;
+        return addStackedLines(caption, frame, 0, skip, font, EpfAlign::Left);
+    }
+
+    // Record 66: where the instance's sub-page goes.
+    bool readSubreport(const RecordHeader& header)
+    {
+        Cursor in = cursor(header);
+        const EpfRectangle frame = objectFrame(in);
         (void)in.packedWord();
         const uint16_t instance = in.packedWord();
         if (!in.ok() || !count())
@@ -769,16 +833,20 @@ struct EpfPageReader::State {
         return true;
     }
 
-    // Pictures whose image was not written are left out.
+    // Pictures of which neither a bitmap nor a metafile was written are
+    // left out.
     void placeImages(EpfPage& on)
     {
         std::vector<EpfPicture> kept;
         for (EpfPicture& picture : on.pictures) {
-            const auto found = imagesBySlot.find({picture.report, picture.imageIndex});
-            if (found == imagesBySlot.end())
-                continue;
-            picture.image = found->second;
-            kept.push_back(picture);
+            const auto image = imagesBySlot.find({picture.report, picture.imageIndex});
+            const auto metafile = metafilesBySlot.find({picture.report, picture.imageIndex});
+            if (image != imagesBySlot.end())
+                picture.image = image->second;
+            if (metafile != metafilesBySlot.end())
+                picture.metafile = metafile->second;
+            if (picture.image != EpfPicture::None || picture.metafile != EpfPicture::None)
+                kept.push_back(picture);
         }
         on.pictures = std::move(kept);
         for (EpfSubPage& sub : on.subPages)
@@ -831,6 +899,7 @@ struct EpfPageReader::State {
             inImageGroup = false;
             return true;
         case Tag::Bitmap:
+        case Tag::Metafile:
             return !inImageGroup || readImage(header);
         case Tag::Graphic:
         case Tag::BlobField:
@@ -919,7 +988,9 @@ struct EpfPageReader::State {
         case Tag::Box:
             return readLineOrBox(header);
         case Tag::OnDemandCaption:
+            return readCaptionStart(header);
         case Tag::OnDemandSubreport:
+            return readOnDemandSubreport(header);
         default:
             return true;
         }

@@ -25,6 +25,8 @@ struct EpfReadLimits {
     // Pixels of one picture, and of all a page's pictures together.
     uint64_t maxImagePixels = uint64_t(1) << 24;
     uint64_t maxPagePixels = uint64_t(1) << 26;
+    // Records of one metafile.
+    size_t maxMetafileRecords = size_t(1) << 20;
 };
 
 class EpfPageReader {

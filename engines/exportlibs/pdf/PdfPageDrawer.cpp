@@ -1,5 +1,7 @@
 #include "engines/exportlibs/pdf/PdfPageDrawer.h"
 
+#include "engines/exportlibs/pdf/PdfMetafilePlayer.h"
+
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
@@ -148,7 +150,16 @@ void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage&
         cairo_rectangle(cr, pt(fill.frame.x), pt(fill.frame.y), pt(fill.frame.width), pt(fill.frame.height));
         cairo_fill(cr);
     }
+    PdfMetafilePlayer metafiles([this](const EpfFont& font) { return faceFor(font); });
     for (const EpfPicture& picture : items.pictures) {
+        // A metafile draws in vectors; its bitmap stands in for one that
+        // gives no frame.
+        if (picture.metafile != EpfPicture::None
+            && metafiles.play(cr, shared.metafiles[picture.metafile], pt(picture.frame.x), pt(picture.frame.y),
+                pt(picture.frame.width), pt(picture.frame.height)))
+            continue;
+        if (picture.image == EpfPicture::None)
+            continue;
         const EpfImage& image = shared.images[picture.image];
         cairo_surface_t* pixels = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())), CAIRO_FORMAT_ARGB32,

@@ -1,13 +1,25 @@
 // The PDF library's page reader on pages built here byte by byte, as the
 // record layout gives them: what it keeps of a page, where it places
 // texts, lines and boxes, pictures and their bitmaps, in-place subreports'
-// pages, tabbed line parts, the row and line numbers in both widths, and
-// the damaged pages and pictures it refuses.
+// pages, tabbed line parts, on-demand subreports' captions, metafiles
+// recorded by the engine's own recording context and what the player draws
+// of them, the row and line numbers in both widths, and the damaged pages,
+// pictures and metafiles it refuses.
 #include "engines/exportlibs/pdf/EpfPageReader.h"
+#include "engines/exportlibs/pdf/PdfMetafilePlayer.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -541,3 +553,373 @@ TEST(EpfPageReaderTest, TabbedPartsOfALineKeepTheirStops)
 }
 
 } // namespace
+
+namespace {
+
+// A caption page: record 96 naming the first line shown, then record 80 of
+// the on-demand subreport moved to (1000, 100) in a section at y 600.
+Bytes captionPage(int32_t firstLine, const std::string& caption)
+{
+    const Bytes start = record(96, Fields().packedWord(0).packedValue(static_cast<uint32_t>(firstLine)).bytes, 2);
+    const Bytes onDemand = record(80, Fields().byte(0x0C).packedWord(0).packedWord(0).packedWord(0).packedValue(1000)
+                                          .packedValue(100).packedValue(3000).packedValue(400).packedWord(0)
+                                          .string(caption).string("Orders").string("").string("").bytes, 2);
+    return join({pageOf({}, plainSection(600, join({start, onDemand, record(47)}))), record(0)});
+}
+
+} // namespace
+
+TEST(EpfPageReaderTest, AnOnDemandSubreportShowsItsCaptionLinesFromTheLineItsPageStartsWith)
+{
+    struct Case {
+        const char* name;
+        int32_t firstLine;
+        std::string caption;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"one line", 0, "Orders of ALFKI", {"Orders of ALFKI"}},
+        {"all lines", 0, "Orders\r\nof\nALFKI", {"Orders", "of", "ALFKI"}},
+        {"going on from the last page", 1, "Orders\r\nof\nALFKI", {"of", "ALFKI"}},
+        {"every line shown before", 3, "Orders\r\nof\nALFKI", {}},
+    };
+    lmxfpdf::EpfPageReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = captionPage(c.firstLine, c.caption);
+        lmxfpdf::EpfPage page;
+        ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+        ASSERT_EQ(page.texts.size(), c.shown.size());
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            const lmxfpdf::EpfTextLine& line = page.texts[i];
+            ASSERT_EQ(line.segments.size(), 1u);
+            EXPECT_EQ(line.segments[0].text, c.shown[i]);
+            EXPECT_EQ(line.line, i);
+            EXPECT_EQ(line.x, 240 + 1000);
+            EXPECT_EQ(line.top, 720 + 600 + 100);
+            EXPECT_EQ(line.width, 3000);
+            EXPECT_EQ(line.alignment, lmxfpdf::EpfAlign::Left);
+        }
+    }
+    // A caption cut in its record is refused.
+    Bytes cut = record(80, Fields().byte(0x0C).packedWord(0).packedWord(0).packedWord(0).packedValue(1000).bytes, 2);
+    const Bytes page = join({pageOf({}, plainSection(600, join({cut, record(47)}))), record(0)});
+    lmxfpdf::EpfPage read;
+    EXPECT_FALSE(reader.read(page.data(), page.size(), read));
+    EXPECT_NE(reader.error().find("runs past its record"), std::string::npos) << reader.error();
+}
+
+namespace {
+
+// A metafile recorded by the engine's recording context: the drawing made
+// in its device units, the frame its drawing's own.
+Bytes recordedMetafile(const std::function<void(HDC)>& draw)
+{
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    if (!dc)
+        return {};
+    draw(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    Bytes bytes(metafile ? GetEnhMetaFileBits(metafile, 0, nullptr) : 0);
+    if (!bytes.empty())
+        GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+void filled(HDC dc, COLORREF colour, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old = SelectObject(dc, brush);
+    Rectangle(dc, left, top, right, bottom);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+}
+
+// A red left half and a blue right half of 100 × 100 device units.
+void halves(HDC dc)
+{
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    filled(dc, RGB(255, 0, 0), 0, 0, 50, 100);
+    filled(dc, RGB(0, 0, 255), 50, 0, 100, 100);
+}
+
+Bytes metafileRecord(uint16_t index, const Bytes& metafile)
+{
+    return record(106, join({Fields().packedWord(index).bytes, metafile}), 4);
+}
+
+// 0x00RRGGBB of a pixel of a 32-bit image surface.
+uint32_t pixelAt(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+}
+
+// `metafile` played over (x, y, width, height) of a white 200 × 100 surface.
+cairo_surface_t* played(const Bytes& metafile, double x, double y, double width, double height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    lmxfpdf::PdfMetafilePlayer player(nullptr);
+    EXPECT_TRUE(player.play(cr, lmxfpdf::EpfMetafile{metafile}, x, y, width, height));
+    cairo_destroy(cr);
+    return surface;
+}
+
+} // namespace
+
+TEST(EpfPageReaderTest, MetafilesAreKeptWholeBesideOrInsteadOfTheirBitmaps)
+{
+    const Bytes metafile = recordedMetafile(halves);
+    ASSERT_GT(metafile.size(), 88u);
+    const Bytes dib = bitmap(1, 1, 32, {}, {1, 2, 3, 4});
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    // The picture object (slot 0) has a metafile only; the BLOB (slot 1) both.
+    const Bytes bytes = picturePage(join({metafileRecord(0, metafile), metafileRecord(1, metafile), imageRecord(1, dib)}));
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    ASSERT_EQ(page.pictures.size(), 2u);
+    ASSERT_EQ(page.metafiles.size(), 2u);
+    EXPECT_EQ(page.pictures[0].image, lmxfpdf::EpfPicture::None);
+    ASSERT_NE(page.pictures[0].metafile, lmxfpdf::EpfPicture::None);
+    EXPECT_EQ(page.metafiles[page.pictures[0].metafile].bytes, metafile);
+    ASSERT_NE(page.pictures[1].metafile, lmxfpdf::EpfPicture::None);
+    ASSERT_NE(page.pictures[1].image, lmxfpdf::EpfPicture::None);
+    EXPECT_EQ(page.images[page.pictures[1].image].pixels, std::vector<uint32_t>{0xFF030201u});
+}
+
+TEST(EpfPageReaderTest, DamagedMetafilesAreRefusedWithAReason)
+{
+    const Bytes metafile = recordedMetafile(halves);
+    ASSERT_GT(metafile.size(), 88u);
+    auto with = [&metafile](size_t at, uint32_t value) {
+        Bytes changed = metafile;
+        for (int i = 0; i < 4; ++i)
+            changed[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+        return changed;
+    };
+    const uint32_t headerSize = metafile[4] | metafile[5] << 8;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        size_t maxRecords;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a header first", with(0, 14), 1u << 20, "no header"},
+        {"no signature", with(40, 0), 1u << 20, "no header"},
+        {"a header larger than the bytes", with(4, 0x100000), 1u << 20, "no header"},
+        {"a record of 6 bytes", with(headerSize + 4, 6), 1u << 20, "runs past its bytes"},
+        {"a record past the end", with(headerSize + 4, 0x10000), 1u << 20, "runs past its bytes"},
+        {"no end record", Bytes(metafile.begin(), metafile.end() - 20), 1u << 20, "no end record"},
+        {"more records than allowed", metafile, 2, "more records"},
+        {"given twice", join({metafile}), 1u << 20, "given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lmxfpdf::EpfReadLimits limits;
+        limits.maxMetafileRecords = c.maxRecords;
+        lmxfpdf::EpfPageReader reader(true, limits);
+        const bool twice = std::string(c.reason) == "given twice";
+        const Bytes bytes = picturePage(twice ? join({metafileRecord(0, c.bytes), metafileRecord(0, c.bytes)})
+                                              : metafileRecord(0, c.bytes));
+        lmxfpdf::EpfPage page;
+        EXPECT_FALSE(reader.read(bytes.data(), bytes.size(), page));
+        EXPECT_NE(reader.error().find(c.reason), std::string::npos) << reader.error();
+    }
+}
+
+TEST(PdfMetafilePlayerTest, TheRecordedDrawingFillsThePictureFrameWhateverItsMapping)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+    };
+    const Case cases[] = {
+        {"device units", halves},
+        {"a window of 1000 over a viewport of 100",
+            [](HDC dc) {
+                SetMapMode(dc, MM_ANISOTROPIC);
+                SetWindowExtEx(dc, 1000, 1000, nullptr);
+                SetViewportExtEx(dc, 100, 100, nullptr);
+                SelectObject(dc, GetStockObject(NULL_PEN));
+                filled(dc, RGB(255, 0, 0), 0, 0, 500, 1000);
+                filled(dc, RGB(0, 0, 255), 500, 0, 1000, 1000);
+            }},
+        {"a state saved and restored",
+            [](HDC dc) {
+                SelectObject(dc, GetStockObject(NULL_PEN));
+                const int32_t saved = SaveDC(dc);
+                SetMapMode(dc, MM_ANISOTROPIC);
+                SetWindowExtEx(dc, 2, 2, nullptr);
+                SetViewportExtEx(dc, 100, 100, nullptr);
+                filled(dc, RGB(255, 0, 0), 0, 0, 1, 2);
+                RestoreDC(dc, saved);
+                filled(dc, RGB(0, 0, 255), 50, 0, 100, 100);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes metafile = recordedMetafile(c.draw);
+        ASSERT_GT(metafile.size(), 88u);
+        // Stretched over the whole surface: twice as wide as high.
+        cairo_surface_t* surface = played(metafile, 0, 0, 200, 100);
+        EXPECT_EQ(pixelAt(surface, 10, 10), 0xFF0000u);
+        EXPECT_EQ(pixelAt(surface, 90, 90), 0xFF0000u);
+        EXPECT_EQ(pixelAt(surface, 110, 10), 0x0000FFu);
+        EXPECT_EQ(pixelAt(surface, 190, 90), 0x0000FFu);
+        cairo_surface_destroy(surface);
+    }
+}
+
+TEST(PdfMetafilePlayerTest, DrawingStaysInsideThePictureFrameAndTextIsShown)
+{
+    // In the top left quarter only.
+    cairo_surface_t* quarter = played(recordedMetafile(halves), 0, 0, 100, 50);
+    EXPECT_EQ(pixelAt(quarter, 20, 25), 0xFF0000u);
+    EXPECT_EQ(pixelAt(quarter, 80, 25), 0x0000FFu);
+    for (const auto& [x, y] : {std::pair{150, 25}, {50, 75}, {150, 75}})
+        EXPECT_EQ(pixelAt(quarter, x, y), 0xFFFFFFu) << x << ", " << y;
+    cairo_surface_destroy(quarter);
+    // A black text in a frame of white: dark pixels where it is written, none
+    // in the part of the frame that the text leaves alone.
+    const Bytes text = recordedMetafile([](HDC dc) {
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        filled(dc, RGB(255, 255, 255), 0, 0, 200, 100);
+        HFONT font = CreateFontW(-60, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, u"Noto Sans");
+        HGDIOBJ old = SelectObject(dc, font);
+        ExtTextOutW(dc, 10, 10, 0, nullptr, u"HH", 2, nullptr);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    cairo_surface_t* written = played(text, 0, 0, 200, 100);
+    int dark = 0, strayed = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool isDark = (pixelAt(written, x, y) & 0xFF) < 0x80;
+            if (x < 150)
+                dark += isDark;
+            else
+                strayed += isDark;
+        }
+    }
+    EXPECT_GT(dark, 200);
+    EXPECT_EQ(strayed, 0);
+    cairo_surface_destroy(written);
+}
+
+TEST(PdfMetafilePlayerTest, APieAndAChordGoCounterclockwiseFromTheirStartToTheirEnd)
+{
+    struct Case {
+        const char* name;
+        bool pie;
+        // The radial points: the top and bottom of the box's middle, one way or the other.
+        int32_t startY, endY;
+        bool leftFilled;
+    };
+    const Case cases[] = {
+        {"a pie from the top to the bottom", true, 0, 100, true},
+        {"a pie from the bottom to the top", true, 100, 0, false},
+        {"a chord from the top to the bottom", false, 0, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes metafile = recordedMetafile([&c](HDC dc) {
+            SelectObject(dc, GetStockObject(NULL_PEN));
+            // The frame: the whole 200 x 100 box, drawn white.
+            filled(dc, RGB(255, 255, 255), 0, 0, 200, 100);
+            HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+            HGDIOBJ old = SelectObject(dc, brush);
+            if (c.pie)
+                Pie(dc, 50, 0, 150, 100, 100, c.startY, 100, c.endY);
+            else
+                Chord(dc, 50, 0, 150, 100, 100, c.startY, 100, c.endY);
+            SelectObject(dc, old);
+            DeleteObject(brush);
+        });
+        cairo_surface_t* surface = played(metafile, 0, 0, 200, 100);
+        EXPECT_EQ(pixelAt(surface, 70, 50), c.leftFilled ? 0xFF0000u : 0xFFFFFFu);
+        EXPECT_EQ(pixelAt(surface, 130, 50), c.leftFilled ? 0xFFFFFFu : 0xFF0000u);
+        // Outside the ellipse, nothing.
+        EXPECT_EQ(pixelAt(surface, 55, 5), 0xFFFFFFu);
+        EXPECT_EQ(pixelAt(surface, 145, 95), 0xFFFFFFu);
+        cairo_surface_destroy(surface);
+    }
+}
+
+namespace {
+
+Bytes seedPage(const char* name)
+{
+    std::ifstream in(std::string(LUMORA_EPF_SEEDS) + "/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(EpfPageReaderTest, AnEnginesPageGivesEachCustomerItsCaptionBesideIt)
+{
+    // Pages of customer-orders-on-demand.rpt: each customer's line has its
+    // on-demand subreport 4800 twips right of the id and 20 below it.
+    for (const char* name : {"metafile-and-captions-page-1", "captions-page-2"}) {
+        SCOPED_TRACE(name);
+        const Bytes bytes = seedPage(name);
+        ASSERT_FALSE(bytes.empty());
+        lmxfpdf::EpfPageReader reader;
+        lmxfpdf::EpfPage page;
+        ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+        std::vector<const lmxfpdf::EpfTextLine*> ids, captions;
+        for (const lmxfpdf::EpfTextLine& line : page.texts) {
+            const std::string& text = line.segments.empty() ? std::string() : line.segments[0].text;
+            if (std::regex_match(text, std::regex(R"(\d+\.00)")))
+                ids.push_back(&line);
+            else if (text == "Orders of the customer")
+                captions.push_back(&line);
+        }
+        ASSERT_FALSE(ids.empty());
+        ASSERT_EQ(captions.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(captions[i]->x - ids[i]->x, 4800);
+            EXPECT_EQ(captions[i]->top - ids[i]->top, 20);
+        }
+    }
+}
+
+TEST(PdfMetafilePlayerTest, AnEnginesMetafileDrawsAsTheEnginesBitmapOfTheSamePicture)
+{
+    // The report header's logo: a metafile picture, written both ways.
+    const Bytes bytes = seedPage("metafile-and-captions-page-1");
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    ASSERT_EQ(page.pictures.size(), 1u);
+    const lmxfpdf::EpfPicture& logo = page.pictures[0];
+    ASSERT_NE(logo.metafile, lmxfpdf::EpfPicture::None);
+    ASSERT_NE(logo.image, lmxfpdf::EpfPicture::None);
+    const lmxfpdf::EpfImage& bitmap = page.images[logo.image];
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    lmxfpdf::PdfMetafilePlayer player(nullptr);
+    ASSERT_TRUE(player.play(cr, page.metafiles[logo.metafile], 0, 0, bitmap.width, bitmap.height));
+    cairo_destroy(cr);
+    // Points of the fill, the frame's corner and the box's edge region, away
+    // from the text whose faces may differ.
+    for (const auto& [fx, fy] : {std::pair{0.9, 0.5}, {0.5, 0.15}, {0.15, 0.85}, {0.005, 0.01}, {0.95, 0.9}}) {
+        const int x = static_cast<int>(fx * (bitmap.width - 1));
+        const int y = static_cast<int>(fy * (bitmap.height - 1));
+        const uint32_t played = pixelAt(surface, x, y);
+        const uint32_t engines = bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width)
+            + static_cast<size_t>(x)] & 0xFFFFFF;
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((played >> shift) & 0xFF), static_cast<int>((engines >> shift) & 0xFF), 24)
+                << "at " << x << ", " << y << std::hex << ": " << played << " against " << engines;
+    }
+    cairo_surface_destroy(surface);
+}

@@ -1037,6 +1037,101 @@ TEST_F(ExportRouterJobTest, AReportSaveFillsTheFirstItemWithTheReportFile)
 
 namespace {
 
+// Notes each refresh of a report's saved data by the report's name; a
+// name holding "stale" or "unread" makes its data out of date or missing,
+// one holding "failing" fails the refresh.
+class RefreshNotingManager : public DSDataSourceManager {
+public:
+    using DSDataSourceManager::DSDataSourceManager;
+    static std::vector<std::string>& refreshes()
+    {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+    bool isSavedDataStale() const override { return says("stale"); }
+    bool lacksSavedRecords() const override { return says("unread"); }
+    uint32_t refreshSavedData(bool regenerate) override
+    {
+        refreshes().push_back(name() + (regenerate ? " anew" : " dropped"));
+        return says("failing") ? ReportError(Status::NotSupported) : Status::Ok;
+    }
+
+private:
+    std::string name() const { return getDocument() ? getDocument()->getSubreportName().ToUtf8() : std::string(); }
+    bool says(const char* word) const { return name().find(word) != std::string::npos; }
+};
+
+std::unique_ptr<DSDataSourceManager> makeRefreshNotingManager(RDReportDocument* document)
+{
+    return std::make_unique<RefreshNotingManager>(document);
+}
+
+// A subreport of `parent` named `name`, with a definition of its own.
+RDReportDocument* addNamedSubreport(RDReportDocument* parent, const char16_t* name)
+{
+    auto* child = new RDReportDocument(parent, 0);
+    auto* definition = new RDReportDefinition(child);
+    child->setReportDefinition(definition);
+    definition->setFieldManager(new RDFieldManager(definition));
+    child->setSubreportName(name);
+    return child;
+}
+
+} // namespace
+
+TEST_F(ExportRouterJobTest, AReportSaveTakesTheSubreportsDataAfreshWhereItIsOutOfDate)
+{
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        std::vector<const char16_t*> subreports;
+        // Subreports of the first subreport.
+        std::vector<const char16_t*> nested;
+        std::vector<std::string> refreshes;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"stale and unread subreports", 6, {u"fresh", u"stale", u"unread"}, {}, {"stale anew", "unread anew"}, false},
+        {"a record export leaves them", 1, {u"fresh", u"stale"}, {}, {}, false},
+        {"a subreport of a subreport", 6, {u"fresh"}, {u"stale inner"}, {"stale inner anew"}, false},
+        {"a refresh that fails", 6, {u"stale failing", u"stale"}, {}, {"stale failing anew"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefreshNotingManager::refreshes().clear();
+        const DSDataSourceManager::Maker previous = DSDataSourceManager::setMaker(makeRefreshNotingManager);
+        reporttest::TestReport report;
+        std::vector<RDReportDocument*> children;
+        for (const char16_t* name : c.subreports)
+            children.push_back(addNamedSubreport(report.document, name));
+        for (const char16_t* name : c.nested)
+            addNamedSubreport(children.front(), name);
+        DSDataSourceManager::setMaker(previous);
+        report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+        std::vector<std::string> log;
+        RecordingDestinationLibrary destination{log};
+        {
+            RoutedExport router(report.document);
+            router.formatLibrary = &m_format;
+            router.destinationLibrary = &destination;
+            router.items.resize(1);
+            router.openItems();
+            router.setSupervisorMaker(scriptedSupervisor);
+            router.exportKind = c.kind;
+            uint16_t done = 0;
+            uint32_t status = Status::Ok;
+            for (int i = 0; i < 10 && !done && status == Status::Ok; ++i)
+                status = router.runExport(0, done, nullptr);
+            EXPECT_EQ(status != Status::Ok, c.fails) << status;
+            EXPECT_EQ(destination.delivered.size(), c.fails ? 0u : 1u);
+        }
+        EXPECT_EQ(RefreshNotingManager::refreshes(), c.refreshes);
+    }
+}
+
+namespace {
+
 // A report of `pages` pages whose page K encapsulates as "page K".
 class ScriptedPages : public ExportPageSource {
 public:
