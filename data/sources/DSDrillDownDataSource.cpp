@@ -288,8 +288,13 @@ uint32_t DSDrillDownDataSource::loadFromArchive(CSRecordArchive& archive, DSData
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = loadRecords(archive, *masters))
         return status;
+    return takeMasterOf(*masters);
+}
+
+uint32_t DSDrillDownDataSource::takeMasterOf(const DSDataSourceParameters& masters)
+{
     DSEngineDataSourceManager* manager = getManager();
-    DSDataSource* master = manager ? manager->findDataSource(*masters) : nullptr;
+    DSDataSource* master = manager ? manager->findReadingDataSource(masters) : nullptr;
     if (!master)
         return ReportError(Status::NotSupported);
     setDocument(master->getDocument());
@@ -306,14 +311,7 @@ uint32_t DSDrillDownDataSource::Load(CSArchive& archive)
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = loadOldForm(archive, *masters))
         return status;
-    DSEngineDataSourceManager* manager = getManager();
-    DSDataSource* master = manager ? manager->findDataSource(*masters) : nullptr;
-    if (!master)
-        return ReportError(Status::NotSupported);
-    setDocument(master->getDocument());
-    setDefinition(master->getDefinition());
-    setMasterDataSource(master);
-    return Status::Ok;
+    return takeMasterOf(*masters);
 }
 
 uint32_t DSDrillDownDataSource::loadOldForm(CSArchive& archive, DSDataSourceParameters& masters)

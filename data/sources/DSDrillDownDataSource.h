@@ -123,6 +123,10 @@ public:
     [[nodiscard]] uint32_t loadOldForm(CSArchive& archive, DSDataSourceParameters& masters);
 
 private:
+    // The manager's reading data source of parameters `masters` becomes
+    // the master (14596 when there is none).
+    [[nodiscard]] uint32_t takeMasterOf(const DSDataSourceParameters& masters);
+
     // The group given or looked up; m_group points at m_ownGroup when set.
     DSDrillDownGroup m_ownGroup;
     const DSDrillDownGroup* m_group = nullptr;
