@@ -526,6 +526,42 @@ uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t
     const std::vector<SRSortField>& fields, SRSortValues& values)
 {
     uint32_t failure = Status::Ok;
+    const bool keyed = fields.size() <= SRSortValues::KeyFields
+        && std::all_of(fields.begin(), fields.end(),
+            [](const SRSortField& field) { return field.valueType == DSValueType::Int32; });
+    if (keyed) {
+        values.bytes.clear();
+        values.starts.clear();
+        values.present.clear();
+        values.key.fill(0);
+        values.keyLength = static_cast<uint8_t>(fields.size() * SRSortValues::FieldKeyBytes);
+        std::vector<uint8_t>& bytes = m_leftBytes;
+        uint8_t* key = values.key.data();
+        for (const SRSortField& field : fields) {
+            bool present = false;
+            try {
+                present = fieldValue(
+                    field, field.part == SRSortField::FormulaPart ? formula : database, batch, bytes, failure);
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+            if (failure)
+                return failure;
+            uint32_t value = 0;
+            if (present && bytes.size() >= 4) {
+                int32_t number = 0;
+                std::memcpy(&number, bytes.data(), 4);
+                value = static_cast<uint32_t>(number) ^ 0x80000000u;
+            }
+            const uint8_t invert = field.descending ? 0xFF : 0x00;
+            key[0] = static_cast<uint8_t>((present ? 1 : 0) ^ invert);
+            for (int shift = 24, at = 1; shift >= 0; shift -= 8, ++at)
+                key[at] = static_cast<uint8_t>(((value >> shift) & 0xFF) ^ invert);
+            key += SRSortValues::FieldKeyBytes;
+        }
+        return Status::Ok;
+    }
+    values.keyLength = 0;
     try {
         values.bytes.clear();
         values.starts.assign(fields.size(), 0);
@@ -551,6 +587,11 @@ uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t
 int32_t SRRecordStore::compareSortValues(const SRSortValues& left, const SRSortValues& right,
     const std::vector<SRSortField>& fields)
 {
+    if (left.keyLength != 0 && left.keyLength == right.keyLength) {
+        // Unused key bytes are zero on both sides.
+        const int order = std::memcmp(left.key.data(), right.key.data(), SRSortValues::KeyBytes);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
     const size_t count = std::min(fields.size(), std::min(left.present.size(), right.present.size()));
     const uint8_t* leftBytes = left.bytes.data();
     const uint8_t* rightBytes = right.bytes.data();

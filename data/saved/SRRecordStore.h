@@ -15,6 +15,7 @@
 #include "data/saved/SRRecordBatchManager.h"
 #include "foundation/object/CSObject.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,10 +42,23 @@ struct SRSortField {
 // record can be compared many times: the bytes of each present value (a
 // string terminated) one after another, where each begins, and whether it
 // is present.
+//
+// When every sort field is a 32-bit integer (at most KeyFields of them) the
+// values are one fixed-width key instead, held in the record's entry itself
+// so that a sort or a merge compares without following pointers: per field
+// a presence byte (absent first) and the value big-endian with its sign bit
+// flipped, every byte inverted for a descending field, so that the keys
+// compared byte by byte order the records as their fields do.
 struct SRSortValues {
+    static constexpr size_t FieldKeyBytes = 5;
+    static constexpr size_t KeyFields = 3;
+    static constexpr size_t KeyBytes = 16;
     std::vector<uint8_t> bytes;
     std::vector<uint32_t> starts;
     std::vector<uint8_t> present;
+    std::array<uint8_t, KeyBytes> key{};
+    // The key's length in use; 0: the values are in the vectors.
+    uint8_t keyLength = 0;
 };
 
 // The two parts of one record and the values of each that are spilled.

@@ -21,7 +21,7 @@ IMPLEMENT_DYNAMIC(DSDataSet, CSObject)
 
 // ---- data nodes ----
 
-DSDataNode::DSDataNode(DSDataSource* dataSource, uint32_t key, uint16_t level) : m_key(key), m_level(level)
+DSDataNode::DSDataNode(DSDataSourceBase* dataSource, uint32_t key, uint16_t level) : m_key(key), m_level(level)
 {
     watch(dataSource);
 }
@@ -33,7 +33,7 @@ DSDataNode::~DSDataNode()
     notifyDependents(DestroyedHint, nullptr);
 }
 
-void DSDataNode::watch(DSDataSource* dataSource)
+void DSDataNode::watch(DSDataSourceBase* dataSource)
 {
     m_dataSource = dataSource;
     // A node that cannot watch its data source still holds it; the manager
@@ -50,7 +50,12 @@ void DSDataNode::unwatch()
     }
 }
 
-void DSDataNode::setDataSource(DSDataSource* dataSource)
+DSDataSource* DSDataNode::getReadingDataSource() const
+{
+    return dynamic_cast<DSDataSource*>(m_dataSource);
+}
+
+void DSDataNode::setDataSource(DSDataSourceBase* dataSource)
 {
     if (dataSource == m_dataSource)
         return;
@@ -152,7 +157,7 @@ DSDataNode* DSDataNode::findNode(const GroupPath& path, bool allowPartial)
     return current->m_level == path.getCount() ? current : nullptr;
 }
 
-DSDataNode* DSDataNode::findNodeOf(const DSDataSource* dataSource)
+DSDataNode* DSDataNode::findNodeOf(const DSDataSourceBase* dataSource)
 {
     if (m_dataSource == dataSource)
         return this;
@@ -163,7 +168,7 @@ DSDataNode* DSDataNode::findNodeOf(const DSDataSource* dataSource)
     return nullptr;
 }
 
-void DSDataNode::forgetDataSource(const DSDataSource* dataSource)
+void DSDataNode::forgetDataSource(const DSDataSourceBase* dataSource)
 {
     if (m_dataSource == dataSource)
         unwatch();
@@ -186,7 +191,7 @@ void DSDataNode::remove()
         (void)m_parent->removeChild(this);
 }
 
-DSRootDataNode::DSRootDataNode(DSDataSource* dataSource, uint32_t key, uint16_t level, DSDataSet* set)
+DSRootDataNode::DSRootDataNode(DSDataSourceBase* dataSource, uint32_t key, uint16_t level, DSDataSet* set)
     : DSDataNode(dataSource, key, level), m_set(set)
 {
 }
@@ -351,7 +356,7 @@ bool DSDataSet::removeRootNode(DSDataNode* node)
     return true;
 }
 
-void DSDataSet::removeNodeOf(const DSDataSource* dataSource)
+void DSDataSet::removeNodeOf(const DSDataSourceBase* dataSource)
 {
     for (size_t i = m_roots.size(); i-- > 0;) {
         if (m_roots[i]->getDataSource() == dataSource)
@@ -361,7 +366,8 @@ void DSDataSet::removeNodeOf(const DSDataSource* dataSource)
 
 bool DSDataSet::readsOwnData(const DSDataNode& node)
 {
-    const DSDataSource* dataSource = node.getDataSource();
+    // A drill-down window reads through its master.
+    const DSDataSource* dataSource = node.getReadingDataSource();
     if (!dataSource)
         return false;
     return !dataSource->getParameters() || !dataSource->hasActiveParameters() || dataSource->isOwnBase();
@@ -417,7 +423,7 @@ uint32_t DSDataSet::checkForDataSourceChanges(uint16_t checkArgument, bool load,
 
     if (m_roots.empty())
         return Status::Ok;
-    DSDataSource* first = m_roots.front()->getDataSource();
+    DSDataSource* first = m_roots.front()->getReadingDataSource();
     const bool firstConverted = !first || services.areRecordsConverted(*first);
     const bool plan = services.hasConversionPlan(state);
     uint32_t mask = 0;
@@ -442,7 +448,7 @@ uint32_t DSDataSet::checkForDataSourceChanges(uint16_t checkArgument, bool load,
         const bool documentWide = services.setDocumentWideFlag(false);
         uint32_t failure = Status::Ok;
         for (size_t i = 0; i < m_roots.size() && failure == Status::Ok; ++i) {
-            if (DSDataSource* dataSource = m_roots[i]->getDataSource())
+            if (DSDataSource* dataSource = m_roots[i]->getReadingDataSource())
                 failure = services.loadSavedData(*dataSource);
         }
         (void)services.setDocumentWideFlag(documentWide);
@@ -459,7 +465,9 @@ uint32_t DSDataSet::checkForDataSourceChanges(uint16_t checkArgument, bool load,
     for (DSDataNode* node : roots) {
         if (std::find(m_roots.begin(), m_roots.end(), node) == m_roots.end())
             continue;
-        if (DSDataSource* dataSource = node->getDataSource()) {
+        // A drill-down window holds no data of its own: its master takes
+        // the change.
+        if (DSDataSource* dataSource = node->getReadingDataSource()) {
             if (const uint32_t status = services.handleReportChanges(*dataSource, state, change))
                 return status;
         }

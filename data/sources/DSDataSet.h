@@ -8,7 +8,8 @@
 // scope and hands it to each of its data sources.
 //
 // Data nodes hang the data sources into trees keyed by group values: a
-// node holds one data source, the group value (its key) that selects it
+// node holds one data source of any kind (a drill-down is a window onto its
+// master's group, not a reading data source), the group value (its key) that selects it
 // under its parent and its depth in the group path (its level). Children
 // are kept in key order. A node watches its data source and its holders
 // watch the node: when the data source goes, a node under a parent is
@@ -22,6 +23,7 @@
 
 class DSDataSet;
 class DSDataSource;
+class DSDataSourceBase;
 class DSDataSourceParameters;
 class DSReportDefinitionInterface;
 class DSReportState;
@@ -35,16 +37,19 @@ public:
     static constexpr int32_t DestroyedHint = 2;
 
     // Watches `dataSource` (may be none).
-    DSDataNode(DSDataSource* dataSource, uint32_t key, uint16_t level);
+    DSDataNode(DSDataSourceBase* dataSource, uint32_t key, uint16_t level);
     // Stops watching its data source, deletes its children and then tells
     // its watchers that it goes.
     ~DSDataNode() override;
     DSDataNode(const DSDataNode&) = delete;
     DSDataNode& operator=(const DSDataNode&) = delete;
 
-    DSDataSource* getDataSource() const { return m_dataSource; }
+    DSDataSourceBase* getDataSource() const { return m_dataSource; }
+    // The data source when it reads records of its own (none for a
+    // drill-down window or without one).
+    DSDataSource* getReadingDataSource() const;
     // Watches `dataSource` in place of the one before.
-    void setDataSource(DSDataSource* dataSource);
+    void setDataSource(DSDataSourceBase* dataSource);
     // The parameters of its data source; none without one.
     DSDataSourceParameters* getParameters() const;
     uint32_t getKey() const { return m_key; }
@@ -82,10 +87,10 @@ public:
     DSDataNode* findNode(const GroupPath& path, bool allowPartial);
 
     // This node or one below it that holds `dataSource`, or none.
-    DSDataNode* findNodeOf(const DSDataSource* dataSource);
+    DSDataNode* findNodeOf(const DSDataSourceBase* dataSource);
     // Every node of this tree that holds `dataSource` stops watching it and
     // forgets it.
-    void forgetDataSource(const DSDataSource* dataSource);
+    void forgetDataSource(const DSDataSourceBase* dataSource);
 
     // Its data source going (hint 2): the node forgets it and is removed.
     void update(CSObject* sender, int32_t hint, void* data) override;
@@ -95,12 +100,12 @@ public:
     virtual void remove();
 
 private:
-    void watch(DSDataSource* dataSource);
+    void watch(DSDataSourceBase* dataSource);
     void unwatch();
 
     DSDataNode* m_parent = nullptr;
     std::vector<std::unique_ptr<DSDataNode>> m_children;
-    DSDataSource* m_dataSource = nullptr;
+    DSDataSourceBase* m_dataSource = nullptr;
     uint32_t m_key;
     uint16_t m_level;
 };
@@ -109,7 +114,7 @@ private:
 class DSRootDataNode : public DSDataNode {
     DECLARE_DYNAMIC(DSRootDataNode)
 public:
-    DSRootDataNode(DSDataSource* dataSource, uint32_t key, uint16_t level, DSDataSet* set);
+    DSRootDataNode(DSDataSourceBase* dataSource, uint32_t key, uint16_t level, DSDataSet* set);
 
     // None once that set has gone or let the node go; a set that takes a
     // root without set becomes its set.
@@ -230,7 +235,7 @@ public:
     // Stops watching it; false when it is not a root of the set.
     bool removeRootNode(DSDataNode* node);
     // Those whose data source is `dataSource`.
-    void removeNodeOf(const DSDataSource* dataSource);
+    void removeNodeOf(const DSDataSourceBase* dataSource);
     int32_t getRootNodeCount() const { return static_cast<int32_t>(m_roots.size()); }
     DSDataNode* getRootNode(int32_t index) const { return m_roots[static_cast<size_t>(index)]; }
     // With `ownOnly` only the roots whose data source reads its own data:

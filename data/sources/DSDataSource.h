@@ -828,9 +828,10 @@ using DSDataSourceReadingMaker = std::unique_ptr<DSDataSourceReading> (*)(DSData
 void InstallReadingDataSources(DSDataSourceReadingMaker readingMaker);
 // The data source an older version stored in `archive` (none when the
 // archive holds none there), made through the installed maker for `set`
+// (a drill-down: the window onto the master its stored parameters name)
 // and read by its Load; a status (14594 for a kind other than 1 and 2).
 [[nodiscard]] uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceManager& manager,
-    DSDataSet& set, DSDataSource*& dataSource);
+    DSDataSet& set, DSDataSourceBase*& dataSource);
 // The part of every data source older versions stored first: the
 // parameters when stored (read into `parameters`), then the child data
 // sources, of which none may be stored.

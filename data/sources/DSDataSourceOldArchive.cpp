@@ -323,12 +323,11 @@ uint32_t DSDataSource::loadOldConstantValues()
 
 namespace {
 
-// A drill-down as older versions stored it, read in the window's form; the
-// manager holds drill-downs as data sources over their master's records, so
-// it gets one of those for the same parameters, over the master that the
-// stored master's parameters name (14596 when it holds none such).
+// A drill-down as older versions stored it: the window onto the master that
+// the stored master's parameters name (14596 when the manager holds none
+// such).
 uint32_t loadOldDrillDown(CSArchive& archive, DSEngineDataSourceManager& manager, DSDataSet& set,
-    DSDataSource*& dataSource)
+    DSDataSourceBase*& dataSource)
 {
     auto* parameters = new (std::nothrow) DSDataSourceParameters(manager.getDocument(), nullptr);
     if (!parameters)
@@ -338,29 +337,23 @@ uint32_t loadOldDrillDown(CSArchive& archive, DSEngineDataSourceManager& manager
         delete parameters;
         return ReportError(Status::MemoryFull);
     }
-    DSDataSourceParameters masters(manager.getDocument(), nullptr);
-    if (const uint32_t status = window->loadOldForm(archive, masters))
+    // Its master's parameters are read as of the manager's document.
+    window->setDocument(manager.getDocument());
+    window->setManager(&manager);
+    if (const uint32_t status = window->Load(archive)) {
+        window->setManager(nullptr);
         return status;
-    DSDataSource* master = manager.findDataSource(masters);
-    if (!master)
-        return ReportError(Status::NotSupported);
-    DSDataSourceParameters* copy = DSDataSourceParameters::makeCopy(*window->getParameters());
-    DSDataSource* made
-        = copy ? MakeDSDataSource(DSDataSourceBase::KindDrillDown, copy, master->getBaseDataSource(), set) : nullptr;
-    if (!made)
-        return ReportError(Status::MemoryFull);
+    }
     if (DSReportState* state = set.getReportState())
-        made->setReportState(state);
-    made->setDocument(manager.getDocument());
-    made->setManager(&manager);
-    dataSource = made;
+        window->setReportState(state);
+    dataSource = window.release();
     return Status::Ok;
 }
 
 } // namespace
 
 uint32_t LoadDataSourceFromOldArchive(CSArchive& archive, DSEngineDataSourceManager& manager, DSDataSet& set,
-    DSDataSource*& dataSource)
+    DSDataSourceBase*& dataSource)
 {
     dataSource = nullptr;
     int16_t none = 0;

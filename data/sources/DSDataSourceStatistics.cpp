@@ -69,7 +69,7 @@ uint32_t RDSavedDataPerformanceStats::collect()
 {
     const int32_t count = m_manager ? m_manager->getDataSourceCount() : 0;
     addRow(DataSourcesRow, unsignedText(static_cast<uint16_t>(count)), CString(), CString());
-    DSDataSource* dataSource = count > 0 ? m_manager->getDataSource(0) : nullptr;
+    DSDataSource* dataSource = count > 0 ? m_manager->getReadingDataSource(0) : nullptr;
     if (!dataSource)
         return ReportError(Status::NotSupported);
     const DSReportState* state = dataSource->getReportState();
@@ -231,7 +231,6 @@ uint32_t DSEngineDataSourceManager::collectPerformanceStats(RDPerformanceStatsCa
     if (const uint32_t status = collectInto(list, std::unique_ptr<RDPerformanceStatsCategory>(new (std::nothrow)
                                                       RDSavedDataPerformanceStats(getDocument(), this))))
         return status;
-    if (m_dataSources.empty())
-        return Status::Ok;
-    return m_dataSources.front()->collectPerformanceStats(list);
+    DSDataSource* first = m_dataSources.empty() ? nullptr : getReadingDataSource(0);
+    return first ? first->collectPerformanceStats(list) : Status::Ok;
 }

@@ -38,25 +38,31 @@ DSDataSource* DSDrillDownDataSource::getMasterSource() const
     return dynamic_cast<DSDataSource*>(getMaster());
 }
 
-const DSDrillDownGroup* DSDrillDownDataSource::getDrillDownGroup()
+const DSDrillDownGroup* DSDrillDownDataSource::knownGroup() const
 {
     if (m_group || m_lookedUp)
         return m_group;
-    m_lookedUp = 1;
     DSDataSource* master = getMasterSource();
     const DSDataSourceParameters* parameters = getParameters();
     const DSDrillDownParameters* drillDown = parameters ? parameters->getDrillDownParameters() : nullptr;
-    if (!master || !drillDown || drillDown->getGroupPath().getCount() == 0)
+    if (!drillDown || drillDown->getGroupPath().getCount() == 0) {
+        m_lookedUp = 1;
+        return nullptr;
+    }
+    if (!master)
         return nullptr;
     DSDrillDownGroup group;
     group.path = drillDown->getGroupPath();
     group.level = group.path.getCount();
     if (master->getGroupRecordRange(group.path, group.firstRecord, group.recordCount) != Status::Ok) {
-        // A failed lookup leaves the window without a group.
+        // Without the group the window shows nothing until the master can
+        // answer.
         ClearCurrentError();
         return nullptr;
     }
-    setDrillDownGroup(group);
+    m_lookedUp = 1;
+    m_ownGroup = group;
+    m_group = &m_ownGroup;
     return m_group;
 }
 
@@ -112,7 +118,8 @@ uint32_t DSDrillDownDataSource::readRecord(uint32_t& recordNumber, DSRecurringRe
 
 uint32_t DSDrillDownDataSource::getNumberOfSavedRecords() const
 {
-    return m_group ? m_group->recordCount : 0;
+    const DSDrillDownGroup* group = knownGroup();
+    return group ? group->recordCount : 0;
 }
 
 uint32_t DSDrillDownDataSource::getNumberOfRecords() const
@@ -288,8 +295,13 @@ uint32_t DSDrillDownDataSource::loadFromArchive(CSRecordArchive& archive, DSData
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = loadRecords(archive, *masters))
         return status;
+    return takeMasterOf(*masters);
+}
+
+uint32_t DSDrillDownDataSource::takeMasterOf(const DSDataSourceParameters& masters)
+{
     DSEngineDataSourceManager* manager = getManager();
-    DSDataSource* master = manager ? manager->findDataSource(*masters) : nullptr;
+    DSDataSource* master = manager ? manager->findReadingDataSource(masters) : nullptr;
     if (!master)
         return ReportError(Status::NotSupported);
     setDocument(master->getDocument());
@@ -306,14 +318,7 @@ uint32_t DSDrillDownDataSource::Load(CSArchive& archive)
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = loadOldForm(archive, *masters))
         return status;
-    DSEngineDataSourceManager* manager = getManager();
-    DSDataSource* master = manager ? manager->findDataSource(*masters) : nullptr;
-    if (!master)
-        return ReportError(Status::NotSupported);
-    setDocument(master->getDocument());
-    setDefinition(master->getDefinition());
-    setMasterDataSource(master);
-    return Status::Ok;
+    return takeMasterOf(*masters);
 }
 
 uint32_t DSDrillDownDataSource::loadOldForm(CSArchive& archive, DSDataSourceParameters& masters)

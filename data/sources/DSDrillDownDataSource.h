@@ -58,9 +58,9 @@ public:
 
     DSDataSource* getMasterSource() const;
     // The group: the one given, else the master's group at the parameters'
-    // path (looked up once); none when there is no path or the lookup
-    // failed.
-    const DSDrillDownGroup* getDrillDownGroup();
+    // path (looked up once it is found: a master that cannot answer yet is
+    // asked again); none when there is no path or the lookup failed.
+    const DSDrillDownGroup* getDrillDownGroup() { return knownGroup(); }
     void setDrillDownGroup(const DSDrillDownGroup& group);
     // After the master was read again: the group takes the master's first
     // record and count of its path when they moved. A status.
@@ -84,7 +84,11 @@ public:
     {
         return recordNumber + getFirstMasterRecord();
     }
-    uint32_t getFirstMasterRecord() const override { return m_group ? m_group->firstRecord : 0; }
+    uint32_t getFirstMasterRecord() const override
+    {
+        const DSDrillDownGroup* group = knownGroup();
+        return group ? group->firstRecord : 0;
+    }
 
     // ---- passed on to the master ----
     bool hasData(bool includePending) const override;
@@ -123,10 +127,17 @@ public:
     [[nodiscard]] uint32_t loadOldForm(CSArchive& archive, DSDataSourceParameters& masters);
 
 private:
+    // The group given or found; the counts ask for it too, so that a
+    // window the manager made answers its group's before it was read.
+    const DSDrillDownGroup* knownGroup() const;
+    // The manager's reading data source of parameters `masters` becomes
+    // the master (14596 when there is none).
+    [[nodiscard]] uint32_t takeMasterOf(const DSDataSourceParameters& masters);
+
     // The group given or looked up; m_group points at m_ownGroup when set.
-    DSDrillDownGroup m_ownGroup;
-    const DSDrillDownGroup* m_group = nullptr;
-    uint16_t m_lookedUp = 0;
+    mutable DSDrillDownGroup m_ownGroup;
+    mutable const DSDrillDownGroup* m_group = nullptr;
+    mutable uint16_t m_lookedUp = 0;
     std::vector<uint32_t> m_storedValues;
     // Record 66 as it was read, written back unchanged.
     DSDataSourceBaseRecord m_savedBase;

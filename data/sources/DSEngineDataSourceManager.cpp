@@ -2,6 +2,7 @@
 
 #include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSDrillDownDataSource.h"
 #include "data/sources/RDInvalidateDataSourcesData.h"
 #include "data/streams/DSPmtStreamMgr.h"
 #include "data/values/DSValueTextServices.h"
@@ -74,6 +75,30 @@ bool hasParameterValues(const DSDataSourceParameters* parameters)
     return parameters && parameters->getNumberOfParameters(true, false) > 0;
 }
 
+// The data source whose records a drill-down made under `source` shows: a
+// window's master, else the data source `source` reads through. None when
+// that does not read records of its own.
+DSDataSource* readingMasterOf(DSDataSourceBase* source)
+{
+    if (!source)
+        return nullptr;
+    if (const auto* window = dynamic_cast<const DSDrillDownDataSource*>(source))
+        return window->getMasterSource();
+    return dynamic_cast<DSDataSource*>(source->getBaseDataSource());
+}
+
+// A window onto `master`'s group that `parameters` (taken) name; none
+// when memory runs out or there are no parameters.
+DSDataSourceBase* makeDrillDown(DSDataSource* master, DSDataSourceParameters* parameters)
+{
+    if (!parameters)
+        return nullptr;
+    auto* made = new (std::nothrow) DSDrillDownDataSource(master, parameters);
+    if (!made)
+        delete parameters;
+    return made;
+}
+
 } // namespace
 
 DSLegacyDataSourceReader SetDSLegacyDataSourceReader(DSLegacyDataSourceReader reader)
@@ -100,7 +125,7 @@ DSEngineDataSourceManager::DSEngineDataSourceManager(RDReportDocument* document)
 DSEngineDataSourceManager::~DSEngineDataSourceManager()
 {
     VSViewStateController* states = viewStates();
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         if (states)
             states->forgetDataSource(dataSource);
         dataSource->setManager(nullptr);
@@ -174,7 +199,12 @@ void DSEngineDataSourceManager::releaseRootStorage()
 
 // ---- sets, nodes and data sources ----
 
-uint32_t DSEngineDataSourceManager::getDataSourceAt(int32_t index, DSDataSource*& dataSource)
+DSDataSource* DSEngineDataSourceManager::getReadingDataSource(int32_t index) const
+{
+    return dynamic_cast<DSDataSource*>(getDataSource(index));
+}
+
+uint32_t DSEngineDataSourceManager::getDataSourceAt(int32_t index, DSDataSourceBase*& dataSource)
 {
     if (m_streamsList.getCount() > 0 && m_dataSources.empty())
         (void)loadDataSourcesFromStreamList();
@@ -205,7 +235,7 @@ uint32_t DSEngineDataSourceManager::findOrCreateDataSet(uint16_t first, uint16_t
     return Status::Ok;
 }
 
-uint32_t DSEngineDataSourceManager::findDataSetForDataSource(const DSDataSource& dataSource, DSDataSet*& set)
+uint32_t DSEngineDataSourceManager::findDataSetForDataSource(const DSDataSourceBase& dataSource, DSDataSet*& set)
 {
     return findDataSetForLevel(dataSource.getLevel(), set);
 }
@@ -236,7 +266,7 @@ uint32_t DSEngineDataSourceManager::resetDataSets()
     if (set->prepare() != 0)
         return ReportError(Status::MemoryFull);
     // The nodes of data sources still held join the one set.
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         for (const auto& root : m_roots) {
             DSDataNode* node = root->findNodeOf(dataSource);
             if (node && !set->addRootNode(node))
@@ -291,7 +321,7 @@ DSDataNode* DSEngineDataSourceManager::findDataNode(const DSDataSourceParameters
         allowPartial && parameters.hasTriggeredAlerts() && parameters.getDrillDownParameters() == nullptr;
     DSDataNode* node = nullptr;
     for (const auto& root : m_roots) {
-        const DSDataSource* dataSource = root->getDataSource();
+        const DSDataSourceBase* dataSource = root->getDataSource();
         if (dataSource && dataSource->getParameters()
             && parameters.isEqualTo(dataSource->getParameters(), true, partial)) {
             node = root.get();
@@ -315,16 +345,21 @@ DSDataNode* DSEngineDataSourceManager::findDataNode(const DSDataSourceParameters
     return node;
 }
 
-DSDataSource* DSEngineDataSourceManager::findDataSource(const DSDataSourceParameters& parameters) const
+DSDataSourceBase* DSEngineDataSourceManager::findDataSource(const DSDataSourceParameters& parameters) const
 {
     const DSDataNode* node = findDataNode(parameters, false);
     return node ? node->getDataSource() : nullptr;
 }
 
-DSDataSource* DSEngineDataSourceManager::findDataSourceForObject(const DSDataSourceParameters& parameters) const
+DSDataSource* DSEngineDataSourceManager::findReadingDataSource(const DSDataSourceParameters& parameters) const
+{
+    return dynamic_cast<DSDataSource*>(findDataSource(parameters));
+}
+
+DSDataSourceBase* DSEngineDataSourceManager::findDataSourceForObject(const DSDataSourceParameters& parameters) const
 {
     if (parameters.getDrillDownParameters() && parameters.getGroupPath().getCount() == 0) {
-        for (DSDataSource* dataSource : m_dataSources) {
+        for (DSDataSourceBase* dataSource : m_dataSources) {
             const DSDataSourceParameters* held = dataSource->getParameters();
             if (held && held->getDrillDownParameters() && held->isEqual(&parameters))
                 return dataSource;
@@ -336,6 +371,17 @@ DSDataSource* DSEngineDataSourceManager::findDataSourceForObject(const DSDataSou
 
 uint32_t DSEngineDataSourceManager::getOrCreateDataSource(const DSDataSourceParameters& parameters,
     DSDataSource*& dataSource)
+{
+    dataSource = nullptr;
+    DSDataSourceBase* found = nullptr;
+    if (const uint32_t status = getOrCreateDataSource(parameters, found))
+        return status;
+    dataSource = dynamic_cast<DSDataSource*>(found);
+    return dataSource ? Status::Ok : ReportError(Status::NotSupported);
+}
+
+uint32_t DSEngineDataSourceManager::getOrCreateDataSource(const DSDataSourceParameters& parameters,
+    DSDataSourceBase*& dataSource)
 {
     dataSource = findDataSourceForObject(parameters);
     if (dataSource)
@@ -358,14 +404,10 @@ uint32_t DSEngineDataSourceManager::createNewDataSource(const DSDataSourceParame
     const uint16_t length = path.getCount();
     if (parameters.getDrillDownParameters() && length == 0) {
         const DSDataNode* partial = findDataNode(parameters, true);
-        if (!partial || !partial->getDataSource())
+        DSDataSource* master = partial ? readingMasterOf(partial->getDataSource()) : nullptr;
+        if (!master)
             return ReportError(CreateDataSourceFailed, Status::NotSupported);
-        DSDataSource* base = partial->getDataSource()->getBaseDataSource();
-        DSDataSet* set = nullptr;
-        if (const uint32_t status = findDataSetForDataSource(*base, set))
-            return ReportError(CreateDataSourceFailed, status);
-        DSDataSourceParameters* copy = DSDataSourceParameters::makeCopy(parameters);
-        DSDataSource* made = copy ? MakeDSDataSource(DSDataSource::KindDrillDown, copy, base, *set) : nullptr;
+        DSDataSourceBase* made = makeDrillDown(master, DSDataSourceParameters::makeCopy(parameters));
         if (!made)
             return ReportError(CreateDataSourceFailed, Status::MemoryFull);
         if (const uint32_t status = addDataSource(made, node, true)) {
@@ -387,7 +429,7 @@ uint32_t DSEngineDataSourceManager::createNewDataSource(const DSDataSourceParame
     uint16_t start = existing ? static_cast<uint16_t>(existing->getLevel() + 1) : 0;
     if (hasParameterValues(&parameters) && !parameters.getDrillDownParameters())
         start = 0;
-    DSDataSource* base = start > 0 && existing ? existing->getDataSource() : nullptr;
+    DSDataSourceBase* base = start > 0 && existing ? existing->getDataSource() : nullptr;
     if (base && hasParameterValues(base->getParameters()) && !base->hasActiveParameters())
         base = base->getBaseDataSource();
 
@@ -403,7 +445,7 @@ uint32_t DSEngineDataSourceManager::createNewDataSource(const DSDataSourceParame
         DSDataSourceParameters* reduced = reducedParameters(parameters, here);
         if (!reduced)
             return ReportError(CreateDataSourceFailed, Status::MemoryFull);
-        DSDataSource* made = nullptr;
+        DSDataSourceBase* made = nullptr;
         if (boundary) {
             DSDataSet* set = nullptr;
             if (const uint32_t status = findDataSetForLevel(here, set)) {
@@ -416,16 +458,13 @@ uint32_t DSEngineDataSourceManager::createNewDataSource(const DSDataSourceParame
             }
             made = MakeDSDataSource(DSDataSource::KindDataSource, reduced, nullptr, *set);
         } else {
-            if (!base || base->getNumberOfSavedRecords() == 0) {
+            // The window shows a group of the records its master saved.
+            DSDataSource* master = readingMasterOf(base);
+            if (!master || master->getNumberOfSavedRecords() == 0) {
                 delete reduced;
                 return ReportError(DrillDownWithoutSavedRecords);
             }
-            DSDataSet* set = nullptr;
-            if (const uint32_t status = findDataSetForDataSource(*base, set)) {
-                delete reduced;
-                return ReportError(CreateDataSourceFailed, status);
-            }
-            made = MakeDSDataSource(DSDataSource::KindDrillDown, reduced, base->getBaseDataSource(), *set);
+            made = makeDrillDown(master, reduced);
         }
         if (!made)
             return ReportError(CreateDataSourceFailed, Status::MemoryFull);
@@ -440,7 +479,7 @@ uint32_t DSEngineDataSourceManager::createNewDataSource(const DSDataSourceParame
     return Status::Ok;
 }
 
-uint32_t DSEngineDataSourceManager::addDataSource(DSDataSource* dataSource, DSDataNode*& node, bool forceRoot)
+uint32_t DSEngineDataSourceManager::addDataSource(DSDataSourceBase* dataSource, DSDataNode*& node, bool forceRoot)
 {
     node = nullptr;
     const DSDataSourceParameters* parameters = dataSource->getParameters();
@@ -477,10 +516,11 @@ uint32_t DSEngineDataSourceManager::addDataSource(DSDataSource* dataSource, DSDa
         return ReportError(Status::MemoryFull);
     }
     dataSource->setManager(this);
+    dataSource->addAttachment();
     return Status::Ok;
 }
 
-void DSEngineDataSourceManager::detachNodesOf(const DSDataSource* dataSource)
+void DSEngineDataSourceManager::detachNodesOf(const DSDataSourceBase* dataSource)
 {
     for (const auto& set : m_dataSets)
         set->removeNodeOf(dataSource);
@@ -511,13 +551,19 @@ void DSEngineDataSourceManager::detachNodesOf(const DSDataSource* dataSource)
 
 void DSEngineDataSourceManager::deleteDataSourceAt(size_t index)
 {
-    DSDataSource* dataSource = m_dataSources[index];
+    DSDataSourceBase* dataSource = m_dataSources[index];
     m_dataSources.erase(m_dataSources.begin() + static_cast<std::ptrdiff_t>(index));
     detachNodesOf(dataSource);
-    // Drill-downs read through their base: they go with it.
+    // Those that read through it and the drill-down windows onto it go
+    // with it.
     for (size_t i = m_dataSources.size(); i-- > 0;) {
-        if (i < m_dataSources.size() && m_dataSources[i]->getBaseDataSource() == dataSource) {
-            m_dataSources[i]->setBaseDataSource(nullptr);
+        if (i >= m_dataSources.size())
+            continue;
+        DSDataSourceBase* other = m_dataSources[i];
+        const bool onIt = other->getMaster() == dataSource
+            && (other->getKind() == DSDataSourceBase::KindDrillDown || isAttachedOnlyByList(*other));
+        if (other->getBaseDataSource() == dataSource || onIt) {
+            other->setBaseDataSource(nullptr);
             deleteDataSourceAt(i);
         }
     }
@@ -528,7 +574,7 @@ void DSEngineDataSourceManager::deleteDataSourceAt(size_t index)
     delete dataSource;
 }
 
-void DSEngineDataSourceManager::releaseDataSource(DSDataSource* dataSource)
+void DSEngineDataSourceManager::releaseDataSource(DSDataSourceBase* dataSource)
 {
     const auto found = std::find(m_dataSources.begin(), m_dataSources.end(), dataSource);
     if (found == m_dataSources.end())
@@ -536,14 +582,6 @@ void DSEngineDataSourceManager::releaseDataSource(DSDataSource* dataSource)
     deleteDataSourceAt(static_cast<size_t>(found - m_dataSources.begin()));
     if (m_dataSources.empty())
         markAllDataSetsForCheck();
-}
-
-void DSEngineDataSourceManager::releaseDataSource(DSDataSourceBase* dataSource)
-{
-    const auto found = std::find_if(m_dataSources.begin(), m_dataSources.end(),
-        [dataSource](const DSDataSource* listed) { return static_cast<const DSDataSourceBase*>(listed) == dataSource; });
-    if (found != m_dataSources.end())
-        releaseDataSource(*found);
 }
 
 void DSEngineDataSourceManager::deleteUnattachedSubreportDataSources(RDReportDocument* document)
@@ -558,8 +596,8 @@ void DSEngineDataSourceManager::deleteUnattachedSubreportDataSources(RDReportDoc
         for (size_t j = manager->m_dataSources.size(); j-- > 0;) {
             if (j >= manager->m_dataSources.size())
                 continue;
-            DSDataSource* dataSource = manager->m_dataSources[j];
-            if (dataSource->getDocument() == subreport && dataSource->getAttachCount() == 0) {
+            const DSDataSourceBase* dataSource = manager->m_dataSources[j];
+            if (dataSource->getDocument() == subreport && isAttachedOnlyByList(*dataSource)) {
                 manager->deleteDataSourceAt(j);
                 j = manager->m_dataSources.size();
             }
@@ -628,8 +666,11 @@ uint32_t DSEngineDataSourceManager::invalidateAllDataSourcesOf(bool recurse)
         if (m_dataSources[i]->getUseCount() == 0)
             deleteDataSourceAt(i);
     }
-    for (DSDataSource* dataSource : m_dataSources)
-        dataSource->invalidate(true);
+    // A window passes it to its master, which is listed itself.
+    for (DSDataSourceBase* dataSource : m_dataSources) {
+        if (dataSource->getKind() != DSDataSourceBase::KindDrillDown)
+            dataSource->invalidate(true);
+    }
     RDInvalidateDataSourcesData record(getDocument());
     fireDocumentChange(HintDataSourcesInvalidated, &record);
     for (int32_t i = 0; i < m_streamsList.getCount(); ++i)
@@ -671,10 +712,10 @@ uint32_t DSEngineDataSourceManager::releaseDataSourcesWithoutData()
 {
     for (;;) {
         const auto found = std::find_if(m_dataSources.begin(), m_dataSources.end(),
-            [](const DSDataSource* dataSource) { return !dataSource->hasData(true); });
+            [](const DSDataSourceBase* dataSource) { return !dataSource->hasData(true); });
         if (found == m_dataSources.end())
             break;
-        DSDataSource* dataSource = *found;
+        DSDataSourceBase* dataSource = *found;
         if (dataSource->getUseCount() < 2) {
             releaseDataSource(dataSource);
             continue;
@@ -699,7 +740,7 @@ uint32_t DSEngineDataSourceManager::deleteUnusedDataSources()
         // A subreport's data source that a data source holds as a child
         // is in use with it.
         if (i < m_dataSources.size() && m_dataSources[i]->getUseCount() == 0
-            && m_dataSources[i]->getHoldCount() == 0 && m_dataSources[i]->getAttachCount() == 0)
+            && m_dataSources[i]->getHoldCount() == 0 && isAttachedOnlyByList(*m_dataSources[i]))
             deleteDataSourceAt(i);
     }
     for (int32_t i = 0; i < subreportCount(); ++i) {
@@ -737,7 +778,7 @@ bool DSEngineDataSourceManager::hasDataForDocument() const
 {
     if (!m_dataSources.empty()) {
         return std::all_of(m_dataSources.begin(), m_dataSources.end(),
-            [](const DSDataSource* dataSource) { return dataSource->hasData(true); });
+            [](const DSDataSourceBase* dataSource) { return dataSource->hasData(true); });
     }
     return !isMainReport() && m_dataLoadedWithFile != 0;
 }
@@ -745,14 +786,14 @@ bool DSEngineDataSourceManager::hasDataForDocument() const
 bool DSEngineDataSourceManager::hasSavedData() const
 {
     return std::any_of(m_dataSources.begin(), m_dataSources.end(),
-        [](const DSDataSource* dataSource) { return dataSource->hasData(false); });
+        [](const DSDataSourceBase* dataSource) { return dataSource->hasData(false); });
 }
 
 // ---- work passed on ----
 
 uint32_t DSEngineDataSourceManager::commitAllDataSources()
 {
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         if (const uint32_t status = dataSource->reattachSavedData())
             return status;
     }
@@ -761,7 +802,7 @@ uint32_t DSEngineDataSourceManager::commitAllDataSources()
 
 uint32_t DSEngineDataSourceManager::markAllDataSourcesForRewrite()
 {
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         if (const uint32_t status = dataSource->markForRewrite())
             return status;
     }
@@ -773,7 +814,7 @@ uint32_t DSEngineDataSourceManager::prepareAllForStore(int32_t& prepared)
     prepared = 0;
     for (const auto& set : m_dataSets) {
         for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
-            DSDataSource* dataSource = set->getRootNode(i)->getDataSource();
+            DSDataSourceBase* dataSource = set->getRootNode(i)->getDataSource();
             if (!dataSource)
                 continue;
             ++prepared;
@@ -786,7 +827,7 @@ uint32_t DSEngineDataSourceManager::prepareAllForStore(int32_t& prepared)
 
 uint32_t DSEngineDataSourceManager::notifyTotalsChangedOfAll()
 {
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         if (const uint32_t status = dataSource->notifyTotalsChanged())
             return status;
     }
@@ -796,7 +837,7 @@ uint32_t DSEngineDataSourceManager::notifyTotalsChangedOfAll()
 bool DSEngineDataSourceManager::anyDataSourceNotConverted() const
 {
     return std::any_of(m_dataSources.begin(), m_dataSources.end(),
-        [](const DSDataSource* dataSource) { return !dataSource->isUnicodeConverted(); });
+        [](const DSDataSourceBase* dataSource) { return !dataSource->isUnicodeConverted(); });
 }
 
 bool DSEngineDataSourceManager::anyTotallerInfoChanged(bool recurse) const
@@ -840,10 +881,10 @@ uint32_t DSEngineDataSourceManager::getFirstDefinitionInterface(DSReportDefiniti
 void DSEngineDataSourceManager::removeUnmatchedDataSources()
 {
     // A used data source loses one use once and stays, out of the trees.
-    std::vector<const DSDataSource*> released;
+    std::vector<const DSDataSourceBase*> released;
     for (;;) {
-        DSDataSource* unmatched = nullptr;
-        for (DSDataSource* dataSource : m_dataSources) {
+        DSDataSourceBase* unmatched = nullptr;
+        for (DSDataSourceBase* dataSource : m_dataSources) {
             const DSDataSourceParameters* parameters = dataSource->getParameters();
             const bool matched = parameters && findDataSourceForObject(*parameters) == dataSource;
             if (!matched && std::find(released.begin(), released.end(), dataSource) == released.end()) {
@@ -951,7 +992,8 @@ uint32_t DSEngineDataSourceManager::checkOnce(DSDataSource*& dataSource, bool ke
             return finish(status);
     }
     for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
-        if (DSDataSource* member = set->getRootNode(i)->getDataSource()) {
+        // A window's check is its master's, a member of the set itself.
+        if (DSDataSource* member = set->getRootNode(i)->getReadingDataSource()) {
             if (const uint32_t status = member->checkForChanges(changed))
                 return finish(status);
         }
@@ -1015,7 +1057,7 @@ uint32_t DSEngineDataSourceManager::checkSavedDataForChanges(bool keepSavedData)
         return status;
     for (const auto& set : m_dataSets) {
         for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
-            if (DSDataSource* member = set->getRootNode(i)->getDataSource()) {
+            if (DSDataSource* member = set->getRootNode(i)->getReadingDataSource()) {
                 if (const uint32_t status = member->checkForChanges(changed))
                     return status;
             }
@@ -1026,7 +1068,7 @@ uint32_t DSEngineDataSourceManager::checkSavedDataForChanges(bool keepSavedData)
 
 // ---- linking values ----
 
-uint32_t DSEngineDataSourceManager::getLinkFieldRanges(DSDataSource& dataSource, DSDataSource& parent,
+uint32_t DSEngineDataSourceManager::getLinkFieldRanges(const DSDataSourceBase& dataSource, DSDataSource& parent,
     std::vector<DSLinkFieldRange>& ranges)
 {
     ranges.clear();
@@ -1065,7 +1107,9 @@ uint32_t DSEngineDataSourceManager::prepareParentDataSource(DSDataSource& dataSo
         return ReportError(Status::NotSupported);
     if (dataSource.getLevel() == 0 || !node->getParent() || !node->getParent()->getDataSource())
         return Status::Ok;
-    DSDataSource* parent = node->getParent()->getDataSource();
+    DSDataSource* parent = readingMasterOf(node->getParent()->getDataSource());
+    if (!parent)
+        return ReportError(Status::NotSupported);
     if (const uint32_t status = checkForDataSourceChanges(parent, false))
         return status;
     if (!parent->isReadComplete()) {
@@ -1114,8 +1158,8 @@ void DSEngineDataSourceManager::formatDataDateTime(int32_t date, int32_t time, C
     text = dateText + u"  " + timeText;
 }
 
-uint32_t DSEngineDataSourceManager::writeIndexOf(CSRecordArchive& archive, const std::vector<DSDataSource*>& list,
-    const DSDataSource* object)
+uint32_t DSEngineDataSourceManager::writeIndexOf(CSRecordArchive& archive,
+    const std::vector<DSDataSourceBase*>& list, const DSDataSourceBase* object)
 {
     uint16_t index = 0xFFFF;
     if (object) {

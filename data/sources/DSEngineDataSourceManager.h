@@ -78,7 +78,7 @@ public:
 // installed: such data sources cannot be read, and the report opens without
 // them.
 using DSLegacyDataSourceReader = uint32_t (*)(CSArchive& archive, DSEngineDataSourceManager& manager,
-    DSDataSet& set, DSDataSource*& dataSource);
+    DSDataSet& set, DSDataSourceBase*& dataSource);
 DSLegacyDataSourceReader SetDSLegacyDataSourceReader(DSLegacyDataSourceReader reader);
 DSLegacyDataSourceReader GetDSLegacyDataSourceReader();
 
@@ -189,7 +189,7 @@ public:
     [[nodiscard]] uint32_t checkDataSources() override;
     // The data source a parameter set shows in this document: the one of
     // its parameters for the document, else the only one; null when none.
-    DSDataSource* findDataSourceForSet(const ReportParameterSet& set);
+    DSDataSourceBase* findDataSourceForSet(const ReportParameterSet& set);
     // Each view state of this document without a data source shows the one
     // of its set, taking a use of it.
     void attachViewStates();
@@ -210,10 +210,15 @@ public:
     void releaseRootStorage() override;
 
     // ---- data sources, sets and nodes ----
-    DSDataSource* getDataSource(int32_t index) const { return m_dataSources[static_cast<size_t>(index)]; }
+    // The list holds data sources of every kind: a drill-down is a window
+    // (DSDrillDownDataSource) onto its master's group.
+    DSDataSourceBase* getDataSource(int32_t index) const { return m_dataSources[static_cast<size_t>(index)]; }
+    // The data source at `index` when it reads records of its own; none for
+    // a drill-down window.
+    DSDataSource* getReadingDataSource(int32_t index) const;
     // The data source at `index`, the old layout's list read first when it
     // is waiting; `dataSource` is left as it is past the end. 0.
-    [[nodiscard]] uint32_t getDataSourceAt(int32_t index, DSDataSource*& dataSource);
+    [[nodiscard]] uint32_t getDataSourceAt(int32_t index, DSDataSourceBase*& dataSource);
     int32_t getDataSetCount() const override { return static_cast<int32_t>(m_dataSets.size()); }
     DSDataSet* getDataSet(int32_t index) const { return m_dataSets[static_cast<size_t>(index)].get(); }
     int32_t getRootNodeCount() const { return static_cast<int32_t>(m_roots.size()); }
@@ -229,19 +234,30 @@ public:
     // (with `allowPartial` the deepest that exists when the whole path does
     // not).
     DSDataNode* findDataNode(const DSDataSourceParameters& parameters, bool allowPartial) const;
-    DSDataSource* findDataSource(const DSDataSourceParameters& parameters) const;
+    DSDataSourceBase* findDataSource(const DSDataSourceParameters& parameters) const;
+    // The same when that data source reads records of its own; none for a
+    // drill-down window.
+    DSDataSource* findReadingDataSource(const DSDataSourceParameters& parameters) const;
     // A drill-down without a path: the first drill-down data source of equal
     // parameters; otherwise findDataSource.
-    DSDataSource* findDataSourceForObject(const DSDataSourceParameters& parameters) const;
+    DSDataSourceBase* findDataSourceForObject(const DSDataSourceParameters& parameters) const;
     // The data source of `parameters`, made when none exists (the same
-    // parameters give the same data source).
+    // parameters give the same data source); a drill-down's is a window
+    // onto its master.
+    [[nodiscard]] uint32_t getOrCreateDataSource(const DSDataSourceParameters& parameters,
+        DSDataSourceBase*& dataSource);
+    // The same for a caller that reads records through the data source
+    // itself: 14596 (not supported) when `parameters` name a drill-down
+    // window, which is found or made all the same.
     [[nodiscard]] uint32_t getOrCreateDataSource(const DSDataSourceParameters& parameters,
         DSDataSource*& dataSource);
     [[nodiscard]] uint32_t createNewDataSource(const DSDataSourceParameters& parameters, DSDataNode*& node);
     // Takes `dataSource` into the list and its node into the trees and its
-    // data set.
-    [[nodiscard]] uint32_t addDataSource(DSDataSource* dataSource, DSDataNode*& node, bool forceRoot);
-    [[nodiscard]] uint32_t findDataSetForDataSource(const DSDataSource& dataSource, DSDataSet*& set);
+    // data set. The manager holds one attachment of every data source it
+    // lists, so that a holder letting it go (a drill-down its master) never
+    // deletes it under the manager.
+    [[nodiscard]] uint32_t addDataSource(DSDataSourceBase* dataSource, DSDataNode*& node, bool forceRoot);
+    [[nodiscard]] uint32_t findDataSetForDataSource(const DSDataSourceBase& dataSource, DSDataSet*& set);
     // The set whose range holds `pathLength` + 1 (the first in order).
     [[nodiscard]] uint32_t findDataSetForLevel(uint16_t pathLength, DSDataSet*& set);
     [[nodiscard]] uint32_t findOrCreateDataSet(uint16_t first, uint16_t last, DSDataSet*& set);
@@ -277,8 +293,14 @@ public:
     void deleteAllDataSources();
     // Removes and deletes it; when none is left every set is marked for a
     // check.
-    void releaseDataSource(DSDataSource* dataSource);
     void releaseDataSource(DSDataSourceBase* dataSource);
+    // The attachment the manager holds of each data source it lists.
+    static constexpr uint32_t ListedAttachment = 1;
+    // Whether nothing but the manager's own listing attaches `dataSource`.
+    static bool isAttachedOnlyByList(const DSDataSourceBase& dataSource)
+    {
+        return dataSource.getAttachCount() <= ListedAttachment;
+    }
     // Deletes the data sources of the subreport documents of `document`
     // that no data source attaches any more.
     void deleteUnattachedSubreportDataSources(RDReportDocument* document);
@@ -309,10 +331,10 @@ public:
     // data, reporting to a status sink of its own: 14597 when that read was
     // cancelled or halted. `dataMissing` when there is no such data source.
     [[nodiscard]] uint32_t readDataForObject(const DSDataSourceParameters& parameters, bool create,
-        DSDataSource*& dataSource, bool& dataMissing);
+        DSDataSourceBase*& dataSource, bool& dataMissing);
     // The summary information of the report state of the data set serving
     // `dataSource` (not owned); none when no set serves it.
-    DSSummaryInfoList* getSummaryInfoList(const DSDataSource& dataSource);
+    DSSummaryInfoList* getSummaryInfoList(const DSDataSourceBase& dataSource);
     bool hasDataForDocument() const;
     void forceSelectionCheckOfAll() { markAllDataSetsForCheck(); }
     bool isRecheckedAfterVerify() const { return m_recheckedAfterVerify != 0; }
@@ -343,7 +365,7 @@ public:
     // ---- linking values ----
     // The ranges a linked data source's parent imposes on it, from the
     // outermost level of its path to the deepest.
-    [[nodiscard]] uint32_t getLinkFieldRanges(DSDataSource& dataSource, DSDataSource& parent,
+    [[nodiscard]] uint32_t getLinkFieldRanges(const DSDataSourceBase& dataSource, DSDataSource& parent,
         std::vector<DSLinkFieldRange>& ranges);
 
     // Before a linked data source reads: its parent, brought up to date and
@@ -383,8 +405,8 @@ public:
     // The storage the manager's streams live in.
     IStorage* getStorage() const;
     // The 16-bit position of `object` in `list` (0xFFFF when absent).
-    [[nodiscard]] static uint32_t writeIndexOf(CSRecordArchive& archive, const std::vector<DSDataSource*>& list,
-        const DSDataSource* object);
+    [[nodiscard]] static uint32_t writeIndexOf(CSRecordArchive& archive, const std::vector<DSDataSourceBase*>& list,
+        const DSDataSourceBase* object);
 
 protected:
     // Hands a change record to the document's views and hosts.
@@ -399,7 +421,7 @@ private:
     int32_t subreportCount() const;
     bool isMainReport() const;
     void deleteDataSourceAt(size_t index);
-    void detachNodesOf(const DSDataSource* dataSource);
+    void detachNodesOf(const DSDataSourceBase* dataSource);
     void removeEmptyDataSets();
     void destroyStreamsOf(const DSDataSourceStreams& entry);
     [[nodiscard]] uint32_t storeSet(CSRecordArchive& archive, DSDataSet& set, bool filtered);
@@ -411,7 +433,7 @@ private:
     void removeMarkedStreams(IStorage* storage);
     [[nodiscard]] uint32_t closePermanentStreams();
 
-    std::vector<DSDataSource*> m_dataSources;
+    std::vector<DSDataSourceBase*> m_dataSources;
     DSDataSourceStreamsList m_streamsList;
     uint16_t m_dataLoadedWithFile = 0;
     DSGroupLevelRanges m_dataSetRanges;

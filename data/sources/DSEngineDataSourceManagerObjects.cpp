@@ -15,11 +15,11 @@
 #include <new>
 
 uint32_t DSEngineDataSourceManager::readDataForObject(const DSDataSourceParameters& parameters, bool create,
-    DSDataSource*& dataSource, bool& dataMissing)
+    DSDataSourceBase*& dataSource, bool& dataMissing)
 {
     dataSource = nullptr;
     dataMissing = false;
-    DSDataSource* found = nullptr;
+    DSDataSourceBase* found = nullptr;
     if (create) {
         if (const uint32_t status = getOrCreateDataSource(parameters, found))
             return status;
@@ -57,7 +57,7 @@ uint32_t DSEngineDataSourceManager::readDataForObject(const DSDataSourceParamete
     return Status::Ok;
 }
 
-DSSummaryInfoList* DSEngineDataSourceManager::getSummaryInfoList(const DSDataSource& dataSource)
+DSSummaryInfoList* DSEngineDataSourceManager::getSummaryInfoList(const DSDataSourceBase& dataSource)
 {
     DSDataSet* set = nullptr;
     if (findDataSetForDataSource(dataSource, set) != Status::Ok || !set) {
@@ -70,7 +70,7 @@ DSSummaryInfoList* DSEngineDataSourceManager::getSummaryInfoList(const DSDataSou
 
 uint32_t DSEngineDataSourceManager::prepareAllParametersForPrompting()
 {
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         DSDataSourceParameters* parameters = dataSource->getParameters();
         if (!parameters)
             continue;

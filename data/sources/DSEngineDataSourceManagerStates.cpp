@@ -19,7 +19,10 @@ bool DSEngineDataSourceManager::reportStatesChanged(DSChangeCheckEnvironment& en
     }
     if (changed) {
         // What the data sources made for the old report no longer holds.
-        for (DSDataSource* dataSource : m_dataSources) {
+        // A window passes them to its master, which is listed itself.
+        for (DSDataSourceBase* dataSource : m_dataSources) {
+            if (dataSource->getKind() == DSDataSourceBase::KindDrillDown)
+                continue;
             dataSource->setDropTotals(true);
             dataSource->setDropRecords(true);
         }

@@ -8,6 +8,7 @@
 #include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSReportParameters.h"
+#include "data/sources/DSDrillDownDataSource.h"
 #include "data/sources/RDInvalidateDataSourcesData.h"
 #include "data/state/DSReportState.h"
 #include "data/streams/DSPmtStreamMgr.h"
@@ -51,25 +52,33 @@ DSReportStateRecords installedStateRecords;
 // order of their memo regions' starts (equal starts in arrival order),
 // each that reads by itself and whose region is not fixed is shifted by
 // the gaps before it.
-void placeSavedData(const std::vector<DSDataSource*>& written)
+void placeSavedData(const std::vector<DSDataSourceBase*>& written)
 {
-    std::vector<DSDataSource*> ordered;
-    for (DSDataSource* dataSource : written) {
+    std::vector<DSDataSourceBase*> ordered;
+    for (DSDataSourceBase* dataSource : written) {
         const auto at = std::upper_bound(ordered.begin(), ordered.end(), dataSource,
-            [](const DSDataSource* a, const DSDataSource* b) {
+            [](const DSDataSourceBase* a, const DSDataSourceBase* b) {
                 return a->getMemoRegionStart() < b->getMemoRegionStart();
             });
         ordered.insert(at, dataSource);
     }
     uint32_t shift = 0;
     uint32_t previousEnd = 0;
-    for (DSDataSource* dataSource : ordered) {
+    for (DSDataSourceBase* dataSource : ordered) {
         if (!dataSource->isOwnBase() || dataSource->isMemoRegionFixed())
             continue;
         shift += dataSource->getMemoRegionStart() - previousEnd;
         dataSource->addMemoRegionShift(shift);
         previousEnd = dataSource->getMemoRegionLength() + dataSource->getMemoRegionStart();
     }
+}
+
+// A drill-down to be read from the stream: its records bring its
+// parameters and name its master. Takes `parameters` (not needed).
+DSDataSourceBase* makeLoadedDrillDown(DSDataSourceParameters* parameters)
+{
+    delete parameters;
+    return new (std::nothrow) DSDrillDownDataSource();
 }
 
 uint32_t leaveRecord(CSRecordArchive& archive, uint16_t tag, uint16_t stopTag)
@@ -110,7 +119,7 @@ uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)
     // Until every data source has converted its saved data, all of them
     // are written; after, only those that read by themselves.
     const bool filtered = std::all_of(m_dataSources.begin(), m_dataSources.end(),
-        [](const DSDataSource* dataSource) { return dataSource->isUnicodeConverted(); });
+        [](const DSDataSourceBase* dataSource) { return dataSource->isUnicodeConverted(); });
     for (const auto& set : m_dataSets) {
         if (const uint32_t status = storeSet(archive, *set, filtered))
             return status;
@@ -120,15 +129,18 @@ uint32_t DSEngineDataSourceManager::store(CSRecordArchive& archive)
 
 uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet& set, bool filtered)
 {
-    std::vector<DSDataSource*> written;
+    std::vector<DSDataSourceBase*> written;
     try {
         for (int32_t i = 0; i < set.getRootNodeCount(); ++i) {
-            DSDataSource* dataSource = set.getRootNode(i)->getDataSource();
+            DSDataSourceBase* dataSource = set.getRootNode(i)->getDataSource();
             if (!dataSource)
                 continue;
             const DSDataSourceParameters* parameters = dataSource->getParameters();
             const bool withoutValues = !parameters || parameters->getNumberOfParameters(true, false) == 0;
-            if (!filtered || (withoutValues && (!dataSource->hasActiveParameters() || dataSource->isOwnBase())))
+            // A drill-down window reads through its master.
+            const bool readsByItself = dataSource->getKind() != DSDataSourceBase::KindDrillDown
+                && (!dataSource->hasActiveParameters() || dataSource->isOwnBase());
+            if (!filtered || (withoutValues && readsByItself))
                 written.push_back(dataSource);
         }
     } catch (const std::bad_alloc&) {
@@ -166,8 +178,10 @@ uint32_t DSEngineDataSourceManager::storeSet(CSRecordArchive& archive, DSDataSet
     // In node order, whatever order the position pass took.
     DSReportDefinitionInterface* interface = set.getDefinitionInterface();
     DSPmtStreamMgr* permanentStreams = interface ? interface->getPmtStreamMgr() : nullptr;
-    for (DSDataSource* dataSource : written) {
-        dataSource->setPermanentStreams(permanentStreams);
+    for (DSDataSourceBase* dataSource : written) {
+        // A window keeps no saved data of its own.
+        if (auto* reading = dynamic_cast<DSDataSource*>(dataSource))
+            reading->setPermanentStreams(permanentStreams);
         if (const uint32_t status = dataSource->store(archive))
             return status;
     }
@@ -242,9 +256,12 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
             if (!parameters)
                 return ReportError(Status::MemoryFull);
             // What the file brought is kept as it was, whatever maker is
-            // installed for reading.
+            // installed for reading; a drill-down is the window onto the
+            // master its records name.
             const DSStoredDataScope stored;
-            DSDataSource* dataSource = MakeDSDataSource(kind, parameters, nullptr, *set);
+            DSDataSourceBase* dataSource = kind == DSDataSource::KindDrillDown
+                ? makeLoadedDrillDown(parameters)
+                : MakeDSDataSource(kind, parameters, nullptr, *set);
             if (!dataSource)
                 return ReportError(Status::MemoryFull);
             dataSource->setManager(this);
@@ -258,17 +275,6 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
                 dataSource->setManager(nullptr);
                 delete dataSource;
                 return status;
-            }
-            // A drill-down reads through the first data source of its set
-            // that reads by itself.
-            if (kind == DSDataSource::KindDrillDown) {
-                for (int32_t i = 0; i < set->getRootNodeCount(); ++i) {
-                    DSDataSource* member = set->getRootNode(i)->getDataSource();
-                    if (member && member->getKind() == DSDataSource::KindDataSource) {
-                        dataSource->setBaseDataSource(member);
-                        break;
-                    }
-                }
             }
             DSDataNode* node = nullptr;
             if (const uint32_t status = addDataSource(dataSource, node, false)) {
@@ -349,7 +355,7 @@ uint32_t DSEngineDataSourceManager::checkParameterSet(ReportParameterSet& set, b
 {
     (void)refresh;
     hasData = false;
-    DSDataSource* dataSource = findDataSourceForSet(set);
+    const DSDataSourceBase* dataSource = findDataSourceForSet(set);
     if (!dataSource)
         return Status::Ok;
     hasData = dataSource->hasData(false);
@@ -424,7 +430,7 @@ uint32_t DSEngineDataSourceManager::loadV60DataSource(uint32_t streamNumber, int
         if (const uint32_t status = resetDataSets())
             return status;
     }
-    DSDataSource* dataSource = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
     uint32_t status = file->seekToBegin();
     if (status == 0) {
         CSArchive legacy(file.get(), CArchive::load | CArchive::bNoFlushOnDelete, 4096);

@@ -16,11 +16,11 @@ VSViewStateController* DSEngineDataSourceManager::viewStates() const
     return document ? document->findViewStates() : nullptr;
 }
 
-DSDataSource* DSEngineDataSourceManager::findDataSourceForSet(const ReportParameterSet& set)
+DSDataSourceBase* DSEngineDataSourceManager::findDataSourceForSet(const ReportParameterSet& set)
 {
     const auto* report = dynamic_cast<const DSReportParameters*>(&set);
     const DSDataSourceParameters* parameters = report ? report->find(getDocument()) : nullptr;
-    DSDataSource* dataSource = parameters ? findDataSource(*parameters) : nullptr;
+    DSDataSourceBase* dataSource = parameters ? findDataSource(*parameters) : nullptr;
     // A set without this document's parameters shows its only data source.
     if (!dataSource && getDataSourceCount() == 1)
         dataSource = getDataSource(0);
@@ -45,7 +45,7 @@ void DSEngineDataSourceManager::attachViewStates()
         VSViewState* state = states->getViewState(i);
         if (!state || state->getDocument() != getDocument() || state->getDataSource() || !state->getReportParameters())
             continue;
-        if (DSDataSource* dataSource = findDataSourceForSet(*state->getReportParameters()))
+        if (DSDataSourceBase* dataSource = findDataSourceForSet(*state->getReportParameters()))
             state->showDataSource(dataSource);
     }
 }
@@ -80,7 +80,7 @@ uint32_t DSEngineDataSourceManager::shareParametersWithMainView()
     }
     if (!mainSet)
         return Status::Ok;
-    for (DSDataSource* dataSource : m_dataSources) {
+    for (DSDataSourceBase* dataSource : m_dataSources) {
         const DSDataSourceParameters* parameters = dataSource->getParameters();
         if (parameters && parameters->getNumberOfParameters(true, false) == 0 && !parameters->hasTriggeredAlerts())
             return mainSet->replaceDataSourceParameters(*parameters);

@@ -380,7 +380,7 @@ uint32_t DSSubreportRunner::findSubreportDataSource(RDSubreportObject& subreport
         if (const uint32_t status = manager->getOrCreateDataSource(*parameters, dataSource))
             return ReportError(ParametersFailed, status);
     } else {
-        dataSource = manager->findDataSource(*parameters);
+        dataSource = manager->findReadingDataSource(*parameters);
     }
     if (dataSource && parent.getDataSource())
         parent.getDataSource()->addChildDataSource(dataSource);

@@ -53,7 +53,7 @@ void printDocument(RDReportDocument& document, const std::string& name, const ch
         const DSDataSet* set = manager->getDataSet(s);
         std::printf("%s  data set %d: levels %u to %u\n", indent, s + 1, set->getFirstLevel(), set->getLastLevel());
         for (int32_t n = 0; n < set->getRootNodeCount(); ++n) {
-            const DSDataSource* dataSource = set->getRootNode(n)->getDataSource();
+            const DSDataSourceBase* dataSource = set->getRootNode(n)->getDataSource();
             if (!dataSource)
                 continue;
             const int32_t streams = dataSource->getSavedStreamCount();
@@ -65,7 +65,11 @@ void printDocument(RDReportDocument& document, const std::string& name, const ch
             if (saved && streams > 0)
                 std::printf(" (%d streams)", streams);
             std::printf("\n");
-            for (const DSDataSource::SavedDataStream& stream : dataSource->getSavedDataStreams())
+            // A drill-down window keeps no saved data of its own.
+            const auto* reading = dynamic_cast<const DSDataSource*>(dataSource);
+            if (!reading)
+                continue;
+            for (const DSDataSource::SavedDataStream& stream : reading->getSavedDataStreams())
                 std::printf("%s      %s %ul: %u bytes\n", indent, TerminalSafe(stream.baseName.ToUtf8()).c_str(),
                     stream.number, stream.length);
         }

@@ -5,6 +5,7 @@
 #include "data/records/DSRecurringRecord.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSDrillDownDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tools/lumora/ReportHost.h"
@@ -55,6 +56,34 @@ uint32_t writeWindow(const ReportRun& report, DSDrillDownDataSource& drill, std:
     return Status::Ok;
 }
 
+// The manager's drill-down of the group at `path`: the master's parameters
+// with that drill-down, found or made as a window onto the master.
+uint32_t writeDrillDown(const ReportRun& report, const GroupPath& path, std::string& out)
+{
+    DSDataSource* master = report.dataSource();
+    DSEngineDataSourceManager* manager = report.manager();
+    if (!master || !master->getParameters() || !manager)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSDataSourceParameters> parameters(DSDataSourceParameters::makeCopy(*master->getParameters()));
+    auto* drillDown = parameters
+        ? new (std::nothrow) DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, path, 0)
+        : nullptr;
+    if (!drillDown)
+        return ReportError(Status::MemoryFull);
+    parameters->setDrillDownParameters(drillDown);
+    DSDataSourceBase* found = nullptr;
+    if (const uint32_t status = manager->getOrCreateDataSource(*parameters, found))
+        return status;
+    auto* drill = dynamic_cast<DSDrillDownDataSource*>(found);
+    if (!drill)
+        return ReportError(Status::NotSupported);
+    try {
+        return writeWindow(report, *drill, out);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+}
+
 int runDrill(const CommandArguments& arguments)
 {
     const std::string& file = arguments.operand(0);
@@ -69,28 +98,8 @@ int runDrill(const CommandArguments& arguments)
     if (!ParseDrillGroupPath(arguments.operand(1), path))
         return ReportUsageError("GROUPPATH needs group numbers from 0 separated by '/', such as 0/2, not '"
             + arguments.operand(1) + "'");
-    DSDataSource* master = report.dataSource();
-    uint32_t status = master ? Status::Ok : ReportError(Status::NotSupported);
     std::string out;
-    if (!status) {
-        auto* drillDown = new (std::nothrow)
-            DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, path, 0);
-        auto* parameters = drillDown ? new (std::nothrow) DSDataSourceParameters(report.document(), drillDown) : nullptr;
-        if (!parameters) {
-            delete drillDown;
-            status = ReportError(Status::MemoryFull);
-        } else {
-            // The run holds the master for as long as the window needs it:
-            // the window's letting go must not give it back to the manager.
-            master->addAttachment();
-            DSDrillDownDataSource drill(master, parameters);
-            try {
-                status = writeWindow(report, drill, out);
-            } catch (const std::bad_alloc&) {
-                status = ReportError(Status::MemoryFull);
-            }
-        }
-    }
+    const uint32_t status = writeDrillDown(report, path, out);
     if (status) {
         ReportHostFailure(file, status);
         return 1;

@@ -276,7 +276,7 @@ int ReportRun::openSaved(const std::string& file)
         return 1;
     }
     DSDataSourceParameters none(m_document.get(), nullptr);
-    DSDataSource* found = m_manager->findDataSource(none);
+    DSDataSource* found = m_manager->findReadingDataSource(none);
     if (!found || !found->hasData(false)) {
         ReportCommandError("%s: the report was not saved with its data", TerminalSafe(file).c_str());
         return 1;

@@ -11,6 +11,10 @@
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 using namespace savedtest;
 
 namespace {
@@ -269,6 +273,75 @@ TEST_F(SRRecordStoreTest, SortingABatchGivesPositionsAndEqualBits)
     std::vector<uint8_t> equal;
     EXPECT_EQ(store.sortBatch(0, {keyField()}, order, equal), SRDataStatus::SortBatchFailed);
     EXPECT_EQ(GetRootCauseCode(GetCurrentError()), SRStatus::OutOfRange);
+}
+
+// The record's number, always present, as a second integer key.
+SRSortField numberField(bool descending = false)
+{
+    SRSortField field;
+    field.offset = 8;
+    field.size = 4;
+    field.valueType = 4;
+    field.descending = descending;
+    return field;
+}
+
+TEST_F(SRRecordStoreTest, TakenOutValuesOrderRecordsAsTheRecordsCompare)
+{
+    // Integer keys at their extremes, around zero, absent, and ties.
+    const struct {
+        int32_t key;
+        bool present;
+    } records[] = {{INT32_MIN, true}, {-1, true}, {0, true}, {1, true}, {INT32_MAX, true}, {7, false}, {0, true},
+        {-1, true}, {5, false}};
+    struct Case {
+        const char* name;
+        std::vector<SRSortField> fields;
+        // Whether the values make one fixed-width key.
+        bool keyed;
+    };
+    const Case cases[] = {
+        {"one key", {keyField()}, true},
+        {"descending", {keyField(true)}, true},
+        {"two keys", {keyField(), numberField(true)}, true},
+        {"descending then ascending", {keyField(true), numberField()}, true},
+        {"three keys", {keyField(), numberField(), keyField(true)}, true},
+        {"four keys: the values one by one", {keyField(), numberField(), keyField(true), numberField(true)}, false},
+        {"a number among them", {keyField(), formulaField()}, false},
+    };
+    for (const bool convertNulls : {false, true}) {
+        SRRecordStore store(nullptr, &m_files, kSortLength, 8);
+        store.setConvertNulls(convertNulls);
+        std::vector<Bytes> parts;
+        for (uint32_t number = 0; number < std::size(records); ++number) {
+            parts.push_back(sortRecord(records[number].key, number, records[number].present));
+            addBoth(store, parts.back(), formulaNumber(number * 0.5));
+        }
+        ASSERT_EQ(store.finishFirstPass(), Status::Ok);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (convertNulls ? ", nulls as zero" : ""));
+            std::vector<SRSortValues> values(parts.size());
+            std::vector<Bytes> formulas;
+            for (size_t number = 0; number < parts.size(); ++number)
+                formulas.push_back(formulaNumber(static_cast<double>(number) * 0.5));
+            for (size_t number = 0; number < parts.size(); ++number) {
+                ASSERT_EQ(store.extractSortValues(parts[number].data(), formulas[number].data(), 0, test.fields,
+                              values[number]),
+                    Status::Ok);
+                EXPECT_EQ(values[number].keyLength != 0, test.keyed);
+            }
+            for (size_t left = 0; left < parts.size(); ++left) {
+                for (size_t right = 0; right < parts.size(); ++right) {
+                    uint32_t failure = Status::Ok;
+                    const int32_t expected = store.compareRecordParts(parts[left].data(), formulas[left].data(), 0,
+                        parts[right].data(), formulas[right].data(), 0, test.fields, failure);
+                    ASSERT_EQ(failure, Status::Ok);
+                    EXPECT_EQ(SRRecordStore::compareSortValues(values[left], values[right], test.fields), expected)
+                        << left << " against " << right;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SRRecordStoreTest, AnAbsentValueIsNullOrItsTypesDefault)

@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<RDReportDocument> m_document;
 };
 
-TEST_F(DataSourceBaseTest, TheLastAttachmentsReleaseMakesTheManagerDeleteIt)
+TEST_F(DataSourceBaseTest, AListedDataSourceOutlivesItsHoldersUntilTheManagersTidy)
 {
     enum class Link { Child, Master, Linked };
     for (const Link link : {Link::Child, Link::Master, Link::Linked}) {
@@ -73,6 +73,7 @@ TEST_F(DataSourceBaseTest, TheLastAttachmentsReleaseMakesTheManagerDeleteIt)
         DSDataSource* held = listed();
         ASSERT_NE(held, nullptr);
         ASSERT_EQ(manager().getDataSourceCount(), 1);
+        EXPECT_EQ(held->getAttachCount(), DSEngineDataSourceManager::ListedAttachment) << "the manager's own";
         DSDataSourceWatcher watcher(held);
         auto holder = standalone();
         switch (link) {
@@ -86,7 +87,7 @@ TEST_F(DataSourceBaseTest, TheLastAttachmentsReleaseMakesTheManagerDeleteIt)
             holder->setLinkedDataSource(held);
             break;
         }
-        EXPECT_EQ(held->getAttachCount(), 1u);
+        EXPECT_EQ(held->getAttachCount(), 2u);
         // A second hold keeps it through the first release.
         held->addAttachment();
         switch (link) {
@@ -101,11 +102,29 @@ TEST_F(DataSourceBaseTest, TheLastAttachmentsReleaseMakesTheManagerDeleteIt)
             break;
         }
         ASSERT_NE(watcher.getDataSource(), nullptr);
-        EXPECT_EQ(held->getAttachCount(), 1u);
+        EXPECT_EQ(held->getAttachCount(), 2u);
         held->releaseAttachment();
-        EXPECT_EQ(watcher.getDataSource(), nullptr) << "deleted at 0";
+        ASSERT_NE(watcher.getDataSource(), nullptr) << "the manager still holds it";
+        EXPECT_EQ(held->getAttachCount(), 1u);
+        EXPECT_EQ(manager().getDataSourceCount(), 1);
+        EXPECT_EQ(manager().deleteUnusedDataSources(), Status::Ok);
+        EXPECT_EQ(watcher.getDataSource(), nullptr) << "nothing but the manager attached it: the tidy deletes it";
         EXPECT_EQ(manager().getDataSourceCount(), 0);
     }
+}
+
+TEST_F(DataSourceBaseTest, AHeldDataSourceSurvivesTheManagersTidy)
+{
+    DSDataSource* held = listed();
+    ASSERT_NE(held, nullptr);
+    DSDataSourceWatcher watcher(held);
+    auto holder = standalone();
+    holder->setMasterDataSource(held);
+    EXPECT_EQ(manager().deleteUnusedDataSources(), Status::Ok);
+    ASSERT_NE(watcher.getDataSource(), nullptr) << "its holder attaches it";
+    holder->setMasterDataSource(nullptr);
+    EXPECT_EQ(manager().deleteUnusedDataSources(), Status::Ok);
+    EXPECT_EQ(watcher.getDataSource(), nullptr);
 }
 
 TEST_F(DataSourceBaseTest, ADataSourceGoneAwayLeavesItsHolders)

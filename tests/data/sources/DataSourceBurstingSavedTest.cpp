@@ -204,7 +204,7 @@ TEST_P(DataSourceBurstingSavedTest, TheIndexesOfTheFirstPassAreSavedAndAnswerAft
     ASSERT_EQ(manager(opened).LoadDataSources(SavedBurstManagerStream, 0x1001, found), Status::Ok);
     ASSERT_TRUE(found);
     ASSERT_EQ(manager(opened).getDataSourceCount(), 1);
-    DSDataSource* loaded = manager(opened).getDataSource(0);
+    DSDataSource* loaded = manager(opened).getReadingDataSource(0);
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->getNumberOfSavedRecords(), SavedBurstRecords);
     SRBurstingIndexManager* before = loaded->getBurstingIndexManager(false);

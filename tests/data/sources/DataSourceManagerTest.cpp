@@ -9,6 +9,7 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSet.h"
+#include "data/sources/DSDrillDownDataSource.h"
 #include "data/state/DSReportState.h"
 #include "data/values/DSValueTextServices.h"
 #include "foundation/calendar/DayNumbers.h"
@@ -109,6 +110,26 @@ protected:
         EXPECT_EQ(manager(document).getOrCreateDataSource(parameters, dataSource), Status::Ok);
         return static_cast<FakeDataSource*>(dataSource);
     }
+    // The drill-down the manager finds or makes: a window onto its master.
+    DSDrillDownDataSource* drill(const DSDataSourceParameters& parameters)
+    {
+        DSDataSourceBase* dataSource = nullptr;
+        EXPECT_EQ(manager().getOrCreateDataSource(parameters, dataSource), Status::Ok);
+        auto* window = dynamic_cast<DSDrillDownDataSource*>(dataSource);
+        EXPECT_NE(window, nullptr) << "a drill-down is held as a window";
+        return window;
+    }
+    // A test data source with drill-down parameters and no path, listed as
+    // the manager lists such a drill-down, so that what the manager passes
+    // on to it can be seen.
+    FakeDataSource* listDrillDownFake()
+    {
+        auto* made = new FakeDataSource(DSDataSource::KindDrillDown,
+            DSDataSourceParameters::makeCopy(*drillParameters({})), nullptr);
+        DSDataNode* node = nullptr;
+        EXPECT_EQ(manager().addDataSource(made, node, true), Status::Ok);
+        return made;
+    }
 
     TestModule m_module;
     DSDataSourceManager::Maker m_previousManager = nullptr;
@@ -152,7 +173,7 @@ TEST_F(DataSourceManagerTest, APathMakesTheDataSourcesDownToItsLevelOnce)
 {
     useOneRange(5);
     const auto deep = drillParameters({7, 3});
-    FakeDataSource* leaf = make(*deep);
+    DSDrillDownDataSource* leaf = drill(*deep);
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->getKind(), DSDataSource::KindDrillDown);
     EXPECT_EQ(leaf->getLevel(), 2);
@@ -163,12 +184,20 @@ TEST_F(DataSourceManagerTest, APathMakesTheDataSourcesDownToItsLevelOnce)
     DSDataNode* middle = root->findChild(7);
     ASSERT_NE(middle->findChild(3), nullptr);
     EXPECT_EQ(middle->findChild(3)->getDataSource(), leaf);
-    EXPECT_EQ(leaf->getBaseDataSource(), root->getDataSource()) << "a drill-down reads through the report's data";
+    EXPECT_EQ(leaf->getMasterSource(), root->getDataSource()) << "a drill-down is a window onto the report's data";
+    ASSERT_NE(dynamic_cast<DSDrillDownDataSource*>(middle->getDataSource()), nullptr);
+    EXPECT_EQ(static_cast<DSDrillDownDataSource*>(middle->getDataSource())->getMasterSource(), root->getDataSource())
+        << "every level's window shows the report's records";
 
-    EXPECT_EQ(make(*drillParameters({7, 3})), leaf);
-    EXPECT_EQ(make(*drillParameters({7})), middle->getDataSource());
+    EXPECT_EQ(drill(*drillParameters({7, 3})), leaf);
+    EXPECT_EQ(drill(*drillParameters({7})), middle->getDataSource());
     EXPECT_EQ(manager().getDataSourceCount(), 3);
-    FakeDataSource* sibling = make(*drillParameters({7, 4}));
+    DSDataSource* reading = nullptr;
+    EXPECT_EQ(manager().getOrCreateDataSource(*drillParameters({7, 3}), reading), Status::NotSupported)
+        << "a caller that reads through the data source itself is told it is a window";
+    EXPECT_EQ(reading, nullptr);
+    EXPECT_EQ(manager().getDataSourceCount(), 3);
+    DSDrillDownDataSource* sibling = drill(*drillParameters({7, 4}));
     EXPECT_NE(sibling, leaf);
     EXPECT_EQ(manager().getDataSourceCount(), 4) << "only the new group's data source is made";
 }
@@ -198,14 +227,14 @@ TEST_F(DataSourceManagerTest, ALevelOutsideEveryRangeIsRefused)
 TEST_F(DataSourceManagerTest, ADrillDownWithoutPathIsARootOfItsOwn)
 {
     FakeDataSource* report = make(*rootParameters());
-    const auto drill = drillParameters({});
-    FakeDataSource* drillDown = make(*drill);
+    const auto parameters = drillParameters({});
+    DSDrillDownDataSource* drillDown = drill(*parameters);
     ASSERT_NE(drillDown, nullptr);
-    EXPECT_NE(drillDown, report);
+    EXPECT_EQ(drillDown->getMasterSource(), report);
     EXPECT_EQ(drillDown->getKind(), DSDataSource::KindDrillDown);
     EXPECT_EQ(manager().getRootNodeCount(), 1) << "it hangs in no tree";
-    EXPECT_EQ(manager().findDataSourceForObject(*drill), drillDown);
-    EXPECT_EQ(make(*drillParameters({})), drillDown);
+    EXPECT_EQ(manager().findDataSourceForObject(*parameters), drillDown);
+    EXPECT_EQ(drill(*drillParameters({})), drillDown);
 }
 
 TEST_F(DataSourceManagerTest, ReleasingTheLastUseMarksEverySetForACheck)
@@ -242,7 +271,7 @@ TEST_F(DataSourceManagerTest, InvalidationCascadesToSubreportsWithOneNoticePerDo
     FakeDataSource* used = make(*rootParameters());
     used->addUse();
     used->data = true;
-    make(*drillParameters({}));
+    drill(*drillParameters({}));
     FakeDataSource* subUsed = make(*rootParameters(subreport), subreport);
     subUsed->addUse();
     subUsed->data = true;
@@ -265,7 +294,7 @@ TEST_F(DataSourceManagerTest, InvalidationCascadesToSubreportsWithOneNoticePerDo
 TEST_F(DataSourceManagerTest, DataSourcesFromALevelOnGo)
 {
     useOneRange(5);
-    make(*drillParameters({1, 2}));
+    drill(*drillParameters({1, 2}));
     ASSERT_EQ(manager().getDataSourceCount(), 3);
     manager().deleteDataSourcesFromLevel(2);
     ASSERT_EQ(manager().getDataSourceCount(), 1);
@@ -284,7 +313,7 @@ TEST_F(DataSourceManagerTest, ADocumentHasDataWhenEveryDataSourceHasIt)
     FakeDataSource* first = make(*rootParameters());
     first->data = true;
     EXPECT_TRUE(manager().hasDataForDocument());
-    make(*drillParameters({}));
+    listDrillDownFake();
     EXPECT_FALSE(manager().hasDataForDocument());
 }
 
@@ -378,7 +407,7 @@ TEST_F(DataSourceManagerTest, AChangedReportStateInvalidatesAndTheDataSourceIsMa
 
 TEST_F(DataSourceManagerTest, AnObjectsDataSourceIsReadOnDemandWithASinkOfItsOwn)
 {
-    DSDataSource* found = nullptr;
+    DSDataSourceBase* found = nullptr;
     bool missing = false;
     ASSERT_EQ(manager().readDataForObject(*rootParameters(), false, found, missing), Status::Ok);
     EXPECT_TRUE(missing) << "none made without create";
@@ -394,7 +423,7 @@ TEST_F(DataSourceManagerTest, AnObjectsDataSourceIsReadOnDemandWithASinkOfItsOwn
     EXPECT_EQ(fake->getStatusSink(), nullptr) << "the data source's own sink comes back";
 
     // With its data whole, it is not read again.
-    DSDataSource* again = nullptr;
+    DSDataSourceBase* again = nullptr;
     ASSERT_EQ(manager().readDataForObject(*rootParameters(), false, again, missing), Status::Ok);
     EXPECT_EQ(again, found);
     EXPECT_EQ(fake->reads, 1);
@@ -567,7 +596,8 @@ TEST(LinkRangeOther, AnotherValueIsOneValueAndAnUnknownPeriodIsRefused)
 TEST_F(DataSourceManagerTest, LinkRangesRunFromTheOutermostLevel)
 {
     useOneRange(5);
-    FakeDataSource* leaf = make(*drillParameters({4, 9}));
+    DSDrillDownDataSource* leaf = drill(*drillParameters({4, 9}));
+    ASSERT_NE(leaf, nullptr);
     FakeDataSource parent(DSDataSource::KindDataSource, nullptr, nullptr);
     DSLinkGroupValue outer;
     outer.type = 11;
@@ -741,7 +771,7 @@ class PassedOnTest : public DataSourceManagerTest, public ::testing::WithParamIn
 TEST_P(PassedOnTest, EveryDataSourceInOrderUntilTheFirstError)
 {
     FakeDataSource* first = make(*rootParameters());
-    FakeDataSource* second = make(*drillParameters({}));
+    FakeDataSource* second = listDrillDownFake();
     FakeDataSource* third = make(*drillParameters({}));
     ASSERT_EQ(third, second) << "the same drill-down";
     EXPECT_EQ(GetParam().run(manager()), Status::Ok);
@@ -807,18 +837,11 @@ TEST_F(DataSourceManagerTest, TheFirstDefinitionInterfaceIsThatOfAPreparedFirstS
 TEST_F(DataSourceManagerTest, DataSourcesTheirParametersNoLongerFindGo)
 {
     FakeDataSource* report = make(*rootParameters());
-    FakeDataSource* found = make(*drillParameters({}));
+    DSDrillDownDataSource* found = drill(*drillParameters({}));
     // Two more drill-downs of the same parameters: the search finds the
     // first one only.
-    auto duplicate = [this]() {
-        auto* made = new FakeDataSource(DSDataSource::KindDrillDown,
-            DSDataSourceParameters::makeCopy(*drillParameters({})), nullptr);
-        DSDataNode* node = nullptr;
-        EXPECT_EQ(manager().addDataSource(made, node, true), Status::Ok);
-        return made;
-    };
-    FakeDataSource* unused = duplicate();
-    FakeDataSource* used = duplicate();
+    FakeDataSource* unused = listDrillDownFake();
+    FakeDataSource* used = listDrillDownFake();
     used->addUse();
     used->addUse();
     (void)unused;

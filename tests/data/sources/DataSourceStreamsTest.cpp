@@ -6,6 +6,7 @@
 #include "data/sources/DSEngineDataSourceManager.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSDrillDownDataSource.h"
 #include "data/sources/DSStoredDataSource.h"
 #include "data/sources/DSDataSet.h"
 #include "data/state/DSReportState.h"
@@ -82,14 +83,42 @@ protected:
     {
         return *static_cast<DSEngineDataSourceManager*>((document ? document : m_document.get())->getDataSourceManager());
     }
-    FakeDataSource* make(bool drillDown)
+    // The report's data source.
+    FakeDataSource* make()
     {
-        auto* drill = drillDown ? new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, GroupPath(), 0)
-                                : nullptr;
-        DSDataSourceParameters parameters(m_document.get(), drill);
+        DSDataSourceParameters parameters(m_document.get(), nullptr);
         DSDataSource* dataSource = nullptr;
         EXPECT_EQ(manager().getOrCreateDataSource(parameters, dataSource), Status::Ok);
         return static_cast<FakeDataSource*>(dataSource);
+    }
+    // A second data source of the report's parameters, listed after it.
+    FakeDataSource* makeSecond()
+    {
+        auto* made = new FakeDataSource(DSDataSource::KindDataSource,
+            new DSDataSourceParameters(m_document.get(), nullptr), nullptr);
+        DSDataNode* node = nullptr;
+        EXPECT_EQ(manager().addDataSource(made, node, true), Status::Ok);
+        return made;
+    }
+    // The drill-down of `path` the manager makes over the report's data
+    // source: a window onto it.
+    DSDrillDownDataSource* makeDrillDown(const GroupPath& path)
+    {
+        DSDataSourceParameters parameters(m_document.get(),
+            new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, path, 0));
+        DSDataSourceBase* dataSource = nullptr;
+        EXPECT_EQ(manager().getOrCreateDataSource(parameters, dataSource), Status::Ok);
+        return dynamic_cast<DSDrillDownDataSource*>(dataSource);
+    }
+    // The tags of the top-level records in `bytes`, of versions up to
+    // `newestVersion`.
+    std::vector<uint16_t> tagsOf(const ManagerBytes& bytes,
+        uint16_t newestVersion = DSEngineDataSourceManager::ArchiveVersion)
+    {
+        std::vector<uint16_t> tags;
+        for (const StreamRecord& record : topLevelRecords(bytes, newestVersion))
+            tags.push_back(record.tag);
+        return tags;
     }
     // Bytes written by `write` into a data-source archive without header.
     ManagerBytes archived(const std::function<uint32_t(CSRecordArchive&)>& write)
@@ -170,18 +199,15 @@ TEST_F(DataSourceStreamsTest, NoDataSetsWritesRecordsOneAndTwoOnly)
 
 TEST_F(DataSourceStreamsTest, SetsAndDataSourcesComeBackInOrder)
 {
-    FakeDataSource* report = make(false);
+    FakeDataSource* report = make();
     report->marker = 0x11111111;
     // Not yet converted: every data source is written.
     report->unicodeConverted = false;
-    FakeDataSource* drillDown = make(true);
-    drillDown->marker = 0x22222222;
+    FakeDataSource* second = makeSecond();
+    second->marker = 0x22222222;
     const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
     const std::vector<StreamRecord> records = topLevelRecords(bytes);
-    std::vector<uint16_t> tags;
-    for (const StreamRecord& record : records)
-        tags.push_back(record.tag);
-    EXPECT_EQ(tags, (std::vector<uint16_t>{1, 3, 54, 77, 54, 77, 4, 2}));
+    EXPECT_EQ(tagsOf(bytes), (std::vector<uint16_t>{1, 3, 54, 77, 54, 77, 4, 2}));
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(records[1].length, 6u) << "count, first and last level";
 
@@ -195,19 +221,81 @@ TEST_F(DataSourceStreamsTest, SetsAndDataSourcesComeBackInOrder)
     EXPECT_EQ(static_cast<FakeDataSource*>(loaded.getDataSource(0))->marker, 0x11111111u);
     EXPECT_EQ(loaded.getDataSource(0)->getKind(), DSDataSource::KindDataSource);
     EXPECT_EQ(static_cast<FakeDataSource*>(loaded.getDataSource(1))->marker, 0x22222222u);
-    EXPECT_EQ(loaded.getDataSource(1)->getKind(), DSDataSource::KindDrillDown);
-    EXPECT_EQ(loaded.getDataSource(1)->getBaseDataSource(), loaded.getDataSource(0));
+}
+
+TEST_F(DataSourceStreamsTest, ADrillDownComesBackAsAWindowOntoTheLoadedMaster)
+{
+    GroupPath path;
+    path.setCount(2);
+    path.setEntry(1, 4);
+    path.setEntry(2, 1);
+    const std::vector<GroupPath> paths = {GroupPath(), path};
+    for (const GroupPath& asked : paths) {
+        SCOPED_TRACE(asked.getCount());
+        m_document = std::make_unique<RDReportDocument>();
+        manager().setRootStorage(m_storage);
+        DSGroupLevelRanges ranges;
+        ASSERT_TRUE(ranges.addPair(0, 3));
+        ASSERT_EQ(manager().applyDataSetRanges(ranges), Status::Ok);
+        FakeDataSource* report = make();
+        report->marker = 0x11111111;
+        report->unicodeConverted = false;
+        DSDrillDownDataSource* drillDown = makeDrillDown(asked);
+        ASSERT_NE(drillDown, nullptr) << "the manager makes the window";
+        EXPECT_EQ(drillDown->getMasterSource(), report);
+        const int32_t count = manager().getDataSourceCount();
+        ASSERT_EQ(count, 1 + std::max<int32_t>(asked.getCount(), 1)) << "one window a level";
+
+        const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
+        // Its own parameters and its master's, as their own store writes them.
+        const std::vector<uint16_t> ownTags = tagsOf(archived([drillDown](CSRecordArchive& archive) {
+            return drillDown->getParameters()->store(archive);
+        }), DSDrillDownDataSource::BodyVersion);
+        const std::vector<uint16_t> masterTags = tagsOf(archived([report](CSRecordArchive& archive) {
+            return report->getParameters()->store(archive);
+        }), DSDrillDownDataSource::BodyVersion);
+        std::vector<uint16_t> window = {54, 52};
+        window.insert(window.end(), ownTags.begin(), ownTags.end());
+        window.insert(window.end(), masterTags.begin(), masterTags.end());
+        window.push_back(53);
+        const std::vector<uint16_t> tags = tagsOf(bytes, DSDrillDownDataSource::BodyVersion);
+        ASSERT_GE(tags.size(), 4u + window.size());
+        EXPECT_EQ(std::vector<uint16_t>(tags.end() - 2 - static_cast<std::ptrdiff_t>(window.size()), tags.end() - 2),
+            window)
+            << "the last window: records 54, 52, the two parameters, 53";
+
+        RDReportDocument other;
+        manager(&other).setRootStorage(m_storage);
+        ASSERT_EQ(loadSets(bytes, other), Status::Ok);
+        DSEngineDataSourceManager& loaded = manager(&other);
+        ASSERT_EQ(loaded.getDataSourceCount(), count);
+        auto* master = static_cast<FakeDataSource*>(loaded.getReadingDataSource(0));
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->marker, 0x11111111u);
+        auto* again = dynamic_cast<DSDrillDownDataSource*>(loaded.getDataSource(count - 1));
+        ASSERT_NE(again, nullptr) << "a window again";
+        EXPECT_EQ(again->getMasterSource(), master);
+        ASSERT_NE(again->getParameters(), nullptr);
+        ASSERT_NE(again->getParameters()->getDrillDownParameters(), nullptr);
+        EXPECT_TRUE(again->getParameters()->getGroupPath() == asked);
+        EXPECT_EQ(loaded.findDataSourceForObject(*again->getParameters()), again) << "found by its parameters";
+
+        // Releasing it leaves its master with the manager.
+        DSDataSourceWatcher masterWatch(master);
+        again->addUse();
+        again->releaseUse();
+        EXPECT_EQ(loaded.getDataSourceCount(), count - 1);
+        EXPECT_EQ(masterWatch.getDataSource(), master);
+        EXPECT_EQ(loaded.getReadingDataSource(0), master);
+    }
 }
 
 TEST_F(DataSourceStreamsTest, OnceConvertedOnlyTheDataSourcesThatReadByThemselvesAreWritten)
 {
-    make(false)->marker = 0x11111111;
-    make(true)->marker = 0x22222222;
+    make()->marker = 0x11111111;
+    ASSERT_NE(makeDrillDown(GroupPath()), nullptr);
     const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
-    std::vector<uint16_t> tags;
-    for (const StreamRecord& record : topLevelRecords(bytes))
-        tags.push_back(record.tag);
-    EXPECT_EQ(tags, (std::vector<uint16_t>{1, 3, 54, 77, 4, 2})) << "the drill-down reads through the report";
+    EXPECT_EQ(tagsOf(bytes), (std::vector<uint16_t>{1, 3, 54, 77, 4, 2})) << "the drill-down reads through the report";
     RDReportDocument other;
     ASSERT_EQ(loadSets(bytes, other), Status::Ok);
     ASSERT_EQ(manager(&other).getDataSourceCount(), 1);
@@ -216,11 +304,11 @@ TEST_F(DataSourceStreamsTest, OnceConvertedOnlyTheDataSourcesThatReadByThemselve
 
 TEST_F(DataSourceStreamsTest, ADataSourceOfAnotherKindIsSkipped)
 {
-    FakeDataSource* unknown = make(false);
+    FakeDataSource* unknown = make();
     unknown->storedKind = 3;
     unknown->marker = 0x33333333;
     unknown->unicodeConverted = false;
-    FakeDataSource* known = make(true);
+    FakeDataSource* known = makeSecond();
     known->marker = 0x44444444;
     const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
     RDReportDocument other;
@@ -279,10 +367,10 @@ class DamagedStreamTest : public DataSourceStreamsTest, public ::testing::WithPa
 
 TEST_P(DamagedStreamTest, AShortStreamAnswersAFormatStatusAndKeepsWhatItRead)
 {
-    FakeDataSource* report = make(false);
+    FakeDataSource* report = make();
     report->marker = 7;
     report->unicodeConverted = false;
-    make(true)->marker = 8;
+    makeSecond()->marker = 8;
     ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
     const int32_t keep = GetParam().keep >= 0 ? GetParam().keep : static_cast<int32_t>(bytes.size()) + GetParam().keep;
     ASSERT_GE(keep, 0);
@@ -303,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, DamagedStreamTest,
 
 TEST_F(DataSourceStreamsTest, StoreAndLoadThroughTheStorage)
 {
-    make(false)->marker = 0x0A0B0C0D;
+    make()->marker = 0x0A0B0C0D;
     ASSERT_EQ(manager().StoreDataSources(managerStreamNumber, 0x1001), Status::Ok);
     EXPECT_TRUE(hasStream(u"DataSourceManager 5l"));
 
@@ -327,7 +415,7 @@ TEST_F(DataSourceStreamsTest, StoreAndLoadThroughTheStorage)
 
 TEST_F(DataSourceStreamsTest, AStreamIsReadOnceThoughItStaysInTheFile)
 {
-    make(false)->marker = 3;
+    make()->marker = 3;
     ASSERT_EQ(manager().StoreDataSources(managerStreamNumber, 0x1001), Status::Ok);
     RDReportDocument other;
     manager(&other).setRootStorage(m_storage);
@@ -343,7 +431,7 @@ TEST_F(DataSourceStreamsTest, AStreamIsReadOnceThoughItStaysInTheFile)
 
 TEST_F(DataSourceStreamsTest, AMissingStreamOpensWithoutSavedData)
 {
-    make(false);
+    make();
     bool loaded = true;
     EXPECT_EQ(manager().LoadDataSources(42, 0x1001, loaded), Status::Ok);
     EXPECT_FALSE(loaded);
@@ -385,7 +473,7 @@ TEST_F(DataSourceStreamsTest, TheStoredDataSourceCopiesItsSavedStreamsUnchanged)
 int legacyReads = 0;
 int legacyFailFrom = 1;
 
-uint32_t readLegacyUntil(CSArchive&, DSEngineDataSourceManager& manager, DSDataSet&, DSDataSource*& dataSource)
+uint32_t readLegacyUntil(CSArchive&, DSEngineDataSourceManager& manager, DSDataSet&, DSDataSourceBase*& dataSource)
 {
     const int index = legacyReads++;
     if (index >= legacyFailFrom)
@@ -623,7 +711,7 @@ protected:
 
 TEST_F(StateRecordsTest, EachSetsStateComesAfterItsSetRecord)
 {
-    make(false)->marker = 1;
+    make()->marker = 1;
     const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });
     std::vector<uint16_t> tags;
     for (const StreamRecord& record : topLevelRecords(bytes))
@@ -713,7 +801,7 @@ protected:
 TEST_P(StateRoundTripTest, TheManagersStreamKeepsEachSetsReportState)
 {
     const StoredStateCase& c = GetParam();
-    make(false)->marker = 0x33333333;
+    make()->marker = 0x33333333;
     DSDataSet* set = manager().getDataSet(0);
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->prepare(), Status::Ok);
@@ -779,7 +867,7 @@ TEST_F(DataSourceStreamsTest, AReadingDataSourceComesBackStoredWithItsParameters
     auto* drill = new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, GroupPath(), 0);
     DSDataSource* report = nullptr;
     ASSERT_EQ(manager().getOrCreateDataSource(DSDataSourceParameters(m_document.get(), nullptr), report), Status::Ok);
-    DSDataSource* drilled = nullptr;
+    DSDataSourceBase* drilled = nullptr;
     ASSERT_EQ(manager().getOrCreateDataSource(DSDataSourceParameters(m_document.get(), drill), drilled), Status::Ok);
     ASSERT_EQ(dynamic_cast<DSStoredDataSource*>(report), nullptr) << "made to read";
     const ManagerBytes bytes = archived([this](CSRecordArchive& archive) { return manager().store(archive); });

@@ -151,7 +151,7 @@ TEST_F(OldDataSourceArchiveTest, TheStoredFieldsComeBackInTheirOrder)
     writeStream(u"ConstantRecordsStream 40l", "constant");
     ASSERT_EQ(loadOlderList(), Status::Ok);
     ASSERT_EQ(manager().getDataSourceCount(), 1);
-    DSDataSource* loaded = manager().getDataSource(0);
+    DSDataSource* loaded = manager().getReadingDataSource(0);
     EXPECT_EQ(loaded->getNumberOfSavedRecords(), 250u);
     EXPECT_EQ(loaded->getDataDate(), 730000);
     EXPECT_EQ(loaded->getDataTime(), 45296);
@@ -198,7 +198,7 @@ TEST_F(OldDataSourceArchiveTest, TheTotallerStreamVersionDecidesWhetherTheTotals
         storeSource(source);
         ASSERT_EQ(loadOlderList(), Status::Ok);
         ASSERT_EQ(manager().getDataSourceCount(), 1);
-        DSDataSource* loaded = manager().getDataSource(0);
+        DSDataSource* loaded = manager().getReadingDataSource(0);
         EXPECT_EQ(loaded->isTotallerValid(), c.valid);
         if (c.version == 0x0501) {
             EXPECT_EQ(loaded->getSavedBody().totallerStreamVersion, 0x0900);
@@ -233,7 +233,7 @@ TEST_F(OldDataSourceArchiveTest, TheSideStreamsGiveTheTablesAndTheConstantDataba
     writeStream(u"ConstantRecordsStream 40l", std::string(6 + 24, 'c'));
     ASSERT_EQ(loadOlderList(), Status::Ok);
     ASSERT_EQ(manager().getDataSourceCount(), 1);
-    DSDataSource* loaded = manager().getDataSource(0);
+    DSDataSource* loaded = manager().getReadingDataSource(0);
     EXPECT_EQ(loaded->getConstantDatabaseImage().size(), 30u);
     EXPECT_EQ(loaded->getSavedBody().counts[DSDataSourceBodyRecord::ConstantDatabaseFields], 2);
     EXPECT_EQ(loaded->getReportState()->getTableNames(), std::vector<CString>{u"Orders"});
@@ -314,17 +314,17 @@ TEST_F(OldDataSourceArchiveTest, AnOlderDrillDownComesBackOverItsMasterWithItsGr
         }));
         ASSERT_EQ(loadOlderList({21u, 22u}), Status::Ok);
         ASSERT_EQ(manager().getDataSourceCount(), 2);
-        DSDataSource* master = manager().findDataSource(masters);
+        DSDataSource* master = manager().findReadingDataSource(masters);
         ASSERT_NE(master, nullptr);
         EXPECT_EQ(master->getKind(), DSDataSourceBase::KindDataSource);
         EXPECT_EQ(master->getNumberOfSavedRecords(), 250u);
-        DSDataSource* drillDown = manager().findDataSource(own);
-        ASSERT_NE(drillDown, nullptr);
+        auto* drillDown = dynamic_cast<DSDrillDownDataSource*>(manager().findDataSource(own));
+        ASSERT_NE(drillDown, nullptr) << "the manager holds it as the window";
         EXPECT_EQ(drillDown->getKind(), DSDataSourceBase::KindDrillDown);
         ASSERT_NE(drillDown->getParameters(), nullptr);
         ASSERT_NE(drillDown->getParameters()->getDrillDownParameters(), nullptr);
         EXPECT_TRUE(drillDown->getParameters()->getGroupPath() == secondGroup());
-        EXPECT_EQ(drillDown->getBaseDataSource(), master);
+        EXPECT_EQ(drillDown->getMasterSource(), master);
         EXPECT_TRUE(hasStream(u"DataSource1 22l"));
 
         // The window itself reads the same bytes onto the same master, and
@@ -411,7 +411,7 @@ TEST_F(OldDataSourceArchiveTest, TheNextStoreWritesItInTheCurrentFormAndRemovesT
     bool loaded = false;
     ASSERT_EQ(reloaded.LoadDataSources(9, 0x1001, loaded), Status::Ok);
     ASSERT_EQ(reloaded.getDataSourceCount(), 1);
-    DSDataSource* again = reloaded.getDataSource(0);
+    DSDataSource* again = reloaded.getReadingDataSource(0);
     EXPECT_EQ(again->getDataDate(), 730000);
     // The records of the older format were not written again.
     EXPECT_FALSE(again->areSavedRecordsValid());
@@ -457,7 +457,7 @@ TEST_F(OldDataSourceArchiveTest, AStoredFormulaStateBecomesTheWorkingState)
     storeSource(source);
     ASSERT_EQ(loadOlderList(), Status::Ok);
     ASSERT_EQ(manager().getDataSourceCount(), 1);
-    DSDataSource* loaded = manager().getDataSource(0);
+    DSDataSource* loaded = manager().getReadingDataSource(0);
     EXPECT_TRUE(loaded->areFormulasValid());
     FLFormulaVariableState* state = loaded->getWorkingFormulaState();
     ASSERT_NE(state, nullptr);

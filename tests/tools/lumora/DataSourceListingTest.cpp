@@ -68,11 +68,12 @@ protected:
             ASSERT_EQ(manager.getOrCreateDataSource(DSDataSourceParameters(&document, nullptr), report), Status::Ok);
             static_cast<DSStoredDataSource*>(report)->addSavedStream(u"SavedRecordsStream", {9, 8, 7});
             auto* drillDown = new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, GroupPath(), 0);
-            DSDataSource* drilled = nullptr;
+            DSDataSourceBase* drilled = nullptr;
             ASSERT_EQ(manager.getOrCreateDataSource(DSDataSourceParameters(&document, drillDown), drilled),
                 Status::Ok);
-            // It reads through the report's data source: it is not stored.
+            // A window onto the report's data source: it is not stored.
             ASSERT_NE(drilled, nullptr);
+            ASSERT_EQ(drilled->getKind(), DSDataSourceBase::KindDrillDown);
         }
         IStorage* storage = nullptr;
         ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(path.string()), listingFileMode, 0, &storage), S_OK);

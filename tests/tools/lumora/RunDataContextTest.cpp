@@ -2,9 +2,16 @@
 // walks every saved record with the group marks the run's totaller gives
 // (a record starts a customer's group, and the country's when it is the
 // country's first), counts the group starts, and reads each record's
-// field values as the run's own record texts show them.
+// field values as the run's own record texts show them. The manager's
+// drill-downs of that data source are windows onto its groups' records,
+// and one that goes leaves the data source with the manager.
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSDrillDownParameters.h"
 #include "data/records/DSDataContext.h"
+#include "data/records/DSRecurringRecord.h"
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSDrillDownDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "data/values/DSDataValue.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
@@ -25,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +153,95 @@ TEST_F(RunDataContextTest, WalksTheSavedRecordsByTheirGroups)
     EXPECT_EQ(ends[1], countries);
     EXPECT_EQ(ends[1] + ends[2], customers);
     EXPECT_EQ(context.getGroupCounter(), startsAfterFirst);
+}
+
+// The drill-down of `path` over the run's data source, as the viewer asks
+// the manager for it: the report's parameters with that drill-down.
+DSDataSourceBase* runDrillDownOf(ReportRun& run, const GroupPath& path)
+{
+    std::unique_ptr<DSDataSourceParameters> parameters(
+        DSDataSourceParameters::makeCopy(*run.dataSource()->getParameters()));
+    parameters->setDrillDownParameters(
+        new DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, path, 0));
+    DSDataSourceBase* found = nullptr;
+    EXPECT_EQ(run.manager()->getOrCreateDataSource(*parameters, found), 0u);
+    return found;
+}
+
+GroupPath runGroupPath(std::initializer_list<uint32_t> items)
+{
+    GroupPath path;
+    path.setCount(static_cast<uint16_t>(items.size()));
+    uint16_t index = 1;
+    for (uint32_t item : items)
+        path.setEntry(index++, item);
+    return path;
+}
+
+TEST_F(RunDataContextTest, ADrillDownTheManagerMakesIsAWindowWithItsGroupsRecords)
+{
+    DSDataSource* master = m_run.dataSource();
+    DSEngineDataSourceManager* manager = m_run.manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GE(distinctOf("c.country"), 2u);
+    // A country, a company inside it, the second country and its first
+    // company.
+    for (const GroupPath& path :
+        {runGroupPath({0}), runGroupPath({0, 1}), runGroupPath({1}), runGroupPath({1, 0})}) {
+        SCOPED_TRACE(path.getCount() == 1 ? "one level" : "two levels");
+        auto* window = dynamic_cast<DSDrillDownDataSource*>(runDrillDownOf(m_run, path));
+        ASSERT_NE(window, nullptr) << "the manager holds a drill-down as a window";
+        EXPECT_EQ(window->getMasterSource(), master);
+        EXPECT_EQ(runDrillDownOf(m_run, path), window) << "the same path finds the same window";
+        uint32_t first = 0;
+        uint32_t count = 0;
+        ASSERT_EQ(master->getGroupRecordRange(path, first, count), 0u);
+        ASSERT_GT(count, 0u);
+        EXPECT_EQ(window->getNumberOfSavedRecords(), count);
+        EXPECT_EQ(window->getFirstMasterRecord(), first);
+        DSRecurringRecord record;
+        uint32_t rows = 0;
+        for (uint32_t number = 0;; ++number) {
+            uint32_t read = number;
+            bool pastEnd = false;
+            ASSERT_EQ(window->readRecord(read, record, pastEnd, nullptr, true, true), 0u);
+            if (pastEnd)
+                break;
+            std::vector<std::string> windowTexts;
+            ASSERT_EQ(m_run.recordTexts(record, windowTexts), 0u);
+            record.reset();
+            std::vector<std::string> masterTexts;
+            ASSERT_EQ(m_run.recordTexts(first + read, masterTexts), 0u);
+            EXPECT_EQ(windowTexts, masterTexts) << "window record " << read;
+            number = read;
+            ++rows;
+        }
+        EXPECT_EQ(rows, count) << "every record of the group and none beyond";
+    }
+}
+
+TEST_F(RunDataContextTest, ReleasingADrillDownLeavesItsMasterWithTheManager)
+{
+    DSDataSource* master = m_run.dataSource();
+    DSEngineDataSourceManager* manager = m_run.manager();
+    ASSERT_NE(manager, nullptr);
+    const int32_t before = manager->getDataSourceCount();
+    DSDataSourceBase* window = runDrillDownOf(m_run, runGroupPath({0}));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(manager->getDataSourceCount(), before + 1);
+    DSDataSourceWatcher windowWatch(window);
+    DSDataSourceWatcher masterWatch(master);
+    // A view shows the drill-down and closes it again.
+    window->addUse();
+    window->releaseUse();
+    EXPECT_EQ(windowWatch.getDataSource(), nullptr) << "its last use gave it back to the manager";
+    ASSERT_EQ(masterWatch.getDataSource(), master) << "the window's letting go of its master does not end it";
+    EXPECT_EQ(manager->getDataSourceCount(), before);
+    EXPECT_EQ(manager->findReadingDataSource(*master->getParameters()), master);
+    EXPECT_EQ(master->getAttachCount(), DSEngineDataSourceManager::ListedAttachment);
+    std::vector<std::string> texts;
+    EXPECT_EQ(m_run.recordTexts(0, texts), 0u) << "its saved records still read";
+    EXPECT_FALSE(texts.empty());
 }
 
 TEST_F(RunDataContextTest, WhileTheDataSourceHoldsFormulasWithoutDependenciesAnswerNothing)
