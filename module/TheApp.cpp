@@ -4,6 +4,7 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
@@ -38,6 +39,7 @@ public:
         installReportObjects();
         installCrossTabObjectKind();
         installChartObjectKind();
+        installMapObjectKind();
         installColumnAlignment();
         InstallChartBridge();
         installFormulaLanguage();

@@ -1,6 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
@@ -175,6 +176,7 @@ void installEngine()
     installReportObjects();
     installCrossTabObjectKind();
     installChartObjectKind();
+    installMapObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();
