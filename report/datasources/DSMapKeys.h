@@ -55,8 +55,12 @@ struct IMapStyle : IUnknown {
     virtual HRESULT putPanelTextsUsed(int16_t value) = 0;
 };
 
+class DSMapInstance;
+
 // A map instance as a key; the bridge turns it back into its instance.
-struct IMapKey : IUnknown {};
+struct IMapKey : IUnknown {
+    virtual DSMapInstance* getMapInstance() = 0;
+};
 
 // Rectangles are left, top, right, bottom in device units.
 struct IMapInterface : IUnknown {
