@@ -8,6 +8,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
+#include "chartbridge/map/DSMapBridge.h"
 #include "commands/Alignment.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
@@ -42,6 +43,7 @@ public:
         installMapObjectKind();
         installColumnAlignment();
         InstallChartBridge();
+        InstallMapBridge();
         installFormulaLanguage();
         InstallFormattingValueFormatter();
         (void)InstallReportInstanceFormatInfos();
