@@ -11,9 +11,9 @@
 
 namespace {
 
-// The members as the wrappers' specification lists them: object, DISPID,
+// Every member the bridge calls, written out once more by hand: object, DISPID,
 // access, then the types or the returned object.
-const char* const SpecifiedMembers = R"(
+const char* const ListedMembers = R"(
 CMapX 5 get CMapXLayers|CMapX 7 getput VT_R8|CMapX 8 getput VT_R8|CMapX 9 getput VT_R8|CMapX 10 put VT_BSTR
 CMapX 20 put VT_I4|CMapX 22 get CMapXDatasets|CMapX 23 get CMapXTitle|CMapX 24 put VT_BSTR
 CMapX 29 put VT_DISPATCH|CMapX 30 getput CMapXCoordSys|CMapX 31 put VT_DISPATCH|CMapX 49 get CMapXFeatureFactory
@@ -99,25 +99,25 @@ std::string rowText(const MapXMember& member)
     return text.str();
 }
 
-TEST(MapXDispatchTable, EveryRowIsTheSpecifiedMember)
+TEST(MapXDispatchTable, EveryRowIsTheListedMember)
 {
-    std::vector<std::string> specified;
+    std::vector<std::string> listed;
     std::string line;
-    std::istringstream in(SpecifiedMembers);
+    std::istringstream in(ListedMembers);
     std::string all;
     while (std::getline(in, line))
         all += line + "|";
     std::istringstream rows(all);
     while (std::getline(rows, line, '|'))
         if (!line.empty())
-            specified.push_back(line);
+            listed.push_back(line);
     std::vector<std::string> ours;
     std::set<std::string> wrappers;
     for (const MapXMember& member : MapXMemberTable()) {
         ours.push_back(rowText(member));
         wrappers.insert(std::string(member.wrapper));
     }
-    EXPECT_EQ(ours, specified);
+    EXPECT_EQ(ours, listed);
     // CMapXField has no member of its own; every other wrapper has rows.
     EXPECT_EQ(wrappers.size() + 1, 27u);
     ASSERT_NE(FindMapXMember("CMapX", 38), nullptr);
