@@ -8,7 +8,7 @@
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/Drawing.h"
 
-#include <cairo.h>
+#include "platform/gdi/CairoLibrary.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,27 +41,27 @@ void paintOnto(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
             return;
         }
     }
-    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > 8192 || pixelsHigh > 8192)
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > 8192 || pixelsHigh > 8192 || !LoadCairoLibrary())
         return;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsWide, pixelsHigh);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsWide, pixelsHigh);
+    cairo_t* cr = Cairo().cairo_create(surface);
+    Cairo().cairo_set_source_rgb(cr, 1, 1, 1);
+    Cairo().cairo_paint(cr);
     draw(reinterpret_cast<intptr_t>(cr), 0, 0, pixelsWide, pixelsHigh);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    Cairo().cairo_destroy(cr);
+    Cairo().cairo_surface_flush(surface);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = pixelsWide;
     info.bmiHeader.biHeight = -pixelsHigh;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    const int stride = cairo_image_surface_get_stride(surface);
+    const int stride = Cairo().cairo_image_surface_get_stride(surface);
     std::vector<uint8_t> rows(static_cast<size_t>(pixelsWide) * 4 * static_cast<size_t>(pixelsHigh));
-    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const unsigned char* data = Cairo().cairo_image_surface_get_data(surface);
     for (int32_t row = 0; row < pixelsHigh; ++row)
         std::copy_n(data + row * stride, pixelsWide * 4, rows.begin() + static_cast<std::ptrdiff_t>(row) * pixelsWide * 4);
-    cairo_surface_destroy(surface);
+    Cairo().cairo_surface_destroy(surface);
     static_cast<void>(StretchDIBits(dc, x, y, width, height, 0, 0, pixelsWide, pixelsHigh, rows.data(), &info,
         DIB_RGB_COLORS, SRCCOPY));
 }

@@ -4,7 +4,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 
-#include <cairo.h>
+#include "platform/gdi/CairoLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 
 void setColour(cairo_t* cr, uint32_t colour)
 {
-    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    Cairo().cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
 }
 
 // The theme's ranges as the drawing reads them: from the first range's
@@ -144,12 +144,12 @@ void MCControl::draw(cairo_t* cr, double x, double y, double width, double heigh
     const double scale = std::min(width / (maxX - minX), height / (maxY - minY));
     const double offsetX = x + (width - (maxX - minX) * scale) / 2;
     const double offsetY = y + (height - (maxY - minY) * scale) / 2;
-    cairo_save(cr);
-    cairo_rectangle(cr, x, y, width, height);
-    cairo_clip(cr);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_rectangle(cr, x, y, width, height);
+    Cairo().cairo_clip(cr);
     setColour(cr, static_cast<uint32_t>(number(-501)));
-    cairo_paint(cr);
-    cairo_set_line_width(cr, 1.0);
+    Cairo().cairo_paint(cr);
+    Cairo().cairo_set_line_width(cr, 1.0);
     const MCDataset* dataset = m_datasets->first();
     const MCTheme* theme = dataset && dataset->themes() ? dataset->themes()->first() : nullptr;
     double low = std::numeric_limits<double>::max();
@@ -161,17 +161,17 @@ void MCControl::draw(cairo_t* cr, double x, double y, double width, double heigh
     for (const MCLayer* layer : m_layers->items()) {
         const bool themed = theme && dataset->boundLayer() == layer && theme->number(2) == 0;
         for (const MCFeature* feature : layer->features()) {
-            cairo_new_path(cr);
+            Cairo().cairo_new_path(cr);
             for (const std::vector<MapPoint>& ring : feature->rings()) {
                 for (size_t n = 0; n < ring.size(); ++n) {
                     const double px = offsetX + (ring[n].x - minX) * scale;
                     const double py = offsetY + (maxY - ring[n].y) * scale;
                     if (n == 0)
-                        cairo_move_to(cr, px, py);
+                        Cairo().cairo_move_to(cr, px, py);
                     else
-                        cairo_line_to(cr, px, py);
+                        Cairo().cairo_line_to(cr, px, py);
                 }
-                cairo_close_path(cr);
+                Cairo().cairo_close_path(cr);
             }
             uint32_t colour = layer->style()->regionColour();
             if (themed) {
@@ -181,13 +181,13 @@ void MCControl::draw(cairo_t* cr, double x, double y, double width, double heigh
                         colour = RangeColour(themeOf(*theme->properties()), dataset->valueOf(row, 2), low, high);
             }
             setColour(cr, colour);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill_preserve(cr);
+            Cairo().cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            Cairo().cairo_fill_preserve(cr);
             setColour(cr, 0);
-            cairo_stroke(cr);
+            Cairo().cairo_stroke(cr);
         }
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 void DrawLegend(cairo_t* cr, const MCThemeProperties& properties, double x, double y, double width, double height)
@@ -197,18 +197,18 @@ void DrawLegend(cairo_t* cr, const MCThemeProperties& properties, double x, doub
         return;
     const MapTheme theme = themeOf(properties);
     const double step = height / static_cast<double>(ranges.count());
-    cairo_save(cr);
-    cairo_set_line_width(cr, 1.0);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_set_line_width(cr, 1.0);
     for (size_t n = 0; n < ranges.count(); ++n) {
         // Each range's swatch in its colour, first range on top.
         const double middle = ranges.count() > 1 ? static_cast<double>(n) / (ranges.count() - 1) : 0;
-        cairo_rectangle(cr, x + 2, y + step * n + 2, std::max(1.0, width / 3), std::max(1.0, step - 4));
+        Cairo().cairo_rectangle(cr, x + 2, y + step * n + 2, std::max(1.0, width / 3), std::max(1.0, step - 4));
         setColour(cr, RangeColour(theme, middle, 0, 1));
-        cairo_fill_preserve(cr);
+        Cairo().cairo_fill_preserve(cr);
         setColour(cr, 0);
-        cairo_stroke(cr);
+        Cairo().cairo_stroke(cr);
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 bool MCControl::fireRequestData(const std::u16string& dataset, int32_t row, int16_t field, VARIANT& value)

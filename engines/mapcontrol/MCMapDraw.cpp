@@ -1,6 +1,6 @@
 #include "engines/mapcontrol/MCMapDraw.h"
 
-#include <cairo.h>
+#include "platform/gdi/CairoLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace {
 
 void setColour(cairo_t* cr, uint32_t colour)
 {
-    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    Cairo().cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
 }
 
 constexpr uint32_t NoValueColour = 0x00C0C0C0;
@@ -61,51 +61,52 @@ void DrawGeoset(cairo_t* cr, const MCGeoset& geoset, const MapView& view, const 
         high = first ? value : std::max(high, value);
         first = false;
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, view.left, view.top, view.width, view.height);
-    cairo_clip(cr);
-    cairo_set_line_width(cr, 1.0);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_rectangle(cr, view.left, view.top, view.width, view.height);
+    Cairo().cairo_clip(cr);
+    Cairo().cairo_set_line_width(cr, 1.0);
     for (const MapRegion& region : geoset.regions()) {
-        cairo_new_path(cr);
+        Cairo().cairo_new_path(cr);
         for (const std::vector<MapPoint>& ring : region.rings) {
             for (size_t n = 0; n < ring.size(); ++n) {
                 double x = 0;
                 double y = 0;
                 MapToView(bounds, view, ring[n], x, y);
                 if (n == 0)
-                    cairo_move_to(cr, x, y);
+                    Cairo().cairo_move_to(cr, x, y);
                 else
-                    cairo_line_to(cr, x, y);
+                    Cairo().cairo_line_to(cr, x, y);
             }
-            cairo_close_path(cr);
+            Cairo().cairo_close_path(cr);
         }
         const auto found = values.find(region.name);
         setColour(cr, found != values.end() ? RangeColour(theme, found->second, low, high) : NoValueColour);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill_preserve(cr);
+        Cairo().cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        Cairo().cairo_fill_preserve(cr);
         setColour(cr, 0);
-        cairo_stroke(cr);
+        Cairo().cairo_stroke(cr);
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 bool DrawGeosetToPng(const MCGeoset& geoset, int32_t width, int32_t height, const std::map<std::string, double>& values,
     const MapTheme& theme, const std::string& path)
 {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    // cairo is opened on the first drawing, not at every start.
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !LoadCairoLibrary())
         return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (Cairo().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        Cairo().cairo_surface_destroy(surface);
         return false;
     }
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    cairo_t* cr = Cairo().cairo_create(surface);
+    Cairo().cairo_set_source_rgb(cr, 1, 1, 1);
+    Cairo().cairo_paint(cr);
     DrawGeoset(cr, geoset, MapView{0, 0, static_cast<double>(width), static_cast<double>(height)}, values, theme);
-    cairo_destroy(cr);
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
+    Cairo().cairo_destroy(cr);
+    const bool written = Cairo().cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    Cairo().cairo_surface_destroy(surface);
     return written;
 }
 

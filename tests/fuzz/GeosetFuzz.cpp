@@ -4,7 +4,7 @@
 #include "engines/mapcontrol/MCGeoset.h"
 #include "engines/mapcontrol/MCMapDraw.h"
 
-#include <cairo.h>
+#include "platform/gdi/CairoLibrary.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (again.read(written.data(), written.size(), limits) != GeosetStatus::Ok
         || again.regions().size() != geoset.regions().size() || again.write() != written)
         std::abort();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 48);
-    cairo_t* cr = cairo_create(surface);
+    if (!LoadCairoLibrary())
+        return 0;
+    cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 48);
+    cairo_t* cr = Cairo().cairo_create(surface);
     std::map<std::string, double> values;
     for (const MapRegion& region : geoset.regions())
         values[region.name] = static_cast<double>(region.bounds.maxX) - region.bounds.minX;
     DrawGeoset(cr, geoset, MapView{0, 0, 64, 48}, values, MapTheme());
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    Cairo().cairo_destroy(cr);
+    Cairo().cairo_surface_destroy(surface);
     return 0;
 }
