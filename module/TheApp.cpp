@@ -4,9 +4,11 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
+#include "chartbridge/map/DSMapBridge.h"
 #include "commands/Alignment.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
@@ -38,8 +40,10 @@ public:
         installReportObjects();
         installCrossTabObjectKind();
         installChartObjectKind();
+        installMapObjectKind();
         installColumnAlignment();
         InstallChartBridge();
+        InstallMapBridge();
         installFormulaLanguage();
         InstallFormattingValueFormatter();
         (void)InstallReportInstanceFormatInfos();

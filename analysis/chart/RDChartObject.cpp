@@ -63,16 +63,6 @@ RDChartObject::~RDChartObject()
         report->removeChartObject(this);
 }
 
-void RDChartObject::takeSectionAreaPair()
-{
-    // The object may hold the pair already (placed before its definition
-    // was read): the new value grid is told it all the same.
-    RDSection* section = getSection();
-    setAreaPair(section ? section->getAreaPair() : nullptr);
-    if (RDValueGridDefinitionBase* grid = getValueGridDefinition())
-        grid->setAreaPair(getAreaPair());
-}
-
 void RDChartObject::joinChartList()
 {
     if (RDReportDefinition* report = getReportDefinition())

@@ -161,8 +161,6 @@ private:
     // The text a paste compares: the token of the report that holds the chart.
     CString sourceReportText() const;
     void joinChartList();
-    // Follows the section's area pair and hands it to the value grid.
-    void takeSectionAreaPair();
 
     ChartKey m_key{*this};
     SIZE m_naturalSize{DefaultNaturalSize, DefaultNaturalSize};

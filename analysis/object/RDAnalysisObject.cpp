@@ -277,3 +277,13 @@ uint32_t RDAnalysisObject::attachGridData(RDReportDocument* document, const CStr
     done = true;
     return 0;
 }
+
+void RDAnalysisObject::takeSectionAreaPair()
+{
+    // The object may hold the pair already (placed before its definition
+    // was read): the new value grid is told it all the same.
+    RDSection* section = getSection();
+    setAreaPair(section ? section->getAreaPair() : nullptr);
+    if (RDValueGridDefinitionBase* grid = getValueGridDefinition())
+        grid->setAreaPair(getAreaPair());
+}

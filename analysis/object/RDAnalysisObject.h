@@ -86,6 +86,10 @@ public:
     [[nodiscard]] uint32_t storeInstances(CSArchive& archive);
     [[nodiscard]] uint32_t restoreInstances(CSArchive& archive);
 
+protected:
+    // Follows the section's area pair and hands it to the value grid.
+    void takeSectionAreaPair();
+
 private:
     [[nodiscard]] uint32_t resetWith(bool keepValid, bool withGrids);
 

@@ -12,6 +12,7 @@ void resolveCairoLibrary(SystemLibrary& library, CairoLibrary& functions)
     library.resolve(functions.cairo_curve_to, "cairo_curve_to");
     library.resolve(functions.cairo_destroy, "cairo_destroy");
     library.resolve(functions.cairo_fill, "cairo_fill");
+    library.resolve(functions.cairo_fill_preserve, "cairo_fill_preserve");
     library.resolve(functions.cairo_font_face_destroy, "cairo_font_face_destroy");
     library.resolve(functions.cairo_font_options_create, "cairo_font_options_create");
     library.resolve(functions.cairo_font_options_destroy, "cairo_font_options_destroy");

@@ -14,6 +14,7 @@ struct CairoLibrary {
     decltype(&::cairo_curve_to) cairo_curve_to;
     decltype(&::cairo_destroy) cairo_destroy;
     decltype(&::cairo_fill) cairo_fill;
+    decltype(&::cairo_fill_preserve) cairo_fill_preserve;
     decltype(&::cairo_font_face_destroy) cairo_font_face_destroy;
     decltype(&::cairo_font_options_create) cairo_font_options_create;
     decltype(&::cairo_font_options_destroy) cairo_font_options_destroy;

@@ -106,24 +106,6 @@ bool parseSheet(const std::string& text, std::vector<std::vector<std::pair<bool,
     return true;
 }
 
-// Writes through `write` into a new file beside `path`, then gives it the
-// name: never over an existing file unless `replace`.
-bool writeBeside(const std::string& path, bool replace, const std::function<bool(const std::string&)>& write)
-{
-    const std::string partial = path + ".partial-" + std::to_string(getpid());
-    if (!write(partial)) {
-        std::remove(partial.c_str());
-        ReportCommandError("cannot write %s", TerminalSafe(path).c_str());
-        return false;
-    }
-    const bool named = replace ? std::rename(partial.c_str(), path.c_str()) == 0
-                               : link(partial.c_str(), path.c_str()) == 0;
-    std::remove(partial.c_str());
-    if (!named)
-        ReportCommandError("cannot write %s: %s", TerminalSafe(path).c_str(), std::strerror(errno));
-    return named;
-}
-
 int runChartNew(const CommandArguments& arguments)
 {
     const std::string& file = arguments.operand(0);
@@ -182,7 +164,7 @@ int runChartNew(const CommandArguments& arguments)
         (void)SetGraphTitle(graph, WordOf(title.c_str()));
     }
     if (result == 0) {
-        const bool written = writeBeside(file, false, [&](const std::string& path) {
+        const bool written = WriteBeside(file, false, [&](const std::string& path) {
             const std::u16string wide = FromUtf8(path);
             return ChartSucceeded(Save_TIFFGraphPath(graph, WordOf(wide.c_str()), 0, 0, 0));
         });
@@ -249,7 +231,7 @@ int runChartDraw(const CommandArguments& arguments)
     const ChartWord graph = loadGraph(*bridge, arguments.operand(0));
     if (!graph)
         return 1;
-    const bool written = writeBeside(arguments.operand(1), true, [&](const std::string& path) {
+    const bool written = WriteBeside(arguments.operand(1), true, [&](const std::string& path) {
         const std::u16string wide = FromUtf8(path);
         return ChartSucceeded(ExportPNG(graph, WordOf(wide.c_str()), static_cast<ChartWord>(width),
             static_cast<ChartWord>(height), 0, 0));

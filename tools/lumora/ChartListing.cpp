@@ -2,17 +2,23 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapObject.h"
+#include "analysis/map/RDMapStyle.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/strings/CSString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,7 +78,46 @@ void printValueGrid(const RDValueGridDefinitionBase* grid)
     }
 }
 
+const char* mapKindName(uint16_t kind)
+{
+    static const char* const names[] = {"ranges", "dot density", "graduated symbols", "pie charts", "bar charts"};
+    return kind < 5 ? names[kind] : "unknown presentation";
+}
+
+// Every map object of the report, section by section.
+std::vector<RDMapObject*> mapsOf(RDReportDefinition& definition)
+{
+    std::vector<RDMapObject*> maps;
+    for (int32_t p = 0; p < definition.getAreaPairCount(); ++p) {
+        const RDAreaPair* pair = definition.getAreaPair(p);
+        for (const RDArea* area : {pair ? pair->getHeaderArea() : nullptr, pair ? pair->getFooterArea() : nullptr}) {
+            for (int32_t s = 0; area && s < area->getSectionCount(); ++s) {
+                const RDSection* section = area->getSection(s);
+                for (int32_t o = 0; section && o < section->getObjectCount(); ++o)
+                    if (auto* map = dynamic_cast<RDMapObject*>(section->getObject(o)))
+                        maps.push_back(map);
+            }
+        }
+    }
+    return maps;
+}
+
 } // namespace
+
+void PrintMaps(RDReportDefinition& definition)
+{
+    const std::vector<RDMapObject*> maps = mapsOf(definition);
+    std::printf("  maps: %zu\n", maps.size());
+    for (RDMapObject* map : maps) {
+        const RDSection* section = map->getSection();
+        const RDMapStyle* style = map->getStyle();
+        const RDMapDefinition* mapDefinition = map->getMapDefinition();
+        std::printf("    %s, in section %u, %s\n", TerminalSafe(CString(map->getName()).view()).c_str(),
+            section ? section->getNumber() : 0, style ? mapKindName(style->kind) : "without a style");
+        std::printf("      map field: %s\n", fieldText(mapDefinition ? mapDefinition->getMapField() : nullptr).c_str());
+        printValueGrid(map->getValueGridDefinition());
+    }
+}
 
 void PrintCharts(RDReportDefinition& definition)
 {

@@ -1,6 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
@@ -18,6 +19,7 @@
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/ConnectionCommands.h"
 #include "tools/lumora/ChartCommands.h"
+#include "tools/lumora/MapCommands.h"
 #include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/FontsCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
@@ -68,7 +70,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &DrillCommands(), &PageCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &DrillCommands(), &PageCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
@@ -175,6 +177,7 @@ void installEngine()
     installReportObjects();
     installCrossTabObjectKind();
     installChartObjectKind();
+    installMapObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();

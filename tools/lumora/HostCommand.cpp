@@ -2,6 +2,9 @@
 
 #include "tools/lumora/TerminalText.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -229,4 +232,22 @@ int ReportUsageError(const std::string& problem)
     if (runningCommand)
         std::fprintf(stderr, "usage: %s\n", CommandUsage(*runningCommand).c_str());
     return 2;
+}
+
+// Writes through `write` into a new file beside `path`, then gives it the
+// name: never over an existing file unless `replace`.
+bool WriteBeside(const std::string& path, bool replace, const std::function<bool(const std::string&)>& write)
+{
+    const std::string partial = path + ".partial-" + std::to_string(getpid());
+    if (!write(partial)) {
+        std::remove(partial.c_str());
+        ReportCommandError("cannot write %s", TerminalSafe(path).c_str());
+        return false;
+    }
+    const bool named = replace ? std::rename(partial.c_str(), path.c_str()) == 0
+                               : link(partial.c_str(), path.c_str()) == 0;
+    std::remove(partial.c_str());
+    if (!named)
+        ReportCommandError("cannot write %s: %s", TerminalSafe(path).c_str(), std::strerror(errno));
+    return named;
 }

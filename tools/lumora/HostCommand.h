@@ -7,6 +7,7 @@
 // an argument that starts with '-' is always an option, never an operand,
 // until "--" ends the options; a failure is written as "lumora: COMMAND:
 // message" (exit 1).
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -84,3 +85,7 @@ void ReportCommandError(const char* format, ...) __attribute__((format(printf, 1
 // standard error, for arguments the syntax alone cannot judge (a number, a
 // date, a switch's name); gives the exit code 2.
 int ReportUsageError(const std::string& problem);
+// Writes through `write` into a new file beside `path`, then gives it the
+// name: never over an existing file unless `replace`. False (reported) when
+// either fails.
+bool WriteBeside(const std::string& path, bool replace, const std::function<bool(const std::string&)>& write);

@@ -289,6 +289,7 @@ void printReport(RDReportDocument& document)
         printOptions(definition->getReportOptions());
         PrintCrossTabs(*document.getReportDefinition());
         PrintCharts(*document.getReportDefinition());
+        PrintMaps(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
     PrintDataSources(document);

@@ -1,0 +1,92 @@
+#pragma once
+// The map control over our map engine: the engine's control in a view that
+// is never shown (600 × 600 pixels once made), driven through the typed
+// wrappers, its data events taken by an event sink of its own (4 data
+// request, 5 data mismatch, 14 data binding). Building maps from map
+// instances (layers, datasets, themes, pictures) follows the engine's
+// operations; until a map instance is shown the control draws its sample
+// picture: the sample geoset, printed once when the control is made.
+#include "chartbridge/map/DSMapControlBase.h"
+#include "chartbridge/map/MapXWrappers.h"
+#include "foundation/containers/CSStringArray.h"
+
+class DSMapXControl : public DSMapControlBase {
+public:
+    static constexpr int32_t ControlId = 100;
+    static constexpr int32_t DefaultViewSize = 600;
+    // The sample picture's size, in hundredths of a millimetre.
+    static constexpr int32_t SampleWidth = 7000;
+    static constexpr int32_t SampleHeight = 6000;
+
+    DSMapXControl();
+    ~DSMapXControl() override;
+
+    // The engine is there when it makes a control and reads its sample geoset.
+    static bool isMapComponentInstalled();
+
+    [[nodiscard]] uint32_t createControl() override;
+    [[nodiscard]] uint32_t prepareMap(DSMapInstance* instance, int16_t layersOnly) override;
+    int16_t getTooltipText(int32_t x, int32_t y, const RECT& objectRect, CString& text) override;
+    void drawMapAndLegend(CSPort& port, const RECT& rect, DSMapInstance* instance) override;
+    void drawMapPicture(CSPort& port, const RECT& rect, DSMapInstance* instance) override;
+    void drawLegendPicture(CSPort& port, const RECT& rect, DSMapInstance* instance) override;
+    void getLayoutRect(CSPort&, const RECT&, RECT&, DSMapInstance*) override {}
+    void renderPictures(int32_t width, int32_t height) override;
+    void renderMapPicture(int32_t width, int32_t height) override;
+    void renderLegendPicture(int32_t width, int32_t height) override;
+    int16_t hitTestRegion(int32_t x, int32_t y, const RECT& objectRect, CString& text) override;
+    void panBy(POINT point, const RECT& objectRect) override;
+    void zoomAt(POINT point, const RECT& objectRect, double factor) override;
+    void restoreView() override;
+    [[nodiscard]] uint32_t applyCoordinateSystem() override;
+    [[nodiscard]] uint32_t reloadLayers() override;
+    int16_t isMapControlReady() override { return 1; }
+    [[nodiscard]] uint32_t exportPicture(const CString&, int32_t, int32_t) override;
+    void pickCoordinateSystem(DSMapCoordinateSystem& record, bool& chosen) override;
+    [[nodiscard]] uint32_t showThemeDialogs() override;
+
+    void createDefaultCoordSys();
+    void renderSamplePicture();
+    void removeAllLayers();
+    void setControlSize(int32_t width, int32_t height);
+    // Fills the coordinate system from a record, and reads it back.
+    void writeCoordSys(const DSMapCoordinateSystem& record, CMapXCoordSys& system);
+    void readCoordSys(DSMapCoordinateSystem& record, const CMapXCoordSys& system);
+
+    // The control's events (rows and fields counted from 1).
+    void onRequestData(const CString& dataset, int32_t row, int16_t field, VARIANT* value, VARIANT_BOOL* done);
+    void onDataMismatch(const CString& dataset, int32_t row, BSTR* geoFieldValue);
+    void onResolveDataBind(int16_t flag, int16_t matchCount, const VARIANT& matches, int16_t* choice,
+        VARIANT_BOOL* cancel);
+
+    CMapX& control() { return m_control; }
+    const RECT& controlRect() const { return m_controlRect; }
+    const CSStringArray& unmatchedNames() const { return m_unmatchedNames; }
+    // The candidate layers the last data binding was offered.
+    const CSStringArray& candidateLayers() const { return m_candidateLayers; }
+    void setPreferredLayer(const CString& name) { m_preferredLayer = name; }
+    bool isReloadPending() const { return m_reloadPending != 0; }
+    // The map coordinates of a point of the object (relative to its top left).
+    bool objectPointToMap(POINT point, const RECT& objectRect, double& x, double& y);
+    // Holds a value grid as the current one (not owned).
+    void setCurrentGrid(IDSValueGrid* grid) { m_currentGrid = grid; }
+
+private:
+    class EventSink;
+
+    CMapX m_control;
+    EventSink* m_events;
+    CMapXDataset m_dataset;
+    CMapXLayer m_layer;
+    CMapXTheme m_theme;
+    CMapXCoordSys m_coordSys;
+    CSStringArray m_carriedNames;
+    CSStringArray m_carriedNames2;
+    CSStringArray m_unmatchedNames;
+    CSStringArray m_candidateLayers;
+    CString m_preferredLayer;
+    int16_t m_renderNeeded = 0;
+    int16_t m_builtLayersOnly = 0;
+    int16_t m_reloadPending = 0;
+    RECT m_controlRect{0, 0, 0, 0};
+};
