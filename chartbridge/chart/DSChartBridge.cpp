@@ -142,50 +142,10 @@ HRESULT DSChartBridge::setChartKey(IChartKey* key)
     return S_OK;
 }
 
-HRESULT DSChartBridge::pushChartData()
-{
-    return E_NOTIMPL;
-}
-
 void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     const ChartRect rect{left, top, right, bottom};
     (void)DESetDestRect(m_drawEnvironment, WordOf(&rect));
-}
-
-HRESULT DSChartBridge::drawChart(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    if (!m_engineAvailable || !m_graph)
-        return S_OK;
-    gdi::DeviceContext* context = dc ? gdi::FindDC(dc) : nullptr;
-    if (!context)
-        return layoutOnce(nullptr, left, top, right, bottom);
-    // The engine draws in device units on the context's own cairo surface.
-    POINT corners[2] = {{left, top}, {right, bottom}};
-    (void)LPtoDP(dc, corners, 2);
-    gdi::Canvas canvas(*context);
-    if (!canvas.ready())
-        return S_OK;
-    canvas.paint(
-        [&](cairo_t* cr) {
-            (void)DESetPortInfo(m_drawEnvironment, WordOf(cr), 0);
-            setLayoutRect(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
-            (void)DrawTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
-            // The context's cairo state is the canvas's; the engine keeps none of it.
-            (void)DESetPortInfo(m_drawEnvironment, 0, 0);
-        },
-        R2_COPYPEN);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::layoutOnce(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    if (!m_engineAvailable || !m_graph)
-        return S_OK;
-    setLayoutRect(left, top, right, bottom);
-    (void)DryRunTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
-    return S_OK;
 }
 
 HRESULT DSChartBridge::hitTest(int32_t x, int32_t y, int16_t* object, int16_t* series, int16_t* group)
@@ -304,18 +264,6 @@ HRESULT DSChartBridge::trackDrag(HDC, int32_t, int32_t)
     return E_NOTIMPL;
 }
 
-HRESULT DSChartBridge::setPort(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    if (m_engineAvailable)
-        setLayoutRect(left, top, right, bottom);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::layoutWithDefaults(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    return layoutOnce(dc, left, top, right, bottom);
-}
-
 HRESULT DSChartBridge::getElementLabel(int16_t, int16_t, int16_t, BSTR* label)
 {
     if (label)
@@ -357,11 +305,6 @@ HRESULT DSChartBridge::getElementFormats(int16_t, int16_t, int16_t, SAFEARRAY** 
 HRESULT DSChartBridge::setElementFormats(int16_t, int16_t, int16_t, SAFEARRAY**)
 {
     return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::drawShifted(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t)
-{
-    return drawChart(dc, left, top, right, bottom);
 }
 
 HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)

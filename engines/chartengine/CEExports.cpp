@@ -638,7 +638,9 @@ CHART_EXPORT ChartWord Save_TIFFGraph(ChartWord graphWord, ChartWord fileWord, C
     });
 }
 
-CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord, ChartWord)
+// Reads the RAM file into `into` when that is a graph (its content is
+// replaced, the handle stays), else into a new graph; the graph, or 0.
+CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord into, ChartWord)
 {
     return guarded(0, [&]() -> ChartWord {
         RamFile* file = known<RamFile>(fileWord);
@@ -646,7 +648,26 @@ CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord, ChartWord)
             return 0;
         GraphFileStatus status;
         auto graph = LoadGraphFile(file->bytes.data(), file->bytes.size(), status);
-        return graph ? reinterpret_cast<ChartWord>(adopt(graph.release())) : 0;
+        if (!graph)
+            return 0;
+        if (CEGraph* target = known<CEGraph>(into)) {
+            *target = std::move(*graph);
+            return into;
+        }
+        return reinterpret_cast<ChartWord>(adopt(graph.release()));
+    });
+}
+
+// Appends `count` bytes to a RAM file; the count written, 0 on failure.
+CHART_EXPORT ChartWord IOwrite(ChartWord fileWord, ChartWord buffer, ChartWord count)
+{
+    return guarded(0, [&]() -> ChartWord {
+        RamFile* file = known<RamFile>(fileWord);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(buffer);
+        if (!file || !bytes || count <= 0 || file->bytes.size() + static_cast<size_t>(count) > (size_t{1} << 26))
+            return 0;
+        file->bytes.insert(file->bytes.end(), bytes, bytes + count);
+        return count;
     });
 }
 
