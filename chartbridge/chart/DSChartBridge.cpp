@@ -148,61 +148,11 @@ void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int3
     (void)DESetDestRect(m_drawEnvironment, WordOf(&rect));
 }
 
-HRESULT DSChartBridge::hitTest(int32_t x, int32_t y, int16_t* object, int16_t* series, int16_t* group)
-{
-    if (object)
-        *object = 0;
-    if (!m_engineAvailable)
-        return S_OK;
-    const auto* node = reinterpret_cast<const int16_t*>(FindDetNode(m_drawEnvironment, x, y));
-    if (node) {
-        // A detail node begins with its object id, series and group.
-        if (object)
-            *object = node[0];
-        if (series)
-            *series = node[1];
-        if (group)
-            *group = node[2];
-    }
-    return S_OK;
-}
-
-HRESULT DSChartBridge::selectElement(int16_t* object, int16_t* series, int16_t* group)
-{
-    (void)clearSelection();
-    return addElementToSelection(object, series, group);
-}
-
-HRESULT DSChartBridge::addElementToSelection(int16_t* object, int16_t* series, int16_t* group)
-{
-    if (!m_engineAvailable || !object || !series || !group)
-        return S_OK;
-    const ChartWord node = GetDetNode(m_drawEnvironment, m_graph, *object, *series, *group, NoIndex);
-    if (node)
-        (void)Select_AddItem(m_selection, node, 0);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::drawSelection()
-{
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::clearSelection()
 {
     if (m_engineAvailable)
         (void)Select_ClearList(m_selection);
     return S_OK;
-}
-
-HRESULT DSChartBridge::getTooltipText(HDC, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, BSTR* text,
-    int16_t* found)
-{
-    if (text)
-        *text = nullptr;
-    if (found)
-        *found = 0;
-    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::cloneGraph(ChartWord graph, ChartWord* clone)
@@ -240,37 +190,6 @@ HRESULT DSChartBridge::freeGraph(ChartWord graph)
     return S_OK;
 }
 
-HRESULT DSChartBridge::beginDrag(int32_t, int32_t, int16_t* started)
-{
-    if (started)
-        *started = 0;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::drawDragFeedback(HDC, int32_t, int32_t, int16_t* moved)
-{
-    if (moved)
-        *moved = m_dragMoved;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::endDrag()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::trackDrag(HDC, int32_t, int32_t)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::getElementLabel(int16_t, int16_t, int16_t, BSTR* label)
-{
-    if (label)
-        *label = nullptr;
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32_t* firstSeries, int32_t* firstGroup,
     int32_t* lastSeries, int32_t* lastGroup, int32_t* result)
 {
@@ -278,13 +197,6 @@ HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32
         if (out)
             *out = 0;
     }
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::getCursor(int32_t, int32_t, void** cursor)
-{
-    if (cursor)
-        *cursor = nullptr;
     return E_NOTIMPL;
 }
 

@@ -200,6 +200,26 @@ public:
     // The imploded record 4156 of an older report's tagged record file.
     uint32_t loadOlderChartRecord(uint32_t length, TLVDescriptor& reader, RDReportDefinition* definition);
 
+    // Elements, selection and dragging (ChartSelection.cpp).
+    static constexpr UINT ChartTooltipString = 17072;
+    static constexpr uint16_t MoveCursorResource = 30987;
+    // Points this close to where a drag began (in both directions) do not move it.
+    static constexpr int32_t DragThreshold = 4;
+    static bool isPlaceable(int16_t object);
+    bool isMovable(int16_t object);
+    // The element under a device point, (1, -3, -3) for none.
+    ChartElement hitElement(int32_t x, int32_t y);
+    // A data element's series and group as the grid's row and column.
+    ChartElement mapElementToGrid(const ChartElement& element);
+    // 1 with the summary name of the element's series.
+    int16_t getElementSummaryName(int16_t object, int16_t series, int16_t group, CString& name);
+    // The grid cell a page's click hits, when the key drills down there.
+    int16_t hitDrillDown(CSPort& port, POINT point, const RECT& rectangle, int32_t& group, int32_t& series);
+    std::vector<const chartengine::SelectionItem*> selectedItems() const;
+    const std::vector<RECT>& dragRects() const { return m_dragRects; }
+    bool dragTracking() const { return m_dragTracking != 0; }
+    bool dragMoved() const { return m_dragMoved != 0; }
+
     // Drawing and layout (ChartDrawing.cpp).
     static constexpr UINT TooManyPointsString = 46656;
     static std::u16string tooManyPointsMessage(int32_t pointLimit, int32_t truncatedPoints);
@@ -283,6 +303,7 @@ private:
     void readDivisions(ChartBridgeStyle& style);
     void readTitles(ChartBridgeStyle& style);
     void setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void drawDragOutlines(HDC dc);
     void setTitleTexts(const RDChartStyle* style, const CString& subtitle);
     CString seriesSummaryName(int32_t row);
     COLORREF labelColour(const RDChartStyle* style, int32_t index, int32_t kind);

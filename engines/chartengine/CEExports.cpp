@@ -34,7 +34,8 @@ struct DrawEnvironment {
 };
 
 struct SelectionList {
-    std::vector<DetailNode> items;
+    // Items stay where they are while the list grows: callers hold them.
+    std::deque<SelectionItem> items;
 };
 
 struct RamFile {
@@ -184,6 +185,15 @@ DrawEnvironment* layoutIn(ChartWord environmentWord, ChartWord graphWord)
         return nullptr;
     environment->layout = LayoutGraph(*graph, environment->dest);
     environment->laidOut = graph;
+    // The graph keeps the plot rectangle it was last laid out with.
+    const GraphLayout& layout = environment->layout;
+    if (layout.plotRight > layout.plotLeft) {
+        uint8_t plot[8];
+        const double corners[4] = {layout.plotLeft, layout.plotTop, layout.plotRight, layout.plotBottom};
+        for (size_t i = 0; i < 4; ++i)
+            WriteWord(plot, 2 * i, static_cast<int16_t>(std::clamp(std::lround(corners[i]), -32768L, 32767L)));
+        graph->setAttribute(AttributeKey{attr::PlotRect, GraphLevelObject, NoIndex, NoIndex}, plot);
+    }
     return environment;
 }
 
@@ -565,9 +575,37 @@ CHART_EXPORT ChartWord Select_AddItem(ChartWord listWord, ChartWord node, ChartW
         const auto* given = reinterpret_cast<const DetailNode*>(node);
         if (!list || !given)
             return 0;
-        list->items.push_back(*given);
+        list->items.push_back(SelectionItem{given->object, given->series, given->group, 0,
+            ChartRect{static_cast<int32_t>(std::floor(given->left)), static_cast<int32_t>(std::floor(given->top)),
+                static_cast<int32_t>(std::ceil(given->right)), static_cast<int32_t>(std::ceil(given->bottom))}});
         return 1;
     });
+}
+
+CHART_EXPORT ChartWord Select_GetFirstItem(ChartWord listWord, ChartWord)
+{
+    SelectionList* list = known<SelectionList>(listWord);
+    return list && !list->items.empty() ? reinterpret_cast<ChartWord>(&list->items.front()) : 0;
+}
+
+CHART_EXPORT ChartWord Select_GetNextItem(ChartWord listWord, ChartWord item)
+{
+    SelectionList* list = known<SelectionList>(listWord);
+    if (!list)
+        return 0;
+    for (size_t i = 0; i + 1 < list->items.size(); ++i) {
+        if (reinterpret_cast<ChartWord>(&list->items[i]) == item)
+            return reinterpret_cast<ChartWord>(&list->items[i + 1]);
+    }
+    return 0;
+}
+
+// Titles and the legend can be moved.
+CHART_EXPORT ChartWord GetObjectMobility(ChartWord graph, ChartWord object)
+{
+    if (!known<CEGraph>(graph))
+        return 0;
+    return isTextObject(static_cast<int16_t>(object)) || object == objects::Legend ? 1 : 0;
 }
 
 CHART_EXPORT ChartWord Select_GetListInfo(ChartWord listWord, ChartWord query)

@@ -179,6 +179,16 @@ inline void WriteWordLE(void* record, size_t offset, int16_t value)
 // A detail node handle (GetDetNode, FindDetNode) points at the element's
 // object id, series and group: three 16-bit values.
 
+// A selection list item (Select_GetFirstItem, Select_GetNextItem): the
+// element and its bounds in device units.
+struct SelectionItem {
+    int16_t object;
+    int16_t series;
+    int16_t group;
+    int16_t reserved;
+    ChartRect bounds;
+};
+
 // Select_GetListInfo query: 1 when the list's first item is a text object.
 constexpr int16_t ListInfoIsText = 11;
 
