@@ -394,3 +394,21 @@ HRESULT DSChartBridge::endDrag()
     }
     return S_OK;
 }
+
+bool DSChartBridge::tooltipAt(CSPort& port, POINT point, const RECT& rectangle, CString& text)
+{
+    const RECT device = port.mapRect(rectangle, true);
+    const RECT probe = port.mapRect(RECT{point.x, point.y, point.x, point.y}, true);
+    HDC dc = port.getDC() ? port.getDC()->GetSafeHdc() : nullptr;
+    BSTR tip = nullptr;
+    int16_t found = 0;
+    (void)getTooltipText(dc, device.left, device.top, device.right, device.bottom, probe.left, probe.top, &tip, &found);
+    text = CString(tip ? tip : u"");
+    SysFreeString(tip);
+    return !text.IsEmpty();
+}
+
+bool DSChartBridge::drillDownAt(CSPort& port, POINT point, const RECT& rectangle, int32_t& group, int32_t& series)
+{
+    return hitDrillDown(port, point, rectangle, group, series) != 0;
+}

@@ -60,6 +60,8 @@ public:
     bool drawChart() override;
     void paintChart(CSPort& port, const RECT& rectangle) override;
     void fixAxisTitleLocation(CSPort& port, const RECT& rectangle, RDChartStyle& style) override;
+    bool tooltipAt(CSPort& port, POINT point, const RECT& rectangle, CString& text) override;
+    bool drillDownAt(CSPort& port, POINT point, const RECT& rectangle, int32_t& group, int32_t& series) override;
     // Attaches the key, pushes its data and lays out as the flags ask: 4 the
     // data axis title, 1 the legend attribute, 0x1000 the default elements,
     // 8 the engine's placement of titles and legend. Flags 0 do nothing.
