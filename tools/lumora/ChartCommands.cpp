@@ -263,9 +263,11 @@ int runChartTemplate(const CommandArguments& arguments)
     const std::vector<std::string> parts = split(arguments.operand(0), ',');
     double first = 0, second = 0;
     if (parts.size() != 2 || !parseNumber(parts[0], first) || !parseNumber(parts[1], second) || std::fabs(first) > 1000
-        || std::fabs(second) > 10000)
-        return ReportUsageError("the type '" + TerminalSafe(arguments.operand(0))
-            + "' is no FAMILY,CODE pair, as 0,0 for side-by-side bars");
+        || std::fabs(second) > 10000) {
+        ReportCommandError("the type '%s' is no FAMILY,CODE pair, as 0,0 for side-by-side bars",
+            TerminalSafe(arguments.operand(0)).c_str());
+        return 1;
+    }
     const std::string& file = arguments.operand(1);
     std::error_code ignored;
     if (std::filesystem::exists(file, ignored)) {
