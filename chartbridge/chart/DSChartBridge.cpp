@@ -207,18 +207,6 @@ HRESULT DSChartBridge::getElementColour(int16_t object, int16_t series, int16_t 
     return S_OK;
 }
 
-HRESULT DSChartBridge::getElementFormats(int16_t, int16_t, int16_t, SAFEARRAY** formats)
-{
-    if (formats)
-        *formats = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::setElementFormats(int16_t, int16_t, int16_t, SAFEARRAY**)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
 {
     if (clone)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+struct ChartFillRecord;
 class CSDoc;
 class CSPort;
 class CString;
@@ -221,6 +222,11 @@ public:
     const std::vector<RECT>& dragRects() const { return m_dragRects; }
     bool dragTracking() const { return m_dragTracking != 0; }
     bool dragMoved() const { return m_dragMoved != 0; }
+
+    // The fills of an element (ChartElementFormats.cpp).
+    std::vector<ChartFillRecord> readFills(const ChartElement& element);
+    // Switches every fill off, then writes the records in order.
+    void writeFills(const ChartElement& element, const std::vector<ChartFillRecord>& fills);
 
     // Drawing and layout (ChartDrawing.cpp).
     static constexpr UINT TooManyPointsString = 46656;
