@@ -412,3 +412,66 @@ bool DSChartBridge::drillDownAt(CSPort& port, POINT point, const RECT& rectangle
 {
     return hitDrillDown(port, point, rectangle, group, series) != 0;
 }
+
+HRESULT DSChartBridge::selectDataRange(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* firstSeries,
+    int32_t* firstGroup, int32_t* lastSeries, int32_t* lastGroup, int32_t* result)
+{
+    for (int32_t* out : {firstSeries, firstGroup, lastSeries, lastGroup, result}) {
+        if (out)
+            *out = 0;
+    }
+    if (!m_engineAvailable)
+        return S_OK;
+    ChartRect area{left, top, right, bottom};
+    dvRect(m_drawEnvironment, WordOf(&area));
+    if (SelectDetNodesInRect(m_graph, 1, m_selection, WordOf(&area), 0, 1) < 0) {
+        (void)clearSelection();
+        return S_OK;
+    }
+    int16_t seriesCount = 0, groupCount = 0;
+    (void)GetSGCount(m_graph, 1, WordOf(&seriesCount), WordOf(&groupCount));
+    const bool swapped = graphWord(attr::SwapSeriesGroups) != 0;
+    bool found = false, seriesFound = false;
+    int32_t seriesLow = 0, seriesHigh = -1, groupLow = 0, groupHigh = -1;
+    for (const SelectionItem* item : selectedItems()) {
+        const int16_t object = item->object;
+        if (object != 256 && object != 259 && object != 272 && object != 278 && object != 286 && object != 341)
+            continue;
+        if (item->group < 0)
+            continue;
+        groupLow = found ? std::min<int32_t>(groupLow, item->group) : item->group;
+        groupHigh = found ? std::max<int32_t>(groupHigh, item->group) : item->group;
+        found = true;
+        if (item->series >= 0) {
+            seriesLow = seriesFound ? std::min<int32_t>(seriesLow, item->series) : item->series;
+            seriesHigh = seriesFound ? std::max<int32_t>(seriesHigh, item->series) : item->series;
+            seriesFound = true;
+        } else if (!seriesFound) {
+            seriesLow = 0;
+            seriesHigh = (swapped ? groupCount : seriesCount) - 1;
+        }
+    }
+    if (!found) {
+        (void)clearSelection();
+        return S_OK;
+    }
+    // The whole grid is no range to pick: the selection stays.
+    if (groupHigh - groupLow + 1 == groupCount && seriesHigh - seriesLow + 1 == seriesCount)
+        return S_OK;
+    if (swapped) {
+        std::swap(seriesLow, groupLow);
+        std::swap(seriesHigh, groupHigh);
+    }
+    if (firstSeries)
+        *firstSeries = seriesLow;
+    if (firstGroup)
+        *firstGroup = groupLow;
+    if (lastSeries)
+        *lastSeries = seriesHigh;
+    if (lastGroup)
+        *lastGroup = groupHigh;
+    if (result)
+        *result = 1;
+    (void)clearSelection();
+    return S_OK;
+}

@@ -190,16 +190,6 @@ HRESULT DSChartBridge::freeGraph(ChartWord graph)
     return S_OK;
 }
 
-HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32_t* firstSeries, int32_t* firstGroup,
-    int32_t* lastSeries, int32_t* lastGroup, int32_t* result)
-{
-    for (int32_t* out : {firstSeries, firstGroup, lastSeries, lastGroup, result}) {
-        if (out)
-            *out = 0;
-    }
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::getElementColour(int16_t object, int16_t series, int16_t group, COLORREF* colour)
 {
     if (colour)

@@ -14,6 +14,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
 #include <set>
@@ -47,6 +48,8 @@ struct Handles {
     std::mutex lock;
     std::set<const void*> live;
     uint32_t ramFiles = 0;
+    // The environment that last laid out each graph.
+    std::map<const void*, const void*> lastLayout;
 };
 
 Handles& handles()
@@ -81,6 +84,15 @@ void release(ChartWord word)
         std::lock_guard guard(handles().lock);
         if (!object || !handles().live.erase(object))
             return;
+    }
+    {
+        std::lock_guard guard(handles().lock);
+        for (auto it = handles().lastLayout.begin(); it != handles().lastLayout.end();) {
+            if (it->first == object || it->second == object)
+                it = handles().lastLayout.erase(it);
+            else
+                ++it;
+        }
     }
     delete object;
 }
@@ -185,6 +197,10 @@ DrawEnvironment* layoutIn(ChartWord environmentWord, ChartWord graphWord)
         return nullptr;
     environment->layout = LayoutGraph(*graph, environment->dest);
     environment->laidOut = graph;
+    {
+        std::lock_guard guard(handles().lock);
+        handles().lastLayout[graph] = environment;
+    }
     // The graph keeps the plot rectangle it was last laid out with.
     const GraphLayout& layout = environment->layout;
     if (layout.plotRight > layout.plotLeft) {
@@ -598,6 +614,36 @@ CHART_EXPORT ChartWord Select_GetNextItem(ChartWord listWord, ChartWord item)
             return reinterpret_cast<ChartWord>(&list->items[i + 1]);
     }
     return 0;
+}
+
+// Adds to the list the data elements of the graph's last layout whose
+// bounds meet the rectangle (device units); the count added.
+CHART_EXPORT ChartWord SelectDetNodesInRect(ChartWord graphWord, ChartWord, ChartWord listWord, ChartWord rectWord,
+    ChartWord, ChartWord)
+{
+    return guarded(-1, [&]() -> ChartWord {
+        SelectionList* list = known<SelectionList>(listWord);
+        const auto* rect = reinterpret_cast<const ChartRect*>(rectWord);
+        DrawEnvironment* environment = nullptr;
+        {
+            std::lock_guard guard(handles().lock);
+            auto found = handles().lastLayout.find(reinterpret_cast<const void*>(graphWord));
+            if (found != handles().lastLayout.end())
+                environment = static_cast<DrawEnvironment*>(const_cast<void*>(found->second));
+        }
+        if (!list || !rect || !environment || environment->laidOut != known<CEGraph>(graphWord))
+            return -1;
+        ChartWord added = 0;
+        for (const DetailNode& node : environment->layout.nodes) {
+            if (node.series < 0 && node.group < 0)
+                continue;
+            if (node.right < rect->left || node.left > rect->right || node.bottom < rect->top || node.top > rect->bottom)
+                continue;
+            (void)Select_AddItem(listWord, nodeHandle(*environment, &node), 0);
+            ++added;
+        }
+        return added;
+    });
 }
 
 // Titles and the legend can be moved.

@@ -180,3 +180,59 @@ TEST_F(ChartDrawingSelection, AnUnknownElementBecomesNoElementWhenSelected)
 }
 
 } // namespace
+
+namespace {
+
+class ChartDataRangeSelection : public FeedFixture {
+protected:
+    void SetUp() override
+    {
+        FeedFixture::SetUp();
+        key.style.graphType = 1;
+        attach();
+        ASSERT_EQ(bridge->setGraphType(1, 10), 1);
+        ASSERT_EQ(bridge->pushData(), 1);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+    }
+    // The markers' bounds of a series and group.
+    RECT markerOf(int16_t series, int16_t group)
+    {
+        ChartElement element{objects::Marker, series, group};
+        EXPECT_EQ(bridge->selectElement(&element.object, &element.series, &element.group), S_OK);
+        const auto items = bridge->selectedItems();
+        EXPECT_EQ(items.size(), 1u);
+        (void)bridge->clearSelection();
+        if (items.empty())
+            return RECT{};
+        const ChartRect& b = items.front()->bounds;
+        return RECT{b.left, b.top, b.right, b.bottom};
+    }
+};
+
+TEST_F(ChartDataRangeSelection, ARectangleOverSomeMarkersGivesTheirRangeAndOverAllKeepsTheSelection)
+{
+    const RECT first = markerOf(0, 0);
+    const RECT second = markerOf(1, 1);
+    int32_t s0 = -1, g0 = -1, s1 = -1, g1 = -1, result = -1;
+    ASSERT_EQ(bridge->selectDataRange(std::min(first.left, second.left), std::min(first.top, second.top),
+                  std::max(first.right, second.right), std::max(first.bottom, second.bottom), &s0, &g0, &s1, &g1,
+                  &result),
+        S_OK);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(s0, 0);
+    EXPECT_EQ(g0, 0);
+    EXPECT_EQ(s1, 1);
+    EXPECT_LE(g1, 1);
+    EXPECT_TRUE(bridge->selectedItems().empty());
+
+    ASSERT_EQ(bridge->selectDataRange(0, 0, 400, 300, &s0, &g0, &s1, &g1, &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(bridge->selectedItems().empty());
+    (void)bridge->clearSelection();
+
+    ASSERT_EQ(bridge->selectDataRange(-50, -50, -40, -40, &s0, &g0, &s1, &g1, &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(bridge->selectedItems().empty());
+}
+
+} // namespace
