@@ -475,3 +475,29 @@ HRESULT DSChartBridge::selectDataRange(int32_t left, int32_t top, int32_t right,
     (void)clearSelection();
     return S_OK;
 }
+
+HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
+{
+    if (!clone)
+        return E_POINTER;
+    *clone = 0;
+    if (!m_engineAvailable || Select_GetListInfo(m_selection, 0) != Select_GetListInfo(m_selection, 1))
+        return S_OK;
+    const ChartWord copy = cloneGraph(m_graph);
+    if (!copy)
+        return S_OK;
+    (void)DrawBegin(m_drawEnvironment);
+    (void)DryRunTheGraph(m_drawEnvironment, copy, 1, 1, 1);
+    (void)DrawEnd(m_drawEnvironment);
+    const ChartWord list = Select_AllocList();
+    for (const SelectionItem* item : selectedItems()) {
+        const ChartWord node = GetDetNode(m_drawEnvironment, copy, item->object, item->series, item->group, NoIndex);
+        if (node)
+            (void)Select_AddItem(list, node, 0);
+    }
+    (void)Select_RebuildList(copy, list);
+    (void)Remove(copy, list, 0);
+    (void)Select_FreeList(list);
+    *clone = copy;
+    return S_OK;
+}

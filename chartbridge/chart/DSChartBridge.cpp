@@ -197,13 +197,6 @@ HRESULT DSChartBridge::getElementColour(int16_t object, int16_t series, int16_t 
     return S_OK;
 }
 
-HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
-{
-    if (clone)
-        *clone = 0;
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::getGroupCount(int32_t* count)
 {
     if (!count)

@@ -646,6 +646,33 @@ CHART_EXPORT ChartWord SelectDetNodesInRect(ChartWord graphWord, ChartWord, Char
     });
 }
 
+// Takes the listed elements out of the graph: a title's text, the legend,
+// a data element's value; the count taken out.
+CHART_EXPORT ChartWord Remove(ChartWord graphWord, ChartWord listWord, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        SelectionList* list = known<SelectionList>(listWord);
+        if (!graph || !list)
+            return 0;
+        ChartWord removed = 0;
+        for (const SelectionItem& item : list->items) {
+            bool taken = true;
+            switch (item.object) {
+            case objects::Title: graph->setTitle(TitleKind::Title, std::u16string()); break;
+            case objects::Subtitle: graph->setTitle(TitleKind::SubTitle, std::u16string()); break;
+            case objects::Footnote: graph->setTitle(TitleKind::FootNote, std::u16string()); break;
+            case objects::Legend: graph->setGraphWord(attr::ShowLegend, 0); break;
+            case objects::Riser:
+            case objects::Marker: taken = graph->clearValue(item.series, item.group); break;
+            default: taken = false; break;
+            }
+            removed += taken ? 1 : 0;
+        }
+        return removed;
+    });
+}
+
 // Titles and the legend can be moved.
 CHART_EXPORT ChartWord GetObjectMobility(ChartWord graph, ChartWord object)
 {

@@ -236,3 +236,32 @@ TEST_F(ChartDataRangeSelection, ARectangleOverSomeMarkersGivesTheirRangeAndOverA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartDrawingSelection, ACloneWithoutTheSelectionLosesOnlyTheSelectedElements)
+{
+    (void)centreOf(ChartElement{objects::Title, NoIndex, NoIndex});
+    ChartElement bar{objects::Riser, 1, 2};
+    ASSERT_EQ(bridge->addElementToSelection(&bar.object, &bar.series, &bar.group), S_OK);
+    ChartWord clone = 0;
+    ASSERT_EQ(bridge->cloneWithoutSelection(&clone), S_OK);
+    ASSERT_NE(clone, 0);
+    char16_t title[300] = {};
+    ASSERT_EQ(GetGraphTitle(clone, WordOf(title)), 1);
+    EXPECT_EQ(std::u16string(title), u"");
+    ASSERT_EQ(GetGraphTitle(graph, WordOf(title)), 1);
+    EXPECT_EQ(std::u16string(title), u"Sales");
+    const ChartWord original = graph;
+    graph = clone;
+    auto copied = readBack();
+    graph = original;
+    auto kept = readBack();
+    EXPECT_FALSE(copied->value(1, 2).has_value());
+    EXPECT_TRUE(kept->value(1, 2).has_value());
+    EXPECT_EQ(copied->value(0, 2), kept->value(0, 2));
+    (void)bridge->freeGraph(clone);
+    EXPECT_EQ(bridge->cloneWithoutSelection(nullptr), E_POINTER);
+}
+
+} // namespace
