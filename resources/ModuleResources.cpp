@@ -2,6 +2,11 @@
 
 HINSTANCE ModuleInstanceHandle()
 {
-    static HINSTANCE instance = RegisterModuleImage(ModulePathOfAddress(reinterpret_cast<const void*>(&ModuleInstanceHandle)), ModuleStringTable());
+    static HINSTANCE instance = [] {
+        HINSTANCE made = RegisterModuleImage(ModulePathOfAddress(reinterpret_cast<const void*>(&ModuleInstanceHandle)),
+            ModuleStringTable());
+        RegisterChartTemplates(made);
+        return made;
+    }();
     return instance;
 }

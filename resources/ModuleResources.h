@@ -7,3 +7,9 @@ const ResourceTable* ModuleStringTable();
 // Registers the image holding this code with the module's string table and
 // returns its instance handle; the same handle on every call.
 HINSTANCE ModuleInstanceHandle();
+
+// The resource type of the chart templates (graph files of our chart
+// engine, named "DefaultBarChart" and so on).
+inline constexpr const char16_t* ChartTemplateResourceType = u"3TF";
+// Registers the sixteen chart templates as resources of the instance.
+void RegisterChartTemplates(HINSTANCE instance);

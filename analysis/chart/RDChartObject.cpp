@@ -1,5 +1,6 @@
 #include "analysis/chart/RDChartObject.h"
 
+#include "analysis/chart/ChartSeriesNames.h"
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartSampleGrid.h"
 #include "analysis/chart/RDChartStyle.h"
@@ -191,8 +192,23 @@ HRESULT RDChartObject::keyQueryInterface(REFIID iid, void** object)
         keyAddRef();
         return S_OK;
     }
+    if (iid == IID_IChartSeriesNames) {
+        *object = static_cast<IChartSeriesNames*>(&m_seriesNames);
+        keyAddRef();
+        return S_OK;
+    }
     *object = nullptr;
     return E_NOINTERFACE;
+}
+
+HRESULT RDChartObject::getSeriesSummaryName(int32_t row, BSTR* name)
+{
+    if (!name)
+        return E_POINTER;
+    const RDChartDefinition* definition = getChartDefinition();
+    const CString text = ChartSeriesSummaryName(definition ? definition->getValueGridDefinition() : nullptr, row);
+    *name = text.IsEmpty() ? nullptr : SysAllocString(text.GetString());
+    return S_OK;
 }
 
 HRESULT RDChartObject::isSameKey(IAnalyzerKey* key, int16_t* same)

@@ -126,8 +126,22 @@ public:
     HRESULT getChartStyle(IChartStyle** style);
     HRESULT getKeySize(int32_t* width, int32_t* height);
     HRESULT getDataRange(int32_t* firstRow, int32_t* firstColumn, int32_t* lastRow, int32_t* lastColumn);
+    HRESULT getSeriesSummaryName(int32_t row, BSTR* name);
 
 private:
+    // The summary names of the chart's series, asked by the bridge.
+    class SeriesNames : public IChartSeriesNames {
+    public:
+        explicit SeriesNames(RDChartObject& owner) : m_owner(owner) {}
+        HRESULT QueryInterface(REFIID iid, void** object) override { return m_owner.keyQueryInterface(iid, object); }
+        ULONG AddRef() override { return m_owner.keyAddRef(); }
+        ULONG Release() override { return m_owner.keyRelease(); }
+        HRESULT getSeriesSummaryName(int32_t row, BSTR* name) override { return m_owner.getSeriesSummaryName(row, name); }
+
+    private:
+        RDChartObject& m_owner;
+    };
+
     // The IChartKey of the object, forwarding to it.
     class ChartKey : public IChartKey {
     public:
@@ -163,6 +177,7 @@ private:
     void joinChartList();
 
     ChartKey m_key{*this};
+    SeriesNames m_seriesNames{*this};
     SIZE m_naturalSize{DefaultNaturalSize, DefaultNaturalSize};
     std::unique_ptr<RDChartSampleGrid> m_sampleGrid;
     uint32_t m_keyReferenceCount = 0;

@@ -522,7 +522,8 @@ uint32_t RDChartStyle::loadGraphAfterRecord(CSRecordArchive& archive)
     bridge->setCurrentGraph(getGraphHandle());
     uint8_t identity[16] = {};
     archive.getInitVector(identity);
-    if (!bridge->loadGraphStream(m_document, m_objectNumber, 1, archive.getDefaultVersion(), identity)) {
+    // Chart streams are always written enciphered, so they are read so.
+    if (!bridge->loadGraphStream(m_document, m_objectNumber, 1, 1, identity)) {
         // The chart stays readable: it is drawn from its family's template.
         const CString text = u"A chart's stored graph could not be read; the chart is drawn from its template.";
         const std::string number = std::to_string(m_objectNumber);

@@ -16,7 +16,6 @@ using namespace chartengine;
 namespace {
 
 const ChartElement AllElements{NoIndex, NoIndex, NoIndex};
-constexpr int16_t AllSeries = -11;
 
 struct Pair {
     int16_t selector;

@@ -142,90 +142,10 @@ HRESULT DSChartBridge::setChartKey(IChartKey* key)
     return S_OK;
 }
 
-HRESULT DSChartBridge::pushChartData()
-{
-    return E_NOTIMPL;
-}
-
 void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     const ChartRect rect{left, top, right, bottom};
     (void)DESetDestRect(m_drawEnvironment, WordOf(&rect));
-}
-
-HRESULT DSChartBridge::drawChart(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    if (!m_engineAvailable || !m_graph)
-        return S_OK;
-    gdi::DeviceContext* context = dc ? gdi::FindDC(dc) : nullptr;
-    if (!context)
-        return layoutOnce(nullptr, left, top, right, bottom);
-    // The engine draws in device units on the context's own cairo surface.
-    POINT corners[2] = {{left, top}, {right, bottom}};
-    (void)LPtoDP(dc, corners, 2);
-    gdi::Canvas canvas(*context);
-    if (!canvas.ready())
-        return S_OK;
-    canvas.paint(
-        [&](cairo_t* cr) {
-            (void)DESetPortInfo(m_drawEnvironment, WordOf(cr), 0);
-            setLayoutRect(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
-            (void)DrawTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
-            // The context's cairo state is the canvas's; the engine keeps none of it.
-            (void)DESetPortInfo(m_drawEnvironment, 0, 0);
-        },
-        R2_COPYPEN);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::layoutOnce(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    if (!m_engineAvailable || !m_graph)
-        return S_OK;
-    setLayoutRect(left, top, right, bottom);
-    (void)DryRunTheGraph(m_drawEnvironment, m_graph, 0, 0, 0);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::hitTest(int32_t x, int32_t y, int16_t* object, int16_t* series, int16_t* group)
-{
-    if (object)
-        *object = 0;
-    if (!m_engineAvailable)
-        return S_OK;
-    const auto* node = reinterpret_cast<const int16_t*>(FindDetNode(m_drawEnvironment, x, y));
-    if (node) {
-        // A detail node begins with its object id, series and group.
-        if (object)
-            *object = node[0];
-        if (series)
-            *series = node[1];
-        if (group)
-            *group = node[2];
-    }
-    return S_OK;
-}
-
-HRESULT DSChartBridge::selectElement(int16_t* object, int16_t* series, int16_t* group)
-{
-    (void)clearSelection();
-    return addElementToSelection(object, series, group);
-}
-
-HRESULT DSChartBridge::addElementToSelection(int16_t* object, int16_t* series, int16_t* group)
-{
-    if (!m_engineAvailable || !object || !series || !group)
-        return S_OK;
-    const ChartWord node = GetDetNode(m_drawEnvironment, m_graph, *object, *series, *group, NoIndex);
-    if (node)
-        (void)Select_AddItem(m_selection, node, 0);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::drawSelection()
-{
-    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::clearSelection()
@@ -233,16 +153,6 @@ HRESULT DSChartBridge::clearSelection()
     if (m_engineAvailable)
         (void)Select_ClearList(m_selection);
     return S_OK;
-}
-
-HRESULT DSChartBridge::getTooltipText(HDC, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, BSTR* text,
-    int16_t* found)
-{
-    if (text)
-        *text = nullptr;
-    if (found)
-        *found = 0;
-    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::cloneGraph(ChartWord graph, ChartWord* clone)
@@ -280,95 +190,11 @@ HRESULT DSChartBridge::freeGraph(ChartWord graph)
     return S_OK;
 }
 
-HRESULT DSChartBridge::beginDrag(int32_t, int32_t, int16_t* started)
-{
-    if (started)
-        *started = 0;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::drawDragFeedback(HDC, int32_t, int32_t, int16_t* moved)
-{
-    if (moved)
-        *moved = m_dragMoved;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::endDrag()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::trackDrag(HDC, int32_t, int32_t)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::setPort(HDC, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    if (m_engineAvailable)
-        setLayoutRect(left, top, right, bottom);
-    return S_OK;
-}
-
-HRESULT DSChartBridge::layoutWithDefaults(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    return layoutOnce(dc, left, top, right, bottom);
-}
-
-HRESULT DSChartBridge::getElementLabel(int16_t, int16_t, int16_t, BSTR* label)
-{
-    if (label)
-        *label = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::selectDataRange(int32_t, int32_t, int32_t, int32_t, int32_t* firstSeries, int32_t* firstGroup,
-    int32_t* lastSeries, int32_t* lastGroup, int32_t* result)
-{
-    for (int32_t* out : {firstSeries, firstGroup, lastSeries, lastGroup, result}) {
-        if (out)
-            *out = 0;
-    }
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::getCursor(int32_t, int32_t, void** cursor)
-{
-    if (cursor)
-        *cursor = nullptr;
-    return E_NOTIMPL;
-}
-
 HRESULT DSChartBridge::getElementColour(int16_t object, int16_t series, int16_t group, COLORREF* colour)
 {
     if (colour)
         *colour = elementColour(ChartElement{object, series, group});
     return S_OK;
-}
-
-HRESULT DSChartBridge::getElementFormats(int16_t, int16_t, int16_t, SAFEARRAY** formats)
-{
-    if (formats)
-        *formats = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::setElementFormats(int16_t, int16_t, int16_t, SAFEARRAY**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT DSChartBridge::drawShifted(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t)
-{
-    return drawChart(dc, left, top, right, bottom);
-}
-
-HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
-{
-    if (clone)
-        *clone = 0;
-    return E_NOTIMPL;
 }
 
 HRESULT DSChartBridge::getGroupCount(int32_t* count)

@@ -15,7 +15,13 @@
 #include <string>
 #include <vector>
 
+struct ChartFillRecord;
+class CSDoc;
+class CSPort;
+class CString;
 class ChartBridgeStyle;
+class TLVDescriptor;
+class RDChartStyle;
 
 // One row of the type table: the report model's graph family and code, and
 // the engine's major type, minor type and variant.
@@ -50,8 +56,25 @@ public:
     // A new graph with a 20 by 20 data sheet, made the current one; 0 without an engine.
     ChartWord newGraph();
     ChartWord cloneGraph(ChartWord graph) override;
-    // Drawing from the report model is not joined to the engine yet.
-    using DSChartInterface::drawChart;
+    // The report model's drawing (ChartDrawing.cpp): the attached chart's
+    // data pushed; the port's rectangle drawn; the data axis title placed.
+    bool drawChart() override;
+    void paintChart(CSPort& port, const RECT& rectangle) override;
+    void fixAxisTitleLocation(CSPort& port, const RECT& rectangle, RDChartStyle& style) override;
+    bool tooltipAt(CSPort& port, POINT point, const RECT& rectangle, CString& text) override;
+    bool drillDownAt(CSPort& port, POINT point, const RECT& rectangle, int32_t& group, int32_t& series) override;
+    // Attaches the key, pushes its data and lays out as the flags ask: 4 the
+    // data axis title, 1 the legend attribute, 0x1000 the default elements,
+    // 8 the engine's placement of titles and legend. Flags 0 do nothing.
+    void layoutChart(IChartKey* key, int32_t width, int32_t height, uint32_t flags) override;
+    // The report model's graph streams and images (ChartGraphFiles.cpp).
+    bool saveGraphStream(RDReportDocument* document, uint32_t objectNumber, const uint8_t* initialVector) override;
+    bool loadGraphStream(RDReportDocument* document, uint32_t objectNumber, int32_t currentForm, uint16_t enciphered,
+        const uint8_t* initialVector) override;
+    bool saveGraphToMemory(std::vector<uint8_t>& bytes) override;
+    bool loadGraphFromMemory(const uint8_t* bytes, uint32_t size) override;
+    // applyGraphType with the family, code and colour mode.
+    bool loadTemplateForType(uint32_t type, uint32_t subtype, uint32_t colour) override;
 
     // The report model's operations on the current graph
     // (ChartReportStyleTransfer.cpp); without an engine they do nothing.
@@ -115,6 +138,105 @@ public:
     HRESULT cloneWithoutSelection(ChartWord* clone) override;
     HRESULT getGroupCount(int32_t* count) override;
     HRESULT reserved35(int32_t word) override;
+
+    // Data feeding (ChartDataFeeding.cpp).
+    static constexpr COLORREF NoColour = 0xFF000000;
+    // The highest row or group index the engine addresses.
+    static constexpr int32_t HighestIndex = 65535;
+    static constexpr int16_t DataObject = 8;
+    static constexpr int16_t SliceObject = 341;
+    static constexpr int16_t SliceDetachAttribute = chartengine::attr::SliceDetach;
+    // The most rows and groups pushed (numeric-axis charts half of it); one
+    // value for the process.
+    static int32_t& processPointLimit();
+    // The report model's style behind a key's style face, or none.
+    static RDChartStyle* reportStyleOf(IChartStyle* style);
+    // 1 when it pushed; 0 without a value grid, key, graph or engine.
+    int16_t pushData();
+    void clampDataRange(int32_t& firstRow, int32_t& firstGroup, int32_t& lastRow, int32_t& lastGroup,
+        bool numericAxis);
+    void setDataSize(int32_t rows, int32_t groups);
+    // The titles with the key's subtitle, then the title attributes; a
+    // style that is not the report model's gives empty texts.
+    void pushTitles(const RDChartStyle* style);
+    // The titles with the style's own subtitle (older reports).
+    void applyTitles(const RDChartStyle& style);
+    void pushSeriesLabels(const RDChartStyle* style, int32_t firstRow, int32_t lastRow);
+    void pushGroupLabels(const RDChartStyle* style, int32_t firstGroup, int32_t lastGroup);
+    void pushNumericAxisGroupLabels(const RDChartStyle* style, const std::vector<int32_t>& groups);
+    void pushValues(int32_t firstRow, int32_t firstGroup, int32_t lastRow, int32_t lastGroup);
+    void pushTwoRows(int32_t firstRow, int32_t firstGroup, int32_t lastRow, int32_t lastGroup);
+    // The grid columns a numeric-axis chart pushes: a heading holding no
+    // value drops its column.
+    std::vector<int32_t> pushedNumericGroups(int32_t firstGroup, int32_t lastGroup);
+    void pushXYValues(int32_t firstRow, int32_t lastRow, const std::vector<int32_t>& groups);
+    // Exactly one index is -1.
+    void setSeriesOrGroupColour(int32_t series, int32_t group, COLORREF colour);
+    // 1 detaches the smallest slice, 2 the largest.
+    void detachSlice(uint32_t setting);
+
+    // Templates, chart streams and memory images (ChartGraphFiles.cpp).
+    static constexpr int16_t PaletteSize = 17;
+    static constexpr uint16_t OlderChartRecordTag = 4156;
+    static constexpr const char16_t* ChartStreamPrefix = u"CHART";
+    // The template a family starts from (colour mode 1: black and white).
+    static const char16_t* templateName(int32_t family, int32_t colourMode);
+    static COLORREF defaultPaletteColour(int32_t index);
+    // 0, or 14596 on any failure.
+    uint32_t loadGraphFromBuffer(const uint8_t* bytes, uint32_t length);
+    // The caller frees the RAM file (FreeRamFile) once done with the bytes.
+    uint32_t saveGraphToRamFile(ChartWord& ramFile, const uint8_t*& bytes, uint32_t& length);
+    // 1 when the template resource was found and loaded.
+    int16_t loadTemplate(const char16_t* name);
+    void applyGraphType(int32_t family, int32_t code, int32_t colourMode);
+    void applyDefaultPalette();
+    // The date number format record of new numeric-axis and family-13 charts.
+    static std::vector<uint8_t> dateFormatRecord();
+    void capturePalette(RDChartStyle& style);
+    // The graph as the stream "CHART <number>l": zlib with the cipher on.
+    int16_t writeChartStream(CSDoc& document, uint32_t number, const uint8_t* initialVector);
+    // 1 when read; older reports (current form false) hold the stream imploded.
+    int16_t readChartStream(CSDoc& document, uint32_t number, bool currentForm, bool enciphered,
+        const uint8_t* initialVector);
+    uint32_t copyGraphToMemory(std::vector<uint8_t>& image);
+    uint32_t loadGraphFromMemoryImage(const uint8_t* image, uint32_t length);
+    // The imploded record 4156 of an older report's tagged record file.
+    uint32_t loadOlderChartRecord(uint32_t length, TLVDescriptor& reader, RDReportDefinition* definition);
+
+    // Elements, selection and dragging (ChartSelection.cpp).
+    static constexpr UINT ChartTooltipString = 17072;
+    static constexpr uint16_t MoveCursorResource = 30987;
+    // Points this close to where a drag began (in both directions) do not move it.
+    static constexpr int32_t DragThreshold = 4;
+    static bool isPlaceable(int16_t object);
+    bool isMovable(int16_t object);
+    // The element under a device point, (1, -3, -3) for none.
+    ChartElement hitElement(int32_t x, int32_t y);
+    // A data element's series and group as the grid's row and column.
+    ChartElement mapElementToGrid(const ChartElement& element);
+    // 1 with the summary name of the element's series.
+    int16_t getElementSummaryName(int16_t object, int16_t series, int16_t group, CString& name);
+    // The grid cell a page's click hits, when the key drills down there.
+    int16_t hitDrillDown(CSPort& port, POINT point, const RECT& rectangle, int32_t& group, int32_t& series);
+    std::vector<const chartengine::SelectionItem*> selectedItems() const;
+    const std::vector<RECT>& dragRects() const { return m_dragRects; }
+    bool dragTracking() const { return m_dragTracking != 0; }
+    bool dragMoved() const { return m_dragMoved != 0; }
+
+    // The fills of an element (ChartElementFormats.cpp).
+    std::vector<ChartFillRecord> readFills(const ChartElement& element);
+    // Switches every fill off, then writes the records in order.
+    void writeFills(const ChartElement& element, const std::vector<ChartFillRecord>& fills);
+
+    // Drawing and layout (ChartDrawing.cpp).
+    static constexpr UINT TooManyPointsString = 46656;
+    static std::u16string tooManyPointsMessage(int32_t pointLimit, int32_t truncatedPoints);
+    void layoutOnce(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, bool recalculateLegend);
+    // Through a draw environment of its own; 0 when none could be had.
+    int16_t drawChartClipped(HDC dc, const RECT& rectangle);
+    void fixLegendAttribute();
+    void fixDataAxisTitle(const RECT& rectangle, const CString& dataTitle);
+    void drawTooManyPointsBox(HDC dc, const RECT& rectangle);
 
     // Graph types and element colours.
     // 1 when the type was set or the family is 50 (no type), 0 when no row fits.
@@ -189,6 +311,12 @@ private:
     void readDivisions(ChartBridgeStyle& style);
     void readTitles(ChartBridgeStyle& style);
     void setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void drawDragOutlines(HDC dc);
+    void setTitleTexts(const RDChartStyle* style, const CString& subtitle);
+    CString seriesSummaryName(int32_t row);
+    COLORREF labelColour(const RDChartStyle* style, int32_t index, int32_t kind);
+    bool cellValue(int32_t row, int32_t group, double& value);
+    bool columnHeading(int32_t column, bool& present, VARIANT& value);
 
     ULONG m_references = 0;
     IChartKey* m_key = nullptr;

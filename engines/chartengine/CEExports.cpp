@@ -14,6 +14,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
 #include <set>
@@ -34,7 +35,8 @@ struct DrawEnvironment {
 };
 
 struct SelectionList {
-    std::vector<DetailNode> items;
+    // Items stay where they are while the list grows: callers hold them.
+    std::deque<SelectionItem> items;
 };
 
 struct RamFile {
@@ -46,6 +48,8 @@ struct Handles {
     std::mutex lock;
     std::set<const void*> live;
     uint32_t ramFiles = 0;
+    // The environment that last laid out each graph.
+    std::map<const void*, const void*> lastLayout;
 };
 
 Handles& handles()
@@ -80,6 +84,15 @@ void release(ChartWord word)
         std::lock_guard guard(handles().lock);
         if (!object || !handles().live.erase(object))
             return;
+    }
+    {
+        std::lock_guard guard(handles().lock);
+        for (auto it = handles().lastLayout.begin(); it != handles().lastLayout.end();) {
+            if (it->first == object || it->second == object)
+                it = handles().lastLayout.erase(it);
+            else
+                ++it;
+        }
     }
     delete object;
 }
@@ -184,6 +197,19 @@ DrawEnvironment* layoutIn(ChartWord environmentWord, ChartWord graphWord)
         return nullptr;
     environment->layout = LayoutGraph(*graph, environment->dest);
     environment->laidOut = graph;
+    {
+        std::lock_guard guard(handles().lock);
+        handles().lastLayout[graph] = environment;
+    }
+    // The graph keeps the plot rectangle it was last laid out with.
+    const GraphLayout& layout = environment->layout;
+    if (layout.plotRight > layout.plotLeft) {
+        uint8_t plot[8];
+        const double corners[4] = {layout.plotLeft, layout.plotTop, layout.plotRight, layout.plotBottom};
+        for (size_t i = 0; i < 4; ++i)
+            WriteWord(plot, 2 * i, static_cast<int16_t>(std::clamp(std::lround(corners[i]), -32768L, 32767L)));
+        graph->setAttribute(AttributeKey{attr::PlotRect, GraphLevelObject, NoIndex, NoIndex}, plot);
+    }
     return environment;
 }
 
@@ -565,9 +591,94 @@ CHART_EXPORT ChartWord Select_AddItem(ChartWord listWord, ChartWord node, ChartW
         const auto* given = reinterpret_cast<const DetailNode*>(node);
         if (!list || !given)
             return 0;
-        list->items.push_back(*given);
+        list->items.push_back(SelectionItem{given->object, given->series, given->group, 0,
+            ChartRect{static_cast<int32_t>(std::floor(given->left)), static_cast<int32_t>(std::floor(given->top)),
+                static_cast<int32_t>(std::ceil(given->right)), static_cast<int32_t>(std::ceil(given->bottom))}});
         return 1;
     });
+}
+
+CHART_EXPORT ChartWord Select_GetFirstItem(ChartWord listWord, ChartWord)
+{
+    SelectionList* list = known<SelectionList>(listWord);
+    return list && !list->items.empty() ? reinterpret_cast<ChartWord>(&list->items.front()) : 0;
+}
+
+CHART_EXPORT ChartWord Select_GetNextItem(ChartWord listWord, ChartWord item)
+{
+    SelectionList* list = known<SelectionList>(listWord);
+    if (!list)
+        return 0;
+    for (size_t i = 0; i + 1 < list->items.size(); ++i) {
+        if (reinterpret_cast<ChartWord>(&list->items[i]) == item)
+            return reinterpret_cast<ChartWord>(&list->items[i + 1]);
+    }
+    return 0;
+}
+
+// Adds to the list the data elements of the graph's last layout whose
+// bounds meet the rectangle (device units); the count added.
+CHART_EXPORT ChartWord SelectDetNodesInRect(ChartWord graphWord, ChartWord, ChartWord listWord, ChartWord rectWord,
+    ChartWord, ChartWord)
+{
+    return guarded(-1, [&]() -> ChartWord {
+        SelectionList* list = known<SelectionList>(listWord);
+        const auto* rect = reinterpret_cast<const ChartRect*>(rectWord);
+        DrawEnvironment* environment = nullptr;
+        {
+            std::lock_guard guard(handles().lock);
+            auto found = handles().lastLayout.find(reinterpret_cast<const void*>(graphWord));
+            if (found != handles().lastLayout.end())
+                environment = static_cast<DrawEnvironment*>(const_cast<void*>(found->second));
+        }
+        if (!list || !rect || !environment || environment->laidOut != known<CEGraph>(graphWord))
+            return -1;
+        ChartWord added = 0;
+        for (const DetailNode& node : environment->layout.nodes) {
+            if (node.series < 0 && node.group < 0)
+                continue;
+            if (node.right < rect->left || node.left > rect->right || node.bottom < rect->top || node.top > rect->bottom)
+                continue;
+            (void)Select_AddItem(listWord, nodeHandle(*environment, &node), 0);
+            ++added;
+        }
+        return added;
+    });
+}
+
+// Takes the listed elements out of the graph: a title's text, the legend,
+// a data element's value; the count taken out.
+CHART_EXPORT ChartWord Remove(ChartWord graphWord, ChartWord listWord, ChartWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        SelectionList* list = known<SelectionList>(listWord);
+        if (!graph || !list)
+            return 0;
+        ChartWord removed = 0;
+        for (const SelectionItem& item : list->items) {
+            bool taken = true;
+            switch (item.object) {
+            case objects::Title: graph->setTitle(TitleKind::Title, std::u16string()); break;
+            case objects::Subtitle: graph->setTitle(TitleKind::SubTitle, std::u16string()); break;
+            case objects::Footnote: graph->setTitle(TitleKind::FootNote, std::u16string()); break;
+            case objects::Legend: graph->setGraphWord(attr::ShowLegend, 0); break;
+            case objects::Riser:
+            case objects::Marker: taken = graph->clearValue(item.series, item.group); break;
+            default: taken = false; break;
+            }
+            removed += taken ? 1 : 0;
+        }
+        return removed;
+    });
+}
+
+// Titles and the legend can be moved.
+CHART_EXPORT ChartWord GetObjectMobility(ChartWord graph, ChartWord object)
+{
+    if (!known<CEGraph>(graph))
+        return 0;
+    return isTextObject(static_cast<int16_t>(object)) || object == objects::Legend ? 1 : 0;
 }
 
 CHART_EXPORT ChartWord Select_GetListInfo(ChartWord listWord, ChartWord query)
@@ -638,7 +749,9 @@ CHART_EXPORT ChartWord Save_TIFFGraph(ChartWord graphWord, ChartWord fileWord, C
     });
 }
 
-CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord, ChartWord)
+// Reads the RAM file into `into` when that is a graph (its content is
+// replaced, the handle stays), else into a new graph; the graph, or 0.
+CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord into, ChartWord)
 {
     return guarded(0, [&]() -> ChartWord {
         RamFile* file = known<RamFile>(fileWord);
@@ -646,7 +759,26 @@ CHART_EXPORT ChartWord Load_TIFFGraph(ChartWord fileWord, ChartWord, ChartWord)
             return 0;
         GraphFileStatus status;
         auto graph = LoadGraphFile(file->bytes.data(), file->bytes.size(), status);
-        return graph ? reinterpret_cast<ChartWord>(adopt(graph.release())) : 0;
+        if (!graph)
+            return 0;
+        if (CEGraph* target = known<CEGraph>(into)) {
+            *target = std::move(*graph);
+            return into;
+        }
+        return reinterpret_cast<ChartWord>(adopt(graph.release()));
+    });
+}
+
+// Appends `count` bytes to a RAM file; the count written, 0 on failure.
+CHART_EXPORT ChartWord IOwrite(ChartWord fileWord, ChartWord buffer, ChartWord count)
+{
+    return guarded(0, [&]() -> ChartWord {
+        RamFile* file = known<RamFile>(fileWord);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(buffer);
+        if (!file || !bytes || count <= 0 || file->bytes.size() + static_cast<size_t>(count) > (size_t{1} << 26))
+            return 0;
+        file->bytes.insert(file->bytes.end(), bytes, bytes + count);
+        return count;
     });
 }
 

@@ -105,6 +105,16 @@ CEGraph::CEGraph()
 void CEGraph::setAttribute(const AttributeKey& key, const uint8_t* record)
 {
     const size_t size = AttributeRecordSize(key.code);
+    // A record for every series (-11) replaces the object's per-series ones.
+    if (key.series == AllSeries) {
+        for (auto it = m_attributes.begin(); it != m_attributes.end();) {
+            const AttributeKey& held = it->first;
+            if (held.code == key.code && held.object == key.object && held.series >= 0)
+                it = m_attributes.erase(it);
+            else
+                ++it;
+        }
+    }
     m_attributes[key] = AttributeBytes(record, record + size);
 }
 
@@ -196,7 +206,7 @@ std::optional<double> CEGraph::value(int32_t row, int32_t group) const
     return m_values[index];
 }
 
-uint32_t CEGraph::elementColour(int16_t object, int32_t series, int32_t group) const
+std::optional<uint32_t> CEGraph::storedColour(int16_t object, int32_t series, int32_t group) const
 {
     const auto clamp = [](int32_t index) { return static_cast<int16_t>(index < 0 ? NoIndex : index); };
     for (const AttributeKey& key : {AttributeKey{attr::FillColour, object, clamp(series), clamp(group)},
@@ -211,9 +221,21 @@ uint32_t CEGraph::elementColour(int16_t object, int32_t series, int32_t group) c
         const uint32_t blue = static_cast<uint16_t>(ReadWord(record, 4)) >> 8;
         return red | (green << 8) | (blue << 16);
     }
+    return std::nullopt;
+}
+
+uint32_t CEGraph::elementColour(int16_t object, int32_t series, int32_t group) const
+{
+    if (auto colour = storedColour(object, series, group))
+        return *colour;
     const bool byGroup = graphWord(attr::ColourBy) == 2;
     const bool swapped = graphWord(attr::SwapSeriesGroups) != 0;
-    return PaletteColour(byGroup != swapped ? group : series);
+    const int32_t index = byGroup != swapped ? group : series;
+    // The colour of a series (or group) i is kept on the data object, series i, group i.
+    if (object != objects::SeriesColours && index >= 0)
+        if (auto colour = storedColour(objects::SeriesColours, index, index))
+            return *colour;
+    return PaletteColour(index);
 }
 
 bool CEGraph::operator==(const CEGraph& other) const

@@ -72,12 +72,15 @@ public:
 
     // The fill colour of a data element as the engine draws it: the stored
     // element colour, else the palette by series (or by group when the
-    // graph colours by group, attribute 549 = 2).
+    // graph colours by group, attribute 549 = 2), after the colour of that
+    // series (or group) on the data object.
     uint32_t elementColour(int16_t object, int32_t series, int32_t group) const;
 
     bool operator==(const CEGraph& other) const;
 
 private:
+    std::optional<uint32_t> storedColour(int16_t object, int32_t series, int32_t group) const;
+
     std::map<AttributeKey, AttributeBytes> m_attributes;
     int32_t m_rows = 0;
     int32_t m_groups = 0;

@@ -18,8 +18,10 @@ constexpr RecordSize RecordSizes[] = {
     {attr::ThreeDGridB, 4},       {attr::ThreeDGridC, 4},      {attr::ThreeDMarkerSize, 4},
     {attr::ThreeDRange, 24},      {attr::FillColour, ColourRecordSize}, {attr::TextColour, ColourRecordSize},
     {attr::LineColour, ColourRecordSize}, {attr::Font, FontRecordSize}, {attr::GraphType, 4},
-    {attr::LabelFormat, NumberFormatSize}, {attr::DataAxisFormat, NumberFormatSize},
+    {attr::LabelFormat, NumberFormatSize}, {attr::DateFormatX, NumberFormatSize}, {attr::DataAxisFormat, NumberFormatSize},
     {attr::Data2AxisFormat, NumberFormatSize}, {attr::PieLabelFormat, NumberFormatSize},
+    {13, 4}, {15, 4}, {95, 4}, {101, 4}, {103, 4}, // element fill values
+    {attr::SliceDetach, 4},       {attr::PlotRect, 8},
     {attr::MarkerSizeAll, 4},     {attr::MarkerShapeAll, 4},   {attr::AxisKind, 46},
 };
 

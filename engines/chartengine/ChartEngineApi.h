@@ -21,6 +21,8 @@ constexpr ChartWord Failed = 0;
 
 // "No series" / "no group" in an element address.
 constexpr int16_t NoIndex = -3;
+// "Every series" in an element address.
+constexpr int16_t AllSeries = -11;
 // The object id under which graph-level attributes are kept.
 constexpr int16_t GraphLevelObject = -1;
 
@@ -30,6 +32,7 @@ constexpr int16_t Frame = 1;       // the graph's background
 constexpr int16_t Footnote = 3;
 constexpr int16_t Subtitle = 4;
 constexpr int16_t Title = 5;
+constexpr int16_t SeriesColours = 8; // series i, group i: the colour of series (or group) i
 constexpr int16_t Legend = 9;
 constexpr int16_t Riser = 257;     // a bar or a pie slice: series, group
 constexpr int16_t SeriesLine = 258; // the line of one series
@@ -39,6 +42,7 @@ constexpr int16_t Marker = 259;    // a line chart's data point: series, group
 // Attribute codes. The record of each is described in AttributeRecordSize's
 // table (ChartAttributes.cpp) and in docs/charts.md.
 namespace attr {
+constexpr int16_t Reset = 1;               // 16-bit, cleared after a graph is read
 constexpr int16_t BarGap = 11;            // 16-bit: 100 minus the bar width percent
 constexpr int16_t ColourByCompanion = 12; // 16-bit
 constexpr int16_t TypeA = 16;             // 16-bit first type attribute
@@ -58,6 +62,7 @@ constexpr int16_t DataLabelFlags = 113;   // element 16-bit: flags + 256
 constexpr int16_t ShowLegend = 116;       // 16-bit
 constexpr int16_t PieDepth = 192;         // 16-bit, above 0 gives a pie its 3-D look
 constexpr int16_t PieSize = 200;          // four 16-bit values
+constexpr int16_t SliceDetach = 209;      // element (341, slice): {slice, percent}; series -11 is every slice
 constexpr int16_t PieLabels = 205;        // element: {-11, flags}
 constexpr int16_t SeriesLabelOn = 247;    // element: {-11, flag}
 constexpr int16_t ThreeDDivisions = 263;  // {method, number}
@@ -69,6 +74,8 @@ constexpr int16_t ThreeDMarkerSize = 292; // {size, size}
 constexpr int16_t ThreeDRange = 303;      // as DataAxisRange
 constexpr int16_t ViewingAngle = 336;     // 16-bit
 constexpr int16_t ColourBy = 549;         // 16-bit: 1 series, 2 groups
+constexpr int16_t LegendMode = 554;       // 16-bit
+constexpr int16_t PlotRect = 593;         // four 16-bit: left, top, right, bottom
 constexpr int16_t LegendLayout = 555;     // 16-bit
 constexpr int16_t SwapSeriesGroups = 560; // 16-bit
 constexpr int16_t FrameSetting = 563;     // element 16-bit, carried for the style
@@ -81,6 +88,7 @@ constexpr int16_t GraphType = 585;        // two 16-bit: major, minor
 constexpr int16_t LineColour = 588;       // element colour record
 constexpr int16_t ColourMode = 602;       // 16-bit
 constexpr int16_t LabelFormat = 614;      // number format record
+constexpr int16_t DateFormatX = 618;      // number format record
 constexpr int16_t DataAxisFormat = 619;   // number format record
 constexpr int16_t Data2AxisFormat = 620;
 constexpr int16_t PieLabelFormat = 623;
@@ -170,6 +178,16 @@ inline void WriteWordLE(void* record, size_t offset, int16_t value)
 
 // A detail node handle (GetDetNode, FindDetNode) points at the element's
 // object id, series and group: three 16-bit values.
+
+// A selection list item (Select_GetFirstItem, Select_GetNextItem): the
+// element and its bounds in device units.
+struct SelectionItem {
+    int16_t object;
+    int16_t series;
+    int16_t group;
+    int16_t reserved;
+    ChartRect bounds;
+};
 
 // Select_GetListInfo query: 1 when the list's first item is a text object.
 constexpr int16_t ListInfoIsText = 11;

@@ -1,5 +1,6 @@
 #include "formatting/adapters/PFRecordContext.h"
 
+#include "analysis/chart/RDChartObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -10,6 +11,7 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/pictures/PFFormattedChartObject.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
@@ -450,9 +452,8 @@ PFFormattedReportObject* PFRecordContext::makeFormattedOleObject(RDReportObject&
 
 PFFormattedReportObject* PFRecordContext::makeFormattedChartObject(RDReportObject& object)
 {
-    // A graphic object without a picture: the chart's place on the page.
-    auto* graphic = dynamic_cast<RDGraphicObject*>(&object);
-    return graphic ? MakeFormattedPictureObject(*graphic, nullptr, nullptr) : nullptr;
+    auto* chart = dynamic_cast<RDChartObject*>(&object);
+    return chart ? new (std::nothrow) PFFormattedChartObject(chart, nullptr) : nullptr;
 }
 
 PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value)

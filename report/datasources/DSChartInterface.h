@@ -15,6 +15,7 @@
 #include <vector>
 
 class CSPort;
+class CString;
 class RDChartStyle;
 class RDReportDefinition;
 class RDReportDocument;
@@ -85,6 +86,11 @@ public:
     virtual bool drawChart() { return m_key && m_currentGraph; }
     virtual void paintChart(CSPort&, const RECT&) {}
     virtual void fixAxisTitleLocation(CSPort&, const RECT&, RDChartStyle&) {}
+    // The tooltip at a point of the port over the current chart drawn in
+    // the rectangle (both in the port's units); false when none.
+    virtual bool tooltipAt(CSPort&, POINT, const RECT&, CString&) { return false; }
+    // The grid cell a click there hits, when the key drills down to it.
+    virtual bool drillDownAt(CSPort&, POINT, const RECT&, int32_t&, int32_t&) { return false; }
 
 private:
     RDReportDefinition* m_definition;

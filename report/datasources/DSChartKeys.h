@@ -27,6 +27,11 @@ constexpr IID IID_IChartStyle = {0x3f0b6a14, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 
 // {3f0b6a15-7c44-4d0e-9a61-2b8e5d4c7a01}
 constexpr IID IID_IChartLegendAlias = {0x3f0b6a15, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 0x8e, 0x5d, 0x4c, 0x7a, 0x01}};
 
+// {3f0b6a16-7c44-4d0e-9a61-2b8e5d4c7a01}
+constexpr IID IID_IChartSeriesNames = {0x3f0b6a16, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 0x8e, 0x5d, 0x4c, 0x7a, 0x01}};
+// {3f0b6a17-7c44-4d0e-9a61-2b8e5d4c7a01}
+constexpr IID IID_IChartColumnHeadings = {0x3f0b6a17, 0x7c44, 0x4d0e, {0x9a, 0x61, 0x2b, 0x8e, 0x5d, 0x4c, 0x7a, 0x01}};
+
 struct IChartLegendAlias : IUnknown {
     virtual HRESULT getLegendText(BSTR* text) = 0;
     virtual HRESULT putLegendText(const char16_t* text) = 0;
@@ -64,4 +69,18 @@ struct IChartKey : IAnalyzerKey {
     virtual HRESULT hasOwnChartSettings(int16_t* flag) = 0;
     virtual HRESULT getDataRange(int32_t* firstRow, int32_t* firstColumn, int32_t* lastRow, int32_t* lastColumn) = 0;
     virtual HRESULT setDataRange(int32_t firstRow, int32_t firstColumn, int32_t lastRow, int32_t lastColumn) = 0;
+};
+
+// Asked of a chart key: the summary key under which the legend aliases of
+// a series (a grid row that is one of the chart's summaries) are stored;
+// an empty text when the row is no summary.
+struct IChartSeriesNames : IUnknown {
+    virtual HRESULT getSeriesSummaryName(int32_t row, BSTR* name) = 0;
+};
+
+// Asked of a value grid by numeric-axis charts: the group value object of a
+// column, whose value becomes the X coordinate. `present` is 0 when the
+// column has no heading object; a heading without a value gives VT_NULL.
+struct IChartColumnHeadings : IUnknown {
+    virtual HRESULT getColumnHeading(int32_t column, int16_t* present, VARIANT* value) = 0;
 };

@@ -240,6 +240,42 @@ int runChartDraw(const CommandArguments& arguments)
     return written ? 0 : 1;
 }
 
+int runChartTemplate(const CommandArguments& arguments)
+{
+    const std::vector<std::string> parts = split(arguments.operand(0), ',');
+    double first = 0, second = 0;
+    if (parts.size() != 2 || !parseNumber(parts[0], first) || !parseNumber(parts[1], second) || std::fabs(first) > 1000
+        || std::fabs(second) > 10000) {
+        ReportCommandError("the type '%s' is no FAMILY,CODE pair, as 0,0 for side-by-side bars",
+            TerminalSafe(arguments.operand(0)).c_str());
+        return 1;
+    }
+    const std::string& file = arguments.operand(1);
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) {
+        ReportCommandError("%s exists already", TerminalSafe(file).c_str());
+        return 1;
+    }
+    auto bridge = openBridge();
+    if (!bridge)
+        return 1;
+    const ChartWord graph = bridge->newGraph();
+    if (!graph) {
+        ReportCommandError("the chart engine made no graph");
+        return 1;
+    }
+    const int32_t family = static_cast<int32_t>(first);
+    const int32_t colourMode = arguments.has("--black-and-white") ? 1 : 0;
+    bridge->applyGraphType(family, static_cast<int32_t>(second), colourMode);
+    std::printf("template: %s\n", ToUtf8(DSChartBridge::templateName(family, colourMode)).c_str());
+    const bool written = writeBeside(file, false, [&](const std::string& path) {
+        const std::u16string wide = FromUtf8(path);
+        return ChartSucceeded(Save_TIFFGraphPath(graph, WordOf(wide.c_str()), 0, 0, 0));
+    });
+    (void)bridge->freeGraph(graph);
+    return written ? 0 : 1;
+}
+
 } // namespace
 
 const std::vector<HostCommand>& ChartCommands()
@@ -259,6 +295,11 @@ const std::vector<HostCommand>& ChartCommands()
         {"chart draw", "FILE PNG", {{"--width", "PIXELS"}, {"--height", "PIXELS"}},
             "Draws the graph file FILE with the chart engine into the picture PNG, 640 by 480 pixels unless given.",
             runChartDraw},
+        {"chart template", "FAMILY,CODE FILE", {{"--black-and-white"}},
+            "Makes the graph file FILE (never over an existing file) the way a new chart of the type FAMILY,CODE "
+            "starts: from the template its family chooses (printed), in colour or, with --black-and-white, in black "
+            "and white, with the type's defaults set.",
+            runChartTemplate},
     };
     return commands;
 }

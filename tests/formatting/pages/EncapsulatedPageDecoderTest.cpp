@@ -5,7 +5,9 @@
 
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pictures/PFFormattedChartObject.h"
 #include "foundation/utilities/RunProgram.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"
@@ -139,3 +141,32 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
 }
 
 } // namespace
+
+TEST_F(EncapsulatedPageDecoderTest, AChartIsAnImageObjectWithItsRecordSixtyThree)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    RDSection footer;
+    footer.setSectionCode(RDSectionCode(RDAreaCode(RDAreaPairCode::ReportKind, 0, 1), 0));
+    auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+    page->addRef();
+    auto* section = new PFFormattedSection(&footer, 0);
+    section->height = 2000;
+    section->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::ReportKind, 1, 1));
+    auto* chart = new PFFormattedChartObject(nullptr, section);
+    chart->x = 100;
+    chart->width = 3000;
+    chart->height = 1500;
+    chart->setObjectFormat(new RDReportObjectFormatInstance);
+    ASSERT_EQ(section->addObject(chart), 0u);
+    uint16_t discard = 0;
+    ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
+    PFEncapsulatedPageRequest request;
+    request.printableWidth = 12000;
+    request.printableHeight = 15000;
+    const std::string decoded = decode(page, request, "chart");
+    page->release();
+    EXPECT_NE(decoded.find("\"63\": [{\"x\": 100"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("\"width\": 3000, \"height\": 1500, \"image\": 0"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("\"images\": 1"), std::string::npos) << decoded;
+}

@@ -306,6 +306,10 @@ def decode_known(tag, f, wide):
         return out
     if tag in (11, 70):
         return {"index": f.packed_word()}
+    if tag == 63:
+        # A chart: place, size, image index, tooltip and link.
+        return {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+                "height": f.packed_value(), "image": f.packed_word(), "toolTip": f.string(), "link": f.string()}
     if tag == 72:
         return decode_bitmap(f)
     if tag == 106:

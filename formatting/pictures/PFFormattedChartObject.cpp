@@ -1,0 +1,175 @@
+#include "formatting/pictures/PFFormattedChartObject.h"
+
+#include "analysis/chart/RDChartObject.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "report/datasources/DSChartInterface.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/statistics/RDPerformanceCollector.h"
+
+#include <new>
+
+namespace {
+
+PFChartKeyFinder& chartKeyFinder()
+{
+    static PFChartKeyFinder finder = nullptr;
+    return finder;
+}
+
+RDReportDocument* documentOf(const RDReportObject* object)
+{
+    const RDReportDefinition* definition = object ? object->getReportDefinition() : nullptr;
+    return definition ? definition->getDocument() : nullptr;
+}
+
+} // namespace
+
+PFChartKeyFinder SetFormattedChartKeyFinder(PFChartKeyFinder finder)
+{
+    PFChartKeyFinder previous = chartKeyFinder();
+    chartKeyFinder() = finder;
+    return previous;
+}
+
+// ---- the analysis base ----
+
+PFFormattedAnalysisObject::PFFormattedAnalysisObject(RDGraphicObject* object, PFFormattedSection* section)
+    : PFFormattedGraphicObject(object, section)
+{
+}
+
+uint32_t PFFormattedAnalysisObject::draw(CSPort& port, const RECT*, int32_t xOrigin, int32_t yOrigin,
+    uint16_t throughImage, uint16_t)
+{
+    if (!isVisible())
+        return Status::Ok;
+    const RECT content = getContentRect();
+    const RECT rectangle{content.left + xOrigin, content.top + yOrigin, content.right + xOrigin,
+        content.bottom + yOrigin};
+    return prepareAndDraw(port, rectangle, throughImage);
+}
+
+uint32_t PFFormattedAnalysisObject::getTooltipAt(CSPort&, POINT, CString&, uint16_t&)
+{
+    return Status::Ok;
+}
+
+// ---- the chart ----
+
+PFFormattedChartObject::PFFormattedChartObject(RDChartObject* chart, PFFormattedSection* section)
+    : PFFormattedAnalysisObject(chart, section), chartObject(chart)
+{
+}
+
+DSChartInterface* PFFormattedChartObject::bridge() const
+{
+    RDReportDocument* document = documentOf(chartObject);
+    return document ? document->getChartInterface() : nullptr;
+}
+
+uint32_t PFFormattedChartObject::format(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,
+    PFPageStartInfo* thisPage, PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort,
+    uint32_t passOn, void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders)
+{
+    RDReportDocument* document = documentOf(chartObject);
+    RDPerformanceTimer timer(document ? document->getPerformanceCollector() : nullptr,
+        RDPerformanceCollector::FormatChart, false, !continuedFromPreviousPage);
+    if (uint32_t status = PFFormattedGraphicObject::format(discard, rightEdge, bottomLimit, thisPage, nextPage, context,
+            measuringPort, passOn, processingContext, topOfPage, allowPlaceholders))
+        return status;
+    chartKey = nullptr;
+    if (!isVisible() || !chartObject)
+        return Status::Ok;
+    // A chart of the details area shows no chart data.
+    const PFFormattedSection* section = getFormattedSection();
+    if (section && section->getAreaKind() == DetailsAreaKind)
+        return Status::Ok;
+    if (PFChartKeyFinder finder = chartKeyFinder())
+        chartKey = finder(*chartObject, context);
+    return Status::Ok;
+}
+
+uint32_t PFFormattedChartObject::fitIntoSpaceLeft(uint16_t& fits, POINT limit, PFPageStartInfo*, PFPageStartInfo*,
+    uint16_t mustSplit, CSPort*)
+{
+    fits = 0;
+    if (!mustSplit)
+        return Status::Ok;
+    fits = 1;
+    height = limit.y - y;
+    return Status::Ok;
+}
+
+uint32_t PFFormattedChartObject::drawContent(CSPort& port, const RECT& rectangle)
+{
+    DSChartInterface* chartBridge = bridge();
+    if (!chartBridge)
+        return ReportError(Status::NotSupported);
+    (void)chartBridge->setChartKey(chartKey);
+    (void)chartBridge->drawChart();
+    chartBridge->paintChart(port, rectangle);
+    return Status::Ok;
+}
+
+uint32_t PFFormattedChartObject::prepareAndDraw(CSPort& port, const RECT& rectangle, uint16_t throughImage)
+{
+    if (!chartKey)
+        return Status::Ok;
+    if (!bridge())
+        return ReportError(Status::NotSupported);
+    return throughImage ? drawThroughImage(port, rectangle) : drawContent(port, rectangle);
+}
+
+RECT PFFormattedChartObject::pageRectangle() const
+{
+    const POINT origin = getSectionOrigin();
+    const RECT bounds = getBounds();
+    return RECT{bounds.left + origin.x, bounds.top + origin.y, bounds.right + origin.x, bounds.bottom + origin.y};
+}
+
+uint32_t PFFormattedChartObject::getTooltipAt(CSPort& port, POINT point, CString& text, uint16_t& changed)
+{
+    if (!chartKey)
+        return Status::Ok;
+    DSChartInterface* chartBridge = bridge();
+    if (!chartBridge)
+        return ReportError(Status::NotSupported);
+    text.Empty();
+    (void)chartBridge->setChartKey(chartKey);
+    (void)chartBridge->drawChart();
+    if (!chartBridge->tooltipAt(port, point, pageRectangle(), text)) {
+        tooltipText.Empty();
+        return Status::Ok;
+    }
+    changed = text == tooltipText ? 0 : 1;
+    tooltipText = text;
+    return Status::Ok;
+}
+
+bool PFFormattedChartObject::drillDownAt(CSPort& port, POINT point, int32_t& group, int32_t& series)
+{
+    const PFFormattedSection* section = getFormattedSection();
+    DSChartInterface* chartBridge = bridge();
+    if (!chartKey || !chartBridge || !section || (!section->isReportArea() && !section->isGroupArea()))
+        return false;
+    (void)chartBridge->setChartKey(chartKey);
+    (void)chartBridge->drawChart();
+    return chartBridge->drillDownAt(port, point, pageRectangle(), group, series);
+}
+
+uint32_t PFFormattedChartObject::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)
+{
+    if (imageIndex == UnregisteredImage)
+        return Status::Ok;
+    return writePictureRecord(archive, ChartRecord, xOffset, yOffset, true, -1);
+}
+
+PFFormattedReportObjectBase* PFFormattedChartObject::clone() const
+{
+    return new (std::nothrow) PFFormattedChartObject(*this);
+}

@@ -1,0 +1,267 @@
+// Drawing, layout, element hits, tooltips and dragging over the engine.
+#include "tests/chartbridge/chart/ChartFeedSupport.h"
+
+using namespace chartengine;
+using charttest::FeedFixture;
+
+namespace {
+
+class ChartDrawingSelection : public FeedFixture {
+protected:
+    void SetUp() override
+    {
+        FeedFixture::SetUp();
+        key.style.graphType = 0;
+        key.style.setTitle(CString(u"Sales"));
+        attach();
+        ASSERT_EQ(bridge->pushData(), 1);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+    }
+    std::vector<int16_t> plotRect()
+    {
+        int16_t rect[4] = {};
+        EXPECT_TRUE(bridge->getGraphAttribute(attr::PlotRect, rect));
+        return {rect[0], rect[1], rect[2], rect[3]};
+    }
+    // The centre of the laid-out element, from the selection's item.
+    POINT centreOf(ChartElement element)
+    {
+        EXPECT_EQ(bridge->selectElement(&element.object, &element.series, &element.group), S_OK);
+        const auto items = bridge->selectedItems();
+        EXPECT_EQ(items.size(), 1u);
+        if (items.empty())
+            return POINT{-1, -1};
+        const ChartRect& bounds = items.front()->bounds;
+        return POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    }
+};
+
+TEST_F(ChartDrawingSelection, TheTooManyPointsMessageNamesTheLimitAndTheRequest)
+{
+    struct Case {
+        int32_t limit, truncated;
+        const char16_t* limitText;
+        const char16_t* requestText;
+    } cases[] = {
+        {32000, 8000, u"at most 32000 data", u"but 40000 are"},
+        {32000, 28000, u"at most 32000 data", u"but 60000 are"},
+        {32000, 28001, u"at most 32000 data", u"but 60000+ are"},
+        {16000, 100000, u"at most 16000 data", u"but 60000+ are"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string text = DSChartBridge::tooManyPointsMessage(c.limit, c.truncated);
+        EXPECT_NE(text.find(c.limitText), std::u16string::npos) << c.truncated;
+        EXPECT_NE(text.find(c.requestText), std::u16string::npos) << c.truncated;
+        EXPECT_EQ(text.find(u"99999999"), std::u16string::npos);
+    }
+}
+
+TEST_F(ChartDrawingSelection, APlotRectangleMovedByTheEngineStaysAndAResizeIsUndone)
+{
+    const std::vector<int16_t> first = plotRect();
+    bridge->layoutOnce(nullptr, 50, 20, 450, 320, true);
+    const std::vector<int16_t> moved = plotRect();
+    EXPECT_EQ(moved[0], first[0] + 50);
+    EXPECT_EQ(moved[1], first[1] + 20);
+    EXPECT_EQ(moved[2] - moved[0], first[2] - first[0]);
+    bridge->layoutOnce(nullptr, 0, 0, 800, 600, true);
+    EXPECT_EQ(plotRect(), moved);
+}
+
+TEST_F(ChartDrawingSelection, ColourByAndItsCompanionAreWrittenBackAfterADraw)
+{
+    bridge->setGraphWord(attr::ColourBy, 2);
+    bridge->setGraphWord(attr::ColourByCompanion, 7);
+    bridge->setGraphWord(attr::LegendMode, 3);
+    EXPECT_EQ(bridge->drawChart(nullptr, 0, 0, 400, 300), S_OK);
+    EXPECT_EQ(word(attr::ColourBy), 2);
+    EXPECT_EQ(word(attr::ColourByCompanion), 7);
+    EXPECT_EQ(word(attr::LegendMode), 3);
+}
+
+TEST_F(ChartDrawingSelection, TooltipsNameTheCellOrTheChart)
+{
+    const POINT bar = centreOf(ChartElement{objects::Riser, 1, 2});
+    BSTR text = nullptr;
+    int16_t found = 0;
+    ASSERT_EQ(bridge->getTooltipText(nullptr, 0, 0, 400, 300, bar.x, bar.y, &text, &found), S_OK);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(std::u16string(text ? text : u""), u"cell 1,2");
+    SysFreeString(text);
+    // The background: the frame's corner.
+    ASSERT_EQ(bridge->getTooltipText(nullptr, 0, 0, 400, 300, 1, 298, &text, &found), S_OK);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(std::u16string(text ? text : u""), u"Chart");
+    SysFreeString(text);
+    // An empty rectangle answers nothing.
+    ASSERT_EQ(bridge->getTooltipText(nullptr, 0, 0, 0, 300, bar.x, bar.y, &text, &found), S_OK);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(ChartDrawingSelection, ElementLabelsAreTheGridsRowOrColumnLabel)
+{
+    key.grid.rowLabels = {{0, u"2001"}, {1, u"2002"}};
+    key.grid.columnLabels = {{0, u"BC"}, {1, u"ON"}, {2, u"QC"}};
+    struct Case {
+        int16_t object, series, group;
+        const char16_t* label;
+    } cases[] = {{objects::Riser, 1, 2, u"2002"}, {objects::Legend, NoIndex, 1, u"ON"}, {objects::Riser, 5, 0, u""},
+        {objects::Title, 0, 0, u""}};
+    for (const Case& c : cases) {
+        BSTR label = nullptr;
+        ASSERT_EQ(bridge->getElementLabel(c.object, c.series, c.group, &label), S_OK);
+        EXPECT_EQ(std::u16string(label ? label : u""), c.label) << c.object << "/" << c.series;
+        SysFreeString(label);
+    }
+    EXPECT_EQ(bridge->getElementLabel(1, 0, 0, nullptr), E_POINTER);
+}
+
+TEST_F(ChartDrawingSelection, ADragStartsOnlyFivePixelsFromItsOrigin)
+{
+    const POINT title = centreOf(ChartElement{objects::Title, NoIndex, NoIndex});
+    int16_t started = 0;
+    ASSERT_EQ(bridge->beginDrag(title.x, title.y, &started), S_OK);
+    ASSERT_EQ(started, 1);
+    const RECT start = bridge->dragRects().front();
+    struct Case {
+        int32_t dx, dy;
+        bool moved;
+        int32_t shift;
+    } cases[] = {{4, 0, false, 0}, {-4, 4, false, 0}, {0, -4, false, 0}, {5, 0, true, 5}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(bridge->trackDrag(nullptr, title.x + c.dx, title.y + c.dy), S_OK);
+        EXPECT_EQ(bridge->dragMoved(), c.moved) << c.dx << "," << c.dy;
+        EXPECT_EQ(bridge->dragRects().front().left, start.left + c.shift);
+        EXPECT_EQ(bridge->dragRects().front().top, start.top);
+    }
+    int16_t moved = 0;
+    ASSERT_EQ(bridge->drawDragFeedback(nullptr, 0, 0, &moved), S_OK);
+    EXPECT_EQ(moved, 1);
+    EXPECT_FALSE(bridge->dragTracking());
+}
+
+TEST_F(ChartDrawingSelection, ADragAcrossTheBorderKeepsItsHorizontalEdgesButMovesVertically)
+{
+    const POINT title = centreOf(ChartElement{objects::Title, NoIndex, NoIndex});
+    int16_t started = 0;
+    ASSERT_EQ(bridge->beginDrag(title.x, title.y, &started), S_OK);
+    ASSERT_EQ(started, 1);
+    const RECT start = bridge->dragRects().front();
+    ASSERT_EQ(bridge->trackDrag(nullptr, title.x - 300, title.y + 20), S_OK);
+    const RECT after = bridge->dragRects().front();
+    EXPECT_EQ(after.left, start.left);
+    EXPECT_EQ(after.right, start.right);
+    EXPECT_EQ(after.top, start.top + 20);
+    EXPECT_EQ(after.bottom, start.bottom + 20);
+}
+
+TEST_F(ChartDrawingSelection, NothingToDragWithoutAMovableSelection)
+{
+    (void)centreOf(ChartElement{objects::Riser, 0, 0});
+    int16_t started = 1;
+    ASSERT_EQ(bridge->beginDrag(10, 10, &started), S_OK);
+    EXPECT_EQ(started, 0);
+    ASSERT_EQ(bridge->trackDrag(nullptr, 100, 100), S_OK);
+    EXPECT_FALSE(bridge->dragMoved());
+    int16_t moved = 1;
+    ASSERT_EQ(bridge->drawDragFeedback(nullptr, 0, 0, &moved), S_OK);
+    EXPECT_EQ(moved, 0);
+}
+
+TEST_F(ChartDrawingSelection, AnUnknownElementBecomesNoElementWhenSelected)
+{
+    int16_t object = 257, series = 40, group = 40;
+    ASSERT_EQ(bridge->selectElement(&object, &series, &group), S_OK);
+    EXPECT_EQ(object, 1);
+    EXPECT_EQ(series, NoIndex);
+    EXPECT_EQ(group, NoIndex);
+    EXPECT_TRUE(bridge->selectedItems().empty());
+}
+
+} // namespace
+
+namespace {
+
+class ChartDataRangeSelection : public FeedFixture {
+protected:
+    void SetUp() override
+    {
+        FeedFixture::SetUp();
+        key.style.graphType = 1;
+        attach();
+        ASSERT_EQ(bridge->setGraphType(1, 10), 1);
+        ASSERT_EQ(bridge->pushData(), 1);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+    }
+    // The markers' bounds of a series and group.
+    RECT markerOf(int16_t series, int16_t group)
+    {
+        ChartElement element{objects::Marker, series, group};
+        EXPECT_EQ(bridge->selectElement(&element.object, &element.series, &element.group), S_OK);
+        const auto items = bridge->selectedItems();
+        EXPECT_EQ(items.size(), 1u);
+        (void)bridge->clearSelection();
+        if (items.empty())
+            return RECT{};
+        const ChartRect& b = items.front()->bounds;
+        return RECT{b.left, b.top, b.right, b.bottom};
+    }
+};
+
+TEST_F(ChartDataRangeSelection, ARectangleOverSomeMarkersGivesTheirRangeAndOverAllKeepsTheSelection)
+{
+    const RECT first = markerOf(0, 0);
+    const RECT second = markerOf(1, 1);
+    int32_t s0 = -1, g0 = -1, s1 = -1, g1 = -1, result = -1;
+    ASSERT_EQ(bridge->selectDataRange(std::min(first.left, second.left), std::min(first.top, second.top),
+                  std::max(first.right, second.right), std::max(first.bottom, second.bottom), &s0, &g0, &s1, &g1,
+                  &result),
+        S_OK);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(s0, 0);
+    EXPECT_EQ(g0, 0);
+    EXPECT_EQ(s1, 1);
+    EXPECT_LE(g1, 1);
+    EXPECT_TRUE(bridge->selectedItems().empty());
+
+    ASSERT_EQ(bridge->selectDataRange(0, 0, 400, 300, &s0, &g0, &s1, &g1, &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(bridge->selectedItems().empty());
+    (void)bridge->clearSelection();
+
+    ASSERT_EQ(bridge->selectDataRange(-50, -50, -40, -40, &s0, &g0, &s1, &g1, &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(bridge->selectedItems().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartDrawingSelection, ACloneWithoutTheSelectionLosesOnlyTheSelectedElements)
+{
+    (void)centreOf(ChartElement{objects::Title, NoIndex, NoIndex});
+    ChartElement bar{objects::Riser, 1, 2};
+    ASSERT_EQ(bridge->addElementToSelection(&bar.object, &bar.series, &bar.group), S_OK);
+    ChartWord clone = 0;
+    ASSERT_EQ(bridge->cloneWithoutSelection(&clone), S_OK);
+    ASSERT_NE(clone, 0);
+    char16_t title[300] = {};
+    ASSERT_EQ(GetGraphTitle(clone, WordOf(title)), 1);
+    EXPECT_EQ(std::u16string(title), u"");
+    ASSERT_EQ(GetGraphTitle(graph, WordOf(title)), 1);
+    EXPECT_EQ(std::u16string(title), u"Sales");
+    const ChartWord original = graph;
+    graph = clone;
+    auto copied = readBack();
+    graph = original;
+    auto kept = readBack();
+    EXPECT_FALSE(copied->value(1, 2).has_value());
+    EXPECT_TRUE(kept->value(1, 2).has_value());
+    EXPECT_EQ(copied->value(0, 2), kept->value(0, 2));
+    (void)bridge->freeGraph(clone);
+    EXPECT_EQ(bridge->cloneWithoutSelection(nullptr), E_POINTER);
+}
+
+} // namespace
