@@ -92,6 +92,8 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
     if (RDFieldDefinitionInterface* formula = m_definition->getSelectionFormula(groupSelection))
         formula->setFormulaText(selections[1], 0);
     m_document.setVersion(m_header.versionMajor(), m_header.versionMinor(), m_header.fileVersion[4]);
+    if (const uint32_t status = createGroupAreaPairs())
+        return status;
 
     if (const uint32_t status = readFormulaDefinitions(items))
         return status;
@@ -99,8 +101,9 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return status;
     if (const uint32_t status = readSortFields(items, m_header.groupSortCount, false))
         return status;
-    if (const uint32_t status = readLayout())
+    if (const uint32_t status = readLayout(items))
         return status;
+    adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
         m_definition->setPageMargins(m_margins);
     return readTrailingItems(items);
@@ -185,15 +188,6 @@ uint32_t RDConvert4xReport::readMargins(TLVDescriptor& items)
         return status;
     for (size_t i = 0; i < m_margins.size(); ++i)
         m_margins[i] = signedWordAt(value, 2 * i);
-    return Status::Ok;
-}
-
-uint32_t RDConvert4xReport::readLayout()
-{
-    // Areas, groups, lines and boxes of old reports are not converted yet:
-    // a report that has any is refused rather than opened without them.
-    if (m_header.areaCount || m_header.groupCount || m_header.lineCount || m_header.boxCount)
-        return ReportError(Status::NotSupported);
     return Status::Ok;
 }
 

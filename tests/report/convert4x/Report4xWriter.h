@@ -5,6 +5,7 @@
 // it out in the order the converter reads: header, summary texts, the two
 // selection texts, the database item, printer, margins, formulas, sorts and
 // the trailing items.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,11 @@ public:
         for (uint16_t each : values)
             word(value, each);
         return item(tag, value);
+    }
+    ItemWriter& raw(const Bytes& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
     }
     const Bytes& bytes() const { return m_bytes; }
 
@@ -158,6 +164,8 @@ struct Report4x {
     std::optional<std::array<int16_t, 4>> margins;
     std::vector<Formula> formulas;
     std::vector<Sort> recordSorts;
+    // The areas and groups (the header's counts are the caller's).
+    Bytes layout;
     std::vector<Reference> firstTrailing;
     // Raw items appended at the end.
     Bytes tail;
@@ -210,11 +218,150 @@ inline Bytes write(const Report4x& report)
         out.words(0x1011, {sort.direction});
         writeReference(out, sort.field);
     }
+    out.raw(report.layout);
     for (const Reference& reference : report.firstTrailing)
         writeReference(out, reference);
     Bytes bytes = out.bytes();
     bytes.insert(bytes.end(), report.tail.begin(), report.tail.end());
     return bytes;
+}
+
+// One element of a line: its format item's main words, its border (the
+// eleven words of the border item), font, colour and field reference.
+struct Element {
+    uint16_t left = 0;
+    uint16_t width = 1440;
+    uint16_t suppressed = 0;
+    uint16_t alignment = 0;
+    uint8_t decimals = 2;
+    uint16_t roundingCode = 0;
+    uint16_t symbolType = 0;
+    uint16_t wrap = 0;
+    uint16_t maxLines = 0;
+    // The older 64-byte format item.
+    bool older = false;
+    std::optional<std::vector<uint16_t>> border;
+    std::string face = "Sans";
+    uint16_t pointSize = 10;
+    std::optional<uint32_t> colour;
+    Reference field {0x1018, "text"};
+};
+
+struct Line {
+    // Text runs; "\t" is a tab run.
+    std::vector<std::string> runs;
+    std::vector<Element> elements;
+    uint16_t fixedHeight = 0;
+    uint16_t baseline = 0;
+};
+
+struct Area {
+    uint16_t code = 4000;
+    // The ten words after the line count, from w1; the item's length.
+    uint16_t shown = 1;
+    uint16_t newPageBefore = 0;
+    uint16_t newPageAfter = 0;
+    uint16_t keepTogether = 0;
+    uint16_t suppressBlankLines = 0;
+    uint16_t resetPageNumberAfter = 0;
+    uint16_t printAtBottomOfPage = 0;
+    uint16_t length = 20;
+    std::vector<Line> lines;
+};
+
+inline Bytes fontBytes(const std::string& face, uint16_t pointSize)
+{
+    Bytes bytes(43, 0);
+    std::copy(face.begin(), face.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(face.size(), 31)),
+        bytes.begin());
+    bytes[38] = static_cast<uint8_t>(pointSize);
+    bytes[39] = static_cast<uint8_t>(pointSize >> 8);
+    bytes[41] = static_cast<uint8_t>(400 & 0xFF);
+    bytes[42] = static_cast<uint8_t>(400 >> 8);
+    return bytes;
+}
+
+inline void writeElement(ItemWriter& out, const Element& element)
+{
+    Bytes format(element.older ? 64 : 80, 0);
+    const auto put = [&](size_t offset, uint16_t value) {
+        format[offset] = static_cast<uint8_t>(value);
+        format[offset + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    put(0, element.left);
+    put(2, element.width);
+    put(6, element.suppressed);
+    put(8, element.alignment);
+    format[20] = element.decimals;
+    put(21, element.roundingCode);
+    put(23, element.symbolType);
+    if (!element.older) {
+        put(76, element.wrap);
+        put(78, element.maxLines);
+    }
+    out.item(0x1006, format);
+    if (element.border)
+        out.words(0x1017, *element.border);
+    out.item(0x100A, fontBytes(element.face, element.pointSize));
+    if (element.colour) {
+        Bytes colour;
+        ItemWriter::dword(colour, *element.colour);
+        out.item(0x102A, colour);
+    }
+    writeReference(out, element.field);
+}
+
+inline void writeArea(ItemWriter& out, const Area& area)
+{
+    std::vector<uint16_t> words = {static_cast<uint16_t>(area.lines.size()), area.code, area.shown,
+        area.newPageBefore, area.newPageAfter, area.keepTogether, area.suppressBlankLines,
+        area.resetPageNumberAfter, area.printAtBottomOfPage, 0};
+    words.resize(area.length / 2);
+    out.words(0x1002, words);
+    for (const Line& line : area.lines) {
+        out.words(0x1003, {static_cast<uint16_t>(line.runs.size()), static_cast<uint16_t>(line.elements.size()),
+            line.fixedHeight, line.baseline});
+        for (const std::string& run : line.runs) {
+            if (run == "\t") {
+                out.item(0x1013, {});
+                out.item(0x100A, fontBytes("Sans", 10));
+            } else {
+                out.words(0x1004, {static_cast<uint16_t>(run.size())});
+                out.item(0x100A, fontBytes("Sans", 10));
+                out.text(0x1005, run);
+            }
+        }
+        for (const Element& element : line.elements)
+            writeElement(out, element);
+    }
+}
+
+// A group: its item's eight words, its condition field, specified groups
+// and others names, and its two areas.
+struct Group {
+    std::vector<uint16_t> words {0, 0, 0, 0, 0, 0, 0, 0};
+    std::optional<Reference> condition;
+    std::vector<std::pair<std::string, std::string>> specified;
+    std::optional<std::string> specifiedOthersName;
+    Area header {3000};
+    Area footer {5000};
+};
+
+inline void writeGroup(ItemWriter& out, const Group& group)
+{
+    out.words(0x1012, group.words);
+    if (group.condition)
+        writeReference(out, *group.condition);
+    for (const auto& [first, second] : group.specified) {
+        Bytes texts = ItemWriter::textBytes(first);
+        const Bytes more = ItemWriter::textBytes(second);
+        texts.insert(texts.end(), more.begin(), more.end());
+        out.item(0x103D, texts);
+    }
+    if (group.specifiedOthersName)
+        out.text(0x103E, *group.specifiedOthersName);
+    writeArea(out, group.header);
+    writeArea(out, group.footer);
 }
 
 // A run of layout items as the areas hold them: a 14-byte page footer area,

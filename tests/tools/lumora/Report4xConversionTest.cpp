@@ -3,10 +3,16 @@
 // accepted lengths and versions, formulas, sorts, selections, summary texts
 // and margins convert; `lumora save` writes them in the current layout and
 // the saved file reopens and reads its rows from the sample database.
+#include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "foundation/fonts/LogicalFont.h"
 #include "foundation/propsets/CSSummaryInfo.h"
+#include "objects/formats/RDDateFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
@@ -19,6 +25,13 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
+#include "report/fields/RDValueRange.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/sections/RDSection.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/StorageTestSupport.h"
@@ -30,6 +43,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -406,7 +420,36 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
             Status::InvalidTlvRecord},
         {"formula definition of 8 bytes", [](report4x::Report4x& r) { r.formulas[1].definitionLength = 8; },
             Status::InvalidTlvRecord},
-        {"areas not converted", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::NotSupported},
+        {"area counted but missing", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::EndOfFile},
+        {"cross-tab area not converted",
+            [](report4x::Report4x& r) {
+                r.header.areaCount = 1;
+                report4x::ItemWriter items;
+                items.words(0x102D, {1, 1, 0});
+                r.layout = items.bytes();
+            },
+            Status::NotSupported},
+        {"lines across areas not converted", [](report4x::Report4x& r) { r.header.lineCount = 1; },
+            Status::NotSupported},
+        {"area of an unknown code",
+            [](report4x::Report4x& r) {
+                r.header.areaCount = 1;
+                report4x::ItemWriter items;
+                report4x::writeArea(items, report4x::Area {3000});
+                r.layout = items.bytes();
+            },
+            Status::InvalidTlvRecord},
+        {"font item too short",
+            [](report4x::Report4x& r) {
+                r.header.areaCount = 1;
+                report4x::ItemWriter items;
+                items.words(0x1002, {1, 4000, 1, 0, 0, 0, 0, 0, 0, 0});
+                items.words(0x1003, {0, 1, 0, 0});
+                items.item(0x1006, Bytes(80, 0));
+                items.item(0x100A, Bytes(42, 0));
+                r.layout = items.bytes();
+            },
+            Status::InvalidTlvRecord},
         {"trailing field list that fails is ignored",
             [](report4x::Report4x& r) { r.firstTrailing = {{0x1008, "nowhere.at_all"}}; }, Status::Ok},
         {"database field of the long kind", [](report4x::Report4x& r) { r.recordSorts[1].field = {0x102C, "customers.customer_id"}; },
@@ -485,6 +528,360 @@ TEST_F(Report4xConversionTest, APlainTextFileIsNoReportFile)
     EXPECT_NE(run.output.find("not a report file"), std::string::npos) << run.output;
 }
 
+// A 4.x report of the sample with these areas and groups.
+report4x::Report4x layout4xReport(const std::vector<report4x::Area>& areas,
+    const std::vector<report4x::Group>& groups = {})
+{
+    report4x::Report4x report = sample4xReport();
+    report.header.areaCount = static_cast<uint16_t>(areas.size());
+    report.header.groupCount = static_cast<uint16_t>(groups.size());
+    report4x::ItemWriter items;
+    for (const report4x::Area& area : areas)
+        report4x::writeArea(items, area);
+    for (const report4x::Group& group : groups)
+        report4x::writeGroup(items, group);
+    report.layout = items.bytes();
+    return report;
+}
+
+// A line of one text element.
+report4x::Line textLine4x(const std::string& text, uint16_t fixedHeight = 0)
+{
+    report4x::Line line;
+    report4x::Element element;
+    element.field = {0x1018, text};
+    line.elements = {element};
+    line.fixedHeight = fixedHeight;
+    line.baseline = fixedHeight ? static_cast<uint16_t>(fixedHeight - 60) : 0;
+    return line;
+}
+
+CString objectText4x(const RDReportObject& object)
+{
+    const auto* text = dynamic_cast<const RDTextObject*>(&object);
+    CString shown;
+    if (text)
+        text->getText(shown, false);
+    return shown;
+}
+
+TEST_F(Report4xConversionTest, AreaItemsGiveTheOptionsOfTheirAreasAndSections)
+{
+    struct Case {
+        const char* name;
+        report4x::Area area;
+        bool header;
+        bool pagePair;
+        // What the area's options and its first section's options end as.
+        int16_t areaVisible;
+        int16_t areaShowArea;
+        int16_t newPageBefore;
+        int16_t newPageAfter;
+        int16_t keepTogether;
+        int16_t printAtBottom;
+        int16_t sectionVisible;
+    };
+    report4x::Area reportHeader {1000};
+    reportHeader.shown = 0;
+    report4x::Area hiddenPageHeader {2000};
+    hiddenPageHeader.shown = 0;
+    hiddenPageHeader.newPageBefore = 1;
+    hiddenPageHeader.newPageAfter = 1;
+    report4x::Area shortPageFooter {7000};
+    shortPageFooter.length = 14;
+    report4x::Area details {4000};
+    details.newPageBefore = 1;
+    details.newPageAfter = 1;
+    details.keepTogether = 1;
+    details.printAtBottomOfPage = 1;
+    const Case cases[] = {
+        // A report header always starts a page; a file of fewer than five
+        // areas prints none of its sections.
+        {"report header", reportHeader, true, false, 1, 0, 1, 0, 0, 0, 0},
+        // A page area that was hidden is printed, its sections are not; a
+        // page header breaks no page.
+        {"hidden page header", hiddenPageHeader, true, true, 1, 1, 0, 0, 0, 0, 0},
+        // The short form keeps the page footer together at the page's foot.
+        {"14-byte page footer", shortPageFooter, false, true, 1, 1, 0, 1, 1, 1, 1},
+        {"details", details, true, false, 1, 1, 1, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = path(std::string("options ") + c.name + ".rpt");
+        write4xCompoundFile(file, report4x::write(layout4xReport({c.area})));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        const RDReportDefinition* definition = document.getReportDefinition();
+        RDAreaPair* pair = c.pagePair ? definition->getPageAreaPair()
+            : c.area.code == 4000     ? definition->getDetailArea()
+                                      : definition->getReportAreaPair();
+        ASSERT_NE(pair, nullptr);
+        const RDArea* area = pair->getArea(c.header);
+        const RDSectionOptions& options = area->getAreaOptions();
+        EXPECT_EQ(options.visible, c.areaVisible);
+        EXPECT_EQ(options.showArea, c.areaShowArea);
+        EXPECT_EQ(options.newPageBefore, c.newPageBefore);
+        EXPECT_EQ(options.newPageAfter, c.newPageAfter);
+        EXPECT_EQ(options.keepTogether, c.keepTogether);
+        EXPECT_EQ(options.printAtBottomOfPage, c.printAtBottom);
+        ASSERT_EQ(area->getSectionCount(), 1);
+        EXPECT_EQ(area->getSection(0)->getDesignOptions().keepTogether, c.keepTogether);
+        EXPECT_EQ(area->getSection(0)->getDesignOptions().visible, c.sectionVisible);
+    }
+}
+
+TEST_F(Report4xConversionTest, LinesBecomeObjectsOnGuidelinesAtTheirBaselines)
+{
+    report4x::Area details {4000};
+    // A fixed line: a field with a double left line, a single right line
+    // and a drop shadow, and a text with line breaks and a tab.
+    report4x::Line fixed;
+    fixed.fixedHeight = 300;
+    fixed.baseline = 200;
+    report4x::Element company;
+    company.left = 100;
+    company.width = 2000;
+    company.border = std::vector<uint16_t> {2, 1, 0, 0, 0, 0, 1, 0, 0, 0xFFFF, 0x00FF};
+    company.field = {0x1008, "customers.company"};
+    report4x::Element text;
+    text.left = 2500;
+    text.width = 1000;
+    text.field = {0x1018, "A\r\nB\tC\n\rD"};
+    fixed.elements = {company, text};
+    details.lines = {fixed, textLine4x("Measured")};
+    report4x::Area reportHeader {1000};
+    // Two runs with a letter make a text object; one run, or blanks only,
+    // make none.
+    report4x::Line runs;
+    runs.runs = {"Page", "\t", "one"};
+    report4x::Line oneRun;
+    oneRun.runs = {"alone"};
+    report4x::Line blanks;
+    blanks.runs = {" ", "  "};
+    reportHeader.lines = {runs, oneRun, blanks};
+
+    const fs::path file = path("lines.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({reportHeader, details})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+
+    RDSection* section = definition->getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(section->getObjectCount(), 3);
+    // The lines' guidelines placed the objects; the report makes its
+    // guidelines again from them once the structure is complete.
+    EXPECT_TRUE(section->getGuidelinesNeedInit());
+    // The fixed line's baseline at 200, whatever its fonts.
+    RDReportObject* field = section->getObject(0);
+    ASSERT_NE(dynamic_cast<RDFieldObject*>(field), nullptr);
+    // Inset 80 on the left (double line), 40 + 60 on the right.
+    EXPECT_EQ(field->getBounds().left, 180);
+    EXPECT_EQ(field->getWidth(), 2000 - 180);
+    // An object whose ascent reaches above the section's top starts at the
+    // top, its bottom kept.
+    EXPECT_EQ(field->getBounds().top + field->getLineOffset(), std::max(200, field->getLineOffset()));
+    EXPECT_GE(field->getBounds().top, 0);
+    ASSERT_NE(field->getAdornmentType(), nullptr);
+    EXPECT_EQ(field->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Left), 2u);
+    EXPECT_EQ(field->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Right), 1u);
+    EXPECT_TRUE(field->getAdornmentType()->hasDropShadow());
+    EXPECT_EQ(field->getAdornmentType()->getBackgroundColour(), 0x00FFFFFFu);
+    const RDReportObject* shown = section->getObject(1);
+    EXPECT_EQ(objectText4x(*shown), CString(u"A B C D"));
+    EXPECT_EQ(shown->getBounds().left, 2500);
+    EXPECT_EQ(shown->getBounds().top + shown->getLineOffset(), std::max(200, shown->getLineOffset()));
+    // The measured line starts below the fixed one; its guideline at its
+    // font's ascent, or lower when the object's baseline is.
+    const RDReportObject* measured = section->getObject(2);
+    EXPECT_EQ(objectText4x(*measured), CString(u"Measured"));
+    const int32_t ascent = measured->getTextFont()->getAscent();
+    EXPECT_EQ(measured->getBounds().top + measured->getLineOffset(), 300 + std::max(ascent, measured->getLineOffset()));
+    EXPECT_GE(section->getHeight(), measured->getBounds().bottom);
+
+    RDSection* header = definition->getReportAreaPair()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(header->getObjectCount(), 1);
+    EXPECT_EQ(objectText4x(*header->getObject(0)), CString(u"Page\tone"));
+    EXPECT_EQ(header->getObject(0)->getBounds().left, 0);
+    EXPECT_GT(header->getObject(0)->getWidth(), 360);
+}
+
+TEST_F(Report4xConversionTest, SplitAreasGiveEachLineASectionThatSuppressesItselfWhenBlank)
+{
+    report4x::Area details {4000};
+    details.suppressBlankLines = 1;
+    details.keepTogether = 1;
+    details.lines = {textLine4x("one", 240), textLine4x("two"), textLine4x("three", 400)};
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.header.suppressBlankLines = 1;
+    group.header.lines = {textLine4x("a"), textLine4x("b"), textLine4x("c"), textLine4x("d")};
+    group.footer.lines = {textLine4x("total")};
+    const fs::path file = path("split.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({details}, {group})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+
+    struct Case {
+        const char* name;
+        const RDArea* area;
+        std::vector<const char16_t*> texts;
+    };
+    const Case cases[] = {
+        {"details", definition->getDetailArea()->getHeaderArea(), {u"one", u"two", u"three"}},
+        {"group header", definition->getGroupAreaPair(0)->getHeaderArea(), {u"a", u"b", u"c", u"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.area->getSectionCount(), static_cast<int32_t>(c.texts.size()));
+        EXPECT_EQ(c.area->getAreaOptions().suppressBlankSection, 0);
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            const RDSection* section = c.area->getSection(static_cast<int32_t>(i));
+            EXPECT_EQ(section->getNumber(), i);
+            EXPECT_EQ(section->getDesignOptions().suppressBlankSection, 1);
+            ASSERT_EQ(section->getObjectCount(), 1);
+            EXPECT_EQ(objectText4x(*section->getObject(0)), CString(c.texts[i]));
+            EXPECT_GE(section->getHeight(), section->getObject(0)->getBounds().bottom);
+        }
+    }
+    // A fixed line's section is at least the line's height.
+    EXPECT_GE(definition->getDetailArea()->getHeaderArea()->getSection(2)->getHeight(), 400);
+    EXPECT_EQ(definition->getDetailArea()->getHeaderArea()->getSection(0)->getDesignOptions().keepTogether, 1);
+    EXPECT_EQ(definition->getGroupAreaPair(0)->getFooterArea()->getSectionCount(), 1);
+}
+
+TEST_F(Report4xConversionTest, GroupItemsGiveTheGroupsTheirOptions)
+{
+    report4x::Group specified;
+    // Condition 1, descending, one specified group, others option 2, top 3
+    // with the others discarded.
+    specified.words = {0, 0, 1, 1, 1, 2, 3, 1};
+    specified.condition = report4x::Reference {0x1008, "customers.company"};
+    specified.specified = {{"Berlin", "{customers.company} = \"Berlin\""}};
+    specified.specifiedOthersName = "";
+    report4x::Group plain;
+    plain.condition = report4x::Reference {0x1008, "customers.customer_id"};
+    // A group item of another length keeps the group as made and reads none
+    // of its optional items.
+    report4x::Group odd;
+    odd.words = {0, 0, 0, 1, 0, 0};
+    const fs::path file = path("groups.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({}, {specified, plain, odd})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    ASSERT_EQ(definition->getNGroups(), 3);
+
+    const RDGroupOptions& first = definition->getGroupAreaPair(0)->getGroupOptions();
+    ASSERT_NE(first.getConditionField(), nullptr);
+    EXPECT_EQ(first.getConditionField()->getFormulaName().ToUtf8(), "customers.company");
+    EXPECT_EQ(first.getCondition(), 1);
+    EXPECT_EQ(first.getSortDirection(), 1);
+    EXPECT_EQ(first.getTopN(), 3);
+    EXPECT_EQ(first.getDiscardOthers(), 1);
+    ASSERT_NE(first.getValueRangeList(), nullptr);
+    EXPECT_EQ(first.getValueRangeList()->getCount(), 1);
+    EXPECT_EQ(first.getValueRangeList()->othersOption, 2);
+    EXPECT_EQ(first.getSpecifiedOthersName(), CString(u"Others"));
+
+    const RDGroupOptions& second = definition->getGroupAreaPair(1)->getGroupOptions();
+    ASSERT_NE(second.getConditionField(), nullptr);
+    EXPECT_EQ(second.getConditionField()->getFormulaName().ToUtf8(), "customers.customer_id");
+    EXPECT_EQ(second.getSortDirection(), 0);
+    EXPECT_EQ(second.getValueRangeList(), nullptr);
+    EXPECT_EQ(definition->getGroupAreaPair(2)->getGroupOptions().getConditionField(), nullptr);
+}
+
+TEST_F(Report4xConversionTest, ElementFormatsBecomeFieldAndObjectFormats)
+{
+    struct Case {
+        const char* name;
+        report4x::Element element;
+        int32_t roundingType;
+        int32_t symbolType;
+        int32_t alignment;
+        bool visible;
+    };
+    report4x::Element older;
+    older.older = true;
+    older.decimals = 2;
+    older.symbolType = 1;
+    older.alignment = 4;
+    older.field = {0x1008, "customers.customer_id"};
+    report4x::Element stored;
+    stored.decimals = 3;
+    stored.roundingCode = 2;
+    stored.symbolType = 0x8001;
+    stored.alignment = 2;
+    stored.suppressed = 1;
+    stored.field = {0x1008, "customers.customer_id"};
+    const Case cases[] = {
+        // The older form: decimals 2 round to a hundredth; the currency
+        // symbol is for currency fields only; alignment 4 is justified.
+        {"64-byte", older, 9, 0, 5, true},
+        // A stored code of units, a symbol marked for currency fields only.
+        {"80-byte", stored, 11, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Area details {4000};
+        report4x::Line line;
+        line.elements = {c.element};
+        details.lines = {line};
+        const fs::path file = path(std::string("format ") + c.name + ".rpt");
+        write4xCompoundFile(file, report4x::write(layout4xReport({details})));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        RDSection* section = document.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+        ASSERT_EQ(section->getObjectCount(), 1);
+        auto* field = dynamic_cast<RDFieldObject*>(section->getObject(0));
+        ASSERT_NE(field, nullptr);
+        const auto* format = dynamic_cast<const RDFieldFormat*>(field->getDesignFieldFormat());
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->getNumericFormat().getRoundingType(), c.roundingType);
+        EXPECT_EQ(format->getNumericFormat().getDecimalPlaces(), c.element.decimals);
+        EXPECT_EQ(format->getNumericFormat().getCurrencySymbolType(), c.symbolType);
+        // Every date element shows the system's short date.
+        EXPECT_EQ(format->getDateFormat().getWindowsDefaultType(), 1);
+        ASSERT_NE(field->getObjectFormat(), nullptr);
+        EXPECT_EQ(field->getObjectFormat()->getHorizontalAlignment(), c.alignment);
+        EXPECT_EQ(field->getObjectFormat()->isObjectVisible(), c.visible);
+    }
+}
+
+TEST_F(Report4xConversionTest, AConvertedLayoutIsSavedAndItsPagesShowTheSampleRows)
+{
+    report4x::Area details {4000};
+    report4x::Line line;
+    report4x::Element company;
+    company.width = 4000;
+    company.field = {0x1008, "customers.company"};
+    line.elements = {company};
+    details.lines = {line};
+    report4x::Area pageHeader {2000};
+    pageHeader.lines = {textLine4x("Customers by name")};
+    const fs::path older = path("layout older.rpt");
+    const fs::path newer = path("layout newer.rpt");
+    write4xCompoundFile(older, report4x::write(layout4xReport({pageHeader, details})));
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(older.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+
+    const ProgramRun info = RunLumora("info " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("Text"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("Field"), std::string::npos) << info.output;
+
+    // The first page lists the customers above 3 by name, descending.
+    const std::vector<std::string> companies
+        = sqlite4xRows("SELECT company FROM customers WHERE customer_id > ? ORDER BY company DESC", 3);
+    ASSERT_FALSE(companies.empty());
+    const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(newer.string()) + " --page 1");
+    ASSERT_EQ(pages.status, 0) << pages.output;
+    EXPECT_NE(pages.output.find("Customers by name"), std::string::npos) << pages.output;
+    EXPECT_NE(pages.output.find(companies.front()), std::string::npos) << pages.output;
+}
+
 // The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
 // or discarding (1) saved data, or reading layout items (2); the rest is the
 // item stream.
@@ -508,11 +905,32 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         bytes.insert(bytes.begin(), mode);
         return bytes;
     };
+    report4x::Area details {4000};
+    report4x::Line fixed;
+    fixed.fixedHeight = 300;
+    fixed.baseline = 200;
+    report4x::Element company;
+    company.border = std::vector<uint16_t> {2, 1, 1, 2, 0, 0, 1, 0, 0, 0, 0};
+    company.colour = 0x00FF00;
+    company.field = {0x1008, "customers.company"};
+    fixed.elements = {company};
+    fixed.runs = {"Name", "\t"};
+    details.lines = {fixed, textLine4x("Measured")};
+    report4x::Area split {7000};
+    split.suppressBlankLines = 1;
+    split.lines = {textLine4x("one"), textLine4x("two", 240)};
+    report4x::Group group;
+    group.words = {0, 0, 1, 3, 1, 0, 2, 1};
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.specified = {{"A", "{customers.company} < \"B\""}};
+    group.specifiedOthersName = "Rest";
+    group.header.lines = {textLine4x("Group")};
     Bytes layout = report4x::writeLayoutItems();
     layout.insert(layout.begin(), 2);
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
-        {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout}};
+        {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
+        {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))}};
 }
 
 // Every committed seed is what the writer makes today; with
