@@ -5,6 +5,8 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/printers/Printer.h"
+#include "objects/drawing/RDBoxObject.h"
+#include "objects/drawing/RDLineObject.h"
 #include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDCommonFieldFormat.h"
@@ -23,6 +25,7 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -44,6 +47,8 @@ constexpr uint32_t LongestGrowingString = 512;
 constexpr uint16_t OldJustified = 4;
 constexpr int32_t Justified = 5;
 constexpr uint32_t NoColour = 0xFFFFFFFF;
+// The least room a line or box keeps above a section's foot.
+constexpr int32_t MinimumRoom = 20;
 
 bool isMemoType4x(int32_t valueType)
 {
@@ -261,7 +266,63 @@ RDReportObject* makeElementObject4x(RDSection* section, const Convert4xElement& 
     return object.release();
 }
 
-const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x};
+RDReportObject* makeDrawingObject4x(RDSection* section, const POINT& start, RDSection* endSection, const POINT& end,
+    const Convert4xDrawing& drawing, bool extendToBottom)
+{
+    if (!section || !endSection)
+        return nullptr;
+    std::unique_ptr<RDDrawingObject> object;
+    if (drawing.box) {
+        object.reset(new (std::nothrow) RDBoxObject(section, start.x, start.y, endSection, end.x, end.y,
+            drawing.style, drawing.width, drawing.colour, drawing.dropShadow, drawing.fillColour,
+            drawing.closeAtPageBreak, extendToBottom));
+    } else {
+        object.reset(new (std::nothrow) RDLineObject(section, start.x, start.y, endSection, end.x, end.y,
+            drawing.style, drawing.width, drawing.colour, extendToBottom));
+    }
+    if (!object)
+        return nullptr;
+    object->updateExtent(section, start.x, start.y);
+    if (const RDReportObjectFormatInterface* current = object->getObjectFormat()) {
+        std::unique_ptr<RDReportObjectFormatInterface> format(current->clone());
+        auto* real = dynamic_cast<RDReportObjectFormat*>(format.get());
+        if (!real)
+            return nullptr;
+        real->setVisible(drawing.suppressed ? 0 : 1);
+        if (object->setObjectFormat(*format))
+            return nullptr;
+    }
+    return object.release();
+}
+
+bool fitDrawing4x(RDReportObject& object, int32_t height)
+{
+    auto* drawing = dynamic_cast<RDDrawingObject*>(&object);
+    if (!drawing)
+        return false;
+    const int32_t room = height - std::max(drawing->getLineThickness(), MinimumRoom);
+    RDSection* endSection = drawing->getEndSection();
+    const bool elsewhere = endSection && endSection != object.getSection();
+    const int32_t endHeight = elsewhere ? endSection->getHeight() : height;
+    POINT end = drawing->getEndPoint();
+    const bool horizontal = object.isLineObject() && !elsewhere && end.y == object.getBounds().top;
+    if (horizontal) {
+        const int32_t top = std::min(object.getBounds().top, room);
+        object.setTop(top);
+        end.y = top;
+    } else {
+        if (object.isBoxObject() && elsewhere)
+            object.setTop(std::min(object.getBounds().top, room));
+        else if (object.isLineObject() && elsewhere)
+            object.setTop(std::min(object.getBounds().top, height));
+        end.y = std::min(end.y, endHeight);
+    }
+    drawing->setEndPoint(end);
+    drawing->updateExtent(object.getSection(), object.getBounds().left, object.getBounds().top);
+    return true;
+}
+
+const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeDrawingObject4x, fitDrawing4x};
 
 } // namespace
 } // namespace convert4xobjects

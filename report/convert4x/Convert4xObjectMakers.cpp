@@ -46,6 +46,22 @@ uint32_t makeElementObject(RDSection* section, const Convert4xElement& element, 
     return makeWith([&](const ObjectMakers& makers) { return makers.element(section, element); }, object);
 }
 
+uint32_t makeDrawingObject(RDSection* section, const POINT& start, RDSection* endSection, const POINT& end,
+    const Convert4xDrawing& drawing, bool extendToBottom, RDReportObject*& object)
+{
+    return makeWith(
+        [&](const ObjectMakers& makers) {
+            return makers.drawing(section, start, endSection, end, drawing, extendToBottom);
+        },
+        object);
+}
+
+bool fitDrawingObject(RDReportObject& object, int32_t height)
+{
+    const ObjectMakers* makers = installed().get();
+    return makers && makers->fitDrawing(object, height);
+}
+
 CString elementText(const CString& text)
 {
     const std::u16string_view view = text.view();

@@ -6,6 +6,7 @@
 // anything cannot convert and the makers answer 14596 "Not supported.".
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"
+#include "report/convert4x/Convert4xDrawingItems.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
 
 #include <cstdint>
@@ -49,6 +50,13 @@ struct ObjectMakers {
     // The element's field object (`field` set) or text object at its
     // bounds, dressed from its items; none when it cannot be made.
     RDReportObject* (*element)(RDSection* section, const Convert4xElement& element);
+    // A line or box from `start` of `section` to `end` of `endSection` with
+    // the item's look; none when it cannot be made.
+    RDReportObject* (*drawing)(RDSection* section, const POINT& start, RDSection* endSection, const POINT& end,
+        const Convert4xDrawing& drawing, bool extendToBottom);
+    // Keeps a line or box inside the `height` of its section and the height
+    // of its end section; false for any other object.
+    bool (*fitDrawing)(RDReportObject& object, int32_t height);
 };
 
 // Installs `makers` (kept, not owned; none uninstalls) and returns the
@@ -61,6 +69,10 @@ const ObjectMakers* installObjectMakers(const ObjectMakers* makers);
     RDReportObject*& object);
 [[nodiscard]] uint32_t makeElementObject(RDSection* section, const Convert4xElement& element,
     RDReportObject*& object);
+[[nodiscard]] uint32_t makeDrawingObject(RDSection* section, const POINT& start, RDSection* endSection,
+    const POINT& end, const Convert4xDrawing& drawing, bool extendToBottom, RDReportObject*& object);
+// False without makers or for an object that is no line or box.
+bool fitDrawingObject(RDReportObject& object, int32_t height);
 
 // An element's text as one line: each carriage return, line feed and tab a
 // blank, a carriage return and line feed pair (either order) one blank.

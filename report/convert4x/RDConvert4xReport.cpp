@@ -14,6 +14,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
+#include "report/sections/RDAreaPair.h"
 
 #include <memory>
 #include <new>
@@ -28,6 +29,9 @@ constexpr uint32_t invalidReportVersion = 29832;
 constexpr uint32_t databaseNotLoaded = 31820;
 // A margin the report does not set: the printer's holds.
 constexpr int32_t marginNotSet = static_cast<int32_t>(0x80000000);
+
+// The summary item's old area number for none.
+constexpr uint16_t noOldArea = 0xFFFF;
 
 constexpr uint32_t recordSelection = 1;
 constexpr uint32_t groupSelection = 2;
@@ -257,14 +261,63 @@ uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefi
         text = textAt(value, 0);
         return Status::Ok;
     case Tag::Summary:
+        return readSummary(items, value, field);
     case Tag::GroupName:
+        if (value.size() < 4)
+            return ReportError(Status::InvalidTlvRecord);
+        return fields->getGroupNameField(wordAt(value, 2), wordAt(value, 0), field);
     case Tag::Parameter:
-        // Summaries, group names and parameters of old reports are not
-        // converted yet; a report that names one is refused.
+        // Parameters of old reports are not converted yet; a report that
+        // names one is refused.
         return ReportError(Status::NotSupported);
     default:
         return Status::Ok;
     }
+}
+
+uint32_t RDConvert4xReport::readSummary(TLVDescriptor& items, const Bytes& summary, RDFieldDefinitionInterface*& field)
+{
+    field = nullptr;
+    if (summary.size() != 8 && summary.size() != 10)
+        return ReportError(Status::InvalidTlvRecord);
+    const uint32_t operation = dwordAt(summary, 0);
+    const uint16_t oldArea = summary.size() == 10 ? wordAt(summary, 8) : noOldArea;
+    RDFieldDefinitionInterface* summarized = nullptr;
+    CString text;
+    if (const uint32_t status = readFieldReference(items, summarized, text))
+        return status;
+    if (!summarized)
+        return ReportError(Status::InvalidTlvRecord);
+    // A summary of no area belongs to the cross-tab, which is not converted
+    // yet: it resolves to none.
+    if (oldArea == noOldArea)
+        return Status::Ok;
+    RDAreaPair* pair = areaPairOf(oldAreaOf(oldArea, m_header));
+    if (!pair)
+        return ReportError(Status::NotSupported);
+    return m_definition->getFieldManager()->createSummaryField(pair, summarized, static_cast<int32_t>(operation),
+        nullptr, 0, field, 0, 0, 0);
+}
+
+RDAreaPair* RDConvert4xReport::areaPairOf(const OldArea& area) const
+{
+    switch (area.kind) {
+    case OldArea::Kind::ReportHeader:
+    case OldArea::Kind::ReportFooter:
+    case OldArea::Kind::RememberedReportFooter:
+        return m_definition->getReportAreaPair();
+    case OldArea::Kind::PageHeader:
+    case OldArea::Kind::PageFooter:
+        return m_definition->getPageAreaPair();
+    case OldArea::Kind::GroupHeader:
+    case OldArea::Kind::GroupFooter:
+        return m_definition->getGroupAreaPair(area.groupIndex);
+    case OldArea::Kind::Details:
+        return m_definition->getDetailArea();
+    case OldArea::Kind::None:
+        break;
+    }
+    return nullptr;
 }
 
 uint32_t RDConvert4xReport::readFormulaDefinitions(TLVDescriptor& items)

@@ -5,6 +5,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
+#include "report/convert4x/Convert4xDrawingItems.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
 
@@ -81,7 +82,22 @@ private:
     [[nodiscard]] uint32_t placeOnGuideline(RDSection& section, int32_t y, const convert4x::Convert4xLine& line,
         convert4x::LineMeasure& measure, const std::vector<RDReportObject*>& made, int32_t& height);
     void adjustSectionOptions();
+    // Where the lines of a section start, the end of the last one after
+    // them; a later record of the same section replaces an earlier one.
+    void recordLineOffsets(RDSection& section, std::vector<int32_t> offsets);
+    [[nodiscard]] uint32_t readDrawing(TLVDescriptor& items, bool box);
+    // The section and y of a point through its old section number and the
+    // line offsets; `reachesBottom` for the foot of an area's last line.
+    [[nodiscard]] uint32_t placePoint(const convert4x::Convert4xDrawingPoint& point, RDSection*& section,
+        POINT& at, bool& reachesBottom);
+    RDSection* sectionOfOldArea(uint16_t number) const;
+    // Every object kept inside its section.
+    void cleanUpGeometry();
     [[nodiscard]] uint32_t readTrailingItems(TLVDescriptor& items);
+    // The summary item `summary` and the summarised field's reference.
+    [[nodiscard]] uint32_t readSummary(TLVDescriptor& items, const convert4x::Bytes& summary,
+        RDFieldDefinitionInterface*& field);
+    RDAreaPair* areaPairOf(const convert4x::OldArea& area) const;
     [[nodiscard]] uint32_t resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field);
 
     RDReportDocument& m_document;
@@ -93,5 +109,10 @@ private:
     // came, and whether a report footer area came before it.
     uint16_t m_reportFooterSectionIndex = 0;
     bool m_seenArea6000 = false;
+    struct LineOffset {
+        RDSection* section = nullptr;
+        std::vector<int32_t> offsets;
+    };
+    std::vector<LineOffset> m_lineOffsets;
     std::array<int32_t, 4> m_margins {};
 };

@@ -16,6 +16,7 @@
 #include "report/sections/RDSection.h"
 
 #include <memory>
+#include <utility>
 #include <new>
 
 using namespace convert4x;
@@ -112,10 +113,13 @@ uint32_t RDConvert4xReport::readLayout(TLVDescriptor& items)
         if (const uint32_t status = readGroup(items, i))
             return status;
     }
-    // Lines and boxes drawn across areas are not converted yet: a report
-    // that has any is refused rather than opened without them.
-    if (m_header.lineCount || m_header.boxCount)
-        return ReportError(Status::NotSupported);
+    for (const bool box : {false, true}) {
+        for (uint16_t i = 0; i < (box ? m_header.boxCount : m_header.lineCount); ++i) {
+            if (const uint32_t status = readDrawing(items, box))
+                return status;
+        }
+    }
+    cleanUpGeometry();
     return Status::Ok;
 }
 
@@ -216,6 +220,8 @@ uint32_t RDConvert4xReport::readSplitArea(TLVDescriptor& items, const Convert4xA
     if (const uint32_t status = readGraphicObjects(area))
         return status;
     RDSection* section = first;
+    // The line starts as if the lines were stacked in the first section.
+    std::vector<int32_t> offsets {0};
     for (uint16_t i = 0; i < area.lineCount; ++i) {
         if (i > 0) {
             if (const uint32_t status
@@ -232,7 +238,9 @@ uint32_t RDConvert4xReport::readSplitArea(TLVDescriptor& items, const Convert4xA
             return status;
         section->setHeight(height);
         section->growToFitObjects();
+        offsets.push_back(offsets.back() + height);
     }
+    recordLineOffsets(*first, std::move(offsets));
     return Status::Ok;
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace convert4x;
 
@@ -58,12 +59,16 @@ void raiseByFont(LineMeasure& measure, int32_t& maxExternalLeading, const Logica
 uint32_t RDConvert4xReport::readLines(TLVDescriptor& items, RDSection& section, uint16_t count)
 {
     int32_t y = 0;
+    std::vector<int32_t> offsets;
     for (uint16_t i = 0; i < count; ++i) {
+        offsets.push_back(y);
         int32_t height = 0;
         if (const uint32_t status = readLine(items, section, y, height))
             return status;
         y += height;
     }
+    offsets.push_back(y);
+    recordLineOffsets(section, std::move(offsets));
     section.setHeight(std::max(section.getHeight(), y));
     section.growToFitObjects();
     return Status::Ok;

@@ -84,8 +84,9 @@ TEST(Report4xColour, TheColourItemIsOptionalAndExactlyFourBytes)
         SCOPED_TRACE(c.name);
         uint32_t colour = 0xDEADBEEF;
         EXPECT_EQ(report4x::readItems(c.items, [&](TLVDescriptor& d) { return Read4xColour(d, colour); }), c.status);
-        if (c.status == Status::Ok)
+        if (c.status == Status::Ok) {
             EXPECT_EQ(colour, c.colour);
+        }
     }
 }
 

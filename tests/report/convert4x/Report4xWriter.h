@@ -115,6 +115,10 @@ struct Reference {
     uint16_t code = 0;
     // The reference item's length (2 or 6).
     uint16_t referenceLength = 6;
+    // The words of a summary (operation, unused, old area) or group-name
+    // kind, and a summary's summarised field.
+    std::vector<uint16_t> words = {};
+    std::vector<Reference> summarized = {};
 };
 
 inline void writeReference(ItemWriter& out, const Reference& reference)
@@ -126,6 +130,12 @@ inline void writeReference(ItemWriter& out, const Reference& reference)
     out.item(0x1007, words);
     switch (reference.kind) {
     case 0x1014: out.words(0x1014, {reference.code}); break;
+    case 0x1040: out.words(0x1040, reference.words); break;
+    case 0x1010:
+        out.words(0x1010, reference.words);
+        for (const Reference& summarized : reference.summarized)
+            writeReference(out, summarized);
+        break;
     case 0x102C: {
         Bytes value(8, 0);
         const Bytes name = ItemWriter::textBytes(reference.text);
@@ -362,6 +372,57 @@ inline void writeGroup(ItemWriter& out, const Group& group)
         out.text(0x103E, *group.specifiedOthersName);
     writeArea(out, group.header);
     writeArea(out, group.footer);
+}
+
+// A point of a line or box: old section number, line, x, offset.
+struct DrawingPoint {
+    uint16_t oldSection = 0;
+    uint16_t line = 0;
+    int16_t x = 0;
+    int16_t offset = 0;
+};
+
+// A line (28 bytes) or a box (60 bytes, or the older 58) and the item that
+// follows it.
+struct Drawing {
+    bool box = false;
+    // 58: the older box without its close-at-page-break word.
+    uint16_t length = 0;
+    uint16_t suppressed = 0;
+    uint16_t style = 1;
+    int16_t width = 20;
+    uint32_t colour = 0;
+    uint16_t dropShadow = 0;
+    std::optional<uint32_t> fill;
+    uint16_t closeAtPageBreak = 0;
+    DrawingPoint start;
+    DrawingPoint end;
+};
+
+inline void writeDrawing(ItemWriter& out, const Drawing& drawing)
+{
+    Bytes bytes;
+    const auto point = [&](const DrawingPoint& at) {
+        for (uint16_t each : {at.oldSection, at.line, static_cast<uint16_t>(at.x), static_cast<uint16_t>(at.offset)})
+            ItemWriter::word(bytes, each);
+    };
+    ItemWriter::word(bytes, drawing.suppressed);
+    ItemWriter::word(bytes, drawing.box ? drawing.dropShadow : 0);
+    ItemWriter::word(bytes, drawing.style);
+    ItemWriter::word(bytes, static_cast<uint16_t>(drawing.width));
+    ItemWriter::dword(bytes, drawing.colour);
+    if (drawing.box) {
+        bytes.resize(36, 0);
+        ItemWriter::word(bytes, drawing.fill ? 1 : 0);
+        ItemWriter::dword(bytes, drawing.fill.value_or(0));
+        if (drawing.length != 58)
+            ItemWriter::word(bytes, drawing.closeAtPageBreak);
+    }
+    point(drawing.start);
+    point(drawing.end);
+    out.item(drawing.box ? 0x1029 : 0x1028, bytes);
+    // The item after each line or box, which the reader drops.
+    out.words(0x7001, {0});
 }
 
 // A run of layout items as the areas hold them: a 14-byte page footer area,

@@ -429,8 +429,8 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
                 r.layout = items.bytes();
             },
             Status::NotSupported},
-        {"lines across areas not converted", [](report4x::Report4x& r) { r.header.lineCount = 1; },
-            Status::NotSupported},
+        {"line counted but missing", [](report4x::Report4x& r) { r.header.lineCount = 1; },
+            Status::EndOfFile},
         {"area of an unknown code",
             [](report4x::Report4x& r) {
                 r.header.areaCount = 1;
@@ -530,7 +530,7 @@ TEST_F(Report4xConversionTest, APlainTextFileIsNoReportFile)
 
 // A 4.x report of the sample with these areas and groups.
 report4x::Report4x layout4xReport(const std::vector<report4x::Area>& areas,
-    const std::vector<report4x::Group>& groups = {})
+    const std::vector<report4x::Group>& groups = {}, const std::vector<report4x::Drawing>& drawings = {})
 {
     report4x::Report4x report = sample4xReport();
     report.header.areaCount = static_cast<uint16_t>(areas.size());
@@ -540,6 +540,15 @@ report4x::Report4x layout4xReport(const std::vector<report4x::Area>& areas,
         report4x::writeArea(items, area);
     for (const report4x::Group& group : groups)
         report4x::writeGroup(items, group);
+    // The lines first, then the boxes, as the header counts them.
+    for (const bool box : {false, true}) {
+        for (const report4x::Drawing& drawing : drawings) {
+            if (drawing.box != box)
+                continue;
+            report4x::writeDrawing(items, drawing);
+            ++(box ? report.header.boxCount : report.header.lineCount);
+        }
+    }
     report.layout = items.bytes();
     return report;
 }
@@ -790,6 +799,198 @@ TEST_F(Report4xConversionTest, GroupItemsGiveTheGroupsTheirOptions)
     EXPECT_EQ(second.getSortDirection(), 0);
     EXPECT_EQ(second.getValueRangeList(), nullptr);
     EXPECT_EQ(definition->getGroupAreaPair(2)->getGroupOptions().getConditionField(), nullptr);
+}
+
+TEST_F(Report4xConversionTest, LinesAndBoxesArePlacedThroughTheLineOffsetsOfTheirAreas)
+{
+    // Five areas of a 4.5 file without groups: old section 0 the report
+    // header, 1 the page header, 2 the details, 3 the page footer, 4 the
+    // report footer (the one the second report footer area would take).
+    report4x::Area reportHeader {1000};
+    reportHeader.lines = {textLine4x("title", 400)};
+    report4x::Area pageHeader {2000};
+    report4x::Area details {4000};
+    details.lines = {textLine4x("first", 300), textLine4x("second", 250)};
+    report4x::Area reportFooter {6000};
+    reportFooter.lines = {textLine4x("end", 300)};
+    report4x::Area pageFooter {7000};
+    pageFooter.lines = {textLine4x("page", 300)};
+    const std::vector<report4x::Area> areas {reportHeader, pageHeader, details, reportFooter, pageFooter};
+
+    report4x::Drawing horizontal;
+    horizontal.width = 40;
+    horizontal.start = {2, 0, 100, 10};
+    horizontal.end = {2, 0, 2000, 10};
+    report4x::Drawing vertical;
+    vertical.width = 30;
+    vertical.start = {2, 0, 500, 0};
+    vertical.end = {2, 1, 500, 32767};
+    report4x::Drawing box;
+    box.box = true;
+    box.width = 20;
+    box.dropShadow = 1;
+    box.fill = 0x00FF00;
+    box.closeAtPageBreak = 1;
+    box.start = {0, 0, 200, 50};
+    box.end = {2, 1, 3000, 100};
+    report4x::Drawing footers;
+    footers.start = {3, 0, 700, 20};
+    footers.end = {4, 0, 700, 40};
+    report4x::Drawing olderBox = box;
+    olderBox.length = 58;
+    olderBox.start = {2, 1, 10, 10};
+    olderBox.end = {2, 1, 60, 32767};
+    const fs::path file = path("drawings.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport(areas, {}, {horizontal, vertical, box, footers,
+        olderBox})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    RDSection* detail = definition->getDetailArea()->getHeaderArea()->getSection(0);
+    RDSection* header = definition->getReportAreaPair()->getHeaderArea()->getSection(0);
+    RDSection* footer = definition->getReportAreaPair()->getFooterArea()->getSection(0);
+    RDSection* pageFooterSection = definition->getPageAreaPair()->getFooterArea()->getSection(0);
+    const auto drawingsOf = [](const RDSection* section) {
+        std::vector<RDReportObject*> found;
+        for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+            if (section->getObject(i)->isDrawingObject())
+                found.push_back(section->getObject(i));
+        }
+        return found;
+    };
+    const std::vector<RDReportObject*> inDetail = drawingsOf(detail);
+    ASSERT_EQ(inDetail.size(), 3u);
+
+    // A horizontal line 40 wide at y 10 ends at y 0, not -10.
+    const RDReportObject* line = inDetail[0];
+    EXPECT_TRUE(line->isLineObject());
+    EXPECT_EQ(line->getBounds().top, 0);
+    EXPECT_EQ(line->getEndPoint().y, 0);
+    EXPECT_EQ(line->getEndSection(), detail);
+    // A vertical line moves left by half its width; the foot of the area's
+    // last line is the next line's start (the section's end) and the line
+    // extends to the bottom of its section.
+    const RDReportObject* down = inDetail[1];
+    EXPECT_EQ(down->getBounds().left, 500 - 15);
+    EXPECT_EQ(down->getEndPoint().x, 500 - 15);
+    EXPECT_EQ(down->getEndPoint().y, 300 + 250);
+    EXPECT_TRUE(down->extendsToBottomOfSection());
+    EXPECT_FALSE(inDetail[0]->extendsToBottomOfSection());
+    // The older box: second line, offset 10 below its start at 300.
+    const RDReportObject* older = inDetail[2];
+    EXPECT_TRUE(older->isBoxObject());
+    EXPECT_EQ(older->getBounds().top, 300 + 10 - 10);
+    EXPECT_TRUE(older->extendsToBottomOfSection());
+
+    // The box starts in the report header and ends in the details.
+    const std::vector<RDReportObject*> inHeader = drawingsOf(header);
+    ASSERT_EQ(inHeader.size(), 1u);
+    EXPECT_TRUE(inHeader[0]->isBoxObject());
+    EXPECT_EQ(inHeader[0]->getEndSection(), detail);
+    EXPECT_EQ(inHeader[0]->getBounds().left, 200 - 10);
+    EXPECT_EQ(inHeader[0]->getBounds().top, 50 - 10);
+    EXPECT_EQ(inHeader[0]->getEndPoint(), (POINT {3000 + 10, 300 + 100 + 10}));
+    EXPECT_TRUE(inHeader[0]->getObjectFormat()->isObjectVisible());
+
+    // From the page footer into the report footer: the report footer comes
+    // first now, so the line starts there.
+    EXPECT_TRUE(drawingsOf(pageFooterSection).empty());
+    const std::vector<RDReportObject*> inFooter = drawingsOf(footer);
+    ASSERT_EQ(inFooter.size(), 1u);
+    EXPECT_EQ(inFooter[0]->getEndSection(), pageFooterSection);
+    EXPECT_EQ(inFooter[0]->getBounds().top, 40);
+    EXPECT_EQ(inFooter[0]->getEndPoint().y, 20);
+
+    struct Case {
+        const char* name;
+        report4x::DrawingPoint start;
+        uint32_t status;
+    };
+    const Case refused[] = {
+        {"old section that names nothing", {50, 0, 0, 0}, Status::InvalidTlvRecord},
+        {"line past the area's lines", {2, 2, 0, 0}, Status::InvalidTlvRecord},
+        {"section without lines", {1, 0, 0, 0}, Status::InvalidTlvRecord},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        report4x::Drawing drawing = horizontal;
+        drawing.start = c.start;
+        const fs::path refusedFile = path(std::string("drawings ") + c.name + ".rpt");
+        write4xCompoundFile(refusedFile, report4x::write(layout4xReport(areas, {}, {drawing})));
+        RDReportDocument refusedDocument;
+        EXPECT_EQ(open(refusedDocument, refusedFile), c.status);
+    }
+}
+
+// A group on the company whose footer shows these references.
+report4x::Report4x referenceFooter4x(const std::vector<report4x::Reference>& references)
+{
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    report4x::Line line;
+    for (const report4x::Reference& reference : references) {
+        report4x::Element element;
+        element.field = reference;
+        line.elements.push_back(element);
+    }
+    group.footer.lines = {line};
+    return layout4xReport({}, {group});
+}
+
+report4x::Reference summary4x(uint16_t oldArea, report4x::Reference summarized)
+{
+    report4x::Reference reference {0x1010};
+    // Operation 0 (a sum) in a u32, a u32 not used, the old area number.
+    reference.words = {0, 0, 0, 0, oldArea};
+    reference.summarized = {summarized};
+    return reference;
+}
+
+TEST_F(Report4xConversionTest, SummaryAndGroupNameReferencesResolveToTheirFields)
+{
+    // One group and no areas: the old numbering of files before 4.0 or of
+    // fewer than five areas, where 3 is the footer of the only group.
+    const report4x::Reference customerId {0x1008, "customers.customer_id"};
+    report4x::Reference groupName {0x1040};
+    groupName.words = {0, 0};
+    const fs::path file = path("references.rpt");
+    write4xCompoundFile(file,
+        report4x::write(referenceFooter4x({summary4x(3, customerId), groupName, summary4x(0xFFFF, customerId)})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    const RDFieldManagerInterface* fields = definition->getFieldManager();
+    RDSection* footer = definition->getGroupAreaPair(0)->getFooterArea()->getSection(0);
+    ASSERT_EQ(footer->getObjectCount(), 3);
+
+    ASSERT_EQ(fields->getNSummaryFields(), 1);
+    const auto* summary = dynamic_cast<RDFieldObject*>(footer->getObject(0));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getField(), fields->getSummaryField(0));
+    ASSERT_EQ(fields->getNGroupNameFields(), 1);
+    const auto* name = dynamic_cast<RDFieldObject*>(footer->getObject(1));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getField(), fields->getGroupNameFieldAt(0));
+    // A summary of no area belongs to a cross-tab; without one it names
+    // nothing and the element is an empty text.
+    EXPECT_NE(dynamic_cast<RDTextObject*>(footer->getObject(2)), nullptr);
+
+    struct Case {
+        const char* name;
+        report4x::Reference reference;
+        uint32_t status;
+    };
+    const Case refused[] = {
+        {"old area that names nothing", summary4x(40, customerId), Status::NotSupported},
+        {"summary of a text", summary4x(3, {0x1018, "text"}), Status::InvalidTlvRecord},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const fs::path refusedFile = path(std::string("references ") + c.name + ".rpt");
+        write4xCompoundFile(refusedFile, report4x::write(referenceFooter4x({c.reference})));
+        RDReportDocument refusedDocument;
+        EXPECT_EQ(open(refusedDocument, refusedFile), c.status);
+    }
 }
 
 TEST_F(Report4xConversionTest, ElementFormatsBecomeFieldAndObjectFormats)
