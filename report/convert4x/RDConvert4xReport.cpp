@@ -16,6 +16,7 @@
 #include "report/fields/RDSortField.h"
 #include "report/sections/RDAreaPair.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -29,6 +30,13 @@ constexpr uint32_t invalidReportVersion = 29832;
 constexpr uint32_t databaseNotLoaded = 31820;
 // A margin the report does not set: the printer's holds.
 constexpr int32_t marginNotSet = static_cast<int32_t>(0x80000000);
+
+// The multi-column item's five words; a detail height below the least is
+// none.
+constexpr uint16_t multiColumnLength = 10;
+constexpr int32_t smallestDetailHeight = 15;
+constexpr int32_t mailingLabelKind = 1;
+constexpr int32_t multiColumnKind = 2;
 
 // The summary item's old area number for none.
 constexpr uint16_t noOldArea = 0xFFFF;
@@ -206,12 +214,60 @@ uint32_t RDConvert4xReport::readTrailingItems(TLVDescriptor& items)
     }
     if (peeked)
         return peeked;
-    // The multi-column layout is not converted yet.
-    if (tag == Tag::MultiColumn)
-        return ReportError(Status::NotSupported);
+    if (tag == Tag::MultiColumn) {
+        if (const uint32_t status = readMultiColumn(items))
+            return status;
+    }
     readFieldList(items, m_header.firstTrailingFieldCount);
     readFieldList(items, m_header.secondTrailingFieldCount);
+    return regroupGroupSortFields();
+}
+
+uint32_t RDConvert4xReport::readMultiColumn(TLVDescriptor& items)
+{
+    Bytes layout;
+    uint16_t length = 0;
+    if (const uint32_t status = readFixedItem(items, Tag::MultiColumn, {}, multiColumnLength, layout, length))
+        return status;
+    RDMultiColumnInfo info = m_definition->getMultiColumnInfo();
+    info.detailWidth = signedWordAt(layout, 0);
+    const int32_t height = signedWordAt(layout, 2);
+    info.detailHeight = height < smallestDetailHeight ? 0 : height;
+    info.horizontalGap = signedWordAt(layout, 4);
+    info.verticalGap = signedWordAt(layout, 6);
+    info.printingDirection = wordAt(layout, 8);
+    if (nextIs(items, Tag::MultiColumnTexts)) {
+        Bytes texts;
+        if (const uint32_t status = readItemOf(items, Tag::MultiColumnTexts, texts))
+            return status;
+        info.name = textAt(texts, 0);
+        const Bytes::const_iterator end = std::find(texts.begin(), texts.end(), uint8_t(0));
+        info.secondText = end == texts.end() ? CString() : textAt(texts, static_cast<size_t>(end - texts.begin()) + 1);
+        const bool plainColumns = info.detailHeight == 0 && info.name.IsEmpty() && info.secondText.IsEmpty();
+        m_definition->setReportKind(plainColumns ? multiColumnKind : mailingLabelKind);
+    } else {
+        m_definition->setReportKind(info.detailHeight != 0 ? mailingLabelKind : multiColumnKind);
+    }
+    m_definition->getMultiColumnInfo() = info;
     return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::regroupGroupSortFields()
+{
+    // The group sorts in the order of the groups their summaries belong
+    // to, outermost first; a sort of no group's summary goes.
+    RDSortFieldList ordered;
+    for (int32_t group = 0; group < m_definition->getNGroups(); ++group) {
+        const RDAreaPair* pair = m_definition->getGroupAreaPair(group);
+        for (int32_t i = 0; i < m_definition->getNGroupSortFields(); ++i) {
+            RDSortField* sort = m_definition->getGroupSortField(i);
+            if (sort->getField() && sort->getField()->getAreaPair() == pair && !ordered.add(sort))
+                return ReportError(Status::MemoryFull);
+        }
+    }
+    if (m_definition->getNGroupSortFields() == 0)
+        return Status::Ok;
+    return m_definition->setGroupSortFields(ordered);
 }
 
 uint32_t RDConvert4xReport::resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field)

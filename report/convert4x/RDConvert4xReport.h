@@ -94,6 +94,8 @@ private:
     // Every object kept inside its section.
     void cleanUpGeometry();
     [[nodiscard]] uint32_t readTrailingItems(TLVDescriptor& items);
+    [[nodiscard]] uint32_t readMultiColumn(TLVDescriptor& items);
+    [[nodiscard]] uint32_t regroupGroupSortFields();
     // The summary item `summary` and the summarised field's reference.
     [[nodiscard]] uint32_t readSummary(TLVDescriptor& items, const convert4x::Bytes& summary,
         RDFieldDefinitionInterface*& field);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace report4x {
@@ -174,8 +175,12 @@ struct Report4x {
     std::optional<std::array<int16_t, 4>> margins;
     std::vector<Formula> formulas;
     std::vector<Sort> recordSorts;
+    std::vector<Sort> groupSorts;
     // The areas and groups (the header's counts are the caller's).
     Bytes layout;
+    // The multi-column item's five words and its two texts.
+    std::optional<std::vector<uint16_t>> multiColumn;
+    std::optional<std::pair<std::string, std::string>> multiColumnTexts;
     std::vector<Reference> firstTrailing;
     // Raw items appended at the end.
     Bytes tail;
@@ -185,6 +190,7 @@ inline Bytes write(const Report4x& report)
 {
     Header header = report.header;
     header.recordSortCount = static_cast<uint16_t>(report.recordSorts.size());
+    header.groupSortCount = static_cast<uint16_t>(report.groupSorts.size());
     header.firstTrailingCount = static_cast<uint16_t>(report.firstTrailing.size());
     ItemWriter out;
     out.item(0x1000, headerBytes(header));
@@ -224,11 +230,21 @@ inline Bytes write(const Report4x& report)
         for (const Reference& reference : formula.references)
             writeReference(out, reference);
     }
-    for (const Sort& sort : report.recordSorts) {
-        out.words(0x1011, {sort.direction});
-        writeReference(out, sort.field);
+    for (const std::vector<Sort>* sorts : {&report.recordSorts, &report.groupSorts}) {
+        for (const Sort& sort : *sorts) {
+            out.words(0x1011, {sort.direction});
+            writeReference(out, sort.field);
+        }
     }
     out.raw(report.layout);
+    if (report.multiColumn)
+        out.words(0x1023, *report.multiColumn);
+    if (report.multiColumnTexts) {
+        Bytes texts = ItemWriter::textBytes(report.multiColumnTexts->first);
+        const Bytes second = ItemWriter::textBytes(report.multiColumnTexts->second);
+        texts.insert(texts.end(), second.begin(), second.end());
+        out.item(0x1027, texts);
+    }
     for (const Reference& reference : report.firstTrailing)
         writeReference(out, reference);
     Bytes bytes = out.bytes();

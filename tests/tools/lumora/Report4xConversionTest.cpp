@@ -49,6 +49,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -991,6 +993,96 @@ TEST_F(Report4xConversionTest, SummaryAndGroupNameReferencesResolveToTheirFields
         RDReportDocument refusedDocument;
         EXPECT_EQ(open(refusedDocument, refusedFile), c.status);
     }
+}
+
+TEST_F(Report4xConversionTest, GroupSortsAreTakenInTheOrderOfTheirGroups)
+{
+    // Two groups and no areas: old 4 is the inner group's footer, 5 the
+    // outer one's, 6 the report footer.
+    report4x::Group outer;
+    outer.condition = report4x::Reference {0x1008, "customers.company"};
+    report4x::Group inner;
+    inner.condition = report4x::Reference {0x1008, "customers.customer_id"};
+    report4x::Report4x report = layout4xReport({}, {outer, inner});
+    const report4x::Reference customerId {0x1008, "customers.customer_id"};
+    report.groupSorts = {{0, summary4x(4, customerId)}, {1, summary4x(6, customerId)}, {1, summary4x(5, customerId)}};
+    // The trailing items, after which the group sorts are regrouped.
+    report.firstTrailing = {{0x1018, "trailing"}};
+    const fs::path file = path("group sorts.rpt");
+    write4xCompoundFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    // The outer group's sort first; the report footer's summary belongs to
+    // no group and goes.
+    ASSERT_EQ(definition->getNGroupSortFields(), 2);
+    EXPECT_EQ(definition->getGroupSortField(0)->getField()->getAreaPair(), definition->getGroupAreaPair(0));
+    EXPECT_EQ(definition->getGroupSortField(0)->getDirection(), 1);
+    EXPECT_EQ(definition->getGroupSortField(1)->getField()->getAreaPair(), definition->getGroupAreaPair(1));
+    EXPECT_EQ(definition->getGroupSortField(1)->getDirection(), 0);
+}
+
+TEST_F(Report4xConversionTest, TheMultiColumnItemGivesTheColumnsAndTheReportKind)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> words;
+        std::optional<std::pair<std::string, std::string>> texts;
+        int32_t kind;
+        int32_t width;
+        int32_t height;
+        const char16_t* labelName;
+    };
+    const Case cases[] = {
+        {"labels by height", {1440, 720, 100, 50, 1}, std::nullopt, 1, 1440, 720, u""},
+        {"height below 15 is none", {1440, 10, 0, 0, 0}, std::nullopt, 2, 1440, 0, u""},
+        {"columns with empty texts", {2000, 0, 0, 0, 0}, std::pair<std::string, std::string> {"", ""}, 2, 2000, 0,
+            u""},
+        {"named label", {2000, 0, 0, 0, 0}, std::pair<std::string, std::string> {"Address", "5160"}, 1, 2000, 0,
+            u"Address"},
+        {"signed width", {0xFFF6, 400, 0, 0, 0}, std::nullopt, 1, -10, 400, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Report4x report = sample4xReport();
+        report.multiColumn = c.words;
+        report.multiColumnTexts = c.texts;
+        const fs::path file = path(std::string("columns ") + c.name + ".rpt");
+        write4xCompoundFile(file, report4x::write(report));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        const RDReportDefinition* definition = document.getReportDefinition();
+        const RDMultiColumnInfo& info = definition->getMultiColumnInfo();
+        EXPECT_EQ(definition->getReportKind(), c.kind);
+        EXPECT_EQ(info.detailWidth, c.width);
+        EXPECT_EQ(info.detailHeight, c.height);
+        EXPECT_EQ(info.horizontalGap, static_cast<int16_t>(c.words[2]));
+        EXPECT_EQ(info.verticalGap, static_cast<int16_t>(c.words[3]));
+        EXPECT_EQ(info.printingDirection, c.words[4]);
+        EXPECT_EQ(info.name, CString(c.labelName));
+        EXPECT_EQ(info.secondText.ToUtf8(), c.texts ? c.texts->second : std::string());
+    }
+}
+
+TEST_F(Report4xConversionTest, AConvertedBodyIsEncipheredOnSaveWhateverTheSetting)
+{
+    const fs::path older = path("cipher older.rpt");
+    const fs::path newer = path("cipher newer.rpt");
+    write4xCompoundFile(older, report4x::write(sample4xReport()));
+    {
+        RDReportDocument document;
+        ASSERT_EQ(open(document, older), Status::Ok);
+        EXPECT_EQ(document.getArchiveState().encipheredWord, 1);
+        // A setting that would leave the body plain, under a header that
+        // says it is enciphered.
+        document.setEncipherOnSave(false);
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(newer.string())));
+    }
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    EXPECT_EQ(reopened.getArchiveState().encipheredWord, 1);
+    ASSERT_NE(reopened.getReportDefinition(), nullptr);
+    EXPECT_EQ(reopened.getReportDefinition()->getNRecordSortFields(), 2);
 }
 
 TEST_F(Report4xConversionTest, ElementFormatsBecomeFieldAndObjectFormats)
