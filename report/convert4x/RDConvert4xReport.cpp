@@ -5,9 +5,11 @@
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/printers/Printer.h"
+#include "foundation/printers/PrinterFactory.h"
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "platform/storage/IStorage.h"
 #include "report/convert4x/Convert4xItems.h"
+#include "report/convert4x/Convert4xPrinterItems.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <new>
 
 using namespace convert4x;
@@ -93,11 +97,12 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
     }
     if (const uint32_t status = readDatabase(items))
         return status;
-    if (const uint32_t status = readPrinter(items))
+    std::unique_ptr<Printer> printer;
+    if (const uint32_t status = readPrinter(items, printer))
         return status;
     if (const uint32_t status = readMargins(items))
         return status;
-    if (const uint32_t status = m_definition->initNew(nullptr, true, true))
+    if (const uint32_t status = m_definition->initNew(std::move(printer), true, true))
         return status;
     if (RDFieldDefinitionInterface* formula = m_definition->getSelectionFormula(recordSelection))
         formula->setFormulaText(selections[0], 0);
@@ -167,26 +172,36 @@ uint32_t RDConvert4xReport::readDatabase(TLVDescriptor& items)
     return status;
 }
 
-uint32_t RDConvert4xReport::readPrinter(TLVDescriptor& items)
+uint32_t RDConvert4xReport::readPrinter(TLVDescriptor& items, std::unique_ptr<Printer>& printer)
 {
-    // The old printer settings are read past; the report takes the
-    // default printer of this machine.
+    printer.reset();
     Bytes value;
-    bool names = false;
+    std::optional<Convert4xPrinterNames> names;
     if (nextIs(items, Tag::PrinterNames)) {
         if (const uint32_t status = readItemOf(items, Tag::PrinterNames, value))
             return status;
-        if (value.size() < 8)
+        names.emplace();
+        if (!printerNamesOf(value, *names))
             return ReportError(Status::InvalidTlvRecord);
-        names = true;
     }
     if (nextIs(items, Tag::PrinterMode)) {
         if (const uint32_t status = readItemOf(items, Tag::PrinterMode, value))
             return status;
+        const DEVMODEW mode = widenDevMode(value);
+        printer = names ? createSpecificPrinter(names->driver.GetString(), names->device.GetString(),
+                              names->port.GetString(), &mode, 0)
+                        : createPrinterFromDevMode(&mode, 0);
     } else if (names) {
         // Names without their settings make no printer.
         return ReportError(Status::InvalidTlvRecord);
+    } else {
+        printer = createDefaultPrinter(0);
     }
+    if (!printer)
+        return ReportError(Status::InvalidTlvRecord);
+    // A subreport prints on its main report's printer.
+    if (m_document.getParentDocument())
+        printer.reset();
     return Status::Ok;
 }
 

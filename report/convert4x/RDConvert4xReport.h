@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class LogicalFont;
+class Printer;
 class RDArea;
 class RDAreaPair;
 class RDFieldDefinitionInterface;
@@ -56,7 +58,8 @@ public:
 private:
     [[nodiscard]] uint32_t readSummaryInformation(TLVDescriptor& items);
     [[nodiscard]] uint32_t readDatabase(TLVDescriptor& items);
-    [[nodiscard]] uint32_t readPrinter(TLVDescriptor& items);
+    // The printer the report takes; none for a subreport.
+    [[nodiscard]] uint32_t readPrinter(TLVDescriptor& items, std::unique_ptr<Printer>& printer);
     [[nodiscard]] uint32_t readMargins(TLVDescriptor& items);
     [[nodiscard]] uint32_t readFormula(TLVDescriptor& items);
     [[nodiscard]] uint32_t readLayout(TLVDescriptor& items);

@@ -454,6 +454,7 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
             Status::InvalidTlvRecord},
         {"trailing field list that fails is ignored",
             [](report4x::Report4x& r) { r.firstTrailing = {{0x1008, "nowhere.at_all"}}; }, Status::Ok},
+        {"printer names and settings", [](report4x::Report4x& r) { r.printer = true; }, Status::Ok},
         {"database field of the long kind", [](report4x::Report4x& r) { r.recordSorts[1].field = {0x102C, "customers.customer_id"}; },
             Status::Ok},
     };
