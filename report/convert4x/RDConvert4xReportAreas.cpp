@@ -26,6 +26,8 @@ namespace {
 // The value type of a boolean field.
 constexpr int32_t BooleanValueType = 8;
 constexpr int32_t OriginalOrder = 2;
+// The most groups a 4.x report may have; more is a damaged header.
+constexpr uint16_t MaxGroupCount = 1000;
 
 bool isPageArea(uint16_t code)
 {
@@ -125,6 +127,10 @@ uint32_t RDConvert4xReport::readLayout(TLVDescriptor& items)
 
 uint32_t RDConvert4xReport::createGroupAreaPairs()
 {
+    // Each group pair is placed among all the others: a damaged count must
+    // not make the conversion build tens of thousands of them first.
+    if (m_header.groupCount > MaxGroupCount)
+        return ReportError(Status::InvalidTlvRecord);
     for (uint16_t i = 0; i < m_header.groupCount; ++i) {
         const auto index = static_cast<uint16_t>(m_definition->getNGroups());
         auto pair = std::unique_ptr<RDGroupAreaPair>(new (std::nothrow) RDGroupAreaPair(index, m_definition));

@@ -431,6 +431,8 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
                 r.layout = items.bytes();
             },
             Status::NotSupported},
+        {"groups past the most a report may have", [](report4x::Report4x& r) { r.header.groupCount = 1001; },
+            Status::InvalidTlvRecord},
         {"line counted but missing", [](report4x::Report4x& r) { r.header.lineCount = 1; },
             Status::EndOfFile},
         {"area of an unknown code",
@@ -1191,6 +1193,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     references.recordSorts = {{0, {0x102C, "customers.company"}}, {1, {0x1014, "", 4}}, {0, {0x1014, "", 3}}};
     report4x::Report4x savedData = sample4xReport();
     savedData.header.savedDataPresent = 1;
+    report4x::Report4x manyGroups = sample4xReport();
+    manyGroups.header.groupCount = 0xFFFF;
     // The fuzz target reads no database: a fixed location keeps the seeds
     // the same whatever folder the tests are built in.
     auto seed = [](uint8_t mode, report4x::Report4x report) {
@@ -1224,7 +1228,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
         {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
-        {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))}};
+        {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
+        {"seed-4x-many-groups", seed(0, manyGroups)}};
 }
 
 // Every committed seed is what the writer makes today; with
