@@ -1,6 +1,7 @@
 #include "objects/RDReportObjectsInstallation.h"
 
 #include "fields/objects/RDFieldObjectKinds.h"
+#include "objects/Convert4xObjectMakers.h"
 #include "objects/RDNewObjectMakers.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
@@ -17,4 +18,5 @@ void installReportObjects()
     installPictureObjectKinds();
     installSubreportObjectKind();
     installNewObjectMakers();
+    installConvert4xObjectMakers();
 }

@@ -34,6 +34,7 @@ constexpr uint16_t Title = 0x1019;
 constexpr uint16_t Comments = 0x101A;
 constexpr uint16_t Margins = 0x1022;
 constexpr uint16_t MultiColumn = 0x1023;
+constexpr uint16_t MultiColumnTexts = 0x1027;
 constexpr uint16_t DatabaseFieldNameLong = 0x102C;
 constexpr uint16_t GroupName = 0x1040;
 constexpr uint16_t Parameter = 0x1041;

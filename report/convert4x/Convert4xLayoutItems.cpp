@@ -17,6 +17,10 @@ constexpr uint16_t ShortLineLength = 4;
 constexpr uint16_t BorderLength = 22;
 constexpr uint32_t NoColourBefore2 = 0xFFFFFF;
 constexpr int32_t DropShadowInset = 60;
+constexpr size_t FontLength = 43;
+constexpr size_t FaceNameLength = 32;
+constexpr size_t ColourLength = 4;
+constexpr int32_t TwipsPerPoint = 20;
 
 void putWord(Bytes& bytes, size_t offset, uint16_t value)
 {
@@ -154,6 +158,40 @@ uint32_t Read4xBorder(TLVDescriptor& items, bool beforeVersion2, std::optional<C
     const uint32_t back = dwordAt(value, 18);
     read.backColour = beforeVersion2 && back == NoColourBefore2 ? -1 : static_cast<int64_t>(back);
     border = read;
+    return Status::Ok;
+}
+
+uint32_t Read4xFont(TLVDescriptor& items, Convert4xFont& font)
+{
+    Bytes value;
+    if (const uint32_t status = readItemOf(items, Tag::Font, value))
+        return status;
+    if (value.size() < FontLength)
+        return ReportError(Status::InvalidTlvRecord);
+    font.faceName = textAt(value, 0, FaceNameLength);
+    font.family = wordAt(value, 32);
+    const uint16_t pitch = wordAt(value, 34);
+    font.pitch = pitch > 2 ? 0 : pitch;
+    font.size = static_cast<int32_t>(wordAt(value, 38)) * TwipsPerPoint;
+    const uint8_t style = value[40];
+    font.italic = (style & 1) != 0;
+    font.underline = (style & 2) != 0;
+    font.strikeOut = (style & 4) != 0;
+    font.weight = wordAt(value, 41);
+    return Status::Ok;
+}
+
+uint32_t Read4xColour(TLVDescriptor& items, uint32_t& colour)
+{
+    colour = 0;
+    if (!nextIs(items, Tag::Colour))
+        return Status::Ok;
+    Bytes value;
+    if (const uint32_t status = readItemOf(items, Tag::Colour, value))
+        return status;
+    if (value.size() != ColourLength)
+        return ReportError(Status::InvalidTlvRecord);
+    colour = dwordAt(value, 0);
     return Status::Ok;
 }
 

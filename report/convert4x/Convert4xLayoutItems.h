@@ -19,6 +19,12 @@ constexpr uint16_t Area = 0x1002;
 constexpr uint16_t Line = 0x1003;
 constexpr uint16_t Format = 0x1006;
 constexpr uint16_t Border = 0x1017;
+constexpr uint16_t TextRun = 0x1004;
+constexpr uint16_t RunText = 0x1005;
+constexpr uint16_t Font = 0x100A;
+constexpr uint16_t TabRun = 0x1013;
+constexpr uint16_t Colour = 0x102A;
+constexpr uint16_t CrossTabArea = 0x102D;
 } // namespace Tag
 
 // Area codes of the area item's second word.
@@ -108,6 +114,24 @@ struct Convert4xBorder {
 // The border item, exactly 22 bytes; without it (another next item) the
 // element has no border.
 [[nodiscard]] uint32_t Read4xBorder(TLVDescriptor& items, bool beforeVersion2, std::optional<Convert4xBorder>& border);
+
+struct Convert4xFont {
+    CString faceName;
+    uint16_t family = 0;
+    // Values above 2 are 0.
+    uint16_t pitch = 0;
+    // In twips.
+    int32_t size = 0;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    uint16_t weight = 0;
+};
+
+// The font item, at least 43 bytes (else 14563).
+[[nodiscard]] uint32_t Read4xFont(TLVDescriptor& items, Convert4xFont& font);
+// The optional colour item, exactly 4 bytes (else 14563); absent: 0.
+[[nodiscard]] uint32_t Read4xColour(TLVDescriptor& items, uint32_t& colour);
 
 // The room a line style takes inside the element, in twips.
 int32_t lineStyleInset(uint16_t style);

@@ -112,6 +112,9 @@ uint32_t convert4xReport(RDReportDocument& document, TLVDescriptor& items, IStor
     // the conversion stands.
     if (definition->endChangingStructure(0) != Status::Ok)
         ClearCurrentError();
+    // The header record a save writes says the body is enciphered; a
+    // converted body always is, so that the saved file reopens.
+    document.getArchiveState().encipheredWord = 1;
     document.setModified(FALSE, FALSE);
     return Status::Ok;
 }

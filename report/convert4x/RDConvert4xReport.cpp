@@ -5,17 +5,23 @@
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/printers/Printer.h"
+#include "foundation/printers/PrinterFactory.h"
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "platform/storage/IStorage.h"
 #include "report/convert4x/Convert4xItems.h"
+#include "report/convert4x/Convert4xPrinterItems.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
+#include "report/sections/RDAreaPair.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <new>
 
 using namespace convert4x;
@@ -28,6 +34,16 @@ constexpr uint32_t invalidReportVersion = 29832;
 constexpr uint32_t databaseNotLoaded = 31820;
 // A margin the report does not set: the printer's holds.
 constexpr int32_t marginNotSet = static_cast<int32_t>(0x80000000);
+
+// The multi-column item's five words; a detail height below the least is
+// none.
+constexpr uint16_t multiColumnLength = 10;
+constexpr int32_t smallestDetailHeight = 15;
+constexpr int32_t mailingLabelKind = 1;
+constexpr int32_t multiColumnKind = 2;
+
+// The summary item's old area number for none.
+constexpr uint16_t noOldArea = 0xFFFF;
 
 constexpr uint32_t recordSelection = 1;
 constexpr uint32_t groupSelection = 2;
@@ -81,17 +97,20 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
     }
     if (const uint32_t status = readDatabase(items))
         return status;
-    if (const uint32_t status = readPrinter(items))
+    std::unique_ptr<Printer> printer;
+    if (const uint32_t status = readPrinter(items, printer))
         return status;
     if (const uint32_t status = readMargins(items))
         return status;
-    if (const uint32_t status = m_definition->initNew(nullptr, true, true))
+    if (const uint32_t status = m_definition->initNew(std::move(printer), true, true))
         return status;
     if (RDFieldDefinitionInterface* formula = m_definition->getSelectionFormula(recordSelection))
         formula->setFormulaText(selections[0], 0);
     if (RDFieldDefinitionInterface* formula = m_definition->getSelectionFormula(groupSelection))
         formula->setFormulaText(selections[1], 0);
     m_document.setVersion(m_header.versionMajor(), m_header.versionMinor(), m_header.fileVersion[4]);
+    if (const uint32_t status = createGroupAreaPairs())
+        return status;
 
     if (const uint32_t status = readFormulaDefinitions(items))
         return status;
@@ -99,8 +118,9 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return status;
     if (const uint32_t status = readSortFields(items, m_header.groupSortCount, false))
         return status;
-    if (const uint32_t status = readLayout())
+    if (const uint32_t status = readLayout(items))
         return status;
+    adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
         m_definition->setPageMargins(m_margins);
     return readTrailingItems(items);
@@ -152,26 +172,36 @@ uint32_t RDConvert4xReport::readDatabase(TLVDescriptor& items)
     return status;
 }
 
-uint32_t RDConvert4xReport::readPrinter(TLVDescriptor& items)
+uint32_t RDConvert4xReport::readPrinter(TLVDescriptor& items, std::unique_ptr<Printer>& printer)
 {
-    // The old printer settings are read past; the report takes the
-    // default printer of this machine.
+    printer.reset();
     Bytes value;
-    bool names = false;
+    std::optional<Convert4xPrinterNames> names;
     if (nextIs(items, Tag::PrinterNames)) {
         if (const uint32_t status = readItemOf(items, Tag::PrinterNames, value))
             return status;
-        if (value.size() < 8)
+        names.emplace();
+        if (!printerNamesOf(value, *names))
             return ReportError(Status::InvalidTlvRecord);
-        names = true;
     }
     if (nextIs(items, Tag::PrinterMode)) {
         if (const uint32_t status = readItemOf(items, Tag::PrinterMode, value))
             return status;
+        const DEVMODEW mode = widenDevMode(value);
+        printer = names ? createSpecificPrinter(names->driver.GetString(), names->device.GetString(),
+                              names->port.GetString(), &mode, 0)
+                        : createPrinterFromDevMode(&mode, 0);
     } else if (names) {
         // Names without their settings make no printer.
         return ReportError(Status::InvalidTlvRecord);
+    } else {
+        printer = createDefaultPrinter(0);
     }
+    if (!printer)
+        return ReportError(Status::InvalidTlvRecord);
+    // A subreport prints on its main report's printer.
+    if (m_document.getParentDocument())
+        printer.reset();
     return Status::Ok;
 }
 
@@ -188,15 +218,6 @@ uint32_t RDConvert4xReport::readMargins(TLVDescriptor& items)
     return Status::Ok;
 }
 
-uint32_t RDConvert4xReport::readLayout()
-{
-    // Areas, groups, lines and boxes of old reports are not converted yet:
-    // a report that has any is refused rather than opened without them.
-    if (m_header.areaCount || m_header.groupCount || m_header.lineCount || m_header.boxCount)
-        return ReportError(Status::NotSupported);
-    return Status::Ok;
-}
-
 uint32_t RDConvert4xReport::readTrailingItems(TLVDescriptor& items)
 {
     uint16_t tag = 0;
@@ -208,12 +229,60 @@ uint32_t RDConvert4xReport::readTrailingItems(TLVDescriptor& items)
     }
     if (peeked)
         return peeked;
-    // The multi-column layout is not converted yet.
-    if (tag == Tag::MultiColumn)
-        return ReportError(Status::NotSupported);
+    if (tag == Tag::MultiColumn) {
+        if (const uint32_t status = readMultiColumn(items))
+            return status;
+    }
     readFieldList(items, m_header.firstTrailingFieldCount);
     readFieldList(items, m_header.secondTrailingFieldCount);
+    return regroupGroupSortFields();
+}
+
+uint32_t RDConvert4xReport::readMultiColumn(TLVDescriptor& items)
+{
+    Bytes layout;
+    uint16_t length = 0;
+    if (const uint32_t status = readFixedItem(items, Tag::MultiColumn, {}, multiColumnLength, layout, length))
+        return status;
+    RDMultiColumnInfo info = m_definition->getMultiColumnInfo();
+    info.detailWidth = signedWordAt(layout, 0);
+    const int32_t height = signedWordAt(layout, 2);
+    info.detailHeight = height < smallestDetailHeight ? 0 : height;
+    info.horizontalGap = signedWordAt(layout, 4);
+    info.verticalGap = signedWordAt(layout, 6);
+    info.printingDirection = wordAt(layout, 8);
+    if (nextIs(items, Tag::MultiColumnTexts)) {
+        Bytes texts;
+        if (const uint32_t status = readItemOf(items, Tag::MultiColumnTexts, texts))
+            return status;
+        info.name = textAt(texts, 0);
+        const Bytes::const_iterator end = std::find(texts.begin(), texts.end(), uint8_t(0));
+        info.secondText = end == texts.end() ? CString() : textAt(texts, static_cast<size_t>(end - texts.begin()) + 1);
+        const bool plainColumns = info.detailHeight == 0 && info.name.IsEmpty() && info.secondText.IsEmpty();
+        m_definition->setReportKind(plainColumns ? multiColumnKind : mailingLabelKind);
+    } else {
+        m_definition->setReportKind(info.detailHeight != 0 ? mailingLabelKind : multiColumnKind);
+    }
+    m_definition->getMultiColumnInfo() = info;
     return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::regroupGroupSortFields()
+{
+    // The group sorts in the order of the groups their summaries belong
+    // to, outermost first; a sort of no group's summary goes.
+    RDSortFieldList ordered;
+    for (int32_t group = 0; group < m_definition->getNGroups(); ++group) {
+        const RDAreaPair* pair = m_definition->getGroupAreaPair(group);
+        for (int32_t i = 0; i < m_definition->getNGroupSortFields(); ++i) {
+            RDSortField* sort = m_definition->getGroupSortField(i);
+            if (sort->getField() && sort->getField()->getAreaPair() == pair && !ordered.add(sort))
+                return ReportError(Status::MemoryFull);
+        }
+    }
+    if (m_definition->getNGroupSortFields() == 0)
+        return Status::Ok;
+    return m_definition->setGroupSortFields(ordered);
 }
 
 uint32_t RDConvert4xReport::resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field)
@@ -263,14 +332,63 @@ uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefi
         text = textAt(value, 0);
         return Status::Ok;
     case Tag::Summary:
+        return readSummary(items, value, field);
     case Tag::GroupName:
+        if (value.size() < 4)
+            return ReportError(Status::InvalidTlvRecord);
+        return fields->getGroupNameField(wordAt(value, 2), wordAt(value, 0), field);
     case Tag::Parameter:
-        // Summaries, group names and parameters of old reports are not
-        // converted yet; a report that names one is refused.
+        // Parameters of old reports are not converted yet; a report that
+        // names one is refused.
         return ReportError(Status::NotSupported);
     default:
         return Status::Ok;
     }
+}
+
+uint32_t RDConvert4xReport::readSummary(TLVDescriptor& items, const Bytes& summary, RDFieldDefinitionInterface*& field)
+{
+    field = nullptr;
+    if (summary.size() != 8 && summary.size() != 10)
+        return ReportError(Status::InvalidTlvRecord);
+    const uint32_t operation = dwordAt(summary, 0);
+    const uint16_t oldArea = summary.size() == 10 ? wordAt(summary, 8) : noOldArea;
+    RDFieldDefinitionInterface* summarized = nullptr;
+    CString text;
+    if (const uint32_t status = readFieldReference(items, summarized, text))
+        return status;
+    if (!summarized)
+        return ReportError(Status::InvalidTlvRecord);
+    // A summary of no area belongs to the cross-tab, which is not converted
+    // yet: it resolves to none.
+    if (oldArea == noOldArea)
+        return Status::Ok;
+    RDAreaPair* pair = areaPairOf(oldAreaOf(oldArea, m_header));
+    if (!pair)
+        return ReportError(Status::NotSupported);
+    return m_definition->getFieldManager()->createSummaryField(pair, summarized, static_cast<int32_t>(operation),
+        nullptr, 0, field, 0, 0, 0);
+}
+
+RDAreaPair* RDConvert4xReport::areaPairOf(const OldArea& area) const
+{
+    switch (area.kind) {
+    case OldArea::Kind::ReportHeader:
+    case OldArea::Kind::ReportFooter:
+    case OldArea::Kind::RememberedReportFooter:
+        return m_definition->getReportAreaPair();
+    case OldArea::Kind::PageHeader:
+    case OldArea::Kind::PageFooter:
+        return m_definition->getPageAreaPair();
+    case OldArea::Kind::GroupHeader:
+    case OldArea::Kind::GroupFooter:
+        return m_definition->getGroupAreaPair(area.groupIndex);
+    case OldArea::Kind::Details:
+        return m_definition->getDetailArea();
+    case OldArea::Kind::None:
+        break;
+    }
+    return nullptr;
 }
 
 uint32_t RDConvert4xReport::readFormulaDefinitions(TLVDescriptor& items)

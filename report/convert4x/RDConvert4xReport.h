@@ -5,14 +5,25 @@
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
+#include "report/convert4x/Convert4xDrawingItems.h"
 #include "report/convert4x/Convert4xHeader.h"
+#include "report/convert4x/Convert4xLayoutItems.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class LogicalFont;
+class Printer;
+class RDArea;
+class RDAreaPair;
 class RDFieldDefinitionInterface;
+class RDGroupOptions;
 class RDReportDefinition;
 class RDReportDocument;
+class RDReportObject;
+class RDSection;
 class TLVDescriptor;
 struct IStorage;
 
@@ -38,6 +49,8 @@ public:
     // `count` field references resolved for their effects only; failures
     // are ignored.
     void readFieldList(TLVDescriptor& items, uint16_t count);
+    // One group's options from its group item and the items after it.
+    [[nodiscard]] uint32_t readGroupOptions(TLVDescriptor& items, RDGroupOptions& options);
 
     const Convert4xHeader& getHeader() const { return m_header; }
     uint16_t getFormulaCount() const { return m_formulaCount; }
@@ -45,11 +58,51 @@ public:
 private:
     [[nodiscard]] uint32_t readSummaryInformation(TLVDescriptor& items);
     [[nodiscard]] uint32_t readDatabase(TLVDescriptor& items);
-    [[nodiscard]] uint32_t readPrinter(TLVDescriptor& items);
+    // The printer the report takes; none for a subreport.
+    [[nodiscard]] uint32_t readPrinter(TLVDescriptor& items, std::unique_ptr<Printer>& printer);
     [[nodiscard]] uint32_t readMargins(TLVDescriptor& items);
     [[nodiscard]] uint32_t readFormula(TLVDescriptor& items);
-    [[nodiscard]] uint32_t readLayout();
+    [[nodiscard]] uint32_t readLayout(TLVDescriptor& items);
+    [[nodiscard]] uint32_t createGroupAreaPairs();
+    [[nodiscard]] uint32_t readArea(TLVDescriptor& items);
+    [[nodiscard]] uint32_t readGroup(TLVDescriptor& items, uint16_t groupIndex);
+    [[nodiscard]] uint32_t readGroupArea(TLVDescriptor& items, RDAreaPair& pair, bool header);
+    [[nodiscard]] uint32_t readSplitArea(TLVDescriptor& items, const convert4x::Convert4xArea& area,
+        RDAreaPair& pair, bool header, RDSection* first);
+    [[nodiscard]] uint32_t readGraphicObjects(const convert4x::Convert4xArea& area);
+    [[nodiscard]] uint32_t newSection(RDAreaPair& pair, bool header, uint16_t number, RDSection*& section);
+    // The lines of `section` stacked from its top; the section's height
+    // becomes at least their extent.
+    [[nodiscard]] uint32_t readLines(TLVDescriptor& items, RDSection& section, uint16_t count);
+    // One line at `y`; `height` receives its height.
+    [[nodiscard]] uint32_t readLine(TLVDescriptor& items, RDSection& section, int32_t y, int32_t& height);
+    [[nodiscard]] uint32_t readRuns(TLVDescriptor& items, RDSection& section, int32_t y,
+        const convert4x::Convert4xLine& line, convert4x::LineMeasure& measure, std::vector<RDReportObject*>& made);
+    [[nodiscard]] uint32_t readElement(TLVDescriptor& items, RDSection& section, int32_t y,
+        convert4x::LineMeasure& measure, RDReportObject*& made);
+    [[nodiscard]] uint32_t readFont(TLVDescriptor& items, LogicalFont*& font);
+    [[nodiscard]] uint32_t runWidth(const CString& text, LogicalFont* font, bool tab, int32_t& width);
+    [[nodiscard]] uint32_t placeOnGuideline(RDSection& section, int32_t y, const convert4x::Convert4xLine& line,
+        convert4x::LineMeasure& measure, const std::vector<RDReportObject*>& made, int32_t& height);
+    void adjustSectionOptions();
+    // Where the lines of a section start, the end of the last one after
+    // them; a later record of the same section replaces an earlier one.
+    void recordLineOffsets(RDSection& section, std::vector<int32_t> offsets);
+    [[nodiscard]] uint32_t readDrawing(TLVDescriptor& items, bool box);
+    // The section and y of a point through its old section number and the
+    // line offsets; `reachesBottom` for the foot of an area's last line.
+    [[nodiscard]] uint32_t placePoint(const convert4x::Convert4xDrawingPoint& point, RDSection*& section,
+        POINT& at, bool& reachesBottom);
+    RDSection* sectionOfOldArea(uint16_t number) const;
+    // Every object kept inside its section.
+    void cleanUpGeometry();
     [[nodiscard]] uint32_t readTrailingItems(TLVDescriptor& items);
+    [[nodiscard]] uint32_t readMultiColumn(TLVDescriptor& items);
+    [[nodiscard]] uint32_t regroupGroupSortFields();
+    // The summary item `summary` and the summarised field's reference.
+    [[nodiscard]] uint32_t readSummary(TLVDescriptor& items, const convert4x::Bytes& summary,
+        RDFieldDefinitionInterface*& field);
+    RDAreaPair* areaPairOf(const convert4x::OldArea& area) const;
     [[nodiscard]] uint32_t resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field);
 
     RDReportDocument& m_document;
@@ -57,5 +110,14 @@ private:
     Convert4xHeader m_header;
     ComPtr<IStorage> m_storage;
     uint16_t m_formulaCount = 0;
+    // The report footer's section count when the second report footer area
+    // came, and whether a report footer area came before it.
+    uint16_t m_reportFooterSectionIndex = 0;
+    bool m_seenArea6000 = false;
+    struct LineOffset {
+        RDSection* section = nullptr;
+        std::vector<int32_t> offsets;
+    };
+    std::vector<LineOffset> m_lineOffsets;
     std::array<int32_t, 4> m_margins {};
 };

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as the item stream of a 4.x report and converts it
 // into a main report's document: the first byte picks keeping (bit 0 clear)
 // or discarding (set) saved data, or with bit 1 set has the items read as a
-// run of layout and group items (areas, lines, formats, borders, groups); the rest are the
-// items. The conversion must
+// run of layout and group items (areas, lines, formats, borders, fonts,
+// colours, groups); the rest are the items. Converted areas make their
+// sections and objects with the installed object kinds. The conversion must
 // end with a status, never a crash, and the document must close cleanly
 // after, whether it converted or not.
 //
@@ -74,6 +75,12 @@ void readLayoutItems(TLVDescriptor& items, bool beforeVersion2)
             status = convert4x::Read4xBorder(items, beforeVersion2, border);
             if (!status)
                 (void)convert4x::elementInsets(border);
+        } else if (tag == convert4x::Tag::Font) {
+            convert4x::Convert4xFont font;
+            status = convert4x::Read4xFont(items, font);
+        } else if (tag == convert4x::Tag::Colour) {
+            uint32_t colour = 0;
+            status = convert4x::Read4xColour(items, colour);
         } else if (tag == convert4x::Tag::Group) {
             std::optional<convert4x::Convert4xGroup> group;
             status = convert4x::Read4xGroup(items, group);

@@ -5,10 +5,12 @@
 // it out in the order the converter reads: header, summary texts, the two
 // selection texts, the database item, printer, margins, formulas, sorts and
 // the trailing items.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace report4x {
@@ -31,6 +33,11 @@ public:
         for (uint16_t each : values)
             word(value, each);
         return item(tag, value);
+    }
+    ItemWriter& raw(const Bytes& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
     }
     const Bytes& bytes() const { return m_bytes; }
 
@@ -109,6 +116,10 @@ struct Reference {
     uint16_t code = 0;
     // The reference item's length (2 or 6).
     uint16_t referenceLength = 6;
+    // The words of a summary (operation, unused, old area) or group-name
+    // kind, and a summary's summarised field.
+    std::vector<uint16_t> words = {};
+    std::vector<Reference> summarized = {};
 };
 
 inline void writeReference(ItemWriter& out, const Reference& reference)
@@ -120,6 +131,12 @@ inline void writeReference(ItemWriter& out, const Reference& reference)
     out.item(0x1007, words);
     switch (reference.kind) {
     case 0x1014: out.words(0x1014, {reference.code}); break;
+    case 0x1040: out.words(0x1040, reference.words); break;
+    case 0x1010:
+        out.words(0x1010, reference.words);
+        for (const Reference& summarized : reference.summarized)
+            writeReference(out, summarized);
+        break;
     case 0x102C: {
         Bytes value(8, 0);
         const Bytes name = ItemWriter::textBytes(reference.text);
@@ -158,6 +175,12 @@ struct Report4x {
     std::optional<std::array<int16_t, 4>> margins;
     std::vector<Formula> formulas;
     std::vector<Sort> recordSorts;
+    std::vector<Sort> groupSorts;
+    // The areas and groups (the header's counts are the caller's).
+    Bytes layout;
+    // The multi-column item's five words and its two texts.
+    std::optional<std::vector<uint16_t>> multiColumn;
+    std::optional<std::pair<std::string, std::string>> multiColumnTexts;
     std::vector<Reference> firstTrailing;
     // Raw items appended at the end.
     Bytes tail;
@@ -167,6 +190,7 @@ inline Bytes write(const Report4x& report)
 {
     Header header = report.header;
     header.recordSortCount = static_cast<uint16_t>(report.recordSorts.size());
+    header.groupSortCount = static_cast<uint16_t>(report.groupSorts.size());
     header.firstTrailingCount = static_cast<uint16_t>(report.firstTrailing.size());
     ItemWriter out;
     out.item(0x1000, headerBytes(header));
@@ -206,15 +230,215 @@ inline Bytes write(const Report4x& report)
         for (const Reference& reference : formula.references)
             writeReference(out, reference);
     }
-    for (const Sort& sort : report.recordSorts) {
-        out.words(0x1011, {sort.direction});
-        writeReference(out, sort.field);
+    for (const std::vector<Sort>* sorts : {&report.recordSorts, &report.groupSorts}) {
+        for (const Sort& sort : *sorts) {
+            out.words(0x1011, {sort.direction});
+            writeReference(out, sort.field);
+        }
+    }
+    out.raw(report.layout);
+    if (report.multiColumn)
+        out.words(0x1023, *report.multiColumn);
+    if (report.multiColumnTexts) {
+        Bytes texts = ItemWriter::textBytes(report.multiColumnTexts->first);
+        const Bytes second = ItemWriter::textBytes(report.multiColumnTexts->second);
+        texts.insert(texts.end(), second.begin(), second.end());
+        out.item(0x1027, texts);
     }
     for (const Reference& reference : report.firstTrailing)
         writeReference(out, reference);
     Bytes bytes = out.bytes();
     bytes.insert(bytes.end(), report.tail.begin(), report.tail.end());
     return bytes;
+}
+
+// One element of a line: its format item's main words, its border (the
+// eleven words of the border item), font, colour and field reference.
+struct Element {
+    uint16_t left = 0;
+    uint16_t width = 1440;
+    uint16_t suppressed = 0;
+    uint16_t alignment = 0;
+    uint8_t decimals = 2;
+    uint16_t roundingCode = 0;
+    uint16_t symbolType = 0;
+    uint16_t wrap = 0;
+    uint16_t maxLines = 0;
+    // The older 64-byte format item.
+    bool older = false;
+    std::optional<std::vector<uint16_t>> border;
+    std::string face = "Sans";
+    uint16_t pointSize = 10;
+    std::optional<uint32_t> colour;
+    Reference field {0x1018, "text"};
+};
+
+struct Line {
+    // Text runs; "\t" is a tab run.
+    std::vector<std::string> runs;
+    std::vector<Element> elements;
+    uint16_t fixedHeight = 0;
+    uint16_t baseline = 0;
+};
+
+struct Area {
+    uint16_t code = 4000;
+    // The ten words after the line count, from w1; the item's length.
+    uint16_t shown = 1;
+    uint16_t newPageBefore = 0;
+    uint16_t newPageAfter = 0;
+    uint16_t keepTogether = 0;
+    uint16_t suppressBlankLines = 0;
+    uint16_t resetPageNumberAfter = 0;
+    uint16_t printAtBottomOfPage = 0;
+    uint16_t length = 20;
+    std::vector<Line> lines;
+};
+
+inline Bytes fontBytes(const std::string& face, uint16_t pointSize)
+{
+    Bytes bytes(43, 0);
+    std::copy(face.begin(), face.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(face.size(), 31)),
+        bytes.begin());
+    bytes[38] = static_cast<uint8_t>(pointSize);
+    bytes[39] = static_cast<uint8_t>(pointSize >> 8);
+    bytes[41] = static_cast<uint8_t>(400 & 0xFF);
+    bytes[42] = static_cast<uint8_t>(400 >> 8);
+    return bytes;
+}
+
+inline void writeElement(ItemWriter& out, const Element& element)
+{
+    Bytes format(element.older ? 64 : 80, 0);
+    const auto put = [&](size_t offset, uint16_t value) {
+        format[offset] = static_cast<uint8_t>(value);
+        format[offset + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    put(0, element.left);
+    put(2, element.width);
+    put(6, element.suppressed);
+    put(8, element.alignment);
+    format[20] = element.decimals;
+    put(21, element.roundingCode);
+    put(23, element.symbolType);
+    if (!element.older) {
+        put(76, element.wrap);
+        put(78, element.maxLines);
+    }
+    out.item(0x1006, format);
+    if (element.border)
+        out.words(0x1017, *element.border);
+    out.item(0x100A, fontBytes(element.face, element.pointSize));
+    if (element.colour) {
+        Bytes colour;
+        ItemWriter::dword(colour, *element.colour);
+        out.item(0x102A, colour);
+    }
+    writeReference(out, element.field);
+}
+
+inline void writeArea(ItemWriter& out, const Area& area)
+{
+    std::vector<uint16_t> words = {static_cast<uint16_t>(area.lines.size()), area.code, area.shown,
+        area.newPageBefore, area.newPageAfter, area.keepTogether, area.suppressBlankLines,
+        area.resetPageNumberAfter, area.printAtBottomOfPage, 0};
+    words.resize(area.length / 2);
+    out.words(0x1002, words);
+    for (const Line& line : area.lines) {
+        out.words(0x1003, {static_cast<uint16_t>(line.runs.size()), static_cast<uint16_t>(line.elements.size()),
+            line.fixedHeight, line.baseline});
+        for (const std::string& run : line.runs) {
+            if (run == "\t") {
+                out.item(0x1013, {});
+                out.item(0x100A, fontBytes("Sans", 10));
+            } else {
+                out.words(0x1004, {static_cast<uint16_t>(run.size())});
+                out.item(0x100A, fontBytes("Sans", 10));
+                out.text(0x1005, run);
+            }
+        }
+        for (const Element& element : line.elements)
+            writeElement(out, element);
+    }
+}
+
+// A group: its item's eight words, its condition field, specified groups
+// and others names, and its two areas.
+struct Group {
+    std::vector<uint16_t> words {0, 0, 0, 0, 0, 0, 0, 0};
+    std::optional<Reference> condition;
+    std::vector<std::pair<std::string, std::string>> specified;
+    std::optional<std::string> specifiedOthersName;
+    Area header {3000};
+    Area footer {5000};
+};
+
+inline void writeGroup(ItemWriter& out, const Group& group)
+{
+    out.words(0x1012, group.words);
+    if (group.condition)
+        writeReference(out, *group.condition);
+    for (const auto& [first, second] : group.specified) {
+        Bytes texts = ItemWriter::textBytes(first);
+        const Bytes more = ItemWriter::textBytes(second);
+        texts.insert(texts.end(), more.begin(), more.end());
+        out.item(0x103D, texts);
+    }
+    if (group.specifiedOthersName)
+        out.text(0x103E, *group.specifiedOthersName);
+    writeArea(out, group.header);
+    writeArea(out, group.footer);
+}
+
+// A point of a line or box: old section number, line, x, offset.
+struct DrawingPoint {
+    uint16_t oldSection = 0;
+    uint16_t line = 0;
+    int16_t x = 0;
+    int16_t offset = 0;
+};
+
+// A line (28 bytes) or a box (60 bytes, or the older 58) and the item that
+// follows it.
+struct Drawing {
+    bool box = false;
+    // 58: the older box without its close-at-page-break word.
+    uint16_t length = 0;
+    uint16_t suppressed = 0;
+    uint16_t style = 1;
+    int16_t width = 20;
+    uint32_t colour = 0;
+    uint16_t dropShadow = 0;
+    std::optional<uint32_t> fill;
+    uint16_t closeAtPageBreak = 0;
+    DrawingPoint start;
+    DrawingPoint end;
+};
+
+inline void writeDrawing(ItemWriter& out, const Drawing& drawing)
+{
+    Bytes bytes;
+    const auto point = [&](const DrawingPoint& at) {
+        for (uint16_t each : {at.oldSection, at.line, static_cast<uint16_t>(at.x), static_cast<uint16_t>(at.offset)})
+            ItemWriter::word(bytes, each);
+    };
+    ItemWriter::word(bytes, drawing.suppressed);
+    ItemWriter::word(bytes, drawing.box ? drawing.dropShadow : 0);
+    ItemWriter::word(bytes, drawing.style);
+    ItemWriter::word(bytes, static_cast<uint16_t>(drawing.width));
+    ItemWriter::dword(bytes, drawing.colour);
+    if (drawing.box) {
+        bytes.resize(36, 0);
+        ItemWriter::word(bytes, drawing.fill ? 1 : 0);
+        ItemWriter::dword(bytes, drawing.fill.value_or(0));
+        if (drawing.length != 58)
+            ItemWriter::word(bytes, drawing.closeAtPageBreak);
+    }
+    point(drawing.start);
+    point(drawing.end);
+    out.item(drawing.box ? 0x1029 : 0x1028, bytes);
+    // The item after each line or box, which the reader drops.
+    out.words(0x7001, {0});
 }
 
 // A run of layout items as the areas hold them: a 14-byte page footer area,

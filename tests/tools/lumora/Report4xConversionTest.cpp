@@ -3,10 +3,16 @@
 // accepted lengths and versions, formulas, sorts, selections, summary texts
 // and margins convert; `lumora save` writes them in the current layout and
 // the saved file reopens and reads its rows from the sample database.
+#include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "foundation/fonts/LogicalFont.h"
 #include "foundation/propsets/CSSummaryInfo.h"
+#include "objects/formats/RDDateFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
@@ -19,6 +25,13 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
+#include "report/fields/RDValueRange.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/sections/RDSection.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/StorageTestSupport.h"
@@ -30,11 +43,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -406,9 +422,41 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
             Status::InvalidTlvRecord},
         {"formula definition of 8 bytes", [](report4x::Report4x& r) { r.formulas[1].definitionLength = 8; },
             Status::InvalidTlvRecord},
-        {"areas not converted", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::NotSupported},
+        {"area counted but missing", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::EndOfFile},
+        {"cross-tab area not converted",
+            [](report4x::Report4x& r) {
+                r.header.areaCount = 1;
+                report4x::ItemWriter items;
+                items.words(0x102D, {1, 1, 0});
+                r.layout = items.bytes();
+            },
+            Status::NotSupported},
+        {"groups past the most a report may have", [](report4x::Report4x& r) { r.header.groupCount = 1001; },
+            Status::InvalidTlvRecord},
+        {"line counted but missing", [](report4x::Report4x& r) { r.header.lineCount = 1; },
+            Status::EndOfFile},
+        {"area of an unknown code",
+            [](report4x::Report4x& r) {
+                r.header.areaCount = 1;
+                report4x::ItemWriter items;
+                report4x::writeArea(items, report4x::Area {3000});
+                r.layout = items.bytes();
+            },
+            Status::InvalidTlvRecord},
+        {"font item too short",
+            [](report4x::Report4x& r) {
+                r.header.areaCount = 1;
+                report4x::ItemWriter items;
+                items.words(0x1002, {1, 4000, 1, 0, 0, 0, 0, 0, 0, 0});
+                items.words(0x1003, {0, 1, 0, 0});
+                items.item(0x1006, Bytes(80, 0));
+                items.item(0x100A, Bytes(42, 0));
+                r.layout = items.bytes();
+            },
+            Status::InvalidTlvRecord},
         {"trailing field list that fails is ignored",
             [](report4x::Report4x& r) { r.firstTrailing = {{0x1008, "nowhere.at_all"}}; }, Status::Ok},
+        {"printer names and settings", [](report4x::Report4x& r) { r.printer = true; }, Status::Ok},
         {"database field of the long kind", [](report4x::Report4x& r) { r.recordSorts[1].field = {0x102C, "customers.customer_id"}; },
             Status::Ok},
     };
@@ -485,6 +533,651 @@ TEST_F(Report4xConversionTest, APlainTextFileIsNoReportFile)
     EXPECT_NE(run.output.find("not a report file"), std::string::npos) << run.output;
 }
 
+// A 4.x report of the sample with these areas and groups.
+report4x::Report4x layout4xReport(const std::vector<report4x::Area>& areas,
+    const std::vector<report4x::Group>& groups = {}, const std::vector<report4x::Drawing>& drawings = {})
+{
+    report4x::Report4x report = sample4xReport();
+    report.header.areaCount = static_cast<uint16_t>(areas.size());
+    report.header.groupCount = static_cast<uint16_t>(groups.size());
+    report4x::ItemWriter items;
+    for (const report4x::Area& area : areas)
+        report4x::writeArea(items, area);
+    for (const report4x::Group& group : groups)
+        report4x::writeGroup(items, group);
+    // The lines first, then the boxes, as the header counts them.
+    for (const bool box : {false, true}) {
+        for (const report4x::Drawing& drawing : drawings) {
+            if (drawing.box != box)
+                continue;
+            report4x::writeDrawing(items, drawing);
+            ++(box ? report.header.boxCount : report.header.lineCount);
+        }
+    }
+    report.layout = items.bytes();
+    return report;
+}
+
+// A line of one text element.
+report4x::Line textLine4x(const std::string& text, uint16_t fixedHeight = 0)
+{
+    report4x::Line line;
+    report4x::Element element;
+    element.field = {0x1018, text};
+    line.elements = {element};
+    line.fixedHeight = fixedHeight;
+    line.baseline = fixedHeight ? static_cast<uint16_t>(fixedHeight - 60) : 0;
+    return line;
+}
+
+CString objectText4x(const RDReportObject& object)
+{
+    const auto* text = dynamic_cast<const RDTextObject*>(&object);
+    CString shown;
+    if (text)
+        text->getText(shown, false);
+    return shown;
+}
+
+TEST_F(Report4xConversionTest, AreaItemsGiveTheOptionsOfTheirAreasAndSections)
+{
+    struct Case {
+        const char* name;
+        report4x::Area area;
+        bool header;
+        bool pagePair;
+        // What the area's options and its first section's options end as.
+        int16_t areaVisible;
+        int16_t areaShowArea;
+        int16_t newPageBefore;
+        int16_t newPageAfter;
+        int16_t keepTogether;
+        int16_t printAtBottom;
+        int16_t sectionVisible;
+    };
+    report4x::Area reportHeader {1000};
+    reportHeader.shown = 0;
+    report4x::Area hiddenPageHeader {2000};
+    hiddenPageHeader.shown = 0;
+    hiddenPageHeader.newPageBefore = 1;
+    hiddenPageHeader.newPageAfter = 1;
+    report4x::Area shortPageFooter {7000};
+    shortPageFooter.length = 14;
+    report4x::Area details {4000};
+    details.newPageBefore = 1;
+    details.newPageAfter = 1;
+    details.keepTogether = 1;
+    details.printAtBottomOfPage = 1;
+    const Case cases[] = {
+        // A report header always starts a page; a file of fewer than five
+        // areas prints none of its sections.
+        {"report header", reportHeader, true, false, 1, 0, 1, 0, 0, 0, 0},
+        // A page area that was hidden is printed, its sections are not; a
+        // page header breaks no page.
+        {"hidden page header", hiddenPageHeader, true, true, 1, 1, 0, 0, 0, 0, 0},
+        // The short form keeps the page footer together at the page's foot.
+        {"14-byte page footer", shortPageFooter, false, true, 1, 1, 0, 1, 1, 1, 1},
+        {"details", details, true, false, 1, 1, 1, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = path(std::string("options ") + c.name + ".rpt");
+        write4xCompoundFile(file, report4x::write(layout4xReport({c.area})));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        const RDReportDefinition* definition = document.getReportDefinition();
+        RDAreaPair* pair = c.pagePair ? definition->getPageAreaPair()
+            : c.area.code == 4000     ? definition->getDetailArea()
+                                      : definition->getReportAreaPair();
+        ASSERT_NE(pair, nullptr);
+        const RDArea* area = pair->getArea(c.header);
+        const RDSectionOptions& options = area->getAreaOptions();
+        EXPECT_EQ(options.visible, c.areaVisible);
+        EXPECT_EQ(options.showArea, c.areaShowArea);
+        EXPECT_EQ(options.newPageBefore, c.newPageBefore);
+        EXPECT_EQ(options.newPageAfter, c.newPageAfter);
+        EXPECT_EQ(options.keepTogether, c.keepTogether);
+        EXPECT_EQ(options.printAtBottomOfPage, c.printAtBottom);
+        ASSERT_EQ(area->getSectionCount(), 1);
+        EXPECT_EQ(area->getSection(0)->getDesignOptions().keepTogether, c.keepTogether);
+        EXPECT_EQ(area->getSection(0)->getDesignOptions().visible, c.sectionVisible);
+    }
+}
+
+TEST_F(Report4xConversionTest, LinesBecomeObjectsOnGuidelinesAtTheirBaselines)
+{
+    report4x::Area details {4000};
+    // A fixed line: a field with a double left line, a single right line
+    // and a drop shadow, and a text with line breaks and a tab.
+    report4x::Line fixed;
+    fixed.fixedHeight = 300;
+    fixed.baseline = 200;
+    report4x::Element company;
+    company.left = 100;
+    company.width = 2000;
+    company.border = std::vector<uint16_t> {2, 1, 0, 0, 0, 0, 1, 0, 0, 0xFFFF, 0x00FF};
+    company.field = {0x1008, "customers.company"};
+    report4x::Element text;
+    text.left = 2500;
+    text.width = 1000;
+    text.field = {0x1018, "A\r\nB\tC\n\rD"};
+    fixed.elements = {company, text};
+    details.lines = {fixed, textLine4x("Measured")};
+    report4x::Area reportHeader {1000};
+    // Two runs with a letter make a text object; one run, or blanks only,
+    // make none.
+    report4x::Line runs;
+    runs.runs = {"Page", "\t", "one"};
+    report4x::Line oneRun;
+    oneRun.runs = {"alone"};
+    report4x::Line blanks;
+    blanks.runs = {" ", "  "};
+    reportHeader.lines = {runs, oneRun, blanks};
+
+    const fs::path file = path("lines.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({reportHeader, details})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+
+    RDSection* section = definition->getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(section->getObjectCount(), 3);
+    // The lines' guidelines placed the objects; the report makes its
+    // guidelines again from them once the structure is complete.
+    EXPECT_TRUE(section->getGuidelinesNeedInit());
+    // The fixed line's baseline at 200, whatever its fonts.
+    RDReportObject* field = section->getObject(0);
+    ASSERT_NE(dynamic_cast<RDFieldObject*>(field), nullptr);
+    // Inset 80 on the left (double line), 40 + 60 on the right.
+    EXPECT_EQ(field->getBounds().left, 180);
+    EXPECT_EQ(field->getWidth(), 2000 - 180);
+    // An object whose ascent reaches above the section's top starts at the
+    // top, its bottom kept.
+    EXPECT_EQ(field->getBounds().top + field->getLineOffset(), std::max(200, field->getLineOffset()));
+    EXPECT_GE(field->getBounds().top, 0);
+    ASSERT_NE(field->getAdornmentType(), nullptr);
+    EXPECT_EQ(field->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Left), 2u);
+    EXPECT_EQ(field->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Right), 1u);
+    EXPECT_TRUE(field->getAdornmentType()->hasDropShadow());
+    EXPECT_EQ(field->getAdornmentType()->getBackgroundColour(), 0x00FFFFFFu);
+    const RDReportObject* shown = section->getObject(1);
+    EXPECT_EQ(objectText4x(*shown), CString(u"A B C D"));
+    EXPECT_EQ(shown->getBounds().left, 2500);
+    EXPECT_EQ(shown->getBounds().top + shown->getLineOffset(), std::max(200, shown->getLineOffset()));
+    // The measured line starts below the fixed one; its guideline at its
+    // font's ascent, or lower when the object's baseline is.
+    const RDReportObject* measured = section->getObject(2);
+    EXPECT_EQ(objectText4x(*measured), CString(u"Measured"));
+    const int32_t ascent = measured->getTextFont()->getAscent();
+    EXPECT_EQ(measured->getBounds().top + measured->getLineOffset(), 300 + std::max(ascent, measured->getLineOffset()));
+    EXPECT_GE(section->getHeight(), measured->getBounds().bottom);
+
+    RDSection* header = definition->getReportAreaPair()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(header->getObjectCount(), 1);
+    EXPECT_EQ(objectText4x(*header->getObject(0)), CString(u"Page\tone"));
+    EXPECT_EQ(header->getObject(0)->getBounds().left, 0);
+    EXPECT_GT(header->getObject(0)->getWidth(), 360);
+}
+
+TEST_F(Report4xConversionTest, SplitAreasGiveEachLineASectionThatSuppressesItselfWhenBlank)
+{
+    report4x::Area details {4000};
+    details.suppressBlankLines = 1;
+    details.keepTogether = 1;
+    details.lines = {textLine4x("one", 240), textLine4x("two"), textLine4x("three", 400)};
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.header.suppressBlankLines = 1;
+    group.header.lines = {textLine4x("a"), textLine4x("b"), textLine4x("c"), textLine4x("d")};
+    group.footer.lines = {textLine4x("total")};
+    const fs::path file = path("split.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({details}, {group})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+
+    struct Case {
+        const char* name;
+        const RDArea* area;
+        std::vector<const char16_t*> texts;
+    };
+    const Case cases[] = {
+        {"details", definition->getDetailArea()->getHeaderArea(), {u"one", u"two", u"three"}},
+        {"group header", definition->getGroupAreaPair(0)->getHeaderArea(), {u"a", u"b", u"c", u"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.area->getSectionCount(), static_cast<int32_t>(c.texts.size()));
+        EXPECT_EQ(c.area->getAreaOptions().suppressBlankSection, 0);
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            const RDSection* section = c.area->getSection(static_cast<int32_t>(i));
+            EXPECT_EQ(section->getNumber(), i);
+            EXPECT_EQ(section->getDesignOptions().suppressBlankSection, 1);
+            ASSERT_EQ(section->getObjectCount(), 1);
+            EXPECT_EQ(objectText4x(*section->getObject(0)), CString(c.texts[i]));
+            EXPECT_GE(section->getHeight(), section->getObject(0)->getBounds().bottom);
+        }
+    }
+    // A fixed line's section is at least the line's height.
+    EXPECT_GE(definition->getDetailArea()->getHeaderArea()->getSection(2)->getHeight(), 400);
+    EXPECT_EQ(definition->getDetailArea()->getHeaderArea()->getSection(0)->getDesignOptions().keepTogether, 1);
+    EXPECT_EQ(definition->getGroupAreaPair(0)->getFooterArea()->getSectionCount(), 1);
+}
+
+TEST_F(Report4xConversionTest, GroupItemsGiveTheGroupsTheirOptions)
+{
+    report4x::Group specified;
+    // Condition 1, descending, one specified group, others option 2, top 3
+    // with the others discarded.
+    specified.words = {0, 0, 1, 1, 1, 2, 3, 1};
+    specified.condition = report4x::Reference {0x1008, "customers.company"};
+    specified.specified = {{"Berlin", "{customers.company} = \"Berlin\""}};
+    specified.specifiedOthersName = "";
+    report4x::Group plain;
+    plain.condition = report4x::Reference {0x1008, "customers.customer_id"};
+    // A group item of another length keeps the group as made and reads none
+    // of its optional items.
+    report4x::Group odd;
+    odd.words = {0, 0, 0, 1, 0, 0};
+    const fs::path file = path("groups.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({}, {specified, plain, odd})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    ASSERT_EQ(definition->getNGroups(), 3);
+
+    const RDGroupOptions& first = definition->getGroupAreaPair(0)->getGroupOptions();
+    ASSERT_NE(first.getConditionField(), nullptr);
+    EXPECT_EQ(first.getConditionField()->getFormulaName().ToUtf8(), "customers.company");
+    EXPECT_EQ(first.getCondition(), 1);
+    EXPECT_EQ(first.getSortDirection(), 1);
+    EXPECT_EQ(first.getTopN(), 3);
+    EXPECT_EQ(first.getDiscardOthers(), 1);
+    ASSERT_NE(first.getValueRangeList(), nullptr);
+    EXPECT_EQ(first.getValueRangeList()->getCount(), 1);
+    EXPECT_EQ(first.getValueRangeList()->othersOption, 2);
+    EXPECT_EQ(first.getSpecifiedOthersName(), CString(u"Others"));
+
+    const RDGroupOptions& second = definition->getGroupAreaPair(1)->getGroupOptions();
+    ASSERT_NE(second.getConditionField(), nullptr);
+    EXPECT_EQ(second.getConditionField()->getFormulaName().ToUtf8(), "customers.customer_id");
+    EXPECT_EQ(second.getSortDirection(), 0);
+    EXPECT_EQ(second.getValueRangeList(), nullptr);
+    EXPECT_EQ(definition->getGroupAreaPair(2)->getGroupOptions().getConditionField(), nullptr);
+}
+
+TEST_F(Report4xConversionTest, LinesAndBoxesArePlacedThroughTheLineOffsetsOfTheirAreas)
+{
+    // Five areas of a 4.5 file without groups: old section 0 the report
+    // header, 1 the page header, 2 the details, 3 the page footer, 4 the
+    // report footer (the one the second report footer area would take).
+    report4x::Area reportHeader {1000};
+    reportHeader.lines = {textLine4x("title", 400)};
+    report4x::Area pageHeader {2000};
+    report4x::Area details {4000};
+    details.lines = {textLine4x("first", 300), textLine4x("second", 250)};
+    report4x::Area reportFooter {6000};
+    reportFooter.lines = {textLine4x("end", 300)};
+    report4x::Area pageFooter {7000};
+    pageFooter.lines = {textLine4x("page", 300)};
+    const std::vector<report4x::Area> areas {reportHeader, pageHeader, details, reportFooter, pageFooter};
+
+    report4x::Drawing horizontal;
+    horizontal.width = 40;
+    horizontal.start = {2, 0, 100, 10};
+    horizontal.end = {2, 0, 2000, 10};
+    report4x::Drawing vertical;
+    vertical.width = 30;
+    vertical.start = {2, 0, 500, 0};
+    vertical.end = {2, 1, 500, 32767};
+    report4x::Drawing box;
+    box.box = true;
+    box.width = 20;
+    box.dropShadow = 1;
+    box.fill = 0x00FF00;
+    box.closeAtPageBreak = 1;
+    box.start = {0, 0, 200, 50};
+    box.end = {2, 1, 3000, 100};
+    report4x::Drawing footers;
+    footers.start = {3, 0, 700, 20};
+    footers.end = {4, 0, 700, 40};
+    report4x::Drawing olderBox = box;
+    olderBox.length = 58;
+    olderBox.start = {2, 1, 10, 10};
+    olderBox.end = {2, 1, 60, 32767};
+    const fs::path file = path("drawings.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport(areas, {}, {horizontal, vertical, box, footers,
+        olderBox})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    RDSection* detail = definition->getDetailArea()->getHeaderArea()->getSection(0);
+    RDSection* header = definition->getReportAreaPair()->getHeaderArea()->getSection(0);
+    RDSection* footer = definition->getReportAreaPair()->getFooterArea()->getSection(0);
+    RDSection* pageFooterSection = definition->getPageAreaPair()->getFooterArea()->getSection(0);
+    const auto drawingsOf = [](const RDSection* section) {
+        std::vector<RDReportObject*> found;
+        for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+            if (section->getObject(i)->isDrawingObject())
+                found.push_back(section->getObject(i));
+        }
+        return found;
+    };
+    const std::vector<RDReportObject*> inDetail = drawingsOf(detail);
+    ASSERT_EQ(inDetail.size(), 3u);
+
+    // A horizontal line 40 wide at y 10 ends at y 0, not -10.
+    const RDReportObject* line = inDetail[0];
+    EXPECT_TRUE(line->isLineObject());
+    EXPECT_EQ(line->getBounds().top, 0);
+    EXPECT_EQ(line->getEndPoint().y, 0);
+    EXPECT_EQ(line->getEndSection(), detail);
+    // A vertical line moves left by half its width; the foot of the area's
+    // last line is the next line's start (the section's end) and the line
+    // extends to the bottom of its section.
+    const RDReportObject* down = inDetail[1];
+    EXPECT_EQ(down->getBounds().left, 500 - 15);
+    EXPECT_EQ(down->getEndPoint().x, 500 - 15);
+    EXPECT_EQ(down->getEndPoint().y, 300 + 250);
+    EXPECT_TRUE(down->extendsToBottomOfSection());
+    EXPECT_FALSE(inDetail[0]->extendsToBottomOfSection());
+    // The older box: second line, offset 10 below its start at 300.
+    const RDReportObject* older = inDetail[2];
+    EXPECT_TRUE(older->isBoxObject());
+    EXPECT_EQ(older->getBounds().top, 300 + 10 - 10);
+    EXPECT_TRUE(older->extendsToBottomOfSection());
+
+    // The box starts in the report header and ends in the details.
+    const std::vector<RDReportObject*> inHeader = drawingsOf(header);
+    ASSERT_EQ(inHeader.size(), 1u);
+    EXPECT_TRUE(inHeader[0]->isBoxObject());
+    EXPECT_EQ(inHeader[0]->getEndSection(), detail);
+    EXPECT_EQ(inHeader[0]->getBounds().left, 200 - 10);
+    EXPECT_EQ(inHeader[0]->getBounds().top, 50 - 10);
+    EXPECT_EQ(inHeader[0]->getEndPoint(), (POINT {3000 + 10, 300 + 100 + 10}));
+    EXPECT_TRUE(inHeader[0]->getObjectFormat()->isObjectVisible());
+
+    // From the page footer into the report footer: the report footer comes
+    // first now, so the line starts there.
+    EXPECT_TRUE(drawingsOf(pageFooterSection).empty());
+    const std::vector<RDReportObject*> inFooter = drawingsOf(footer);
+    ASSERT_EQ(inFooter.size(), 1u);
+    EXPECT_EQ(inFooter[0]->getEndSection(), pageFooterSection);
+    EXPECT_EQ(inFooter[0]->getBounds().top, 40);
+    EXPECT_EQ(inFooter[0]->getEndPoint().y, 20);
+
+    struct Case {
+        const char* name;
+        report4x::DrawingPoint start;
+        uint32_t status;
+    };
+    const Case refused[] = {
+        {"old section that names nothing", {50, 0, 0, 0}, Status::InvalidTlvRecord},
+        {"line past the area's lines", {2, 2, 0, 0}, Status::InvalidTlvRecord},
+        {"section without lines", {1, 0, 0, 0}, Status::InvalidTlvRecord},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        report4x::Drawing drawing = horizontal;
+        drawing.start = c.start;
+        const fs::path refusedFile = path(std::string("drawings ") + c.name + ".rpt");
+        write4xCompoundFile(refusedFile, report4x::write(layout4xReport(areas, {}, {drawing})));
+        RDReportDocument refusedDocument;
+        EXPECT_EQ(open(refusedDocument, refusedFile), c.status);
+    }
+}
+
+// A group on the company whose footer shows these references.
+report4x::Report4x referenceFooter4x(const std::vector<report4x::Reference>& references)
+{
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    report4x::Line line;
+    for (const report4x::Reference& reference : references) {
+        report4x::Element element;
+        element.field = reference;
+        line.elements.push_back(element);
+    }
+    group.footer.lines = {line};
+    return layout4xReport({}, {group});
+}
+
+report4x::Reference summary4x(uint16_t oldArea, report4x::Reference summarized)
+{
+    report4x::Reference reference {0x1010};
+    // Operation 0 (a sum) in a u32, a u32 not used, the old area number.
+    reference.words = {0, 0, 0, 0, oldArea};
+    reference.summarized = {summarized};
+    return reference;
+}
+
+TEST_F(Report4xConversionTest, SummaryAndGroupNameReferencesResolveToTheirFields)
+{
+    // One group and no areas: the old numbering of files before 4.0 or of
+    // fewer than five areas, where 3 is the footer of the only group.
+    const report4x::Reference customerId {0x1008, "customers.customer_id"};
+    report4x::Reference groupName {0x1040};
+    groupName.words = {0, 0};
+    const fs::path file = path("references.rpt");
+    write4xCompoundFile(file,
+        report4x::write(referenceFooter4x({summary4x(3, customerId), groupName, summary4x(0xFFFF, customerId)})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    const RDFieldManagerInterface* fields = definition->getFieldManager();
+    RDSection* footer = definition->getGroupAreaPair(0)->getFooterArea()->getSection(0);
+    ASSERT_EQ(footer->getObjectCount(), 3);
+
+    ASSERT_EQ(fields->getNSummaryFields(), 1);
+    const auto* summary = dynamic_cast<RDFieldObject*>(footer->getObject(0));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getField(), fields->getSummaryField(0));
+    ASSERT_EQ(fields->getNGroupNameFields(), 1);
+    const auto* name = dynamic_cast<RDFieldObject*>(footer->getObject(1));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getField(), fields->getGroupNameFieldAt(0));
+    // A summary of no area belongs to a cross-tab; without one it names
+    // nothing and the element is an empty text.
+    EXPECT_NE(dynamic_cast<RDTextObject*>(footer->getObject(2)), nullptr);
+
+    struct Case {
+        const char* name;
+        report4x::Reference reference;
+        uint32_t status;
+    };
+    const Case refused[] = {
+        {"old area that names nothing", summary4x(40, customerId), Status::NotSupported},
+        {"summary of a text", summary4x(3, {0x1018, "text"}), Status::InvalidTlvRecord},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const fs::path refusedFile = path(std::string("references ") + c.name + ".rpt");
+        write4xCompoundFile(refusedFile, report4x::write(referenceFooter4x({c.reference})));
+        RDReportDocument refusedDocument;
+        EXPECT_EQ(open(refusedDocument, refusedFile), c.status);
+    }
+}
+
+TEST_F(Report4xConversionTest, GroupSortsAreTakenInTheOrderOfTheirGroups)
+{
+    // Two groups and no areas: old 4 is the inner group's footer, 5 the
+    // outer one's, 6 the report footer.
+    report4x::Group outer;
+    outer.condition = report4x::Reference {0x1008, "customers.company"};
+    report4x::Group inner;
+    inner.condition = report4x::Reference {0x1008, "customers.customer_id"};
+    report4x::Report4x report = layout4xReport({}, {outer, inner});
+    const report4x::Reference customerId {0x1008, "customers.customer_id"};
+    report.groupSorts = {{0, summary4x(4, customerId)}, {1, summary4x(6, customerId)}, {1, summary4x(5, customerId)}};
+    // The trailing items, after which the group sorts are regrouped.
+    report.firstTrailing = {{0x1018, "trailing"}};
+    const fs::path file = path("group sorts.rpt");
+    write4xCompoundFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    // The outer group's sort first; the report footer's summary belongs to
+    // no group and goes.
+    ASSERT_EQ(definition->getNGroupSortFields(), 2);
+    EXPECT_EQ(definition->getGroupSortField(0)->getField()->getAreaPair(), definition->getGroupAreaPair(0));
+    EXPECT_EQ(definition->getGroupSortField(0)->getDirection(), 1);
+    EXPECT_EQ(definition->getGroupSortField(1)->getField()->getAreaPair(), definition->getGroupAreaPair(1));
+    EXPECT_EQ(definition->getGroupSortField(1)->getDirection(), 0);
+}
+
+TEST_F(Report4xConversionTest, TheMultiColumnItemGivesTheColumnsAndTheReportKind)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> words;
+        std::optional<std::pair<std::string, std::string>> texts;
+        int32_t kind;
+        int32_t width;
+        int32_t height;
+        const char16_t* labelName;
+    };
+    const Case cases[] = {
+        {"labels by height", {1440, 720, 100, 50, 1}, std::nullopt, 1, 1440, 720, u""},
+        {"height below 15 is none", {1440, 10, 0, 0, 0}, std::nullopt, 2, 1440, 0, u""},
+        {"columns with empty texts", {2000, 0, 0, 0, 0}, std::pair<std::string, std::string> {"", ""}, 2, 2000, 0,
+            u""},
+        {"named label", {2000, 0, 0, 0, 0}, std::pair<std::string, std::string> {"Address", "5160"}, 1, 2000, 0,
+            u"Address"},
+        {"signed width", {0xFFF6, 400, 0, 0, 0}, std::nullopt, 1, -10, 400, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Report4x report = sample4xReport();
+        report.multiColumn = c.words;
+        report.multiColumnTexts = c.texts;
+        const fs::path file = path(std::string("columns ") + c.name + ".rpt");
+        write4xCompoundFile(file, report4x::write(report));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        const RDReportDefinition* definition = document.getReportDefinition();
+        const RDMultiColumnInfo& info = definition->getMultiColumnInfo();
+        EXPECT_EQ(definition->getReportKind(), c.kind);
+        EXPECT_EQ(info.detailWidth, c.width);
+        EXPECT_EQ(info.detailHeight, c.height);
+        EXPECT_EQ(info.horizontalGap, static_cast<int16_t>(c.words[2]));
+        EXPECT_EQ(info.verticalGap, static_cast<int16_t>(c.words[3]));
+        EXPECT_EQ(info.printingDirection, c.words[4]);
+        EXPECT_EQ(info.name, CString(c.labelName));
+        EXPECT_EQ(info.secondText.ToUtf8(), c.texts ? c.texts->second : std::string());
+    }
+}
+
+TEST_F(Report4xConversionTest, AConvertedBodyIsEncipheredOnSaveWhateverTheSetting)
+{
+    const fs::path older = path("cipher older.rpt");
+    const fs::path newer = path("cipher newer.rpt");
+    write4xCompoundFile(older, report4x::write(sample4xReport()));
+    {
+        RDReportDocument document;
+        ASSERT_EQ(open(document, older), Status::Ok);
+        EXPECT_EQ(document.getArchiveState().encipheredWord, 1);
+        // A setting that would leave the body plain, under a header that
+        // says it is enciphered.
+        document.setEncipherOnSave(false);
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(newer.string())));
+    }
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    EXPECT_EQ(reopened.getArchiveState().encipheredWord, 1);
+    ASSERT_NE(reopened.getReportDefinition(), nullptr);
+    EXPECT_EQ(reopened.getReportDefinition()->getNRecordSortFields(), 2);
+}
+
+TEST_F(Report4xConversionTest, ElementFormatsBecomeFieldAndObjectFormats)
+{
+    struct Case {
+        const char* name;
+        report4x::Element element;
+        int32_t roundingType;
+        int32_t symbolType;
+        int32_t alignment;
+        bool visible;
+    };
+    report4x::Element older;
+    older.older = true;
+    older.decimals = 2;
+    older.symbolType = 1;
+    older.alignment = 4;
+    older.field = {0x1008, "customers.customer_id"};
+    report4x::Element stored;
+    stored.decimals = 3;
+    stored.roundingCode = 2;
+    stored.symbolType = 0x8001;
+    stored.alignment = 2;
+    stored.suppressed = 1;
+    stored.field = {0x1008, "customers.customer_id"};
+    const Case cases[] = {
+        // The older form: decimals 2 round to a hundredth; the currency
+        // symbol is for currency fields only; alignment 4 is justified.
+        {"64-byte", older, 9, 0, 5, true},
+        // A stored code of units, a symbol marked for currency fields only.
+        {"80-byte", stored, 11, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Area details {4000};
+        report4x::Line line;
+        line.elements = {c.element};
+        details.lines = {line};
+        const fs::path file = path(std::string("format ") + c.name + ".rpt");
+        write4xCompoundFile(file, report4x::write(layout4xReport({details})));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        RDSection* section = document.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+        ASSERT_EQ(section->getObjectCount(), 1);
+        auto* field = dynamic_cast<RDFieldObject*>(section->getObject(0));
+        ASSERT_NE(field, nullptr);
+        const auto* format = dynamic_cast<const RDFieldFormat*>(field->getDesignFieldFormat());
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->getNumericFormat().getRoundingType(), c.roundingType);
+        EXPECT_EQ(format->getNumericFormat().getDecimalPlaces(), c.element.decimals);
+        EXPECT_EQ(format->getNumericFormat().getCurrencySymbolType(), c.symbolType);
+        // Every date element shows the system's short date.
+        EXPECT_EQ(format->getDateFormat().getWindowsDefaultType(), 1);
+        ASSERT_NE(field->getObjectFormat(), nullptr);
+        EXPECT_EQ(field->getObjectFormat()->getHorizontalAlignment(), c.alignment);
+        EXPECT_EQ(field->getObjectFormat()->isObjectVisible(), c.visible);
+    }
+}
+
+TEST_F(Report4xConversionTest, AConvertedLayoutIsSavedAndItsPagesShowTheSampleRows)
+{
+    report4x::Area details {4000};
+    report4x::Line line;
+    report4x::Element company;
+    company.width = 4000;
+    company.field = {0x1008, "customers.company"};
+    line.elements = {company};
+    details.lines = {line};
+    report4x::Area pageHeader {2000};
+    pageHeader.lines = {textLine4x("Customers by name")};
+    const fs::path older = path("layout older.rpt");
+    const fs::path newer = path("layout newer.rpt");
+    write4xCompoundFile(older, report4x::write(layout4xReport({pageHeader, details})));
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(older.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+
+    const ProgramRun info = RunLumora("info " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("Text"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("Field"), std::string::npos) << info.output;
+
+    // The first page lists the customers above 3 by name, descending.
+    const std::vector<std::string> companies
+        = sqlite4xRows("SELECT company FROM customers WHERE customer_id > ? ORDER BY company DESC", 3);
+    ASSERT_FALSE(companies.empty());
+    const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(newer.string()) + " --page 1");
+    ASSERT_EQ(pages.status, 0) << pages.output;
+    EXPECT_NE(pages.output.find("Customers by name"), std::string::npos) << pages.output;
+    EXPECT_NE(pages.output.find(companies.front()), std::string::npos) << pages.output;
+}
+
 // The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
 // or discarding (1) saved data, or reading layout items (2); the rest is the
 // item stream.
@@ -500,6 +1193,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     references.recordSorts = {{0, {0x102C, "customers.company"}}, {1, {0x1014, "", 4}}, {0, {0x1014, "", 3}}};
     report4x::Report4x savedData = sample4xReport();
     savedData.header.savedDataPresent = 1;
+    report4x::Report4x manyGroups = sample4xReport();
+    manyGroups.header.groupCount = 0xFFFF;
     // The fuzz target reads no database: a fixed location keeps the seeds
     // the same whatever folder the tests are built in.
     auto seed = [](uint8_t mode, report4x::Report4x report) {
@@ -508,11 +1203,33 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         bytes.insert(bytes.begin(), mode);
         return bytes;
     };
+    report4x::Area details {4000};
+    report4x::Line fixed;
+    fixed.fixedHeight = 300;
+    fixed.baseline = 200;
+    report4x::Element company;
+    company.border = std::vector<uint16_t> {2, 1, 1, 2, 0, 0, 1, 0, 0, 0, 0};
+    company.colour = 0x00FF00;
+    company.field = {0x1008, "customers.company"};
+    fixed.elements = {company};
+    fixed.runs = {"Name", "\t"};
+    details.lines = {fixed, textLine4x("Measured")};
+    report4x::Area split {7000};
+    split.suppressBlankLines = 1;
+    split.lines = {textLine4x("one"), textLine4x("two", 240)};
+    report4x::Group group;
+    group.words = {0, 0, 1, 3, 1, 0, 2, 1};
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.specified = {{"A", "{customers.company} < \"B\""}};
+    group.specifiedOthersName = "Rest";
+    group.header.lines = {textLine4x("Group")};
     Bytes layout = report4x::writeLayoutItems();
     layout.insert(layout.begin(), 2);
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
-        {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout}};
+        {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
+        {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
+        {"seed-4x-many-groups", seed(0, manyGroups)}};
 }
 
 // Every committed seed is what the writer makes today; with

@@ -1,0 +1,333 @@
+#include "objects/Convert4xObjectMakers.h"
+
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "foundation/printers/Printer.h"
+#include "objects/drawing/RDBoxObject.h"
+#include "objects/drawing/RDLineObject.h"
+#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/RDBooleanFieldFormat.h"
+#include "objects/formats/RDCommonFieldFormat.h"
+#include "objects/formats/RDDateFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDTextElement.h"
+#include "objects/text/RDTextObject.h"
+#include "report/convert4x/Convert4xObjectMakers.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/sections/RDSection.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+using namespace convert4x;
+
+// Named so that the constants and helpers meet no others of the folder.
+namespace convert4xobjects {
+namespace {
+
+constexpr int32_t CurrencyType = 7;
+constexpr int32_t StringType = 11;
+constexpr int32_t FirstMemoType = 12;
+constexpr int32_t LastMemoType = 13;
+constexpr uint16_t WordWrapAndGrow = 2;
+constexpr uint16_t CurrencyOnlyBit = 0x8000;
+// The longest string a field object is sized for when testing its growth.
+constexpr uint32_t LongestGrowingString = 512;
+// The old alignment 4 is the current 5.
+constexpr uint16_t OldJustified = 4;
+constexpr int32_t Justified = 5;
+constexpr uint32_t NoColour = 0xFFFFFFFF;
+// The least room a line or box keeps above a section's foot.
+constexpr int32_t MinimumRoom = 20;
+
+bool isMemoType4x(int32_t valueType)
+{
+    return valueType >= FirstMemoType && valueType <= LastMemoType;
+}
+
+CString characterText4x(uint8_t c)
+{
+    if (c == 0)
+        return CString();
+    return textAt(Bytes {c, 0}, 0);
+}
+
+void setNumberFormat4x(RDNumericFieldFormat& number, const Convert4xFormat& item, uint16_t symbolType, bool emptyForNul)
+{
+    number.setSuppressIfZero(item.word(12));
+    number.setNegativeType(item.word(14));
+    number.setUseThousandsSeparators(item.word(16));
+    number.setUseLeadingZero(item.word(18));
+    number.setDecimalPlaces(item.decimalPlaces());
+    number.setRoundingType(roundingTypeOf(item.roundingCode()));
+    number.setDecimalPlaces(item.decimalPlaces());
+    number.setCurrencySymbolType(symbolType);
+    number.setUseOneSymbolPerPage(item.word(27));
+    number.setCurrencyPosition(item.word(29) != 0, item.word(31) == 0);
+    const uint8_t thousands = item.bytes[33];
+    const uint8_t decimal = item.bytes[34];
+    if (thousands || !emptyForNul)
+        number.setThousandSymbol(characterText4x(thousands));
+    else
+        number.setThousandSymbol(CString());
+    if (decimal || !emptyForNul)
+        number.setDecimalSymbol(characterText4x(decimal));
+    else
+        number.setDecimalSymbol(CString());
+    number.setCurrencySymbol(textAt(item.bytes, 35, 5));
+}
+
+// The field format of a field element from its format item.
+uint32_t setFieldFormat4x(RDFieldObject& object, int32_t valueType, const Convert4xFormat& item)
+{
+    const auto* current = dynamic_cast<const RDFieldFormat*>(object.getDesignFieldFormat());
+    if (!current)
+        return Status::Ok;
+    RDFieldFormat format(*current);
+    if (!format.getSubFormat(RDFieldFormat::CommonSlot) || !format.getSubFormat(RDFieldFormat::NumericSlot))
+        return Status::Ok;
+    format.getCommonFormat().setSuppressIfDuplicated(item.word(4));
+    format.getCommonFormat().setUseSystemDefaults(item.word(10));
+    if (format.getSubFormat(RDFieldFormat::BooleanSlot))
+        format.getBooleanFormat().setOutputType(item.word(40));
+    uint16_t symbolType = item.word(23);
+    if (symbolType & CurrencyOnlyBit)
+        symbolType = valueType == CurrencyType ? static_cast<uint16_t>(symbolType & ~CurrencyOnlyBit) : 0;
+    setNumberFormat4x(format.getNumericFormat(), item, symbolType, true);
+    if (format.getSubFormat(RDFieldFormat::CurrencySlot))
+        setNumberFormat4x(format.getCurrencyFormat(), item, symbolType, false);
+    if (format.getSubFormat(RDFieldFormat::DateSlot)) {
+        RDDateFieldFormat& date = format.getDateFormat();
+        date.setWindowsDefaultType(1);
+        date.setDateOrder(item.word(42));
+        date.setYearType(item.word(48));
+        date.setMonthType(item.word(46));
+        date.setDayType(item.word(44));
+        date.setFirstSeparator(textAt(item.bytes, 50, 6));
+        date.setSecondSeparator(textAt(item.bytes, 56, 8));
+    }
+    if (format.getSubFormat(RDFieldFormat::TimeSlot)) {
+        RDTimeFieldFormat& time = format.getTimeFormat();
+        time.setTimeBase(item.word(66) ? 1 : 0);
+        time.setHourType(item.word(68) == 0 ? 2 : item.word(70) == 0 ? 1 : 0);
+        time.setMinuteType(item.word(72) == 0 ? 1 : 0);
+        time.setSecondType(item.word(74) ? 2 : 0);
+    }
+    if (format.getSubFormat(RDFieldFormat::StringSlot)) {
+        RDStringFieldFormat& string = format.getStringFormat();
+        const int32_t wrap = item.wrapCode();
+        if (valueType == StringType)
+            string.setWordWrap(wrap == 0 ? 0 : wrap - 1);
+        else if (isMemoType4x(valueType))
+            string.setWordWrap(wrap == 0 ? 1 : wrap - 1);
+        string.setMaxNumberOfLines(item.maxLines());
+    }
+    if (item.word(10)) {
+        const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+        if (settings)
+            settings->applyDefaults(format, valueType);
+    }
+    return object.setFieldFormat(format);
+}
+
+uint32_t setBorder4x(RDReportObject& object, const Convert4xBorder& item)
+{
+    const RDAdornmentTypeInterface* current = object.getAdornmentType();
+    if (!current)
+        return Status::Ok;
+    std::unique_ptr<RDAdornmentTypeInterface> border(current->clone());
+    if (!border)
+        return ReportError(Status::MemoryFull);
+    border->setLineStyle(RDAdornmentTypeInterface::Left, item.left);
+    border->setLineStyle(RDAdornmentTypeInterface::Right, item.right);
+    border->setLineStyle(RDAdornmentTypeInterface::Top, item.top);
+    border->setLineStyle(RDAdornmentTypeInterface::Bottom, item.bottom);
+    if (auto* real = dynamic_cast<RDAdornmentType*>(border.get()))
+        real->setTightHorizontal(item.tightHorizontal);
+    border->setDropShadow(item.dropShadow != 0);
+    border->setBorderLineColour(item.borderColour);
+    border->setBackgroundColour(
+        item.backColour < 0 ? NoColour : static_cast<uint32_t>(item.backColour));
+    return object.setAdornmentType(*border);
+}
+
+// Whether 'X' repeated as often as the field holds characters is wider
+// than the object in its font.
+bool sampleIsWider4x(RDFieldObject& object, RDFieldDefinition& field)
+{
+    if (field.getValueLength() > LongestGrowingString)
+        field.setValueLength(LongestGrowingString);
+    const int32_t count = static_cast<int32_t>(field.getValueLength() / 2) - 1;
+    RDReportDefinition* definition = object.getReportDefinition();
+    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    LogicalFont* font = object.getFieldFont();
+    if (count <= 0 || !printer || !font)
+        return false;
+    CSPort& port = printer->getPort();
+    if (!port.selectFont(font, 0))
+        return false;
+    return port.getTextExtent(CString(u'X', count)).cx > object.getWidth();
+}
+
+uint32_t setObjectFormat4x(RDReportObject& object, const Convert4xElement& element, RDFieldDefinition* field)
+{
+    const RDReportObjectFormatInterface* current = object.getObjectFormat();
+    if (!current)
+        return Status::Ok;
+    std::unique_ptr<RDReportObjectFormatInterface> format(current->clone());
+    if (!format)
+        return ReportError(Status::MemoryFull);
+    const Convert4xFormat& item = element.format;
+    const uint16_t alignment = item.word(8);
+    int32_t horizontal = alignment == OldJustified ? Justified : alignment;
+    if (auto* real = dynamic_cast<RDReportObjectFormat*>(format.get()))
+        real->setVisible(item.word(6) == 0 ? 1 : 0);
+    format->setCanGrow(false);
+    const uint16_t wrap = item.wrapCode();
+    if (field) {
+        const int32_t type = field->getValueType();
+        if (type == StringType && wrap == WordWrapAndGrow) {
+            format->setCanGrow(sampleIsWider4x(static_cast<RDFieldObject&>(object), *field));
+        } else if (isMemoType4x(type) && (wrap == 0 || wrap == WordWrapAndGrow)) {
+            format->setCanGrow(true);
+        }
+    } else {
+        auto& text = static_cast<RDTextObject&>(object);
+        if (wrap == WordWrapAndGrow && !element.inCrossTabCell)
+            format->setCanGrow(true);
+        if (horizontal == 0)
+            horizontal = RDReportObjectFormatInterface::LeftAlignment;
+        text.setHorAlignment(horizontal);
+        text.setSuppressIfDuplicated(item.word(4) != 0);
+    }
+    format->setHorizontalAlignment(horizontal);
+    return object.setObjectFormat(*format);
+}
+
+RDReportObject* makeRunsObject4x(RDSection* section, const std::vector<Convert4xRun>& runs)
+{
+    if (!section || runs.empty())
+        return nullptr;
+    RDTextObject* made = nullptr;
+    if (CreateTextObject(made, section, runs.front().text, runs.front().font, runs.front().colour))
+        return nullptr;
+    std::unique_ptr<RDTextObject> object(made);
+    RDParagraph* paragraph = object->getParagraph(0);
+    if (!paragraph)
+        return nullptr;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        auto* element = new (std::nothrow) RDTextElement(runs[i].text, runs[i].font, runs[i].colour, 0);
+        if (!element || !paragraph->appendElement(element)) {
+            delete element;
+            return nullptr;
+        }
+    }
+    return object.release();
+}
+
+RDReportObject* makeElementObject4x(RDSection* section, const Convert4xElement& element)
+{
+    if (!section)
+        return nullptr;
+    std::unique_ptr<RDReportObject> object;
+    auto* field = dynamic_cast<RDFieldDefinition*>(element.field);
+    if (element.field) {
+        if (!field)
+            return nullptr;
+        auto* made = new (std::nothrow) RDFieldObject(section, field, element.font, element.colour, true);
+        object.reset(made);
+        if (!made || made->prepareFieldObject())
+            return nullptr;
+        made->setBounds(element.bounds);
+        if (setFieldFormat4x(*made, field->getValueType(), element.format))
+            return nullptr;
+    } else {
+        RDTextObject* made = nullptr;
+        if (CreateTextObject(made, section, element.text, element.font, element.colour))
+            return nullptr;
+        object.reset(made);
+        made->setBounds(element.bounds);
+        made->setMaxNumberOfLines(element.format.maxLines());
+    }
+    if (element.border && setBorder4x(*object, *element.border))
+        return nullptr;
+    if (setObjectFormat4x(*object, element, field))
+        return nullptr;
+    return object.release();
+}
+
+RDReportObject* makeDrawingObject4x(RDSection* section, const POINT& start, RDSection* endSection, const POINT& end,
+    const Convert4xDrawing& drawing, bool extendToBottom)
+{
+    if (!section || !endSection)
+        return nullptr;
+    std::unique_ptr<RDDrawingObject> object;
+    if (drawing.box) {
+        object.reset(new (std::nothrow) RDBoxObject(section, start.x, start.y, endSection, end.x, end.y,
+            drawing.style, drawing.width, drawing.colour, drawing.dropShadow, drawing.fillColour,
+            drawing.closeAtPageBreak, extendToBottom));
+    } else {
+        object.reset(new (std::nothrow) RDLineObject(section, start.x, start.y, endSection, end.x, end.y,
+            drawing.style, drawing.width, drawing.colour, extendToBottom));
+    }
+    if (!object)
+        return nullptr;
+    object->updateExtent(section, start.x, start.y);
+    if (const RDReportObjectFormatInterface* current = object->getObjectFormat()) {
+        std::unique_ptr<RDReportObjectFormatInterface> format(current->clone());
+        auto* real = dynamic_cast<RDReportObjectFormat*>(format.get());
+        if (!real)
+            return nullptr;
+        real->setVisible(drawing.suppressed ? 0 : 1);
+        if (object->setObjectFormat(*format))
+            return nullptr;
+    }
+    return object.release();
+}
+
+bool fitDrawing4x(RDReportObject& object, int32_t height)
+{
+    auto* drawing = dynamic_cast<RDDrawingObject*>(&object);
+    if (!drawing)
+        return false;
+    const int32_t room = height - std::max(drawing->getLineThickness(), MinimumRoom);
+    RDSection* endSection = drawing->getEndSection();
+    const bool elsewhere = endSection && endSection != object.getSection();
+    const int32_t endHeight = elsewhere ? endSection->getHeight() : height;
+    POINT end = drawing->getEndPoint();
+    const bool horizontal = object.isLineObject() && !elsewhere && end.y == object.getBounds().top;
+    if (horizontal) {
+        const int32_t top = std::min(object.getBounds().top, room);
+        object.setTop(top);
+        end.y = top;
+    } else {
+        if (object.isBoxObject() && elsewhere)
+            object.setTop(std::min(object.getBounds().top, room));
+        else if (object.isLineObject() && elsewhere)
+            object.setTop(std::min(object.getBounds().top, height));
+        end.y = std::min(end.y, endHeight);
+    }
+    drawing->setEndPoint(end);
+    drawing->updateExtent(object.getSection(), object.getBounds().left, object.getBounds().top);
+    return true;
+}
+
+const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeDrawingObject4x, fitDrawing4x};
+
+} // namespace
+} // namespace convert4xobjects
+
+void installConvert4xObjectMakers()
+{
+    installObjectMakers(&convert4xobjects::convert4xMakers);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The objects a 4.x report's lines become: a text object of a line's text
+// runs, and the field or text object of one element with its field format,
+// border and object format taken from the element's items. The subsystems
+// of those kinds install the makers (install); until then a line that holds
+// anything cannot convert and the makers answer 14596 "Not supported.".
+#include "platform/base/WinTypes.h"
+#include "platform/mfc/CString.h"
+#include "report/convert4x/Convert4xDrawingItems.h"
+#include "report/convert4x/Convert4xLayoutItems.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class LogicalFont;
+class RDFieldDefinitionInterface;
+class RDReportObject;
+class RDSection;
+
+namespace convert4x {
+
+// One text run of a line: its text (a tab run holds one tab), font and
+// colour.
+struct Convert4xRun {
+    CString text;
+    LogicalFont* font = nullptr;
+    uint32_t colour = 0;
+};
+
+// One element with what its items give.
+struct Convert4xElement {
+    Convert4xFormat format;
+    std::optional<Convert4xBorder> border;
+    LogicalFont* font = nullptr;
+    uint32_t colour = 0;
+    // The field shown; none for a text (then `text`, its line breaks and
+    // tabs already blanks).
+    RDFieldDefinitionInterface* field = nullptr;
+    CString text;
+    // Inside the element's insets; the height is the font's.
+    RECT bounds {};
+    bool inCrossTabCell = false;
+};
+
+struct ObjectMakers {
+    // A text object of `section` whose first paragraph holds one element
+    // per run; none when it cannot be made.
+    RDReportObject* (*runs)(RDSection* section, const std::vector<Convert4xRun>& runs);
+    // The element's field object (`field` set) or text object at its
+    // bounds, dressed from its items; none when it cannot be made.
+    RDReportObject* (*element)(RDSection* section, const Convert4xElement& element);
+    // A line or box from `start` of `section` to `end` of `endSection` with
+    // the item's look; none when it cannot be made.
+    RDReportObject* (*drawing)(RDSection* section, const POINT& start, RDSection* endSection, const POINT& end,
+        const Convert4xDrawing& drawing, bool extendToBottom);
+    // Keeps a line or box inside the `height` of its section and the height
+    // of its end section; false for any other object.
+    bool (*fitDrawing)(RDReportObject& object, int32_t height);
+};
+
+// Installs `makers` (kept, not owned; none uninstalls) and returns the
+// previous installation.
+const ObjectMakers* installObjectMakers(const ObjectMakers* makers);
+
+// The installed makers' objects, owned by the caller; 14596 without
+// makers, 14594 when the maker makes none.
+[[nodiscard]] uint32_t makeRunsObject(RDSection* section, const std::vector<Convert4xRun>& runs,
+    RDReportObject*& object);
+[[nodiscard]] uint32_t makeElementObject(RDSection* section, const Convert4xElement& element,
+    RDReportObject*& object);
+[[nodiscard]] uint32_t makeDrawingObject(RDSection* section, const POINT& start, RDSection* endSection,
+    const POINT& end, const Convert4xDrawing& drawing, bool extendToBottom, RDReportObject*& object);
+// False without makers or for an object that is no line or box.
+bool fitDrawingObject(RDReportObject& object, int32_t height);
+
+// An element's text as one line: each carriage return, line feed and tab a
+// blank, a carriage return and line feed pair (either order) one blank.
+CString elementText(const CString& text);
+
+} // namespace convert4x
