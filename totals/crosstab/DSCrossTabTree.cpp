@@ -129,11 +129,10 @@ uint32_t DSCrossTabGroupSubtotaller::appendGroup(DSCrossTabGrid& grid, uint32_t&
     const DSCrossTabGroupSubtotalInfo* info = m_totaller.getGroupingInfo(m_level);
     DSCachedDataValue* values[3] = {};
     uint32_t status = Status::Ok;
-    if (info) {
+    // The held value is the first group value's; the group-name value is
+    // the record's, which a group does not keep.
+    if (info)
         status = headingValue(info->getFirstGroupValueField(), m_held, values[0]);
-        if (!status)
-            status = headingValue(info->getGroupNameField(), m_held, values[2]);
-    }
     const CString empty;
     if (!status) {
         const auto at = static_cast<uint16_t>(index);
