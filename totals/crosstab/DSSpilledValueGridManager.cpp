@@ -150,6 +150,14 @@ uint32_t DSSpilledValueGridManager::storeInstanceGrid(uint16_t gridNumber, const
     return Status::Ok;
 }
 
+std::vector<std::pair<uint16_t, CString>> DSSpilledValueGridManager::listEntries() const
+{
+    std::vector<std::pair<uint16_t, CString>> entries;
+    for (const auto& [key, entry] : m_entries)
+        entries.emplace_back(key.first, CString(std::u16string_view(key.second)));
+    return entries;
+}
+
 bool DSSpilledValueGridManager::isLoaded(uint16_t gridNumber, const CString& key) const
 {
     auto found = m_entries.find(EntryKey(gridNumber, std::u16string(key.view())));

@@ -121,6 +121,8 @@ public:
     void removeObjectGrids(uint16_t gridNumber);
     void clearGrids();
     uint32_t getGridCount() const { return static_cast<uint32_t>(m_entries.size()); }
+    // The (grid number, key) of every entry, in key order.
+    std::vector<std::pair<uint16_t, CString>> listEntries() const;
     // Whether an entry holds its grid in memory.
     bool isLoaded(uint16_t gridNumber, const CString& key) const;
 
