@@ -2,6 +2,8 @@
 
 #include "data/records/DSRecord.h"
 #include "data/values/DSDataValue.h"
+#include "data/values/DataValueTypes.h"
+#include "data/values/ValueBuffers.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -313,17 +315,33 @@ uint32_t DSCrossTabGroupNode::insertChild(const void* bytes, uint32_t index, DSC
 uint32_t DSCrossTabGroupNode::routeRecord(DSRecord& record)
 {
     const void* bytes = nullptr;
-    if (RDFieldDefinition* field = groupField()) {
+    RDFieldDefinition* field = groupField();
+    if (field) {
         DSFieldDataValue* value = nullptr;
         if (const uint32_t status = record.getFieldValue(field, value))
             return status;
         bytes = bytesOf(value);
+    }
+    const bool text = bytes && IsStringValueType(field->getValueType());
+    std::u16string copy;
+    const std::u16string_view routed = text ? std::u16string_view(AlignedStringValue(bytes, copy)) : std::u16string_view();
+    if (text) {
+        auto found = m_routedTexts.find(routed);
+        if (found != m_routedTexts.end())
+            return found->second->accumulateRecord(record);
     }
     uint32_t index = 0;
     DSCrossTabGroupSubtotaller* target = findChildByValue(bytes, index);
     if (!target)
         if (const uint32_t status = insertChild(bytes, index, target))
             return status;
+    if (text) {
+        try {
+            m_routedTexts.emplace(std::u16string(routed), target);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+    }
     return target->accumulateRecord(record);
 }
 

@@ -11,7 +11,11 @@
 #include "totals/summaries/DSSummaryUnion.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CSObjectArray;
@@ -150,6 +154,14 @@ protected:
     uint16_t m_level;
     std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>> m_children;
     mutable uint32_t m_lastFound = 0;
+    // Each text a record routed here had, with its child: a text seen
+    // before needs no search and so no collation. Exact texts only: a text
+    // equal to a held one is equal under every collation.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, DSCrossTabGroupSubtotaller*, TextHash, std::equal_to<>> m_routedTexts;
 };
 
 class DSCrossTabColumnNode final : public DSCrossTabGroupNode {
