@@ -45,6 +45,8 @@ public:
     // A saved stream the next save removes (0: none).
     uint32_t getStaleStreamNumber() const { return m_staleNumber; }
     void setCipher(const DSSpilledImageCipher& cipher) { m_cipher = cipher; }
+    // Keeps what the context belongs to as long as the manager lives.
+    void holdOwner(std::shared_ptr<const void> owner) { m_owner = std::move(owner); }
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override;
@@ -60,6 +62,7 @@ private:
     [[nodiscard]] uint32_t loadGridStream();
     void markStale();
 
+    std::shared_ptr<const void> m_owner;
     std::unique_ptr<DSSpilledValueGridManager> m_store;
     DSSpilledImageCipher m_cipher;
     uint32_t m_streamNumber = 0;
