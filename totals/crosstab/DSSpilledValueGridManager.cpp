@@ -9,6 +9,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSFileBase.h"
 #include "totals/spilled/DSSpilledImageStore.h"
+#include "totals/spilled/DSSpilledStructCollection.h"
 #include "totals/spilled/DSSpilledTreeCopy.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
@@ -642,7 +643,7 @@ uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16
 
 // ---- cross-tab grids ----
 
-uint32_t DSSpilledSecondPassCrossTabManager::writeCellValues(DSGridCell& cell, std::vector<uint8_t>& out) const
+uint32_t DSSpilledCrossTabManager::writeCellValues(DSGridCell& cell, std::vector<uint8_t>& out) const
 {
     auto* crossTab = dynamic_cast<DSCrossTabGridCell*>(&cell);
     if (!crossTab)
@@ -664,7 +665,7 @@ uint32_t DSSpilledSecondPassCrossTabManager::writeCellValues(DSGridCell& cell, s
     return Status::Ok;
 }
 
-uint32_t DSSpilledSecondPassCrossTabManager::readCell(const uint8_t* bytes, uint32_t available, uint32_t& used,
+uint32_t DSSpilledCrossTabManager::readCell(const uint8_t* bytes, uint32_t available, uint32_t& used,
     DSValueGrid& grid, uint16_t row, uint16_t column) const
 {
     used = 0;
@@ -691,7 +692,7 @@ uint32_t DSSpilledSecondPassCrossTabManager::readCell(const uint8_t* bytes, uint
     return Status::Ok;
 }
 
-uint32_t DSSpilledSecondPassCrossTabManager::createGrid(uint16_t gridNumber, DSValueGrid*& grid) const
+uint32_t DSSpilledCrossTabManager::createGrid(uint16_t gridNumber, DSValueGrid*& grid) const
 {
     grid = nullptr;
     DSSummaryInfoList* infos = m_context.summaryInfosOf(gridNumber);
@@ -747,4 +748,153 @@ uint32_t DSSpilledOLAPGridManager::createGrid(uint16_t gridNumber, DSValueGrid*&
 {
     grid = new (std::nothrow) DSOLAPGrid(m_context.gridObjectOf(gridNumber), nullptr);
     return grid ? Status::Ok : ReportError(MakeGridFailed, ReportError(Status::MemoryFull));
+}
+
+// ---- the first pass ----
+
+DSSpilledFirstPassCrossTabManager::DSSpilledFirstPassCrossTabManager(const DSGridStreamContext& context)
+    : DSSpilledCrossTabManager(context)
+{
+}
+
+DSSpilledFirstPassCrossTabManager::~DSSpilledFirstPassCrossTabManager()
+{
+    for (DSValueGrid* grid : m_loaded)
+        if (grid)
+            grid->release();
+}
+
+uint32_t DSSpilledFirstPassCrossTabManager::getEntryCount() const
+{
+    return m_entries ? m_entries->getCount() : 0;
+}
+
+uint32_t DSSpilledFirstPassCrossTabManager::getLoadedCount() const
+{
+    uint32_t count = 0;
+    for (const DSValueGrid* grid : m_loaded)
+        count += grid ? 1 : 0;
+    return count;
+}
+
+uint32_t DSSpilledFirstPassCrossTabManager::storeGroupGrid(uint16_t level, uint32_t firstPosition,
+    uint32_t recordCount, uint16_t gridNumber, const DSValueGrid* grid)
+{
+    if (!grid)
+        return Status::Ok;
+    if (!m_entries) {
+        m_entries.reset(new (std::nothrow) DSGridMapEntryCollection);
+        if (!m_entries || m_entries->setRecordSize(EntrySize))
+            return ReportError(StoreFailed, ReportError(Status::MemoryFull));
+    }
+    const auto offset = static_cast<uint32_t>(m_gridData.size());
+    try {
+        if (const uint32_t status = writeGrid(*grid, gridNumber, m_gridData))
+            return ReportError(StoreFailed, status);
+    } catch (const std::bad_alloc&) {
+        return ReportError(StoreFailed, ReportError(Status::MemoryFull));
+    }
+    uint8_t entry[EntrySize];
+    std::memcpy(entry, &level, 2);
+    std::memcpy(entry + 2, &gridNumber, 2);
+    std::memcpy(entry + 4, &firstPosition, 4);
+    std::memcpy(entry + 8, &offset, 4);
+    std::memcpy(entry + 12, &recordCount, 4);
+    if (const uint32_t status = m_entries->append(entry)) {
+        m_gridData.resize(offset);
+        return ReportError(StoreFailed, status);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSpilledFirstPassCrossTabManager::findGroupGrid(uint16_t level, uint32_t position, uint16_t gridNumber,
+    DSValueGrid*& grid)
+{
+    grid = nullptr;
+    if (!m_entries)
+        return Status::Ok;
+    uint8_t key[EntrySize] = {};
+    std::memcpy(key, &level, 2);
+    std::memcpy(key + 2, &gridNumber, 2);
+    std::memcpy(key + 4, &position, 4);
+    uint32_t index = 0;
+    const uint8_t* entry = m_entries->findEntry(key, index);
+    if (!entry)
+        return Status::Ok;
+    try {
+        if (m_loaded.size() < m_entries->getCount())
+            m_loaded.resize(m_entries->getCount(), nullptr);
+    } catch (const std::bad_alloc&) {
+        return ReportError(FindGridFailed, ReportError(Status::MemoryFull));
+    }
+    if (!m_loaded[index]) {
+        uint32_t offset = 0;
+        std::memcpy(&offset, entry + 8, 4);
+        if (offset >= m_gridData.size())
+            return ReportError(FindGridFailed, ReportError(GridReadFailed));
+        DSValueGrid* read = nullptr;
+        if (const uint32_t status =
+                readGrid(m_gridData, offset, static_cast<uint32_t>(m_gridData.size()), read))
+            return ReportError(FindGridFailed, status);
+        m_loaded[index] = read;
+    }
+    grid = m_loaded[index];
+    return Status::Ok;
+}
+
+uint32_t DSSpilledFirstPassCrossTabManager::writeGrids(CSFileBase& stream, DSGridMapPlace& place)
+{
+    place = DSGridMapPlace{};
+    uint32_t end = 0;
+    if (const uint32_t status = stream.seekToEnd(end))
+        return ReportError(SaveFailed, status);
+    place.gridDataPosition = end;
+    place.gridDataLength = static_cast<uint32_t>(m_gridData.size());
+    if (!m_gridData.empty())
+        if (const uint32_t status = stream.write(m_gridData.data(), place.gridDataLength))
+            return ReportError(SaveFailed, status);
+    place.tablePosition = place.gridDataPosition + place.gridDataLength;
+    place.entryCount = getEntryCount();
+    if (m_entries && m_entries->getCount())
+        if (const uint32_t status = m_entries->writeToStream(stream))
+            return ReportError(SaveFailed, ReportError(KeyTableWriteFailed, status));
+    return Status::Ok;
+}
+
+uint32_t DSSpilledFirstPassCrossTabManager::readGrids(CSFileBase& stream, const DSGridMapPlace& place)
+{
+    for (DSValueGrid* grid : m_loaded)
+        if (grid)
+            grid->release();
+    m_loaded.clear();
+    m_entries.reset();
+    m_gridData.clear();
+    const uint32_t length = stream.getLength();
+    // The place must lie inside the stream, and its entries after the
+    // grids, before anything is allocated.
+    if (uint64_t{place.gridDataPosition} + place.gridDataLength > length ||
+        place.tablePosition < uint64_t{place.gridDataPosition} + place.gridDataLength ||
+        uint64_t{place.tablePosition} + uint64_t{place.entryCount} * EntrySize > length)
+        return ReportError(LoadFailed, ReportError(KeyTableReadFailed, ReportError(Status::NotSupported)));
+    try {
+        m_gridData.resize(place.gridDataLength);
+    } catch (const std::bad_alloc&) {
+        return ReportError(LoadFailed, ReportError(Status::MemoryFull));
+    }
+    uint32_t at = 0;
+    uint32_t read = 0;
+    if (const uint32_t status = stream.seek(static_cast<int32_t>(place.gridDataPosition), 0, at))
+        return ReportError(LoadFailed, status);
+    if (place.gridDataLength)
+        if (const uint32_t status = stream.read(m_gridData.data(), place.gridDataLength, read);
+            status || read != place.gridDataLength)
+            return ReportError(LoadFailed, status);
+    m_entries.reset(new (std::nothrow) DSGridMapEntryCollection);
+    if (!m_entries || m_entries->setRecordSize(EntrySize) || m_entries->setCapacity(place.entryCount))
+        return ReportError(LoadFailed, ReportError(Status::MemoryFull));
+    if (const uint32_t status = stream.seek(static_cast<int32_t>(place.tablePosition), 0, at))
+        return ReportError(LoadFailed, status);
+    if (const uint32_t status = m_entries->readFromStream(stream))
+        return ReportError(LoadFailed, ReportError(KeyTableReadFailed, status));
+    return Status::Ok;
 }

@@ -174,7 +174,9 @@ private:
     DSGridStreamLimits m_limits;
 };
 
-class DSSpilledSecondPassCrossTabManager final : public DSSpilledValueGridManager {
+// The cross-tab kind: a cell is its finished summary union in the compact
+// form of the spilled totaller's summary values.
+class DSSpilledCrossTabManager : public DSSpilledValueGridManager {
 public:
     using DSSpilledValueGridManager::DSSpilledValueGridManager;
     bool isOlap() const override { return false; }
@@ -184,6 +186,55 @@ protected:
     [[nodiscard]] uint32_t readCell(const uint8_t* bytes, uint32_t available, uint32_t& used, DSValueGrid& grid,
         uint16_t row, uint16_t column) const override;
     [[nodiscard]] uint32_t createGrid(uint16_t gridNumber, DSValueGrid*& grid) const override;
+};
+
+class DSSpilledSecondPassCrossTabManager final : public DSSpilledCrossTabManager {
+public:
+    using DSSpilledCrossTabManager::DSSpilledCrossTabManager;
+};
+
+// Where a first pass's grids lie in the stream they were written to.
+struct DSGridMapPlace {
+    uint32_t gridDataPosition = 0;
+    uint32_t gridDataLength = 0;
+    uint32_t tablePosition = 0;
+    uint32_t entryCount = 0;
+};
+
+// The cross-tab grids of the groups of a first pass (a cross-tab in a group
+// section has one per group): each grid's record appended as its group
+// closes, with a 16-byte map entry {u16 level, u16 grid number, u32 first
+// position, u32 offset, u32 record count}; a group's grid is found again by
+// any record position inside the group and read only then.
+class DSSpilledFirstPassCrossTabManager final : public DSSpilledCrossTabManager {
+public:
+    static constexpr uint16_t EntrySize = 16;
+    static constexpr uint32_t StoreFailed = 30363;
+    static constexpr uint32_t KeyTableWriteFailed = 30384;
+
+    explicit DSSpilledFirstPassCrossTabManager(const DSGridStreamContext& context);
+    ~DSSpilledFirstPassCrossTabManager() override;
+
+    // Without a grid, nothing. 30363 with the cause.
+    [[nodiscard]] uint32_t storeGroupGrid(uint16_t level, uint32_t firstPosition, uint32_t recordCount,
+        uint16_t gridNumber, const DSValueGrid* grid);
+    // The grid of the group of `level` holding `position`, read the first
+    // time; none (status 0) outside every stored group. 30390 with the cause.
+    [[nodiscard]] uint32_t findGroupGrid(uint16_t level, uint32_t position, uint16_t gridNumber, DSValueGrid*& grid);
+    uint32_t getEntryCount() const;
+    uint32_t getLoadedCount() const;
+
+    // The grid data, then the entries, at the end of `stream`; `place` says
+    // where. 30380 with the cause.
+    [[nodiscard]] uint32_t writeGrids(CSFileBase& stream, DSGridMapPlace& place);
+    // The entries of `place` read from `stream` (their grids stay there
+    // until asked for). 30381 with the cause.
+    [[nodiscard]] uint32_t readGrids(CSFileBase& stream, const DSGridMapPlace& place);
+
+private:
+    std::unique_ptr<class DSGridMapEntryCollection> m_entries;
+    std::vector<uint8_t> m_gridData;
+    std::vector<DSValueGrid*> m_loaded;
 };
 
 class DSSpilledOLAPGridManager final : public DSSpilledValueGridManager {

@@ -431,4 +431,56 @@ TEST_F(CrossTabGridStreamTest, AStreamThatCannotBeReadStaysUntilTheNextSave)
     ClearCurrentError();
 }
 
+TEST_F(CrossTabGridStreamTest, TenThousandGroupsGiveTenThousandEntriesReadOnlyWhenAskedFor)
+{
+    DSCrossTabGrid* grid = makeGrid({{u"France", 2021, 10}, {u"Austria", 2022, 5}});
+    ASSERT_NE(grid, nullptr);
+    const std::string expected = describe(*grid);
+    DSSpilledFirstPassCrossTabManager first(m_context);
+    // Group g of level 2 holds the records at positions 3g to 3g + 2.
+    constexpr uint32_t groups = 10000;
+    for (uint32_t g = 0; g < groups; ++g)
+        ASSERT_EQ(first.storeGroupGrid(2, 3 * g, 3, 7, grid), Status::Ok);
+    grid->release();
+    EXPECT_EQ(first.storeGroupGrid(2, 0, 1, 7, nullptr), Status::Ok);
+    EXPECT_EQ(first.getEntryCount(), groups);
+    CSMemFile stream;
+    const uint8_t before[5] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(stream.write(before, 5), Status::Ok);
+    DSGridMapPlace place;
+    ASSERT_EQ(first.writeGrids(stream, place), Status::Ok);
+    EXPECT_EQ(place.gridDataPosition, 5u);
+    EXPECT_EQ(place.entryCount, groups);
+    EXPECT_EQ(stream.getLength() - place.tablePosition, groups * 16u);
+
+    DSSpilledFirstPassCrossTabManager read(m_context);
+    ASSERT_EQ(read.readGrids(stream, place), Status::Ok);
+    EXPECT_EQ(read.getEntryCount(), groups);
+    EXPECT_EQ(read.getLoadedCount(), 0u);
+    struct Case {
+        uint16_t level;
+        uint32_t position;
+        uint16_t gridNumber;
+        bool found;
+    };
+    const Case cases[] = {
+        {2, 15001, 7, true}, {2, 29999, 7, true}, {2, 30000, 7, false}, {1, 15001, 7, false}, {2, 15001, 8, false},
+    };
+    for (const Case& c : cases) {
+        DSValueGrid* found = nullptr;
+        EXPECT_EQ(read.findGroupGrid(c.level, c.position, c.gridNumber, found), Status::Ok) << c.position;
+        EXPECT_EQ(found != nullptr, c.found) << c.level << " " << c.position << " " << c.gridNumber;
+        if (found) {
+            EXPECT_EQ(describe(*found), expected);
+        }
+    }
+    EXPECT_EQ(read.getLoadedCount(), 2u);
+    // A place beyond the stream is refused before anything is read.
+    DSGridMapPlace beyond = place;
+    beyond.entryCount = groups + 1;
+    DSSpilledFirstPassCrossTabManager refused(m_context);
+    EXPECT_EQ(refused.readGrids(stream, beyond), DSSpilledValueGridManager::LoadFailed);
+    EXPECT_EQ(refused.getEntryCount(), 0u);
+}
+
 } // namespace
