@@ -57,6 +57,14 @@ void DSValueGridManager::discardGrids()
     m_changed = true;
 }
 
+void DSValueGridManager::dataSourceChanged()
+{
+    if (!m_store)
+        return;
+    m_store->clearGrids();
+    m_changed = true;
+}
+
 uint32_t DSValueGridManager::store(CSRecordArchive& archive)
 {
     if (const uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 1))

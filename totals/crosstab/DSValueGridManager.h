@@ -17,6 +17,7 @@
 #include <memory>
 
 class CSDoc;
+class DSCrossTabGrid;
 
 class DSValueGridManager : public DSGridRecordsManager {
 public:
@@ -37,6 +38,9 @@ public:
     void removeObjectGrids(uint16_t gridNumber);
     // Every grid dropped; the saved stream goes at the next save.
     void discardGrids();
+    // A data source's data changed: the store cannot tell which grids it
+    // made, so every grid is computed again.
+    void dataSourceChanged();
     void markChanged() { m_changed = true; }
     bool isChanged() const { return m_changed; }
     uint16_t getStoreVersion() const { return m_storeVersion; }

@@ -6,6 +6,7 @@
 #include "totals/crosstab/DSValueGridManager.h"
 
 #include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/summaries/DSSummary.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
@@ -380,6 +381,11 @@ TEST_F(CrossTabGridStreamTest, TheManagerStoresRecord107AndItsStream)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(describe(*loaded), describe(*grid));
+    // Changed data makes the grid again on the next request.
+    reloaded.dataSourceChanged();
+    EXPECT_TRUE(reloaded.isChanged());
+    ASSERT_EQ(reloaded.getCrossTabGrid(7, u"e;", make, loaded), Status::Ok);
+    EXPECT_EQ(made, 2);
 
     // Without a store the record says format 0 and loads nothing.
     DSCrossTabGridManager empty(*m_report.document, m_context);
