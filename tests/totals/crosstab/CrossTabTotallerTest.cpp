@@ -1,6 +1,7 @@
 // The cross-tab totaller: records folded into row and column groups, the
 // grid it computes with the totals last, missing crossings, groupings that
 // discard the values outside their specified order, and the heading values.
+#include "totals/crosstab/DSCrossTabChartFill.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "totals/crosstab/DSCrossTabTree.h"
 
@@ -10,6 +11,7 @@
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 #include "totals/valuegrids/DSValueGrid.h"
 #include "tests/totals/TotalsTestSupport.h"
 
@@ -277,6 +279,42 @@ TEST_F(CrossTabTotallerTest, TheHeadingValueFollowsTheGroupOptions)
     }
     first->release();
     second->release();
+}
+
+TEST_F(CrossTabTotallerTest, AChartOnTheCrossTabTakesItsCellsByTheFourLayouts)
+{
+    auto totaller = makeTotaller(true, true);
+    feed(*totaller, {{u"France", 2021, 10}, {u"Austria", 2022, 5}, {u"France", 2022, 7}, {u"Austria", 2021, 1}});
+    ASSERT_EQ(totaller->buildGrid(nullptr), Status::Ok);
+    DSCrossTabGrid* grid = totaller->takeGrid(true);
+    ASSERT_NE(grid, nullptr);
+    const DSCrossTabGroupLabel label = [](const DSGridGroup& group, CString& text) -> uint32_t {
+        text = CString::FromUtf8(heading(&group));
+        return Status::Ok;
+    };
+    struct Case {
+        bool byColumns;
+        bool subdivide;
+        // "row/column=value" for each chart cell, rows and columns by label.
+        std::string cells;
+    };
+    const Case cases[] = {
+        {false, false, "Austria/=6 France/=17 "},
+        {true, false, "2021/=11 2022/=12 "},
+        {false, true, "Austria/2021=1 Austria/2022=5 France/2021=10 France/2022=7 "},
+        {true, true, "2021/Austria=1 2021/France=10 2022/Austria=5 2022/France=7 "},
+    };
+    for (const Case& c : cases) {
+        DSChartValueGrid chart(nullptr);
+        ASSERT_EQ(FillChartFromCrossTab(*grid, *m_sum, {c.byColumns, c.subdivide}, label, chart), Status::Ok);
+        std::string cells;
+        for (int32_t r = 0; r < chart.getNumberOfRows(); ++r)
+            for (int32_t col = 0; col < chart.getNumberOfColumns(); ++col)
+                cells += chart.getRowLabel(r).ToUtf8() + "/" + chart.getColumnLabel(col).ToUtf8() + "=" +
+                         std::to_string(int(chart.getNumber(r, col, 0))) + " ";
+        EXPECT_EQ(cells, c.cells) << c.byColumns << c.subdivide;
+    }
+    grid->release();
 }
 
 } // namespace
