@@ -450,7 +450,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
 
 // ---- the stream ----
 
-uint32_t DSSpilledValueGridManager::writeImage(uint16_t format, std::vector<uint8_t>& image)
+uint32_t DSSpilledValueGridManager::writeImage(std::vector<uint8_t>& image)
 {
     image.clear();
     image.resize(HeaderLength, 0);
@@ -495,9 +495,8 @@ uint32_t DSSpilledValueGridManager::writeImage(uint16_t format, std::vector<uint
     setU32(image, 14, tableLength);
     setU32(image, 18, gridData);
     setU32(image, 22, gridLength);
-    // What is written now is read in the current form whatever word the
-    // record says; the word only tells the readers of the record.
-    (void)format;
+    // What is written now is the current form whatever word the record
+    // says; the word only tells the readers of the record.
     image[26] = static_cast<uint8_t>(CurrentFormat);
     image[27] = static_cast<uint8_t>(CurrentFormat >> 8);
     m_gridDataPosition = gridData;
@@ -509,13 +508,12 @@ uint32_t DSSpilledValueGridManager::writeImage(uint16_t format, std::vector<uint
     return Status::Ok;
 }
 
-uint32_t DSSpilledValueGridManager::saveGrids(CSFileBase& target, uint16_t format, const DSSpilledImageCipher& cipher)
+uint32_t DSSpilledValueGridManager::saveGrids(CSFileBase& target, uint16_t, const DSSpilledImageCipher& cipher)
 {
-    if (format == 0)
-        format = DefaultSaveFormat;
+    // Every record word is written in the current form.
     std::vector<uint8_t> image;
     try {
-        if (const uint32_t status = writeImage(format, image))
+        if (const uint32_t status = writeImage(image))
             return ReportError(SaveFailed, status);
     } catch (const std::bad_alloc&) {
         return ReportError(SaveFailed, ReportError(Status::MemoryFull));

@@ -128,7 +128,8 @@ public:
 
     // Every entry's grid written into a fresh stream image with the header
     // and key table, then deflated into `target` from its start (enciphered
-    // as `cipher` says). `format` 0 is 0x0900. 30380 with the cause.
+    // as `cipher` says). The stream is in the current form (format word
+    // 0x0B00) whatever the record's format word. 30380 with the cause.
     [[nodiscard]] uint32_t saveGrids(CSFileBase& target, uint16_t format, const DSSpilledImageCipher& cipher);
     // The whole of `source` inflated, its header and key table read: the
     // entries come back without their grids. 30348 for another header,
@@ -161,7 +162,7 @@ private:
     using EntryKey = std::pair<uint16_t, std::u16string>;
 
     [[nodiscard]] uint32_t writeGroup(const DSGridGroup& group, std::vector<uint8_t>& out) const;
-    [[nodiscard]] uint32_t writeImage(uint16_t format, std::vector<uint8_t>& image);
+    [[nodiscard]] uint32_t writeImage(std::vector<uint8_t>& image);
     void dropEntries();
 
     std::map<EntryKey, Entry> m_entries;
