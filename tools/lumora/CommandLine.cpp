@@ -35,6 +35,7 @@
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/DrillCommand.h"
+#include "tools/lumora/CrossTabCommand.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/PageCommands.h"
 #include "tools/lumora/PrintCommands.h"
@@ -70,7 +71,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &DrillCommands(), &PageCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &CrossTabCommands(), &DrillCommands(), &PageCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
