@@ -13,6 +13,7 @@
 #include <vector>
 
 class DSDataSource;
+class DSSubreportRunContext;
 class ExportProgressView;
 class RFExportSupervisor;
 struct ExportRecordContext;
@@ -119,6 +120,10 @@ public:
     // it for the export's life) and the model objects behind its handles.
     const XRObjectTable* reportTable = nullptr;
     ExportRecordSubjects reportSubjects;
+    // The host's side of running subreports: a nested export finds a
+    // subreport's data source through it (none: subreports are not
+    // exported).
+    DSSubreportRunContext* subreportRunContext = nullptr;
     // The record builders' context of the export; deleted first.
     std::unique_ptr<ExportRecordContext> recordContext;
 

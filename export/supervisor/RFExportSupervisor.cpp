@@ -491,10 +491,6 @@ int32_t RFExportSupervisor::getPageRecord(uintptr_t out)
     *reinterpret_cast<ExportRecord**>(out) = recordGridRecord;
     return Status::Ok;
 }
-int32_t RFExportSupervisor::getGraphicImage(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getSubreportName(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getGridRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getMapImage(uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getFontColourRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getFontColourRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getBorderRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
@@ -507,7 +503,11 @@ int32_t RFExportSupervisor::getFieldFormatRecordForValue(uintptr_t, uintptr_t, u
 int32_t RFExportSupervisor::getObjectFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
 int32_t RFExportSupervisor::getSectionFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t) { return SubreportNotHandled; }
+// Only the main supervisor exports subreports.
+int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t)
+{
+    return dataContext() ? SubreportNotHandled : NoRecordContext;
+}
 int32_t RFExportSupervisor::getRecordPosition(uintptr_t out)
 {
     auto* bytes = reinterpret_cast<uint8_t*>(out);
@@ -553,5 +553,4 @@ int32_t RFExportSupervisor::getGroupPath(uintptr_t level, uintptr_t out)
     exportlibs::WriteField(bytes, size, 2, 2, levels);
     return Status::Ok;
 }
-int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+

@@ -11,6 +11,7 @@
 #include "export/supervisor/ExportRecordCursor.h"
 
 #include "foundation/object/CSObject.h"
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -185,6 +186,8 @@ public:
     std::u16string plainText;
     // The subreport name handed out by getSubreportName.
     std::u16string subreportName;
+    // The text record handed out last by the text services.
+    std::unique_ptr<ExportRecord> textRecord;
 
     // The record context the services read through: none before the job
     // opens it and after a value could not be read (every service then
@@ -237,12 +240,20 @@ protected:
     [[nodiscard]] int32_t formatValueOf(RDFieldDefinition* field, RDFieldFormatInterface* design, uintptr_t options,
         bool wholeFormatRecord, const void* value, uintptr_t out);
     const RDFieldElement* elementOf(uintptr_t elementRecord) const;
+    // An image of the object for the current record, owned by the caller:
+    // a BLOB field's bitmap as a packed bitmap (its file header dropped);
+    // none (and 0) for a BLOB of another picture format, an OLE object, a
+    // chart or a map, whose pictures are not drawn into images yet. 14594
+    // for another object or when the value cannot be read (the record
+    // context is then dropped), 14849 for a damaged bitmap.
+    [[nodiscard]] uint32_t renderObjectImage(RDReportObject* object, HGLOBAL& out);
 
 private:
     void releaseJob();
     // The blocks of the job's table each handed-out record reuses.
     std::vector<uint32_t> m_formattedValueBlocks;
     std::vector<uint32_t> m_subreportNameBlocks;
+    std::vector<uint32_t> m_textRecordBlocks;
     // The group of the totals the last summary value was read from.
     DSTotallerNode* m_summaryNode = nullptr;
 
@@ -259,6 +270,12 @@ private:
 class RFMainExportSupervisor : public RFExportSupervisor {
 public:
     using RFExportSupervisor::RFExportSupervisor;
+    // Entry 21: the in-place subreport the record names exported as a
+    // nested job of `job` on the same router and library, its data source
+    // the one of the main report's current record; 0 (nothing) for an
+    // on-demand subreport, 5 without a record context or for a record
+    // shorter than 18 bytes, 2 when the data or the nested job failed.
+    int32_t exportSubreport(uintptr_t subreportRecord, uintptr_t job) override;
 };
 
 // Page by page: the record-oriented services answer 7.

@@ -102,7 +102,7 @@ namespace {
 uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::string& reportPath,
     const std::filesystem::path& out, ExportReportTable* reportTable, std::unique_ptr<ExportRecordContext> context,
     RDReportDocument* document, DSDataSource* dataSource, std::unique_ptr<ExportPageSource> pages,
-    std::string& problem, std::FILE* progress)
+    DSSubreportRunContext* subreports, std::string& problem, std::FILE* progress)
 {
     problem.clear();
     (void)useExportLibraryFolders();
@@ -151,6 +151,7 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
     if (!router)
         return status;
     router->recordContext = std::move(context);
+    router->subreportRunContext = subreports;
     router->setReport(document, dataSource, std::move(pages));
     if (progress)
         router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), progress);
@@ -172,8 +173,8 @@ uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath
     XRPdfOptions pdf = pages;
     return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, nullptr, nullptr, report.run.document(),
         report.run.dataSource(),
-        std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()), problem,
-        progress);
+        std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()),
+        report.run.formattingContext(), problem, progress);
 }
 
 uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
@@ -185,7 +186,7 @@ uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, cons
         static_cast<uint16_t>(options.quoteAll ? 1 : 0)};
     const bool separated = options.format == RecordExportFormat::SeparatedValues;
     return runExportJob(separated ? u"lmxf_csv" : u"lmxf_text", separated ? &csv : nullptr, reportPath, out, &table,
-        std::move(context), run.document(), run.dataSource(), nullptr, problem, progress);
+        std::move(context), run.document(), run.dataSource(), nullptr, run.formattingContext(), problem, progress);
 }
 
 namespace {
