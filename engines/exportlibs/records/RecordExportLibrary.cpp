@@ -103,11 +103,11 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
 
 } // namespace
 
-bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
+namespace {
+
+bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
     const ReportLayoutLimits& limits)
 {
-    layout = ReportLayout();
-    why.clear();
     try {
         const RecordView record(ResolveBlock(table, report));
         if (!record.valid() || record.size() < XR_REPORT_SIZE) {
@@ -161,11 +161,24 @@ bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout&
             layout.areas.push_back(std::move(read));
         }
     } catch (const std::bad_alloc&) {
-        layout = ReportLayout();
         why = "Memory full.";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
+    const ReportLayoutLimits& limits)
+{
+    layout = ReportLayout();
+    why.clear();
+    if (readLayout(table, report, layout, why, limits))
+        return true;
+    // A refused table leaves nothing half read.
+    layout = ReportLayout();
+    return false;
 }
 
 bool JobServices::bind(const XRObjectTable* table, uint32_t callbackRecord)
