@@ -491,18 +491,6 @@ int32_t RFExportSupervisor::getPageRecord(uintptr_t out)
     *reinterpret_cast<ExportRecord**>(out) = recordGridRecord;
     return Status::Ok;
 }
-int32_t RFExportSupervisor::getFontColourRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFontColourRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getBorderRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getBorderRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFieldFormatRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFieldFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t)
-{
-    return NoRecordContext;
-}
-int32_t RFExportSupervisor::getObjectFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getSectionFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
 // Only the main supervisor exports subreports.
 int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t)
 {

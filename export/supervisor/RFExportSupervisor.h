@@ -254,6 +254,11 @@ private:
     std::vector<uint32_t> m_formattedValueBlocks;
     std::vector<uint32_t> m_subreportNameBlocks;
     std::vector<uint32_t> m_textRecordBlocks;
+    std::vector<uint32_t> m_fontColourBlocks;
+    std::vector<uint32_t> m_borderBlocks;
+    std::vector<uint32_t> m_fieldFormatBlocks;
+    std::vector<uint32_t> m_objectFormatBlocks;
+    std::vector<uint32_t> m_sectionBlocks;
     // The group of the totals the last summary value was read from.
     DSTotallerNode* m_summaryNode = nullptr;
 

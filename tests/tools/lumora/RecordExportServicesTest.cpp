@@ -33,7 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Area kinds of the area records.
+// Area kinds of the area records (page header 1).
+constexpr uint16_t ExportedPageHeaderArea = 1;
 constexpr uint16_t ExportedDetailArea = 3;
 constexpr uint16_t ExportedGroupHeaderArea = 2;
 
@@ -92,17 +93,25 @@ protected:
         }
         return found;
     }
+    // The area's first section record.
+    uint32_t firstSectionOf(uint32_t area) const
+    {
+        const XRObjectTable* table = m_router.reportTable;
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(table, area));
+        std::vector<uint32_t> sections;
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(
+            table, record.u(XR_Area_sections, 4), record.u(XR_Area_sectionCount, 2), sections));
+        return sections.empty() ? 0 : sections[0];
+    }
     // The object records of the area's first section.
     std::vector<uint32_t> objectsOf(uint32_t area) const
     {
         const XRObjectTable* table = m_router.reportTable;
-        const exportlibs::RecordView record(exportlibs::ResolveBlock(table, area));
-        std::vector<uint32_t> sections, objects;
-        EXPECT_TRUE(exportlibs::ResolveHandleArray(
-            table, record.u(XR_Area_sections, 4), record.u(XR_Area_sectionCount, 2), sections));
-        if (sections.empty())
+        std::vector<uint32_t> objects;
+        const uint32_t first = firstSectionOf(area);
+        if (!first)
             return objects;
-        const exportlibs::RecordView section(exportlibs::ResolveBlock(table, sections[0]));
+        const exportlibs::RecordView section(exportlibs::ResolveBlock(table, first));
         EXPECT_TRUE(exportlibs::ResolveHandleArray(
             table, section.u(XR_Section_objects, 4), section.u(XR_Section_objectCount, 2), objects));
         return objects;
@@ -286,6 +295,57 @@ TEST_F(RecordExportServicesTest, AValueHandedOutIsTheRawValueOfTheField)
     };
     runToTheEnd();
     EXPECT_DOUBLE_EQ(first, 24.0);
+}
+
+TEST_F(RecordExportServicesTest, FormatServicesAnswerForWhatTheRecordNames)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t quantity = objectsOf(detail).at(3);
+    const uint32_t title = objectsOf(areasOfKind(ExportedPageHeaderArea).at(0)).at(0);
+    std::vector<std::string> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        const XRObjectTable* table = m_supervisor->getCallbackTable();
+        auto field = [&](uint32_t handle, uint32_t offset, uint32_t width) {
+            return exportlibs::RecordView(exportlibs::ResolveBlock(table, handle)).u(offset, width);
+        };
+        uint32_t out = 0;
+        const auto at = reinterpret_cast<uintptr_t>(&out);
+        int32_t result = m_supervisor->getSectionFormatRecord(firstSectionOf(detail), at);
+        seen.push_back("section " + std::to_string(result) + " visible "
+            + std::to_string(result == 0 ? field(out, XR_SectionOptions_visible, 4) : 9));
+        result = m_supervisor->getSectionFormatRecord(quantity, at);
+        seen.push_back("section of an object " + std::to_string(result));
+        // A text object has no font of a field and names no element.
+        result = m_supervisor->getFontColourRecord(title, at);
+        seen.push_back("font of a text " + std::to_string(result));
+        out = 0;
+        result = m_supervisor->getFontColourRecord(quantity, at);
+        std::u16string face;
+        if (result == 0) {
+            for (uint32_t i = 0; i < XR_FONT_FACE_UNITS; ++i) {
+                const auto unit = static_cast<char16_t>(field(out, XR_Font_faceName + 2 * i, 2));
+                if (!unit)
+                    break;
+                face += unit;
+            }
+        }
+        seen.push_back("font " + std::to_string(result) + (face.empty() ? " without a face" : " with a face"));
+        result = m_supervisor->getObjectFormatRecord(title, at);
+        seen.push_back("text alignment " + std::to_string(result) + " "
+            + std::to_string(result == 0 ? field(out, XR_ObjectFormat_horAlignment, 2) : 9));
+        result = m_supervisor->getFieldFormatRecord(quantity, 0, at);
+        seen.push_back("field format " + std::to_string(result) + (out ? " handed out" : " none"));
+        result = m_supervisor->getFieldFormatRecord(title, 0, at);
+        seen.push_back("field format of a text " + std::to_string(result));
+        return XR_OK;
+    };
+    runToTheEnd();
+    // The title is laid out from the left (1).
+    const std::vector<std::string> expected = {"section 0 visible 1", "section of an object 5", "font of a text 5",
+        "font 0 with a face", "text alignment 0 1", "field format 0 handed out", "field format of a text 5"};
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
