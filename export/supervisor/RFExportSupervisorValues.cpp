@@ -450,15 +450,18 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
         return CannotCompute;
     effective->addUse();
     RDFieldFormat* computed = formatOf(effective, design);
-    RDFieldFormatInterface* copy = computed ? computed->cloneInstance() : nullptr;
-    effective->releaseUse();
-    auto* format = dynamic_cast<RDFieldFormat*>(copy);
+    // Options the library hands back go into a copy; without them the
+    // computed format serves as it is.
+    RDFieldFormatInterface* copy = options && computed ? computed->cloneInstance() : nullptr;
+    RDFieldFormat* format = options ? dynamic_cast<RDFieldFormat*>(copy) : computed;
     if (!format) {
         if (copy)
             copy->releaseUse();
+        effective->releaseUse();
         return CannotCompute;
     }
-    copy->addUse();
+    if (copy)
+        copy->addUse();
     const XRObjectTable* table = router ? router->reportTable : nullptr;
     if (options) {
         if (wholeFormatRecord)
@@ -488,7 +491,9 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
             }
         }
     }
-    copy->releaseUse();
+    if (copy)
+        copy->releaseUse();
+    effective->releaseUse();
     if (result != Status::Ok)
         return result;
     return handOutFormattedValue(out);
