@@ -2,6 +2,8 @@
 // orders-by-country.rpt run in this process: a format library of the test
 // calls them for each record through the supervisor, with the records the
 // report table names.
+#include "data/records/DSDataContext.h"
+#include "data/values/DataValueTypes.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
@@ -9,8 +11,6 @@
 #include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportReportTable.h"
 #include "export/supervisor/RFExportSupervisor.h"
-#include "data/records/DSDataContext.h"
-#include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "platform/mfc/CString.h"
