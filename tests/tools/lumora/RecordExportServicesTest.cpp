@@ -14,6 +14,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "platform/mfc/CString.h"
+#include "report/objects/RDSubreportObject.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/lumora/CommandLine.h"
@@ -55,7 +56,7 @@ protected:
     {
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        const SampleReport* sample = FindSampleReport(sampleName());
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
         DBConnectionRegistry::instance().clear();
@@ -75,9 +76,12 @@ protected:
         ASSERT_EQ(PublishExportReportTable(m_table, m_run.document(), CString(u"orders"), *m_router.recordContext), 0u);
         m_router.reportTable = m_table.table.table();
         m_router.reportSubjects = m_table.subjects;
+        m_router.subreportRunContext = m_run.formattingContext();
         m_supervisor = std::make_unique<RFMainExportSupervisor>(1, &m_router, m_run.document(), m_run.dataSource());
         ASSERT_EQ(m_supervisor->initialize(), 0u);
     }
+
+    virtual const char* sampleName() const { return "orders-by-country.rpt"; }
 
     // The handles of the report table's areas of `kind`, in order.
     std::vector<uint32_t> areasOfKind(uint16_t kind) const
@@ -346,6 +350,46 @@ TEST_F(RecordExportServicesTest, FormatServicesAnswerForWhatTheRecordNames)
     const std::vector<std::string> expected = {"section 0 visible 1", "section of an object 5", "font of a text 5",
         "font 0 with a face", "text alignment 0 1", "field format 0 handed out", "field format of a text 5"};
     EXPECT_EQ(seen, expected);
+}
+
+// The customers with a subreport of their orders in the details.
+class NestedSubreportExportTest : public RecordExportServicesTest {
+protected:
+    const char* sampleName() const override { return "customer-orders.rpt"; }
+};
+
+TEST_F(NestedSubreportExportTest, AnOnDemandSubreportAndAnotherObjectStartNoNestedJob)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    uint32_t subreport = 0;
+    uint32_t field = 0;
+    for (uint32_t object : objectsOf(detail)) {
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
+        if (record.u(XR_Object_kind, 2) == 6)
+            subreport = object;
+        else if (record.u(XR_Object_kind, 2) == 0)
+            field = object;
+    }
+    ASSERT_NE(subreport, 0u);
+    ASSERT_NE(field, 0u);
+    auto* model = m_supervisor->subjectOf<RDSubreportObject>(subreport);
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        const size_t before = m_library.calls.size();
+        seen.push_back("not a subreport " + std::to_string(m_supervisor->exportSubreport(field, 78)));
+        model->setOnDemand(true);
+        seen.push_back("on demand " + std::to_string(m_supervisor->exportSubreport(subreport, 79)));
+        model->setOnDemand(false);
+        seen.push_back("calls after " + std::to_string(m_library.calls.size() - before));
+        return XR_OK;
+    };
+    runToTheEnd();
+    EXPECT_EQ(seen, (std::vector<std::string>{"not a subreport 5", "on demand 0", "calls after 0"}));
+    // The main job goes on to its own end.
+    EXPECT_EQ(m_library.calls.back(), "end 1");
 }
 
 } // namespace
