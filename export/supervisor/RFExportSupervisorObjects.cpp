@@ -237,8 +237,13 @@ int32_t RFMainExportSupervisor::exportSubreport(uintptr_t subreportRecord, uintp
     RDReportDocument* subDocument = subreport->getSubreportDocument();
     DSSubreportRunContext* runContext = router->subreportRunContext;
     DSDataSource* subSource = nullptr;
+    // The subreport's data for the main record is read whole first, so that
+    // the nested job finds its records ready.
+    uint16_t wantMore = 0;
     if (!subDocument || !runContext
-        || DSSubreportRunner::findSubreportDataSource(*subreport, *runContext, *context, subSource, true)
+        || DSSubreportRunner::runSubreportForRecord(*subreport, *runContext, *context, wantMore, true, 0)
+            != Status::Ok
+        || DSSubreportRunner::findSubreportDataSource(*subreport, *runContext, *context, subSource, false)
             != Status::Ok
         || !subSource)
         return NotComputed;

@@ -358,7 +358,7 @@ protected:
     const char* sampleName() const override { return "customer-orders.rpt"; }
 };
 
-TEST_F(NestedSubreportExportTest, AnOnDemandSubreportAndAnotherObjectStartNoNestedJob)
+TEST_F(NestedSubreportExportTest, AnInPlaceSubreportRunsANestedJobOfTheJobItNamesAndAnOnDemandOneNone)
 {
     const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
     uint32_t subreport = 0;
@@ -375,10 +375,18 @@ TEST_F(NestedSubreportExportTest, AnOnDemandSubreportAndAnotherObjectStartNoNest
     auto* model = m_supervisor->subjectOf<RDSubreportObject>(subreport);
     ASSERT_NE(model, nullptr);
     std::vector<std::string> seen;
+    std::vector<std::string> nestedCalls;
+    bool asked = false;
+    // The nested job's records come to the same library: only the main
+    // job's first record asks.
     m_library.onRecord = [&] {
-        if (!seen.empty())
+        if (asked)
             return XR_OK;
-        const size_t before = m_library.calls.size();
+        asked = true;
+        size_t before = m_library.calls.size();
+        seen.push_back("in place " + std::to_string(m_supervisor->exportSubreport(subreport, 77)));
+        nestedCalls.assign(m_library.calls.begin() + static_cast<long>(before), m_library.calls.end());
+        before = m_library.calls.size();
         seen.push_back("not a subreport " + std::to_string(m_supervisor->exportSubreport(field, 78)));
         model->setOnDemand(true);
         seen.push_back("on demand " + std::to_string(m_supervisor->exportSubreport(subreport, 79)));
@@ -387,7 +395,12 @@ TEST_F(NestedSubreportExportTest, AnOnDemandSubreportAndAnotherObjectStartNoNest
         return XR_OK;
     };
     runToTheEnd();
-    EXPECT_EQ(seen, (std::vector<std::string>{"not a subreport 5", "on demand 0", "calls after 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"in place 0", "not a subreport 5", "on demand 0", "calls after 0"}));
+    // The nested job starts and ends with the job the library named, the
+    // subreport's records in between.
+    ASSERT_GE(nestedCalls.size(), 3u);
+    EXPECT_EQ(nestedCalls.front(), "start 77");
+    EXPECT_EQ(nestedCalls.back(), "end 77");
     // The main job goes on to its own end.
     EXPECT_EQ(m_library.calls.back(), "end 1");
 }
