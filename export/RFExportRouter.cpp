@@ -457,6 +457,15 @@ std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& a
     }
     router->formatLibrary = arguments.formatLibrary;
     router->destinationLibrary = arguments.destinationLibrary;
+    router->reportTable = arguments.reportTable;
+    if (arguments.reportSubjects) {
+        try {
+            router->reportSubjects = *arguments.reportSubjects;
+        } catch (const std::bad_alloc&) {
+            status = ReportError(Status::MemoryFull);
+            return nullptr;
+        }
+    }
     // How the job runs, from the chosen format entry (a shorter entry's
     // missing fields read as 0) or, for an older library, its file name.
     const exportlibs::RecordView entry(

@@ -6,12 +6,14 @@
 #include "export/ExportLibraryLists.h"
 #include "export/RFReportRouter.h"
 #include "export/supervisor/ExportPageSource.h"
+#include "export/supervisor/ExportReportTable.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class DSDataSource;
+class DSSubreportRunContext;
 class ExportProgressView;
 class RFExportSupervisor;
 struct ExportRecordContext;
@@ -114,6 +116,14 @@ public:
     // Where the job shows its progress, handed to its supervisor when made;
     // none by default.
     std::unique_ptr<ExportProgressView> progressView;
+    // The report table the format instance was given (the caller keeps
+    // it for the export's life) and the model objects behind its handles.
+    const XRObjectTable* reportTable = nullptr;
+    ExportRecordSubjects reportSubjects;
+    // The host's side of running subreports: a nested export finds a
+    // subreport's data source through it (none: subreports are not
+    // exported).
+    DSSubreportRunContext* subreportRunContext = nullptr;
     // The record builders' context of the export; deleted first.
     std::unique_ptr<ExportRecordContext> recordContext;
 
@@ -146,6 +156,8 @@ struct ExportEntryArguments {
     // The report record handed to InitExportFormat (none: null and 0).
     const XRObjectTable* reportTable = nullptr;
     uint32_t reportRecord = 0;
+    // The model objects behind that table's handles (none: null).
+    const ExportRecordSubjects* reportSubjects = nullptr;
     DestinationReportTexts report;
     // The folder of the previous export; on success, the folder of the
     // first name the destination asked for, when it asked for one.

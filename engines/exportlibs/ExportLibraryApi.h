@@ -323,6 +323,17 @@ typedef struct XRPdfOptions {
     uint32_t lastPage;
 } XRPdfOptions;
 
+// The separated-values format's (lmxf_csv) options as a host makes them:
+// the separator and the quote (UTF-16 units; 0 takes ',' and '"'), and
+// whether every value is quoted (0: only a value that holds the
+// separator, the quote or a line end).
+typedef struct XRCsvOptions {
+    uint16_t size;
+    char16_t separator;
+    char16_t quote;
+    uint16_t quoteAll;
+} XRCsvOptions;
+
 // Versions the engine accepts, in the low 16 bits of GetVersion.
 #define XRF_VERSIONS {0x0100u, 0x0452u, 0x0500u, 0x0800u, 0x0801u, 0x0806u}
 #define XRD_VERSIONS {0x0100u, 0x0500u}

@@ -1,5 +1,6 @@
 #include "export/records/ExportObjectRecords.h"
 
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
@@ -149,6 +150,7 @@ uint32_t appendField(
     if (const uint32_t status = GetFieldElementFormatInfoRecord(info, &field, context))
         return status;
     auto record = std::make_unique<ExportRecord>(XR_ELEMENT_SIZE);
+    record->setSubject(&field);
     record->set(XR_Element_kind, 2, 1);
     if (record->setShared(XR_Element_record, info) != Status::Ok)
         return XR_NO_MEMORY;
@@ -282,6 +284,8 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind)
         kind = ExportObjectKind::Subreport;
     else if (object.getObjectTypeCode() == RDCrossTabObject::TypeCode)
         kind = ExportObjectKind::Grid;
+    else if (object.getObjectTypeCode() == RDChartObject::TypeCode)
+        kind = ExportObjectKind::Chart;
     else
         return false;
     return true;
@@ -371,6 +375,7 @@ uint32_t CreateObjectRecord(std::unique_ptr<ExportRecord>& out, const RDReportOb
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportRecord>(XR_OBJECT_SIZE);
+        record->setSubject(object);
         const POINT at = object->getTopLeft();
         const int32_t width = object->getWidth();
         const int32_t height = object->getHeight();
@@ -413,6 +418,7 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportRecord>(XR_SECTION_SIZE);
+        record->setSubject(section);
         record->set(XR_Section_height, 2, Low16(section->getHeight()));
         std::unique_ptr<ExportRecord> options;
         if (const uint32_t status = CreateSectionOptionsRecord(options, &section->getSectionOptions(), place, context))

@@ -188,27 +188,80 @@ ExportRecord* ExportRecord::getRecord(uint32_t offset) const
     return found->second.shared;
 }
 
+namespace {
+
+std::vector<uint8_t> wideStringBytes(const std::u16string& text)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 * (text.size() + 1));
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<uint8_t>(unit));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+uint32_t placeBlock(
+    exportlibs::TableBuilder& table, std::vector<uint8_t> bytes, std::vector<uint32_t>* reuse, size_t& used)
+{
+    if (!reuse)
+        return table.addBytes(std::move(bytes));
+    if (used < reuse->size()) {
+        const uint32_t handle = (*reuse)[used++];
+        table.replace(handle, std::move(bytes));
+        return handle;
+    }
+    const uint32_t handle = table.addBytes(std::move(bytes));
+    reuse->push_back(handle);
+    ++used;
+    return handle;
+}
+
+} // namespace
+
 uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedHandles& handles) const
+{
+    size_t used = 0;
+    return publishInto(table, handles, nullptr, used);
+}
+
+uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
+{
+    ExportPublishedHandles handles;
+    size_t used = 0;
+    return publishInto(table, handles, &blocks, used);
+}
+
+uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
+    std::vector<uint32_t>* reuse, size_t& used) const
 {
     if (const auto known = handles.find(this); known != handles.end())
         return known->second;
-    const uint32_t handle = table.addBytes(m_bytes);
+    const uint32_t handle = placeBlock(table, m_bytes, reuse, used);
     handles[this] = handle;
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
         if (reference.isText) {
-            target = table.addWideString(reference.text);
+            target = placeBlock(table, wideStringBytes(reference.text), reuse, used);
         } else if (reference.isBlock) {
-            target = table.addBytes(reference.block);
+            target = placeBlock(table, reference.block, reuse, used);
         } else if (reference.isArray) {
             std::vector<uint32_t> members;
             for (const auto& record : reference.array)
-                members.push_back(record->publish(table, handles));
+                members.push_back(record->publishInto(table, handles, reuse, used));
             for (const ExportSharedRecord* shared : reference.sharedArray)
-                members.push_back(shared ? shared->publish(table, handles) : 0);
-            target = table.addHandleArray(members);
+                members.push_back(shared ? shared->publishInto(table, handles, reuse, used) : 0);
+            std::vector<uint8_t> bytes(4 * members.size(), 0);
+            for (size_t i = 0; i < members.size(); ++i)
+                exportlibs::WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(4 * i),
+                    4, members[i]);
+            if (bytes.empty())
+                bytes.push_back(0);
+            target = placeBlock(table, std::move(bytes), reuse, used);
         } else if (const ExportRecord* record = reference.owned ? reference.owned.get() : reference.shared) {
-            target = record->publish(table, handles);
+            target = record->publishInto(table, handles, reuse, used);
         }
         table.set(handle, offset, 4, target);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CSObject;
 class CString;
 class ExportSharedRecord;
 
@@ -72,6 +73,16 @@ public:
     // This record's handle in `table`, adding it and what it reaches when
     // `handles` does not hold it yet.
     uint32_t publish(exportlibs::TableBuilder& table, ExportPublishedHandles& handles) const;
+    // The record and what it reaches written again into the blocks of
+    // `blocks` in order, more added when it holds too few: a record handed
+    // out anew for every value takes the same blocks each time. Its handle.
+    uint32_t republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const;
+
+    // The model object the record describes (a section, an area, a report
+    // object), by which the job's services find it again when a library
+    // hands the record back; not owned.
+    const CSObject* subject() const { return m_subject; }
+    void setSubject(const CSObject* subject) { m_subject = subject; }
 
 private:
     struct Reference {
@@ -86,9 +97,13 @@ private:
         std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
+    // Places each block (a new one, or one of `reuse` in turn).
+    uint32_t publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
+        std::vector<uint32_t>* reuse, size_t& used) const;
 
     std::vector<uint8_t> m_bytes;
     std::map<uint32_t, Reference> m_references;
+    const CSObject* m_subject = nullptr;
 };
 
 // A record shared by use count: whoever obtains it holds one use.

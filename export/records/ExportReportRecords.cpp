@@ -327,6 +327,7 @@ uint32_t CreateAreaRecord(
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportRecord>(XR_AREA_SIZE);
+        record->setSubject(area);
         record->set(XR_Area_kind, 2, kind);
         std::unique_ptr<ExportRecord> kindRecord;
         uint32_t status = Status::Ok;

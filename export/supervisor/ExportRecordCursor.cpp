@@ -41,6 +41,7 @@ public:
     bool isFirstRecord() const override { return m_context->isFirstRecord(); }
     bool isLastRecord() const override { return m_context->isLastRecord(); }
     bool hasRunningTotals() const override { return m_context->getRunningTotaller() != nullptr; }
+    DSDataContext* dataContext() const override { return m_context; }
     void setPageNumber(uint32_t page) override { (void)m_context->setPageNumberValue(page); }
     uint32_t readNext() override { return m_context->readNextRecord(); }
     bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) override

@@ -27,6 +27,9 @@ public:
     virtual bool isLastRecord() const = 0;
     // Whether running totals are fed as the records go by.
     virtual bool hasRunningTotals() const { return false; }
+    // The data context the services read values through; none for a
+    // cursor of the tests.
+    virtual DSDataContext* dataContext() const { return nullptr; }
     // The library's page number, for page-number fields.
     virtual void setPageNumber(uint32_t page) = 0;
     // 0, or the read's failure.

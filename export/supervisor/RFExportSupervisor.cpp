@@ -107,6 +107,7 @@ RFExportSupervisor::RFExportSupervisor(
 
 RFExportSupervisor::~RFExportSupervisor()
 {
+    releaseCurrentValue();
     if (!jobEnded && router)
         router->cancel(1);
     releaseJob();
@@ -384,6 +385,10 @@ uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
                 cursor.endsGroups(), cursor.endLevel())) {
             if (const uint32_t status = processRecord(recordLevel(groups, isLast, endLevel), isLast))
                 return status;
+            // A value that could not be read took the record context away:
+            // no record can follow.
+            if (!recordCursor)
+                return libraryFailure(Status::MemoryFull);
         }
         if (isLast) {
             ++recordsProcessed;
@@ -402,6 +407,8 @@ uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
     if (recordsProcessed == 0) {
         if (const uint32_t status = processRecord(0, true))
             return status;
+        if (!recordCursor)
+            return libraryFailure(Status::MemoryFull);
     }
     finished = 1;
     return Status::Ok;
@@ -409,6 +416,8 @@ uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
 
 uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
 {
+    // The value handed out last belongs to the record before.
+    releaseCurrentValue();
     RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
     if (!library)
         return libraryFailure(Status::NotSupported);
@@ -478,16 +487,6 @@ int32_t RFExportSupervisor::seekItem(uintptr_t item, uintptr_t origin, uintptr_t
 
 // The record-oriented services need the job's record context, which the
 // record loop opens; without one they answer 5.
-int32_t RFExportSupervisor::enterSectionGroup(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::enterSection(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::leaveSection() { return NoRecordContext; }
-int32_t RFExportSupervisor::evaluateSections() { return NoRecordContext; }
-int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::formatFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)
-{
-    return NoRecordContext;
-}
 int32_t RFExportSupervisor::getPageRecord(uintptr_t out)
 {
     if (!recordCursor || !out)
@@ -495,29 +494,11 @@ int32_t RFExportSupervisor::getPageRecord(uintptr_t out)
     *reinterpret_cast<ExportRecord**>(out) = recordGridRecord;
     return Status::Ok;
 }
-int32_t RFExportSupervisor::getGraphicImage(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFormattedEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getSubreportName(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::formatEmbeddedFieldValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+// Only the main supervisor exports subreports.
+int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t)
 {
-    return NoRecordContext;
+    return dataContext() ? SubreportNotHandled : NoRecordContext;
 }
-int32_t RFExportSupervisor::getGridRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getMapImage(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFontColourRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFontColourRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getBorderRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getBorderRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFieldFormatRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getFieldFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t, uintptr_t)
-{
-    return NoRecordContext;
-}
-int32_t RFExportSupervisor::getObjectFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getObjectFormatRecordForValue(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getSectionFormatRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::exportSubreport(uintptr_t, uintptr_t) { return SubreportNotHandled; }
 int32_t RFExportSupervisor::getRecordPosition(uintptr_t out)
 {
     auto* bytes = reinterpret_cast<uint8_t*>(out);
@@ -563,5 +544,4 @@ int32_t RFExportSupervisor::getGroupPath(uintptr_t level, uintptr_t out)
     exportlibs::WriteField(bytes, size, 2, 2, levels);
     return Status::Ok;
 }
-int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t, uintptr_t, uintptr_t) { return NoRecordContext; }
-int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t, uintptr_t) { return NoRecordContext; }
+

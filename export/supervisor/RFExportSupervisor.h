@@ -11,13 +11,25 @@
 #include "export/supervisor/ExportRecordCursor.h"
 
 #include "foundation/object/CSObject.h"
+#include "platform/kernel/GlobalMemory.h"
+#include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class RDReportDocument;
+class RDReportObject;
+class RDSection;
+class RDFieldDefinition;
+class RDFieldElement;
+class RDFieldFormatInterface;
+class RDTextObject;
+class DSDataContext;
 class DSDataSource;
+class DSFieldDataValue;
+class DSTotallerNode;
 class RFExportRouter;
 struct HDC__;
 
@@ -159,6 +171,37 @@ public:
     // Handed out by getPageRecord; never filled by the supervisors.
     ExportRecord* recordGridRecord = nullptr;
 
+    // The sections the enter services made current, in order, and how
+    // many each enter added; set once a detail section was left.
+    std::vector<RDSection*> sections;
+    std::vector<uint32_t> sectionPushCounts;
+    uint16_t detailSectionLeft = 0;
+    // The value last fetched for the library (valid until the next fetch,
+    // the next record or the end of the job) and the text last formatted.
+    DSFieldDataValue* currentValue = nullptr;
+    CString valueText;
+    // A text object's text handed out as its value; a string field's
+    // plain text when the field holds rich text or HTML.
+    std::u16string valueString;
+    std::u16string plainText;
+    // The subreport name handed out by getSubreportName.
+    std::u16string subreportName;
+    // The text record handed out last by the text services.
+    std::unique_ptr<ExportRecord> textRecord;
+
+    // The record context the services read through: none before the job
+    // opens it and after a value could not be read (every service then
+    // answers 5 and the record loop ends the job).
+    DSDataContext* dataContext() const;
+    // The model object of a record handed back by the library: a handle of
+    // the report table its format instance was given; null when it names
+    // none or one of another class.
+    template <typename Model> Model* subjectOf(uintptr_t handle) const
+    {
+        return dynamic_cast<Model*>(const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle))));
+    }
+    const CSObject* recordSubject(uint32_t handle) const;
+
 protected:
     // The data source's records read to the end first (not for definition
     // exports), and their count as the progress total; 14597 when the
@@ -170,8 +213,54 @@ protected:
     [[nodiscard]] uint32_t endJob();
     uint32_t now() const;
 
+    // The value of `field` in the current record into currentValue (a
+    // summary from the group of the totals that holds the record); its
+    // bytes in `raw`, null for none. A read that fails drops the record
+    // context: 14594.
+    [[nodiscard]] uint32_t fetchFieldValue(RDFieldDefinition* field, const void*& raw);
+    void releaseCurrentValue();
+    // Whether the object's value repeats the previous record's and its
+    // format suppresses duplicates (never while non-detail sections are
+    // handled). 14594 when a format or the comparison fails.
+    [[nodiscard]] uint32_t isDuplicateValue(RDReportObject& object, RDFieldDefinition* field, bool& duplicate);
+    // The formatted-value record filled from valueText (and the value) and
+    // handed out as a block of the job's table.
+    [[nodiscard]] int32_t handOutFormattedValue(uintptr_t out);
+    // `record` written into the blocks of `slot` and its handle put at
+    // `out` (a u32 the library gave).
+    [[nodiscard]] int32_t handOut(const ExportRecord& record, std::vector<uint32_t>& slot, uintptr_t out);
+    void dropRecordContext();
+    // A text object's text for the current record, its embedded fields
+    // showing their values, paragraphs joined by CR LF.
+    [[nodiscard]] uint32_t buildObjectText(RDTextObject& text, std::u16string& out);
+    [[nodiscard]] uint32_t formatElementValue(const RDFieldElement& element, CString& text);
+    // The value of `field` formatted by a copy of its computed format (the
+    // library's display record, or whole field format record, applied to
+    // it) into valueText, and the formatted-value record handed out.
+    [[nodiscard]] int32_t formatValueOf(RDFieldDefinition* field, RDFieldFormatInterface* design, uintptr_t options,
+        bool wholeFormatRecord, const void* value, uintptr_t out);
+    const RDFieldElement* elementOf(uintptr_t elementRecord) const;
+    // An image of the object for the current record, owned by the caller:
+    // a BLOB field's bitmap as a packed bitmap (its file header dropped);
+    // none (and 0) for a BLOB of another picture format, an OLE object, a
+    // chart or a map, whose pictures are not drawn into images yet. 14594
+    // for another object or when the value cannot be read (the record
+    // context is then dropped), 14849 for a damaged bitmap.
+    [[nodiscard]] uint32_t renderObjectImage(RDReportObject* object, HGLOBAL& out);
+
 private:
     void releaseJob();
+    // The blocks of the job's table each handed-out record reuses.
+    std::vector<uint32_t> m_formattedValueBlocks;
+    std::vector<uint32_t> m_subreportNameBlocks;
+    std::vector<uint32_t> m_textRecordBlocks;
+    std::vector<uint32_t> m_fontColourBlocks;
+    std::vector<uint32_t> m_borderBlocks;
+    std::vector<uint32_t> m_fieldFormatBlocks;
+    std::vector<uint32_t> m_objectFormatBlocks;
+    std::vector<uint32_t> m_sectionBlocks;
+    // The group of the totals the last summary value was read from.
+    DSTotallerNode* m_summaryNode = nullptr;
 
     uint32_t m_handle = 0;
     std::unique_ptr<std::vector<uint8_t>> callbackRecord;
@@ -186,6 +275,12 @@ private:
 class RFMainExportSupervisor : public RFExportSupervisor {
 public:
     using RFExportSupervisor::RFExportSupervisor;
+    // Entry 21: the in-place subreport the record names exported as a
+    // nested job of `job` on the same router and library, its data source
+    // the one of the main report's current record; 0 (nothing) for an
+    // on-demand subreport, 5 without a record context or for a record
+    // shorter than 18 bytes, 2 when the data or the nested job failed.
+    int32_t exportSubreport(uintptr_t subreportRecord, uintptr_t job) override;
 };
 
 // Page by page: the record-oriented services answer 7.

@@ -27,12 +27,13 @@ RDTextDefinition::~RDTextDefinition()
     m_paragraphs.setSize(0);
 }
 
-void RDTextDefinition::release()
+int32_t RDTextDefinition::release()
 {
-    if (m_useCount <= 1)
+    if (m_useCount <= 1) {
         delete this;
-    else
-        --m_useCount;
+        return 0;
+    }
+    return --m_useCount;
 }
 
 RDParagraph* RDTextDefinition::getLastParagraph() const

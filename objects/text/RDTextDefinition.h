@@ -5,6 +5,7 @@
 // changed) on to its own dependants.
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "objects/text/RDParagraph.h"
+#include "objects/text/RDParagraphArray.h"
 
 class LogicalFont;
 class RDFontColour;
@@ -20,8 +21,9 @@ public:
 
     int32_t getUseCount() const { return m_useCount; }
     void addUse() { ++m_useCount; }
-    // Deletes the definition when this is its last use.
-    void release();
+    // One use less: the uses left, or 0 when this was the last and the
+    // definition deleted itself.
+    int32_t release();
 
     int32_t getParagraphCount() const { return m_paragraphs.getSize(); }
     RDParagraph* getParagraph(int32_t index) const { return static_cast<RDParagraph*>(m_paragraphs.getAt(index)); }
@@ -64,6 +66,6 @@ public:
 
 private:
     int32_t m_useCount = 0;
-    CSObjectArray m_paragraphs;
+    RDParagraphArray m_paragraphs;
     [[maybe_unused]] uint16_t m_unused = 0;
 };

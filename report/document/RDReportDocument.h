@@ -307,6 +307,10 @@ public:
     bool hasChanged() const { return m_changeFlag != 0; }
     void setReportErrors(bool report) { m_reportErrors = report ? 1 : 0; }
     uint32_t getLastOpenOrSaveStatus() const { return m_lastOpenOrSaveStatus; }
+    // The code of the last failure a service recorded for the document (an
+    // export's map image); 0 for none.
+    void setLastError(uint32_t code) { m_lastError = code; }
+    uint32_t getLastError() const { return m_lastError; }
     void setTemporaryFileFlag(bool flag) { m_temporaryFileFlag = flag ? 1 : 0; }
     // Files removed with the document (empty entries skipped).
     void setTemporaryFilePath(const CString& path) { m_temporaryFilePath = path; }
@@ -637,6 +641,7 @@ private:
     XCommandUpdateConnPt m_xCommandUpdateConnPt{this};
     CSConnectionMap m_connectionMap;
     uint32_t m_lastOpenOrSaveStatus = 0;
+    uint32_t m_lastError = 0;
     RDReportApplication* m_application = nullptr;
     uint32_t m_formulaSyntax = 0;
     uint32_t m_lastFormulaSyntax = 0;

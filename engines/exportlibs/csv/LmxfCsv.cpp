@@ -1,0 +1,85 @@
+// The separated-values format (lmxf_csv.so): one line for each detail
+// record, the values of the detail sections' fields and texts from left
+// to right as the report shows them, separated and quoted as the options
+// say.
+#include "engines/exportlibs/ExportLibraryText.h"
+#include "engines/exportlibs/csv/SeparatedValues.h"
+#include "engines/exportlibs/records/RecordExportLibrary.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace lmxfrecords;
+
+class SeparatedValuesFormat : public RecordFormat {
+public:
+    explicit SeparatedValuesFormat(const lmxfcsv::SeparatedValueRules& rules) : m_rules(rules) {}
+
+    int32_t processRecord(JobServices& job, const JobServices::Position& position) override
+    {
+        m_values.clear();
+        for (const ReportArea& area : layout.areas) {
+            if (area.kind != DetailArea)
+                continue;
+            if (const int32_t status = job.enterArea(area.handle)) {
+                error = "the detail sections cannot be made current for record " + std::to_string(position.record);
+                return status;
+            }
+            for (const ReportSection& section : area.sections) {
+                for (const ReportObject& object : section.objects) {
+                    std::u16string text;
+                    if (const int32_t status = job.shownValue(object.handle, text)) {
+                        (void)job.leave();
+                        error = "a value of record " + std::to_string(position.record) + " cannot be had";
+                        return status;
+                    }
+                    m_values.push_back(std::move(text));
+                }
+            }
+            if (const int32_t status = job.leave())
+                return status;
+        }
+        // A report without records still gets one call, at the end of the
+        // data, where no value is had: it makes no line. (The first record
+        // has number 0 too, so the values tell.)
+        const bool noRecord = position.record == 0 && position.last && position.headers == 0
+            && std::all_of(m_values.begin(), m_values.end(), [](const std::u16string& value) { return value.empty(); });
+        if (!noRecord)
+            job.write(exportlibs::Utf16ToUtf8(lmxfcsv::SeparatedLine(m_values, m_rules)));
+        return XR_OK;
+    }
+
+private:
+    lmxfcsv::SeparatedValueRules m_rules;
+    std::vector<std::u16string> m_values;
+};
+
+std::unique_ptr<RecordFormat> makeSeparatedValues(const void* options, std::string& why)
+{
+    lmxfcsv::SeparatedValueRules rules;
+    if (const auto* given = static_cast<const XRCsvOptions*>(options)) {
+        if (given->size < sizeof(XRCsvOptions)) {
+            why = "the options are shorter than the format's";
+            return nullptr;
+        }
+        if (given->separator)
+            rules.separator = given->separator;
+        if (given->quote)
+            rules.quote = given->quote;
+        rules.quoteAll = given->quoteAll != 0;
+        if (rules.separator == rules.quote || rules.separator == u'\r' || rules.separator == u'\n'
+            || rules.quote == u'\r' || rules.quote == u'\n') {
+            why = "the separator and the quote must differ and be no line end";
+            return nullptr;
+        }
+    }
+    return std::make_unique<SeparatedValuesFormat>(rules);
+}
+
+const RecordLibraryDescription SeparatedValuesLibrary{
+    u"Separated values", u"report.csv", u"text/csv", u"csv", &makeSeparatedValues};
+
+} // namespace
+
+LMXF_RECORD_LIBRARY_ENTRY_POINTS(SeparatedValuesLibrary)

@@ -1,0 +1,18 @@
+#pragma once
+// One line of separated values: the values joined by the separator, a
+// value quoted when it holds the separator, the quote or a line end (or
+// always), its quotes doubled; the line ends in CR LF.
+#include <string>
+#include <vector>
+
+namespace lmxfcsv {
+
+struct SeparatedValueRules {
+    char16_t separator = u',';
+    char16_t quote = u'"';
+    bool quoteAll = false;
+};
+
+std::u16string SeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules);
+
+} // namespace lmxfcsv

@@ -1,0 +1,389 @@
+#include "engines/exportlibs/records/RecordExportLibrary.h"
+
+#include "engines/exportlibs/ExportLibraryText.h"
+#include "engines/exportlibs/ExportRecordBytes.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <new>
+
+using namespace exportlibs;
+
+namespace lmxfrecords {
+
+namespace {
+
+constexpr uint32_t FormatIndex = 0;
+// The entry's kind word: the engine walks the records.
+constexpr uint32_t RecordExportKind = 1;
+constexpr uint16_t OutputItem = 0;
+constexpr size_t MaxWrite = 0xFFFF;
+// How much output is gathered before it goes to the item.
+constexpr size_t FlushThreshold = 1 << 16;
+
+struct Instance {
+    std::unique_ptr<RecordFormat> format;
+    JobServices job;
+    std::u16string errorText;
+
+    int32_t fail(const std::string& text)
+    {
+        errorText.assign(text.begin(), text.end());
+        return XR_FAILED;
+    }
+    // A format's own failure carries its message.
+    int32_t result(int32_t status)
+    {
+        if (status != XR_OK && status != XR_CANCELLED && format && !format->error.empty())
+            errorText.assign(format->error.begin(), format->error.end());
+        return status;
+    }
+};
+
+struct LibraryState {
+    std::mutex lock;
+    std::map<uint32_t, std::unique_ptr<Instance>> instances;
+    uint32_t next = 0;
+    TableBuilder formats;
+    uint32_t formatList = 0;
+    TableBuilder items;
+    uint32_t itemList = 0;
+};
+
+LibraryState& state()
+{
+    static LibraryState s;
+    return s;
+}
+
+Instance* instanceOf(uint32_t handle)
+{
+    LibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    auto found = s.instances.find(handle);
+    return found == s.instances.end() ? nullptr : found->second.get();
+}
+
+bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& section, std::string& why,
+    const ReportLayoutLimits& limits)
+{
+    const RecordView record(ResolveBlock(table, handle));
+    if (!record.valid() || record.size() < XR_SECTION_SIZE) {
+        why = "a section record is missing or short";
+        return false;
+    }
+    section.handle = handle;
+    const uint32_t count = record.u(XR_Section_objectCount, 2);
+    if (count > limits.maxObjectsPerSection) {
+        why = "a section holds more objects than the library takes";
+        return false;
+    }
+    std::vector<uint32_t> objects;
+    if (!ResolveHandleArray(table, record.u(XR_Section_objects, 4), count, objects)) {
+        why = "a section's object list is missing or short";
+        return false;
+    }
+    for (uint32_t handleOfObject : objects) {
+        const RecordView object(ResolveBlock(table, handleOfObject));
+        if (!object.valid() || object.size() < XR_OBJECT_SIZE) {
+            why = "an object record is missing or short";
+            return false;
+        }
+        const auto kind = static_cast<uint16_t>(object.u(XR_Object_kind, 2));
+        if (kind != FieldObjectKind && kind != TextObjectKind)
+            continue;
+        section.objects.push_back({handleOfObject, kind, static_cast<int32_t>(object.u(XR_Object_left, 4)),
+            static_cast<int32_t>(object.u(XR_Object_width, 4))});
+    }
+    std::stable_sort(section.objects.begin(), section.objects.end(),
+        [](const ReportObject& a, const ReportObject& b) { return a.left < b.left; });
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
+    const ReportLayoutLimits& limits)
+{
+    try {
+        const RecordView record(ResolveBlock(table, report));
+        if (!record.valid() || record.size() < XR_REPORT_SIZE) {
+            why = "the report record is missing or short";
+            return false;
+        }
+        const uint32_t count = record.u(XR_Report_areaCount, 2);
+        if (count > limits.maxAreas) {
+            why = "the report holds more areas than the library takes";
+            return false;
+        }
+        std::vector<uint32_t> areas;
+        if (!ResolveHandleArray(table, record.u(XR_Report_areas, 4), count, areas)) {
+            why = "the report's area list is missing or short";
+            return false;
+        }
+        for (uint32_t handle : areas) {
+            const RecordView area(ResolveBlock(table, handle));
+            if (!area.valid() || area.size() < XR_AREA_SIZE) {
+                why = "an area record is missing or short";
+                return false;
+            }
+            ReportArea read;
+            read.handle = handle;
+            read.kind = static_cast<uint16_t>(area.u(XR_Area_kind, 2));
+            if (read.kind == GroupHeaderArea || read.kind == GroupFooterArea) {
+                const RecordView group(ResolveBlock(table, area.u(XR_Area_kindRecord, 4)));
+                if (!group.valid() || group.size() < XR_GROUP_SIZE || group.u(XR_Group_number, 2) == 0) {
+                    why = "a group area's group record is missing or short";
+                    return false;
+                }
+                read.group = static_cast<uint16_t>(group.u(XR_Group_number, 2));
+                layout.groups = std::max(layout.groups, read.group);
+            }
+            const uint32_t sectionCount = area.u(XR_Area_sectionCount, 2);
+            if (sectionCount > limits.maxSectionsPerArea) {
+                why = "an area holds more sections than the library takes";
+                return false;
+            }
+            std::vector<uint32_t> sections;
+            if (!ResolveHandleArray(table, area.u(XR_Area_sections, 4), sectionCount, sections)) {
+                why = "an area's section list is missing or short";
+                return false;
+            }
+            for (uint32_t sectionHandle : sections) {
+                ReportSection section;
+                if (!readSection(table, sectionHandle, section, why, limits))
+                    return false;
+                read.sections.push_back(std::move(section));
+            }
+            layout.areas.push_back(std::move(read));
+        }
+    } catch (const std::bad_alloc&) {
+        why = "Memory full.";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
+    const ReportLayoutLimits& limits)
+{
+    layout = ReportLayout();
+    why.clear();
+    if (readLayout(table, report, layout, why, limits))
+        return true;
+    // A refused table leaves nothing half read.
+    layout = ReportLayout();
+    return false;
+}
+
+bool JobServices::bind(const XRObjectTable* table, uint32_t callbackRecord)
+{
+    const RecordView record(ResolveBlock(table, callbackRecord));
+    if (!record.valid() || record.size() < XR_CALLBACK_RECORD_SIZE)
+        return false;
+    m_table = table;
+    m_job = record.u(XR_CallbackRecord_handle, 4);
+    auto entry = [&](uint32_t offset) { return ResolveEntry(table, record.u(offset, 4)); };
+    m_enterSectionGroup = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry0));
+    m_leaveSection = reinterpret_cast<XRJobEntry0>(entry(XR_CallbackRecord_entry1));
+    m_getFormattedFieldValue = reinterpret_cast<XRJobEntry3>(entry(XR_CallbackRecord_entry3));
+    m_writeItem = reinterpret_cast<XRJobEntry4>(entry(XR_CallbackRecord_entry7));
+    m_pending.clear();
+    return m_enterSectionGroup && m_leaveSection && m_getFormattedFieldValue && m_writeItem;
+}
+
+int32_t JobServices::enterArea(uint32_t area)
+{
+    return m_enterSectionGroup(m_job, area, 1);
+}
+
+int32_t JobServices::leave()
+{
+    return m_leaveSection(m_job);
+}
+
+int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
+{
+    text.clear();
+    uint32_t record = 0;
+    uint16_t duplicate = 0;
+    const int32_t status = m_getFormattedFieldValue(
+        m_job, object, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate));
+    if (status != XR_OK)
+        return status;
+    if (duplicate)
+        return XR_OK;
+    const RecordView value(ResolveBlock(m_table, record));
+    if (!value.valid() || value.size() < XR_FORMATTED_VALUE_SIZE)
+        return XR_BAD_ARGUMENT;
+    return ResolveWideString(m_table, value.u(XR_FormattedValue_text, 4), text) ? XR_OK : XR_BAD_ARGUMENT;
+}
+
+int32_t JobServices::flush()
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(m_pending.data());
+    size_t left = m_pending.size();
+    while (left > 0) {
+        const auto piece = static_cast<uint16_t>(std::min(left, MaxWrite));
+        uint16_t written = 0;
+        const int32_t result = m_writeItem(
+            m_job, OutputItem, piece, reinterpret_cast<uintptr_t>(&written), reinterpret_cast<uintptr_t>(data));
+        if (result != XR_OK)
+            return result;
+        if (written != piece)
+            return XR_DISK_FULL;
+        data += piece;
+        left -= piece;
+    }
+    m_pending.clear();
+    return XR_OK;
+}
+
+bool JobServices::position(uint32_t handle, Position& out) const
+{
+    const RecordView record(ResolveBlock(m_table, handle));
+    if (!record.valid() || record.size() < XR_RECORD_POSITION_SIZE)
+        return false;
+    out.record = record.u(XR_RecordPosition_recordNumber, 4);
+    out.headers = static_cast<uint16_t>(record.u(XR_RecordPosition_groupHeaders, 2));
+    out.footers = static_cast<uint16_t>(record.u(XR_RecordPosition_groupFooters, 2));
+    out.last = record.u(XR_RecordPosition_lastRecord, 4) != 0;
+    return true;
+}
+
+int32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table, uint32_t& list)
+{
+    if (!table)
+        return XR_BAD_ARGUMENT;
+    LibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    try {
+        if (!s.formatList) {
+            const uint32_t entry = s.formats.addRecord(XR_FORMAT_ENTRY_SIZE);
+            s.formats.set(entry, XR_FormatEntry_name, 4, s.formats.addWideString(library.formatName));
+            s.formats.set(entry, XR_FormatEntry_formatIndex, 4, FormatIndex);
+            s.formats.set(entry, XR_FormatEntry_exportKind, 2, RecordExportKind);
+            const uint32_t array = s.formats.addHandleArray({entry});
+            s.formatList = s.formats.addRecord(XR_FORMAT_LIST_SIZE);
+            s.formats.set(s.formatList, XR_FormatList_count, 2, 1);
+            s.formats.set(s.formatList, XR_FormatList_entries, 4, array);
+        }
+        *table = s.formats.table();
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    list = s.formatList;
+    return XR_OK;
+}
+
+int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObjectTable* reportTable,
+    uint32_t reportRecord, uint32_t formatIndex, void* options, uint32_t* formatInstance,
+    const XRObjectTable** itemTable, uint32_t* outputItems)
+{
+    if (formatIndex != FormatIndex || !formatInstance || !itemTable || !outputItems)
+        return XR_BAD_ARGUMENT;
+    try {
+        auto instance = std::make_unique<Instance>();
+        std::string why;
+        instance->format = library.makeFormat(options, why);
+        if (!instance->format)
+            return XR_BAD_ARGUMENT;
+        if (!ReadReportLayout(reportTable, reportRecord, instance->format->layout, why))
+            return XR_BAD_ARGUMENT;
+        LibraryState& s = state();
+        std::lock_guard guard(s.lock);
+        if (!s.itemList) {
+            const uint32_t item = s.items.addRecord(XR_OUTPUT_ITEM_SIZE);
+            s.items.set(item, XR_OutputItem_fileName, 4, s.items.addWideString(library.fileName));
+            s.items.set(item, XR_OutputItem_text1, 4, s.items.addWideString(library.mediaType));
+            s.items.set(item, XR_OutputItem_extension, 4, s.items.addWideString(library.extension));
+            const uint32_t array = s.items.addHandleArray({item});
+            s.itemList = s.items.addRecord(XR_OUTPUT_ITEM_LIST_SIZE);
+            s.items.set(s.itemList, XR_OutputItemList_count, 2, 1);
+            s.items.set(s.itemList, XR_OutputItemList_items, 4, array);
+        }
+        const uint32_t handle = ++s.next;
+        s.instances.emplace(handle, std::move(instance));
+        *formatInstance = handle;
+        *itemTable = s.items.table();
+        *outputItems = s.itemList;
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return XR_OK;
+}
+
+int32_t TermExportFormat(uint32_t formatInstance)
+{
+    LibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    s.instances.erase(formatInstance);
+    return XR_OK;
+}
+
+void TerminateLibrary()
+{
+    LibraryState& s = state();
+    std::lock_guard guard(s.lock);
+    s.instances.clear();
+}
+
+int32_t StartJob(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord)
+{
+    Instance* instance = instanceOf(formatInstance);
+    if (!instance)
+        return XR_BAD_ARGUMENT;
+    if (!instance->job.bind(table, callbackRecord))
+        return instance->fail("the job's callback record is missing, short or lacks a service the format needs");
+    try {
+        if (const int32_t status = instance->format->startJob(instance->job))
+            return instance->result(status);
+        return instance->result(instance->job.flush());
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+}
+
+int32_t EndJob(uint32_t formatInstance)
+{
+    Instance* instance = instanceOf(formatInstance);
+    if (!instance)
+        return XR_BAD_ARGUMENT;
+    try {
+        if (const int32_t status = instance->format->endJob(instance->job))
+            return instance->result(status);
+        return instance->result(instance->job.flush());
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+}
+
+int32_t ProcessRecordEx(uint32_t formatInstance, uint32_t positionRecord)
+{
+    Instance* instance = instanceOf(formatInstance);
+    if (!instance)
+        return XR_BAD_ARGUMENT;
+    JobServices::Position position;
+    if (!instance->job.position(positionRecord, position))
+        return instance->fail("the record's position record is missing or short");
+    try {
+        if (const int32_t status = instance->format->processRecord(instance->job, position))
+            return instance->result(status);
+        return instance->result(instance->job.flushAbove(FlushThreshold));
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+}
+
+const void* GetErrorText(uint32_t formatInstance)
+{
+    const Instance* instance = instanceOf(formatInstance);
+    return instance && !instance->errorText.empty() ? instance->errorText.c_str() : nullptr;
+}
+
+} // namespace lmxfrecords

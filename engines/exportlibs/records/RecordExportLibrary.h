@@ -1,0 +1,199 @@
+#pragma once
+// What the record-based formats (lmxf_csv, lmxf_text) share: the report's
+// areas, sections and objects read from the report table the engine gives
+// the format instance, the job's services (enter and leave sections, a
+// value as the report shows it, the output item) and the entry points.
+// Each format says what it does with a record; the engine walks the
+// records and calls ProcessRecordEx once for each.
+#include "engines/exportlibs/ExportLibraryApi.h"
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lmxfrecords {
+
+// Bounds on what the report table may hold; past them the instance is
+// refused with a message.
+struct ReportLayoutLimits {
+    uint32_t maxAreas = 1024;
+    uint32_t maxSectionsPerArea = 1024;
+    uint32_t maxObjectsPerSection = 4096;
+};
+
+// Object kinds as the object record gives them (offset 22).
+constexpr uint16_t FieldObjectKind = 0;
+constexpr uint16_t TextObjectKind = 2;
+// Area kinds (offset 6).
+constexpr uint16_t ReportHeaderArea = 0;
+constexpr uint16_t PageHeaderArea = 1;
+constexpr uint16_t GroupHeaderArea = 2;
+constexpr uint16_t DetailArea = 3;
+constexpr uint16_t GroupFooterArea = 4;
+constexpr uint16_t PageFooterArea = 6;
+constexpr uint16_t ReportFooterArea = 7;
+
+struct ReportObject {
+    uint32_t handle = 0;
+    uint16_t kind = 0;
+    int32_t left = 0;
+    int32_t width = 0;
+};
+
+// A section's objects that show a value (fields and texts), by their left
+// edge.
+struct ReportSection {
+    uint32_t handle = 0;
+    std::vector<ReportObject> objects;
+};
+
+struct ReportArea {
+    uint32_t handle = 0;
+    uint16_t kind = 0;
+    // The group's number from 1 for group areas, else 0.
+    uint16_t group = 0;
+    std::vector<ReportSection> sections;
+};
+
+struct ReportLayout {
+    std::vector<ReportArea> areas;
+    uint16_t groups = 0;
+};
+
+// The layout of the report record `report` in `table`; false with the
+// reason for a record that is missing, damaged or past the limits.
+bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
+    const ReportLayoutLimits& limits = ReportLayoutLimits());
+
+// The job's services a format calls on.
+class JobServices {
+public:
+    // From the callback record StartJob was given: false when it is short
+    // or lacks an entry the formats need.
+    bool bind(const XRObjectTable* table, uint32_t callbackRecord);
+    // Makes the area's sections current for the record (their formulas
+    // evaluated); leave undoes it.
+    int32_t enterArea(uint32_t area);
+    int32_t leave();
+    // The value of a field or text object as the report shows it; a
+    // duplicate the report suppresses comes out empty.
+    int32_t shownValue(uint32_t object, std::u16string& text);
+    // Appends to the output item's buffer; flush writes it through the job.
+    void write(const std::string& bytes) { m_pending += bytes; }
+    int32_t flush();
+    int32_t flushAbove(size_t threshold) { return m_pending.size() >= threshold ? flush() : XR_OK; }
+    // The record-position record the engine named (its handle in the job's
+    // table): record number (from 0; also 0 at the end of the data), group headers and footers that
+    // begin and end at it, and whether it is the last.
+    struct Position {
+        uint32_t record = 0;
+        uint16_t headers = 0;
+        uint16_t footers = 0;
+        bool last = false;
+    };
+    bool position(uint32_t handle, Position& out) const;
+
+private:
+    const XRObjectTable* m_table = nullptr;
+    uint32_t m_job = 0;
+    XRJobEntry2 m_enterSectionGroup = nullptr;
+    XRJobEntry0 m_leaveSection = nullptr;
+    XRJobEntry3 m_getFormattedFieldValue = nullptr;
+    XRJobEntry4 m_writeItem = nullptr;
+    std::string m_pending;
+};
+
+// What one format does with the report's records.
+class RecordFormat {
+public:
+    virtual ~RecordFormat() = default;
+    virtual int32_t startJob(JobServices&) { return XR_OK; }
+    virtual int32_t processRecord(JobServices& job, const JobServices::Position& position) = 0;
+    virtual int32_t endJob(JobServices&) { return XR_OK; }
+
+    ReportLayout layout;
+    // The library's own message of its last failure.
+    std::string error;
+};
+
+// One format library: its one format and its output item.
+struct RecordLibraryDescription {
+    const char16_t* formatName;
+    const char16_t* fileName;
+    const char16_t* mediaType;
+    const char16_t* extension;
+    // A format for the options the host gives (null: the defaults); null
+    // with the reason in `why` for options it refuses.
+    std::unique_ptr<RecordFormat> (*makeFormat)(const void* options, std::string& why);
+};
+
+// The entry points' bodies, shared by the record libraries.
+int32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table, uint32_t& list);
+int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObjectTable* reportTable,
+    uint32_t reportRecord, uint32_t formatIndex, void* options, uint32_t* formatInstance,
+    const XRObjectTable** itemTable, uint32_t* outputItems);
+int32_t TermExportFormat(uint32_t formatInstance);
+void TerminateLibrary();
+int32_t StartJob(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord);
+int32_t EndJob(uint32_t formatInstance);
+int32_t ProcessRecordEx(uint32_t formatInstance, uint32_t positionRecord);
+const void* GetErrorText(uint32_t formatInstance);
+
+} // namespace lmxfrecords
+
+#define LMXF_EXPORTED extern "C" __attribute__((visibility("default")))
+
+// The entry points of a record library described by `description` (a
+// RecordLibraryDescription of the module).
+#define LMXF_RECORD_LIBRARY_ENTRY_POINTS(description) \
+    LMXF_EXPORTED int32_t XRFInitializeW(uint32_t engineVersion) \
+    { \
+        return engineVersion == XR_ENGINE_VERSION ? XR_OK : XR_BAD_ARGUMENT; \
+    } \
+    LMXF_EXPORTED int32_t XRFTerminateW(void) \
+    { \
+        lmxfrecords::TerminateLibrary(); \
+        return XR_OK; \
+    } \
+    LMXF_EXPORTED uint32_t XRFGetVersionW(void) { return 0x0806; } \
+    LMXF_EXPORTED uint32_t XRFGetExportFormatsW(const XRObjectTable** table) \
+    { \
+        uint32_t list = 0; \
+        return lmxfrecords::GetExportFormats(description, table, list) == XR_OK ? list : 0; \
+    } \
+    LMXF_EXPORTED int32_t XRFInitExportFormatW(uint32_t, const XRObjectTable* reportTable, uint32_t reportRecord, \
+        uint32_t formatIndex, void* options, uint32_t* formatInstance, const XRObjectTable** itemTable, \
+        uint32_t* outputItems) \
+    { \
+        return lmxfrecords::InitExportFormat(description, reportTable, reportRecord, formatIndex, options, \
+            formatInstance, itemTable, outputItems); \
+    } \
+    LMXF_EXPORTED int32_t XRFTermExportFormatW(uint32_t formatInstance, uint32_t) \
+    { \
+        return lmxfrecords::TermExportFormat(formatInstance); \
+    } \
+    LMXF_EXPORTED int32_t XRFEncodeFormatOptionsW(uint32_t, void*, XRBytes*) { return XR_NOT_IMPLEMENTED; } \
+    LMXF_EXPORTED int32_t XRFDecodeFormatOptionsW(const XRBlock*, void** options) \
+    { \
+        if (options) \
+            *options = nullptr; \
+        return XR_OK; \
+    } \
+    LMXF_EXPORTED int32_t XRFFreeFormatOptionsW(uint32_t, void*) { return XR_OK; } \
+    LMXF_EXPORTED int32_t XRFStartJobW(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord) \
+    { \
+        return lmxfrecords::StartJob(formatInstance, table, callbackRecord); \
+    } \
+    LMXF_EXPORTED int32_t XRFEndJobW(uint32_t formatInstance) { return lmxfrecords::EndJob(formatInstance); } \
+    LMXF_EXPORTED int32_t XRFProcessRecordW(uint32_t, uint32_t, uint32_t) { return XR_NOT_IMPLEMENTED; } \
+    LMXF_EXPORTED int32_t XRFProcessRecordExW(uint32_t formatInstance, uint32_t positionRecord) \
+    { \
+        return lmxfrecords::ProcessRecordEx(formatInstance, positionRecord); \
+    } \
+    LMXF_EXPORTED uint32_t XRFGetPageNW(uint32_t) { return 1; } \
+    LMXF_EXPORTED const void* XRFGetErrorTextW(uint32_t formatInstance) \
+    { \
+        return lmxfrecords::GetErrorText(formatInstance); \
+    }

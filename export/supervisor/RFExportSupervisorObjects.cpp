@@ -1,0 +1,354 @@
+// The record export's services for whole objects: texts as text records,
+// grids, a subreport's name and its nested export, and the images of
+// graphic objects.
+#include "export/supervisor/RFExportSupervisor.h"
+
+#include "analysis/chart/RDChartObject.h"
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
+#include "data/sources/DSSubreportRunner.h"
+#include "data/values/DSDataValue.h"
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/RFExportRouter.h"
+#include "export/records/ExportFontRecord.h"
+#include "export/records/ExportObjectRecords.h"
+#include "export/records/ExportRecordContext.h"
+#include "export/supervisor/ExportBlobBitmap.h"
+#include "export/supervisor/ExportProcessingContext.h"
+#include "export/text/RVTextConverter.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "formatting/values/PFDataValueTexts.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/pictures/RDBlobFieldObject.h"
+#include "objects/pictures/RDOleObject.h"
+#include "objects/text/RDTextObject.h"
+#include "platform/kernel/GlobalMemory.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDSubreportObject.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t NoContextOrObject = 5;
+constexpr int32_t NotComputed = 2;
+constexpr int32_t NoSubreportDocument = 4;
+// The least size of the subreport record a library passes.
+constexpr uint32_t SubreportRecordSize = 18;
+
+// The text of `value` split at its line ends into paragraphs of one run
+// each, in `font`: a text record as a text object's has.
+uint32_t plainTextRecord(std::unique_ptr<ExportRecord>& out, const std::u16string& text, ExportFontRecord* font)
+{
+    out.reset();
+    try {
+        std::vector<std::u16string> lines;
+        size_t start = 0;
+        while (true) {
+            const size_t end = text.find(u"\r\n", start);
+            lines.push_back(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+            if (end == std::u16string::npos)
+                break;
+            start = end + 2;
+        }
+        std::vector<std::unique_ptr<ExportRecord>> paragraphs;
+        for (const std::u16string& line : lines) {
+            auto run = std::make_unique<ExportRecord>(XR_TEXT_RUN_SIZE);
+            if (font)
+                font->addUse();
+            if (run->setShared(XR_TextRun_font, font) != Status::Ok
+                || run->setText(XR_TextRun_text, line.c_str()) != Status::Ok)
+                return XR_NO_MEMORY;
+            auto element = std::make_unique<ExportRecord>(XR_ELEMENT_SIZE);
+            if (element->setRecord(XR_Element_record, std::move(run)) != Status::Ok)
+                return XR_NO_MEMORY;
+            std::vector<std::unique_ptr<ExportRecord>> elements;
+            elements.push_back(std::move(element));
+            auto paragraph = std::make_unique<ExportRecord>(XR_PARAGRAPH_SIZE);
+            paragraph->set(XR_Paragraph_alignment, 2, 1);
+            paragraph->set(XR_Paragraph_elementCount, 2, 1);
+            if (paragraph->setRecordArray(XR_Paragraph_elements, std::move(elements)) != Status::Ok)
+                return XR_NO_MEMORY;
+            paragraphs.push_back(std::move(paragraph));
+        }
+        auto record = std::make_unique<ExportRecord>(XR_TEXT_SIZE);
+        record->set(XR_Text_paragraphCount, 2, static_cast<uint32_t>(paragraphs.size()));
+        if (record->setRecordArray(XR_Text_paragraphs, std::move(paragraphs)) != Status::Ok)
+            return XR_NO_MEMORY;
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+bool isTextValueType(const RDFieldDefinition& field)
+{
+    const int32_t type = field.getValueType();
+    return type == RDFieldDefinitionInterface::StringType || type == RDFieldDefinitionInterface::TransientMemoType
+        || type == RDFieldDefinitionInterface::PersistentMemoType;
+}
+
+} // namespace
+
+int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
+{
+    auto* duplicate = reinterpret_cast<uint16_t*>(outDuplicate);
+    if (duplicate)
+        *duplicate = 0;
+    auto* object = subjectOf<RDFieldObject>(objectRecord);
+    RDFieldDefinition* field = object ? object->getField() : nullptr;
+    if (!dataContext() || !field || !isTextValueType(*field))
+        return NoContextOrObject;
+    const void* raw = nullptr;
+    if (fetchFieldValue(field, raw) != Status::Ok)
+        return NotComputed;
+    bool repeated = false;
+    if (isDuplicateValue(*object, field, repeated) != Status::Ok)
+        return NotComputed;
+    if (duplicate)
+        *duplicate = repeated ? 1 : 0;
+    // An empty text stands for a missing value; text held as rich text or
+    // HTML comes as its plain text.
+    std::u16string text;
+    try {
+        text = raw ? std::u16string(static_cast<const char16_t*>(raw)) : std::u16string();
+        auto* format = dynamic_cast<RDFieldFormat*>(object->getFieldFormat());
+        const auto* string = format ? dynamic_cast<const RDStringFieldFormatInstance*>(
+                                          format->getSubFormat(RDFieldFormatInstance::StringSlot))
+                                    : nullptr;
+        const int32_t interpretation = string ? string->getTextInterpretation() : RDStringFieldFormat::StandardText;
+        if (!text.empty() && interpretation != RDStringFieldFormat::StandardText) {
+            RVTextConverter converter(document ? document->getReportDefinition() : nullptr);
+            std::u16string plain;
+            if (converter.convertToPlainText(CString(text.c_str()), interpretation, plain) != Status::Ok)
+                return NotComputed;
+            text = plain;
+        }
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    ExportRecordContext* context = router ? router->recordContext.get() : nullptr;
+    ExportFontRecord* font = nullptr;
+    if (context && GetObjectFontRecord(font, object, nullptr, *context) != Status::Ok)
+        font = nullptr;
+    textRecord.reset();
+    const uint32_t status = plainTextRecord(textRecord, text, font);
+    ExportSharedRecord::release(font);
+    if (status != Status::Ok)
+        return static_cast<int32_t>(status);
+    return handOut(*textRecord, m_textRecordBlocks, out);
+}
+
+int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t objectRecord, uintptr_t out)
+{
+    if (auto* handle = reinterpret_cast<uint32_t*>(out))
+        *handle = 0;
+    auto* text = subjectOf<RDTextObject>(objectRecord);
+    ExportRecordContext* context = router ? router->recordContext.get() : nullptr;
+    if (!dataContext() || !text || !context)
+        return NoContextOrObject;
+    // The text's paragraphs; its embedded fields' values for the record
+    // come through the embedded-field services.
+    textRecord.reset();
+    if (const uint32_t status = CreateTextRecord(textRecord, text, *context))
+        return static_cast<int32_t>(status);
+    return handOut(*textRecord, m_textRecordBlocks, out);
+}
+
+int32_t RFExportSupervisor::getGridRecord(uintptr_t, uintptr_t out, uintptr_t)
+{
+    if (!dataContext())
+        return NoContextOrObject;
+    if (ExportRecordContext* context = router ? router->recordContext.get() : nullptr)
+        context->emptyGridArrays();
+    // The value grids of cross-tabs and OLAP grids are not built yet: every
+    // grid has none at the current position, which is no record.
+    if (auto* handle = reinterpret_cast<uint32_t*>(out))
+        *handle = 0;
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::getSubreportName(uintptr_t objectRecord, uintptr_t out)
+{
+    subreportName.clear();
+    auto* handle = reinterpret_cast<uint32_t*>(out);
+    if (handle)
+        *handle = 0;
+    auto* subreport = subjectOf<RDSubreportObject>(objectRecord);
+    if (!dataContext() || !subreport)
+        return NoContextOrObject;
+    if (!subreport->getSubreportDocument())
+        return NoSubreportDocument;
+    try {
+        subreportName.assign(subreport->getSubreportName().view());
+        // A caption formula with a text gives the name instead.
+        RDFieldDefinitionInterface* caption = subreport->getOnDemandCaptionFormula();
+        RDFieldDefinition* formula = caption ? caption->asFieldDefinition() : nullptr;
+        if (formula && !formula->getFormulaText().IsEmpty()) {
+            const void* raw = nullptr;
+            if (fetchFieldValue(formula, raw) != Status::Ok)
+                return NotComputed;
+            CString text;
+            bool made = false;
+            PFDataValueTexts texts;
+            if (raw && texts.formatValueText(formula->getValueType(), raw, text, made) != Status::Ok)
+                return NotComputed;
+            if (made)
+                subreportName.assign(text.view());
+        }
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    if (!handle || !m_callbackTable)
+        return NoContextOrObject;
+    std::vector<uint8_t> bytes;
+    for (char16_t unit : subreportName) {
+        bytes.push_back(static_cast<uint8_t>(unit));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    if (m_subreportNameBlocks.empty())
+        m_subreportNameBlocks.push_back(m_callbackTable->addBytes(std::move(bytes)));
+    else
+        m_callbackTable->replace(m_subreportNameBlocks[0], std::move(bytes));
+    (void)m_callbackTable->table();
+    *handle = m_subreportNameBlocks[0];
+    return Status::Ok;
+}
+
+int32_t RFMainExportSupervisor::exportSubreport(uintptr_t subreportRecord, uintptr_t job)
+{
+    DSDataContext* context = dataContext();
+    const XRObjectTable* table = router ? router->reportTable : nullptr;
+    const exportlibs::RecordView record(exportlibs::ResolveBlock(table, static_cast<uint32_t>(subreportRecord)));
+    auto* subreport = subjectOf<RDSubreportObject>(subreportRecord);
+    if (!context || !record.valid() || record.u(0, 2) < SubreportRecordSize || !subreport)
+        return NoContextOrObject;
+    // Not printed in place for the record: nothing to export.
+    if (subreport->isOnDemand())
+        return Status::Ok;
+    RDReportDocument* subDocument = subreport->getSubreportDocument();
+    DSSubreportRunContext* runContext = router->subreportRunContext;
+    DSDataSource* subSource = nullptr;
+    // The subreport's data for the main record is read whole first, so that
+    // the nested job finds its records ready.
+    uint16_t wantMore = 0;
+    if (!subDocument || !runContext
+        || DSSubreportRunner::runSubreportForRecord(*subreport, *runContext, *context, wantMore, true, 0)
+            != Status::Ok
+        || DSSubreportRunner::findSubreportDataSource(*subreport, *runContext, *context, subSource, false)
+            != Status::Ok
+        || !subSource)
+        return NotComputed;
+    auto nested = std::unique_ptr<RFExportSupervisor>(
+        new (std::nothrow) RFExportSupervisor(static_cast<uint32_t>(job), router, subDocument, subSource));
+    if (!nested)
+        return XR_NO_MEMORY;
+    if (const uint32_t status = nested->initialize())
+        return static_cast<int32_t>(status);
+    // Whoever asks the router for the current data context during the
+    // nested job finds the nested job's.
+    CMSubExportProcessingContext processing(nested.get());
+    CMSubProcessingContext* outer = router->getSubContext();
+    router->setSubContext(&processing);
+    uint16_t done = 0;
+    uint32_t status = Status::Ok;
+    while (status == Status::Ok && !done)
+        status = nested->runJob(0, done, nullptr);
+    router->setSubContext(outer);
+    // A nested job stopped before its end cancels the router as it goes.
+    nested.reset();
+    return status == Status::Ok ? Status::Ok : NotComputed;
+}
+
+int32_t RFExportSupervisor::getGraphicImage(uintptr_t objectRecord, uintptr_t out)
+{
+    if (!dataContext())
+        return NoContextOrObject;
+    auto* image = reinterpret_cast<HGLOBAL*>(out);
+    if (image)
+        *image = nullptr;
+    HGLOBAL made = nullptr;
+    if (renderObjectImage(subjectOf<RDReportObject>(objectRecord), made) != Status::Ok)
+        return NotComputed;
+    if (image)
+        *image = made;
+    else if (made)
+        GlobalFree(made);
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::getMapImage(uintptr_t objectRecord, uintptr_t out)
+{
+    if (!dataContext())
+        return NoContextOrObject;
+    auto* image = reinterpret_cast<HGLOBAL*>(out);
+    if (image)
+        *image = nullptr;
+    HGLOBAL made = nullptr;
+    if (const uint32_t status = renderObjectImage(subjectOf<RDReportObject>(objectRecord), made)) {
+        if (document)
+            document->setLastError(status);
+        return NotComputed;
+    }
+    if (image)
+        *image = made;
+    else if (made)
+        GlobalFree(made);
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& out)
+{
+    out = nullptr;
+    if (auto* blob = dynamic_cast<RDBlobFieldObject*>(object)) {
+        RDFieldDefinitionInterface* field = blob->getFieldDefinition();
+        const void* raw = nullptr;
+        if (fetchFieldValue(field ? field->asFieldDefinition() : nullptr, raw) != Status::Ok)
+            return ReportError(Status::MemoryFull);
+        if (!currentValue)
+            return Status::Ok;
+        HGLOBAL block = nullptr;
+        if (currentValue->getGlobalMemory(block) != Status::Ok) {
+            dropRecordContext();
+            return ReportError(Status::MemoryFull);
+        }
+        if (!block)
+            return Status::Ok;
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        if (!bytes)
+            return ReportError(Status::MemoryFull);
+        std::vector<uint8_t> packed;
+        const ExportBlobBitmap found = FindBlobBitmap(bytes, GlobalSize(block), packed);
+        GlobalUnlock(block);
+        if (found == ExportBlobBitmap::Damaged)
+            return ReportError(Status::UnrecognizedBitmapFormat);
+        // Pictures of other formats are not drawn into bitmaps yet: no
+        // image.
+        if (found == ExportBlobBitmap::NotABitmap)
+            return Status::Ok;
+        out = GlobalAlloc(GHND, packed.size());
+        void* target = out ? GlobalLock(out) : nullptr;
+        if (!target) {
+            if (out)
+                GlobalFree(out);
+            out = nullptr;
+            return ReportError(Status::MemoryFull);
+        }
+        std::copy(packed.begin(), packed.end(), static_cast<uint8_t*>(target));
+        GlobalUnlock(out);
+        return Status::Ok;
+    }
+    // The OLE item's picture, charts and maps are not drawn into images yet:
+    // they hand out none.
+    if (dynamic_cast<RDOleObject*>(object) || (object && object->getObjectTypeCode() == RDChartObject::TypeCode))
+        return Status::Ok;
+    return ReportError(Status::MemoryFull);
+}

@@ -1,0 +1,572 @@
+// The section stack and value services of a record export: which sections
+// are current for the record the library handles, and each field's value
+// and its text as the report shows it.
+#include "export/supervisor/RFExportSupervisor.h"
+
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
+#include "data/values/DSDataValue.h"
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/RFExportRouter.h"
+#include "export/records/ExportFormatRecords.h"
+#include "export/records/ExportValueRecords.h"
+#include "export/text/RVTextConverter.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "formatting/values/PFFormattedFieldValue.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/formats/RDBooleanFieldFormat.h"
+#include "objects/formats/RDDateFieldFormat.h"
+#include "objects/formats/RDDateTimeFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/text/RDFieldElement.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDTextDefinition.h"
+#include "objects/text/RDTextObject.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDAreaPairCode.h"
+#include "report/sections/RDSection.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerNode.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+using Field = RDFieldDefinitionInterface;
+
+constexpr int32_t MissingContext = 5;
+constexpr int32_t CannotCompute = 2;
+
+bool sectionIsDetail(const RDSection* section)
+{
+    const RDAreaPair* pair = section ? section->getAreaPair() : nullptr;
+    return pair && pair->getKind() == RDAreaPairCode::DetailKind;
+}
+
+bool isStringType(int32_t type)
+{
+    return type == Field::StringType || type == Field::TransientMemoType || type == Field::PersistentMemoType;
+}
+
+// A computed format to format with: the holder itself when it is one,
+// else the object's design format (an instance holder carries only the
+// sub-formats of the value's type).
+RDFieldFormat* formatOf(RDUseCountedFormat* effective, RDFieldFormatInterface* design)
+{
+    if (auto* whole = dynamic_cast<RDFieldFormat*>(effective))
+        return whole;
+    return dynamic_cast<RDFieldFormat*>(design);
+}
+
+// A display record the library handed back, applied to the copy of the
+// format by the value's type.
+void applyDisplayRecord(const XRObjectTable* table, uint32_t record, RDFieldFormat& format, int32_t type)
+{
+    if (!table || record == 0)
+        return;
+    if (type >= 0 && type <= Field::CurrencyType) {
+        const int32_t slot = type == Field::CurrencyType ? RDFieldFormatInstance::CurrencySlot
+                                                          : RDFieldFormatInstance::NumericSlot;
+        if (auto* number = dynamic_cast<RDNumericFieldFormatInstance*>(format.getSubFormat(slot)))
+            (void)ApplyNumberDisplayRecord(table, record, *number);
+    } else if (type == Field::BooleanType) {
+        if (auto* boolean = dynamic_cast<RDBooleanFieldFormatInstance*>(
+                format.getSubFormat(RDFieldFormatInstance::BooleanSlot)))
+            (void)ApplyBooleanDisplayRecord(table, record, *boolean);
+    } else if (type == Field::DateType || type == Field::TimeType || type == Field::DateTimeType) {
+        if (auto* date = dynamic_cast<RDDateFieldFormatInstance*>(format.getSubFormat(RDFieldFormatInstance::DateSlot)))
+            (void)ApplyDateDisplayRecord(table, record, *date);
+    } else if (isStringType(type)) {
+        if (auto* text = dynamic_cast<RDStringFieldFormatInstance*>(
+                format.getSubFormat(RDFieldFormatInstance::StringSlot)))
+            (void)ApplyStringDisplayRecord(table, record, *text);
+    }
+}
+
+// The same for a whole field format record of an embedded field.
+void applyFieldFormatRecord(const XRObjectTable* table, uint32_t record, RDFieldFormat& format, int32_t type)
+{
+    const exportlibs::RecordView view(exportlibs::ResolveBlock(table, record));
+    if (!view.valid())
+        return;
+    auto sub = [&](uint32_t offset) { return view.u(offset, 4); };
+    if (type >= 0 && type <= Field::CurrencyType) {
+        const int32_t slot = type == Field::CurrencyType ? RDFieldFormatInstance::CurrencySlot
+                                                          : RDFieldFormatInstance::NumericSlot;
+        if (auto* number = dynamic_cast<RDNumericFieldFormatInstance*>(format.getSubFormat(slot)))
+            (void)ApplyNumberFormatRecord(table, sub(XR_FieldFormat_number), *number, NumberRecordTarget::FieldElement);
+    } else if (type == Field::BooleanType) {
+        if (auto* boolean = dynamic_cast<RDBooleanFieldFormatInstance*>(
+                format.getSubFormat(RDFieldFormatInstance::BooleanSlot)))
+            (void)ApplyBooleanFormatRecord(table, sub(XR_FieldFormat_boolean), *boolean);
+    } else if (type == Field::DateType) {
+        if (auto* date = dynamic_cast<RDDateFieldFormatInstance*>(format.getSubFormat(RDFieldFormatInstance::DateSlot)))
+            (void)ApplyDateFormatRecord(table, sub(XR_FieldFormat_date), *date);
+    } else if (type == Field::TimeType) {
+        if (auto* time = dynamic_cast<RDTimeFieldFormatInstance*>(format.getSubFormat(RDFieldFormatInstance::TimeSlot)))
+            (void)ApplyTimeFormatRecord(table, sub(XR_FieldFormat_time), *time);
+    } else if (type == Field::DateTimeType) {
+        if (auto* both = dynamic_cast<RDDateTimeFieldFormatInstance*>(
+                format.getSubFormat(RDFieldFormatInstance::DateTimeSlot)))
+            (void)ApplyDateTimeFormatRecord(table, sub(XR_FieldFormat_dateTime), *both);
+    } else if (isStringType(type)) {
+        if (auto* text = dynamic_cast<RDStringFieldFormatInstance*>(
+                format.getSubFormat(RDFieldFormatInstance::StringSlot)))
+            (void)ApplyStringFormatRecord(table, sub(XR_FieldFormat_string), *text);
+    }
+}
+
+int32_t textInterpretationOf(const RDFieldFormat& format)
+{
+    const auto* text = dynamic_cast<const RDStringFieldFormatInstance*>(
+        format.getSubFormat(RDFieldFormatInstance::StringSlot));
+    return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
+}
+
+} // namespace
+
+DSDataContext* RFExportSupervisor::dataContext() const
+{
+    return recordCursor ? recordCursor->dataContext() : nullptr;
+}
+
+const CSObject* RFExportSupervisor::recordSubject(uint32_t handle) const
+{
+    if (!router || handle == 0)
+        return nullptr;
+    const auto found = router->reportSubjects.find(handle);
+    return found != router->reportSubjects.end() ? found->second : nullptr;
+}
+
+void RFExportSupervisor::releaseCurrentValue()
+{
+    if (currentValue)
+        currentValue->release();
+    currentValue = nullptr;
+    delete m_summaryNode;
+    m_summaryNode = nullptr;
+}
+
+void RFExportSupervisor::dropRecordContext()
+{
+    releaseCurrentValue();
+    sections.clear();
+    sectionPushCounts.clear();
+    recordCursor.reset();
+}
+
+uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const void*& raw)
+{
+    raw = nullptr;
+    releaseCurrentValue();
+    DSDataContext* context = dataContext();
+    if (!context || !field)
+        return Status::Ok;
+    uint32_t status = Status::Ok;
+    if (field->isSummaryField()) {
+        // The records keep no summaries: each comes from the group of the
+        // totals that holds the current record.
+        const auto* adapter
+            = dataSource ? dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource->getDataSourceTotaller()) : nullptr;
+        const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+        const DSContextRecord* current = context->getCurrent();
+        if (totaller && current && !current->isPastEnd()) {
+            const auto level = static_cast<uint16_t>(std::max(field->getGroupNumberOfSummary(), 0));
+            std::unique_ptr<DSTotallerNode> node;
+            status = totaller->getNodeForRecord(level, current->getIndex(), node);
+            m_summaryNode = node.release();
+            if (status == Status::Ok && m_summaryNode)
+                status = m_summaryNode->getSummaryValue(field, raw);
+        }
+    } else {
+        DSFieldDataValue* value = nullptr;
+        bool owned = false;
+        status = context->getFieldValue(field, value, DSDataContext::CurrentRecord, owned);
+        if (status == Status::Ok && value) {
+            // A lent value stays the record's; an owned one is held.
+            if (owned) {
+                value->addRef();
+                currentValue = value;
+            }
+            status = value->getValuePointer(raw);
+        }
+    }
+    if (status != Status::Ok) {
+        raw = nullptr;
+        dropRecordContext();
+        return ReportError(Status::MemoryFull, status);
+    }
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::isDuplicateValue(RDReportObject& object, RDFieldDefinition* field, bool& duplicate)
+{
+    duplicate = false;
+    auto* fieldObject = dynamic_cast<RDFieldObject*>(&object);
+    RDFieldFormatInterface* format = fieldObject ? fieldObject->getFieldFormat() : nullptr;
+    DSDataContext* context = dataContext();
+    if (!format || !field || !context)
+        return Status::Ok;
+    RDUseCountedFormat* effective = nullptr;
+    if (format->computeEffectiveFieldFormat(dataSource, field->getValueType(), effective) != Status::Ok || !effective)
+        return ReportError(Status::MemoryFull);
+    effective->addUse();
+    const bool suppress = format->describeEffective(*effective).suppressIfDuplicated;
+    effective->releaseUse();
+    if (!suppress || context->isInHeaderPass() || context->isFirstRecord())
+        return Status::Ok;
+    if (context->isSameAsPrevious(field, duplicate) != Status::Ok)
+        return ReportError(Status::MemoryFull);
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::handOut(const ExportRecord& record, std::vector<uint32_t>& slot, uintptr_t out)
+{
+    auto* handle = reinterpret_cast<uint32_t*>(out);
+    if (!handle || !m_callbackTable)
+        return MissingContext;
+    try {
+        *handle = record.republish(*m_callbackTable, slot);
+        (void)m_callbackTable->table();
+    } catch (const std::bad_alloc&) {
+        *handle = 0;
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::handOutFormattedValue(uintptr_t out)
+{
+    if (!formattedValueRecord)
+        return XR_NO_MEMORY;
+    PFFormattedFieldValue shown;
+    shown.setMainText(valueText);
+    if (const uint32_t status = FillFormattedValueRecord(*formattedValueRecord, shown))
+        return static_cast<int32_t>(status);
+    return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
+}
+
+int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t evaluate)
+{
+    DSDataContext* context = dataContext();
+    const RDArea* area = subjectOf<RDArea>(areaRecord);
+    if (!context || !sections.empty() || !area)
+        return MissingContext;
+    if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr)
+        recordCursor->setPageNumber(library->getPageN(formatJob));
+    try {
+        for (int32_t i = 0; i < area->getSectionCount(); ++i) {
+            if (RDSection* section = area->getSection(i))
+                sections.push_back(section);
+        }
+        for (RDSection* section : sections) {
+            if (static_cast<uint16_t>(evaluate) && context->evaluateFormulaList(section) != Status::Ok) {
+                sections.clear();
+                return CannotCompute;
+            }
+            (void)section->fireFormatEvent(nullptr);
+        }
+        if (!sections.empty() && !sectionIsDetail(sections.front()) && !detailSectionLeft)
+            context->setHeaderPass(true);
+        sectionPushCounts.push_back(static_cast<uint32_t>(sections.size()));
+    } catch (const std::bad_alloc&) {
+        sections.clear();
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::enterSection(uintptr_t sectionRecord, uintptr_t evaluate)
+{
+    DSDataContext* context = dataContext();
+    RDSection* section = subjectOf<RDSection>(sectionRecord);
+    if (!context || !sections.empty() || !section)
+        return MissingContext;
+    try {
+        sections.push_back(section);
+        if (static_cast<uint16_t>(evaluate) && context->evaluateFormulaList(section) != Status::Ok) {
+            sections.clear();
+            return CannotCompute;
+        }
+        (void)section->fireFormatEvent(nullptr);
+        if (!sectionIsDetail(section))
+            context->setHeaderPass(true);
+        sectionPushCounts.push_back(1);
+    } catch (const std::bad_alloc&) {
+        sections.clear();
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::leaveSection()
+{
+    DSDataContext* context = dataContext();
+    if (!context || sections.empty())
+        return MissingContext;
+    if (sectionIsDetail(sections.front())) {
+        context->setHeaderPass(false);
+        detailSectionLeft = 1;
+    }
+    if (sectionPushCounts.empty())
+        return MissingContext;
+    const uint32_t count = std::min<uint32_t>(sectionPushCounts.back(), static_cast<uint32_t>(sections.size()));
+    sections.resize(sections.size() - count);
+    sectionPushCounts.pop_back();
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::evaluateSections()
+{
+    DSDataContext* context = dataContext();
+    if (!context || sections.empty())
+        return MissingContext;
+    for (const RDSection* section : sections) {
+        if (context->evaluateFormulaList(section) != Status::Ok)
+            return CannotCompute;
+    }
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::buildObjectText(RDTextObject& text, std::u16string& out)
+{
+    out.clear();
+    const RDTextDefinition* definition = text.getTextDefinition();
+    if (!definition)
+        return Status::Ok;
+    // The text for the current record: each embedded field shows its value.
+    for (int32_t p = 0; p < definition->getParagraphCount(); ++p) {
+        const RDParagraph* paragraph = definition->getParagraph(p);
+        if (p > 0)
+            out += u"\r\n";
+        for (int32_t e = 0; paragraph && e < paragraph->getElementCount(); ++e) {
+            const RDParagraphElement* element = paragraph->getElement(e);
+            const auto* field = dynamic_cast<const RDFieldElement*>(element);
+            if (!field) {
+                if (element)
+                    out += element->getText().view();
+                continue;
+            }
+            CString shown;
+            if (const uint32_t status = formatElementValue(*field, shown))
+                return status;
+            out += shown.view();
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::formatElementValue(const RDFieldElement& element, CString& text)
+{
+    text.Empty();
+    RDFieldDefinition* field = element.getFieldDefinition();
+    const void* raw = nullptr;
+    if (const uint32_t status = fetchFieldValue(field, raw))
+        return status;
+    if (!raw || !field)
+        return Status::Ok;
+    PFFormattedFieldValue shown;
+    if (shown.formatPlain(field->getValueType(), raw, element.getFieldFormat()) != Status::Ok)
+        return Status::Ok;
+    text = shown.getText();
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::getFieldValue(uintptr_t objectRecord, uintptr_t outValue, uintptr_t outDuplicate)
+{
+    auto** value = reinterpret_cast<const void**>(outValue);
+    auto* duplicate = reinterpret_cast<uint16_t*>(outDuplicate);
+    if (value)
+        *value = nullptr;
+    if (duplicate)
+        *duplicate = 0;
+    RDReportObject* object = subjectOf<RDReportObject>(objectRecord);
+    if (!dataContext() || !object)
+        return MissingContext;
+    auto* fieldObject = dynamic_cast<RDFieldObject*>(object);
+    if (!fieldObject || !fieldObject->getField()) {
+        auto* text = dynamic_cast<RDTextObject*>(object);
+        if (!text)
+            return MissingContext;
+        try {
+            if (buildObjectText(*text, valueString) != Status::Ok)
+                return CannotCompute;
+        } catch (const std::bad_alloc&) {
+            return XR_NO_MEMORY;
+        }
+        if (value)
+            *value = valueString.c_str();
+        return Status::Ok;
+    }
+    RDFieldDefinition* field = fieldObject->getField();
+    const void* raw = nullptr;
+    if (fetchFieldValue(field, raw) != Status::Ok)
+        return CannotCompute;
+    bool repeated = false;
+    if (isDuplicateValue(*object, field, repeated) != Status::Ok)
+        return CannotCompute;
+    if (value)
+        *value = raw;
+    if (duplicate)
+        *duplicate = repeated ? 1 : 0;
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::formatFieldValue(
+    uintptr_t objectRecord, uintptr_t options, uintptr_t, uintptr_t value, uintptr_t out)
+{
+    RDReportObject* object = subjectOf<RDReportObject>(objectRecord);
+    if (!dataContext() || !object)
+        return MissingContext;
+    auto* fieldObject = dynamic_cast<RDFieldObject*>(object);
+    if (!fieldObject || !fieldObject->getField()) {
+        // A text object's value is its text: the record takes it as it is.
+        if (value)
+            valueText = CString(reinterpret_cast<const char16_t*>(value));
+        return handOutFormattedValue(out);
+    }
+    return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, false,
+        reinterpret_cast<const void*>(value), out);
+}
+
+int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldFormatInterface* design,
+    uintptr_t options, bool wholeFormatRecord, const void* value, uintptr_t out)
+{
+    if (!field || !design)
+        return MissingContext;
+    const int32_t type = field->getValueType();
+    RDUseCountedFormat* effective = nullptr;
+    if (design->computeEffectiveFieldFormat(dataSource, type, effective) != Status::Ok || !effective)
+        return CannotCompute;
+    effective->addUse();
+    RDFieldFormat* computed = formatOf(effective, design);
+    // Options the library hands back go into a copy; without them the
+    // computed format serves as it is.
+    RDFieldFormatInterface* copy = options && computed ? computed->cloneInstance() : nullptr;
+    RDFieldFormat* format = options ? dynamic_cast<RDFieldFormat*>(copy) : computed;
+    if (!format) {
+        if (copy)
+            copy->releaseUse();
+        effective->releaseUse();
+        return CannotCompute;
+    }
+    if (copy)
+        copy->addUse();
+    const XRObjectTable* table = router ? router->reportTable : nullptr;
+    if (options) {
+        if (wholeFormatRecord)
+            applyFieldFormatRecord(table, static_cast<uint32_t>(options), *format, type);
+        else
+            applyDisplayRecord(table, static_cast<uint32_t>(options), *format, type);
+    }
+    valueText.Empty();
+    int32_t result = Status::Ok;
+    if (value) {
+        const void* shownValue = value;
+        const int32_t interpretation = isStringType(type) ? textInterpretationOf(*format) : 0;
+        if (interpretation == RDStringFieldFormat::RtfText || interpretation == RDStringFieldFormat::HtmlText) {
+            RVTextConverter converter(document ? document->getReportDefinition() : nullptr);
+            if (converter.convertToPlainText(CString(static_cast<const char16_t*>(value)), interpretation, plainText)
+                != Status::Ok)
+                result = CannotCompute;
+            shownValue = plainText.c_str();
+        }
+        PFFormattedFieldValue shown;
+        if (result == Status::Ok) {
+            if (shown.formatPlain(type, shownValue, *format) != Status::Ok) {
+                dropRecordContext();
+                result = MissingContext;
+            } else {
+                valueText = shown.getText();
+            }
+        }
+    }
+    if (copy)
+        copy->releaseUse();
+    effective->releaseUse();
+    if (result != Status::Ok)
+        return result;
+    return handOutFormattedValue(out);
+}
+
+int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
+{
+    const void* value = nullptr;
+    if (const int32_t status = getFieldValue(objectRecord, reinterpret_cast<uintptr_t>(&value), outDuplicate))
+        return status;
+    return formatFieldValue(objectRecord, 0, 0, reinterpret_cast<uintptr_t>(value), out);
+}
+
+const RDFieldElement* RFExportSupervisor::elementOf(uintptr_t elementRecord) const
+{
+    return subjectOf<RDFieldElement>(elementRecord);
+}
+
+int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t elementRecord, uintptr_t outValue, uintptr_t outDuplicate)
+{
+    auto** value = reinterpret_cast<const void**>(outValue);
+    auto* duplicate = reinterpret_cast<uint16_t*>(outDuplicate);
+    if (value)
+        *value = nullptr;
+    if (duplicate)
+        *duplicate = 0;
+    if (!dataContext())
+        return MissingContext;
+    if (auto* fieldObject = subjectOf<RDFieldObject>(elementRecord); fieldObject && fieldObject->getField()) {
+        const void* raw = nullptr;
+        if (fetchFieldValue(fieldObject->getField(), raw) != Status::Ok)
+            return CannotCompute;
+        bool repeated = false;
+        if (isDuplicateValue(*fieldObject, fieldObject->getField(), repeated) != Status::Ok)
+            return CannotCompute;
+        if (value)
+            *value = raw;
+        if (duplicate)
+            *duplicate = repeated ? 1 : 0;
+        return Status::Ok;
+    }
+    const RDFieldElement* element = elementOf(elementRecord);
+    if (!element)
+        return MissingContext;
+    const void* raw = nullptr;
+    if (fetchFieldValue(element->getFieldDefinition(), raw) != Status::Ok)
+        return CannotCompute;
+    if (value)
+        *value = raw;
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::formatEmbeddedFieldValue(
+    uintptr_t elementRecord, uintptr_t options, uintptr_t, uintptr_t value, uintptr_t out)
+{
+    if (!dataContext())
+        return MissingContext;
+    if (auto* fieldObject = subjectOf<RDFieldObject>(elementRecord); fieldObject && fieldObject->getField())
+        return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, true,
+            reinterpret_cast<const void*>(value), out);
+    const RDFieldElement* element = elementOf(elementRecord);
+    if (!element)
+        return MissingContext;
+    return formatValueOf(element->getFieldDefinition(), &element->getFieldFormat(), options, true,
+        reinterpret_cast<const void*>(value), out);
+}
+
+int32_t RFExportSupervisor::getFormattedEmbeddedFieldValue(
+    uintptr_t elementRecord, uintptr_t out, uintptr_t outDuplicate)
+{
+    const void* value = nullptr;
+    if (const int32_t status
+        = getEmbeddedFieldValue(elementRecord, reinterpret_cast<uintptr_t>(&value), outDuplicate))
+        return status;
+    return formatEmbeddedFieldValue(elementRecord, 0, 0, reinterpret_cast<uintptr_t>(value), out);
+}

@@ -1,0 +1,180 @@
+// The record formats' own parts: the report table read into areas,
+// sections and objects (bounded, every damage refused with its reason),
+// a line of separated values and a line of text.
+#include "engines/exportlibs/ExportRecordBytes.h"
+#include "engines/exportlibs/csv/SeparatedValues.h"
+#include "engines/exportlibs/records/RecordExportLibrary.h"
+#include "engines/exportlibs/text/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using exportlibs::TableBuilder;
+
+// A report of a page header (a text), a group header of group 1 (one
+// field) and the details (a field at 1440, a text at 0, a line and a field
+// at 3000), each one section.
+struct ReportTableMaker {
+    TableBuilder table;
+    uint32_t report = 0;
+    uint32_t detailSection = 0;
+    uint32_t groupRecord = 0;
+    std::vector<uint32_t> objects;
+
+    uint32_t object(uint16_t kind, int32_t left)
+    {
+        const uint32_t handle = table.addRecord(XR_OBJECT_SIZE);
+        table.set(handle, XR_Object_kind, 2, kind);
+        table.set(handle, XR_Object_left, 4, static_cast<uint32_t>(left));
+        table.set(handle, XR_Object_width, 4, 1000);
+        objects.push_back(handle);
+        return handle;
+    }
+    uint32_t section(const std::vector<uint32_t>& members)
+    {
+        const uint32_t handle = table.addRecord(XR_SECTION_SIZE);
+        table.set(handle, XR_Section_objectCount, 2, static_cast<uint32_t>(members.size()));
+        table.set(handle, XR_Section_objects, 4, table.addHandleArray(members));
+        return handle;
+    }
+    uint32_t area(uint16_t kind, uint32_t section, uint32_t kindRecord = 0)
+    {
+        const uint32_t handle = table.addRecord(XR_AREA_SIZE);
+        table.set(handle, XR_Area_kind, 2, kind);
+        table.set(handle, XR_Area_kindRecord, 4, kindRecord);
+        table.set(handle, XR_Area_sectionCount, 2, 1);
+        table.set(handle, XR_Area_sections, 4, table.addHandleArray({section}));
+        return handle;
+    }
+    ReportTableMaker()
+    {
+        const uint32_t pageHeader = area(lmxfrecords::PageHeaderArea, section({object(2, 0)}));
+        groupRecord = table.addRecord(XR_GROUP_SIZE);
+        table.set(groupRecord, XR_Group_number, 2, 1);
+        const uint32_t groupHeader = area(lmxfrecords::GroupHeaderArea, section({object(0, 0)}), groupRecord);
+        detailSection = section({object(0, 1440), object(2, 0), object(3, 500), object(0, 3000)});
+        const uint32_t details = area(lmxfrecords::DetailArea, detailSection);
+        report = table.addRecord(XR_REPORT_SIZE);
+        table.set(report, XR_Report_areaCount, 2, 3);
+        table.set(report, XR_Report_areas, 4, table.addHandleArray({pageHeader, groupHeader, details}));
+    }
+};
+
+TEST(RecordExportLayoutTest, TheReportTableGivesItsAreasSectionsAndValueObjectsByTheirLeftEdge)
+{
+    ReportTableMaker made;
+    lmxfrecords::ReportLayout layout;
+    std::string why;
+    ASSERT_TRUE(lmxfrecords::ReadReportLayout(made.table.table(), made.report, layout, why)) << why;
+    EXPECT_TRUE(why.empty());
+    ASSERT_EQ(layout.areas.size(), 3u);
+    EXPECT_EQ(layout.groups, 1);
+    const uint16_t kinds[] = {lmxfrecords::PageHeaderArea, lmxfrecords::GroupHeaderArea, lmxfrecords::DetailArea};
+    const uint16_t groups[] = {0, 1, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout.areas[i].kind, kinds[i]);
+        EXPECT_EQ(layout.areas[i].group, groups[i]);
+        ASSERT_EQ(layout.areas[i].sections.size(), 1u);
+    }
+    const lmxfrecords::ReportSection& details = layout.areas[2].sections[0];
+    EXPECT_EQ(details.handle, made.detailSection);
+    // The line (kind 3) shows no value; the text at 0 comes first.
+    ASSERT_EQ(details.objects.size(), 3u);
+    const uint32_t expected[] = {made.objects[3], made.objects[2], made.objects[5]};
+    const int32_t lefts[] = {0, 1440, 3000};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(details.objects[i].handle, expected[i]);
+        EXPECT_EQ(details.objects[i].left, lefts[i]);
+    }
+}
+
+TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReportTableMaker&)> damage;
+        const char* reason;
+        lmxfrecords::ReportLayoutLimits limits;
+    };
+    const lmxfrecords::ReportLayoutLimits small{2, 1024, 4096};
+    const lmxfrecords::ReportLayoutLimits fewObjects{1024, 1024, 3};
+    const Case cases[] = {
+        {"no report", [](ReportTableMaker& m) { m.report = 0; }, "the report record is missing or short", {}},
+        {"short report", [](ReportTableMaker& m) { m.table.replace(m.report, std::vector<uint8_t>(20, 0)); },
+            "the report record is missing or short", {}},
+        {"areas past their list", [](ReportTableMaker& m) { m.table.set(m.report, XR_Report_areaCount, 2, 9); },
+            "the report's area list is missing or short", {}},
+        {"too many areas", [](ReportTableMaker&) {}, "the report holds more areas than the library takes", small},
+        {"short object", [](ReportTableMaker& m) { m.table.replace(m.objects[0], {}); },
+            "an object record is missing or short", {}},
+        {"group without number", [](ReportTableMaker& m) { m.table.set(m.groupRecord, XR_Group_number, 2, 0); },
+            "a group area's group record is missing or short", {}},
+        {"objects past their list",
+            [](ReportTableMaker& m) { m.table.set(m.detailSection, XR_Section_objectCount, 2, 40); },
+            "a section's object list is missing or short", {}},
+        {"too many objects", [](ReportTableMaker&) {}, "a section holds more objects than the library takes",
+            fewObjects},
+        {"section that is not one", [](ReportTableMaker& m) { m.table.replace(m.detailSection, {1, 0}); },
+            "a section record is missing or short", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportTableMaker made;
+        c.damage(made);
+        lmxfrecords::ReportLayout layout;
+        std::string why;
+        EXPECT_FALSE(lmxfrecords::ReadReportLayout(made.table.table(), made.report, layout, why, c.limits));
+        EXPECT_EQ(why, c.reason);
+        EXPECT_TRUE(layout.areas.empty());
+    }
+}
+
+TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
+{
+    struct Case {
+        std::vector<std::u16string> values;
+        lmxfcsv::SeparatedValueRules rules;
+        std::u16string line;
+    };
+    const lmxfcsv::SeparatedValueRules comma;
+    const lmxfcsv::SeparatedValueRules semicolon{u';', u'\'', false};
+    const lmxfcsv::SeparatedValueRules always{u',', u'"', true};
+    const Case cases[] = {
+        {{u"1", u"Blue Cheese", u"22.00"}, comma, u"1,Blue Cheese,22.00\r\n"},
+        {{u"1,678.00", u"say \"hi\"", u"two\nlines", u"cr\r"}, comma,
+            u"\"1,678.00\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\"\r\n"},
+        {{u"", u"", u""}, comma, u",,\r\n"},
+        {{}, comma, u"\r\n"},
+        {{u"a;b", u"it's", u"1,5"}, semicolon, u"'a;b';'it''s';1,5\r\n"},
+        {{u"x", u""}, always, u"\"x\",\"\"\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lmxfcsv::SeparatedLine(c.values, c.rules), c.line);
+}
+
+TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
+{
+    struct Case {
+        std::vector<lmxftext::PlacedValue> values;
+        std::u16string line;
+    };
+    const Case cases[] = {
+        {{{0, u"Austria"}}, u"Austria"},
+        {{{360, u"Copper Kettle"}}, u"   Copper Kettle"},
+        {{{0, u"1,678.00"}, {1560, u"21-03-27"}, {3120, u"Blue Cheese"}}, u"1,678.00     21-03-27     Blue Cheese"},
+        // A value longer than its room is followed by one space.
+        {{{0, u"a long value here"}, {600, u"next"}}, u"a long value here next"},
+        {{{0, u"two\r\nlines"}, {2400, u""}}, u"two  lines"},
+        {{{-240, u"left of the margin"}}, u"left of the margin"},
+        {{{1200, u""}}, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lmxftext::TextLine(c.values), c.line);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// Reads arbitrary bytes as the report table a record format library is
+// given: a run of blocks, each a little-endian u16 length and its bytes
+// (block 1 is the report record). Every count and handle comes from the
+// input; the reader must refuse what does not fit, never read past a
+// block, and keep within its limits.
+#include "engines/exportlibs/ExportRecordBytes.h"
+#include "engines/exportlibs/records/RecordExportLibrary.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    exportlibs::TableBuilder table;
+    size_t at = 0;
+    while (at + 2 <= size) {
+        const size_t length = data[at] | static_cast<size_t>(data[at + 1]) << 8;
+        at += 2;
+        const size_t taken = length < size - at ? length : size - at;
+        table.addBytes(std::vector<uint8_t>(data + at, data + at + taken));
+        at += taken;
+    }
+    lmxfrecords::ReportLayoutLimits limits;
+    limits.maxAreas = 16;
+    limits.maxSectionsPerArea = 16;
+    limits.maxObjectsPerSection = 64;
+    lmxfrecords::ReportLayout layout;
+    std::string why;
+    const bool read = lmxfrecords::ReadReportLayout(table.table(), 1, layout, why, limits);
+    if (read != why.empty() || (!read && !layout.areas.empty()) || layout.areas.size() > limits.maxAreas)
+        std::abort();
+    for (const lmxfrecords::ReportArea& area : layout.areas) {
+        if (area.sections.size() > limits.maxSectionsPerArea)
+            std::abort();
+        for (const lmxfrecords::ReportSection& section : area.sections) {
+            if (section.objects.size() > limits.maxObjectsPerSection)
+                std::abort();
+        }
+    }
+    return 0;
+}

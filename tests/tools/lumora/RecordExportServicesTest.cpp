@@ -1,0 +1,408 @@
+// The record export's section and value services on the sample report
+// orders-by-country.rpt run in this process: a format library of the test
+// calls them for each record through the supervisor, with the records the
+// report table names.
+#include "data/records/DSDataContext.h"
+#include "data/values/DataValueTypes.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/RFExportRouter.h"
+#include "export/records/ExportRecordContext.h"
+#include "export/supervisor/ExportReportTable.h"
+#include "export/supervisor/RFExportSupervisor.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "platform/mfc/CString.h"
+#include "report/objects/RDSubreportObject.h"
+#include "tests/export/supervisor/RecordingFormatLibrary.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/lumora/CommandLine.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Area kinds of the area records (page header 1).
+constexpr uint16_t ExportedPageHeaderArea = 1;
+constexpr uint16_t ExportedDetailArea = 3;
+constexpr uint16_t ExportedGroupHeaderArea = 2;
+
+// Calls `onRecord` for every record the job hands over.
+class ServiceCallingLibrary : public exporttest::RecordingFormatLibrary {
+public:
+    int32_t processRecord(uint32_t instance, uint32_t level, uint32_t isLast) override
+    {
+        (void)exporttest::RecordingFormatLibrary::processRecord(instance, level, isLast);
+        return onRecord ? onRecord() : XR_OK;
+    }
+    std::function<int32_t()> onRecord;
+};
+
+class RecordExportServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport(sampleName());
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(status, 0) << printed;
+        ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions()), 0);
+        m_router.formatLibrary = &m_library;
+        m_router.recordContext = std::make_unique<ExportRecordContext>();
+        ASSERT_EQ(PublishExportReportTable(m_table, m_run.document(), CString(u"orders"), *m_router.recordContext), 0u);
+        m_router.reportTable = m_table.table.table();
+        m_router.reportSubjects = m_table.subjects;
+        m_router.subreportRunContext = m_run.formattingContext();
+        m_supervisor = std::make_unique<RFMainExportSupervisor>(1, &m_router, m_run.document(), m_run.dataSource());
+        ASSERT_EQ(m_supervisor->initialize(), 0u);
+    }
+
+    virtual const char* sampleName() const { return "orders-by-country.rpt"; }
+
+    // The handles of the report table's areas of `kind`, in order.
+    std::vector<uint32_t> areasOfKind(uint16_t kind) const
+    {
+        const XRObjectTable* table = m_router.reportTable;
+        const exportlibs::RecordView report(exportlibs::ResolveBlock(table, m_table.reportRecord));
+        std::vector<uint32_t> areas, found;
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(
+            table, report.u(XR_Report_areas, 4), report.u(XR_Report_areaCount, 2), areas));
+        for (uint32_t area : areas) {
+            if (exportlibs::RecordView(exportlibs::ResolveBlock(table, area)).u(XR_Area_kind, 2) == kind)
+                found.push_back(area);
+        }
+        return found;
+    }
+    // The area's first section record.
+    uint32_t firstSectionOf(uint32_t area) const
+    {
+        const XRObjectTable* table = m_router.reportTable;
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(table, area));
+        std::vector<uint32_t> sections;
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(
+            table, record.u(XR_Area_sections, 4), record.u(XR_Area_sectionCount, 2), sections));
+        return sections.empty() ? 0 : sections[0];
+    }
+    // The object records of the area's first section.
+    std::vector<uint32_t> objectsOf(uint32_t area) const
+    {
+        const XRObjectTable* table = m_router.reportTable;
+        std::vector<uint32_t> objects;
+        const uint32_t first = firstSectionOf(area);
+        if (!first)
+            return objects;
+        const exportlibs::RecordView section(exportlibs::ResolveBlock(table, first));
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(
+            table, section.u(XR_Section_objects, 4), section.u(XR_Section_objectCount, 2), objects));
+        return objects;
+    }
+    // The text of the formatted-value record the service handed out.
+    std::u16string shown(uint32_t object, uint16_t& duplicate)
+    {
+        uint32_t record = 0;
+        duplicate = 9;
+        EXPECT_EQ(m_supervisor->getFormattedFieldValue(
+                      object, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate)),
+            0);
+        const XRObjectTable* table = m_supervisor->getCallbackTable();
+        const exportlibs::RecordView value(exportlibs::ResolveBlock(table, record));
+        std::u16string text;
+        EXPECT_TRUE(value.valid());
+        EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_FormattedValue_text, 4), text));
+        return text;
+    }
+    void runToTheEnd()
+    {
+        uint16_t done = 0;
+        for (int i = 0; i < 100000 && !done; ++i)
+            ASSERT_EQ(m_supervisor->runJob(0, done, nullptr), 0u);
+        EXPECT_EQ(done, 1);
+    }
+
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_report = m_folder.path() / "orders-by-country.rpt";
+    ReportRun m_run;
+    ServiceCallingLibrary m_library;
+    RFExportRouter m_router;
+    ExportReportTable m_table;
+    std::unique_ptr<RFMainExportSupervisor> m_supervisor;
+};
+
+TEST_F(RecordExportServicesTest, WithoutARecordContextEveryServiceAnswersFive)
+{
+    uint32_t record = 0;
+    const void* value = nullptr;
+    uint16_t duplicate = 0;
+    const std::vector<uint32_t> details = areasOfKind(ExportedDetailArea);
+    ASSERT_EQ(details.size(), 1u);
+    const uint32_t object = objectsOf(details[0]).at(0);
+    const auto out = reinterpret_cast<uintptr_t>(&record);
+    const auto valueOut = reinterpret_cast<uintptr_t>(&value);
+    const auto flag = reinterpret_cast<uintptr_t>(&duplicate);
+    const int32_t results[] = {m_supervisor->enterSectionGroup(details[0], 1), m_supervisor->leaveSection(),
+        m_supervisor->evaluateSections(), m_supervisor->getFieldValue(object, valueOut, flag),
+        m_supervisor->formatFieldValue(object, 0, 0, 0, out), m_supervisor->getFormattedFieldValue(object, out, flag),
+        m_supervisor->getEmbeddedFieldValue(object, valueOut, flag), m_supervisor->getGridRecord(object, out, 0),
+        m_supervisor->getSubreportName(object, out), m_supervisor->getTextObjectRecord(object, out),
+        m_supervisor->getGraphicImage(object, valueOut), m_supervisor->exportSubreport(object, 1)};
+    for (int32_t result : results)
+        EXPECT_EQ(result, 5);
+}
+
+TEST_F(RecordExportServicesTest, TheSectionStackTakesOneEnterAtATime)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const std::vector<uint32_t> headers = areasOfKind(ExportedGroupHeaderArea);
+    ASSERT_EQ(headers.size(), 2u);
+    std::vector<std::string> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        DSDataContext* context = m_supervisor->dataContext();
+        auto note = [&](const char* what, int32_t result) {
+            seen.push_back(std::string(what) + "=" + std::to_string(result)
+                + (context->isInHeaderPass() ? " header" : "") + (m_supervisor->detailSectionLeft ? " left" : ""));
+        };
+        note("leave-none", m_supervisor->leaveSection());
+        note("evaluate-none", m_supervisor->evaluateSections());
+        note("enter-header", m_supervisor->enterSectionGroup(headers[0], 1));
+        note("enter-again", m_supervisor->enterSectionGroup(detail, 1));
+        note("enter-one-again", m_supervisor->enterSection(detail, 0));
+        note("evaluate", m_supervisor->evaluateSections());
+        note("leave-header", m_supervisor->leaveSection());
+        note("enter-detail", m_supervisor->enterSectionGroup(detail, 1));
+        note("leave-detail", m_supervisor->leaveSection());
+        // Once a detail section was left, group headers no longer set the
+        // flag.
+        note("enter-header-after", m_supervisor->enterSectionGroup(headers[1], 0));
+        note("leave-header-after", m_supervisor->leaveSection());
+        note("not-an-area", m_supervisor->enterSectionGroup(objectsOf(detail).at(0), 1));
+        return XR_OK;
+    };
+    runToTheEnd();
+    const std::vector<std::string> expected = {"leave-none=5", "evaluate-none=5", "enter-header=0 header",
+        "enter-again=5 header", "enter-one-again=5 header", "evaluate=0 header", "leave-header=0 header",
+        "enter-detail=0 header", "leave-detail=0 left", "enter-header-after=0 left", "leave-header-after=0 left",
+        "not-an-area=5 left"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RecordExportServicesTest, ValuesComeAsTheReportShowsThemForEachRecord)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const std::vector<uint32_t> objects = objectsOf(detail);
+    ASSERT_EQ(objects.size(), 5u);
+    std::vector<std::vector<std::u16string>> rows;
+    m_library.onRecord = [&] {
+        if (rows.size() == 3)
+            return XR_OK;
+        EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+        std::vector<std::u16string> row;
+        for (uint32_t object : objects) {
+            uint16_t duplicate = 0;
+            row.push_back(shown(object, duplicate));
+            EXPECT_EQ(duplicate, 0);
+        }
+        EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        rows.push_back(row);
+        return XR_OK;
+    };
+    runToTheEnd();
+    // The first three order lines of the year, as `lumora pages` shows
+    // them on page 1.
+    const std::vector<std::vector<std::u16string>> expected = {
+        {u"1,678.00", u"21-03-27", u"Sparkling Lemonade", u"24.00", u"114.00"},
+        {u"1,678.00", u"21-03-27", u"Dark Chocolate Bar", u"23.00", u"82.80"},
+        {u"1,678.00", u"21-03-27", u"Blue Cheese", u"22.00", u"382.80"}};
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(RecordExportServicesTest, AGroupHeaderShowsItsGroupsName)
+{
+    const std::vector<uint32_t> headers = areasOfKind(ExportedGroupHeaderArea);
+    ASSERT_EQ(headers.size(), 2u);
+    std::vector<std::u16string> names;
+    m_library.onRecord = [&] {
+        if (!names.empty())
+            return XR_OK;
+        for (uint32_t header : headers) {
+            EXPECT_EQ(m_supervisor->enterSectionGroup(header, 1), 0);
+            uint16_t duplicate = 0;
+            names.push_back(shown(objectsOf(header).at(0), duplicate));
+            EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        }
+        return XR_OK;
+    };
+    runToTheEnd();
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Austria", u"Copper Kettle Stores"}));
+}
+
+TEST_F(RecordExportServicesTest, AValueHandedOutIsTheRawValueOfTheField)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t quantity = objectsOf(detail).at(3);
+    double first = -1;
+    m_library.onRecord = [&] {
+        if (first >= 0)
+            return XR_OK;
+        const void* value = nullptr;
+        uint16_t duplicate = 9;
+        EXPECT_EQ(m_supervisor->getFieldValue(
+                      quantity, reinterpret_cast<uintptr_t>(&value), reinterpret_cast<uintptr_t>(&duplicate)),
+            0);
+        EXPECT_EQ(duplicate, 0);
+        EXPECT_NE(value, nullptr);
+        // The field's raw value in its own type: a whole number, or a
+        // number kept as a hundred times its value.
+        const auto* object = dynamic_cast<const RDFieldObject*>(m_router.reportSubjects.at(quantity));
+        EXPECT_NE(object, nullptr);
+        if (value && object) {
+            const int32_t type = object->getField()->getValueType();
+            if (type == DSValueType::Int32) {
+                int32_t whole = 0;
+                std::memcpy(&whole, value, sizeof whole);
+                first = whole;
+            } else if (type == DSValueType::Number) {
+                double number = 0;
+                std::memcpy(&number, value, sizeof number);
+                first = number / 100;
+            } else {
+                ADD_FAILURE() << "quantity is of type " << type;
+            }
+        }
+        return XR_OK;
+    };
+    runToTheEnd();
+    EXPECT_DOUBLE_EQ(first, 24.0);
+}
+
+TEST_F(RecordExportServicesTest, FormatServicesAnswerForWhatTheRecordNames)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t quantity = objectsOf(detail).at(3);
+    const uint32_t title = objectsOf(areasOfKind(ExportedPageHeaderArea).at(0)).at(0);
+    std::vector<std::string> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        const XRObjectTable* table = m_supervisor->getCallbackTable();
+        auto field = [&](uint32_t handle, uint32_t offset, uint32_t width) {
+            return exportlibs::RecordView(exportlibs::ResolveBlock(table, handle)).u(offset, width);
+        };
+        uint32_t out = 0;
+        const auto at = reinterpret_cast<uintptr_t>(&out);
+        int32_t result = m_supervisor->getSectionFormatRecord(firstSectionOf(detail), at);
+        seen.push_back("section " + std::to_string(result) + " visible "
+            + std::to_string(result == 0 ? field(out, XR_SectionOptions_visible, 4) : 9));
+        result = m_supervisor->getSectionFormatRecord(quantity, at);
+        seen.push_back("section of an object " + std::to_string(result));
+        // A text object has no font of a field and names no element.
+        result = m_supervisor->getFontColourRecord(title, at);
+        seen.push_back("font of a text " + std::to_string(result));
+        out = 0;
+        result = m_supervisor->getFontColourRecord(quantity, at);
+        std::u16string face;
+        if (result == 0) {
+            for (uint32_t i = 0; i < XR_FONT_FACE_UNITS; ++i) {
+                const auto unit = static_cast<char16_t>(field(out, XR_Font_faceName + 2 * i, 2));
+                if (!unit)
+                    break;
+                face += unit;
+            }
+        }
+        seen.push_back("font " + std::to_string(result) + (face.empty() ? " without a face" : " with a face"));
+        result = m_supervisor->getObjectFormatRecord(title, at);
+        seen.push_back("text alignment " + std::to_string(result) + " "
+            + std::to_string(result == 0 ? field(out, XR_ObjectFormat_horAlignment, 2) : 9));
+        result = m_supervisor->getFieldFormatRecord(quantity, 0, at);
+        seen.push_back("field format " + std::to_string(result) + (out ? " handed out" : " none"));
+        result = m_supervisor->getFieldFormatRecord(title, 0, at);
+        seen.push_back("field format of a text " + std::to_string(result));
+        return XR_OK;
+    };
+    runToTheEnd();
+    // The title is laid out from the left (1).
+    const std::vector<std::string> expected = {"section 0 visible 1", "section of an object 5", "font of a text 5",
+        "font 0 with a face", "text alignment 0 1", "field format 0 handed out", "field format of a text 5"};
+    EXPECT_EQ(seen, expected);
+}
+
+// The customers with a subreport of their orders in the details.
+class NestedSubreportExportTest : public RecordExportServicesTest {
+protected:
+    const char* sampleName() const override { return "customer-orders.rpt"; }
+};
+
+TEST_F(NestedSubreportExportTest, AnInPlaceSubreportRunsANestedJobOfTheJobItNamesAndAnOnDemandOneNone)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    uint32_t subreport = 0;
+    uint32_t field = 0;
+    for (uint32_t object : objectsOf(detail)) {
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
+        if (record.u(XR_Object_kind, 2) == 6)
+            subreport = object;
+        else if (record.u(XR_Object_kind, 2) == 0)
+            field = object;
+    }
+    ASSERT_NE(subreport, 0u);
+    ASSERT_NE(field, 0u);
+    auto* model = m_supervisor->subjectOf<RDSubreportObject>(subreport);
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> seen;
+    std::vector<std::string> nestedCalls;
+    bool asked = false;
+    // The nested job's records come to the same library: only the main
+    // job's first record asks.
+    m_library.onRecord = [&] {
+        if (asked)
+            return XR_OK;
+        asked = true;
+        size_t before = m_library.calls.size();
+        seen.push_back("in place " + std::to_string(m_supervisor->exportSubreport(subreport, 77)));
+        nestedCalls.assign(m_library.calls.begin() + static_cast<long>(before), m_library.calls.end());
+        before = m_library.calls.size();
+        seen.push_back("not a subreport " + std::to_string(m_supervisor->exportSubreport(field, 78)));
+        model->setOnDemand(true);
+        seen.push_back("on demand " + std::to_string(m_supervisor->exportSubreport(subreport, 79)));
+        model->setOnDemand(false);
+        seen.push_back("calls after " + std::to_string(m_library.calls.size() - before));
+        return XR_OK;
+    };
+    runToTheEnd();
+    EXPECT_EQ(seen, (std::vector<std::string>{"in place 0", "not a subreport 5", "on demand 0", "calls after 0"}));
+    // The nested job starts and ends with the job the library named, the
+    // subreport's records in between.
+    ASSERT_GE(nestedCalls.size(), 3u);
+    EXPECT_EQ(nestedCalls.front(), "start 77");
+    EXPECT_EQ(nestedCalls.back(), "end 77");
+    // The main job goes on to its own end.
+    EXPECT_EQ(m_library.calls.back(), "end 1");
+}
+
+} // namespace
