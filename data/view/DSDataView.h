@@ -182,7 +182,7 @@ public:
     // the filter must be made again.
     bool wasFilterDropped() const { return m_filterDropped != 0; }
 
-    // The merge's binary search: the place among `count` ordered entries
+    // A binary search: the place among `count` ordered entries
     // after every entry the new one does not sort before (`sortsBefore(i)`:
     // the new entry sorts before entry i).
     template <typename SortsBefore>
