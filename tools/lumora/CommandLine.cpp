@@ -18,6 +18,7 @@
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/ConnectionCommands.h"
 #include "tools/lumora/ChartCommands.h"
+#include "tools/lumora/ChartDataCommand.h"
 #include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/FontsCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
@@ -68,7 +69,7 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &DrillCommands(), &PageCommands(),
+            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &DrillCommands(), &PageCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
