@@ -136,7 +136,9 @@ uint32_t FillGroupValueGrid(const DSTotaller& totaller, const DSValueGridDefinit
             putSummaries(view, *node, grid, 0, -1);
         row = 1;
     }
-    const int32_t lastLevel = static_cast<int32_t>(level) + levelOffset - 1;
+    // The tree counts group levels from 1 (the report is 0): the chart's
+    // last charted level is its own plus its number of groups.
+    const int32_t lastLevel = static_cast<int32_t>(level) + levelOffset;
     for (uint32_t r = 0; r < rows; ++r, ++row) {
         std::unique_ptr<DSTotallerNode> child;
         if (const uint32_t status = node->getChildNode(r, child))
@@ -150,11 +152,8 @@ uint32_t FillGroupValueGrid(const DSTotaller& totaller, const DSValueGridDefinit
         if (!grid.insertRow(row))
             return ReportError(Status::MemoryFull);
         grid.setRowLabel(row, text);
-        if (value.value) {
-            int32_t index = 0;
-            if (!grid.addRowValue(value.value, index))
-                return ReportError(Status::MemoryFull);
-        }
+        if (value.value && !grid.appendRowValue(value.value))
+            return ReportError(Status::MemoryFull);
         if (conditions == 1 && view.getHighlightingCount() > 0)
             if (const uint32_t status =
                     ChooseSummaryColour(view, child.get(), bytesOf(value.value), grid, static_cast<uint32_t>(row), true))
