@@ -26,7 +26,7 @@ using namespace totalstest;
 
 namespace {
 
-class ChartObject : public CSObjectWithDependencies {};
+class FilledChart : public CSObjectWithDependencies {};
 
 // Group names, and the texts of string values.
 class ChartValueTexts final : public GroupValueTexts {
@@ -243,7 +243,7 @@ protected:
         return text;
     }
 
-    DSDetailTotallerInfo* detailInfo(ChartObject& object, ChartDescription& chart)
+    DSDetailTotallerInfo* detailInfo(FilledChart& object, ChartDescription& chart)
     {
         chart.totals.object = &object;
         DSDetailTotallerInfo* info = nullptr;
@@ -272,7 +272,7 @@ TEST_F(ChartGridTest, AGroupChartHasARowPerGroupAndItsGrandTotalFirst)
     RDSummaryFieldDefinition* reportSum = sumAt(0);
     RDSummaryFieldDefinition* byCity = sumAt(1);
     std::unique_ptr<DSTotaller> totaller = total(kOrders, false);
-    ChartObject object;
+    FilledChart object;
     RowRecords records(kOrders, [this](TestRecord& r, const Row& row) { fill(r, row); });
     ChartDescription chart;
     chart.values = {byCity};
@@ -311,7 +311,7 @@ TEST_F(ChartGridTest, AGroupChartWithTwoGroupsMakesAColumnPerInnerGroup)
     addGroup(m_district);
     RDSummaryFieldDefinition* byDistrict = sumAt(2);
     std::unique_ptr<DSTotaller> totaller = total(kOrders, false);
-    ChartObject object;
+    FilledChart object;
     ChartDescription chart;
     chart.values = {byDistrict};
     chart.conditions = {m_city, m_district};
@@ -340,7 +340,7 @@ TEST_F(ChartGridTest, AGroupChartKeepsAtMost65534Rows)
     }
     std::unique_ptr<DSTotaller> totaller = total(many, true);
     ASSERT_EQ(totaller->getRoot()->getSubgroupNode()->getChildCount(), 70000u);
-    ChartObject object;
+    FilledChart object;
     ChartDescription chart;
     chart.values = {byCity};
     chart.conditions = {m_city};
@@ -358,7 +358,7 @@ TEST_F(ChartGridTest, HighlightingColoursTheRowsWhoseSummaryMatches)
     addGroup(m_city);
     RDSummaryFieldDefinition* byCity = sumAt(1);
     std::unique_ptr<DSTotaller> totaller = total(kOrders, false);
-    ChartObject object;
+    FilledChart object;
     ChartDescription chart;
     chart.values = {byCity};
     chart.conditions = {m_city};
@@ -382,7 +382,7 @@ TEST_F(ChartGridTest, AChartOfEachRecordLabelsItsRowsByNumber)
 {
     addGroup(m_city);
     std::unique_ptr<DSTotaller> totaller = total(kOrders, false);
-    ChartObject object;
+    FilledChart object;
     ChartDescription chart;
     chart.kind = DSValueGridDefinitionView::DetailKind;
     chart.level = 1;
@@ -418,7 +418,7 @@ TEST_F(ChartGridTest, EachGroupHandsItsDetailGridsOnAsItCloses)
 {
     addGroup(m_city);
     RDSummaryFieldDefinition* bySum = sumAt(0);
-    ChartObject perRecord;
+    FilledChart perRecord;
     ChartDescription records;
     records.kind = DSValueGridDefinitionView::DetailKind;
     records.level = 1;
@@ -431,7 +431,7 @@ TEST_F(ChartGridTest, EachGroupHandsItsDetailGridsOnAsItCloses)
     districtSum->setKey(0, nullptr, 0, -1, 0);
     districtSum->setValueType(RDFieldDefinition::NumberType);
     RDGroupOptions byDistrict(m_district, 0, 0);
-    ChartObject perDistrict;
+    FilledChart perDistrict;
     ChartDescription districts;
     districts.kind = DSValueGridDefinitionView::DetailKind;
     districts.level = 1;
@@ -481,7 +481,7 @@ TEST_F(ChartGridTest, AnEmptyDetailGridLeavesTheNextChartOfItsGroupHandedOver)
     districtSum->setValueType(RDFieldDefinition::NumberType);
     RDGroupOptions byDistrict(m_district, 0, 0);
     // The first chart keeps only records of a district no record has.
-    ChartObject empty;
+    FilledChart empty;
     ChartDescription nothing;
     nothing.kind = DSValueGridDefinitionView::DetailKind;
     nothing.level = 1;
@@ -491,7 +491,7 @@ TEST_F(ChartGridTest, AnEmptyDetailGridLeavesTheNextChartOfItsGroupHandedOver)
     nothing.excluded = u"Bern";
     nothing.totals.summaries = {districtSum.get()};
     nothing.totals.groupings = {&byDistrict};
-    ChartObject full;
+    FilledChart full;
     ChartDescription everything = nothing;
     everything.filterField = nullptr;
     DSDetailTotallerInfo* first = detailInfo(empty, nothing);
