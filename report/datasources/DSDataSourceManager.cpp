@@ -49,6 +49,12 @@ DSGridRecordsManager* DSDataSourceManager::getGridManager()
     return m_analysisManagers.grids.get();
 }
 
+DSGridRecordsManager* DSDataSourceManager::getCrossTabGridManager()
+{
+    makeAnalysisManagers();
+    return m_analysisManagers.crossTabGrids.get();
+}
+
 uint32_t DSDataSourceManager::LoadDataSources(uint32_t, uint16_t, bool& loaded)
 {
     loaded = false;

@@ -30,6 +30,9 @@ public:
 struct DSAnalysisManagers {
     std::unique_ptr<DSGridRecordsManager> instances;
     std::unique_ptr<DSGridRecordsManager> grids;
+    // The computed cross-tab grids; none where the analysis layer cannot
+    // name their fields.
+    std::unique_ptr<DSGridRecordsManager> crossTabGrids;
 };
 
 class DSDataSourceManager {
@@ -104,7 +107,7 @@ public:
     // Made on first request by the installed maker; none without one.
     virtual DSGridRecordsManager* getObjectInstanceManager();
     virtual DSGridRecordsManager* getGridManager();
-    virtual DSGridRecordsManager* getCrossTabGridManager() { return nullptr; }
+    virtual DSGridRecordsManager* getCrossTabGridManager();
 
     // The checked flag that the check before a save reads: this
     // manager's own.

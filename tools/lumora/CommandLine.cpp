@@ -34,6 +34,7 @@
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/DrillCommand.h"
+#include "tools/lumora/CrossTabCommand.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/PageCommands.h"
 #include "tools/lumora/PrintCommands.h"
@@ -69,7 +70,8 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &DrillCommands(), &PageCommands(),
+            &ChartCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),
+            &DrillCommands(), &PageCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);

@@ -26,12 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// A summary's value as the line shows it: numbers and currency with their
-// two decimals, integers, booleans, dates and times as their numbers, texts
-// as they are; "null" for none.
-std::string valueText(int32_t type, const void* bytes)
+std::string SummaryValueText(int32_t type, const void* bytes)
 {
     if (!bytes)
         return "null";
@@ -94,6 +89,8 @@ std::string valueText(int32_t type, const void* bytes)
     }
 }
 
+namespace {
+
 // A group and, down to `depth`, its children, from a tree node or a spilled
 // one.
 uint32_t writeGroup(const DSTotallerInfo* info, const DSTotallerNodeBase& node, int32_t depth, std::string& out)
@@ -126,7 +123,7 @@ uint32_t writeGroup(const DSTotallerInfo* info, const DSTotallerNodeBase& node, 
         out += '\t';
         AppendTerminalSafe(out, field->getFormulaName().ToUtf8(), Backslash::Doubled);
         out += '=';
-        out += valueText(summary->getResultType(), value);
+        out += SummaryValueText(summary->getResultType(), value);
     }
     out += '\n';
     if (depth >= 0 && level >= depth)

@@ -14,6 +14,11 @@ class DSDataSource;
 
 const std::vector<HostCommand>& GroupsCommands();
 
+// A summary's value of result type `type` as the host prints it: numbers
+// and currency with their two decimals, integers, booleans, dates and
+// times as their numbers, texts as they are; "null" for none.
+std::string SummaryValueText(int32_t type, const void* bytes);
+
 // The lines of `dataSource`'s group tree down to level `depth` (-1: every
 // level) appended to `out`. 14596 when the data source has no totaller to
 // show, else the totaller's failure.

@@ -14,6 +14,7 @@
 class CSObject;
 class DSDataContext;
 class DSDataSourceBase;
+class DSGridStreamContext;
 class DSGridValueBase;
 class DSObjectInstance;
 
@@ -89,4 +90,7 @@ public:
     virtual bool isDefinitionRejected(const CSObject& object) const = 0;
     // The document's file version.
     virtual void getFileVersion(uint16_t& major, uint16_t& minor) const = 0;
+    // How the saved cross-tab grids name their fields and find their grid
+    // objects; none keeps no cross-tab grids.
+    virtual const DSGridStreamContext* getGridStreamContext() const { return nullptr; }
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/object/InstalledMaker.h"
 #include "report/document/RDReportDocument.h"
+#include "totals/crosstab/DSValueGridManager.h"
 #include "totals/instances/DSGridManager.h"
 #include "totals/instances/DSObjectInstanceManager.h"
 
@@ -26,6 +27,13 @@ DSAnalysisManagers makeManagers(RDReportDocument* document)
     grids->holdHost(host);
     managers.instances = std::move(instances);
     managers.grids = std::move(grids);
+    if (const DSGridStreamContext* context = host->getGridStreamContext()) {
+        auto crossTabs = std::unique_ptr<DSCrossTabGridManager>(new (std::nothrow) DSCrossTabGridManager(*document, *context));
+        if (crossTabs) {
+            crossTabs->holdOwner(host);
+            managers.crossTabGrids = std::move(crossTabs);
+        }
+    }
     return managers;
 }
 

@@ -64,37 +64,13 @@ uint32_t spillValuesOf(const DSSubtotaller& group, DSSpilledImageLevel& level, u
     offset = DSSpilledImageFormat::None;
     if (summaries.getSummaryCount() == 0)
         return Status::Ok;
-    std::vector<DSSpilledSummaryType> types;
-    uint32_t stored = 0;
-    std::vector<DSSpilledSummaryValue> values;
-    try {
-        spillTypesOf(summaries, types, stored);
-        for (uint16_t i = 0; i < stored; ++i) {
-            const void* pointer = nullptr;
-            bool isZero = false;
-            bool isBaseCopy = false;
-            if (const uint32_t status = summaries.getResultAt(i, pointer, isZero, isBaseCopy); status != Status::Ok)
-                return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, status);
-            DSSpilledSummaryValue value;
-            if (isZero) {
-                value.kind = DSSpilledSummaryValue::Kind::zero;
-            } else if (pointer) {
-                value.kind = DSSpilledSummaryValue::Kind::full;
-                const auto* bytes = static_cast<const uint8_t*>(pointer);
-                value.bytes.assign(bytes, bytes + heldBytesOf(types[i], pointer));
-            }
-            values.push_back(std::move(value));
-        }
-    } catch (const std::bad_alloc&) {
-        return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, ReportError(Status::MemoryFull));
-    }
     if (level.summaryValues.size() >= DSSpilledImageFormat::None)
         return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, ReportError(Status::NotSupported));
     const uint64_t at = uint64_t{level.spilledSummaryLength} + level.summaryValues.size();
     if (at >= DSSpilledImageFormat::None)
         return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, ReportError(Status::NotSupported));
     offset = static_cast<uint32_t>(at);
-    return DSSpilledSummaryValues::encode(types, stored, values, level.summaryValues);
+    return DSSpilledTreeCopy::encodeSummaries(summaries, level.summaryValues);
 }
 
 uint32_t appendRecord(DSSpilledStructCollection& collection, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3)
@@ -224,6 +200,70 @@ uint32_t copyTree(const DSTotaller& totaller, DSSpilledImage& image)
     return Status::Ok;
 }
 
+uint32_t encodeSummaries(const DSSummaryUnion& summaries, std::vector<uint8_t>& out)
+{
+    std::vector<DSSpilledSummaryType> types;
+    uint32_t stored = 0;
+    std::vector<DSSpilledSummaryValue> values;
+    try {
+        spillTypesOf(summaries, types, stored);
+        for (uint16_t i = 0; i < stored; ++i) {
+            const void* pointer = nullptr;
+            bool isZero = false;
+            bool isBaseCopy = false;
+            if (const uint32_t status = summaries.getResultAt(i, pointer, isZero, isBaseCopy); status != Status::Ok)
+                return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, status);
+            DSSpilledSummaryValue value;
+            if (isZero) {
+                value.kind = DSSpilledSummaryValue::Kind::zero;
+            } else if (pointer) {
+                value.kind = DSSpilledSummaryValue::Kind::full;
+                const auto* bytes = static_cast<const uint8_t*>(pointer);
+                value.bytes.assign(bytes, bytes + heldBytesOf(types[i], pointer));
+            }
+            values.push_back(std::move(value));
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(DSTotallerStatus::SummaryValuesWriteFailed, ReportError(Status::MemoryFull));
+    }
+    return DSSpilledSummaryValues::encode(types, stored, values, out);
+}
+
+namespace {
+
+uint32_t storeValues(const std::vector<DSSpilledSummaryValue>& values, DSSummaryUnion& summaries)
+{
+    for (uint16_t i = 0; i < values.size(); ++i) {
+        const DSSpilledSummaryValue& value = values[i];
+        const bool full = value.kind == DSSpilledSummaryValue::Kind::full;
+        if (const uint32_t status =
+                summaries.setResultValue(i, full ? value.bytes.data() : nullptr,
+                                         static_cast<uint32_t>(value.bytes.size()),
+                                         value.kind == DSSpilledSummaryValue::Kind::zero);
+            status != Status::Ok)
+            return ReportError(DSTotallerStatus::SummaryValuesReadFailed, status);
+    }
+    return Status::Ok;
+}
+
+} // namespace
+
+uint32_t decodeSummaries(const uint8_t* bytes, uint32_t available, DSSummaryUnion& summaries, uint32_t& used)
+{
+    used = 0;
+    std::vector<DSSpilledSummaryType> types;
+    uint32_t stored = 0;
+    std::vector<DSSpilledSummaryValue> values;
+    try {
+        spillTypesOf(summaries, types, stored);
+    } catch (const std::bad_alloc&) {
+        return ReportError(DSTotallerStatus::SummaryValuesReadFailed, ReportError(Status::MemoryFull));
+    }
+    if (const uint32_t status = DSSpilledSummaryValues::decode(types, stored, bytes, available, values, used))
+        return status;
+    return storeValues(values, summaries);
+}
+
 uint32_t readGroupSummaries(const DSSpilledImage& image, CSFileBase& stream, uint16_t level, uint32_t group,
                             DSSummaryUnion& summaries, bool unicode)
 {
@@ -250,17 +290,7 @@ uint32_t readGroupSummaries(const DSSpilledImage& image, CSFileBase& stream, uin
             : DSSpilledSummaryValues::decode(types, stored, bytes.data(), available, values, used);
     if (status != Status::Ok)
         return status;
-    for (uint16_t i = 0; i < values.size(); ++i) {
-        const DSSpilledSummaryValue& value = values[i];
-        const bool full = value.kind == DSSpilledSummaryValue::Kind::full;
-        if (const uint32_t status =
-                summaries.setResultValue(i, full ? value.bytes.data() : nullptr,
-                                         static_cast<uint32_t>(value.bytes.size()),
-                                         value.kind == DSSpilledSummaryValue::Kind::zero);
-            status != Status::Ok)
-            return ReportError(DSTotallerStatus::SummaryValuesReadFailed, status);
-    }
-    return Status::Ok;
+    return storeValues(values, summaries);
 }
 
 } // namespace DSSpilledTreeCopy

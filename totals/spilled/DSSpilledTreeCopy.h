@@ -7,6 +7,7 @@
 // The tree stays as it was. Reading a group's values back into a summary
 // union is the reverse of the last step.
 #include <cstdint>
+#include <vector>
 
 class CSFileBase;
 class DSSpilledImage;
@@ -43,5 +44,13 @@ void finishNames(DSSpilledImage& image, bool namesLost);
 // cause.
 [[nodiscard]] uint32_t readGroupSummaries(const DSSpilledImage& image, CSFileBase& stream, uint16_t level,
                                           uint32_t group, DSSummaryUnion& summaries, bool unicode = true);
+
+// The compact form of a finished union's values appended to `out` (30366
+// with the cause), and the same read back from at most `available` bytes
+// into a union made over the same summary infos, `used` the bytes taken
+// (30365 with the cause).
+[[nodiscard]] uint32_t encodeSummaries(const DSSummaryUnion& summaries, std::vector<uint8_t>& out);
+[[nodiscard]] uint32_t decodeSummaries(const uint8_t* bytes, uint32_t available, DSSummaryUnion& summaries,
+                                       uint32_t& used);
 
 } // namespace DSSpilledTreeCopy

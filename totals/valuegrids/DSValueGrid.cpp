@@ -81,14 +81,18 @@ DSGridCell* DSValueGrid::getCell(int32_t rowPosition, int32_t columnPosition)
         if (DSGridCell* cell = row->findCell(columnIndex))
             return cell;
     }
-    if (!m_scratchCell) {
-        m_scratchCell.reset(createCell(nullptr, 0));
-        if (!m_scratchCell)
-            return nullptr;
-    }
+    if (!ensureScratchCell())
+        return nullptr;
     m_scratchCell->setRow(row);
     m_scratchCell->setColumnIndex(columnIndex);
     return m_scratchCell.get();
+}
+
+bool DSValueGrid::ensureScratchCell()
+{
+    if (!m_scratchCell)
+        m_scratchCell.reset(createCell(nullptr, 0));
+    return m_scratchCell != nullptr;
 }
 
 int32_t DSValueGrid::countVisibleRows() const

@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <memory>
 
+class CSDWordPairArray;
+class DSCrossTabGridSource;
 class DSGridCell;
 class DSGridObjectView;
+class DSSummaryUnion;
 class DSSummaryInfoList;
 class DSCachedDataValue;
 
@@ -55,6 +58,8 @@ public:
     // scratch cell set to it (none when it cannot be made).
     DSGridCell* getCell(int32_t rowPosition, int32_t columnPosition);
     DSGridCell* getScratchCell() const { return m_scratchCell.get(); }
+    // The scratch cell made when missing; false when it cannot be.
+    bool ensureScratchCell();
     int32_t countVisibleRows() const;
     int32_t countVisibleColumns() const;
     const DSGridRowList& getRows() const { return m_rows; }
@@ -80,6 +85,7 @@ public:
     [[nodiscard]] uint32_t compactCells();
 
 protected:
+    DSGridRowList& rowList() { return m_rows; }
     [[nodiscard]] uint32_t linkHeaders(bool backward);
     // The display lists sized to the headers; both dropped and 14594 on a
     // failure.
@@ -127,9 +133,65 @@ public:
     uint16_t getFillingRow() const { return m_fillingRow; }
     void setFillingRow(uint16_t row) { m_fillingRow = row; }
 
+    // The totaller that fills the grid (none once it is built).
+    DSCrossTabGridSource* getSource() const { return m_source; }
+    void setSource(DSCrossTabGridSource* source) { m_source = source; }
+    // Too many rows or columns.
+    static constexpr uint32_t TooManyGroups = 31570;
+    static constexpr int32_t MaxGroups = 65535;
+    // buildHeaders, finishFilling, applyGroupSorting and linkGroups with
+    // the source, which is then forgotten; the first failure.
+    [[nodiscard]] uint32_t build(DSCrossTabGridSource& source);
+    // The source's headers with the grand-total row and column last; 31570
+    // past 65,535 rows or columns, with the limit in its detail text for the
+    // host to show.
+    [[nodiscard]] uint32_t buildHeaders();
+    // The source's cells, then the subtotal cells of the row before the
+    // grand total.
+    [[nodiscard]] uint32_t finishFilling();
+    // Takes `summaryUnion`'s content into a new cell (list positions); none
+    // only moves the row being filled. A row past the one being filled
+    // fills that one's subtotal cells first.
+    [[nodiscard]] uint32_t addCell(uint16_t rowIndex, uint16_t columnIndex, DSSummaryUnion* summaryUnion);
+    // Each column of row `rowIndex` without a cell gets the merge of its
+    // member rows' cells of that column.
+    [[nodiscard]] uint32_t fillSubtotalCells(int32_t rowIndex);
+    bool isCurrentRowLast() const;
+    // The row groupings' sorts, top N and top percentages; then every cell
+    // compacted and finished and the percentages computed.
+    [[nodiscard]] uint32_t applyGroupSorting();
+    // Rows reordered within each run of level `level` by the sort pairs,
+    // member rows carried along, equal rows in their order.
+    [[nodiscard]] uint32_t sortRowsAtLevel(uint16_t level, const CSDWordPairArray& pairs);
+    [[nodiscard]] uint32_t applyTopN(uint16_t level, const CSDWordPairArray& pairs, uint16_t count, bool discard,
+        bool ties);
+    [[nodiscard]] uint32_t applyTopPercentage(uint16_t level, const CSDWordPairArray& pairs, double percentage,
+        bool discard, bool ties);
+    [[nodiscard]] uint32_t computePercentages();
+    // Three-way by the pairs in order (direction 1 negates); 0 when equal.
+    [[nodiscard]] uint32_t compareCells(DSGridCell* left, DSGridCell* right, const CSDWordPairArray& pairs,
+        int32_t& result) const;
+    // The row deleted with its cells, the rest renumbered.
+    void removeRow(int32_t rowIndex);
+    [[nodiscard]] uint32_t mergeRowIntoPrevious(int32_t rowIndex);
+
 private:
+    DSGridCell* totalCell(int32_t rowIndex) const;
+    uint32_t countLevelRows(uint16_t level) const;
+    [[nodiscard]] uint32_t applyTopNPerRun(uint16_t level, const CSDWordPairArray& pairs, uint16_t count,
+        bool discard);
+    [[nodiscard]] uint32_t extendForTies(uint16_t level, const CSDWordPairArray& pairs, int32_t start,
+        uint32_t& count) const;
+    int32_t findRunStart(uint16_t level, int32_t runEnd) const;
+    [[nodiscard]] uint32_t cutRun(uint16_t level, uint32_t count, int32_t start, bool oneRun, bool discard);
+    void markOthersRow(DSGridRow& row);
+    [[nodiscard]] uint32_t countForPercentage(uint16_t level, const RDFieldDefinition* summaryField,
+        double percentage, int32_t start, bool descending, uint32_t& count) const;
+    void renumberRows();
+
     uint16_t m_fillingRow = 0;
     DSSummaryInfoList* m_summaryInfoList = nullptr;
+    DSCrossTabGridSource* m_source = nullptr;
 };
 
 class DSOLAPGrid : public DSValueGrid {

@@ -10,6 +10,12 @@
 #include "tests/totals/TotalsTestSupport.h"
 #include "totals/chartgrids/DSChartGridRows.h"
 #include "totals/chartgrids/DSDetailValueGridTotaller.h"
+#include "totals/chartgrids/DSGroupCrossTab.h"
+#include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/summaries/DSSummary.h"
+#include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridGroup.h"
+#include "totals/valuegrids/DSValueGrid.h"
 #include "totals/chartgrids/DSValueGridDefinitionView.h"
 #include "totals/tree/DSDetailTotallerInfo.h"
 #include "totals/tree/DSTotaller.h"
@@ -508,6 +514,90 @@ TEST_F(ChartGridTest, AnEmptyDetailGridLeavesTheNextChartOfItsGroupHandedOver)
     ASSERT_EQ(FillValueGrid(*totaller, 0, again, records), Status::Ok);
     EXPECT_EQ(rowsOf(again), rowsOf(*g_registered[0]));
     bySum->releaseUse();
+}
+
+// Row by row, each cell's value of `summary` ("-" for none).
+std::string crossTabCells(DSCrossTabGrid& grid, const RDFieldDefinition* summary)
+{
+    std::string text;
+    for (int32_t r = 0; r < grid.getRowCount(); ++r) {
+        DSGridRow* row = grid.getRows().rowAt(r);
+        for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+            DSGridCell* cell = row->findCell(c);
+            double value = 0.0;
+            bool isNull = true;
+            if (!cell || cell->getColumnIndex() != c ||
+                cell->getValueAsDouble(summary, value, isNull) != Status::Ok || isNull)
+                text += " -";
+            else
+                text += " " + std::to_string(static_cast<int>(value / 100.0));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(ChartGridTest, AGroupCrossTabOnDemandEqualsTheOneTotalledWithThePass)
+{
+    addGroup(m_city);
+    std::unique_ptr<DSTotaller> totaller = total(kOrders, false);
+    std::unique_ptr<RDSummaryFieldDefinition> sum = makeSummary(m_report, m_amount, DSSummaryOperation::Sum);
+    RDGroupOptions byDistrict(m_district, 0, 0);
+    FilledChart object;
+    DSCrossTabTotallerInfo::Description description;
+    description.summaries = {sum.get()};
+    description.rows = {&byDistrict};
+    // What the pass totals for Bern: its records as they come.
+    std::unique_ptr<DSCrossTabTotallerInfo> info;
+    ASSERT_EQ(DSCrossTabTotallerInfo::create(nullptr, description, info), Status::Ok);
+    DSCrossTabTotaller inPass(*info);
+    ASSERT_EQ(inPass.initialize(nullptr), Status::Ok);
+    for (const Row& row : kOrders) {
+        if (row.city != u"Bern")
+            continue;
+        TestRecord record;
+        fill(record, row);
+        ASSERT_EQ(inPass.accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(inPass.buildGrid(nullptr), Status::Ok);
+    DSCrossTabGrid* expected = inPass.takeGrid(true);
+    ASSERT_NE(expected, nullptr);
+    // Bern's records are numbered 1 to 3 once grouped: the source reads
+    // them in group order.
+    const std::vector<Row> grouped = {kOrders[1], kOrders[0], kOrders[2], kOrders[3], kOrders[4]};
+    RowRecords records(grouped, [this](TestRecord& r, const Row& row) { fill(r, row); });
+    DSCrossTabGrid* computed = nullptr;
+    ASSERT_EQ(ComputeGroupCrossTab(*totaller, description, 1, 2, records, nullptr, computed), Status::Ok);
+    ASSERT_NE(computed, nullptr);
+    EXPECT_EQ(crossTabCells(*computed, sum.get()), crossTabCells(*expected, sum.get()));
+    EXPECT_EQ(crossTabCells(*computed, sum.get()), " 4\n 9\n 13\n");
+    computed->release();
+    expected->release();
+
+    // A group none of whose records passes gives an empty grid.
+    class NoneHold final : public DSGridRecordSource {
+    public:
+        explicit NoneHold(DSGridRecordSource& inner) : m_inner(inner) {}
+        uint32_t readRecord(uint32_t number, DSRecord*& record) override { return m_inner.readRecord(number, record); }
+        uint32_t conditionsHold(DSRecord&, bool& hold) override
+        {
+            hold = false;
+            return Status::Ok;
+        }
+
+    private:
+        DSGridRecordSource& m_inner;
+    } none(records);
+    DSCrossTabGrid* empty = nullptr;
+    ASSERT_EQ(ComputeGroupCrossTab(*totaller, description, 1, 2, none, nullptr, empty), Status::Ok);
+    if (empty) {
+        EXPECT_EQ(crossTabCells(*empty, sum.get()).find_first_of("0123456789"), std::string::npos);
+        empty->release();
+    }
+    // A level past the totaller's fails as a grid failure.
+    DSCrossTabGrid* failed = nullptr;
+    EXPECT_EQ(ComputeGroupCrossTab(*totaller, description, 9, 0, records, nullptr, failed), GridFillFailed);
+    EXPECT_EQ(failed, nullptr);
 }
 
 } // namespace

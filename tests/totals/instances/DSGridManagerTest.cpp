@@ -3,6 +3,7 @@
 // drops detail-flagged grids of older files.
 #include "data/records/DSDataContext.h"
 #include "totals/instances/DSAnalysisManagersInstallation.h"
+#include "totals/crosstab/DSValueGridManager.h"
 #include "totals/instances/DSGridManager.h"
 #include "totals/instances/DSObjectInstanceManager.h"
 #include "tests/totals/instances/InstanceTestHost.h"
@@ -186,6 +187,40 @@ TEST(AnalysisManagersInstallationTest, EachDocumentGetsBothManagersOnFirstReques
         EXPECT_EQ(dynamic_cast<DSGridManager*>(grids) != nullptr, c.made);
         EXPECT_EQ(manager.getObjectInstanceManager(), instances) << "made once";
         EXPECT_EQ(dynamic_cast<DSObjectInstanceOperations*>(instances) != nullptr, c.made);
+        InstallDSAnalysisManagers(previous);
+    }
+}
+
+// A host whose saved cross-tab grids name no fields.
+class StreamContextHost : public TestHost, public DSGridStreamContext {
+public:
+    const DSGridStreamContext* getGridStreamContext() const override { return this; }
+    bool referenceOf(const RDFieldDefinition*, uint16_t&, uint16_t&) const override { return false; }
+    RDFieldDefinition* fieldOf(uint16_t, uint16_t) const override { return nullptr; }
+    const DSGridObjectView* gridObjectOf(uint16_t) const override { return nullptr; }
+    DSSummaryInfoList* summaryInfosOf(uint16_t) const override { return nullptr; }
+};
+
+std::shared_ptr<DSAnalysisInstanceHost> makeStreamContextHost(RDReportDocument*)
+{
+    return std::make_shared<StreamContextHost>();
+}
+
+TEST(AnalysisManagersInstallationTest, ACrossTabGridManagerComesWithAHostThatNamesFields)
+{
+    struct Case {
+        DSAnalysisHostMaker maker;
+        bool made;
+    };
+    const Case cases[] = {{&makeStreamContextHost, true}, {&makeTestHost, false}, {nullptr, false}};
+    for (const Case& c : cases) {
+        const DSAnalysisHostMaker previous = InstallDSAnalysisManagers(c.maker);
+        reporttest::TestReport report;
+        DSDataSourceManager manager(report.document);
+        DSGridRecordsManager* crossTabs = manager.getCrossTabGridManager();
+        EXPECT_EQ(dynamic_cast<DSCrossTabGridManager*>(crossTabs) != nullptr, c.made);
+        EXPECT_EQ(manager.getCrossTabGridManager(), crossTabs) << "made once";
+        EXPECT_EQ(manager.getGridManager() != nullptr, c.maker != nullptr);
         InstallDSAnalysisManagers(previous);
     }
 }

@@ -1,0 +1,127 @@
+// Reads arbitrary bytes as a saved "CrossTabGridStream" (bit 0 of the first
+// byte clear) or "OlapGridStream" (set): deflated as the report file holds
+// it, or with bit 1 set the inflated stream itself. Every grid the key table
+// names is then read and the whole store written again. The cross-tab is
+// grid number 7 with a sum and a count over a number field; the fields a
+// value may name are a text, a 32-bit integer and a number (kind 3, index
+// 0 to 2). Every input must end with a status, never a crash, a leak or an
+// allocation the input does not pay for.
+#include "totals/crosstab/DSSpilledValueGridManager.h"
+
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/files/CSMemFile.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "totals/spilled/DSSpilledImageStore.h"
+#include "totals/summaries/DSSummary.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/valuegrids/DSValueGrid.h"
+#include "tests/fuzz/FuzzReportHost.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class FuzzStreamContext : public DSGridStreamContext {
+public:
+    bool referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const override
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == field) {
+                kind = 3;
+                index = static_cast<uint16_t>(i);
+                return true;
+            }
+        return false;
+    }
+    RDFieldDefinition* fieldOf(uint16_t kind, uint16_t index) const override
+    {
+        return kind == 3 && index < fields.size() ? fields[index] : nullptr;
+    }
+    const DSGridObjectView* gridObjectOf(uint16_t) const override { return nullptr; }
+    DSSummaryInfoList* summaryInfosOf(uint16_t gridNumber) const override { return gridNumber == 7 ? infos : nullptr; }
+
+    std::vector<RDFieldDefinition*> fields;
+    DSSummaryInfoList* infos = nullptr;
+};
+
+// The report's fields and the cross-tab's summaries, made once.
+struct FuzzReport {
+    FuzzReport()
+    {
+        document = new RDReportDocument;
+        definition = new RDReportDefinition(document);
+        document->setReportDefinition(definition);
+        fields = new RDFieldManager(definition);
+        definition->setFieldManager(fields);
+        for (auto [name, type] : {std::pair{u"Country", RDFieldDefinition::StringType},
+                 std::pair{u"Year", int32_t{4}}, std::pair{u"Amount", RDFieldDefinition::NumberType}}) {
+            auto* field = new RDDatabaseFieldDefinition(fields, u"Orders", name, type);
+            if (!fields->addField(field)) {
+                delete field;
+                continue;
+            }
+            context.fields.push_back(field);
+        }
+        context.infos = DSSummaryInfoList::create();
+        context.infos->addRef();
+        for (int32_t operation : {DSSummaryOperation::Sum, DSSummaryOperation::Count}) {
+            auto summary =
+                std::make_unique<RDSummaryFieldDefinition>(fields, CString(), context.fields.back(), nullptr);
+            summary->setKey(operation, nullptr, 0, -1, 0);
+            summary->refreshValueType();
+            DSSummaryInfo* info = nullptr;
+            if (DSSummaryInfo::create(summary.get(), nullptr, 0, info) == 0 && info && !context.infos->add(info))
+                info->release();
+            summaries.push_back(std::move(summary));
+        }
+    }
+
+    RDReportDocument* document = nullptr;
+    RDReportDefinition* definition = nullptr;
+    RDFieldManager* fields = nullptr;
+    std::vector<std::unique_ptr<RDSummaryFieldDefinition>> summaries;
+    FuzzStreamContext context;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzhost::startHost();
+    if (size == 0)
+        return 0;
+    static FuzzReport* report = new FuzzReport;
+    std::unique_ptr<DSSpilledValueGridManager> store;
+    if (data[0] & 1)
+        store.reset(new DSSpilledOLAPGridManager(report->context));
+    else
+        store.reset(new DSSpilledSecondPassCrossTabManager(report->context));
+    DSGridStreamLimits limits;
+    limits.maxStreamBytes = 1u << 22;
+    limits.maxCells = 1u << 16;
+    store->setLimits(limits);
+    uint32_t status = 0;
+    if (data[0] & 2) {
+        status = store->loadImage(std::vector<uint8_t>(data + 1, data + size), 0);
+    } else {
+        CSMemFile source;
+        if (source.write(data + 1, static_cast<uint32_t>(size - 1)) != 0)
+            return 0;
+        status = store->loadGrids(source, 0, DSSpilledImageCipher{});
+    }
+    if (status)
+        return 0;
+    for (const auto& [number, key] : store->listEntries()) {
+        DSValueGrid* grid = nullptr;
+        static_cast<void>(store->getInstanceGrid(number, key, grid));
+    }
+    CSMemFile target;
+    static_cast<void>(store->saveGrids(target, 0, DSSpilledImageCipher{}));
+    return 0;
+}

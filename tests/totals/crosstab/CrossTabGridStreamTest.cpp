@@ -1,0 +1,492 @@
+// Computed cross-tab and OLAP grids kept in their grid store: stored under
+// instance keys, saved into "CrossTabGridStream" and read back lazily, the
+// stream header and every count checked, record 107 of the grid manager.
+#include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/crosstab/DSSpilledValueGridManager.h"
+#include "totals/crosstab/DSValueGridManager.h"
+
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "report/sections/RDGroupOptions.h"
+#include "totals/summaries/DSSummary.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSValueGrid.h"
+#include "tests/totals/TotalsTestSupport.h"
+#include "tests/totals/instances/SavedDataFileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace reporttest;
+using namespace totalstest;
+
+namespace {
+
+// Fields named by their place in a list; grid number 7 is the cross-tab.
+class TestStreamContext : public DSGridStreamContext {
+public:
+    bool referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const override
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == field) {
+                kind = 3;
+                index = uint16_t(i);
+                return true;
+            }
+        return false;
+    }
+    RDFieldDefinition* fieldOf(uint16_t kind, uint16_t index) const override
+    {
+        return kind == 3 && index < fields.size() ? fields[index] : nullptr;
+    }
+    const DSGridObjectView* gridObjectOf(uint16_t) const override { return nullptr; }
+    DSSummaryInfoList* summaryInfosOf(uint16_t gridNumber) const override { return gridNumber == 7 ? infos : nullptr; }
+
+    std::vector<RDFieldDefinition*> fields;
+    DSSummaryInfoList* infos = nullptr;
+};
+
+class CrossTabGridStreamTest : public instancetest::SavedDataFileTest {
+protected:
+    void SetUp() override
+    {
+        SavedDataFileTest::SetUp();
+        m_country = m_report.addDatabaseField(u"Orders", u"Country", RDFieldDefinition::StringType);
+        m_year = m_report.addDatabaseField(u"Orders", u"Year", DSValueType::Int32);
+        m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        m_sum = makeSummary(m_report, m_amount, DSSummaryOperation::Sum);
+        m_count = makeSummary(m_report, m_amount, DSSummaryOperation::Count);
+        RDGroupOptions byCountry(m_country, 0, 0);
+        RDGroupOptions byYear(m_year, 0, 0);
+        DSCrossTabTotallerInfo::Description description;
+        description.object = &m_object;
+        description.summaries = {m_sum.get(), m_count.get()};
+        description.rows = {&byCountry};
+        description.columns = {&byYear};
+        ASSERT_EQ(DSCrossTabTotallerInfo::create(nullptr, description, m_info), Status::Ok);
+        m_context.fields = {m_country, m_year};
+        m_context.infos = m_info->getGrandTotalInfo()->getSummaryInfos();
+    }
+
+    // A grid of the sales given as (country, year, amount).
+    DSCrossTabGrid* makeGrid(const std::vector<std::tuple<std::u16string, int32_t, double>>& sales)
+    {
+        DSCrossTabTotaller totaller(*m_info);
+        EXPECT_EQ(totaller.initialize(nullptr), Status::Ok);
+        for (const auto& [country, year, amount] : sales) {
+            TestRecord record;
+            record.set(m_country, textBytes(country));
+            record.set(m_year, int32Bytes(year));
+            record.set(m_amount, numberBytes(amount * 100.0));
+            EXPECT_EQ(totaller.accumulateRecord(record), Status::Ok);
+        }
+        EXPECT_EQ(totaller.buildGrid(nullptr), Status::Ok);
+        return totaller.takeGrid(true);
+    }
+
+    // Headings and sums, row by row ("-" for no cell).
+    std::string describe(DSValueGrid& grid) const
+    {
+        std::string text;
+        for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+            DSDataValue* value = grid.getColumns().columnAt(c)->getValue(1);
+            const void* bytes = nullptr;
+            text += value && value->getValuePointer(bytes) == Status::Ok && bytes ? std::to_string(readU32(bytes)) : "T";
+            text += " ";
+        }
+        text += "\n";
+        for (int32_t r = 0; r < grid.getRowCount(); ++r) {
+            DSGridRow* row = grid.getRows().rowAt(r);
+            DSDataValue* value = row->getValue(1);
+            const void* bytes = nullptr;
+            text += value && value->getValuePointer(bytes) == Status::Ok && bytes
+                        ? CString(static_cast<const char16_t*>(bytes)).ToUtf8()
+                        : "T";
+            for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+                DSGridCell* cell = row->findCell(c);
+                if (!cell || cell->getColumnIndex() != c) {
+                    text += " -";
+                    continue;
+                }
+                const void* sum = nullptr;
+                const void* count = nullptr;
+                EXPECT_EQ(cell->getValue(m_sum.get(), sum), Status::Ok);
+                EXPECT_EQ(cell->getValue(m_count.get(), count), Status::Ok);
+                text += " " + (sum ? std::to_string(int(readDouble(sum) / 100.0)) : std::string("null")) + "/" +
+                        (count ? std::to_string(readU32(count)) : std::string("null"));
+            }
+            text += "\n";
+        }
+        return text;
+    }
+
+    RDReportObject m_object;
+    RDDatabaseFieldDefinition* m_country = nullptr;
+    RDDatabaseFieldDefinition* m_year = nullptr;
+    RDDatabaseFieldDefinition* m_amount = nullptr;
+    std::unique_ptr<RDSummaryFieldDefinition> m_sum;
+    std::unique_ptr<RDSummaryFieldDefinition> m_count;
+    std::unique_ptr<DSCrossTabTotallerInfo> m_info;
+    TestStreamContext m_context;
+};
+
+TEST_F(CrossTabGridStreamTest, GridsAreSavedAndReadBackOnlyWhenAskedFor)
+{
+    DSSpilledSecondPassCrossTabManager store(m_context);
+    DSCrossTabGrid* first = makeGrid({{u"France", 2021, 10}, {u"Austria", 2022, 5}, {u"France", 2022, 7}});
+    DSCrossTabGrid* second = makeGrid({{u"Spain", 2020, 3}});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::string expected = describe(*first);
+    EXPECT_EQ(expected, "2021 2022 T \nAustria - 5/1 5/1\nFrance 10/1 7/1 17/2\nT 10/1 12/2 22/3\n");
+    const CString firstKey = MakeInstanceKeyText({u"East"}, {1});
+    const CString secondKey = MakeInstanceKeyText({u"West"}, {1});
+    ASSERT_EQ(store.storeInstanceGrid(7, firstKey, first), Status::Ok);
+    ASSERT_EQ(store.storeInstanceGrid(7, secondKey, second), Status::Ok);
+    first->release();
+    second->release();
+
+    CSMemFile saved;
+    ASSERT_EQ(store.saveGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+    DSSpilledSecondPassCrossTabManager loaded(m_context);
+    ASSERT_EQ(loaded.loadGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+    EXPECT_EQ(loaded.getGridCount(), 2u);
+    EXPECT_EQ(loaded.getFormatWord(), DSSpilledValueGridManager::CurrentFormat);
+    EXPECT_FALSE(loaded.isLoaded(7, firstKey));
+    DSValueGrid* read = nullptr;
+    ASSERT_EQ(loaded.getInstanceGrid(7, firstKey, read), Status::Ok);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(describe(*read), expected);
+    EXPECT_TRUE(loaded.isLoaded(7, firstKey));
+    EXPECT_FALSE(loaded.isLoaded(7, secondKey));
+    // A cached grid is the same grid the second time.
+    DSValueGrid* again = nullptr;
+    ASSERT_EQ(loaded.getInstanceGrid(7, firstKey, again), Status::Ok);
+    EXPECT_EQ(again, read);
+    // Another grid number or key has none.
+    ASSERT_EQ(loaded.getInstanceGrid(8, firstKey, again), Status::Ok);
+    EXPECT_EQ(again, nullptr);
+
+    // Saved again, the unread grid comes from the stream it was loaded
+    // from.
+    CSMemFile resaved;
+    ASSERT_EQ(loaded.saveGrids(resaved, 0, DSSpilledImageCipher{}), Status::Ok);
+    DSSpilledSecondPassCrossTabManager reloaded(m_context);
+    ASSERT_EQ(reloaded.loadGrids(resaved, 0, DSSpilledImageCipher{}), Status::Ok);
+    ASSERT_EQ(reloaded.getInstanceGrid(7, secondKey, read), Status::Ok);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(describe(*read), "2020 T \nSpain 3/1 3/1\nT 3/1 3/1\n");
+
+    reloaded.removeObjectGrids(7);
+    EXPECT_EQ(reloaded.getGridCount(), 0u);
+}
+
+TEST_F(CrossTabGridStreamTest, StoringUnderAPresentKeyReplacesTheEntry)
+{
+    DSSpilledSecondPassCrossTabManager store(m_context);
+    DSCrossTabGrid* first = makeGrid({{u"France", 2021, 10}});
+    DSCrossTabGrid* second = makeGrid({{u"Spain", 2021, 4}});
+    const CString key = MakeInstanceKeyText({}, {});
+    EXPECT_EQ(key, CString(u";"));
+    ASSERT_EQ(store.storeInstanceGrid(7, key, first), Status::Ok);
+    ASSERT_EQ(store.storeInstanceGrid(7, key, second), Status::Ok);
+    EXPECT_EQ(store.getGridCount(), 1u);
+    DSValueGrid* grid = nullptr;
+    ASSERT_EQ(store.getInstanceGrid(7, key, grid), Status::Ok);
+    EXPECT_EQ(grid, second);
+    EXPECT_EQ(first->getUseCount(), 1u);
+    first->release();
+    second->release();
+}
+
+TEST_F(CrossTabGridStreamTest, KeyTextsOfDifferentValuesNeverMeet)
+{
+    struct Case {
+        std::vector<CString> values;
+        std::vector<uint32_t> numbers;
+        std::u16string key;
+    };
+    const Case cases[] = {
+        {{u"East"}, {2, 10}, u"East;2;10;"},
+        {{u"a;b"}, {}, u"a\\;b;"},
+        {{u"a", u"b"}, {}, u"a;b;"},
+        {{u"a\\"}, {}, u"a\\\\;"},
+        {{u"a\\;"}, {}, u"a\\\\\\;;"},
+        {{}, {3}, u"3;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeInstanceKeyText(c.values, c.numbers), CString(std::u16string_view(c.key)));
+    EXPECT_NE(MakeInstanceKeyText({u"a;b"}, {}), MakeInstanceKeyText({u"a", u"b"}, {}));
+    EXPECT_NE(MakeInstanceKeyText({u"a\\", u"b"}, {}), MakeInstanceKeyText({u"a\\;b"}, {}));
+}
+
+TEST_F(CrossTabGridStreamTest, DamagedStreamsAreRefusedWithoutGrids)
+{
+    DSSpilledSecondPassCrossTabManager store(m_context);
+    DSCrossTabGrid* grid = makeGrid({{u"France", 2021, 10}, {u"Austria", 2022, 5}});
+    ASSERT_EQ(store.storeInstanceGrid(7, u"k;", grid), Status::Ok);
+    grid->release();
+    CSMemFile saved;
+    ASSERT_EQ(store.saveGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+    // The plain image, to damage.
+    DSSpilledSecondPassCrossTabManager plain(m_context);
+    ASSERT_EQ(plain.loadGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+    std::vector<uint8_t> image;
+    {
+        CSMemFile inflated;
+        uint32_t base = 0;
+        uint32_t length = 0;
+        ASSERT_EQ(DSSpilledImageStore::expand(saved, 0, saved.getLength(), inflated, DSSpilledImageCipher{}, 1u << 20,
+                      base, length),
+            Status::Ok);
+        image.resize(length);
+        uint32_t position = 0;
+        uint32_t read = 0;
+        ASSERT_EQ(inflated.seek(static_cast<int32_t>(base), 0, position), Status::Ok);
+        ASSERT_EQ(inflated.read(image.data(), length, read), Status::Ok);
+    }
+    ASSERT_GE(image.size(), 28u);
+    EXPECT_EQ(image[0] | image[1] << 8, 0x0600);
+    EXPECT_EQ(image[2], 28);
+    EXPECT_EQ(image[26] | image[27] << 8, 0x0B00);
+
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t byte;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"the first header word", 1, 0x07, DSSpilledValueGridManager::HeaderRefused},
+        {"the fourth header word", 9, 0x05, DSSpilledValueGridManager::HeaderRefused},
+        {"a grid count beyond the table", 5, 0x10, DSSpilledValueGridManager::KeyTableReadFailed},
+        {"a table past the end", 13, 0x40, DSSpilledValueGridManager::HeaderReadFailed},
+        {"grid data before the header", 18, 0x02, DSSpilledValueGridManager::HeaderReadFailed},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = image;
+        damaged[c.at] = c.byte;
+        DSSpilledSecondPassCrossTabManager loaded(m_context);
+        EXPECT_EQ(loaded.loadImage(damaged, 0), c.status) << c.what;
+        EXPECT_EQ(loaded.getGridCount(), 0u) << c.what;
+    }
+    // A row count the record cannot hold is refused before any row is made;
+    // so is every cut of the record.
+    std::vector<uint8_t> rows = image;
+    const uint32_t gridData = rows[18] | rows[19] << 8;
+    rows[gridData + 3] = 0x7F;
+    DSSpilledSecondPassCrossTabManager loaded(m_context);
+    ASSERT_EQ(loaded.loadImage(rows, 0), Status::Ok);
+    DSValueGrid* read = nullptr;
+    EXPECT_EQ(loaded.getInstanceGrid(7, u"k;", read), DSSpilledValueGridManager::FindGridFailed);
+    EXPECT_EQ(read, nullptr);
+    EXPECT_FALSE(loaded.isLoaded(7, u"k;"));
+    const uint32_t table = image[10] | image[11] << 8;
+    for (uint32_t end = gridData; end < table; ++end) {
+        std::vector<uint8_t> cut(image.begin(), image.begin() + end);
+        cut.insert(cut.end(), image.begin() + table, image.end());
+        // The table follows the cut grid data.
+        const uint32_t moved = end;
+        for (int i = 0; i < 4; ++i)
+            cut[10 + size_t(i)] = uint8_t(moved >> (8 * i));
+        const uint32_t length = end - gridData;
+        for (int i = 0; i < 4; ++i)
+            cut[22 + size_t(i)] = uint8_t(length >> (8 * i));
+        DSSpilledSecondPassCrossTabManager short_(m_context);
+        if (short_.loadImage(cut, 0) != Status::Ok)
+            continue;
+        DSValueGrid* partial = nullptr;
+        EXPECT_NE(short_.getInstanceGrid(7, u"k;", partial), Status::Ok) << end;
+    }
+}
+
+TEST_F(CrossTabGridStreamTest, OlapGridsKeepTheirNumbersAndTexts)
+{
+    DSSpilledOLAPGridManager store(m_context);
+    auto* grid = new DSOLAPGrid(nullptr, nullptr);
+    ASSERT_EQ(grid->setSize(2, 1), Status::Ok);
+    const std::u16string forty(40, u'x');
+    const CString text{std::u16string_view(forty)};
+    ASSERT_EQ(grid->setColumnAt(0, nullptr, nullptr, nullptr, 0, false, text, text, text), Status::Ok);
+    ASSERT_EQ(grid->setRowAt(1, nullptr, nullptr, nullptr, 0, false, u"Q1", u"", u""), Status::Ok);
+    ASSERT_EQ(grid->setRowAt(0, nullptr, nullptr, nullptr, 1, true, u"All", u"", u""), Status::Ok);
+    auto* cell = new DSOLAPGridCell(grid->getRows().rowAt(0), 0);
+    cell->setNumber(12.5);
+    ASSERT_EQ(grid->getRows().rowAt(0)->setCell(0, cell), Status::Ok);
+    std::vector<uint8_t> record;
+    ASSERT_EQ(store.writeGrid(*grid, 3, record), Status::Ok);
+    // Three texts of 40 characters take 3 x (2 + 82) bytes in the column.
+    const size_t column = 2 + 2 + 2 + 2 + 3 * (2 + 82);
+    EXPECT_EQ(record[6 + column - 3 * 84 - 2], 0);
+    EXPECT_EQ(record[6 + column - 3 * 84] | record[6 + column - 3 * 84 + 1] << 8, 82);
+    ASSERT_EQ(store.storeInstanceGrid(3, u"[Q1];", grid), Status::Ok);
+    grid->release();
+    CSMemFile saved;
+    ASSERT_EQ(store.saveGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+    DSSpilledOLAPGridManager loaded(m_context);
+    ASSERT_EQ(loaded.loadGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+    DSValueGrid* read = nullptr;
+    ASSERT_EQ(loaded.getInstanceGrid(3, u"[Q1];", read), Status::Ok);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getColumns().columnAt(0)->getText(3), text);
+    EXPECT_EQ(read->getRows().rowAt(0)->getText(1), CString(u"Q1"));
+    EXPECT_TRUE(read->getRows().rowAt(1)->isHidden());
+    auto* readCell = dynamic_cast<DSOLAPGridCell*>(read->getRows().rowAt(0)->findCell(0));
+    ASSERT_NE(readCell, nullptr);
+    EXPECT_EQ(readCell->getNumber(), 12.5);
+}
+
+TEST_F(CrossTabGridStreamTest, TheManagerStoresRecord107AndItsStream)
+{
+    DSCrossTabGridManager manager(*m_report.document, m_context);
+    int made = 0;
+    auto make = [&](DSCrossTabGrid*& grid) -> uint32_t {
+        ++made;
+        grid = makeGrid({{u"France", 2021, 10}});
+        return Status::Ok;
+    };
+    DSCrossTabGrid* grid = nullptr;
+    ASSERT_EQ(manager.getCrossTabGrid(7, u"e;", make, grid), Status::Ok);
+    ASSERT_NE(grid, nullptr);
+    DSCrossTabGrid* again = nullptr;
+    ASSERT_EQ(manager.getCrossTabGrid(7, u"e;", make, again), Status::Ok);
+    EXPECT_EQ(again, grid);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(manager.isChanged());
+    m_report.document->setObjectCounter(40);
+    const Bytes records = contents([&](CSRecordArchive& archive) {
+        if (uint32_t status = manager.store(archive))
+            return status;
+        return writeSentinel(archive);
+    });
+    EXPECT_FALSE(manager.isChanged());
+    EXPECT_EQ(manager.getStreamNumber(), 40u);
+    EXPECT_GT(manager.getStreamLength(), 0u);
+    if (const std::optional<std::string> listed = listedStreams()) {
+        EXPECT_EQ(*listed, "CrossTabGridStream 40l\n");
+    }
+
+    DSCrossTabGridManager reloaded(*m_report.document, m_context);
+    auto read = reader(records);
+    ASSERT_EQ(reloaded.load(*read), Status::Ok);
+    expectSentinel(*read);
+    ASSERT_NE(reloaded.getGridStore(false), nullptr);
+    EXPECT_EQ(reloaded.getGridStore(false)->getGridCount(), 1u);
+    DSCrossTabGrid* loaded = nullptr;
+    ASSERT_EQ(reloaded.getCrossTabGrid(7, u"e;", make, loaded), Status::Ok);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(describe(*loaded), describe(*grid));
+    // Changed data makes the grid again on the next request.
+    reloaded.dataSourceChanged();
+    EXPECT_TRUE(reloaded.isChanged());
+    ASSERT_EQ(reloaded.getCrossTabGrid(7, u"e;", make, loaded), Status::Ok);
+    EXPECT_EQ(made, 2);
+
+    // Without a store the record says format 0 and loads nothing.
+    DSCrossTabGridManager empty(*m_report.document, m_context);
+    const Bytes none = contents([&](CSRecordArchive& archive) {
+        if (uint32_t status = empty.store(archive))
+            return status;
+        return writeSentinel(archive);
+    });
+    DSCrossTabGridManager fromNone(*m_report.document, m_context);
+    auto noneReader = reader(none);
+    ASSERT_EQ(fromNone.load(*noneReader), Status::Ok);
+    expectSentinel(*noneReader);
+    EXPECT_EQ(fromNone.getGridStore(false), nullptr);
+}
+
+TEST_F(CrossTabGridStreamTest, AStreamThatCannotBeReadStaysUntilTheNextSave)
+{
+    DSCrossTabGridManager manager(*m_report.document, m_context);
+    DSCrossTabGrid* grid = nullptr;
+    ASSERT_EQ(manager.getCrossTabGrid(7, u"e;",
+                  [&](DSCrossTabGrid*& made) {
+                      made = makeGrid({{u"France", 2021, 10}});
+                      return Status::Ok;
+                  },
+                  grid),
+        Status::Ok);
+    m_report.document->setObjectCounter(50);
+    const Bytes records = contents([&](CSRecordArchive& archive) { return manager.store(archive); });
+    // Another context knows no cross-tab of number 7: its grids cannot be
+    // made, and the stream must not go.
+    TestStreamContext other;
+    DSCrossTabGridManager reloaded(*m_report.document, other);
+    auto read = reader(records);
+    ASSERT_EQ(reloaded.load(*read), Status::Ok);
+    DSCrossTabGrid* none = nullptr;
+    EXPECT_NE(reloaded.getCrossTabGrid(7, u"e;", nullptr, none), Status::Ok);
+    EXPECT_EQ(reloaded.getStreamNumber(), 50u);
+    reloaded.discardGrids();
+    EXPECT_EQ(reloaded.getStaleStreamNumber(), 50u);
+    EXPECT_NE(m_report.document->openNamedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                  DSCrossTabGridManager::StreamName, nullptr),
+        nullptr);
+    m_report.document->setObjectCounter(60);
+    const Bytes saved = contents([&](CSRecordArchive& archive) { return reloaded.store(archive); });
+    EXPECT_EQ(reloaded.getStaleStreamNumber(), 0u);
+    EXPECT_EQ(m_report.document->openNamedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                  DSCrossTabGridManager::StreamName, nullptr),
+        nullptr);
+    ClearCurrentError();
+}
+
+TEST_F(CrossTabGridStreamTest, TenThousandGroupsGiveTenThousandEntriesReadOnlyWhenAskedFor)
+{
+    DSCrossTabGrid* grid = makeGrid({{u"France", 2021, 10}, {u"Austria", 2022, 5}});
+    ASSERT_NE(grid, nullptr);
+    const std::string expected = describe(*grid);
+    DSSpilledFirstPassCrossTabManager first(m_context);
+    // Group g of level 2 holds the records at positions 3g to 3g + 2.
+    constexpr uint32_t groups = 10000;
+    for (uint32_t g = 0; g < groups; ++g)
+        ASSERT_EQ(first.storeGroupGrid(2, 3 * g, 3, 7, grid), Status::Ok);
+    grid->release();
+    EXPECT_EQ(first.storeGroupGrid(2, 0, 1, 7, nullptr), Status::Ok);
+    EXPECT_EQ(first.getEntryCount(), groups);
+    CSMemFile stream;
+    const uint8_t before[5] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(stream.write(before, 5), Status::Ok);
+    DSGridMapPlace place;
+    ASSERT_EQ(first.writeGrids(stream, place), Status::Ok);
+    EXPECT_EQ(place.gridDataPosition, 5u);
+    EXPECT_EQ(place.entryCount, groups);
+    EXPECT_EQ(stream.getLength() - place.tablePosition, groups * 16u);
+
+    DSSpilledFirstPassCrossTabManager read(m_context);
+    ASSERT_EQ(read.readGrids(stream, place), Status::Ok);
+    EXPECT_EQ(read.getEntryCount(), groups);
+    EXPECT_EQ(read.getLoadedCount(), 0u);
+    struct Case {
+        uint16_t level;
+        uint32_t position;
+        uint16_t gridNumber;
+        bool found;
+    };
+    const Case cases[] = {
+        {2, 15001, 7, true}, {2, 29999, 7, true}, {2, 30000, 7, false}, {1, 15001, 7, false}, {2, 15001, 8, false},
+    };
+    for (const Case& c : cases) {
+        DSValueGrid* found = nullptr;
+        EXPECT_EQ(read.findGroupGrid(c.level, c.position, c.gridNumber, found), Status::Ok) << c.position;
+        EXPECT_EQ(found != nullptr, c.found) << c.level << " " << c.position << " " << c.gridNumber;
+        if (found) {
+            EXPECT_EQ(describe(*found), expected);
+        }
+    }
+    EXPECT_EQ(read.getLoadedCount(), 2u);
+    // A place beyond the stream is refused before anything is read.
+    DSGridMapPlace beyond = place;
+    beyond.entryCount = groups + 1;
+    DSSpilledFirstPassCrossTabManager refused(m_context);
+    EXPECT_EQ(refused.readGrids(stream, beyond), DSSpilledValueGridManager::LoadFailed);
+    EXPECT_EQ(refused.getEntryCount(), 0u);
+}
+
+} // namespace

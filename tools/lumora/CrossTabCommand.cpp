@@ -1,0 +1,268 @@
+#include "tools/lumora/CrossTabCommand.h"
+
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "data/records/DSRecurringRecord.h"
+#include "data/records/GroupNameText.h"
+#include "data/sources/DSDataSource.h"
+#include "data/values/DSDataValue.h"
+#include "data/values/DSValueTextServices.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDGroupOptions.h"
+#include "tools/lumora/GroupsCommand.h"
+#include "tools/lumora/ReportHost.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/lumora/TerminalText.h"
+#include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSValueGrid.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// How the first row grouping is cut for this printing: by the first
+// summary, largest first.
+struct TopOptions {
+    int32_t count = 0;
+    double percentage = 0.0;
+    bool ties = false;
+    bool others = false;
+};
+
+// The heading of a row or column: its group's value as the group shows it.
+std::string headingText(const DSGridGroup& group, const RDGroupOptions* options)
+{
+    if (group.getLevel() == 0)
+        return "Total";
+    if (group.isOthers())
+        return "Others";
+    DSDataValue* value = group.getValue(1);
+    const RDFieldDefinition* field = value ? value->getFieldDefinition() : nullptr;
+    const void* bytes = nullptr;
+    // A date group is named by the first day of its period, year first.
+    if (field && options && (field->getValueType() == DSValueType::Date || field->getValueType() == DSValueType::DateTime) &&
+        value->getValuePointer(bytes) == Status::Ok && bytes) {
+        int32_t date = 0;
+        int32_t time = 0;
+        std::memcpy(&date, bytes, 4);
+        if (field->getValueType() == DSValueType::DateTime)
+            std::memcpy(&time, static_cast<const uint8_t*>(bytes) + 4, 4);
+        if (GroupDateValue(field->getValueType(), options->getCondition(), date, time) == Status::Ok) {
+            int16_t year = 0;
+            uint16_t month = 0;
+            uint16_t day = 0;
+            DayNumberToDate(date, year, month, day);
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", year, month, day);
+            return buffer;
+        }
+    }
+    CString text;
+    if (!value || !options || FormatGroupValueText(text, nullptr, value, nullptr, *options, nullptr) != Status::Ok)
+        return "";
+    return TerminalSafe(text.view());
+}
+
+// The cell's summaries, ";" between them; empty for a crossing without
+// records.
+std::string cellText(DSGridCell* cell, const DSSummaryInfoList& summaries)
+{
+    auto* crossTabCell = dynamic_cast<DSCrossTabGridCell*>(cell);
+    if (!crossTabCell || crossTabCell->getSummaryUnion().getState() == DSSummaryUnion::Empty)
+        return "";
+    std::string text;
+    for (uint16_t i = 0; i < summaries.getSize(); ++i) {
+        const DSSummaryInfo* info = summaries.getAt(i);
+        const void* bytes = nullptr;
+        (void)cell->getValue(info->getSummaryFieldDefinition(), bytes);
+        if (i > 0)
+            text += ';';
+        text += SummaryValueText(info->getResultType(), bytes);
+    }
+    return text;
+}
+
+uint32_t writeGrid(DSCrossTabGrid& grid, const RDCrossTabDefinition& definition, std::string& out)
+{
+    const DSSummaryInfoList* summaries = grid.getSummaryInfoList();
+    if (!summaries)
+        return ReportError(Status::NotSupported);
+    const int32_t rowLevels = definition.countRowGroupings();
+    auto options = [&definition, rowLevels](const DSGridGroup& group, bool row) -> const RDGroupOptions* {
+        const int32_t level = group.getLevel();
+        if (level == 0)
+            return nullptr;
+        return row ? definition.getRowGroupCondition(level - 1) : definition.getColumnGroupCondition(level - 1 - rowLevels);
+    };
+    for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+        const DSGridColumn* column = grid.getColumn(c, false);
+        out += '\t';
+        AppendTerminalSafe(out, headingText(*column, options(*column, false)), Backslash::Doubled);
+    }
+    out += '\n';
+    for (int32_t r = 0; r < grid.getRowCount(); ++r) {
+        DSGridRow* row = grid.getRow(r, false);
+        AppendTerminalSafe(out, headingText(*row, options(*row, true)), Backslash::Doubled);
+        for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+            DSGridCell* cell = row->findCell(c);
+            out += '\t';
+            out += cellText(cell && cell->getColumnIndex() == c ? cell : nullptr, *summaries);
+        }
+        out += '\n';
+    }
+    return Status::Ok;
+}
+
+uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, std::string& out)
+{
+    RDCrossTabDefinition* definition = object.getCrossTabDefinition();
+    DSDataSource* dataSource = report.dataSource();
+    if (!definition || !dataSource)
+        return ReportError(Status::NotSupported);
+    DSCrossTabTotallerInfo::Description description;
+    description.object = &object;
+    for (int32_t s = 0; s < definition->getSummaryCount(); ++s) {
+        auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(definition->getSummaryField(s));
+        if (!summary)
+            return ReportError(Status::NotSupported);
+        description.summaries.push_back(summary);
+    }
+    // The first row grouping's cut applies to this printing alone.
+    std::vector<RDGroupOptions> rows;
+    for (int32_t i = 0; i < definition->countRowGroupings(); ++i)
+        rows.push_back(*definition->getRowGroupCondition(i));
+    if (top.count > 0 || top.percentage > 0.0) {
+        if (rows.empty())
+            return ReportError(Status::NotSupported);
+        RDGroupOptions& first = rows.front();
+        CSDWordPairArray& keys = first.getSortKeys();
+        keys.setSize(0);
+        if (!keys.addPair(RDGroupOptions::Descending, 0))
+            return ReportError(Status::MemoryFull);
+        const int16_t discard = top.others ? 0 : 1;
+        const int16_t ties = top.ties ? 1 : 0;
+        if (top.count > 0)
+            first.setGroupSortOptions(static_cast<int16_t>(top.count), discard, ties);
+        else
+            first.setGroupSortPercent(top.percentage, discard, ties);
+    }
+    for (const RDGroupOptions& options : rows)
+        description.rows.push_back(&options);
+    for (int32_t i = 0; i < definition->countColumnGroupings(); ++i)
+        description.columns.push_back(definition->getColumnGroupCondition(i));
+    std::unique_ptr<DSCrossTabTotallerInfo> info;
+    if (const uint32_t status = DSCrossTabTotallerInfo::create(nullptr, description, info))
+        return status;
+    DSCrossTabTotaller totaller(*info);
+    if (const uint32_t status = totaller.initialize(nullptr))
+        return status;
+    // The records the pass kept, in their order.
+    const uint32_t saved = dataSource->getRecordsSaved();
+    for (uint32_t number = 0; number < saved; ++number) {
+        DSRecurringRecord record;
+        uint32_t position = number;
+        bool pastEnd = true;
+        if (const uint32_t status = dataSource->readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true))
+            return status;
+        if (pastEnd)
+            break;
+        const uint32_t status = totaller.accumulateRecord(record);
+        record.reset();
+        if (status)
+            return status;
+    }
+    if (const uint32_t status = totaller.buildGrid(nullptr))
+        return status;
+    DSCrossTabGrid* grid = totaller.takeGrid(true);
+    if (!grid)
+        return ReportError(Status::NotSupported);
+    const uint32_t status = writeGrid(*grid, *definition, out);
+    grid->release();
+    return status;
+}
+
+int runCrossTab(const CommandArguments& arguments)
+{
+    TopOptions top;
+    if (arguments.has("--top")) {
+        const std::string text = arguments.value("--top");
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || value < 1 || value > 32767)
+            return ReportUsageError("--top needs a whole number from 1 to 32767, not '" + text + "'");
+        top.count = static_cast<int32_t>(value);
+    }
+    if (arguments.has("--percent")) {
+        const std::string text = arguments.value("--percent");
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !(value > 0.0 && value <= 100.0))
+            return ReportUsageError("--percent needs a number above 0 and at most 100, not '" + text + "'");
+        if (top.count > 0)
+            return ReportUsageError("--top and --percent cut the rows in two ways; give one");
+        top.percentage = value;
+    }
+    top.ties = arguments.has("--ties");
+    top.others = arguments.has("--others");
+    if ((top.ties || top.others) && top.count == 0 && top.percentage == 0.0)
+        return ReportUsageError("--ties and --others go with --top or --percent");
+    ReportRunOptions options;
+    options.parameters = arguments.values("--param");
+    ReportRun report;
+    const std::string& file = arguments.operand(0);
+    if (const int code = report.run(file, options))
+        return code;
+    RDReportDefinition* definition = report.document() ? report.document()->getReportDefinition() : nullptr;
+    const std::string wanted = arguments.operands().size() > 1 ? arguments.operand(1) : std::string();
+    RDCrossTabObject* chosen = nullptr;
+    for (int32_t i = 0; definition && i < definition->getCrossTabObjectCount() && !chosen; ++i) {
+        auto* crossTab = dynamic_cast<RDCrossTabObject*>(definition->getCrossTabObjectAt(i));
+        if (crossTab && (wanted.empty() || CString(crossTab->getName()).ToUtf8() == wanted))
+            chosen = crossTab;
+    }
+    if (!chosen) {
+        std::fprintf(stderr, "lumora: crosstab: %s has no cross-tab%s%s\n", TerminalSafe(file).c_str(),
+            wanted.empty() ? "" : " named ", TerminalSafe(wanted).c_str());
+        return 1;
+    }
+    std::string out;
+    if (const uint32_t status = computeCrossTab(report, *chosen, top, out)) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& CrossTabCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        { "crosstab", "REPORT [NAME]",
+            { { "--param", "NAME=VALUE", true }, { "--top", "N" }, { "--percent", "P" }, { "--ties" }, { "--others" } },
+            "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one), computes "
+            "its cross-tab NAME (the first one without NAME) from the records the pass kept and prints it, tab "
+            "separated: a line of the column headings, then a line per row with its heading and its cells, the "
+            "column totals in the last column and the row totals in the line \"Total\" at the end. A cell holds the "
+            "values of the cross-tab's summaries, separated by ';', and is empty where no record falls. With --top "
+            "N only the N row groups of the largest first summary are kept (of the outer row grouping), with "
+            "--percent P those that make up P percent of it; --ties keeps the groups equal to the last one kept, "
+            "--others shows the rest as one row \"Others\".",
+            runCrossTab },
+    };
+    return commands;
+}
