@@ -27,7 +27,7 @@ bool DSMapLayer::sameValues(const DSMapLayer& other) const
            m_keyText == other.m_keyText && m_name == other.m_name && m_packed == other.m_packed;
 }
 
-uint32_t DSMapLayer::store(CSRecordArchive& archive) const
+uint32_t DSMapLayer::storeRecord(CSRecordArchive& archive) const
 {
     if (const uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 4))
         return status;
@@ -50,7 +50,7 @@ uint32_t DSMapLayer::store(CSRecordArchive& archive) const
     return archive.endRecord();
 }
 
-uint32_t DSMapLayer::load(CSRecordArchive& archive)
+uint32_t DSMapLayer::loadRecord(CSRecordArchive& archive)
 {
     if (const uint32_t status = getAll(archive, values[0], rect[0], rect[2], rect[1], rect[3], values[2]))
         return status;
@@ -220,7 +220,7 @@ int DSGeoset::removeLayer(const DSMapLayer& layer)
     return 1;
 }
 
-uint32_t DSGeoset::store(CSRecordArchive& archive) const
+uint32_t DSGeoset::storeRecord(CSRecordArchive& archive) const
 {
     if (const uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 4))
         return status;
@@ -230,7 +230,7 @@ uint32_t DSGeoset::store(CSRecordArchive& archive) const
     if (const uint32_t status = archive.endRecord())
         return status;
     for (uint16_t i = 0; i < count; ++i)
-        if (const uint32_t status = m_layers[i]->store(archive))
+        if (const uint32_t status = m_layers[i]->storeRecord(archive))
             return status;
     if (const uint32_t status = view.store(archive))
         return status;
@@ -239,7 +239,7 @@ uint32_t DSGeoset::store(CSRecordArchive& archive) const
     return archive.endRecord();
 }
 
-uint32_t DSGeoset::load(CSRecordArchive& archive)
+uint32_t DSGeoset::loadRecord(CSRecordArchive& archive)
 {
     uint16_t count = 0;
     if (const uint32_t status = getAll(archive, zoom, pointX, pointY, name, file, count, value))
@@ -251,7 +251,7 @@ uint32_t DSGeoset::load(CSRecordArchive& archive)
     m_layers.clear();
     for (uint16_t i = 0; i < count; ++i) {
         std::unique_ptr<DSMapLayer> layer(new (std::nothrow) DSMapLayer);
-        if (!layer || ReadNextRecord(archive, DSMapLayer::RecordTag) != Status::Ok || layer->load(archive))
+        if (!layer || ReadNextRecord(archive, DSMapLayer::RecordTag) != Status::Ok || layer->loadRecord(archive))
             return ReportError(Status::MemoryFull);
         // A later layer of the same key text replaces the earlier.
         (void)addLayer(layer);

@@ -40,8 +40,8 @@ public:
     void setPackedValue(int index, int32_t value);
 
     // Record 74 and its reading after the record's header.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
-    [[nodiscard]] uint32_t load(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
     [[nodiscard]] uint32_t storeToArchive(CSArchive& archive) const;
     [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive);
     // The stored values equal (the working flag not counted).
@@ -109,8 +109,8 @@ public:
 
     // Records 72, 74 for each layer, 75 and 73; reading after record 72's
     // header. A layer that cannot be made or read is 14594.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
-    [[nodiscard]] uint32_t load(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive);
     [[nodiscard]] uint32_t storeToArchive(CSArchive& archive) const;
     [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive);
 

@@ -399,7 +399,7 @@ uint32_t DSMapInstance::storeRecords(CSRecordArchive& archive)
     if (const uint32_t status = archive.endRecord())
         return status;
     if (m_geoset)
-        if (const uint32_t status = m_geoset->store(archive))
+        if (const uint32_t status = m_geoset->storeRecord(archive))
             return status;
     return m_ownStyle ? m_ownStyle->store(archive) : Status::Ok;
 }
@@ -432,7 +432,7 @@ uint32_t DSMapInstance::loadRecords(CSRecordArchive& archive, bool& ownStyle)
     geoset->addUse();
     uint32_t status = ReadNextRecord(archive, DSGeoset::RecordTag);
     if (!status)
-        status = geoset->load(archive);
+        status = geoset->loadRecord(archive);
     if (!status)
         setGeoset(geoset);
     geoset->releaseUse();

@@ -108,7 +108,7 @@ TEST(MapInstanceTest, ALayerRecordTakesTheRectangleInItsOwnOrder)
     std::unique_ptr<DSMapLayer> layer = makeLayer(u"k", 0);
     layer->rect = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
     const reporttest::Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, nullptr,
-        [&](CSRecordArchive& archive) { return layer->store(archive); });
+        [&](CSRecordArchive& archive) { return layer->storeRecord(archive); });
     std::unique_ptr<CSRecordArchive> reader = reporttest::readerOf(ArchiveKind::plain, nullptr, bytes);
     uint16_t tag = 0;
     uint16_t version = 0;
@@ -144,7 +144,7 @@ TEST(MapInstanceTest, AShortRecordLoadsWithEmptyListsAndDefaultFactors)
                 return status;
             if (const uint32_t status = archive.endRecord())
                 return status;
-            return empty->store(archive);
+            return empty->storeRecord(archive);
         });
     empty->releaseUse();
     std::unique_ptr<CSRecordArchive> reader = reporttest::readerOf(ArchiveKind::plain, nullptr, bytes);
