@@ -21,8 +21,10 @@ uint32_t registerWithGridManager(std::unique_ptr<DSGridValueBase> grid)
     DSDataSourceBase* dataSource = grid && grid->getKey() ? grid->getKey()->getDataSource() : nullptr;
     DSDataSourceManager* manager = dataSource ? dataSource->getDataSourceManager() : nullptr;
     auto* grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
+    // A document without a grid manager keeps no grids: the chart's grid
+    // is filled again from the totaller when it is needed.
     if (!grids)
-        return ReportError(Status::NotSupported);
+        return Status::Ok;
     return grids->addValueGrid(std::move(grid));
 }
 

@@ -17,7 +17,8 @@ class DSDataSourceBase;
 // Takes a finished grid (with its key) for its printing; a status.
 using DSDetailGridRegistrar = uint32_t (*)(std::unique_ptr<DSGridValueBase> grid);
 // Returns the previous registrar; none restores the document's grid
-// manager (through the key's data source).
+// manager (through the key's data source; a document without one keeps
+// no grid).
 DSDetailGridRegistrar SetDSDetailGridRegistrar(DSDetailGridRegistrar registrar);
 
 class DSDetailValueGridTotaller final : public DSDetailTotaller {

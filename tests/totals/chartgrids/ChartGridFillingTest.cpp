@@ -516,6 +516,24 @@ TEST_F(ChartGridTest, AnEmptyDetailGridLeavesTheNextChartOfItsGroupHandedOver)
     bySum->releaseUse();
 }
 
+TEST_F(ChartGridTest, WithoutAGridManagerTheHandedOverGridIsDroppedAndThePassGoesOn)
+{
+    addGroup(m_city);
+    FilledChart perRecord;
+    ChartDescription records;
+    records.kind = DSValueGridDefinitionView::DetailKind;
+    records.level = 1;
+    records.oneRowPerRecord = true;
+    records.values = {m_amount};
+    DSDetailTotallerInfo* info = detailInfo(perRecord, records);
+    (void)SetDSDetailGridRegistrar(nullptr);
+    // The records have no data source, so no document's manager is found.
+    std::unique_ptr<DSTotaller> totaller = total(kOrders, false, {{1, info}});
+    ASSERT_NE(totaller, nullptr);
+    EXPECT_EQ(totaller->getGroupCount(1), 3u);
+    EXPECT_TRUE(g_registered.empty());
+}
+
 // Row by row, each cell's value of `summary` ("-" for none).
 std::string crossTabCells(DSCrossTabGrid& grid, const RDFieldDefinition* summary)
 {
