@@ -10,6 +10,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -100,15 +101,21 @@ uint32_t PFReportPages::countPages(uint32_t& count)
         return status;
     // Page by page to the last one, each formatted whole. Every page moves
     // on at least one record or ends the report (the page loop's guards),
-    // so the records bound the walk.
+    // so the records bound the walk. A report that shows its total page
+    // count has every page's start once its first page is formatted: the
+    // count is known then, and the pages are not formatted a second time.
     const uint64_t limit = uint64_t{m_dataSource.getNumberOfSavedRecords()} * 2 + 16;
     for (uint32_t number = 1; number <= limit; ++number) {
         uint32_t asked = number;
         if (const uint32_t status = m_formatter->formatToPage(asked, m_pageSize))
             return status;
         count = asked;
-        if (asked < number || (m_formatInfo->isLastPageKnown() && m_formatInfo->getFormattedPageCount() <= asked))
+        if (asked < number)
             return 0;
+        if (m_formatInfo->isLastPageKnown()) {
+            count = std::max(asked, m_formatInfo->getFormattedPageCount());
+            return 0;
+        }
     }
     return ReportError(Status::NotSupported);
 }

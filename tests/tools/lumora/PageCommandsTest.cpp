@@ -271,7 +271,7 @@ protected:
         std::unique_ptr<PFReportPages> pages;
         uint32_t count = 0;
     };
-    void format(Formatted& formatted, const std::string& year, const fs::path& report = {})
+    void format(Formatted& formatted, const std::string& year, const fs::path& report = {}, bool count = true)
     {
         // The engine starts afresh, as a new process's.
         DBConnectionRegistry::instance().clear();
@@ -285,6 +285,8 @@ protected:
         ASSERT_NE(formatted.run.dataSource(), nullptr);
         formatted.pages = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(),
             formatted.measuring.port());
+        if (!count)
+            return;
         ASSERT_EQ(formatted.pages->countPages(formatted.count), 0u);
         ASSERT_GT(formatted.count, 0u);
     }
@@ -558,6 +560,49 @@ std::string heightsOf(const PFDefinitionStructure& structure, const PFAreaId& ar
     for (int32_t i = 0; i < structure.getSectionCount(area); ++i)
         list += (i ? ", " : "") + std::to_string(structure.getSection(area, i)->getHeight());
     return list + "]";
+}
+
+// The count a page export starts from: the pages a viewer reaches one by
+// one, whether the report shows its total page count (its pages' starts
+// are then known once page 1 is formatted) or not.
+TEST_F(PageCommandsTest, ThePageCountIsThatOfThePagesFormattedOneByOne)
+{
+    struct Case {
+        const char* report;
+        bool showsTotal;
+    };
+    const Case cases[] = {{"orders-by-country.rpt", true}, {"product-pictures.rpt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const SampleReport* sample = FindSampleReport(c.report);
+        ASSERT_NE(sample, nullptr);
+        const fs::path path = m_folder.path() / c.report;
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(path.string())), 0u);
+        Formatted counted;
+        format(counted, "", path);
+        ASSERT_GT(counted.count, 1u);
+        PFReportInstanceFormatInfo* info = counted.pages->getFormatInfo();
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isLastPageKnown());
+
+        Formatted walked;
+        format(walked, "", path, false);
+        uint32_t last = 0;
+        for (uint32_t number = 1; number <= counted.count + 1; ++number) {
+            uint32_t asked = number;
+            PFFormattedPage* found = nullptr;
+            ASSERT_EQ(walked.pages->getPage(asked, found), 0u);
+            if (asked < number)
+                break;
+            ASSERT_NE(found, nullptr);
+            last = asked;
+            EXPECT_EQ(found->isLastPage != 0, number == counted.count) << "page " << number;
+            if (number == 1) {
+                EXPECT_EQ(walked.pages->getFormatInfo()->isLastPageKnown(), c.showsTotal);
+            }
+        }
+        EXPECT_EQ(last, counted.count);
+    }
 }
 
 TEST_F(PageCommandsTest, ThePageBreaksAreThoseOfThePageModel)
