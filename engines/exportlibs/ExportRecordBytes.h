@@ -223,6 +223,19 @@ public:
         *m_blocks[handle - 1] = std::move(bytes);
         m_dirty = true;
     }
+    // The same with a copy of `count` bytes, written into the block's own
+    // storage.
+    void assign(uint32_t handle, const uint8_t* bytes, size_t count)
+    {
+        if (handle == 0 || handle > m_blocks.size())
+            return;
+        std::vector<uint8_t>& block = *m_blocks[handle - 1];
+        if (count == 0)
+            block.assign(1, 0);
+        else
+            block.assign(bytes, bytes + count);
+        m_dirty = true;
+    }
     uint32_t addEntry(XRCallback entry)
     {
         m_entries.push_back(entry);

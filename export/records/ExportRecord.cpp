@@ -60,6 +60,17 @@ void ExportRecord::clearReference(uint32_t offset)
 
 uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
 {
+    // A text in place of a text keeps its entry and its storage: records
+    // refilled for every value do not allocate again.
+    if (const auto found = m_references.find(offset); text && found != m_references.end() && found->second.isText) {
+        try {
+            found->second.text = text;
+        } catch (const std::bad_alloc&) {
+            m_references.erase(found);
+            return XR_NO_MEMORY;
+        }
+        return Status::Ok;
+    }
     clearReference(offset);
     if (!text)
         return Status::Ok;
@@ -190,32 +201,34 @@ ExportRecord* ExportRecord::getRecord(uint32_t offset) const
 
 namespace {
 
-std::vector<uint8_t> wideStringBytes(const std::u16string& text)
+// The text as a zero-terminated little-endian UTF-16 block, in `bytes`.
+void wideStringBytes(const std::u16string& text, std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(2 * (text.size() + 1));
+    bytes.resize(2 * (text.size() + 1));
+    size_t at = 0;
     for (char16_t unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+        bytes[at++] = static_cast<uint8_t>(unit);
+        bytes[at++] = static_cast<uint8_t>(unit >> 8);
     }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return bytes;
+    bytes[at++] = 0;
+    bytes[at] = 0;
 }
 
+// A block of the table holding `bytes`: the next of `reuse` (rewritten in
+// its own storage) while there is one, else a new one.
 uint32_t placeBlock(
-    exportlibs::TableBuilder& table, std::vector<uint8_t> bytes, std::vector<uint32_t>* reuse, size_t& used)
+    exportlibs::TableBuilder& table, const std::vector<uint8_t>& bytes, std::vector<uint32_t>* reuse, size_t& used)
 {
-    if (!reuse)
-        return table.addBytes(std::move(bytes));
-    if (used < reuse->size()) {
+    if (reuse && used < reuse->size()) {
         const uint32_t handle = (*reuse)[used++];
-        table.replace(handle, std::move(bytes));
+        table.assign(handle, bytes.data(), bytes.size());
         return handle;
     }
-    const uint32_t handle = table.addBytes(std::move(bytes));
-    reuse->push_back(handle);
-    ++used;
+    const uint32_t handle = table.addBytes(bytes);
+    if (reuse) {
+        reuse->push_back(handle);
+        ++used;
+    }
     return handle;
 }
 
@@ -244,7 +257,9 @@ uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublis
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
         if (reference.isText) {
-            target = placeBlock(table, wideStringBytes(reference.text), reuse, used);
+            thread_local std::vector<uint8_t> text;
+            wideStringBytes(reference.text, text);
+            target = placeBlock(table, text, reuse, used);
         } else if (reference.isBlock) {
             target = placeBlock(table, reference.block, reuse, used);
         } else if (reference.isArray) {
@@ -259,7 +274,7 @@ uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublis
                     4, members[i]);
             if (bytes.empty())
                 bytes.push_back(0);
-            target = placeBlock(table, std::move(bytes), reuse, used);
+            target = placeBlock(table, bytes, reuse, used);
         } else if (const ExportRecord* record = reference.owned ? reference.owned.get() : reference.shared) {
             target = record->publishInto(table, handles, reuse, used);
         }

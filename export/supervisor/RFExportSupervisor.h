@@ -9,6 +9,7 @@
 #include "export/records/ExportRecord.h"
 #include "export/supervisor/ExportPageSource.h"
 #include "export/supervisor/ExportRecordCursor.h"
+#include "export/supervisor/RFSharedVarStateMap.h"
 
 #include "foundation/object/CSObject.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -22,6 +23,8 @@
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
+class RDSubreportObject;
+class DSSubreportRunContext;
 class RDFieldDefinition;
 class RDFieldElement;
 class RDFieldFormatInterface;
@@ -188,6 +191,9 @@ public:
     std::u16string subreportName;
     // The text record handed out last by the text services.
     std::unique_ptr<ExportRecord> textRecord;
+    // Per subreport object, the main report's shared variables as they
+    // stood when its section was last entered.
+    RFSharedVarStateMap sharedVariableStates;
 
     // The record context the services read through: none before the job
     // opens it and after a value could not be read (every service then
@@ -230,6 +236,10 @@ protected:
     // `out` (a u32 the library gave).
     [[nodiscard]] int32_t handOut(const ExportRecord& record, std::vector<uint32_t>& slot, uintptr_t out);
     void dropRecordContext();
+    // The shared-variable states of the section's subreports that share
+    // variables with the report, taken from the record context into
+    // sharedVariableStates; 5 when one cannot be had.
+    [[nodiscard]] int32_t keepSubreportSharedStates(RDSection& section);
     // A text object's text for the current record, its embedded fields
     // showing their values, paragraphs joined by CR LF.
     [[nodiscard]] uint32_t buildObjectText(RDTextObject& text, std::u16string& out);
@@ -241,11 +251,12 @@ protected:
         bool wholeFormatRecord, const void* value, uintptr_t out);
     const RDFieldElement* elementOf(uintptr_t elementRecord) const;
     // An image of the object for the current record, owned by the caller:
-    // a BLOB field's bitmap as a packed bitmap (its file header dropped);
-    // none (and 0) for a BLOB of another picture format, an OLE object, a
-    // chart or a map, whose pictures are not drawn into images yet. 14594
-    // for another object or when the value cannot be read (the record
-    // context is then dropped), 14849 for a damaged bitmap.
+    // a BLOB field's bitmap as a packed bitmap (its file header dropped),
+    // another BLOB picture drawn on white at 24 bits in the object's size
+    // (none when it does not decode), an OLE object's cached bitmap; none
+    // (and 0) for a chart or a map, which are not drawn into images yet.
+    // 14594 for another object or when the value cannot be read (the
+    // record context is then dropped), 14849 for a damaged bitmap.
     [[nodiscard]] uint32_t renderObjectImage(RDReportObject* object, HGLOBAL& out);
 
 private:
@@ -281,6 +292,13 @@ public:
     // on-demand subreport, 5 without a record context or for a record
     // shorter than 18 bytes, 2 when the data or the nested job failed.
     int32_t exportSubreport(uintptr_t subreportRecord, uintptr_t job) override;
+
+private:
+    // The main report's shared variables kept for the subreport put into
+    // its data source for the main record (found or made) before that is
+    // read; nothing when none are kept.
+    [[nodiscard]] uint32_t handOverSharedState(
+        RDSubreportObject& subreport, DSSubreportRunContext& runContext, DSDataContext& context);
 };
 
 // Page by page: the record-oriented services answer 7.

@@ -14,11 +14,13 @@
 #include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportBlobBitmap.h"
+#include "export/supervisor/ExportPictureImage.h"
 #include "export/supervisor/ExportProcessingContext.h"
 #include "export/text/RVTextConverter.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/values/PFDataValueTexts.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDFieldFormat.h"
@@ -223,6 +225,22 @@ int32_t RFExportSupervisor::getSubreportName(uintptr_t objectRecord, uintptr_t o
     return Status::Ok;
 }
 
+uint32_t RFMainExportSupervisor::handOverSharedState(
+    RDSubreportObject& subreport, DSSubreportRunContext& runContext, DSDataContext& context)
+{
+    FLFormulaState* shared = sharedVariableStates.findState(&subreport);
+    if (!shared)
+        return Status::Ok;
+    DSDataSource* subSource = nullptr;
+    if (const uint32_t status
+        = DSSubreportRunner::findSubreportDataSource(subreport, runContext, context, subSource, true))
+        return status;
+    FLFormulaVariableState* working = subSource ? subSource->getWorkingFormulaState() : nullptr;
+    if (!working)
+        return ReportError(Status::MemoryFull);
+    return working->copyFrom(FLFormulaVariableState::from(shared));
+}
+
 int32_t RFMainExportSupervisor::exportSubreport(uintptr_t subreportRecord, uintptr_t job)
 {
     DSDataContext* context = dataContext();
@@ -237,11 +255,12 @@ int32_t RFMainExportSupervisor::exportSubreport(uintptr_t subreportRecord, uintp
     RDReportDocument* subDocument = subreport->getSubreportDocument();
     DSSubreportRunContext* runContext = router->subreportRunContext;
     DSDataSource* subSource = nullptr;
+    if (!subDocument || !runContext || handOverSharedState(*subreport, *runContext, *context) != Status::Ok)
+        return NotComputed;
     // The subreport's data for the main record is read whole first, so that
     // the nested job finds its records ready.
     uint16_t wantMore = 0;
-    if (!subDocument || !runContext
-        || DSSubreportRunner::runSubreportForRecord(*subreport, *runContext, *context, wantMore, true, 0)
+    if (DSSubreportRunner::runSubreportForRecord(*subreport, *runContext, *context, wantMore, true, 0)
             != Status::Ok
         || DSSubreportRunner::findSubreportDataSource(*subreport, *runContext, *context, subSource, false)
             != Status::Ok
@@ -326,12 +345,13 @@ uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& 
         if (!bytes)
             return ReportError(Status::MemoryFull);
         std::vector<uint8_t> packed;
-        const ExportBlobBitmap found = FindBlobBitmap(bytes, GlobalSize(block), packed);
+        const size_t size = GlobalSize(block);
+        const ExportBlobBitmap found = FindBlobBitmap(bytes, size, packed);
+        if (found == ExportBlobBitmap::NotABitmap)
+            out = DrawPictureImage(bytes, size, blob->getSize());
         GlobalUnlock(block);
         if (found == ExportBlobBitmap::Damaged)
             return ReportError(Status::UnrecognizedBitmapFormat);
-        // Pictures of other formats are not drawn into bitmaps yet: no
-        // image.
         if (found == ExportBlobBitmap::NotABitmap)
             return Status::Ok;
         out = GlobalAlloc(GHND, packed.size());
@@ -346,9 +366,12 @@ uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& 
         GlobalUnlock(out);
         return Status::Ok;
     }
-    // The OLE item's picture, charts and maps are not drawn into images yet:
-    // they hand out none.
-    if (dynamic_cast<RDOleObject*>(object) || (object && object->getObjectTypeCode() == RDChartObject::TypeCode))
+    if (const auto* ole = dynamic_cast<RDOleObject*>(object)) {
+        out = OlePictureImage(*ole);
+        return Status::Ok;
+    }
+    // Charts are not drawn into metafiles yet: they hand out none.
+    if (object && object->getObjectTypeCode() == RDChartObject::TypeCode)
         return Status::Ok;
     return ReportError(Status::MemoryFull);
 }

@@ -13,7 +13,10 @@
 #include "export/text/RVTextConverter.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "formatting/state/PFReportFormatInfo.h"
 #include "formatting/values/PFFormattedFieldValue.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDBooleanFieldFormat.h"
@@ -29,6 +32,7 @@
 #include "objects/text/RDTextObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
@@ -298,6 +302,10 @@ int32_t RFExportSupervisor::enterSection(uintptr_t sectionRecord, uintptr_t eval
             sections.clear();
             return CannotCompute;
         }
+        if (const int32_t status = keepSubreportSharedStates(*section)) {
+            sections.clear();
+            return status;
+        }
         (void)section->fireFormatEvent(nullptr);
         if (!sectionIsDetail(section))
             context->setHeaderPass(true);
@@ -305,6 +313,36 @@ int32_t RFExportSupervisor::enterSection(uintptr_t sectionRecord, uintptr_t eval
     } catch (const std::bad_alloc&) {
         sections.clear();
         return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+int32_t RFExportSupervisor::keepSubreportSharedStates(RDSection& section)
+{
+    bool holdsSubreport = false;
+    for (int32_t i = 0; i < section.getObjectCount() && !holdsSubreport; ++i)
+        holdsSubreport = section.getObject(i) && section.getObject(i)->isSubreportObject();
+    if (!holdsSubreport)
+        return Status::Ok;
+    PFSectionInfo info(section);
+    if (info.build() != Status::Ok)
+        return MissingContext;
+    FLFormulaVariableState* current = FLFormulaVariableState::from(dataContext()->getFormulaState());
+    for (RDReportObject* object : info.getSubreportObjects()) {
+        const FLFormulaVariableSet* variables = info.getSubreportVariables(object);
+        if (!variables)
+            continue;
+        auto* subreport = dynamic_cast<RDSubreportObject*>(object);
+        if (!subreport || !subreport->getSubreportDocument() || !current)
+            return MissingContext;
+        FLFormulaVariableState* state = FLFormulaVariableState::create(*current, FLStateKind::SharedOnly, variables);
+        if (!state)
+            return MissingContext;
+        if (!sharedVariableStates.replaceState(subreport, state)) {
+            state->addRef();
+            state->release();
+            return MissingContext;
+        }
     }
     return Status::Ok;
 }
@@ -471,13 +509,15 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
     }
     valueText.Empty();
     int32_t result = Status::Ok;
-    if (value) {
-        const void* shownValue = value;
+    const void* shownValue = nullptr;
+    if (RFDataValue(value).getValuePointer(shownValue) != Status::Ok)
+        result = CannotCompute;
+    if (shownValue) {
         const int32_t interpretation = isStringType(type) ? textInterpretationOf(*format) : 0;
         if (interpretation == RDStringFieldFormat::RtfText || interpretation == RDStringFieldFormat::HtmlText) {
             RVTextConverter converter(document ? document->getReportDefinition() : nullptr);
-            if (converter.convertToPlainText(CString(static_cast<const char16_t*>(value)), interpretation, plainText)
-                != Status::Ok)
+            const CString given(static_cast<const char16_t*>(shownValue));
+            if (converter.convertToPlainText(given, interpretation, plainText) != Status::Ok)
                 result = CannotCompute;
             shownValue = plainText.c_str();
         }

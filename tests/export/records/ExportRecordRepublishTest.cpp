@@ -30,7 +30,7 @@ TEST(ExportRecordRepublishTest, TheSameBlocksCarryEachNewValue)
     };
     // A second text at 8 adds one block; taking it away again keeps them.
     const Case cases[] = {{u"1,678.00", nullptr, 2}, {u"21-03-27", nullptr, 2}, {u"Blue", u"Cheese", 3},
-        {u"", nullptr, 3}};
+        {u"", nullptr, 3}, {u"a text longer than any before it", u"x", 3}};
     uint32_t handle = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first, c.first + std::char_traits<char16_t>::length(c.first)));
