@@ -268,7 +268,7 @@ int runChartTemplate(const CommandArguments& arguments)
     const int32_t colourMode = arguments.has("--black-and-white") ? 1 : 0;
     bridge->applyGraphType(family, static_cast<int32_t>(second), colourMode);
     std::printf("template: %s\n", ToUtf8(DSChartBridge::templateName(family, colourMode)).c_str());
-    const bool written = writeBeside(file, false, [&](const std::string& path) {
+    const bool written = WriteBeside(file, false, [&](const std::string& path) {
         const std::u16string wide = FromUtf8(path);
         return ChartSucceeded(Save_TIFFGraphPath(graph, WordOf(wide.c_str()), 0, 0, 0));
     });
