@@ -974,3 +974,31 @@ TEST(EpfPageReaderTest, AChartIsAPictureOfTheImageItNames)
     EXPECT_FALSE(reader.read(cut.data(), cut.size(), page));
     EXPECT_FALSE(reader.error().empty());
 }
+
+TEST(EpfPageReaderTest, AnEnginesChartIsAPictureWithItsMetafileAndBitmap)
+{
+    // The last page of orders-by-country.rpt: the report footer's total
+    // 313,242.99 and, in the next footer section 600 twips below it, the
+    // bar chart at 120 twips, 5760 × 2880.
+    const Bytes bytes = seedPage("chart-last-page");
+    ASSERT_FALSE(bytes.empty());
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    const lmxfpdf::EpfTextLine* total = nullptr;
+    for (const lmxfpdf::EpfTextLine& line : page.texts)
+        if (!line.segments.empty() && line.segments[0].text == "313,242.99")
+            total = &line;
+    ASSERT_NE(total, nullptr);
+    ASSERT_EQ(page.pictures.size(), 1u);
+    const lmxfpdf::EpfPicture& chart = page.pictures[0];
+    EXPECT_EQ(chart.frame.width, 5760);
+    EXPECT_EQ(chart.frame.height, 2880);
+    EXPECT_EQ(chart.frame.x, total->x - 7800);
+    EXPECT_EQ(chart.frame.y, total->top + 600 + 120);
+    ASSERT_NE(chart.metafile, lmxfpdf::EpfPicture::None);
+    ASSERT_NE(chart.image, lmxfpdf::EpfPicture::None);
+    // The bitmap is the frame at 96 pixels an inch.
+    EXPECT_EQ(page.images[chart.image].width, 5760 / 15);
+    EXPECT_EQ(page.images[chart.image].height, 2880 / 15);
+}
