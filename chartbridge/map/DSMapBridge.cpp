@@ -7,6 +7,7 @@
 #include "foundation/module/PEApp.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/CDC.h"
+#include "totals/instances/DSMapInstance.h"
 
 #include <new>
 
@@ -110,7 +111,8 @@ std::unique_ptr<CSPort> DSMapBridge::portOver(HDC dc)
 
 DSMapInstance* DSMapBridge::instanceOf(IMapKey* key)
 {
-    return key ? key->getMapInstance() : nullptr;
+    // Every key the engine hands the bridge is a map instance.
+    return key ? static_cast<DSMapInstance*>(key) : nullptr;
 }
 
 RECT DSMapBridge::toLogical(const CSPort& port, const RECT& rect)

@@ -589,8 +589,14 @@ int32_t SRRecordStore::compareSortValues(const SRSortValues& left, const SRSortV
 {
     if (left.keyLength != 0 && left.keyLength == right.keyLength) {
         // Unused key bytes are zero on both sides.
-        const int order = std::memcmp(left.key.data(), right.key.data(), SRSortValues::KeyBytes);
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        static_assert(SRSortValues::KeyBytes == 16);
+        for (size_t index = 0; index < 2; ++index) {
+            const uint64_t a = left.keyWord(index);
+            const uint64_t b = right.keyWord(index);
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return 0;
     }
     const size_t count = std::min(fields.size(), std::min(left.present.size(), right.present.size()));
     const uint8_t* leftBytes = left.bytes.data();
@@ -718,6 +724,8 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         if (const uint32_t status = extractSortValues(record.database, record.formula, batch, fields, m_batchValues[item]))
             return ReportError(SRDataStatus::SortBatchFailed, status);
     }
+    if (count > 0 && m_batchValues[0].keyLength != 0)
+        return sortKeyedBatch(count, order, duplicates);
     // A stable sort: equal records keep their stored order, as inserting
     // each after the equal ones before it would give, without moving the
     // order for every record.
@@ -732,6 +740,33 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
     }
     for (uint32_t place = 1; place < count; ++place) {
         if (compareSortValues(m_batchValues[order[place]], m_batchValues[order[place - 1]], fields) == 0)
+            duplicates[place / 8] = static_cast<uint8_t>(duplicates[place / 8] | (1u << (place % 8)));
+    }
+    return Status::Ok;
+}
+
+uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates)
+{
+    // The keys lie beside their records' places in one array; the place
+    // breaks ties, so equal records keep their stored order.
+    try {
+        m_keyedItems.resize(count);
+    } catch (const std::bad_alloc&) {
+        return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+    }
+    for (uint32_t item = 0; item < count; ++item)
+        m_keyedItems[item] = {m_batchValues[item].keyWord(0), m_batchValues[item].keyWord(1), item};
+    std::sort(m_keyedItems.begin(), m_keyedItems.begin() + count, [](const KeyedItem& left, const KeyedItem& right) {
+        if (left.high != right.high)
+            return left.high < right.high;
+        if (left.low != right.low)
+            return left.low < right.low;
+        return left.item < right.item;
+    });
+    for (uint32_t place = 0; place < count; ++place) {
+        const KeyedItem& here = m_keyedItems[place];
+        order.push_back(static_cast<uint16_t>(here.item));
+        if (place > 0 && here.high == m_keyedItems[place - 1].high && here.low == m_keyedItems[place - 1].low)
             duplicates[place / 8] = static_cast<uint8_t>(duplicates[place / 8] | (1u << (place % 8)));
     }
     return Status::Ok;

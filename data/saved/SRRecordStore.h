@@ -59,6 +59,16 @@ struct SRSortValues {
     std::array<uint8_t, KeyBytes> key{};
     // The key's length in use; 0: the values are in the vectors.
     uint8_t keyLength = 0;
+
+    // Eight bytes of the key from byte 8 * `index` on, read big-endian:
+    // the two words compare as the key's bytes do.
+    uint64_t keyWord(size_t index) const
+    {
+        uint64_t word = 0;
+        for (size_t at = 8 * index; at < 8 * index + 8; ++at)
+            word = word << 8 | key[at];
+        return word;
+    }
 };
 
 // The two parts of one record and the values of each that are spilled.
@@ -194,6 +204,9 @@ private:
         const std::vector<SRSortField>& fields, uint32_t& failure);
     int32_t compareRecords(const RecordView& left, uint32_t leftBatch, const RecordView& right, uint32_t rightBatch,
         const std::vector<SRSortField>& fields, uint32_t& failure);
+    // sortBatch's order of `count` records whose values are fixed-width keys.
+    [[nodiscard]] uint32_t sortKeyedBatch(uint32_t count, std::vector<uint16_t>& order,
+        std::vector<uint8_t>& duplicates);
     // The bytes of a field to compare (strings terminated), or none (null).
     bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,
         uint32_t& failure);
@@ -209,6 +222,13 @@ private:
     std::vector<uint8_t> m_rightBytes;
     // The sort values of the records of the batch sortBatch sorts.
     std::vector<SRSortValues> m_batchValues;
+    // Their fixed-width keys with each record's place, when they have one.
+    struct KeyedItem {
+        uint64_t high;
+        uint64_t low;
+        uint32_t item;
+    };
+    std::vector<KeyedItem> m_keyedItems;
     uint32_t m_recordLength;
     uint32_t m_formulaRecordLength;
     uint32_t m_recordCount = 0;

@@ -2,8 +2,8 @@
 // One batch of the saved records as a data view sees it: its place among
 // the saved records, its sorted order (absent: the stored order is the
 // sorted order), which records equal the one before them in that order,
-// how many pass the filter, and a cursor with the current record's parts
-// for the merge of all batches. Stored as record 94.
+// how many pass the filter, and a cursor with the current record's sort
+// values for the merge of all batches. Stored as record 94.
 #include "data/saved/SRRecordStore.h"
 #include "foundation/object/CSObject.h"
 
@@ -65,8 +65,6 @@ public:
     int16_t recordCount = 0;
     int16_t passCount = -1;
     int16_t loaded = 0;
-    std::vector<uint8_t> database;
-    std::vector<uint8_t> formula;
     // The sort fields' values of the current record, for the merge.
     SRSortValues sortValues;
     // The parts of the records at sorted places aheadFirst onwards, read

@@ -489,15 +489,21 @@ uint32_t DSDataView::startMerge()
 {
     if (const uint32_t status = createSortIndex())
         return status;
-    m_mergeList.clear();
+    m_merge.clear();
     for (const auto& view : m_batchViews) {
         view->resetPosition();
         view->advance();
-        if (const uint32_t status = insertIntoMergeList(*view))
+        if (view->getPassCount() == 0 || view->atEnd())
+            continue;
+        if (const uint32_t status = loadCurrent(*view))
+            return status;
+        if (const uint32_t status = m_merge.add(*view))
             return status;
     }
+    if (const uint32_t status = m_merge.order(m_sortFields))
+        return status;
     m_mergeListLoaded = 1;
-    if (m_mergeList.empty())
+    if (m_merge.empty())
         return m_sortIndex->markComplete();
     return Status::Ok;
 }
@@ -584,20 +590,15 @@ uint32_t DSDataView::loadCurrent(DSBatchView& view)
             return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
     }
     const uint32_t at = place - view.aheadFirst;
-    try {
+    // The values the merge compares are taken out once, from the parts
+    // where they were read ahead.
+    if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty()) {
         const size_t databaseLength = view.aheadDatabase.size() / view.aheadCount;
         const size_t formulaLength = view.aheadFormula.size() / view.aheadCount;
-        view.database.assign(view.aheadDatabase.begin() + static_cast<std::ptrdiff_t>(at * databaseLength),
-            view.aheadDatabase.begin() + static_cast<std::ptrdiff_t>((at + 1) * databaseLength));
-        view.formula.assign(view.aheadFormula.begin() + static_cast<std::ptrdiff_t>(at * formulaLength),
-            view.aheadFormula.begin() + static_cast<std::ptrdiff_t>((at + 1) * formulaLength));
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    // The values the merge compares are taken out once.
-    if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty()) {
-        if (const uint32_t status = records->extractSortValues(view.database.empty() ? nullptr : view.database.data(),
-                view.formula.empty() ? nullptr : view.formula.data(), view.batchNumber, m_sortFields, view.sortValues))
+        const uint8_t* database = databaseLength ? view.aheadDatabase.data() + at * databaseLength : nullptr;
+        const uint8_t* formula = formulaLength ? view.aheadFormula.data() + at * formulaLength : nullptr;
+        if (const uint32_t status =
+                records->extractSortValues(database, formula, view.batchNumber, m_sortFields, view.sortValues))
             return status;
     }
     view.loaded = 1;
@@ -612,71 +613,21 @@ uint32_t DSDataView::loadCurrent(DSBatchView& view)
 
 uint32_t DSDataView::loadCurrentRecords()
 {
-    for (DSBatchView* view : m_mergeList)
+    for (DSBatchView* view : m_merge.waitingViews())
         if (const uint32_t status = loadCurrent(*view))
             return status;
     m_mergeListLoaded = 1;
     return Status::Ok;
 }
 
-int32_t DSDataView::compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure)
-{
-    (void)failure;
-    const int32_t order = m_sortFields.empty()
-        ? 0
-        : SRRecordStore::compareSortValues(left.sortValues, right.sortValues, m_sortFields);
-    if (order != 0)
-        return order;
-    // Equal records keep their reading order.
-    return left.batchNumber < right.batchNumber ? -1 : (left.batchNumber > right.batchNumber ? 1 : 0);
-}
-
-uint32_t DSDataView::insertIntoMergeList(DSBatchView& view)
-{
-    if (view.getPassCount() == 0 || view.atEnd())
-        return Status::Ok;
-    if (const uint32_t status = loadCurrent(view))
-        return status;
-    uint32_t failure = Status::Ok;
-    try {
-        if (m_mergeList.empty()) {
-            m_mergeList.push_back(&view);
-            return Status::Ok;
-        }
-        const int32_t afterLast = compareViews(*m_mergeList.back(), view, failure);
-        if (failure)
-            return failure;
-        if (afterLast <= 0) {
-            m_mergeList.push_back(&view);
-            return Status::Ok;
-        }
-        const int32_t beforeFirst = compareViews(view, *m_mergeList.front(), failure);
-        if (failure)
-            return failure;
-        if (beforeFirst <= 0) {
-            m_mergeList.insert(m_mergeList.begin(), &view);
-            return Status::Ok;
-        }
-        const uint32_t place = insertionPoint(static_cast<uint32_t>(m_mergeList.size()), [&](uint32_t at) {
-            return failure == Status::Ok && compareViews(view, *m_mergeList[at], failure) < 0;
-        });
-        if (failure)
-            return failure;
-        m_mergeList.insert(m_mergeList.begin() + place, &view);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    return Status::Ok;
-}
-
 uint32_t DSDataView::repositionFirst()
 {
-    DSBatchView& first = *m_mergeList.front();
+    DSBatchView& first = m_merge.front();
     if (first.atEnd() || first.getPassCount() == 0) {
-        m_mergeList.erase(m_mergeList.begin());
+        m_merge.dropFront();
         return Status::Ok;
     }
-    if (m_mergeList.size() == 1) {
+    if (m_merge.size() == 1) {
         first.loaded = 0;
         return Status::Ok;
     }
@@ -687,55 +638,33 @@ uint32_t DSDataView::repositionFirst()
     first.loaded = 0;
     if (const uint32_t status = loadCurrent(first))
         return status;
-    // Its place among the others, as taking it out and inserting it again
-    // would give; only the views it passes move.
-    uint32_t failure = Status::Ok;
-    const auto count = static_cast<uint32_t>(m_mergeList.size());
-    uint32_t place = count;
-    if (compareViews(*m_mergeList.back(), first, failure) > 0 && !failure) {
-        if (compareViews(first, *m_mergeList[1], failure) < 0 || failure)
-            return failure;
-        place = 1 + insertionPoint(count - 1, [&](uint32_t at) {
-            return failure == Status::Ok && compareViews(first, *m_mergeList[at + 1], failure) < 0;
-        });
-    }
-    if (failure)
-        return failure;
-    std::move(m_mergeList.begin() + 1, m_mergeList.begin() + place, m_mergeList.begin());
-    m_mergeList[place - 1] = &first;
+    m_merge.frontChanged();
     return Status::Ok;
 }
 
 uint32_t DSDataView::mergeUpTo(uint32_t k, uint32_t total)
 {
-    if (!m_mergeListLoaded) {
-        if (const uint32_t status = loadCurrentRecords())
-            return status;
-        // A loaded list out of order is ordered again before it is merged.
-        uint32_t failure = Status::Ok;
-        bool ordered = true;
-        for (size_t place = 1; ordered && place < m_mergeList.size(); ++place)
-            ordered = compareViews(*m_mergeList[place - 1], *m_mergeList[place], failure) < 0;
-        if (failure)
-            return failure;
-        if (!ordered) {
-            std::vector<DSBatchView*> waiting;
-            waiting.swap(m_mergeList);
-            for (DSBatchView* view : waiting)
-                if (const uint32_t status = insertIntoMergeList(*view))
-                    return status;
+    if (!m_mergeListLoaded || !m_merge.isOrdered()) {
+        // A loaded list is ordered again by its views' current records.
+        try {
+            if (const uint32_t status = loadCurrentRecords())
+                return status;
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
         }
+        if (const uint32_t status = m_merge.order(m_sortFields))
+            return status;
     }
     while (m_sortIndex->getTotalItems() <= k && m_sortIndex->getTotalItems() < total && !m_sortIndex->isComplete()) {
-        if (m_mergeList.empty())
+        if (m_merge.empty())
             return m_sortIndex->markComplete();
-        DSBatchView& first = *m_mergeList.front();
+        DSBatchView& first = m_merge.front();
         if (const uint32_t status = m_sortIndex->appendEntry(first.batchNumber, first.storedPosition()))
             return status;
         first.advance();
         if (const uint32_t status = repositionFirst())
             return status;
-        if (m_mergeList.empty()) {
+        if (m_merge.empty()) {
             if (const uint32_t status = m_sortIndex->markComplete())
                 return status;
         }
@@ -807,7 +736,7 @@ uint32_t DSDataView::copySavedIndex()
         return status;
     if (const uint32_t status = createSortIndex())
         return status;
-    m_mergeList.clear();
+    m_merge.clear();
     for (uint32_t item = 0; item < index->getTotalItems(); ++item) {
         uint16_t batch = 0;
         uint16_t position = 0;
@@ -892,7 +821,7 @@ void DSDataView::dropSortIndex()
     releaseHeldStream(false);
     m_sortIndex.reset();
     m_batchFiles.reset();
-    m_mergeList.clear();
+    m_merge.clear();
     m_sortIndexHeaders.clear();
     m_mergeListLoaded = 1;
     // The batches' orders stay: they are the sort pass's, valid until the
@@ -931,7 +860,7 @@ void DSDataView::reset()
     m_filterComplete = 0;
     m_sortIndex.reset();
     m_batchFiles.reset();
-    m_mergeList.clear();
+    m_merge.clear();
     m_batchViews.clear();
     m_sortIndexHeaders.clear();
     m_sortIndexStream.streamNumber = 0;

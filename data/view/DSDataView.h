@@ -4,8 +4,8 @@
 // that hides records without reading the database again.
 //
 // The order is made lazily: asking for the k-th record merges the sorted
-// batches (a k-way merge of one cursor per batch, kept in a list ordered by
-// each cursor's current record) only up to item k, and the merged order is
+// batches (a k-way merge of one cursor per batch, kept in a tournament tree
+// by each cursor's current record) only up to item k, and the merged order is
 // kept in the sort index, 16,000 items a batch, paged out to a temporary
 // stream. Records that compare equal keep their reading order: batch before
 // batch, and in a batch the order of its sort.
@@ -22,6 +22,7 @@
 #include "data/streams/DSPmtStreamInfo.h"
 #include "data/view/DSBatchView.h"
 #include "data/view/DSDataFilter.h"
+#include "data/view/DVMergeTree.h"
 #include "data/view/DVSortIndex.h"
 #include "foundation/object/CSObject.h"
 
@@ -181,7 +182,7 @@ public:
     // the filter must be made again.
     bool wasFilterDropped() const { return m_filterDropped != 0; }
 
-    // The merge's binary search: the place among `count` ordered entries
+    // A binary search: the place among `count` ordered entries
     // after every entry the new one does not sort before (`sortsBefore(i)`:
     // the new entry sorts before entry i).
     template <typename SortsBefore>
@@ -201,7 +202,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<DSBatchView>>& getBatchViews() const { return m_batchViews; }
-    const std::vector<DSBatchView*>& getMergeList() const { return m_mergeList; }
+    // The views still to be merged, in merge order once merging.
+    std::vector<DSBatchView*> getMergeList() const { return m_merge.waitingViews(); }
     DVSortIndex* getSortIndex() const { return m_sortIndex.get(); }
     bool areViewsBuilt() const { return m_viewsBuilt != 0; }
     bool isPrepared() const { return m_prepared != 0; }
@@ -222,15 +224,11 @@ private:
     [[nodiscard]] uint32_t createSortIndex();
     [[nodiscard]] uint32_t startMerge();
     [[nodiscard]] uint32_t mergeUpTo(uint32_t k, uint32_t total);
-    [[nodiscard]] uint32_t insertIntoMergeList(DSBatchView& view);
     [[nodiscard]] uint32_t repositionFirst();
     [[nodiscard]] uint32_t loadCurrent(DSBatchView& view);
     // Reads the parts of the records from sorted place `place` of the view
     // on into its read-ahead, with one read of each part's batch.
     [[nodiscard]] uint32_t readAhead(DSBatchView& view, uint32_t place);
-    // -1 when `left` merges before `right`, 1 after: by the sort fields,
-    // then by batch.
-    int32_t compareViews(const DSBatchView& left, const DSBatchView& right, uint32_t& failure);
     int32_t storedOrderNumber(uint32_t k) const;
     void deleteFilter();
     void giveViewsFilter();
@@ -259,8 +257,8 @@ private:
     std::unique_ptr<DVSortIndex> m_sortIndex;
     std::vector<SRSortField> m_sortFields;
     std::vector<std::unique_ptr<DSBatchView>> m_batchViews;
-    // Not owning: the views still to be merged, by their current records.
-    std::vector<DSBatchView*> m_mergeList;
+    // The views still to be merged, by their current records.
+    DVMergeTree m_merge;
     uint16_t m_viewsBuilt = 0;
     DSPmtStreamInfo m_sortIndexStream;
     DSPmtStreamInfo m_filterStream;

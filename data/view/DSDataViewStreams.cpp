@@ -231,6 +231,14 @@ uint32_t DSDataView::writeDescription(CSRecordArchive& archive)
         return ReportError(Status::NotSupported);
     const bool withSortIndex = m_sortIndex != nullptr;
     const bool withFilter = isFilterComplete();
+    // The merge list only means something beside the sort index it feeds.
+    std::vector<DSBatchView*> merging;
+    try {
+        if (withSortIndex)
+            merging = m_merge.waitingViews();
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 4);
     if (status == Status::Ok)
         status = archive.writeWord(static_cast<uint16_t>(m_batchViews.size()));
@@ -241,14 +249,10 @@ uint32_t DSDataView::writeDescription(CSRecordArchive& archive)
         status = writeStreamInfo(archive, sortInfo);
     for (size_t index = 0; status == Status::Ok && index < m_batchViews.size(); ++index)
         status = m_batchViews[index]->store(archive);
-    // The merge list only means something beside the sort index it feeds.
-    const size_t merging = withSortIndex ? m_mergeList.size() : 0;
     if (status == Status::Ok)
-        status = archive.writeWord(static_cast<uint16_t>(merging));
-    for (size_t place = 0; status == Status::Ok && place < merging; ++place) {
-        const DSBatchView* view = m_mergeList[place];
-        status = archive.writeWord(view->batchNumber);
-    }
+        status = archive.writeWord(static_cast<uint16_t>(merging.size()));
+    for (size_t place = 0; status == Status::Ok && place < merging.size(); ++place)
+        status = archive.writeWord(merging[place]->batchNumber);
     if (status == Status::Ok)
         status = archive.writeShort(withFilter ? 1 : 0);
     if (status == Status::Ok && withFilter)
@@ -433,7 +437,8 @@ uint32_t DSDataView::readDescription(CSRecordArchive& archive)
         m_sortIndexHeaders = std::move(read.headers);
         m_loadedComplete = read.complete ? 1 : 0;
         for (const uint16_t index : read.mergeIndices)
-            m_mergeList.push_back(m_batchViews[index].get());
+            if (const uint32_t status = m_merge.add(*m_batchViews[index]))
+                return status;
         m_prepared = 0;
     }
     if (read.filter && read.filterInfo.streamNumber != 0 && read.filterInfo.word < FirstUnreadStreamVersion) {
@@ -483,7 +488,7 @@ bool DSDataView::mergeStateFits() const
     if (items > total)
         return false;
     if (m_sortIndex->isComplete())
-        return items == total && m_mergeList.empty();
+        return items == total && m_merge.empty();
     // Each view has given the passing records before its cursor, and the
     // views still to merge are exactly those with a record at the cursor.
     uint64_t merged = 0;
@@ -494,7 +499,7 @@ bool DSDataView::mergeStateFits() const
             if (view->passesAt(static_cast<uint32_t>(place)))
                 ++merged;
         const bool hasRecord = cursor >= 0 && cursor < view->recordCount && view->passesAt(static_cast<uint32_t>(cursor));
-        const bool listed = std::find(m_mergeList.begin(), m_mergeList.end(), view.get()) != m_mergeList.end();
+        const bool listed = m_merge.contains(view.get());
         if (hasRecord != listed)
             return false;
         if (!hasRecord && cursor >= 0 && cursor < view->recordCount)
@@ -502,7 +507,7 @@ bool DSDataView::mergeStateFits() const
         if (hasRecord)
             ++waiting;
     }
-    return merged == items && waiting == m_mergeList.size();
+    return merged == items && waiting == m_merge.size();
 }
 
 uint32_t DSDataView::attachFilter()

@@ -1,19 +1,18 @@
 #pragma once
 // The interfaces through which the map model, the data engine and the map
 // bridge meet: IMapStyle (a map style's values for outside components),
-// IMapKey (a map instance, as the bridge's COM callers hold it) and
-// IMapInterface (the bridge's own COM face). Methods are in their
-// virtual-table order after IUnknown's.
+// and IMapInterface (the bridge's own COM face), which takes map instances
+// as their IMapKey. Methods are in their virtual-table order after
+// IUnknown's.
 #include "platform/com/Bstr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/gdi/GdiTypes.h"
+#include "report/datasources/IMapKey.h"
 
 #include <cstdint>
 
 // {5267D2EF-A839-41AE-A9BD-8308C9BA11A2}
 constexpr IID IID_IMapStyle = {0x5267D2EF, 0xA839, 0x41AE, {0xA9, 0xBD, 0x83, 0x08, 0xC9, 0xBA, 0x11, 0xA2}};
-// {63A1F4F3-00AA-40D1-8911-8CD058B21777}
-constexpr IID IID_IMapKey = {0x63A1F4F3, 0x00AA, 0x40D1, {0x89, 0x11, 0x8C, 0xD0, 0x58, 0xB2, 0x17, 0x77}};
 // {7262DDBF-5ADB-4EC1-B844-015662966440}
 constexpr IID IID_IMapInterface = {0x7262DDBF, 0x5ADB, 0x4EC1, {0xB8, 0x44, 0x01, 0x56, 0x62, 0x96, 0x64, 0x40}};
 
@@ -53,13 +52,6 @@ struct IMapStyle : IUnknown {
     virtual HRESULT putPanelText2(const char16_t* text) = 0;
     virtual HRESULT getPanelTextsUsed(int32_t* value) = 0;
     virtual HRESULT putPanelTextsUsed(int16_t value) = 0;
-};
-
-class DSMapInstance;
-
-// A map instance as a key; the bridge turns it back into its instance.
-struct IMapKey : IUnknown {
-    virtual DSMapInstance* getMapInstance() = 0;
 };
 
 // Rectangles are left, top, right, bottom in device units.

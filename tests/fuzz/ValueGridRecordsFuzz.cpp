@@ -10,10 +10,15 @@
 //     version 10.1 when bit 3 is set.
 // Bit 0 picks the report file's archive or a plain one for the records.
 // With bit 4 set the rest is instead the copy form of the OLAP grid's
-// instances (a legacy archive), restored into a manager.
+// instances (a legacy archive), restored into a manager. With bit 5 set
+// (and bit 4 clear) the records are a map instance's (70 and its geoset's
+// 72 to 75) when bit 1 is clear, a chart instance's record 76 when it is
+// set.
 // Every input must end with a status, never a crash, a leak or an
 // allocation the input does not pay for.
+#include "totals/instances/DSChartInstance.h"
 #include "totals/instances/DSGridManager.h"
+#include "totals/instances/DSMapInstance.h"
 #include "totals/instances/DSObjectInstanceManager.h"
 #include "foundation/object/CSArchive.h"
 #include "tests/fuzz/FuzzReportHost.h"
@@ -48,6 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<CSRecordArchive> archive = fuzzhost::archiveOfInput(data, size, *document);
     if (!archive)
         return 0;
+    if (data[0] & 32) {
+        uint16_t tag = 0;
+        uint16_t version = 0;
+        uint32_t length = 0;
+        if (archive->readRecordHeader(tag, version, length))
+            return 0;
+        bool ownStyle = false;
+        if (data[0] & 2) {
+            DSChartInstance chart;
+            static_cast<void>(chart.loadRecord(*archive, ownStyle));
+        } else {
+            DSMapInstance map;
+            static_cast<void>(map.loadRecords(*archive, ownStyle));
+        }
+        return 0;
+    }
     switch ((data[0] >> 1) & 3) {
     case 0: {
         std::unique_ptr<DSGridValueBase> grid;

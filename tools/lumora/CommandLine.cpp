@@ -20,6 +20,7 @@
 #include "tools/lumora/ConnectionCommands.h"
 #include "tools/lumora/ChartCommands.h"
 #include "tools/lumora/MapCommands.h"
+#include "tools/lumora/ChartDataCommand.h"
 #include "tools/lumora/CubeCommand.h"
 #include "tools/lumora/FontsCommand.h"
 #include "tools/lumora/DatabaseCommands.h"
@@ -71,7 +72,8 @@ std::vector<const HostCommand*> HostCommands()
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &CrossTabCommands(), &DrillCommands(), &PageCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),
+            &DrillCommands(), &PageCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);

@@ -21,7 +21,10 @@ public:
     uint16_t getGroupCount() const override { return static_cast<uint16_t>(m_description.groupings.size()); }
     std::vector<RDSummaryFieldDefinition*> getSummaries(uint16_t level) const override
     {
-        return level == 0 ? m_description.summaries : std::vector<RDSummaryFieldDefinition*>();
+        // Every group of the chart's own levels is charted with its own
+        // results, the whole as well.
+        return level <= m_description.groupings.size() ? m_description.summaries
+                                                       : std::vector<RDSummaryFieldDefinition*>();
     }
     const RDGroupOptions* getGroupOptions(uint16_t level) const override
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The totaller of a detail-data grid: a chart or grid computed from the
 // records of a group, described by its analysis object (its summaries at
-// level 0, one level per grouping of its definition, the sort fields of
+// level 0 and at every level, one level per grouping of its definition, the sort fields of
 // its two sort lists). Every summary is folded from records. The info
 // watches the object: when it goes away (hint 2) the info forgets it, and
 // when its summaries change (hint 2006) each level-0 info whose summary is

@@ -58,7 +58,7 @@ uint32_t DSSubtotaller::initialize()
     m_details.clear();
     for (DSTotallerInfo* detail : info->getDetailInfos()) {
         std::unique_ptr<DSTotaller> made;
-        uint32_t status = DSDetailValueGridTotaller::create(detail, made);
+        uint32_t status = MakeDetailTotaller(detail, made);
         if (status == Status::Ok) {
             try {
                 m_details.push_back(std::move(made));
@@ -92,12 +92,12 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
                 return status;
         }
     }
-    ++m_recordCount;
+    const uint32_t rowIndex = m_recordCount++;
     if (m_node)
         if (const uint32_t status = m_node->routeRecord(record))
             return status;
     for (auto& detail : m_details)
-        if (const uint32_t status = detail->accumulateRecord(record))
+        if (const uint32_t status = detail->accumulateDetail(record, rowIndex))
             return status;
     return Status::Ok;
 }
@@ -154,12 +154,8 @@ uint32_t DSSubtotaller::closeGroup()
 
 uint32_t DSSubtotaller::finishClosedGroup()
 {
-    // The charts and grids of the group's detail data are complete with
-    // its last record.
-    if (m_recordCount != 0)
-        for (auto& detail : m_details)
-            if (const uint32_t status = detail->finishPass())
-                return status;
+    if (const uint32_t status = handOverDetailGrids())
+        return status;
     if (!m_summariesReady || !getLevelInfo()->isSummarised())
         return Status::Ok;
     if (const uint32_t status = rollUpToAncestors(0))
@@ -176,6 +172,19 @@ uint32_t DSSubtotaller::finishClosedGroup()
         return Status::Ok;
     std::array<DSSummaryUnion*, DSTotaller::LevelCount + 1> ancestors{};
     return computePercentages(ancestors.data(), completion[m_level]);
+}
+
+uint32_t DSSubtotaller::handOverDetailGrids()
+{
+    // The charts and grids of the group's detail data are complete with
+    // its last record. Each hands its own grid on: one that stays empty
+    // leaves the later ones of the group theirs.
+    if (m_recordCount == 0)
+        return Status::Ok;
+    for (auto& detail : m_details)
+        if (const uint32_t status = detail->finishDetail(*this))
+            return status;
+    return Status::Ok;
 }
 
 uint32_t DSSubtotaller::rollUpToAncestors(uint16_t lowestLevel)

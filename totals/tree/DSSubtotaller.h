@@ -65,6 +65,9 @@ public:
     // Folds the summaries the outer levels derive from this one into the
     // open groups above, then finishes them; once.
     [[nodiscard]] uint32_t closeGroup();
+    // Finishes the totallers of the group's detail data, each handing its
+    // grid on; nothing for a group without records.
+    [[nodiscard]] uint32_t handOverDetailGrids();
     // Merges this group's results into each ancestor that derives
     // summaries from this level, up to the level's outermost dependent
     // level (at least `lowestLevel`).

@@ -67,18 +67,35 @@ uint32_t DSTotaller::startTree()
     return m_root->initialize();
 }
 
-uint32_t DSDetailValueGridTotaller::create(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made)
+uint32_t DSDetailTotaller::create(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made)
 {
     made.reset();
     if (!info || !info->isDetailTotallerInfo())
         return ReportError(Status::NotSupported);
-    std::unique_ptr<DSDetailValueGridTotaller> totaller(new (std::nothrow) DSDetailValueGridTotaller(info));
+    std::unique_ptr<DSDetailTotaller> totaller(new (std::nothrow) DSDetailTotaller(info, false));
     if (!totaller)
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = totaller->startTree())
         return status;
     made = std::move(totaller);
     return Status::Ok;
+}
+
+namespace {
+
+std::atomic<DSDetailTotallerMaker> installedDetailMaker{nullptr};
+
+} // namespace
+
+DSDetailTotallerMaker SetDSDetailTotallerMaker(DSDetailTotallerMaker maker)
+{
+    return installedDetailMaker.exchange(maker);
+}
+
+uint32_t MakeDetailTotaller(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made)
+{
+    const DSDetailTotallerMaker maker = installedDetailMaker.load();
+    return maker ? maker(info, made) : DSDetailTotaller::create(info, made);
 }
 
 uint32_t DSTotaller::accumulateRecord(DSRecord& record)

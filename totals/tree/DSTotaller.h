@@ -61,6 +61,20 @@ public:
     DSTotaller& operator=(const DSTotaller&) = delete;
 
     [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    // A totaller of a group's detail data: `record`, the record numbered
+    // `rowIndex` within the group.
+    [[nodiscard]] virtual uint32_t accumulateDetail(DSRecord& record, uint32_t rowIndex)
+    {
+        (void)rowIndex;
+        return accumulateRecord(record);
+    }
+    // A totaller of a group's detail data, when `group` closes with
+    // records: finishes its pass (a chart's also hands its value grid on).
+    [[nodiscard]] virtual uint32_t finishDetail(const DSSubtotaller& group)
+    {
+        (void)group;
+        return finishPass();
+    }
     // Closes the open groups, numbers the records in group order, sorts,
     // cuts and arranges the groups and completes the percentages, with
     // `sink` attached while it runs.
@@ -178,6 +192,8 @@ protected:
     DSTotaller(DSTotallerInfo* info, bool sequential);
     // Makes the report group and what the levels sort by.
     [[nodiscard]] uint32_t startTree();
+    // Drops the groups once their results were taken.
+    void releaseTree() { m_root.reset(); }
 
 private:
     [[nodiscard]] uint32_t closePass();
@@ -203,14 +219,23 @@ private:
 
 // The totaller of a chart or grid of detail data placed at a group level:
 // each group of the level has one over the detail info, fed the group's
-// records and finished when the group closes.
-class DSDetailValueGridTotaller final : public DSTotaller {
+// records and finished when the group closes. The chart and map grids
+// derive their own (they build the objects' value grids).
+class DSDetailTotaller : public DSTotaller {
 public:
     // 14596 for an info that is not a detail one, 14594 when memory is
     // short.
     [[nodiscard]] static uint32_t create(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made);
     bool isMainTotaller() const override { return false; }
 
-private:
-    explicit DSDetailValueGridTotaller(DSTotallerInfo* info) : DSTotaller(info, false) {}
+protected:
+    DSDetailTotaller(DSTotallerInfo* info, bool sequential) : DSTotaller(info, sequential) {}
 };
+
+// What makes the totaller of a detail info for each group of its level:
+// the chart and map layer installs one that builds the objects' value
+// grids; without one (and for infos it does not take) a DSDetailTotaller.
+using DSDetailTotallerMaker = uint32_t (*)(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made);
+// Returns the previous maker; none restores the plain one.
+DSDetailTotallerMaker SetDSDetailTotallerMaker(DSDetailTotallerMaker maker);
+[[nodiscard]] uint32_t MakeDetailTotaller(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made);

@@ -103,6 +103,9 @@ public:
     // other counts. False when the list cannot grow.
     virtual bool addColumnValue(DSFieldDataValue* value, int32_t& index);
     virtual bool addRowValue(DSFieldDataValue* value, int32_t& index);
+    // Appends the value of a row known to differ from the rows held (a
+    // group of a totaller tree); false when the list cannot grow.
+    bool appendRowValue(DSFieldDataValue* value) { return m_rowValues.add(value); }
     const DSFieldDataValueList& getColumnValues() const { return m_columnValues; }
     const DSFieldDataValueList& getRowValues() const { return m_rowValues; }
     // Column value `index`; none past the end.

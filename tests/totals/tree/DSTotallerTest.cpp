@@ -1333,7 +1333,7 @@ TEST_F(TotallerTreeTest, EachGroupTotalsTheDetailGridsPlacedAtItsLevel)
     }
     // Only a detail info makes such a totaller.
     std::unique_ptr<DSTotaller> refused;
-    EXPECT_EQ(DSDetailValueGridTotaller::create(totaller->getTotallerInfo(), refused), Status::NotSupported);
+    EXPECT_EQ(DSDetailTotaller::create(totaller->getTotallerInfo(), refused), Status::NotSupported);
     EXPECT_EQ(refused, nullptr);
 }
 

@@ -1,0 +1,158 @@
+#pragma once
+// The instance of one printing of a map: its value grid, the map view of
+// this printing (the geoset with its layers and labels, the view values,
+// value and label lists), a map style of its own, and the printing's
+// drawing cached as two metafiles. The map control wrapper reads it
+// through IMapKey. The map object and its style live in the analysis
+// layer: the instance reaches them through DSMapInstanceDefinition and
+// DSMapInstanceStyle, which that layer makes.
+#include "platform/gdi/EnhMetaFile.h"
+#include "report/datasources/IMapKey.h"
+#include "totals/instances/DSGeoset.h"
+#include "totals/instances/DSObjectInstance.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DSMapValueGrid;
+
+class DSMapInstanceStyle {
+public:
+    virtual ~DSMapInstanceStyle() = default;
+    virtual void addReference() = 0;
+    virtual void release() = 0;
+    // The style shows a band beside the map.
+    virtual bool showsBand() const = 0;
+    virtual CString getTitle() const = 0;
+    // The style's interface with a reference added; none.
+    virtual IMapStyle* takeInterface() = 0;
+    virtual void applySettingsChange(int32_t change) = 0;
+    [[nodiscard]] virtual uint32_t store(CSRecordArchive& archive) = 0;
+    [[nodiscard]] virtual uint32_t storeToArchive(CSArchive& archive) = 0;
+};
+
+class DSMapInstanceDefinition {
+public:
+    virtual ~DSMapInstanceDefinition() = default;
+    virtual uint16_t getGroupLevel() const = 0;
+    // The map grid's group-condition test: a group definition whose first
+    // condition is of kind 3.
+    virtual bool usesGroupCondition() const = 0;
+    virtual bool isOlapKind() const = 0;
+    virtual DSMapInstanceStyle* getStyle() = 0;
+    virtual void setStyle(DSMapInstanceStyle* style) = 0;
+    [[nodiscard]] virtual uint32_t loadStyleFromArchive(CSArchive& archive, DSMapInstanceStyle*& style) = 0;
+};
+
+using DSMapInstanceDefinitionMaker = std::unique_ptr<DSMapInstanceDefinition> (*)(const CSObject& map);
+DSMapInstanceDefinitionMaker SetDSMapInstanceDefinitionMaker(DSMapInstanceDefinitionMaker maker);
+// Reads a map style from its records, one reference for the caller.
+using DSMapInstanceStyleReader = uint32_t (*)(CSRecordArchive& archive, DSMapInstanceStyle*& style);
+DSMapInstanceStyleReader SetDSMapInstanceStyleReader(DSMapInstanceStyleReader reader);
+
+class DSMapInstance : public DSObjectInstance, public IMapKey {
+    DECLARE_DYNAMIC(DSMapInstance)
+public:
+    static constexpr uint16_t InstanceTag = 70;
+    static constexpr uint16_t EndTag = 71;
+    static constexpr uint16_t RecordVersion = 0x701;
+    // The smallest zoom getZoomForRect answers.
+    static constexpr double LeastZoom = 0.05;
+    // A record lists at most this many values and labels.
+    static constexpr uint16_t MostListEntries = 65535;
+
+    // With a new empty geoset.
+    DSMapInstance();
+    ~DSMapInstance() override;
+    DSMapInstance(const DSMapInstance&) = delete;
+    DSMapInstance& operator=(const DSMapInstance&) = delete;
+
+    // ---- IUnknown, IAnalyzerKey, IMapKey ----
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT isSameKey(IAnalyzerKey* key, int16_t* same) override;
+    HRESULT getValueGrid(IDSValueGrid** grid) override;
+    HRESULT getMapStyle(IMapStyle** style) override;
+    HRESULT getViewFactor(double* factor) override;
+    HRESULT getBandFraction(double* fraction) override;
+    HRESULT getTitle(BSTR* title) override;
+    HRESULT getViewTaken(int32_t* taken) override;
+    HRESULT getSixthListCount(int32_t* count) override;
+    HRESULT getWidthShare(double* share) override;
+    HRESULT getWrapperValue(int32_t* value) override;
+    HRESULT getSecondViewValue(double* value) override;
+    HRESULT getZoom(double* zoom) override;
+    HRESULT getPointOffset(HDC dc, const RECT* mapRect, POINT point, POINT* offset) override;
+    HRESULT getZoomForRect(HDC dc, const RECT* mapRect, const RECT* target, double* zoom, POINT* centre) override;
+    HRESULT usesGroupConditionOrOlap(int32_t* uses) override;
+    HRESULT getRelativePoint(double* x, double* y) override;
+
+    void setDefinition(std::unique_ptr<DSMapInstanceDefinition> definition) { m_definition = std::move(definition); }
+    DSMapInstanceDefinition* getDefinition() const { return m_definition.get(); }
+    // A new grid deletes both cached drawings.
+    void setValueGrid(DSMapValueGrid* grid);
+    DSMapValueGrid* getAttachedGrid() const { return m_grid; }
+    void setFirstMetafile(HENHMETAFILE metafile);
+    void setSecondMetafile(HENHMETAFILE metafile);
+    HENHMETAFILE getFirstMetafile() const { return m_firstMetafile; }
+    HENHMETAFILE getSecondMetafile() const { return m_secondMetafile; }
+    // Drops one use of the held geoset, takes one of `geoset`.
+    void setGeoset(DSGeoset* geoset);
+    DSGeoset* getGeoset() const { return m_geoset; }
+    void setOwnMapStyle(DSMapInstanceStyle* style);
+    DSMapInstanceStyle* getMapSettings() const;
+    // The share of the width the map takes beside its band.
+    double getWidthShare() const;
+
+    void update(CSObject* sender, int32_t hint, void* data) override;
+    void applySettingsChange(int32_t change) override;
+    bool hasValueGrid() const override { return m_grid != nullptr; }
+    const DSGridKey* getValueGridKey() const override;
+    uint32_t getCachedBytes() const override;
+    void releaseCache() override;
+    bool hasOwnSettings() const override { return m_ownStyle != nullptr; }
+
+    // Record 70, the geoset, the own style's records, the key's 69, 71.
+    [[nodiscard]] uint32_t storeInstance(CSRecordArchive& archive, const DSAnalysisInstanceHost& host) override;
+    [[nodiscard]] uint32_t loadFromRecord(CSRecordArchive& archive, uint16_t recordVersion,
+        DSAnalysisInstanceHost& host) override;
+    uint16_t getRecordTag() const override { return InstanceTag; }
+    // Record 70 and the geoset's records; their reading after record 70's
+    // header (`ownStyle` says whether a style follows the geoset).
+    [[nodiscard]] uint32_t storeRecords(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, bool& ownStyle);
+    [[nodiscard]] uint32_t storeToArchive(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive, const CSObject& reportObject,
+        DSAnalysisInstanceHost& host) override;
+
+    // The map wrapper's values.
+    std::array<uint16_t, 2> flags{1, 1};
+    std::array<int32_t, 2> wrapperValues{};
+    RECT viewRect{};
+    CString wrapperText;
+    uint16_t wrapperWord = 0;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    uint16_t viewTaken = 0;
+    std::array<std::vector<CString>, 6> lists;
+    double viewFactor = 1.0;
+    double secondValue = 0.0;
+    double thirdValue = 1.0;
+    double bandFraction = 0.25;
+    std::array<double, 2> storedFactors{1.0, 1.0};
+    uint16_t lastWord = 0;
+
+private:
+    [[nodiscard]] uint32_t takeLoadedStyle(DSMapInstanceStyle* style);
+
+    DSMapValueGrid* m_grid = nullptr;
+    HENHMETAFILE m_firstMetafile = nullptr;
+    HENHMETAFILE m_secondMetafile = nullptr;
+    DSGeoset* m_geoset = nullptr;
+    DSMapInstanceStyle* m_ownStyle = nullptr;
+    ULONG m_references = 0;
+    std::unique_ptr<DSMapInstanceDefinition> m_definition;
+};
