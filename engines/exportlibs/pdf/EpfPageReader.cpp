@@ -675,7 +675,7 @@ struct EpfPageReader::State {
         return true;
     }
 
-    // Records 62, 64 and 69: the frame and, but for a picture object,
+    // Records 62, 63, 64 and 69: the frame and, but for a picture object,
     // the image slot; a picture object takes the report's next slot.
     bool readPicture(const RecordHeader& header)
     {
@@ -902,12 +902,12 @@ struct EpfPageReader::State {
         case Tag::Metafile:
             return !inImageGroup || readImage(header);
         case Tag::Graphic:
+        case Tag::Chart:
         case Tag::BlobField:
         case Tag::OleObject:
             return readPicture(header);
-        case Tag::Chart:
         case Tag::Map:
-            // Drawn as images of their own form; they hold their slot.
+            // Maps are drawn as images of their own form; they hold their slot.
             ++nextImageSlot[report];
             return true;
         case Tag::InPlaceSubreport:

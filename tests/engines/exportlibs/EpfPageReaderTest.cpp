@@ -923,3 +923,82 @@ TEST(PdfMetafilePlayerTest, AnEnginesMetafileDrawsAsTheEnginesBitmapOfTheSamePic
     }
     cairo_surface_destroy(surface);
 }
+
+TEST(EpfPageReaderTest, AChartIsAPictureOfTheImageItNames)
+{
+    // A chart naming slot 1 between a BLOB naming slot 0 and a picture
+    // object, which takes the slot after the chart's.
+    const Bytes blob = record(64, Fields().packedValue(100).packedValue(50).packedValue(720).packedValue(720)
+                                      .packedWord(0).string("").string("").bytes, 2);
+    const Bytes chart = record(63, Fields().packedValue(1000).packedValue(80).packedValue(4320).packedValue(2880)
+                                       .packedWord(1).string("Chart").string("").bytes, 2);
+    const Bytes picture = record(62, Fields().packedValue(6000).packedValue(90).packedValue(1440).packedValue(720)
+                                         .string("").string("").bytes, 2);
+    const Bytes metafile = recordedMetafile(halves);
+    const Bytes images = join({imageRecord(0, bitmap(1, 1, 32, {}, {1, 1, 1, 0})), metafileRecord(1, metafile),
+        imageRecord(1, bitmap(1, 1, 32, {}, {2, 2, 2, 0})), imageRecord(2, bitmap(1, 1, 32, {}, {3, 3, 3, 0}))});
+    const Bytes bytes = join({pageOf({}, plainSection(600, join({blob, chart, picture, record(47)}))),
+        record(70, Fields().packedWord(0).bytes), images, record(71), record(0)});
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    ASSERT_EQ(page.pictures.size(), 3u);
+    struct Expected {
+        int32_t x, y, width, height;
+        uint32_t slot;
+        uint32_t pixel;
+        bool metafile;
+    };
+    const Expected expected[] = {
+        {240 + 100, 720 + 600 + 50, 720, 720, 0, 0xFF010101u, false},
+        {240 + 1000, 720 + 600 + 80, 4320, 2880, 1, 0xFF020202u, true},
+        {240 + 6000, 720 + 600 + 90, 1440, 720, 2, 0xFF030303u, false},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const lmxfpdf::EpfPicture& got = page.pictures[i];
+        EXPECT_EQ(got.frame.x, expected[i].x);
+        EXPECT_EQ(got.frame.y, expected[i].y);
+        EXPECT_EQ(got.frame.width, expected[i].width);
+        EXPECT_EQ(got.frame.height, expected[i].height);
+        EXPECT_EQ(got.imageIndex, expected[i].slot);
+        ASSERT_NE(got.image, lmxfpdf::EpfPicture::None);
+        EXPECT_EQ(page.images[got.image].pixels, std::vector<uint32_t>{expected[i].pixel});
+        EXPECT_EQ(got.metafile != lmxfpdf::EpfPicture::None, expected[i].metafile);
+    }
+    EXPECT_EQ(page.metafiles[page.pictures[1].metafile].bytes, metafile);
+    // A chart cut before its image index is refused.
+    const Bytes cut = join({pageOf({}, plainSection(600, join({record(63, Fields().packedValue(1000).packedValue(80)
+                                                                       .packedValue(4320).packedValue(2880).bytes, 2),
+                                                        record(47)}))), record(0)});
+    EXPECT_FALSE(reader.read(cut.data(), cut.size(), page));
+    EXPECT_FALSE(reader.error().empty());
+}
+
+TEST(EpfPageReaderTest, AnEnginesChartIsAPictureWithItsMetafileAndBitmap)
+{
+    // The last page of orders-by-country.rpt: the report footer's total
+    // 313,242.99 and, in the next footer section 600 twips below it, the
+    // bar chart at 120 twips, 5760 × 2880.
+    const Bytes bytes = seedPage("chart-last-page");
+    ASSERT_FALSE(bytes.empty());
+    lmxfpdf::EpfPageReader reader;
+    lmxfpdf::EpfPage page;
+    ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+    const lmxfpdf::EpfTextLine* total = nullptr;
+    for (const lmxfpdf::EpfTextLine& line : page.texts)
+        if (!line.segments.empty() && line.segments[0].text == "313,242.99")
+            total = &line;
+    ASSERT_NE(total, nullptr);
+    ASSERT_EQ(page.pictures.size(), 1u);
+    const lmxfpdf::EpfPicture& chart = page.pictures[0];
+    EXPECT_EQ(chart.frame.width, 5760);
+    EXPECT_EQ(chart.frame.height, 2880);
+    EXPECT_EQ(chart.frame.x, total->x - 7800);
+    EXPECT_EQ(chart.frame.y, total->top + 600 + 120);
+    ASSERT_NE(chart.metafile, lmxfpdf::EpfPicture::None);
+    ASSERT_NE(chart.image, lmxfpdf::EpfPicture::None);
+    // The bitmap is the frame at 96 pixels an inch.
+    EXPECT_EQ(page.images[chart.image].width, 5760 / 15);
+    EXPECT_EQ(page.images[chart.image].height, 2880 / 15);
+}
