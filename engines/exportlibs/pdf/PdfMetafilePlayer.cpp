@@ -31,7 +31,6 @@ constexpr uint32_t PolyPolyline16 = 90, PolyPolygon16 = 91, ExtCreatePen = 95;
 constexpr uint32_t StockObject = 0x80000000u;
 constexpr uint32_t NullPenStyle = 5;
 constexpr uint32_t NullBrushStyle = 1;
-constexpr uint32_t Transparent = 1;
 constexpr uint32_t Winding = 2;
 constexpr uint32_t OpaqueText = 2;
 constexpr double MinTextPoints = 0.01;
