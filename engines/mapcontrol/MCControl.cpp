@@ -345,9 +345,9 @@ HRESULT MCControl::put(DISPID member, const VARIANT& value)
         if (!name.empty() && !m_layers->addFromFile(name))
             return E_FAIL;
         const MapBounds all = extent();
-        setNumber(7, VT_R8, all.empty ? 0 : all.maxX - all.minX);
-        setNumber(8, VT_R8, all.empty ? 0 : (all.minX + all.maxX) / 2.0);
-        setNumber(9, VT_R8, all.empty ? 0 : (all.minY + all.maxY) / 2.0);
+        setNumber(7, VT_R8, all.empty ? 0 : static_cast<double>(all.maxX) - all.minX);
+        setNumber(8, VT_R8, all.empty ? 0 : (static_cast<double>(all.minX) + all.maxX) / 2.0);
+        setNumber(9, VT_R8, all.empty ? 0 : (static_cast<double>(all.minY) + all.maxY) / 2.0);
         return MCObject::put(member, value);
     }
     if (member == 29) {

@@ -20,13 +20,15 @@ constexpr uint32_t NoValueColour = 0x00C0C0C0;
 
 void MapToView(const MapBounds& bounds, const MapView& view, const MapPoint& point, double& x, double& y)
 {
-    const double spanX = std::max(1, bounds.maxX - bounds.minX);
-    const double spanY = std::max(1, bounds.maxY - bounds.minY);
+    // Coordinates span the whole 32-bit range, so differences are taken in
+    // doubles.
+    const double spanX = std::max(1.0, static_cast<double>(bounds.maxX) - bounds.minX);
+    const double spanY = std::max(1.0, static_cast<double>(bounds.maxY) - bounds.minY);
     const double scale = std::min(view.width / spanX, view.height / spanY);
     const double offsetX = view.left + (view.width - spanX * scale) / 2;
     const double offsetY = view.top + (view.height - spanY * scale) / 2;
-    x = offsetX + (point.x - bounds.minX) * scale;
-    y = offsetY + (bounds.maxY - point.y) * scale;
+    x = offsetX + (static_cast<double>(point.x) - bounds.minX) * scale;
+    y = offsetY + (static_cast<double>(bounds.maxY) - point.y) * scale;
 }
 
 uint32_t RangeColour(const MapTheme& theme, double value, double low, double high)
