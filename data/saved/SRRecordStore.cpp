@@ -38,6 +38,10 @@ bool defaultValue(int32_t type, std::vector<uint8_t>& bytes)
     return false;
 }
 
+// The defaults of the fixed-width types: all ones for dates and times, zero
+// for the others.
+constexpr uint8_t kDefaultOnes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr uint8_t kDefaultZeros[8] = {};
 
 // The bytes a field takes in the fixed-width key, its presence byte
 // included; 0 when its values do not order as numbers (texts, BLOBs, and
@@ -66,11 +70,10 @@ size_t sortKeyWidth(const SRSortField& field)
     }
 }
 
-template <typename T> T sortKeyLoad(const std::vector<uint8_t>& bytes, size_t at = 0)
+template <typename T> T sortKeyLoad(const uint8_t* bytes, size_t at = 0)
 {
-    T value{};
-    if (bytes.size() >= at + sizeof value)
-        std::memcpy(&value, bytes.data() + at, sizeof value);
+    T value;
+    std::memcpy(&value, bytes + at, sizeof value);
     return value;
 }
 
@@ -94,17 +97,18 @@ uint32_t sortKeyTimePeriod(int32_t seconds, int32_t granularity)
     return GetTimePeriodIndex(seconds, granularity, index) ? sortKeySigned(index) : 0;
 }
 
-// Writes the field's key at `key` and answers its width: the presence byte
+// Writes the key of the field's value at `bytes` (null: absent) at `key`
+// and answers its width: the presence byte
 // (absent 0, present 1, a number that is not a number 2, after every
 // number), then the value big-endian as an unsigned number that orders as
 // the values compare; every byte inverted for a descending field, which
 // reverses the whole order as the record comparison does.
-size_t writeSortKey(const SRSortField& field, bool present, const std::vector<uint8_t>& bytes, uint8_t* key)
+size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key)
 {
     const size_t width = sortKeyWidth(field);
-    uint8_t presence = present ? 1 : 0;
+    uint8_t presence = bytes ? 1 : 0;
     uint64_t value = 0;
-    if (present) {
+    if (bytes) {
         switch (field.valueType) {
         case DSValueType::Int8:
             value = sortKeySigned(sortKeyLoad<int8_t>(bytes));
@@ -596,21 +600,36 @@ uint32_t SRRecordStore::readSpilledValue(uint32_t recordNumber, uint16_t part, u
     return Status::Ok;
 }
 
-bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch,
-    std::vector<uint8_t>& bytes, uint32_t& failure)
+bool SRRecordStore::isFieldPresent(const SRSortField& field, const uint8_t* part) const
 {
-    const bool formulaPart = field.part == SRSortField::FormulaPart;
-    const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+    const uint32_t length = field.part == SRSortField::FormulaPart ? m_formulaRecordLength : m_recordLength;
     bool present = part != nullptr && uint64_t{field.offset} + field.size <= length;
     if (present && field.presenceBit >= 0) {
         const uint32_t byte = static_cast<uint32_t>(field.presenceBit) / 8;
         present = byte < length && (part[byte] & (1u << (field.presenceBit % 8))) != 0;
     }
-    const uint32_t width = FixedValueSize(field.valueType);
-    if (present && !isTextType(field.valueType) && width > field.size)
-        present = false;
-    if (!present)
+    return present && (isTextType(field.valueType) || FixedValueSize(field.valueType) <= field.size);
+}
+
+const uint8_t* SRRecordStore::fixedFieldValue(const SRSortField& field, const uint8_t* part) const
+{
+    if (isFieldPresent(field, part))
+        return part + field.offset;
+    if (!m_convertNulls)
+        return nullptr;
+    const int32_t type = field.valueType;
+    return type == DSValueType::Date || type == DSValueType::Time || type == DSValueType::DateTime ? kDefaultOnes
+                                                                                                     : kDefaultZeros;
+}
+
+bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch,
+    std::vector<uint8_t>& bytes, uint32_t& failure)
+{
+    const bool formulaPart = field.part == SRSortField::FormulaPart;
+    const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+    if (!isFieldPresent(field, part))
         return m_convertNulls && defaultValue(field.valueType, bytes);
+    const uint32_t width = FixedValueSize(field.valueType);
     const uint8_t* place = part + field.offset;
     if (isTextType(field.valueType)) {
         SRRecordBatchManager* manager =
@@ -671,20 +690,10 @@ uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t
         values.present.clear();
         values.key.fill(0);
         values.keyLength = static_cast<uint8_t>(keyLength);
-        std::vector<uint8_t>& bytes = m_leftBytes;
         uint8_t* key = values.key.data();
-        for (const SRSortField& field : fields) {
-            bool present = false;
-            try {
-                present = fieldValue(
-                    field, field.part == SRSortField::FormulaPart ? formula : database, batch, bytes, failure);
-            } catch (const std::bad_alloc&) {
-                return ReportError(Status::MemoryFull);
-            }
-            if (failure)
-                return failure;
-            key += writeSortKey(field, present, bytes, key);
-        }
+        for (const SRSortField& field : fields)
+            key += writeSortKey(
+                field, fixedFieldValue(field, field.part == SRSortField::FormulaPart ? formula : database), key);
         return Status::Ok;
     }
     values.keyLength = 0;
@@ -813,20 +822,16 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
     } catch (const std::bad_alloc&) {
         return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
     }
-    auto load = [batch, count](SRRecordBatchManager* manager, std::vector<uint8_t>& records, uint32_t length) {
+    // A paged-out batch is read and expanded once, not record by record.
+    auto load = [this, batch, count](SRRecordBatchManager* manager, std::vector<uint8_t>& records) {
         if (!manager)
             return Status::Ok;
-        for (uint32_t item = 0; item < count; ++item) {
-            uint8_t* buffer = records.data() + size_t{item} * length;
-            uint32_t size = length;
-            if (const uint32_t status = manager->getItemAt(batch, item, buffer, size, nullptr))
-                return status;
-        }
-        return Status::Ok;
+        return manager->readBatchRecords(
+            batch, count, [](uint32_t item) { return item; }, records.data(), m_batchScratch, nullptr);
     };
-    uint32_t status = load(m_database.get(), databaseRecords, m_recordLength);
+    uint32_t status = load(m_database.get(), databaseRecords);
     if (status == Status::Ok)
-        status = load(m_formula.get(), formulaRecords, m_formulaRecordLength);
+        status = load(m_formula.get(), formulaRecords);
     if (status != Status::Ok)
         return ReportError(SRDataStatus::SortBatchFailed, status);
     auto view = [&](uint32_t item) {

@@ -214,6 +214,11 @@ private:
     // The bytes of a field to compare (strings terminated), or none (null).
     bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,
         uint32_t& failure);
+    // Whether the field's value is present in `part`.
+    bool isFieldPresent(const SRSortField& field, const uint8_t* part) const;
+    // Where a value of a fixed-width type lies in `part`, its type's default
+    // when absent and nulls convert, else null; never copied, for the keys.
+    const uint8_t* fixedFieldValue(const SRSortField& field, const uint8_t* part) const;
 
     std::unique_ptr<SRDatabaseRecordBatchManager> m_database;
     std::unique_ptr<SRFormulaRecordBatchManager> m_formula;
@@ -224,6 +229,8 @@ private:
     // The bytes of the two values a comparison holds.
     std::vector<uint8_t> m_leftBytes;
     std::vector<uint8_t> m_rightBytes;
+    // A paged-out batch read whole for its sort.
+    std::vector<uint8_t> m_batchScratch;
     // The sort values of the records of the batch sortBatch sorts.
     std::vector<SRSortValues> m_batchValues;
     // Their fixed-width keys with each record's place, when they have one.
