@@ -281,6 +281,40 @@ bool SRRecordBatchManager::holdsSpillSlot(const uint8_t* record, uint32_t record
         && place[5] == 0xFF;
 }
 
+uint32_t SRRecordBatchManager::readBatchRecords(uint32_t batchNumber, uint32_t count,
+    const std::function<uint32_t(uint32_t)>& storedPosition, uint8_t* target, std::vector<uint8_t>& scratch,
+    SRBatchReadBufferManager* readBuffers)
+{
+    SRBatch* batch = getBatch(batchNumber);
+    if (!batch)
+        return ReportError(SRStatus::OutOfRange);
+    const uint32_t length = getRecordLength();
+    if (batch->hasItemsInMemory() || !batch->getStream()) {
+        for (uint32_t at = 0; at < count; ++at) {
+            uint8_t* record = target + size_t{at} * length;
+            uint32_t size = length;
+            if (const uint32_t status = getItemAt(batchNumber, storedPosition(at), record, size, readBuffers))
+                return status;
+        }
+        return Status::Ok;
+    }
+    const uint32_t stored = batch->getCount();
+    try {
+        scratch.resize(size_t{stored} * length);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (const uint32_t status = batch->readAllItems(scratch.data()))
+        return status;
+    for (uint32_t at = 0; at < count; ++at) {
+        const uint32_t physical = batch->mapItemIndex(storedPosition(at));
+        if (physical >= stored)
+            return ReportError(SRStatus::OutOfRange);
+        std::memcpy(target + size_t{at} * length, scratch.data() + size_t{physical} * length, length);
+    }
+    return Status::Ok;
+}
+
 uint32_t SRRecordBatchManager::readSpilledValue(uint32_t batchNumber, const uint8_t* record, uint32_t fieldOffset,
     uint32_t fieldSize, std::vector<uint8_t>& value)
 {

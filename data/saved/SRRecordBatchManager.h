@@ -69,6 +69,13 @@ public:
     // no slot there or the value lies outside the batch's spilled data.
     [[nodiscard]] uint32_t readSpilledValue(uint32_t batchNumber, const uint8_t* record, uint32_t fieldOffset,
         uint32_t fieldSize, std::vector<uint8_t>& value);
+    // Copies `count` records of batch `batchNumber`, the one at stored
+    // position `storedPosition(n)` n-th, to `target` one after another: a
+    // batch paged out to its stream is read and expanded once into
+    // `scratch`, a batch in memory is copied record by record.
+    [[nodiscard]] uint32_t readBatchRecords(uint32_t batchNumber, uint32_t count,
+        const std::function<uint32_t(uint32_t)>& storedPosition, uint8_t* target, std::vector<uint8_t>& scratch,
+        SRBatchReadBufferManager* readBuffers);
     // Whether the place at `fieldOffset` (of `fieldSize` bytes) of `record`
     // holds a spill slot.
     static bool holdsSpillSlot(const uint8_t* record, uint32_t recordLength, uint32_t fieldOffset,

@@ -5,10 +5,12 @@
 #include "data/saved/SavedStatus.h"
 #include "data/values/CompareDataValues.h"
 #include "data/values/DataValueTypes.h"
+#include "foundation/calendar/DatePeriods.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -34,6 +36,140 @@ bool defaultValue(int32_t type, std::vector<uint8_t>& bytes)
         return true;
     }
     return false;
+}
+
+// The defaults of the fixed-width types: all ones for dates and times, zero
+// for the others.
+constexpr uint8_t kDefaultOnes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr uint8_t kDefaultZeros[8] = {};
+
+// The bytes a field takes in the fixed-width key, its presence byte
+// included; 0 when its values do not order as numbers (texts, BLOBs, and
+// the boolean conditions that test changes rather than order).
+size_t sortKeyWidth(const SRSortField& field)
+{
+    switch (field.valueType) {
+    case DSValueType::Int8:
+    case DSValueType::UInt8:
+    case DSValueType::Int16:
+    case DSValueType::UInt16:
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Date:
+    case DSValueType::Time:
+        return 5;
+    case DSValueType::Boolean:
+        return field.condition >= 1 && field.condition <= 6 ? 0 : 5;
+    case DSValueType::DateTime:
+        return field.condition >= DateTimeComparisonTimeCodes ? 9 : 5;
+    case DSValueType::Number:
+    case DSValueType::Currency:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+template <typename T> T sortKeyLoad(const uint8_t* bytes, size_t at = 0)
+{
+    T value;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+// A signed number as an unsigned one of the same order.
+uint32_t sortKeySigned(int32_t value)
+{
+    return static_cast<uint32_t>(value) ^ 0x80000000u;
+}
+
+// A period index, or 0 for every value when the granularity is unknown
+// (the comparison then finds all values equal).
+uint32_t sortKeyDatePeriod(int32_t day, int32_t granularity)
+{
+    int32_t index = 0;
+    return GetDatePeriodIndex(day, granularity, index) ? sortKeySigned(index) : 0;
+}
+
+uint32_t sortKeyTimePeriod(int32_t seconds, int32_t granularity)
+{
+    int32_t index = 0;
+    return GetTimePeriodIndex(seconds, granularity, index) ? sortKeySigned(index) : 0;
+}
+
+// Writes the key of the field's value at `bytes` (null: absent) at `key`
+// and answers its width: the presence byte
+// (absent 0, present 1, a number that is not a number 2, after every
+// number), then the value big-endian as an unsigned number that orders as
+// the values compare; every byte inverted for a descending field, which
+// reverses the whole order as the record comparison does.
+size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key)
+{
+    const size_t width = sortKeyWidth(field);
+    uint8_t presence = bytes ? 1 : 0;
+    uint64_t value = 0;
+    if (bytes) {
+        switch (field.valueType) {
+        case DSValueType::Int8:
+            value = sortKeySigned(sortKeyLoad<int8_t>(bytes));
+            break;
+        case DSValueType::UInt8:
+            value = sortKeyLoad<uint8_t>(bytes);
+            break;
+        case DSValueType::Int16:
+        case DSValueType::Boolean:
+            value = sortKeySigned(sortKeyLoad<int16_t>(bytes));
+            break;
+        case DSValueType::UInt16:
+            value = sortKeyLoad<uint16_t>(bytes);
+            break;
+        case DSValueType::Int32:
+            value = sortKeySigned(sortKeyLoad<int32_t>(bytes));
+            break;
+        case DSValueType::UInt32:
+            value = sortKeyLoad<uint32_t>(bytes);
+            break;
+        case DSValueType::Date:
+            value = sortKeyDatePeriod(sortKeyLoad<int32_t>(bytes), field.condition);
+            break;
+        case DSValueType::Time:
+            value = sortKeyTimePeriod(sortKeyLoad<int32_t>(bytes), field.condition);
+            break;
+        case DSValueType::DateTime: {
+            // The days by period, or exactly and then the times by period;
+            // an unknown code finds all values equal.
+            const int32_t day = sortKeyLoad<int32_t>(bytes);
+            int32_t time = 0;
+            if (field.condition < DateTimeComparisonTimeCodes)
+                value = sortKeyDatePeriod(day, field.condition);
+            else if (GetTimePeriodIndex(
+                         sortKeyLoad<int32_t>(bytes, 4), field.condition - DateTimeComparisonTimeCodes, time))
+                value = uint64_t{sortKeySigned(day)} << 32 | sortKeySigned(time);
+            break;
+        }
+        case DSValueType::Number:
+        case DSValueType::Currency: {
+            const double number = sortKeyLoad<double>(bytes);
+            if (std::isnan(number)) {
+                presence = 2;
+            } else {
+                // Minus zero equals zero.
+                uint64_t bits = 0;
+                const double positive = number == 0 ? 0.0 : number;
+                std::memcpy(&bits, &positive, sizeof bits);
+                value = (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    const uint8_t invert = field.descending ? 0xFF : 0x00;
+    key[0] = static_cast<uint8_t>(presence ^ invert);
+    for (size_t at = 1; at < width; ++at)
+        key[at] = static_cast<uint8_t>(((value >> (8 * (width - 1 - at))) & 0xFF) ^ invert);
+    return width;
 }
 
 } // namespace
@@ -464,21 +600,36 @@ uint32_t SRRecordStore::readSpilledValue(uint32_t recordNumber, uint16_t part, u
     return Status::Ok;
 }
 
-bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch,
-    std::vector<uint8_t>& bytes, uint32_t& failure)
+bool SRRecordStore::isFieldPresent(const SRSortField& field, const uint8_t* part) const
 {
-    const bool formulaPart = field.part == SRSortField::FormulaPart;
-    const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+    const uint32_t length = field.part == SRSortField::FormulaPart ? m_formulaRecordLength : m_recordLength;
     bool present = part != nullptr && uint64_t{field.offset} + field.size <= length;
     if (present && field.presenceBit >= 0) {
         const uint32_t byte = static_cast<uint32_t>(field.presenceBit) / 8;
         present = byte < length && (part[byte] & (1u << (field.presenceBit % 8))) != 0;
     }
-    const uint32_t width = FixedValueSize(field.valueType);
-    if (present && !isTextType(field.valueType) && width > field.size)
-        present = false;
-    if (!present)
+    return present && (isTextType(field.valueType) || FixedValueSize(field.valueType) <= field.size);
+}
+
+const uint8_t* SRRecordStore::fixedFieldValue(const SRSortField& field, const uint8_t* part) const
+{
+    if (isFieldPresent(field, part))
+        return part + field.offset;
+    if (!m_convertNulls)
+        return nullptr;
+    const int32_t type = field.valueType;
+    return type == DSValueType::Date || type == DSValueType::Time || type == DSValueType::DateTime ? kDefaultOnes
+                                                                                                     : kDefaultZeros;
+}
+
+bool SRRecordStore::fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch,
+    std::vector<uint8_t>& bytes, uint32_t& failure)
+{
+    const bool formulaPart = field.part == SRSortField::FormulaPart;
+    const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+    if (!isFieldPresent(field, part))
         return m_convertNulls && defaultValue(field.valueType, bytes);
+    const uint32_t width = FixedValueSize(field.valueType);
     const uint8_t* place = part + field.offset;
     if (isTextType(field.valueType)) {
         SRRecordBatchManager* manager =
@@ -526,39 +677,23 @@ uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t
     const std::vector<SRSortField>& fields, SRSortValues& values)
 {
     uint32_t failure = Status::Ok;
-    const bool keyed = fields.size() <= SRSortValues::KeyFields
-        && std::all_of(fields.begin(), fields.end(),
-            [](const SRSortField& field) { return field.valueType == DSValueType::Int32; });
-    if (keyed) {
+    size_t keyLength = 0;
+    for (const SRSortField& field : fields) {
+        const size_t width = sortKeyWidth(field);
+        keyLength = width == 0 ? SRSortValues::KeyLimit + 1 : keyLength + width;
+        if (keyLength > SRSortValues::KeyLimit)
+            break;
+    }
+    if (!fields.empty() && keyLength <= SRSortValues::KeyLimit) {
         values.bytes.clear();
         values.starts.clear();
         values.present.clear();
         values.key.fill(0);
-        values.keyLength = static_cast<uint8_t>(fields.size() * SRSortValues::FieldKeyBytes);
-        std::vector<uint8_t>& bytes = m_leftBytes;
+        values.keyLength = static_cast<uint8_t>(keyLength);
         uint8_t* key = values.key.data();
-        for (const SRSortField& field : fields) {
-            bool present = false;
-            try {
-                present = fieldValue(
-                    field, field.part == SRSortField::FormulaPart ? formula : database, batch, bytes, failure);
-            } catch (const std::bad_alloc&) {
-                return ReportError(Status::MemoryFull);
-            }
-            if (failure)
-                return failure;
-            uint32_t value = 0;
-            if (present && bytes.size() >= 4) {
-                int32_t number = 0;
-                std::memcpy(&number, bytes.data(), 4);
-                value = static_cast<uint32_t>(number) ^ 0x80000000u;
-            }
-            const uint8_t invert = field.descending ? 0xFF : 0x00;
-            key[0] = static_cast<uint8_t>((present ? 1 : 0) ^ invert);
-            for (int shift = 24, at = 1; shift >= 0; shift -= 8, ++at)
-                key[at] = static_cast<uint8_t>(((value >> shift) & 0xFF) ^ invert);
-            key += SRSortValues::FieldKeyBytes;
-        }
+        for (const SRSortField& field : fields)
+            key += writeSortKey(
+                field, fixedFieldValue(field, field.part == SRSortField::FormulaPart ? formula : database), key);
         return Status::Ok;
     }
     values.keyLength = 0;
@@ -687,20 +822,16 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
     } catch (const std::bad_alloc&) {
         return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
     }
-    auto load = [batch, count](SRRecordBatchManager* manager, std::vector<uint8_t>& records, uint32_t length) {
+    // A paged-out batch is read and expanded once, not record by record.
+    auto load = [this, batch, count](SRRecordBatchManager* manager, std::vector<uint8_t>& records) {
         if (!manager)
             return Status::Ok;
-        for (uint32_t item = 0; item < count; ++item) {
-            uint8_t* buffer = records.data() + size_t{item} * length;
-            uint32_t size = length;
-            if (const uint32_t status = manager->getItemAt(batch, item, buffer, size, nullptr))
-                return status;
-        }
-        return Status::Ok;
+        return manager->readBatchRecords(
+            batch, count, [](uint32_t item) { return item; }, records.data(), m_batchScratch, nullptr);
     };
-    uint32_t status = load(m_database.get(), databaseRecords, m_recordLength);
+    uint32_t status = load(m_database.get(), databaseRecords);
     if (status == Status::Ok)
-        status = load(m_formula.get(), formulaRecords, m_formulaRecordLength);
+        status = load(m_formula.get(), formulaRecords);
     if (status != Status::Ok)
         return ReportError(SRDataStatus::SortBatchFailed, status);
     auto view = [&](uint32_t item) {

@@ -43,16 +43,20 @@ struct SRSortField {
 // string terminated) one after another, where each begins, and whether it
 // is present.
 //
-// When every sort field is a 32-bit integer (at most KeyFields of them) the
-// values are one fixed-width key instead, held in the record's entry itself
-// so that a sort or a merge compares without following pointers: per field
-// a presence byte (absent first) and the value big-endian with its sign bit
-// flipped, every byte inverted for a descending field, so that the keys
-// compared byte by byte order the records as their fields do.
+// When every sort field orders as a number (integers, booleans compared by
+// value, dates and times by the periods of their condition, numbers and
+// currency) and their keys fit in KeyLimit bytes, the values are one fixed-width
+// key instead, held in the record's entry itself so that a sort or a merge
+// compares without following pointers: per field a presence byte (absent
+// first) and the value big-endian as an unsigned number of the same order,
+// every byte inverted for a descending field, so that the keys compared
+// byte by byte order the records as their fields do. An integer, date or
+// time takes 5 bytes, a number or a date-time compared to the second 9.
 struct SRSortValues {
-    static constexpr size_t FieldKeyBytes = 5;
-    static constexpr size_t KeyFields = 3;
     static constexpr size_t KeyBytes = 16;
+    // The bytes a key may use: the last stays zero, so that a key of all
+    // ones lies above every record's.
+    static constexpr size_t KeyLimit = KeyBytes - 1;
     std::vector<uint8_t> bytes;
     std::vector<uint32_t> starts;
     std::vector<uint8_t> present;
@@ -210,6 +214,11 @@ private:
     // The bytes of a field to compare (strings terminated), or none (null).
     bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,
         uint32_t& failure);
+    // Whether the field's value is present in `part`.
+    bool isFieldPresent(const SRSortField& field, const uint8_t* part) const;
+    // Where a value of a fixed-width type lies in `part`, its type's default
+    // when absent and nulls convert, else null; never copied, for the keys.
+    const uint8_t* fixedFieldValue(const SRSortField& field, const uint8_t* part) const;
 
     std::unique_ptr<SRDatabaseRecordBatchManager> m_database;
     std::unique_ptr<SRFormulaRecordBatchManager> m_formula;
@@ -220,6 +229,8 @@ private:
     // The bytes of the two values a comparison holds.
     std::vector<uint8_t> m_leftBytes;
     std::vector<uint8_t> m_rightBytes;
+    // A paged-out batch read whole for its sort.
+    std::vector<uint8_t> m_batchScratch;
     // The sort values of the records of the batch sortBatch sorts.
     std::vector<SRSortValues> m_batchValues;
     // Their fixed-width keys with each record's place, when they have one.

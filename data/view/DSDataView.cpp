@@ -547,31 +547,10 @@ uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
-        if (batch->hasItemsInMemory() || !batch->getStream()) {
-            // In memory every record is at hand.
-            for (uint32_t at = 0; at < wanted; ++at) {
-                uint8_t* target = part.ahead->data() + size_t{at} * length;
-                uint32_t size = length;
-                if (const uint32_t status = part.manager->getItemAt(view.batchNumber, view.storedPositionAt(place + at),
-                        target, size, readBuffers(part.ahead == &view.aheadFormula)))
-                    return ReportError(part.failure, status);
-            }
-            continue;
-        }
-        try {
-            m_batchScratch.resize(size_t{count} * length);
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
-        if (const uint32_t status = batch->readAllItems(m_batchScratch.data()))
+        if (const uint32_t status = part.manager->readBatchRecords(view.batchNumber, wanted,
+                [&view, place](uint32_t at) { return view.storedPositionAt(place + at); }, part.ahead->data(),
+                m_batchScratch, readBuffers(part.ahead == &view.aheadFormula)))
             return ReportError(part.failure, status);
-        for (uint32_t at = 0; at < wanted; ++at) {
-            const uint32_t physical = batch->mapItemIndex(view.storedPositionAt(place + at));
-            if (physical >= count)
-                return ReportError(part.failure, ReportError(SRStatus::OutOfRange));
-            std::memcpy(part.ahead->data() + size_t{at} * length, m_batchScratch.data() + size_t{physical} * length,
-                length);
-        }
     }
     view.aheadFirst = place;
     view.aheadCount = wanted;

@@ -43,8 +43,7 @@ void DVMergeTree::takeKey(Leaf& leaf) const
 {
     const SRSortValues& values = leaf.view->sortValues;
     leaf.keyed = values.keyLength != 0 ? 1 : 0;
-    static_assert(SRSortValues::KeyBytes == 16);
-    static_assert(SRSortValues::KeyFields * SRSortValues::FieldKeyBytes < SRSortValues::KeyBytes);
+    static_assert(SRSortValues::KeyBytes == 16 && SRSortValues::KeyLimit < SRSortValues::KeyBytes);
     leaf.high = values.keyWord(0);
     leaf.low = values.keyWord(1);
 }
@@ -115,7 +114,7 @@ void DVMergeTree::dropFront()
     Leaf& leaf = m_leaves[m_winner];
     leaf.waiting = 0;
     if (leaf.keyed) {
-        // The key's last byte is never used: no record's key reaches this.
+        // A key's last byte is never used: no record's key reaches this.
         leaf.high = UINT64_MAX;
         leaf.low = UINT64_MAX;
         leaf.batch = UINT32_MAX;

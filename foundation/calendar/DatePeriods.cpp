@@ -190,20 +190,38 @@ void GetTimePeriod(int32_t seconds, int32_t timeGranularity, int32_t& first, int
     }
 }
 
-int32_t CompareDates(int32_t a, int32_t b, int32_t dateGranularity)
+bool GetDatePeriodIndex(int32_t dayNumber, int32_t dateGranularity, int32_t& index)
 {
     if (dateGranularity < 0 || dateGranularity >= static_cast<int32_t>(std::size(dateIndexes)))
+        return false;
+    index = dateIndexes[dateGranularity](dayNumber);
+    return true;
+}
+
+bool GetTimePeriodIndex(int32_t seconds, int32_t timeGranularity, int32_t& index)
+{
+    if (timeGranularity < 0 || timeGranularity >= static_cast<int32_t>(std::size(timeIndexes)))
+        return false;
+    index = timeIndexes[timeGranularity](seconds);
+    return true;
+}
+
+int32_t CompareDates(int32_t a, int32_t b, int32_t dateGranularity)
+{
+    int32_t first = 0;
+    int32_t second = 0;
+    if (!GetDatePeriodIndex(a, dateGranularity, first) || !GetDatePeriodIndex(b, dateGranularity, second))
         return 0;
-    DateIndex index = dateIndexes[dateGranularity];
-    return compareIndexes(index(a), index(b));
+    return compareIndexes(first, second);
 }
 
 int32_t CompareTimes(int32_t a, int32_t b, int32_t timeGranularity)
 {
-    if (timeGranularity < 0 || timeGranularity >= static_cast<int32_t>(std::size(timeIndexes)))
+    int32_t first = 0;
+    int32_t second = 0;
+    if (!GetTimePeriodIndex(a, timeGranularity, first) || !GetTimePeriodIndex(b, timeGranularity, second))
         return 0;
-    TimeIndex index = timeIndexes[timeGranularity];
-    return compareIndexes(index(a), index(b));
+    return compareIndexes(first, second);
 }
 
 int32_t CompareDateTimes(int32_t dateA, int32_t timeA, int32_t dateB, int32_t timeB, int32_t code)

@@ -50,6 +50,11 @@ void GetDatePeriod(int32_t dayNumber, int32_t dateGranularity, int32_t& firstDay
 // the time (AM is 0:00:00 to 11:59:59); the time itself for an unknown one.
 void GetTimePeriod(int32_t seconds, int32_t timeGranularity, int32_t& first, int32_t& last);
 
+// The period index of the day (or the time) by the granularity, the
+// number that the comparisons below compare; false for an unknown one.
+bool GetDatePeriodIndex(int32_t dayNumber, int32_t dateGranularity, int32_t& index);
+bool GetTimePeriodIndex(int32_t seconds, int32_t timeGranularity, int32_t& index);
+
 // -1, 0 or 1 as the periods of a and b compare; 0 for an unknown granularity.
 int32_t CompareDates(int32_t a, int32_t b, int32_t dateGranularity);
 int32_t CompareTimes(int32_t a, int32_t b, int32_t timeGranularity);

@@ -8,11 +8,14 @@
 #include "data/saved/SavedStatus.h"
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
+#include "data/values/DataValueTypes.h"
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 using namespace savedtest;
@@ -307,7 +310,8 @@ TEST_F(SRRecordStoreTest, TakenOutValuesOrderRecordsAsTheRecordsCompare)
         {"descending then ascending", {keyField(true), numberField()}, true},
         {"three keys", {keyField(), numberField(), keyField(true)}, true},
         {"four keys: the values one by one", {keyField(), numberField(), keyField(true), numberField(true)}, false},
-        {"a number among them", {keyField(), formulaField()}, false},
+        {"a number among them", {keyField(), formulaField()}, true},
+        {"two numbers: the values one by one", {formulaField(), formulaField(true)}, false},
     };
     for (const bool convertNulls : {false, true}) {
         SRRecordStore store(nullptr, &m_files, kSortLength, 8);
@@ -337,6 +341,138 @@ TEST_F(SRRecordStoreTest, TakenOutValuesOrderRecordsAsTheRecordsCompare)
                         parts[right].data(), formulas[right].data(), 0, test.fields, failure);
                     ASSERT_EQ(failure, Status::Ok);
                     EXPECT_EQ(SRRecordStore::compareSortValues(values[left], values[right], test.fields), expected)
+                        << left << " against " << right;
+                }
+            }
+        }
+    }
+}
+
+// One field of every type that can make a key, each at its own offset with
+// its own presence bit (bytes 0 and 1), and a string that cannot.
+struct TypedField {
+    int32_t type;
+    uint32_t offset;
+};
+constexpr TypedField kTypedFields[] = {{0, 4}, {1, 5}, {2, 6}, {3, 8}, {5, 12}, {9, 16}, {10, 20}, {15, 24}, {6, 32},
+    {7, 40}, {8, 48}, {4, 52}, {11, 56}};
+constexpr uint32_t kTypedLength = 56 + 16;
+
+SRSortField typedField(size_t index, int32_t condition = 0, bool descending = false)
+{
+    SRSortField field;
+    field.offset = kTypedFields[index].offset;
+    field.size = kTypedFields[index].type == 11 ? 16 : FixedValueSize(kTypedFields[index].type);
+    field.valueType = kTypedFields[index].type;
+    field.presenceBit = static_cast<int32_t>(index);
+    field.condition = condition;
+    field.descending = descending;
+    return field;
+}
+
+// The values each field takes: the extremes, both sides of zero, ties, and
+// for numbers minus zero, the infinities and not-a-number.
+Bytes typedRecord(uint32_t seed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> numbers = {-infinity, -1e300, -2.5, -0.0, 0.0, 1e-300, 2.5, 1e300, infinity, nan, 2.5};
+    const std::vector<int64_t> integers = {INT32_MIN, -65536, -129, -1, 0, 1, 127, 255, 65535, INT32_MAX, 1};
+    // Days around 1 January 2000 (day 730120 counts from 1 January of year
+    // 1), across week, month, quarter and year ends; times across noon.
+    const std::vector<int32_t> days = {-1, 0, 730119, 730120, 730126, 730135, 730150, 730210, 730300, 730485, 1};
+    const std::vector<int32_t> seconds = {-1, 0, 59, 60, 3599, 3600, 43199, 43200, 86399, 86400, 60};
+    Bytes part(kTypedLength, 0);
+    uint32_t state = seed * 2654435761u + 12345u;
+    auto next = [&state](size_t count) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % count;
+    };
+    for (size_t index = 0; index < std::size(kTypedFields); ++index) {
+        const TypedField& field = kTypedFields[index];
+        const size_t choice = next(integers.size() + 1);
+        if (choice == integers.size())
+            continue;
+        part[index / 8] = static_cast<uint8_t>(part[index / 8] | (1u << (index % 8)));
+        uint8_t* place = part.data() + field.offset;
+        auto store = [place](auto value) { std::memcpy(place, &value, sizeof value); };
+        const int64_t integer = integers[choice];
+        switch (field.type) {
+        case 0: store(static_cast<int8_t>(integer)); break;
+        case 1: store(static_cast<uint8_t>(integer)); break;
+        case 2: store(static_cast<int16_t>(integer)); break;
+        case 3: store(static_cast<uint16_t>(integer)); break;
+        case 4: store(static_cast<int32_t>(integer)); break;
+        case 5: store(static_cast<uint32_t>(integer)); break;
+        case 6:
+        case 7: store(numbers[choice]); break;
+        case 8: store(static_cast<int16_t>(choice % 3)); break;
+        case 9: store(days[choice]); break;
+        case 10: store(seconds[choice]); break;
+        case 15:
+            store(days[choice]);
+            std::memcpy(place + 4, &seconds[next(seconds.size())], 4);
+            break;
+        default: {
+            const Bytes element = stringElement(choice % 2 ? "b" : "a", 16);
+            std::copy(element.begin(), element.end(), place);
+        }
+        }
+    }
+    return part;
+}
+
+TEST_F(SRRecordStoreTest, KeysOfEveryNumericTypeOrderRecordsAsTheRecordsCompare)
+{
+    struct Case {
+        std::string name;
+        std::vector<SRSortField> fields;
+        bool keyed;
+    };
+    std::vector<Case> cases;
+    for (size_t index = 0; index + 1 < std::size(kTypedFields); ++index) {
+        const int32_t type = kTypedFields[index].type;
+        // Every condition of the type and one past its range.
+        const int32_t conditions = type == 9 ? 9 : type == 10 ? 5 : type == 15 ? 13 : type == 8 ? 8 : 1;
+        for (int32_t condition = 0; condition < conditions; ++condition) {
+            const bool changeTest = type == 8 && condition >= 1 && condition <= 6;
+            for (const bool descending : {false, true})
+                cases.push_back({"type " + std::to_string(type) + " condition " + std::to_string(condition)
+                                     + (descending ? " descending" : ""),
+                    {typedField(index, condition, descending)}, !changeTest});
+        }
+    }
+    cases.push_back({"a number, then an integer descending", {typedField(8), typedField(11, 0, true)}, true});
+    cases.push_back({"a date-time to the second, then a date by month", {typedField(7, 8), typedField(5, 4)}, true});
+    cases.push_back({"three small integers", {typedField(0), typedField(3, 0, true), typedField(4)}, true});
+    cases.push_back({"two numbers: the values one by one", {typedField(8), typedField(9)}, false});
+    cases.push_back({"an integer, then a string", {typedField(11), typedField(12)}, false});
+    cases.push_back({"a boolean change test", {typedField(10, 3)}, false});
+    constexpr uint32_t kRecords = 48;
+    for (const bool convertNulls : {false, true}) {
+        SRRecordStore store(nullptr, &m_files, kTypedLength, 0);
+        store.setConvertNulls(convertNulls);
+        std::vector<Bytes> parts;
+        for (uint32_t number = 0; number < kRecords; ++number) {
+            parts.push_back(typedRecord(number));
+            addBoth(store, parts.back(), {});
+        }
+        ASSERT_EQ(store.finishFirstPass(), Status::Ok);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name + (convertNulls ? ", nulls as defaults" : ""));
+            std::vector<SRSortValues> values(parts.size());
+            for (size_t number = 0; number < parts.size(); ++number) {
+                ASSERT_EQ(store.extractSortValues(parts[number].data(), nullptr, 0, test.fields, values[number]),
+                    Status::Ok);
+                ASSERT_EQ(values[number].keyLength != 0, test.keyed);
+            }
+            for (size_t left = 0; left < parts.size(); ++left) {
+                for (size_t right = 0; right < parts.size(); ++right) {
+                    uint32_t failure = Status::Ok;
+                    const int32_t expected = store.compareRecordParts(
+                        parts[left].data(), nullptr, 0, parts[right].data(), nullptr, 0, test.fields, failure);
+                    ASSERT_EQ(failure, Status::Ok);
+                    ASSERT_EQ(SRRecordStore::compareSortValues(values[left], values[right], test.fields), expected)
                         << left << " against " << right;
                 }
             }
