@@ -65,6 +65,42 @@ Instance* instanceOf(uint32_t handle)
     return found == s.instances.end() ? nullptr : found->second.get();
 }
 
+bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std::string& why,
+    const ReportLayoutLimits& limits)
+{
+    const RecordView record(ResolveBlock(table, handle));
+    if (!record.valid() || record.size() < XR_GRID_OBJECT_SIZE) {
+        why = "a grid object record is missing or short";
+        return false;
+    }
+    const uint32_t rows = record.u(XR_GridObject_rowHeadingCount, 2);
+    const uint32_t columns = record.u(XR_GridObject_columnHeadingCount, 2);
+    const uint32_t summaries = record.u(XR_GridObject_summaryCount, 2);
+    // Entry 0 of each heading list is the grand total.
+    if (rows == 0 || columns == 0 || rows - 1 > limits.maxGridGroupings || columns - 1 > limits.maxGridGroupings
+        || summaries > limits.maxGridSummaries) {
+        why = "a grid object record holds more groupings or summaries than the library takes";
+        return false;
+    }
+    grid.handle = handle;
+    grid.rowGroupings = static_cast<uint16_t>(rows - 1);
+    grid.columnGroupings = static_cast<uint16_t>(columns - 1);
+    std::vector<uint32_t> definitions;
+    if (!ResolveHandleArray(table, record.u(XR_GridObject_summaries, 4), summaries, definitions)) {
+        why = "a grid's summary list is missing or short";
+        return false;
+    }
+    for (uint32_t definition : definitions) {
+        const RecordView summary(ResolveBlock(table, definition));
+        if (!summary.valid() || summary.size() < XR_FIELD_DEFINITION_SIZE) {
+            why = "a grid summary's field definition is missing or short";
+            return false;
+        }
+        grid.summaryTypes.push_back(static_cast<uint16_t>(summary.u(XR_FieldDefinition_valueType, 2)));
+    }
+    return true;
+}
+
 bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& section, std::string& why,
     const ReportLayoutLimits& limits)
 {
@@ -91,6 +127,13 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
             return false;
         }
         const auto kind = static_cast<uint16_t>(object.u(XR_Object_kind, 2));
+        if (kind == GridObjectKind) {
+            ReportGrid grid;
+            if (!readGrid(table, object.u(XR_Object_kindRecord, 4), grid, why, limits))
+                return false;
+            section.grids.push_back(std::move(grid));
+            continue;
+        }
         if (kind != FieldObjectKind && kind != TextObjectKind)
             continue;
         section.objects.push_back({handleOfObject, kind, static_cast<int32_t>(object.u(XR_Object_left, 4)),
@@ -193,6 +236,8 @@ bool JobServices::bind(const XRObjectTable* table, uint32_t callbackRecord)
     m_leaveSection = reinterpret_cast<XRJobEntry0>(entry(XR_CallbackRecord_entry1));
     m_getFormattedFieldValue = reinterpret_cast<XRJobEntry3>(entry(XR_CallbackRecord_entry3));
     m_writeItem = reinterpret_cast<XRJobEntry4>(entry(XR_CallbackRecord_entry7));
+    // Only the formats that show grids call on it.
+    m_getGridRecord = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry14));
     m_pending.clear();
     return m_enterSectionGroup && m_leaveSection && m_getFormattedFieldValue && m_writeItem;
 }
@@ -222,6 +267,49 @@ int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
     if (!value.valid() || value.size() < XR_FORMATTED_VALUE_SIZE)
         return XR_BAD_ARGUMENT;
     return ResolveWideString(m_table, value.u(XR_FormattedValue_text, 4), text) ? XR_OK : XR_BAD_ARGUMENT;
+}
+
+int32_t JobServices::detailValues(const ReportLayout& layout, const Position& position,
+    std::vector<std::u16string>& values, std::string& error)
+{
+    values.clear();
+    for (const ReportArea& area : layout.areas) {
+        if (area.kind != DetailArea)
+            continue;
+        if (const int32_t status = enterArea(area.handle)) {
+            error = "the detail sections cannot be made current for record " + std::to_string(position.record);
+            return status;
+        }
+        for (const ReportSection& section : area.sections) {
+            for (const ReportObject& object : section.objects) {
+                std::u16string text;
+                if (const int32_t status = shownValue(object.handle, text)) {
+                    (void)leave();
+                    error = "a value of record " + std::to_string(position.record) + " cannot be had";
+                    return status;
+                }
+                values.push_back(std::move(text));
+            }
+        }
+        if (const int32_t status = leave())
+            return status;
+    }
+    return XR_OK;
+}
+
+bool JobServices::isNoRecord(const Position& position, const std::vector<std::u16string>& values)
+{
+    // The first record has number 0 too, so the values tell.
+    return position.record == 0 && position.last && position.headers == 0
+        && std::all_of(values.begin(), values.end(), [](const std::u16string& value) { return value.empty(); });
+}
+
+int32_t JobServices::gridRecord(uint32_t gridObject, uint32_t& record)
+{
+    record = 0;
+    if (!m_getGridRecord)
+        return XR_NOT_IMPLEMENTED;
+    return m_getGridRecord(m_job, gridObject, reinterpret_cast<uintptr_t>(&record));
 }
 
 int32_t JobServices::flush()
