@@ -37,32 +37,6 @@ constexpr uint16_t HeadingKind = 4;
 
 using Records = std::vector<std::unique_ptr<ExportRecord>>;
 
-// The bytes a summary's value of `type` takes; 0 for a type whose value is
-// not a fixed run of bytes.
-size_t valueWidth(int32_t type)
-{
-    switch (type) {
-    case DSValueType::Int8:
-    case DSValueType::UInt8:
-        return 1;
-    case DSValueType::Int16:
-    case DSValueType::UInt16:
-    case DSValueType::Boolean:
-        return 2;
-    case DSValueType::Int32:
-    case DSValueType::UInt32:
-    case DSValueType::Date:
-    case DSValueType::Time:
-        return 4;
-    case DSValueType::Number:
-    case DSValueType::Currency:
-    case DSValueType::DateTime:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 uint32_t headingArray(ExportRecord& record, uint32_t countOffset, uint32_t arrayOffset,
     const std::vector<const RDCrossTabGroupCondition*>& groupings, ExportRecordContext& context)
 {
@@ -253,7 +227,7 @@ private:
                 auto data = cell(kind, static_cast<int32_t>(level), gridRow.getIndex());
                 const DSSummaryInfo* info = m_summaries.getAt(static_cast<uint16_t>(i));
                 const void* bytes = nullptr;
-                const size_t width = info ? valueWidth(info->getResultType()) : 0;
+                const size_t width = info ? FixedValueSize(info->getResultType()) : 0;
                 if (!empty && width && found->getValue(info->getSummaryFieldDefinition(), bytes) == Status::Ok
                     && bytes) {
                     if (const uint32_t status

@@ -5,13 +5,12 @@
 // its bytes (block 1 is the grid record). Every count and handle comes
 // from the input; the reader must refuse what does not fit, never read
 // past a block, and keep within its limits.
-#include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/xlsx/GridCells.h"
+#include "tests/fuzz/BlockTable.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,14 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             grid.summaryTypes.push_back(type);
     }
     exportlibs::TableBuilder table;
-    size_t at = 1;
-    while (at + 2 <= size) {
-        const size_t length = data[at] | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        const size_t taken = length < size - at ? length : size - at;
-        table.addBytes(std::vector<uint8_t>(data + at, data + at + taken));
-        at += taken;
-    }
+    AddBlocksOf(table, data + 1, size - 1);
     lmxfxlsx::GridCellLimits limits;
     limits.maxRows = 256;
     limits.maxSlots = 256;

@@ -3,25 +3,17 @@
 // (block 1 is the report record). Every count and handle comes from the
 // input; the reader must refuse what does not fit, never read past a
 // block, and keep within its limits.
-#include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
+#include "tests/fuzz/BlockTable.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     exportlibs::TableBuilder table;
-    size_t at = 0;
-    while (at + 2 <= size) {
-        const size_t length = data[at] | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        const size_t taken = length < size - at ? length : size - at;
-        table.addBytes(std::vector<uint8_t>(data + at, data + at + taken));
-        at += taken;
-    }
+    AddBlocksOf(table, data, size);
     lmxfrecords::ReportLayoutLimits limits;
     limits.maxAreas = 16;
     limits.maxSectionsPerArea = 16;
