@@ -22,7 +22,6 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
