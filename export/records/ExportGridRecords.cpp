@@ -32,7 +32,6 @@ constexpr uint32_t NoRecord = 5;
 constexpr uint16_t DataKind = 0;
 constexpr uint16_t SubtotalKind = 1;
 constexpr uint16_t GrandTotalKind = 3;
-constexpr uint16_t HeadingKind = 4;
 
 using Records = std::vector<std::unique_ptr<ExportRecord>>;
 
@@ -182,7 +181,9 @@ private:
             // grand total's in the first.
             if (grouping != h + 1 && !(grouping == 0 && h == 0))
                 continue;
-            auto heading = cell(grouping == 0 ? GrandTotalKind : HeadingKind, 1, static_cast<uint32_t>(grouping));
+            // The groupings' type values are not kept, so heading rows and
+            // their cells are of kind 0.
+            auto heading = cell(DataKind, 1, static_cast<uint32_t>(grouping));
             if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(column, false)))
                 return status;
             cells[(m_headingColumns + c) * m_summaryCount] = std::move(heading);
