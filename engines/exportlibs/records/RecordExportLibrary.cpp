@@ -2,10 +2,9 @@
 
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
+#include "engines/exportlibs/FormatLibraryState.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <new>
 
 using namespace exportlibs;
@@ -14,7 +13,6 @@ namespace lmxfrecords {
 
 namespace {
 
-constexpr uint32_t FormatIndex = 0;
 // The entry's kind word: the engine walks the records.
 constexpr uint32_t RecordExportKind = 1;
 constexpr uint16_t OutputItem = 0;
@@ -22,16 +20,10 @@ constexpr size_t MaxWrite = 0xFFFF;
 // How much output is gathered before it goes to the item.
 constexpr size_t FlushThreshold = 1 << 16;
 
-struct Instance {
+struct Instance : FormatInstanceBase {
     std::unique_ptr<RecordFormat> format;
     JobServices job;
-    std::u16string errorText;
 
-    int32_t fail(const std::string& text)
-    {
-        errorText.assign(text.begin(), text.end());
-        return XR_FAILED;
-    }
     // A format's own failure carries its message.
     int32_t result(int32_t status)
     {
@@ -41,28 +33,15 @@ struct Instance {
     }
 };
 
-struct LibraryState {
-    std::mutex lock;
-    std::map<uint32_t, std::unique_ptr<Instance>> instances;
-    uint32_t next = 0;
-    TableBuilder formats;
-    uint32_t formatList = 0;
-    TableBuilder items;
-    uint32_t itemList = 0;
-};
-
-LibraryState& state()
+FormatLibraryState<Instance>& state()
 {
-    static LibraryState s;
+    static FormatLibraryState<Instance> s;
     return s;
 }
 
 Instance* instanceOf(uint32_t handle)
 {
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
-    auto found = s.instances.find(handle);
-    return found == s.instances.end() ? nullptr : found->second.get();
+    return state().find(handle);
 }
 
 bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std::string& why,
@@ -344,36 +323,20 @@ bool JobServices::position(uint32_t handle, Position& out) const
     return true;
 }
 
-int32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table, uint32_t& list)
+uint32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table)
 {
-    if (!table)
-        return XR_BAD_ARGUMENT;
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
     try {
-        if (!s.formatList) {
-            const uint32_t entry = s.formats.addRecord(XR_FORMAT_ENTRY_SIZE);
-            s.formats.set(entry, XR_FormatEntry_name, 4, s.formats.addWideString(library.formatName));
-            s.formats.set(entry, XR_FormatEntry_formatIndex, 4, FormatIndex);
-            s.formats.set(entry, XR_FormatEntry_exportKind, 2, RecordExportKind);
-            const uint32_t array = s.formats.addHandleArray({entry});
-            s.formatList = s.formats.addRecord(XR_FORMAT_LIST_SIZE);
-            s.formats.set(s.formatList, XR_FormatList_count, 2, 1);
-            s.formats.set(s.formatList, XR_FormatList_entries, 4, array);
-        }
-        *table = s.formats.table();
+        return state().formatList(library.formatName, RecordExportKind, table);
     } catch (const std::bad_alloc&) {
-        return XR_NO_MEMORY;
+        return 0;
     }
-    list = s.formatList;
-    return XR_OK;
 }
 
 int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObjectTable* reportTable,
     uint32_t reportRecord, uint32_t formatIndex, void* options, uint32_t* formatInstance,
     const XRObjectTable** itemTable, uint32_t* outputItems)
 {
-    if (formatIndex != FormatIndex || !formatInstance || !itemTable || !outputItems)
+    if (formatIndex != LibraryFormatIndex || !formatInstance || !itemTable || !outputItems)
         return XR_BAD_ARGUMENT;
     try {
         auto instance = std::make_unique<Instance>();
@@ -383,23 +346,8 @@ int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObject
             return XR_BAD_ARGUMENT;
         if (!ReadReportLayout(reportTable, reportRecord, instance->format->layout, why))
             return XR_BAD_ARGUMENT;
-        LibraryState& s = state();
-        std::lock_guard guard(s.lock);
-        if (!s.itemList) {
-            const uint32_t item = s.items.addRecord(XR_OUTPUT_ITEM_SIZE);
-            s.items.set(item, XR_OutputItem_fileName, 4, s.items.addWideString(library.fileName));
-            s.items.set(item, XR_OutputItem_text1, 4, s.items.addWideString(library.mediaType));
-            s.items.set(item, XR_OutputItem_extension, 4, s.items.addWideString(library.extension));
-            const uint32_t array = s.items.addHandleArray({item});
-            s.itemList = s.items.addRecord(XR_OUTPUT_ITEM_LIST_SIZE);
-            s.items.set(s.itemList, XR_OutputItemList_count, 2, 1);
-            s.items.set(s.itemList, XR_OutputItemList_items, 4, array);
-        }
-        const uint32_t handle = ++s.next;
-        s.instances.emplace(handle, std::move(instance));
-        *formatInstance = handle;
-        *itemTable = s.items.table();
-        *outputItems = s.itemList;
+        *formatInstance = state().add(
+            std::move(instance), library.fileName, library.mediaType, library.extension, itemTable, outputItems);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
     }
@@ -408,17 +356,13 @@ int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObject
 
 int32_t TermExportFormat(uint32_t formatInstance)
 {
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
-    s.instances.erase(formatInstance);
+    state().erase(formatInstance);
     return XR_OK;
 }
 
 void TerminateLibrary()
 {
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
-    s.instances.clear();
+    state().clear();
 }
 
 int32_t StartJob(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord)
@@ -470,8 +414,7 @@ int32_t ProcessRecordEx(uint32_t formatInstance, uint32_t positionRecord)
 
 const void* GetErrorText(uint32_t formatInstance)
 {
-    const Instance* instance = instanceOf(formatInstance);
-    return instance && !instance->errorText.empty() ? instance->errorText.c_str() : nullptr;
+    return state().errorText(formatInstance);
 }
 
 } // namespace lmxfrecords

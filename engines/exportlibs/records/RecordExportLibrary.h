@@ -7,6 +7,7 @@
 // records and calls ProcessRecordEx once for each.
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "engines/exportlibs/FormatLibraryState.h"
 
 #include <cstdint>
 #include <memory>
@@ -158,7 +159,7 @@ struct RecordLibraryDescription {
 };
 
 // The entry points' bodies, shared by the record libraries.
-int32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table, uint32_t& list);
+uint32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table);
 int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObjectTable* reportTable,
     uint32_t reportRecord, uint32_t formatIndex, void* options, uint32_t* formatInstance,
     const XRObjectTable** itemTable, uint32_t* outputItems);
@@ -171,25 +172,18 @@ const void* GetErrorText(uint32_t formatInstance);
 
 } // namespace lmxfrecords
 
-#define LMXF_EXPORTED extern "C" __attribute__((visibility("default")))
-
 // The entry points of a record library described by `description` (a
 // RecordLibraryDescription of the module).
 #define LMXF_RECORD_LIBRARY_ENTRY_POINTS(description) \
-    LMXF_EXPORTED int32_t XRFInitializeW(uint32_t engineVersion) \
-    { \
-        return engineVersion == XR_ENGINE_VERSION ? XR_OK : XR_BAD_ARGUMENT; \
-    } \
+    LMXF_FIXED_ENTRY_POINTS \
     LMXF_EXPORTED int32_t XRFTerminateW(void) \
     { \
         lmxfrecords::TerminateLibrary(); \
         return XR_OK; \
     } \
-    LMXF_EXPORTED uint32_t XRFGetVersionW(void) { return 0x0806; } \
     LMXF_EXPORTED uint32_t XRFGetExportFormatsW(const XRObjectTable** table) \
     { \
-        uint32_t list = 0; \
-        return lmxfrecords::GetExportFormats(description, table, list) == XR_OK ? list : 0; \
+        return lmxfrecords::GetExportFormats(description, table); \
     } \
     LMXF_EXPORTED int32_t XRFInitExportFormatW(uint32_t, const XRObjectTable* reportTable, uint32_t reportRecord, \
         uint32_t formatIndex, void* options, uint32_t* formatInstance, const XRObjectTable** itemTable, \
@@ -202,25 +196,15 @@ const void* GetErrorText(uint32_t formatInstance);
     { \
         return lmxfrecords::TermExportFormat(formatInstance); \
     } \
-    LMXF_EXPORTED int32_t XRFEncodeFormatOptionsW(uint32_t, void*, XRBytes*) { return XR_NOT_IMPLEMENTED; } \
-    LMXF_EXPORTED int32_t XRFDecodeFormatOptionsW(const XRBlock*, void** options) \
-    { \
-        if (options) \
-            *options = nullptr; \
-        return XR_OK; \
-    } \
-    LMXF_EXPORTED int32_t XRFFreeFormatOptionsW(uint32_t, void*) { return XR_OK; } \
     LMXF_EXPORTED int32_t XRFStartJobW(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord) \
     { \
         return lmxfrecords::StartJob(formatInstance, table, callbackRecord); \
     } \
     LMXF_EXPORTED int32_t XRFEndJobW(uint32_t formatInstance) { return lmxfrecords::EndJob(formatInstance); } \
-    LMXF_EXPORTED int32_t XRFProcessRecordW(uint32_t, uint32_t, uint32_t) { return XR_NOT_IMPLEMENTED; } \
     LMXF_EXPORTED int32_t XRFProcessRecordExW(uint32_t formatInstance, uint32_t positionRecord) \
     { \
         return lmxfrecords::ProcessRecordEx(formatInstance, positionRecord); \
     } \
-    LMXF_EXPORTED uint32_t XRFGetPageNW(uint32_t) { return 1; } \
     LMXF_EXPORTED const void* XRFGetErrorTextW(uint32_t formatInstance) \
     { \
         return lmxfrecords::GetErrorText(formatInstance); \
