@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     limits.maxAreas = 16;
     limits.maxSectionsPerArea = 16;
     limits.maxObjectsPerSection = 64;
+    limits.maxGridGroupings = 8;
+    limits.maxGridSummaries = 8;
     lmxfrecords::ReportLayout layout;
     std::string why;
     const bool read = lmxfrecords::ReadReportLayout(table.table(), 1, layout, why, limits);
@@ -29,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const lmxfrecords::ReportSection& section : area.sections) {
             if (section.objects.size() > limits.maxObjectsPerSection)
                 std::abort();
+            for (const lmxfrecords::ReportGrid& grid : section.grids) {
+                if (grid.rowGroupings > limits.maxGridGroupings || grid.columnGroupings > limits.maxGridGroupings
+                    || grid.summaryTypes.size() > limits.maxGridSummaries)
+                    std::abort();
+            }
         }
     }
     return 0;
