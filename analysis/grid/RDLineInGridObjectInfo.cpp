@@ -99,7 +99,28 @@ uint32_t RDLineInGridObjectInfo::storeLineType(CSRecordArchive& archive) const
         return status;
     if (uint32_t status = archive.writeDword(colour))
         return status;
+    if (uint32_t status = archive.writeLong(width))
+        return status;
     return archive.endRecord();
+}
+
+uint32_t RDLineInGridObjectInfo::loadLineType(CSRecordArchive& archive)
+{
+    uint16_t version = PageRecordVersion;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(PageRecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (uint32_t status = readGridPackedWord(archive, style))
+        return status;
+    if (uint32_t status = archive.readDword(colour))
+        return status;
+    width = 0;
+    if (archive.bytesLeftInRecord() >= 4) {
+        if (uint32_t status = archive.readLong(width))
+            return status;
+    }
+    shown = 1;
+    return archive.endRecordRead();
 }
 
 uint32_t RDLineInGridObjectInfo::writeLayout(CSArchive& archive) const

@@ -39,8 +39,12 @@ public:
     // The plain form: width (32-bit), style (16-bit), colour, shown.
     [[nodiscard]] uint32_t writeLayout(CSArchive& archive) const;
     [[nodiscard]] uint32_t readLayout(CSArchive& archive);
-    // Record 87 of an encapsulated page: style (packed 15-bit), colour.
+    // Record 87 of an encapsulated page: style (packed 15-bit), colour,
+    // width. Page records carry no version word, so the reader takes the
+    // width when the record has bytes left; a record without it reads
+    // width 0. The line is shown: only shown lines get a type.
     [[nodiscard]] uint32_t storeLineType(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t loadLineType(CSRecordArchive& archive);
 
     int32_t width = 0;
     uint32_t style = 1;

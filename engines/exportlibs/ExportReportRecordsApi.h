@@ -524,6 +524,99 @@
     F(GridHeading, suppressLabel, 24, 4)
 #define XR_GRID_HEADING_SIZE 28
 
+// The kind record of a cross-tab or OLAP grid object: its row and column
+// heading records (entry 0 the grand total, then one per grouping), its
+// summaries' field definitions, its 20 grid lines and options.
+#define XR_GRID_OBJECT_FIELDS(F) \
+    F(GridObject, size, 0, 2) \
+    F(GridObject, zero, 2, 4) \
+    F(GridObject, rowHeadingCount, 6, 2) \
+    F(GridObject, rowHeadings, 8, 4) \
+    F(GridObject, columnHeadingCount, 12, 2) \
+    F(GridObject, columnHeadings, 14, 4) \
+    F(GridObject, firstSummary, 18, 4) \
+    F(GridObject, summaryCount, 22, 2) \
+    F(GridObject, summaries, 24, 4) \
+    F(GridObject, showGrid, 28, 4) \
+    F(GridObject, lineCount, 32, 2) \
+    F(GridObject, lines, 34, 4) \
+    F(GridObject, hasHeadingObject, 38, 4) \
+    F(GridObject, headingObject, 42, 4) \
+    F(GridObject, olap, 46, 4) \
+    F(GridObject, styleWord14, 50, 4) \
+    F(GridObject, styleWord15, 54, 4) \
+    F(GridObject, suppressEmptyRows, 58, 4) \
+    F(GridObject, suppressEmptyColumns, 62, 4) \
+    F(GridObject, layoutMode, 66, 2) \
+    F(GridObject, layoutValue, 68, 4)
+#define XR_GRID_OBJECT_SIZE 72
+#define XR_GRID_LINE_COUNT 20
+
+#define XR_GRID_LINE_FIELDS(F) \
+    F(GridLine, size, 0, 2) \
+    F(GridLine, reserved2, 2, 2) \
+    F(GridLine, zero, 4, 4) \
+    F(GridLine, index, 8, 2) \
+    F(GridLine, reserved10, 10, 2) \
+    F(GridLine, width, 12, 4) \
+    F(GridLine, style, 16, 2) \
+    F(GridLine, reserved18, 18, 2) \
+    F(GridLine, colour, 20, 4) \
+    F(GridLine, shown, 24, 4) \
+    F(GridLine, reserved28, 28, 4)
+#define XR_GRID_LINE_SIZE 32
+
+// A grid's computed contents, which getGridRecord hands out: its rows,
+// heading rows first, each a row of cell slots (summaries x columns,
+// heading columns first).
+#define XR_GRID_FIELDS(F) \
+    F(Grid, size, 0, 2) \
+    F(Grid, zero, 2, 4) \
+    F(Grid, rowCount, 6, 2) \
+    F(Grid, columnCount, 8, 2) \
+    F(Grid, rows, 10, 4) \
+    F(Grid, objectListCount, 14, 2) \
+    F(Grid, objectLists, 16, 4) \
+    F(Grid, levelRows, 20, 2) \
+    F(Grid, value22, 22, 4) \
+    F(Grid, value26, 26, 4) \
+    F(Grid, reserved30, 30, 2) \
+    F(Grid, reserved32, 32, 2) \
+    F(Grid, rowSpans, 34, 4) \
+    F(Grid, columnSpans, 38, 4) \
+    F(Grid, one, 42, 4)
+#define XR_GRID_SIZE 46
+
+// Row kinds: 0 data, 1 subtotal, 2 suppressed, 3 grand total, 4 heading.
+#define XR_GRID_ROW_FIELDS(F) \
+    F(GridRow, size, 0, 2) \
+    F(GridRow, zero, 2, 4) \
+    F(GridRow, height, 6, 2) \
+    F(GridRow, cells, 8, 4) \
+    F(GridRow, level, 12, 4) \
+    F(GridRow, value, 16, 2) \
+    F(GridRow, kind, 18, 2) \
+    F(GridRow, cellCount, 20, 4)
+#define XR_GRID_ROW_SIZE 24
+
+// A slot without a cell is 0 in the row's array. The value: a heading
+// cell's text, a data cell's value bytes as the totaller holds them (the
+// summary's value type says how to read them), 0 for none.
+#define XR_GRID_CELL_FIELDS(F) \
+    F(GridCell, size, 0, 2) \
+    F(GridCell, zero, 2, 4) \
+    F(GridCell, left16, 6, 2) \
+    F(GridCell, top, 8, 2) \
+    F(GridCell, width, 10, 2) \
+    F(GridCell, height, 12, 2) \
+    F(GridCell, object, 14, 4) \
+    F(GridCell, value, 18, 4) \
+    F(GridCell, left, 22, 4) \
+    F(GridCell, span, 26, 4) \
+    F(GridCell, grouping, 30, 2) \
+    F(GridCell, kind, 32, 2)
+#define XR_GRID_CELL_SIZE 34
+
 // The root of the report tree: names, the printer, margins, formulas, sort
 // fields, areas (or older-version areas below library version 0x500).
 #define XR_REPORT_FIELDS(F) \
@@ -743,6 +836,11 @@ enum { XR_POINT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_PICTURE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_LINE_OF_OBJECTS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_HEADING_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GRID_OBJECT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GRID_LINE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GRID_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GRID_ROW_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_GRID_CELL_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_REPORT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_SORT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_MULTI_COLUMN_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };

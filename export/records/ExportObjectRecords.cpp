@@ -5,6 +5,7 @@
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportFontRecord.h"
+#include "export/records/ExportGridRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/records/ExportReportRecords.h"
 #include "export/records/ExportXmlTagRecord.h"
@@ -249,6 +250,10 @@ uint32_t attachKindRecord(
         break;
     case ExportObjectKind::Subreport:
         status = CreateSubreportRecord(kindRecord, dynamic_cast<const RDSubreportObject*>(&object), context);
+        break;
+    case ExportObjectKind::Grid:
+        if (const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(&object))
+            status = CreateGridObjectRecord(kindRecord, *crossTab, context);
         break;
     case ExportObjectKind::BlobField:
     case ExportObjectKind::Ole:

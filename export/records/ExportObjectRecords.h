@@ -41,7 +41,7 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind);
 [[nodiscard]] uint32_t CreateTextRecord(
     std::unique_ptr<ExportRecord>& out, const RDTextObject* text, ExportRecordContext& context);
 // The object record with all its sub-records (a subreport's report record
-// among them). Grids get their kind but no kind record here.
+// among them); a cross-tab's kind record is its grid object record.
 [[nodiscard]] uint32_t CreateObjectRecord(
     std::unique_ptr<ExportRecord>& out, const RDReportObject* object, ExportRecordContext& context);
 // A section's record: its height, its options record (placed by `place`)

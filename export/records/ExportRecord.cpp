@@ -265,7 +265,7 @@ uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublis
         } else if (reference.isArray) {
             std::vector<uint32_t> members;
             for (const auto& record : reference.array)
-                members.push_back(record->publishInto(table, handles, reuse, used));
+                members.push_back(record ? record->publishInto(table, handles, reuse, used) : 0);
             for (const ExportSharedRecord* shared : reference.sharedArray)
                 members.push_back(shared ? shared->publishInto(table, handles, reuse, used) : 0);
             std::vector<uint8_t> bytes(4 * members.size(), 0);

@@ -58,7 +58,8 @@ public:
     // memory runs out: 2).
     [[nodiscard]] uint32_t setShared(uint32_t offset, ExportSharedRecord* record);
     // Owns an array of records at a reference field (an empty one clears
-    // it): 0, or 2 when memory runs out.
+    // it; a null entry is published as handle 0): 0, or 2 when memory runs
+    // out.
     [[nodiscard]] uint32_t setRecordArray(uint32_t offset, std::vector<std::unique_ptr<ExportRecord>> records);
     // Keeps an array of shared records, one use of each handed over (all
     // released when memory runs out: 2).

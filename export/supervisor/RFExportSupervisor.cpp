@@ -20,6 +20,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"
+#include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
 #include <chrono>
@@ -108,6 +109,8 @@ RFExportSupervisor::RFExportSupervisor(
 RFExportSupervisor::~RFExportSupervisor()
 {
     releaseCurrentValue();
+    for (const auto& entry : m_crossTabGrids)
+        entry.second->release();
     if (!jobEnded && router)
         router->cancel(1);
     releaseJob();

@@ -17,9 +17,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+class DSCrossTabGrid;
+class RDCrossTabObject;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -191,6 +194,8 @@ public:
     std::u16string subreportName;
     // The text record handed out last by the text services.
     std::unique_ptr<ExportRecord> textRecord;
+    // The grid record handed out last by getGridRecord.
+    std::unique_ptr<ExportRecord> gridRecord;
     // Per subreport object, the main report's shared variables as they
     // stood when its section was last entered.
     RFSharedVarStateMap sharedVariableStates;
@@ -270,6 +275,10 @@ private:
     std::vector<uint32_t> m_fieldFormatBlocks;
     std::vector<uint32_t> m_objectFormatBlocks;
     std::vector<uint32_t> m_sectionBlocks;
+    std::vector<uint32_t> m_gridRecordBlocks;
+    // Each cross-tab's grid, computed over the data source's records when
+    // a library first asks for it; one use held of each.
+    std::map<const RDCrossTabObject*, DSCrossTabGrid*> m_crossTabGrids;
     // The group of the totals the last summary value was read from.
     DSTotallerNode* m_summaryNode = nullptr;
 

@@ -4,13 +4,16 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
 #include "data/values/DSDataValue.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/RFExportRouter.h"
+#include "export/records/ExportCrossTabGrid.h"
 #include "export/records/ExportFontRecord.h"
+#include "export/records/ExportGridRecords.h"
 #include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportBlobBitmap.h"
@@ -163,17 +166,31 @@ int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t objectRecord, uintptr_
     return handOut(*textRecord, m_textRecordBlocks, out);
 }
 
-int32_t RFExportSupervisor::getGridRecord(uintptr_t, uintptr_t out, uintptr_t)
+int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t out, uintptr_t)
 {
+    if (auto* handle = reinterpret_cast<uint32_t*>(out))
+        *handle = 0;
     if (!dataContext())
         return NoContextOrObject;
     if (ExportRecordContext* context = router ? router->recordContext.get() : nullptr)
         context->emptyGridArrays();
-    // The value grids of cross-tabs and OLAP grids are not built yet: every
-    // grid has none at the current position, which is no record.
-    if (auto* handle = reinterpret_cast<uint32_t*>(out))
-        *handle = 0;
-    return Status::Ok;
+    gridRecord.reset();
+    // OLAP grids get no record yet. Neither grid record option (the extra
+    // row and column) is built, so both entries give the same grid.
+    const auto* crossTab = subjectOf<RDCrossTabObject>(gridObjectRecord);
+    if (!crossTab || !dataSource)
+        return Status::Ok;
+    DSCrossTabGrid*& grid = m_crossTabGrids[crossTab];
+    if (!grid) {
+        if (const uint32_t status
+            = ComputeCrossTabGrid(*dataSource, *const_cast<RDCrossTabObject*>(crossTab), nullptr, grid)) {
+            m_crossTabGrids.erase(crossTab);
+            return static_cast<int32_t>(status);
+        }
+    }
+    if (const uint32_t status = CreateGridRecord(gridRecord, *crossTab, *grid))
+        return static_cast<int32_t>(status);
+    return handOut(*gridRecord, m_gridRecordBlocks, out);
 }
 
 int32_t RFExportSupervisor::getSubreportName(uintptr_t objectRecord, uintptr_t out)

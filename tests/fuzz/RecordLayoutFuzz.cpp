@@ -3,29 +3,23 @@
 // (block 1 is the report record). Every count and handle comes from the
 // input; the reader must refuse what does not fit, never read past a
 // block, and keep within its limits.
-#include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
+#include "tests/fuzz/BlockTable.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     exportlibs::TableBuilder table;
-    size_t at = 0;
-    while (at + 2 <= size) {
-        const size_t length = data[at] | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
-        const size_t taken = length < size - at ? length : size - at;
-        table.addBytes(std::vector<uint8_t>(data + at, data + at + taken));
-        at += taken;
-    }
+    AddBlocksOf(table, data, size);
     lmxfrecords::ReportLayoutLimits limits;
     limits.maxAreas = 16;
     limits.maxSectionsPerArea = 16;
     limits.maxObjectsPerSection = 64;
+    limits.maxGridGroupings = 8;
+    limits.maxGridSummaries = 8;
     lmxfrecords::ReportLayout layout;
     std::string why;
     const bool read = lmxfrecords::ReadReportLayout(table.table(), 1, layout, why, limits);
@@ -37,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const lmxfrecords::ReportSection& section : area.sections) {
             if (section.objects.size() > limits.maxObjectsPerSection)
                 std::abort();
+            for (const lmxfrecords::ReportGrid& grid : section.grids) {
+                if (grid.rowGroupings > limits.maxGridGroupings || grid.columnGroupings > limits.maxGridGroupings
+                    || grid.summaryTypes.size() > limits.maxGridSummaries)
+                    std::abort();
+            }
         }
     }
     return 0;

@@ -185,7 +185,10 @@ uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, cons
     XRCsvOptions csv{static_cast<uint16_t>(sizeof(XRCsvOptions)), options.separator, 0,
         static_cast<uint16_t>(options.quoteAll ? 1 : 0)};
     const bool separated = options.format == RecordExportFormat::SeparatedValues;
-    return runExportJob(separated ? u"lmxf_csv" : u"lmxf_text", separated ? &csv : nullptr, reportPath, out, &table,
+    const char16_t* library = separated                                 ? u"lmxf_csv"
+        : options.format == RecordExportFormat::Workbook ? u"lmxf_xlsx"
+                                                         : u"lmxf_text";
+    return runExportJob(library, separated ? &csv : nullptr, reportPath, out, &table,
         std::move(context), run.document(), run.dataSource(), nullptr, run.formattingContext(), problem, progress);
 }
 
@@ -236,7 +239,7 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
     RecordExportOptions options;
     options.format = format;
     if (arguments.has("--pages"))
-        return ReportUsageError("--pages is for --format pdf: csv and text export records, not pages");
+        return ReportUsageError("--pages is for --format pdf: csv, text and xlsx export records, not pages");
     if (format != RecordExportFormat::SeparatedValues && (arguments.has("--separator") || arguments.has("--quote-all")))
         return ReportUsageError("--separator and --quote-all are for --format csv");
     if (arguments.has("--separator") && !separatorOf(arguments.value("--separator"), options.separator))
@@ -283,8 +286,10 @@ int exportReport(const CommandArguments& arguments)
         return exportRecords(arguments, RecordExportFormat::SeparatedValues);
     if (format == "text")
         return exportRecords(arguments, RecordExportFormat::Text);
+    if (format == "xlsx")
+        return exportRecords(arguments, RecordExportFormat::Workbook);
     if (format != "pdf")
-        return ReportUsageError("unknown format '" + format + "': pdf, csv or text");
+        return ReportUsageError("unknown format '" + format + "': pdf, csv, text or xlsx");
     if (arguments.has("--separator") || arguments.has("--quote-all"))
         return ReportUsageError("--separator and --quote-all are for --format csv");
     XRPdfOptions pdf{static_cast<uint16_t>(sizeof(XRPdfOptions)), 0, 0};
@@ -335,7 +340,7 @@ const std::vector<HostCommand>& ExportCommands()
             "entry points).",
             &listExportFormats},
         {"export", "REPORT OUT",
-            {{"--format", "pdf|csv|text"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
+            {{"--format", "pdf|csv|text|xlsx"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
                 {"--param", "NAME=VALUE", true}, {"--progress"}},
             "Exports the report REPORT to OUT through the format library of --format and the disk destination. "
             "pdf (the default, lmxf_pdf.so): the report formatted as lumora pages does, each page drawn from its "
@@ -345,7 +350,10 @@ const std::vector<HostCommand>& ExportCommands()
             "tab) and quoted where a value holds the separator, a quote or a line end (--quote-all: every "
             "value). text (lmxf_text.so): the report's records as plain text, one line for each section: the "
             "report header, at each record the group headers that begin there, the details and the group "
-            "footers that end there, then the report footer. OUT is written beside itself and takes its name "
+            "footers that end there, then the report footer. xlsx (lmxf_xlsx.so): a workbook whose sheet "
+            "\"Details\" holds one row for each record, the detail values as the report shows them, and a sheet "
+            "\"Cross-tab N\" for each cross-tab, its computed cells under their headings, summaries as numbers. "
+            "OUT is written beside itself and takes its name "
             "only when the export is whole. --progress prints the export's progress as it goes: the status line "
             "when it changes (\"Reading Records\", then \"Exporting Records\") and \"records CURRENT of TOTAL, "
             "PERCENT % complete\".",

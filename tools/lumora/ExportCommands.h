@@ -23,7 +23,7 @@ const std::vector<HostCommand>& ExportCommands();
 uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
     const XRPdfOptions& pages, std::string& problem, std::FILE* progress = nullptr);
 
-enum class RecordExportFormat { SeparatedValues, Text };
+enum class RecordExportFormat { SeparatedValues, Text, Workbook };
 
 struct RecordExportOptions {
     RecordExportFormat format = RecordExportFormat::SeparatedValues;

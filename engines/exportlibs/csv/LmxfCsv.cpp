@@ -6,8 +6,6 @@
 #include "engines/exportlibs/csv/SeparatedValues.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 
-#include <algorithm>
-
 namespace {
 
 using namespace lmxfrecords;
@@ -18,34 +16,9 @@ public:
 
     int32_t processRecord(JobServices& job, const JobServices::Position& position) override
     {
-        m_values.clear();
-        for (const ReportArea& area : layout.areas) {
-            if (area.kind != DetailArea)
-                continue;
-            if (const int32_t status = job.enterArea(area.handle)) {
-                error = "the detail sections cannot be made current for record " + std::to_string(position.record);
-                return status;
-            }
-            for (const ReportSection& section : area.sections) {
-                for (const ReportObject& object : section.objects) {
-                    std::u16string text;
-                    if (const int32_t status = job.shownValue(object.handle, text)) {
-                        (void)job.leave();
-                        error = "a value of record " + std::to_string(position.record) + " cannot be had";
-                        return status;
-                    }
-                    m_values.push_back(std::move(text));
-                }
-            }
-            if (const int32_t status = job.leave())
-                return status;
-        }
-        // A report without records still gets one call, at the end of the
-        // data, where no value is had: it makes no line. (The first record
-        // has number 0 too, so the values tell.)
-        const bool noRecord = position.record == 0 && position.last && position.headers == 0
-            && std::all_of(m_values.begin(), m_values.end(), [](const std::u16string& value) { return value.empty(); });
-        if (!noRecord)
+        if (const int32_t status = job.detailValues(layout, position, m_values, error))
+            return status;
+        if (!JobServices::isNoRecord(position, m_values))
             job.write(exportlibs::Utf16ToUtf8(lmxfcsv::SeparatedLine(m_values, m_rules)));
         return XR_OK;
     }

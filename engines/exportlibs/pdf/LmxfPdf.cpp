@@ -4,6 +4,7 @@
 // document into its one output item through the job's writeItem entry.
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
+#include "engines/exportlibs/FormatLibraryState.h"
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 #include "engines/exportlibs/pdf/PdfPageDrawer.h"
 
@@ -14,27 +15,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
-
-#define EXPORTED extern "C" __attribute__((visibility("default")))
 
 using namespace exportlibs;
 
 namespace {
 
-constexpr uint32_t PdfFormatIndex = 0;
 // The entry's kind word: pages, not records.
 constexpr uint32_t PageExportKind = 2;
 // The item the document goes to, and the most one write may carry.
 constexpr uint16_t DocumentItem = 0;
 constexpr size_t MaxWrite = 0xFFFF;
 
-struct PdfInstance {
+struct PdfInstance : FormatInstanceBase {
     uint32_t firstPage = 0;
     uint32_t lastPage = 0;
     const XRObjectTable* table = nullptr;
@@ -44,7 +40,6 @@ struct PdfInstance {
     int32_t writeResult = XR_OK;
     lmxfpdf::PdfPageDrawer drawer;
     lmxfpdf::EpfPageReader reader;
-    std::u16string errorText;
     uint32_t pages = 0;
 
     ~PdfInstance()
@@ -52,36 +47,17 @@ struct PdfInstance {
         if (surface)
             cairo_surface_destroy(surface);
     }
-    // The messages are the library's own, in ASCII.
-    int32_t fail(const std::string& text)
-    {
-        errorText.assign(text.begin(), text.end());
-        return XR_FAILED;
-    }
 };
 
-struct PdfState {
-    std::mutex lock;
-    std::map<uint32_t, std::unique_ptr<PdfInstance>> instances;
-    uint32_t next = 0;
-    TableBuilder formats;
-    uint32_t formatList = 0;
-    TableBuilder items;
-    uint32_t itemList = 0;
-};
-
-PdfState& state()
+FormatLibraryState<PdfInstance>& state()
 {
-    static PdfState s;
+    static FormatLibraryState<PdfInstance> s;
     return s;
 }
 
 PdfInstance* instanceOf(uint32_t handle)
 {
-    PdfState& s = state();
-    std::lock_guard guard(s.lock);
-    auto found = s.instances.find(handle);
-    return found == s.instances.end() ? nullptr : found->second.get();
+    return state().find(handle);
 }
 
 // cairo's writer: the document's bytes go to the item in pieces the
@@ -149,46 +125,27 @@ bool readPageFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
 
 } // namespace
 
-EXPORTED int32_t XRFInitializeW(uint32_t engineVersion)
-{
-    return engineVersion == XR_ENGINE_VERSION ? XR_OK : XR_BAD_ARGUMENT;
-}
+LMXF_FIXED_ENTRY_POINTS
 
-EXPORTED int32_t XRFTerminateW(void)
+LMXF_EXPORTED int32_t XRFTerminateW(void)
 {
-    PdfState& s = state();
-    std::lock_guard guard(s.lock);
-    s.instances.clear();
+    state().clear();
     return XR_OK;
 }
 
-EXPORTED uint32_t XRFGetVersionW(void)
+LMXF_EXPORTED uint32_t XRFGetExportFormatsW(const XRObjectTable** table)
 {
-    return 0x0806;
-}
-
-EXPORTED uint32_t XRFGetExportFormatsW(const XRObjectTable** table)
-{
-    PdfState& s = state();
-    std::lock_guard guard(s.lock);
-    if (!s.formatList) {
-        const uint32_t entry = s.formats.addRecord(XR_FORMAT_ENTRY_SIZE);
-        s.formats.set(entry, XR_FormatEntry_name, 4, s.formats.addWideString(u"PDF"));
-        s.formats.set(entry, XR_FormatEntry_formatIndex, 4, PdfFormatIndex);
-        s.formats.set(entry, XR_FormatEntry_exportKind, 2, PageExportKind);
-        const uint32_t array = s.formats.addHandleArray({entry});
-        s.formatList = s.formats.addRecord(XR_FORMAT_LIST_SIZE);
-        s.formats.set(s.formatList, XR_FormatList_count, 2, 1);
-        s.formats.set(s.formatList, XR_FormatList_entries, 4, array);
+    try {
+        return state().formatList(u"PDF", PageExportKind, table);
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    *table = s.formats.table();
-    return s.formatList;
 }
 
-EXPORTED int32_t XRFInitExportFormatW(uint32_t, const XRObjectTable*, uint32_t, uint32_t formatIndex,
+LMXF_EXPORTED int32_t XRFInitExportFormatW(uint32_t, const XRObjectTable*, uint32_t, uint32_t formatIndex,
     void* formatOptions, uint32_t* formatInstance, const XRObjectTable** itemTable, uint32_t* outputItems)
 {
-    if (formatIndex != PdfFormatIndex || !formatInstance || !itemTable || !outputItems)
+    if (formatIndex != LibraryFormatIndex || !formatInstance || !itemTable || !outputItems)
         return XR_BAD_ARGUMENT;
     auto instance = std::unique_ptr<PdfInstance>(new (std::nothrow) PdfInstance());
     if (!instance)
@@ -201,52 +158,22 @@ EXPORTED int32_t XRFInitExportFormatW(uint32_t, const XRObjectTable*, uint32_t, 
         instance->firstPage = options->firstPage;
         instance->lastPage = options->lastPage;
     }
-    PdfState& s = state();
-    std::lock_guard guard(s.lock);
-    if (!s.itemList) {
-        const uint32_t item = s.items.addRecord(XR_OUTPUT_ITEM_SIZE);
-        s.items.set(item, XR_OutputItem_fileName, 4, s.items.addWideString(u"report.pdf"));
-        s.items.set(item, XR_OutputItem_text1, 4, s.items.addWideString(u"application/pdf"));
-        s.items.set(item, XR_OutputItem_extension, 4, s.items.addWideString(u"pdf"));
-        const uint32_t array = s.items.addHandleArray({item});
-        s.itemList = s.items.addRecord(XR_OUTPUT_ITEM_LIST_SIZE);
-        s.items.set(s.itemList, XR_OutputItemList_count, 2, 1);
-        s.items.set(s.itemList, XR_OutputItemList_items, 4, array);
+    try {
+        *formatInstance = state().add(
+            std::move(instance), u"report.pdf", u"application/pdf", u"pdf", itemTable, outputItems);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
     }
-    const uint32_t handle = ++s.next;
-    s.instances.emplace(handle, std::move(instance));
-    *formatInstance = handle;
-    *itemTable = s.items.table();
-    *outputItems = s.itemList;
     return XR_OK;
 }
 
-EXPORTED int32_t XRFTermExportFormatW(uint32_t formatInstance, uint32_t)
+LMXF_EXPORTED int32_t XRFTermExportFormatW(uint32_t formatInstance, uint32_t)
 {
-    PdfState& s = state();
-    std::lock_guard guard(s.lock);
-    s.instances.erase(formatInstance);
+    state().erase(formatInstance);
     return XR_OK;
 }
 
-EXPORTED int32_t XRFEncodeFormatOptionsW(uint32_t, void*, XRBytes*)
-{
-    return XR_NOT_IMPLEMENTED;
-}
-
-EXPORTED int32_t XRFDecodeFormatOptionsW(const XRBlock*, void** options)
-{
-    if (options)
-        *options = nullptr;
-    return XR_OK;
-}
-
-EXPORTED int32_t XRFFreeFormatOptionsW(uint32_t, void*)
-{
-    return XR_OK;
-}
-
-EXPORTED int32_t XRFStartJobW(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord)
+LMXF_EXPORTED int32_t XRFStartJobW(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord)
 {
     PdfInstance* instance = instanceOf(formatInstance);
     if (!instance)
@@ -271,7 +198,7 @@ EXPORTED int32_t XRFStartJobW(uint32_t formatInstance, const XRObjectTable* tabl
     return XR_OK;
 }
 
-EXPORTED int32_t XRFEndJobW(uint32_t formatInstance)
+LMXF_EXPORTED int32_t XRFEndJobW(uint32_t formatInstance)
 {
     PdfInstance* instance = instanceOf(formatInstance);
     if (!instance || !instance->surface)
@@ -287,28 +214,18 @@ EXPORTED int32_t XRFEndJobW(uint32_t formatInstance)
     return XR_OK;
 }
 
-EXPORTED int32_t XRFProcessRecordW(uint32_t, uint32_t, uint32_t)
-{
-    return XR_NOT_IMPLEMENTED;
-}
-
-EXPORTED uint32_t XRFGetPageNW(uint32_t)
+LMXF_EXPORTED int32_t XRFPageNeededW(uint32_t, uint32_t, uint32_t)
 {
     return 1;
 }
 
-EXPORTED int32_t XRFPageNeededW(uint32_t, uint32_t, uint32_t)
-{
-    return 1;
-}
-
-EXPORTED uint32_t XRFGetNPageRangesW(uint32_t formatInstance)
+LMXF_EXPORTED uint32_t XRFGetNPageRangesW(uint32_t formatInstance)
 {
     const PdfInstance* instance = instanceOf(formatInstance);
     return instance && (instance->firstPage != 0 || instance->lastPage != 0) ? 1 : 0;
 }
 
-EXPORTED int32_t XRFGetNthPageRangeW(uint32_t formatInstance, uint32_t n, uint32_t* first, uint32_t* last)
+LMXF_EXPORTED int32_t XRFGetNthPageRangeW(uint32_t formatInstance, uint32_t n, uint32_t* first, uint32_t* last)
 {
     const PdfInstance* instance = instanceOf(formatInstance);
     if (!instance || n != 0 || !first || !last)
@@ -318,7 +235,7 @@ EXPORTED int32_t XRFGetNthPageRangeW(uint32_t formatInstance, uint32_t n, uint32
     return XR_OK;
 }
 
-EXPORTED int32_t XRFProcessPageW(uint32_t formatInstance, uint32_t, uint32_t, uint32_t pathBlock)
+LMXF_EXPORTED int32_t XRFProcessPageW(uint32_t formatInstance, uint32_t, uint32_t, uint32_t pathBlock)
 {
     PdfInstance* instance = instanceOf(formatInstance);
     if (!instance)
@@ -334,7 +251,7 @@ EXPORTED int32_t XRFProcessPageW(uint32_t formatInstance, uint32_t, uint32_t, ui
     return drawPage(*instance, bytes.data(), bytes.size());
 }
 
-EXPORTED int32_t XRFProcessMemPageW(uint32_t formatInstance, uint32_t, uint32_t, uint32_t pageBlock, uint32_t size)
+LMXF_EXPORTED int32_t XRFProcessMemPageW(uint32_t formatInstance, uint32_t, uint32_t, uint32_t pageBlock, uint32_t size)
 {
     PdfInstance* instance = instanceOf(formatInstance);
     if (!instance)
@@ -345,8 +262,7 @@ EXPORTED int32_t XRFProcessMemPageW(uint32_t formatInstance, uint32_t, uint32_t,
     return drawPage(*instance, block->bytes, size);
 }
 
-EXPORTED const void* XRFGetErrorTextW(uint32_t formatInstance)
+LMXF_EXPORTED const void* XRFGetErrorTextW(uint32_t formatInstance)
 {
-    const PdfInstance* instance = instanceOf(formatInstance);
-    return instance && !instance->errorText.empty() ? instance->errorText.c_str() : nullptr;
+    return state().errorText(formatInstance);
 }

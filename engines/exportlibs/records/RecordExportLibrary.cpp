@@ -2,10 +2,9 @@
 
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
+#include "engines/exportlibs/FormatLibraryState.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <new>
 
 using namespace exportlibs;
@@ -14,7 +13,6 @@ namespace lmxfrecords {
 
 namespace {
 
-constexpr uint32_t FormatIndex = 0;
 // The entry's kind word: the engine walks the records.
 constexpr uint32_t RecordExportKind = 1;
 constexpr uint16_t OutputItem = 0;
@@ -22,16 +20,10 @@ constexpr size_t MaxWrite = 0xFFFF;
 // How much output is gathered before it goes to the item.
 constexpr size_t FlushThreshold = 1 << 16;
 
-struct Instance {
+struct Instance : FormatInstanceBase {
     std::unique_ptr<RecordFormat> format;
     JobServices job;
-    std::u16string errorText;
 
-    int32_t fail(const std::string& text)
-    {
-        errorText.assign(text.begin(), text.end());
-        return XR_FAILED;
-    }
     // A format's own failure carries its message.
     int32_t result(int32_t status)
     {
@@ -41,28 +33,51 @@ struct Instance {
     }
 };
 
-struct LibraryState {
-    std::mutex lock;
-    std::map<uint32_t, std::unique_ptr<Instance>> instances;
-    uint32_t next = 0;
-    TableBuilder formats;
-    uint32_t formatList = 0;
-    TableBuilder items;
-    uint32_t itemList = 0;
-};
-
-LibraryState& state()
+FormatLibraryState<Instance>& state()
 {
-    static LibraryState s;
+    static FormatLibraryState<Instance> s;
     return s;
 }
 
 Instance* instanceOf(uint32_t handle)
 {
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
-    auto found = s.instances.find(handle);
-    return found == s.instances.end() ? nullptr : found->second.get();
+    return state().find(handle);
+}
+
+bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std::string& why,
+    const ReportLayoutLimits& limits)
+{
+    const RecordView record(ResolveBlock(table, handle));
+    if (!record.valid() || record.size() < XR_GRID_OBJECT_SIZE) {
+        why = "a grid object record is missing or short";
+        return false;
+    }
+    const uint32_t rows = record.u(XR_GridObject_rowHeadingCount, 2);
+    const uint32_t columns = record.u(XR_GridObject_columnHeadingCount, 2);
+    const uint32_t summaries = record.u(XR_GridObject_summaryCount, 2);
+    // Entry 0 of each heading list is the grand total.
+    if (rows == 0 || columns == 0 || rows - 1 > limits.maxGridGroupings || columns - 1 > limits.maxGridGroupings
+        || summaries > limits.maxGridSummaries) {
+        why = "a grid object record holds more groupings or summaries than the library takes";
+        return false;
+    }
+    grid.handle = handle;
+    grid.rowGroupings = static_cast<uint16_t>(rows - 1);
+    grid.columnGroupings = static_cast<uint16_t>(columns - 1);
+    std::vector<uint32_t> definitions;
+    if (!ResolveHandleArray(table, record.u(XR_GridObject_summaries, 4), summaries, definitions)) {
+        why = "a grid's summary list is missing or short";
+        return false;
+    }
+    for (uint32_t definition : definitions) {
+        const RecordView summary(ResolveBlock(table, definition));
+        if (!summary.valid() || summary.size() < XR_FIELD_DEFINITION_SIZE) {
+            why = "a grid summary's field definition is missing or short";
+            return false;
+        }
+        grid.summaryTypes.push_back(static_cast<uint16_t>(summary.u(XR_FieldDefinition_valueType, 2)));
+    }
+    return true;
 }
 
 bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& section, std::string& why,
@@ -91,6 +106,13 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
             return false;
         }
         const auto kind = static_cast<uint16_t>(object.u(XR_Object_kind, 2));
+        if (kind == GridObjectKind) {
+            ReportGrid grid;
+            if (!readGrid(table, object.u(XR_Object_kindRecord, 4), grid, why, limits))
+                return false;
+            section.grids.push_back(std::move(grid));
+            continue;
+        }
         if (kind != FieldObjectKind && kind != TextObjectKind)
             continue;
         section.objects.push_back({handleOfObject, kind, static_cast<int32_t>(object.u(XR_Object_left, 4)),
@@ -193,6 +215,8 @@ bool JobServices::bind(const XRObjectTable* table, uint32_t callbackRecord)
     m_leaveSection = reinterpret_cast<XRJobEntry0>(entry(XR_CallbackRecord_entry1));
     m_getFormattedFieldValue = reinterpret_cast<XRJobEntry3>(entry(XR_CallbackRecord_entry3));
     m_writeItem = reinterpret_cast<XRJobEntry4>(entry(XR_CallbackRecord_entry7));
+    // Only the formats that show grids call on it.
+    m_getGridRecord = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry14));
     m_pending.clear();
     return m_enterSectionGroup && m_leaveSection && m_getFormattedFieldValue && m_writeItem;
 }
@@ -222,6 +246,49 @@ int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
     if (!value.valid() || value.size() < XR_FORMATTED_VALUE_SIZE)
         return XR_BAD_ARGUMENT;
     return ResolveWideString(m_table, value.u(XR_FormattedValue_text, 4), text) ? XR_OK : XR_BAD_ARGUMENT;
+}
+
+int32_t JobServices::detailValues(const ReportLayout& layout, const Position& position,
+    std::vector<std::u16string>& values, std::string& error)
+{
+    values.clear();
+    for (const ReportArea& area : layout.areas) {
+        if (area.kind != DetailArea)
+            continue;
+        if (const int32_t status = enterArea(area.handle)) {
+            error = "the detail sections cannot be made current for record " + std::to_string(position.record);
+            return status;
+        }
+        for (const ReportSection& section : area.sections) {
+            for (const ReportObject& object : section.objects) {
+                std::u16string text;
+                if (const int32_t status = shownValue(object.handle, text)) {
+                    (void)leave();
+                    error = "a value of record " + std::to_string(position.record) + " cannot be had";
+                    return status;
+                }
+                values.push_back(std::move(text));
+            }
+        }
+        if (const int32_t status = leave())
+            return status;
+    }
+    return XR_OK;
+}
+
+bool JobServices::isNoRecord(const Position& position, const std::vector<std::u16string>& values)
+{
+    // The first record has number 0 too, so the values tell.
+    return position.record == 0 && position.last && position.headers == 0
+        && std::all_of(values.begin(), values.end(), [](const std::u16string& value) { return value.empty(); });
+}
+
+int32_t JobServices::gridRecord(uint32_t gridObject, uint32_t& record)
+{
+    record = 0;
+    if (!m_getGridRecord)
+        return XR_NOT_IMPLEMENTED;
+    return m_getGridRecord(m_job, gridObject, reinterpret_cast<uintptr_t>(&record));
 }
 
 int32_t JobServices::flush()
@@ -256,36 +323,20 @@ bool JobServices::position(uint32_t handle, Position& out) const
     return true;
 }
 
-int32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table, uint32_t& list)
+uint32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table)
 {
-    if (!table)
-        return XR_BAD_ARGUMENT;
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
     try {
-        if (!s.formatList) {
-            const uint32_t entry = s.formats.addRecord(XR_FORMAT_ENTRY_SIZE);
-            s.formats.set(entry, XR_FormatEntry_name, 4, s.formats.addWideString(library.formatName));
-            s.formats.set(entry, XR_FormatEntry_formatIndex, 4, FormatIndex);
-            s.formats.set(entry, XR_FormatEntry_exportKind, 2, RecordExportKind);
-            const uint32_t array = s.formats.addHandleArray({entry});
-            s.formatList = s.formats.addRecord(XR_FORMAT_LIST_SIZE);
-            s.formats.set(s.formatList, XR_FormatList_count, 2, 1);
-            s.formats.set(s.formatList, XR_FormatList_entries, 4, array);
-        }
-        *table = s.formats.table();
+        return state().formatList(library.formatName, RecordExportKind, table);
     } catch (const std::bad_alloc&) {
-        return XR_NO_MEMORY;
+        return 0;
     }
-    list = s.formatList;
-    return XR_OK;
 }
 
 int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObjectTable* reportTable,
     uint32_t reportRecord, uint32_t formatIndex, void* options, uint32_t* formatInstance,
     const XRObjectTable** itemTable, uint32_t* outputItems)
 {
-    if (formatIndex != FormatIndex || !formatInstance || !itemTable || !outputItems)
+    if (formatIndex != LibraryFormatIndex || !formatInstance || !itemTable || !outputItems)
         return XR_BAD_ARGUMENT;
     try {
         auto instance = std::make_unique<Instance>();
@@ -295,23 +346,8 @@ int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObject
             return XR_BAD_ARGUMENT;
         if (!ReadReportLayout(reportTable, reportRecord, instance->format->layout, why))
             return XR_BAD_ARGUMENT;
-        LibraryState& s = state();
-        std::lock_guard guard(s.lock);
-        if (!s.itemList) {
-            const uint32_t item = s.items.addRecord(XR_OUTPUT_ITEM_SIZE);
-            s.items.set(item, XR_OutputItem_fileName, 4, s.items.addWideString(library.fileName));
-            s.items.set(item, XR_OutputItem_text1, 4, s.items.addWideString(library.mediaType));
-            s.items.set(item, XR_OutputItem_extension, 4, s.items.addWideString(library.extension));
-            const uint32_t array = s.items.addHandleArray({item});
-            s.itemList = s.items.addRecord(XR_OUTPUT_ITEM_LIST_SIZE);
-            s.items.set(s.itemList, XR_OutputItemList_count, 2, 1);
-            s.items.set(s.itemList, XR_OutputItemList_items, 4, array);
-        }
-        const uint32_t handle = ++s.next;
-        s.instances.emplace(handle, std::move(instance));
-        *formatInstance = handle;
-        *itemTable = s.items.table();
-        *outputItems = s.itemList;
+        *formatInstance = state().add(
+            std::move(instance), library.fileName, library.mediaType, library.extension, itemTable, outputItems);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
     }
@@ -320,17 +356,13 @@ int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObject
 
 int32_t TermExportFormat(uint32_t formatInstance)
 {
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
-    s.instances.erase(formatInstance);
+    state().erase(formatInstance);
     return XR_OK;
 }
 
 void TerminateLibrary()
 {
-    LibraryState& s = state();
-    std::lock_guard guard(s.lock);
-    s.instances.clear();
+    state().clear();
 }
 
 int32_t StartJob(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord)
@@ -382,8 +414,7 @@ int32_t ProcessRecordEx(uint32_t formatInstance, uint32_t positionRecord)
 
 const void* GetErrorText(uint32_t formatInstance)
 {
-    const Instance* instance = instanceOf(formatInstance);
-    return instance && !instance->errorText.empty() ? instance->errorText.c_str() : nullptr;
+    return state().errorText(formatInstance);
 }
 
 } // namespace lmxfrecords

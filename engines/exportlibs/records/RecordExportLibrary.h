@@ -1,5 +1,5 @@
 #pragma once
-// What the record-based formats (lmxf_csv, lmxf_text) share: the report's
+// What the record-based formats (lmxf_csv, lmxf_text, lmxf_xlsx) share: the report's
 // areas, sections and objects read from the report table the engine gives
 // the format instance, the job's services (enter and leave sections, a
 // value as the report shows it, the output item) and the entry points.
@@ -7,6 +7,7 @@
 // records and calls ProcessRecordEx once for each.
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "engines/exportlibs/FormatLibraryState.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,11 +22,14 @@ struct ReportLayoutLimits {
     uint32_t maxAreas = 1024;
     uint32_t maxSectionsPerArea = 1024;
     uint32_t maxObjectsPerSection = 4096;
+    uint32_t maxGridGroupings = 100;
+    uint32_t maxGridSummaries = 100;
 };
 
 // Object kinds as the object record gives them (offset 22).
 constexpr uint16_t FieldObjectKind = 0;
 constexpr uint16_t TextObjectKind = 2;
+constexpr uint16_t GridObjectKind = 7;
 // Area kinds (offset 6).
 constexpr uint16_t ReportHeaderArea = 0;
 constexpr uint16_t PageHeaderArea = 1;
@@ -42,11 +46,23 @@ struct ReportObject {
     int32_t width = 0;
 };
 
+// A cross-tab or grid as its grid object record describes it: its
+// groupings and its summaries' value types (the field definitions' export
+// value types), which say how the grid record's cells read.
+struct ReportGrid {
+    // The grid object record, by which the job hands out its contents.
+    uint32_t handle = 0;
+    uint16_t rowGroupings = 0;
+    uint16_t columnGroupings = 0;
+    std::vector<uint16_t> summaryTypes;
+};
+
 // A section's objects that show a value (fields and texts), by their left
-// edge.
+// edge, and its cross-tabs and grids in list order.
 struct ReportSection {
     uint32_t handle = 0;
     std::vector<ReportObject> objects;
+    std::vector<ReportGrid> grids;
 };
 
 struct ReportArea {
@@ -94,6 +110,18 @@ public:
         bool last = false;
     };
     bool position(uint32_t handle, Position& out) const;
+    // The values of the detail sections' objects for the record, from
+    // left to right, section by section; a failure leaves its message in
+    // `error`.
+    int32_t detailValues(const ReportLayout& layout, const Position& position, std::vector<std::u16string>& values,
+        std::string& error);
+    // A report without records still gets one call, at the end of the
+    // data, where no value is had: the formats make no line of it.
+    static bool isNoRecord(const Position& position, const std::vector<std::u16string>& values);
+    // The computed contents of a grid (its grid object record's handle):
+    // the grid record's handle in table(), 0 for a grid without contents.
+    int32_t gridRecord(uint32_t gridObject, uint32_t& record);
+    const XRObjectTable* table() const { return m_table; }
 
 private:
     const XRObjectTable* m_table = nullptr;
@@ -102,6 +130,7 @@ private:
     XRJobEntry0 m_leaveSection = nullptr;
     XRJobEntry3 m_getFormattedFieldValue = nullptr;
     XRJobEntry4 m_writeItem = nullptr;
+    XRJobEntry2 m_getGridRecord = nullptr;
     std::string m_pending;
 };
 
@@ -130,7 +159,7 @@ struct RecordLibraryDescription {
 };
 
 // The entry points' bodies, shared by the record libraries.
-int32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table, uint32_t& list);
+uint32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table);
 int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObjectTable* reportTable,
     uint32_t reportRecord, uint32_t formatIndex, void* options, uint32_t* formatInstance,
     const XRObjectTable** itemTable, uint32_t* outputItems);
@@ -143,25 +172,18 @@ const void* GetErrorText(uint32_t formatInstance);
 
 } // namespace lmxfrecords
 
-#define LMXF_EXPORTED extern "C" __attribute__((visibility("default")))
-
 // The entry points of a record library described by `description` (a
 // RecordLibraryDescription of the module).
 #define LMXF_RECORD_LIBRARY_ENTRY_POINTS(description) \
-    LMXF_EXPORTED int32_t XRFInitializeW(uint32_t engineVersion) \
-    { \
-        return engineVersion == XR_ENGINE_VERSION ? XR_OK : XR_BAD_ARGUMENT; \
-    } \
+    LMXF_FIXED_ENTRY_POINTS \
     LMXF_EXPORTED int32_t XRFTerminateW(void) \
     { \
         lmxfrecords::TerminateLibrary(); \
         return XR_OK; \
     } \
-    LMXF_EXPORTED uint32_t XRFGetVersionW(void) { return 0x0806; } \
     LMXF_EXPORTED uint32_t XRFGetExportFormatsW(const XRObjectTable** table) \
     { \
-        uint32_t list = 0; \
-        return lmxfrecords::GetExportFormats(description, table, list) == XR_OK ? list : 0; \
+        return lmxfrecords::GetExportFormats(description, table); \
     } \
     LMXF_EXPORTED int32_t XRFInitExportFormatW(uint32_t, const XRObjectTable* reportTable, uint32_t reportRecord, \
         uint32_t formatIndex, void* options, uint32_t* formatInstance, const XRObjectTable** itemTable, \
@@ -174,25 +196,15 @@ const void* GetErrorText(uint32_t formatInstance);
     { \
         return lmxfrecords::TermExportFormat(formatInstance); \
     } \
-    LMXF_EXPORTED int32_t XRFEncodeFormatOptionsW(uint32_t, void*, XRBytes*) { return XR_NOT_IMPLEMENTED; } \
-    LMXF_EXPORTED int32_t XRFDecodeFormatOptionsW(const XRBlock*, void** options) \
-    { \
-        if (options) \
-            *options = nullptr; \
-        return XR_OK; \
-    } \
-    LMXF_EXPORTED int32_t XRFFreeFormatOptionsW(uint32_t, void*) { return XR_OK; } \
     LMXF_EXPORTED int32_t XRFStartJobW(uint32_t formatInstance, const XRObjectTable* table, uint32_t callbackRecord) \
     { \
         return lmxfrecords::StartJob(formatInstance, table, callbackRecord); \
     } \
     LMXF_EXPORTED int32_t XRFEndJobW(uint32_t formatInstance) { return lmxfrecords::EndJob(formatInstance); } \
-    LMXF_EXPORTED int32_t XRFProcessRecordW(uint32_t, uint32_t, uint32_t) { return XR_NOT_IMPLEMENTED; } \
     LMXF_EXPORTED int32_t XRFProcessRecordExW(uint32_t formatInstance, uint32_t positionRecord) \
     { \
         return lmxfrecords::ProcessRecordEx(formatInstance, positionRecord); \
     } \
-    LMXF_EXPORTED uint32_t XRFGetPageNW(uint32_t) { return 1; } \
     LMXF_EXPORTED const void* XRFGetErrorTextW(uint32_t formatInstance) \
     { \
         return lmxfrecords::GetErrorText(formatInstance); \

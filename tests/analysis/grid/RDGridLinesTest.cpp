@@ -268,8 +268,46 @@ TEST(GridLinesTest, ALineTypeRecordOfAPageHoldsItsStyleAndColour)
     ASSERT_EQ(line.storeLineType(archive), Status::Ok);
     ASSERT_EQ(archive.flush(), Status::Ok);
     const Bytes bytes(file->data(), file->data() + file->getLength());
-    const Bytes expected = {0x40, 87, 5, 3, 0x00, 0x33, 0x66, 0x99};
+    const Bytes expected = {0x40, 87, 9, 3, 0x00, 0x33, 0x66, 0x99, 0x00, 0x00, 0x00, 40};
     EXPECT_EQ(bytes, expected);
+}
+
+TEST(GridLinesTest, ALineTypeRecordReadsItsWidthWhenItHoldsOne)
+{
+    // The record as written now, and the older form that ends after the
+    // colour; a record with a stray byte or two keeps width 0.
+    struct Case {
+        Bytes bytes;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {{0x40, 87, 9, 3, 0x00, 0x33, 0x66, 0x99, 0x00, 0x00, 0x01, 0x68}, 360},
+        {{0x40, 87, 5, 3, 0x00, 0x33, 0x66, 0x99}, 0},
+        {{0x40, 87, 7, 3, 0x00, 0x33, 0x66, 0x99, 0x00, 0x01}, 0},
+    };
+    for (const Case& c : cases) {
+        auto* file = new CSMemFile(256);
+        ASSERT_EQ(file->write(c.bytes.data(), static_cast<uint32_t>(c.bytes.size())), Status::Ok);
+        ASSERT_EQ(file->seekToBegin(), Status::Ok);
+        PFEncapsulatedPageArchive archive(file);
+        RDLineInGridObjectInfo line(99, 1, 0, 0);
+        ASSERT_EQ(line.loadLineType(archive), Status::Ok);
+        EXPECT_EQ(line.style, 3u);
+        EXPECT_EQ(line.colour, 0x00336699u);
+        EXPECT_EQ(line.width, c.width) << c.bytes.size() << " bytes";
+        EXPECT_EQ(line.shown, 1);
+    }
+}
+
+TEST(GridLinesTest, ALineTypeRecordCutInItsColourIsRefused)
+{
+    const Bytes bytes = {0x40, 87, 3, 3, 0x00, 0x33};
+    auto* file = new CSMemFile(256);
+    ASSERT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+    ASSERT_EQ(file->seekToBegin(), Status::Ok);
+    PFEncapsulatedPageArchive archive(file);
+    RDLineInGridObjectInfo line;
+    EXPECT_NE(line.loadLineType(archive), Status::Ok);
 }
 
 } // namespace

@@ -17,13 +17,16 @@ namespace {
 using exportlibs::TableBuilder;
 
 // A report of a page header (a text), a group header of group 1 (one
-// field) and the details (a field at 1440, a text at 0, a line and a field
-// at 3000), each one section.
+// field) and the details (a field at 1440, a text at 0, a line, a field
+// at 3000 and a cross-tab of one grouping each way and two summaries, a
+// currency and a 32-bit count), each one section.
 struct ReportTableMaker {
     TableBuilder table;
     uint32_t report = 0;
     uint32_t detailSection = 0;
     uint32_t groupRecord = 0;
+    uint32_t gridRecord = 0;
+    std::vector<uint32_t> summaries;
     std::vector<uint32_t> objects;
 
     uint32_t object(uint16_t kind, int32_t left)
@@ -33,6 +36,21 @@ struct ReportTableMaker {
         table.set(handle, XR_Object_left, 4, static_cast<uint32_t>(left));
         table.set(handle, XR_Object_width, 4, 1000);
         objects.push_back(handle);
+        return handle;
+    }
+    uint32_t grid()
+    {
+        for (const uint16_t type : {7, 4}) {
+            summaries.push_back(table.addRecord(XR_FIELD_DEFINITION_SIZE));
+            table.set(summaries.back(), XR_FieldDefinition_valueType, 2, type);
+        }
+        gridRecord = table.addRecord(XR_GRID_OBJECT_SIZE);
+        table.set(gridRecord, XR_GridObject_rowHeadingCount, 2, 2);
+        table.set(gridRecord, XR_GridObject_columnHeadingCount, 2, 2);
+        table.set(gridRecord, XR_GridObject_summaryCount, 2, 2);
+        table.set(gridRecord, XR_GridObject_summaries, 4, table.addHandleArray(summaries));
+        const uint32_t handle = object(lmxfrecords::GridObjectKind, 200);
+        table.set(handle, XR_Object_kindRecord, 4, gridRecord);
         return handle;
     }
     uint32_t section(const std::vector<uint32_t>& members)
@@ -57,7 +75,7 @@ struct ReportTableMaker {
         groupRecord = table.addRecord(XR_GROUP_SIZE);
         table.set(groupRecord, XR_Group_number, 2, 1);
         const uint32_t groupHeader = area(lmxfrecords::GroupHeaderArea, section({object(0, 0)}), groupRecord);
-        detailSection = section({object(0, 1440), object(2, 0), object(3, 500), object(0, 3000)});
+        detailSection = section({object(0, 1440), object(2, 0), object(3, 500), object(0, 3000), grid()});
         const uint32_t details = area(lmxfrecords::DetailArea, detailSection);
         report = table.addRecord(XR_REPORT_SIZE);
         table.set(report, XR_Report_areaCount, 2, 3);
@@ -91,6 +109,12 @@ TEST(RecordExportLayoutTest, TheReportTableGivesItsAreasSectionsAndValueObjectsB
         EXPECT_EQ(details.objects[i].handle, expected[i]);
         EXPECT_EQ(details.objects[i].left, lefts[i]);
     }
+    // The cross-tab by its grid object record.
+    ASSERT_EQ(details.grids.size(), 1u);
+    EXPECT_EQ(details.grids[0].handle, made.gridRecord);
+    EXPECT_EQ(details.grids[0].rowGroupings, 1);
+    EXPECT_EQ(details.grids[0].columnGroupings, 1);
+    EXPECT_EQ(details.grids[0].summaryTypes, (std::vector<uint16_t>{7, 4}));
 }
 
 TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
@@ -103,6 +127,7 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
     };
     const lmxfrecords::ReportLayoutLimits small{2, 1024, 4096};
     const lmxfrecords::ReportLayoutLimits fewObjects{1024, 1024, 3};
+    const lmxfrecords::ReportLayoutLimits oneSummary{1024, 1024, 4096, 100, 1};
     const Case cases[] = {
         {"no report", [](ReportTableMaker& m) { m.report = 0; }, "the report record is missing or short", {}},
         {"short report", [](ReportTableMaker& m) { m.table.replace(m.report, std::vector<uint8_t>(20, 0)); },
@@ -121,6 +146,19 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
             fewObjects},
         {"section that is not one", [](ReportTableMaker& m) { m.table.replace(m.detailSection, {1, 0}); },
             "a section record is missing or short", {}},
+        {"short grid object record",
+            [](ReportTableMaker& m) { m.table.replace(m.gridRecord, std::vector<uint8_t>(40, 0)); },
+            "a grid object record is missing or short", {}},
+        {"grid without its grand total",
+            [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_GridObject_rowHeadingCount, 2, 0); },
+            "a grid object record holds more groupings or summaries than the library takes", {}},
+        {"too many summaries", [](ReportTableMaker&) {},
+            "a grid object record holds more groupings or summaries than the library takes", oneSummary},
+        {"summaries past their list",
+            [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_GridObject_summaryCount, 2, 5); },
+            "a grid's summary list is missing or short", {}},
+        {"short summary definition", [](ReportTableMaker& m) { m.table.replace(m.summaries[1], {4, 0}); },
+            "a grid summary's field definition is missing or short", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

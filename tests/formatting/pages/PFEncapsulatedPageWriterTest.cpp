@@ -351,6 +351,27 @@ TEST_F(SharedListsTest, AGridRegistersItsShownLinesOnceEachType)
     EXPECT_EQ(std::count(tags.begin(), tags.end(), uint16_t{87}), 2);
 }
 
+TEST_F(SharedListsTest, LineTypesThatDifferOnlyInWidthGiveTwoRecords)
+{
+    RDGridObjectFormattingOptions options;
+    for (int32_t i = 0; i < RDGridObjectFormattingOptions::LineCount; ++i)
+        options.setLine(i, RDLineInGridObjectInfo(20, 1, 0x0000FF, 0));
+    options.setLine(3, RDLineInGridObjectInfo(20, 1, 0x0000FF, 1));
+    options.setLine(7, RDLineInGridObjectInfo(60, 1, 0x0000FF, 1));
+    options.registerShownLines(lists);
+    ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
+    ASSERT_EQ(archive.flush(), 0u);
+    // Each record: style, colour, then its width.
+    const std::vector<uint8_t> thin = {0x40, 87, 9, 1, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 20};
+    const std::vector<uint8_t> thick = {0x40, 87, 9, 1, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 60};
+    const uint8_t* begin = file->data();
+    const uint8_t* end = begin + file->getLength();
+    EXPECT_NE(std::search(begin, end, thin.begin(), thin.end()), end);
+    EXPECT_NE(std::search(begin, end, thick.begin(), thick.end()), end);
+    const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(begin, static_cast<uint32_t>(file->getLength())));
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), uint16_t{87}), 2);
+}
+
 TEST_F(SharedListsTest, FormatsABAPrimeReduceToTwoRecords)
 {
     RDReportObjectFormatInstance a;

@@ -268,7 +268,10 @@ def decode_known(tag, f, wide):
     if tag == 92:
         return {"css": f.short(), "value": f.dword()}
     if tag == 87:
-        return {"style": f.packed_word(), "colour": f.dword()}
+        # The width follows the colour; an older record ends before it.
+        out = {"style": f.packed_word(), "colour": f.dword()}
+        out["width"] = f.long() if len(f.data) - f.at >= 4 else 0
+        return out
     if tag in (94, 404):
         return {"groupPath": f.string(), "groupName": f.string(), "level": f.packed_word(),
                 "report": f.string(), "containingPage": f.packed_value(), "containingPath": f.string(),

@@ -406,3 +406,132 @@ TEST_F(NestedSubreportExportTest, AnInPlaceSubreportRunsANestedJobOfTheJobItName
 }
 
 } // namespace
+
+class CrossTabGridRecordTest : public RecordExportServicesTest {
+protected:
+    const char* sampleName() const override { return "orders-crosstab.rpt"; }
+};
+
+// A grid record read back from the job's table: per row its level, kind
+// and slots, a slot the text or the 8-byte value of its cell (empty for an
+// empty slot or a cell without value).
+struct ReadGridRow {
+    uint32_t level = 0;
+    uint32_t kind = 0;
+    std::vector<std::u16string> texts;
+    std::vector<std::vector<uint8_t>> values;
+};
+
+std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t handle, uint32_t headingRows,
+    uint32_t headingSlots)
+{
+    std::vector<ReadGridRow> rows;
+    const exportlibs::RecordView grid(exportlibs::ResolveBlock(table, handle));
+    EXPECT_EQ(grid.size(), static_cast<uint32_t>(XR_GRID_SIZE));
+    EXPECT_EQ(grid.u(XR_Grid_one, 4), 1u);
+    std::vector<uint32_t> rowHandles;
+    EXPECT_TRUE(exportlibs::ResolveHandleArray(table, grid.u(XR_Grid_rows, 4), grid.u(XR_Grid_rowCount, 2), rowHandles));
+    for (uint32_t r = 0; r < rowHandles.size(); ++r) {
+        const exportlibs::RecordView row(exportlibs::ResolveBlock(table, rowHandles[r]));
+        EXPECT_EQ(row.size(), static_cast<uint32_t>(XR_GRID_ROW_SIZE));
+        ReadGridRow& read = rows.emplace_back();
+        read.level = row.u(XR_GridRow_level, 4);
+        read.kind = row.u(XR_GridRow_kind, 2);
+        std::vector<uint32_t> cells;
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(table, row.u(XR_GridRow_cells, 4), row.u(XR_GridRow_cellCount, 4), cells));
+        EXPECT_EQ(cells.size(), grid.u(XR_Grid_columnCount, 2)) << "one summary: a slot a column";
+        for (uint32_t k = 0; k < cells.size(); ++k) {
+            read.texts.emplace_back();
+            read.values.emplace_back();
+            if (!cells[k])
+                continue;
+            const exportlibs::RecordView cell(exportlibs::ResolveBlock(table, cells[k]));
+            EXPECT_EQ(cell.size(), static_cast<uint32_t>(XR_GRID_CELL_SIZE));
+            const uint32_t value = cell.u(XR_GridCell_value, 4);
+            if (!value)
+                continue;
+            if (r < headingRows || k < headingSlots) {
+                EXPECT_TRUE(exportlibs::ResolveWideString(table, value, read.texts.back()));
+            } else {
+                const XRBlock* bytes = exportlibs::ResolveBlock(table, value);
+                EXPECT_NE(bytes, nullptr);
+                if (bytes)
+                    read.values.back().assign(bytes->bytes, bytes->bytes + bytes->size);
+            }
+        }
+    }
+    return rows;
+}
+
+double hundredthsOf(const std::vector<uint8_t>& bytes)
+{
+    double value = 0;
+    EXPECT_EQ(bytes.size(), 8u);
+    if (bytes.size() == 8)
+        std::memcpy(&value, bytes.data(), 8);
+    return value;
+}
+
+TEST_F(CrossTabGridRecordTest, TheCrossTabsGridRecordHoldsItsHeadingsAndSums)
+{
+    const XRObjectTable* report = m_router.reportTable;
+    uint32_t gridObject = 0;
+    for (uint32_t object : objectsOf(areasOfKind(0).at(0))) {
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(report, object));
+        if (record.u(XR_Object_kind, 2) == 7)
+            gridObject = record.u(XR_Object_kindRecord, 4);
+    }
+    ASSERT_NE(gridObject, 0u) << "the report header's cross-tab has a grid object record";
+    const exportlibs::RecordView design(exportlibs::ResolveBlock(report, gridObject));
+    EXPECT_EQ(design.size(), static_cast<uint32_t>(XR_GRID_OBJECT_SIZE));
+    // The grand total and one grouping each way; one summary.
+    EXPECT_EQ(design.u(XR_GridObject_rowHeadingCount, 2), 2u);
+    EXPECT_EQ(design.u(XR_GridObject_columnHeadingCount, 2), 2u);
+    ASSERT_EQ(design.u(XR_GridObject_summaryCount, 2), 1u);
+    std::vector<uint32_t> summaries, lines;
+    ASSERT_TRUE(exportlibs::ResolveHandleArray(report, design.u(XR_GridObject_summaries, 4), 1, summaries));
+    EXPECT_EQ(summaries[0], design.u(XR_GridObject_firstSummary, 4));
+    // The sum of Amount, whose prices are money: a currency.
+    EXPECT_EQ(exportlibs::RecordView(exportlibs::ResolveBlock(report, summaries[0])).u(XR_FieldDefinition_valueType, 2),
+        static_cast<uint32_t>(DSValueType::Currency));
+    ASSERT_EQ(design.u(XR_GridObject_lineCount, 2), 20u);
+    ASSERT_TRUE(exportlibs::ResolveHandleArray(report, design.u(XR_GridObject_lines, 4), 20, lines));
+    for (uint32_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(exportlibs::RecordView(exportlibs::ResolveBlock(report, lines[i])).u(XR_GridLine_index, 2), i);
+
+    std::vector<ReadGridRow> rows;
+    uint32_t again = 0;
+    m_library.onRecord = [&] {
+        if (!rows.empty())
+            return XR_OK;
+        uint32_t record = 0;
+        EXPECT_EQ(m_supervisor->getGridRecord(gridObject, reinterpret_cast<uintptr_t>(&record), 0), 0);
+        rows = readGridRecord(m_supervisor->getCallbackTable(), record, 1, 1);
+        // Without the extra row and column both entries give one grid.
+        EXPECT_EQ(m_supervisor->getGridRecord(gridObject, reinterpret_cast<uintptr_t>(&again), 1), 0);
+        again = static_cast<uint32_t>(readGridRecord(m_supervisor->getCallbackTable(), again, 1, 1).size());
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_GE(rows.size(), 3u) << "a heading row, the countries, the grand total";
+    EXPECT_EQ(again, rows.size());
+    const ReadGridRow& heading = rows[0];
+    EXPECT_EQ(heading.texts[0], u"") << "the corner";
+    EXPECT_EQ(heading.texts.back(), u"Total");
+    EXPECT_EQ(heading.texts[1], u"21-01-01") << "the year's first day as the report shows dates";
+    const ReadGridRow& total = rows.back();
+    EXPECT_EQ(total.texts[0], u"Total");
+    EXPECT_EQ(total.kind, 3u);
+    EXPECT_EQ(total.level, 1u);
+    // Every country's sum of the year adds up to the grand total.
+    double countries = 0;
+    for (size_t r = 1; r + 1 < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].kind, 0u);
+        EXPECT_EQ(rows[r].level, 0u);
+        EXPECT_FALSE(rows[r].texts[0].empty());
+        EXPECT_EQ(rows[r].values.back(), rows[r].values[1]) << "one year: its total is its only cell";
+        countries += hundredthsOf(rows[r].values.back());
+    }
+    EXPECT_NEAR(hundredthsOf(total.values.back()), countries, 0.5 * static_cast<double>(rows.size()));
+    EXPECT_GT(countries, 0);
+}
