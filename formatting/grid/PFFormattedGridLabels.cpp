@@ -3,8 +3,12 @@
 // end.
 #include "formatting/grid/PFFormattedGridObject.h"
 
+#include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/gridobject/RDGridObject.h"
+#include "data/records/GroupNameText.h"
 #include "data/values/DSDataValue.h"
+#include "data/values/DataValueTypes.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
@@ -59,6 +63,18 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
     auto made = std::make_unique<PFFormattedGridObjectLabel>(this, object->getWidth(), object->getHeight(), group,
         false);
     auto* heading = dynamic_cast<RDFieldObjectInCrossTab*>(object);
+    // A heading that shows its group's name as text (a date grouping by
+    // period, say) gets the name the group gives its value.
+    CString name;
+    const RDFieldDefinition* valueField = value ? value->getFieldDefinition() : nullptr;
+    const RDFieldDefinition* headingField = heading ? heading->getField() : nullptr;
+    if (bytes && valueField && headingField && valueField->getValueType() != headingField->getValueType()) {
+        bytes = nullptr;
+        const RDGroupOptions* options = groupOptionsOf(*group);
+        if (headingField->getValueType() == DSValueType::String && options
+            && FormatGroupValueText(name, nullptr, value, nullptr, *options, nullptr) == Status::Ok)
+            bytes = name.GetString();
+    }
     if (bytes && heading && formattingContext) {
         PFGridValueSource source(bytes);
         PFFormattedReportObject* formattedHeading = nullptr;
@@ -81,6 +97,15 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
         }
     }
     return appendLabel(made.release(), label);
+}
+
+const RDGroupOptions* PFFormattedGridObject::groupOptionsOf(const DSGridGroup& group) const
+{
+    const auto* definition = gridObject ? dynamic_cast<const RDCrossTabDefinition*>(gridObject->getDefinition()) : nullptr;
+    const int32_t level = axisLevel(group);
+    if (!definition || level == 0)
+        return nullptr;
+    return group.isRow() ? definition->getRowGroupCondition(level - 1) : definition->getColumnGroupCondition(level - 1);
 }
 
 uint32_t PFFormattedGridObject::addTextLabel(RDReportObject* object, FormulaDataSource* context, CSPort* port,

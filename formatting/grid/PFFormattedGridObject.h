@@ -28,6 +28,7 @@ class PFFormattingContext;
 class RDGridCell;
 class RDGridGroup;
 class RDGridObject;
+class RDGroupOptions;
 
 class PFFormattedGridObject : public PFFormattedReportObjectBase {
 public:
@@ -157,6 +158,9 @@ public:
     // Whether the definition group shows a total label at `level` of an
     // axis of `levels` levels.
     static bool showsTotalLabel(const RDGridGroup* group, int32_t level, int32_t levels);
+    // The grouping options of a cross-tab value group's level; none for
+    // the grand total or another kind.
+    const RDGroupOptions* groupOptionsOf(const DSGridGroup& group) const;
     bool alternateRowOrder() const;
     bool alternateColumnOrder() const;
     bool indentedRowLabels() const;

@@ -126,8 +126,9 @@ uint32_t writeGrid(DSCrossTabGrid& grid, const RDCrossTabDefinition& definition,
     return Status::Ok;
 }
 
-uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, std::string& out)
+uint32_t buildGrid(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, DSCrossTabGrid*& built)
 {
+    built = nullptr;
     RDCrossTabDefinition* definition = object.getCrossTabDefinition();
     DSDataSource* dataSource = report.dataSource();
     if (!definition || !dataSource)
@@ -186,10 +187,16 @@ uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopO
     }
     if (const uint32_t status = totaller.buildGrid(nullptr))
         return status;
-    DSCrossTabGrid* grid = totaller.takeGrid(true);
-    if (!grid)
-        return ReportError(Status::NotSupported);
-    const uint32_t status = writeGrid(*grid, *definition, out);
+    built = totaller.takeGrid(true);
+    return built ? Status::Ok : ReportError(Status::NotSupported);
+}
+
+uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, std::string& out)
+{
+    DSCrossTabGrid* grid = nullptr;
+    if (const uint32_t status = buildGrid(report, object, top, grid))
+        return status;
+    const uint32_t status = writeGrid(*grid, *object.getCrossTabDefinition(), out);
     grid->release();
     return status;
 }
@@ -248,6 +255,11 @@ int runCrossTab(const CommandArguments& arguments)
 }
 
 } // namespace
+
+uint32_t ComputeCrossTabGrid(ReportRun& report, RDCrossTabObject& object, DSCrossTabGrid*& grid)
+{
+    return buildGrid(report, object, TopOptions{}, grid);
+}
 
 const std::vector<HostCommand>& CrossTabCommands()
 {
