@@ -192,6 +192,9 @@ public:
     uint16_t firstShownRow = 0;
 
 protected:
+    // The report's page width without its left and right margins, the
+    // width of one horizontal part.
+    virtual int32_t pageContentWidth() const;
     // Deletes cells, rows, columns and labels and computes the three
     // have-fields flags again.
     void clearPart();
@@ -206,7 +209,6 @@ private:
     [[nodiscard]] uint32_t formatEmptyGrid(PFPageStartInfo* thisPage, FormulaDataSource* context);
     void formatAtDesignSize(PFPageStartInfo* thisPage);
     void positionPart(uint16_t partNumber, PFPageStartInfo* thisPage, int32_t pageWidth);
-    int32_t pageContentWidth() const;
     void arrangeRowsAndColumns();
     [[nodiscard]] uint32_t saveResumePoint(PFPageStartInfo* nextPage, uint16_t row, uint16_t column);
     [[nodiscard]] uint32_t makeContinuation(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,

@@ -1,0 +1,481 @@
+// The formatted cross-tab over a value grid made by hand: two row levels
+// (country, region) by two column levels (year, quarter) with their grand
+// totals. Cells are placed, breaks save where the next page resumes,
+// columns that do not fit go into continuation parts, suppression and
+// emptiness follow the style, the heading passes give their table spans,
+// and fitting into the space left keeps the rows that fit.
+#include "analysis/crosstab/RDCrossTabGroupCondition.h"
+#include "analysis/crosstab/RDCrossTabStyle.h"
+#include "data/values/DataValueTypes.h"
+#include "formatting/grid/PFFormattedCrossTabObject.h"
+#include "formatting/grid/PFFormattedGridCell.h"
+#include "formatting/grid/PFFormattedGridGroup.h"
+#include "formatting/grid/PFFormattedGridObjectLabel.h"
+#include "formatting/grid/PFGridValueSource.h"
+#include "formatting/objects/PFFormattedStringFieldObject.h"
+#include "formatting/pages/PFPageStartInfo.h"
+#include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
+#include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSValueGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A cross-tab's grid: headers directly under the grand total get no parent.
+class HandMadeGrid : public DSValueGrid {
+public:
+    HandMadeGrid() : DSValueGrid(nullptr) {}
+    bool skipsParentAtLevel(int32_t level) const override { return level == 0; }
+    DSGridCell* createCell(DSGridRow* row, uint16_t column) override { return new DSOLAPGridCell(row, column); }
+};
+
+// The formatting context of the tests: field objects of the kind asked,
+// nothing else.
+class FieldsOnlyContext : public PFFormattingContext {
+public:
+    FormulaDataSource* getFormulaDataSource() override { return nullptr; }
+    uint16_t getValueSourceSetting() const override { return 0; }
+    uint32_t getValueSource(RDFieldDefinitionInterface*, uint16_t, const RDUseCountedFormat*,
+        PFFieldValueSource*& source) override
+    {
+        source = nullptr;
+        return 0;
+    }
+    bool isDuplicateTestDisabled() const override { return true; }
+    uint32_t isDuplicate(RDFieldDefinitionInterface*, bool& duplicate) override
+    {
+        duplicate = false;
+        return 0;
+    }
+    PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind kind, RDReportObject& object) override
+    {
+        return MakeFormattedFieldObject(kind, object, nullptr);
+    }
+    uint32_t fetchFieldValue(RDFieldDefinitionInterface*, DSFieldDataValue*& value) override
+    {
+        value = nullptr;
+        return 0;
+    }
+    bool asksForRecordLevelLinks() const override { return false; }
+    bool answersSubreportTest() const override { return false; }
+    PFFormattedReportObject* makeFormattedOleObject(RDReportObject&) override { return nullptr; }
+    PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject&, DSFieldDataValue*) override
+    {
+        return nullptr;
+    }
+    PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
+};
+
+DSValueGrid* handMade = nullptr;
+
+DSValueGrid* findHandMade(RDCrossTabObject&, FormulaDataSource*)
+{
+    return handMade;
+}
+
+// A part whose page is `pageWidth` twips wide between its margins.
+class TestCrossTab : public PFFormattedCrossTabObject {
+public:
+    TestCrossTab(RDCrossTabObject* crossTab, int32_t width) : PFFormattedCrossTabObject(crossTab, nullptr), pageWidth(width) {}
+    PFFormattedGridObject* createPart() const override
+    {
+        auto* part = new TestCrossTab(static_cast<RDCrossTabObject*>(gridObject), pageWidth);
+        part->setFormattingContext(getFormattingContext());
+        return part;
+    }
+    int32_t pageContentWidth() const override { return pageWidth; }
+    int32_t pageWidth;
+};
+
+struct RowShape {
+    uint16_t level;
+    const char16_t* name;
+};
+
+class FormattedGridTest : public crosstabtest::CrossTabReport {
+protected:
+    void SetUp() override
+    {
+        CrossTabReport::SetUp();
+        previousFinder = SetFormattedCrossTabGridFinder(&findHandMade);
+        crossTab = make();
+        ASSERT_NE(crossTab, nullptr);
+        RDCrossTabDefinition& definition = *crossTab->getCrossTabDefinition();
+        ASSERT_EQ(definition.addRowGrouping(country), 0u);
+        ASSERT_EQ(definition.addRowGrouping(region), 0u);
+        ASSERT_EQ(definition.addColumnGrouping(orderDate), 0u);
+        ASSERT_EQ(definition.addColumnGrouping(quantity), 0u);
+        ASSERT_EQ(definition.addSummary(amount, 0, nullptr, 0, 0, 0), 0u);
+        crossTab->layout();
+    }
+    void TearDown() override
+    {
+        SetFormattedCrossTabGridFinder(previousFinder);
+        handMade = nullptr;
+        grid.reset();
+        CrossTabReport::TearDown();
+    }
+    // Regions a1 a2 of A, b1 of B, in list order (members before their
+    // totals, the grand total last); column levels follow the two row
+    // levels: quarters q1 q2 of year Y, then the grand total.
+    void buildGrid(double value = 1.0)
+    {
+        grid = std::make_unique<HandMadeGrid>();
+        const CString empty;
+        const RowShape rows[] = {{2, u"a1"}, {2, u"a2"}, {1, u"A"}, {2, u"b1"}, {1, u"B"}, {0, u"T"}};
+        for (const RowShape& row : rows)
+            ASSERT_EQ(grid->addRow(row.level, nullptr, nullptr, nullptr, false, row.name, empty, empty), 0u);
+        const RowShape columns[] = {{4, u"q1"}, {4, u"q2"}, {3, u"Y"}, {0, u"T"}};
+        for (const RowShape& column : columns)
+            ASSERT_EQ(grid->addColumn(column.level, nullptr, nullptr, nullptr, false, column.name, empty, empty), 0u);
+        for (int32_t r = 0; r < grid->getRowCount(); ++r) {
+            DSGridRow* row = grid->getRows().rowAt(r);
+            for (int32_t c = 0; c < grid->getColumnCount(); ++c) {
+                auto* cell = new DSOLAPGridCell(row, static_cast<uint16_t>(c));
+                cell->setNumber(value);
+                ASSERT_EQ(row->setCell(c, cell), 0u);
+            }
+        }
+        ASSERT_EQ(grid->linkGroups(), 0u);
+        handMade = grid.get();
+    }
+    std::unique_ptr<TestCrossTab> part(int32_t pageWidth = 0)
+    {
+        auto made = std::make_unique<TestCrossTab>(crossTab, pageWidth);
+        made->setFormattingContext(&context);
+        return made;
+    }
+    // Formats the first part for a space down to `bottom`.
+    uint32_t format(TestCrossTab& formatted, int32_t bottom, PFPageStartInfo* thisPage = nullptr,
+        PFPageStartInfo* nextPage = nullptr)
+    {
+        uint16_t discard = 0;
+        const uint32_t status =
+            formatted.format(discard, 100000, bottom, thisPage, nextPage, nullptr, nullptr, 0, nullptr, 0, 0);
+        lastDiscard = discard;
+        return status;
+    }
+    RDCrossTabStyle& style() { return *crossTab->getCrossTabStyle(); }
+    int32_t rowHeight() const { return crossTab->getCell(2, 2)->getHeight(); }
+
+    RDCrossTabObject* crossTab = nullptr;
+    std::unique_ptr<HandMadeGrid> grid;
+    FieldsOnlyContext context;
+    PFCrossTabGridFinder previousFinder = nullptr;
+    uint16_t lastDiscard = 0;
+};
+
+TEST_F(FormattedGridTest, EveryCellIsPlacedInItsRowAndColumn)
+{
+    buildGrid(12.5);
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    ASSERT_EQ(formatted->rows.getSize(), 6);
+    ASSERT_EQ(formatted->columns.getSize(), 4);
+    EXPECT_EQ(formatted->cells.getSize(), 24);
+    for (int32_t r = 0; r < 6; ++r) {
+        const PFFormattedGridRow* row = formatted->rows.at(r);
+        EXPECT_EQ(row->index, r);
+        ASSERT_EQ(row->cells.getSize(), 4);
+        for (int32_t c = 0; c < 4; ++c) {
+            const PFFormattedGridCell* cell = row->cells.at(c);
+            EXPECT_EQ(cell->rowIndex, r);
+            EXPECT_EQ(cell->columnIndex, c);
+            EXPECT_EQ(cell->y, row->y);
+            EXPECT_EQ(cell->x, formatted->columns.at(c)->x);
+            ASSERT_EQ(cell->getObjectCount(), 1);
+            ASSERT_NE(cell->getObject(0), nullptr);
+        }
+    }
+    // Rows stand one under the other below the column headings.
+    for (int32_t r = 1; r < 6; ++r)
+        EXPECT_EQ(formatted->rows.at(r)->y,
+            formatted->rows.at(r - 1)->y + formatted->rows.at(r - 1)->height
+                + formatted->lineWidth(GridLine::CellsHorizontal));
+    EXPECT_EQ(formatted->rows.at(0)->y, crossTab->getColumnHeadingHeight());
+    EXPECT_FALSE(formatted->continuesOnNextPage);
+    EXPECT_EQ(formatted->getContinuation(), nullptr);
+}
+
+TEST_F(FormattedGridTest, AVerticalBreakSavesTheRowAndColumnToResumeWith)
+{
+    buildGrid();
+    auto formatted = part();
+    const int32_t top = crossTab->getBounds().top;
+    const int32_t gap = std::max(formatted->lineWidth(GridLine::CellsHorizontal),
+        formatted->lineWidth(GridLine::CellsBottomBorder));
+    // Room for the headings and two rows.
+    const int32_t bottom = top + crossTab->getColumnHeadingHeight()
+        + 2 * (rowHeight() + formatted->lineWidth(GridLine::CellsHorizontal)) + gap + rowHeight() / 2 + 40;
+    PFPageStartInfo next;
+    ASSERT_EQ(format(*formatted, bottom, nullptr, &next), 0u);
+    EXPECT_EQ(formatted->rows.getSize(), 2);
+    EXPECT_TRUE(formatted->continuesOnNextPage);
+    auto* state = dynamic_cast<PFFormattedGridObjectState*>(next.findObjectState(crossTab));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->startRow, 2);
+    EXPECT_EQ(state->startColumn, 0);
+    // The next page resumes with value-grid row 2.
+    auto resumed = part();
+    resumed->continuedFromPreviousPage = 1;
+    ASSERT_EQ(format(*resumed, 1000000, &next, nullptr), 0u);
+    ASSERT_EQ(resumed->rows.getSize(), 4);
+    EXPECT_EQ(resumed->rows.at(0)->index, 2);
+    EXPECT_EQ(resumed->y, resumed->topInset());
+}
+
+TEST_F(FormattedGridTest, ColumnsKeptTogetherGoIntoContinuationParts)
+{
+    buildGrid();
+    const int32_t rowHeader = crossTab->getRowHeadingWidth();
+    const int32_t columnWidth = crossTab->getColumn(2)->getWidth();
+    // Room for the row headings and two columns on each page.
+    const int32_t pageWidth = crossTab->getBounds().left + rowHeader + 2 * columnWidth + 200;
+    auto formatted = part(pageWidth);
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    EXPECT_EQ(formatted->columns.getSize(), 2);
+    const PFFormattedGridObject* second = formatted->getContinuation();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->previousPart, formatted.get());
+    EXPECT_EQ(second->x, (2 - 1) * pageWidth + PFFormattedGridObject::PartGap);
+    EXPECT_EQ(second->showRowLabels, 0);
+    ASSERT_GT(second->columns.getSize(), 0);
+    EXPECT_EQ(second->columns.at(0)->index, 2);
+    int32_t shown = formatted->columns.getSize();
+    for (const PFFormattedGridObject* p = second; p; p = p->getContinuation())
+        shown += p->columns.getSize();
+    EXPECT_EQ(shown, 4);
+    // Without keeping columns together every column stays in one part.
+    style().keepColumnsTogether = 0;
+    auto wide = part(pageWidth);
+    ASSERT_EQ(format(*wide, 1000000), 0u);
+    EXPECT_EQ(wide->columns.getSize(), 4);
+    EXPECT_EQ(wide->getContinuation(), nullptr);
+}
+
+TEST_F(FormattedGridTest, AVisibleGridWithoutRowsIs1500By400AtItsPlace)
+{
+    grid = std::make_unique<HandMadeGrid>();
+    handMade = grid.get();
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    EXPECT_EQ(formatted->width, 1500 + (formatted->lineWidth(GridLine::CellsRightBorder) ? 0 : 20));
+    EXPECT_EQ(formatted->naturalWidth, 1500);
+    EXPECT_EQ(formatted->naturalHeight, 400);
+    EXPECT_EQ(formatted->x, crossTab->getBounds().left);
+    EXPECT_EQ(formatted->y, crossTab->getBounds().top);
+}
+
+TEST_F(FormattedGridTest, SuppressionFollowsTheStyleAndTheGroupings)
+{
+    struct Case {
+        const char* name;
+        bool rowGrandTotals;
+        bool columnGrandTotals;
+        bool regionSubtotals;
+        bool emptyRows;
+        double value;
+        std::vector<int32_t> rows;
+        int32_t columns;
+    };
+    const Case cases[] = {
+        {"nothing suppressed", false, false, false, false, 1.0, {0, 1, 2, 3, 4, 5}, 4},
+        {"row grand totals", true, false, false, false, 1.0, {0, 1, 2, 3, 4}, 4},
+        {"column grand totals", false, true, false, false, 1.0, {0, 1, 2, 3, 4, 5}, 3},
+        {"country subtotals", false, false, true, false, 1.0, {0, 1, 3, 5}, 4},
+        {"empty rows, none empty", false, false, false, true, 1.0, {0, 1, 2, 3, 4, 5}, 4},
+        // 0.0 is empty: every row goes, the grand total too.
+        {"empty rows of zeros", false, false, false, true, 0.0, {}, 4},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        style().setRowGrandTotalSuppressed(item.rowGrandTotals);
+        style().setColumnGrandTotalSuppressed(item.columnGrandTotals);
+        style().suppressEmptyRows = item.emptyRows ? 1 : 0;
+        auto* condition = dynamic_cast<RDCrossTabGroupCondition*>(crossTab->getRow(1)->getCondition());
+        ASSERT_NE(condition, nullptr);
+        condition->setSubtotalSuppressed(item.regionSubtotals);
+        buildGrid(item.value);
+        auto formatted = part();
+        ASSERT_EQ(format(*formatted, 1000000), 0u);
+        std::vector<int32_t> shown;
+        for (int32_t r = 0; r < formatted->rows.getSize(); ++r)
+            shown.push_back(formatted->rows.at(r)->index);
+        EXPECT_EQ(shown, item.rows);
+        if (!item.rows.empty()) {
+            EXPECT_EQ(formatted->columns.getSize(), item.columns);
+        }
+        EXPECT_EQ(grid->getRows().rowAt(0)->getSuppressed(), item.rows.empty() || item.rows[0] != 0 ? 1 : 0);
+    }
+}
+
+TEST_F(FormattedGridTest, EmptyValuesAreZerosAndEmptyStringsButNeverBlobs)
+{
+    const double zero = 0.0;
+    const double one = 1.0;
+    const char16_t none[] = u"";
+    const char16_t text[] = u"x";
+    const int32_t dateTimeNull[2] = {0, -1};
+    const int32_t dateTime[2] = {0, 0};
+    const uint16_t flag = 0;
+    const uint8_t blob[4] = {0, 0, 0, 0};
+    struct Case {
+        int32_t type;
+        const void* value;
+        bool empty;
+    };
+    const Case cases[] = {
+        {DSValueType::Number, &zero, true},
+        {DSValueType::Currency, &zero, true},
+        {DSValueType::Number, &one, false},
+        {DSValueType::String, none, true},
+        {DSValueType::String, text, false},
+        {DSValueType::String, nullptr, true},
+        {DSValueType::PersistentMemo, none, true},
+        {DSValueType::Boolean, &flag, true},
+        {DSValueType::DateTime, dateTimeNull, true},
+        {DSValueType::DateTime, dateTime, false},
+        {DSValueType::Blob, blob, false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.type);
+        EXPECT_EQ(PFGridValueIsEmpty(item.type, item.value), item.empty);
+    }
+}
+
+// The row labels' table spans, row by row of the table view.
+std::vector<std::string> rowLabelSpans(const PFFormattedGridObject& formatted)
+{
+    std::vector<std::string> spans;
+    for (int32_t i = 0; i < formatted.labels.getSize(); ++i) {
+        const PFFormattedGridObjectLabel* label = formatted.labels.at(i);
+        if (!label->isRowLabel)
+            continue;
+        spans.push_back(std::to_string(label->firstTableRow) + "-" + std::to_string(label->lastTableRow) + ":"
+            + std::to_string(label->firstTableColumn) + "-" + std::to_string(label->lastTableColumn)
+            + (label->valueObject ? "v" : label->textObject ? "t" : "e"));
+    }
+    return spans;
+}
+
+TEST_F(FormattedGridTest, TheThreeRowPassesGiveTheirTableSpans)
+{
+    buildGrid();
+    struct Case {
+        const char* name;
+        bool alternate;
+        bool indented;
+    };
+    const Case cases[] = {{"backward", false, false}, {"forward", true, false}, {"indented", false, true}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        style().columnTotalsOnTop = item.alternate ? 1 : 0;
+        style().indentRowLabels = item.indented ? 1 : 0;
+        auto formatted = part();
+        ASSERT_EQ(format(*formatted, 1000000), 0u);
+        const std::vector<std::string> spans = rowLabelSpans(*formatted);
+        ::testing::Test::RecordProperty(item.name, ::testing::PrintToString(spans));
+        std::cout << item.name << " " << ::testing::PrintToString(spans) << "\n";
+        EXPECT_FALSE(spans.empty());
+    }
+}
+
+TEST_F(FormattedGridTest, FittingKeepsTheRowsThatFitAndResumesWithTheFirstRemoved)
+{
+    buildGrid();
+    struct Case {
+        const char* name;
+        uint16_t startRow;
+        bool regionSubtotalsSuppressed;
+    };
+    const Case cases[] = {{"from the first row", 0, false}, {"from row 1", 1, false},
+        {"after suppressed rows", 0, true}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        auto* condition = dynamic_cast<RDCrossTabGroupCondition*>(crossTab->getRow(1)->getCondition());
+        condition->setSubtotalSuppressed(item.regionSubtotalsSuppressed);
+        PFPageStartInfo thisPage;
+        auto formatted = part();
+        if (item.startRow) {
+            ASSERT_EQ(thisPage.addObjectState(
+                          new PFFormattedGridObjectState(crossTab, item.startRow, 0, 0, 0, 0, 0, 1, 1, 0)),
+                0u);
+            formatted->continuedFromPreviousPage = 1;
+        }
+        ASSERT_EQ(format(*formatted, 1000000, &thisPage), 0u);
+        ASSERT_GE(formatted->rows.getSize(), 3);
+        const uint16_t firstRemoved = formatted->rows.at(2)->index;
+        // Room for the headings and two rows of the part.
+        const int32_t limit = formatted->y + crossTab->getColumnHeadingHeight() + 2 * formatted->cells.at(0)->height
+            + formatted->cells.at(0)->height / 2;
+        PFPageStartInfo next;
+        uint16_t fits = 0;
+        ASSERT_EQ(formatted->fitIntoSpaceLeft(fits, POINT{0, limit}, &thisPage, &next, 0, nullptr), 0u);
+        EXPECT_EQ(fits, 1);
+        EXPECT_EQ(formatted->rows.getSize(), 2);
+        EXPECT_EQ(formatted->cells.getSize(), 2 * formatted->columns.getSize());
+        auto* state = dynamic_cast<PFFormattedGridObjectState*>(next.findObjectState(crossTab));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->startRow, firstRemoved);
+        // The next page's part begins there, so no row is lost or repeated.
+        auto resumed = part();
+        resumed->continuedFromPreviousPage = 1;
+        ASSERT_EQ(format(*resumed, 1000000, &next), 0u);
+        ASSERT_GT(resumed->rows.getSize(), 0);
+        EXPECT_EQ(resumed->rows.at(0)->index, firstRemoved);
+    }
+}
+
+TEST_F(FormattedGridTest, FittingAFirstCellWithoutHeightKeepsNoRow)
+{
+    buildGrid();
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    for (int32_t i = 0; i < formatted->cells.getSize(); ++i)
+        formatted->cells.at(i)->height = 0;
+    const int32_t rows = formatted->rows.getSize();
+    uint16_t fits = 1;
+    PFPageStartInfo next;
+    ASSERT_EQ(formatted->fitIntoSpaceLeft(fits, POINT{0, formatted->y + crossTab->getColumnHeadingHeight() + 10},
+                  nullptr, &next, 0, nullptr),
+        0u);
+    EXPECT_EQ(fits, 0);
+    EXPECT_EQ(formatted->rows.getSize(), rows);
+    EXPECT_EQ(next.findObjectState(crossTab), nullptr);
+}
+
+TEST_F(FormattedGridTest, LabelsAndCellsAreFoundByPointAndByReportObject)
+{
+    buildGrid();
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    const PFFormattedGridCell* cell = formatted->cells.at(0);
+    const PFFormattedReportObjectBase* object = cell->getObject(0);
+    ASSERT_NE(object, nullptr);
+    int32_t row = 0;
+    int32_t column = 0;
+    PFFormattedReportObjectBase* hit = nullptr;
+    EXPECT_EQ(formatted->hitTest(object->x + 1, object->y + 1, row, column, hit), 2);
+    EXPECT_EQ(hit, object);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(formatted->hitTest(-100000, -100000, row, column, hit), 0);
+    EXPECT_EQ(hit, nullptr);
+    // Every summary object once, then none.
+    uint16_t occurrence = 0;
+    int32_t found = 0;
+    while (formatted->findFormattedObject(object->reportObject, occurrence))
+        ++found;
+    EXPECT_EQ(found, formatted->cells.getSize());
+    CSObArray collected;
+    formatted->collectFormattedObjects(object->reportObject, collected);
+    EXPECT_EQ(collected.getSize(), formatted->cells.getSize());
+}
+
+} // namespace
