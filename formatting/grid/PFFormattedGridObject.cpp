@@ -36,7 +36,10 @@ size_t countFields(const RDReportObject* object, bool printTimeOnly)
 
 bool objectContains(const PFFormattedReportObjectBase* object, int32_t px, int32_t py)
 {
-    return object && object->hitTest(POINT{px, py});
+    if (!object)
+        return false;
+    const RECT bounds = object->getBounds();
+    return px >= bounds.left && px < bounds.right && py >= bounds.top && py < bounds.bottom;
 }
 
 // The definition group (of `count`) whose label or total-label object is
@@ -168,13 +171,16 @@ uint16_t PFFormattedGridObject::hitTest(int32_t px, int32_t py, int32_t& row, in
     row = -1;
     column = -1;
     object = nullptr;
-    if (!PFFormattedReportObjectBase::hitTest(POINT{px, py}))
-        return 0;
+    if (!objectContains(this, px, py))
+        return continuation ? continuation->hitTest(px, py, row, column, object) : 0;
+    // The children stand in the grid's own frame.
+    const int32_t gx = px - x;
+    const int32_t gy = py - y;
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         const PFFormattedGridObjectLabel* label = labels.at(i);
-        PFFormattedReportObjectBase* hit = objectContains(label->valueObject, px, py) ? label->valueObject
-            : objectContains(label->textObject, px, py)                             ? label->textObject
-                                                                              : nullptr;
+        PFFormattedReportObjectBase* hit = objectContains(label->valueObject, gx, gy) ? label->valueObject
+            : objectContains(label->textObject, gx, gy)                                 ? label->textObject
+                                                                                        : nullptr;
         if (!hit)
             continue;
         object = hit;
@@ -189,7 +195,7 @@ uint16_t PFFormattedGridObject::hitTest(int32_t px, int32_t py, int32_t& row, in
     for (int32_t i = 0; i < cells.getSize(); ++i) {
         const PFFormattedGridCell* cell = cells.at(i);
         for (uint16_t k = 0; k < cell->getObjectCount(); ++k)
-            if (objectContains(cell->getObject(k), px, py)) {
+            if (objectContains(cell->getObject(k), gx, gy)) {
                 object = cell->getObject(k);
                 return 2;
             }
@@ -227,11 +233,11 @@ PFFormattedReportObjectBase* PFFormattedGridObject::findFormattedObject(const RD
 
 PFFormattedGridObjectLabel* PFFormattedGridObject::labelAt(int32_t px, int32_t py) const
 {
-    if (!PFFormattedReportObjectBase::hitTest(POINT{px, py}))
+    if (!objectContains(this, px, py))
         return nullptr;
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         PFFormattedGridObjectLabel* label = labels.at(i);
-        if (objectContains(label->valueObject, px, py) || objectContains(label->textObject, px, py))
+        if (objectContains(label->valueObject, px - x, py - y) || objectContains(label->textObject, px - x, py - y))
             return label;
     }
     return nullptr;
