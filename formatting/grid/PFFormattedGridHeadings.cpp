@@ -464,17 +464,24 @@ uint32_t PFFormattedGridObject::layoutRowLabelsIndented(FormulaDataSource* conte
         const uint16_t t = tableSpan(r + base);
         int32_t L = std::min<int32_t>(axisLevel(*g), n - 1);
         int32_t d = dimensionOf(L);
+        // The empty label behind a dimension's column in row R.
+        auto addBackground = [&](DSGridGroup* group, int32_t dimension, int32_t bottom, int32_t first, int32_t last,
+                                 PFFormattedGridObjectLabel*& background) -> uint32_t {
+            if (const uint32_t status = addEmptyLabel(0, 0, group, background))
+                return status;
+            background->x = R.x - extent(firstLevel[dimension]);
+            background->y = R.y;
+            background->setRight(background->x + labelWidth(dimension));
+            background->setBottom(bottom);
+            background->firstTableRow = background->lastTableRow = t;
+            background->firstTableColumn = tableSpan(first);
+            background->lastTableColumn = tableSpan(last);
+            return Status::Ok;
+        };
         if (L == 0 && isCrossTab()) {
             PFFormattedGridObjectLabel* background = nullptr;
-            if (const uint32_t status = addEmptyLabel(0, 0, g, background))
+            if (const uint32_t status = addBackground(g, d, R.y + R.height, 0, lastColumn, background))
                 return status;
-            background->x = R.x - extent(firstLevel[d]);
-            background->y = R.y;
-            background->setRight(background->x + labelWidth(d));
-            background->setBottom(R.y + R.height);
-            background->firstTableRow = background->lastTableRow = t;
-            background->firstTableColumn = 0;
-            background->lastTableColumn = tableSpan(lastColumn);
             const RDGridGroup* D = definitionRow(0);
             if (D && D->getTotalLabel()) {
                 PFFormattedGridObjectLabel* text = nullptr;
@@ -499,15 +506,9 @@ uint32_t PFFormattedGridObject::layoutRowLabelsIndented(FormulaDataSource* conte
                 const int32_t before = previousDimension >= 0 ? firstLevel[previousDimension] - 1 : lastColumn;
                 const int32_t end = column == firstLevel[d] ? before : column - 1;
                 PFFormattedGridObjectLabel* background = nullptr;
-                if (const uint32_t status = addEmptyLabel(0, 0, g, background))
+                if (const uint32_t status =
+                        addBackground(g, d, R.y, firstLevel[d], labelColumns == 0 ? 0 : end, background))
                     return status;
-                background->x = R.x - extent(firstLevel[d]);
-                background->y = R.y;
-                background->setRight(background->x + labelWidth(d));
-                background->setBottom(R.y);
-                background->firstTableRow = background->lastTableRow = t;
-                background->firstTableColumn = tableSpan(firstLevel[d]);
-                background->lastTableColumn = tableSpan(labelColumns == 0 ? 0 : end);
                 if (d != dimensions - 1 && openBackground[d] && openBackground[d] != background)
                     openBackground[d]->lastTableRow = tableSpan(t - 1);
                 openBackground[d] = background;

@@ -15,6 +15,7 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
+#include "tests/report/FormattingContextDouble.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -35,41 +36,13 @@ public:
     DSGridCell* createCell(DSGridRow* row, uint16_t column) override { return new DSOLAPGridCell(row, column); }
 };
 
-// The formatting context of the tests: field objects of the kind asked,
-// nothing else.
-class FieldsOnlyContext : public PFFormattingContext {
+// The formatting context of the tests: field objects of the kind asked.
+class FieldsOnlyContext : public formattingtest::FormattingContextDouble {
 public:
-    FormulaDataSource* getFormulaDataSource() override { return nullptr; }
-    uint16_t getValueSourceSetting() const override { return 0; }
-    uint32_t getValueSource(RDFieldDefinitionInterface*, uint16_t, const RDUseCountedFormat*,
-        PFFieldValueSource*& source) override
-    {
-        source = nullptr;
-        return 0;
-    }
-    bool isDuplicateTestDisabled() const override { return true; }
-    uint32_t isDuplicate(RDFieldDefinitionInterface*, bool& duplicate) override
-    {
-        duplicate = false;
-        return 0;
-    }
     PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind kind, RDReportObject& object) override
     {
         return MakeFormattedFieldObject(kind, object, nullptr);
     }
-    uint32_t fetchFieldValue(RDFieldDefinitionInterface*, DSFieldDataValue*& value) override
-    {
-        value = nullptr;
-        return 0;
-    }
-    bool asksForRecordLevelLinks() const override { return false; }
-    bool answersSubreportTest() const override { return false; }
-    PFFormattedReportObject* makeFormattedOleObject(RDReportObject&) override { return nullptr; }
-    PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject&, DSFieldDataValue*) override
-    {
-        return nullptr;
-    }
-    PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject&) override { return nullptr; }
 };
 
 DSValueGrid* handMade = nullptr;
