@@ -62,8 +62,10 @@ uint32_t PFFormattedGridGroup::storeRecord(CSRecordArchive& archive, int32_t xOf
         status = archive.writeDword(group ? group->getColour() : RDGridGroup::NoColour);
     if (!status)
         status = archive.writePackedWord(before + std::max(position, 0));
+    // The grand total's condition groups on no field.
+    const RDGridGroupCondition* condition = group ? group->getCondition() : nullptr;
     if (!status)
-        status = archive.writeByte(group && group->hasCondition() ? 0 : 1);
+        status = archive.writeByte(condition && condition->getField() ? 0 : 1);
     if (!status)
         status = archive.endRecord();
     return status;

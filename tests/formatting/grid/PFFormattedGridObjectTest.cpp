@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -474,6 +475,45 @@ TEST_F(FormattedGridTest, LabelsAndCellsAreFoundByPointAndByReportObject)
     CSObArray collected;
     formatted->collectFormattedObjects(object->reportObject, collected);
     EXPECT_EQ(collected.getSize(), expected);
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of `pattern` at the end of the record bytes.
+bool endsWith(const reporttest::Bytes& bytes, const reporttest::Bytes& pattern)
+{
+    return bytes.size() >= pattern.size() && std::equal(pattern.rbegin(), pattern.rend(), bytes.rbegin());
+}
+
+TEST_F(FormattedGridTest, RowAndColumnRecordsCarryTheirTableIndexAndGrandTotalByte)
+{
+    buildGrid();
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    ASSERT_EQ(crossTab->getRowLabelColumnCount(true), 2);
+    struct Case {
+        const char* name;
+        PFFormattedGridGroup* group;
+        uint8_t tableIndex;
+        uint8_t grandTotal;
+    };
+    const Case cases[] = {
+        // The first column follows the two row-label columns.
+        {"first column", formatted->columns.at(0), 2, 0},
+        {"grand-total column", formatted->columns.at(3), 5, 1},
+        {"first row", formatted->rows.at(0), static_cast<uint8_t>(crossTab->getColumnLabelRowCount(true)), 0},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const reporttest::Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::plain, &report,
+            [&](CSRecordArchive& archive) { return item.group->storeRecord(archive, 0, 0); });
+        // No colour of its own, then the table index and the grand-total
+        // byte, the record's last bytes.
+        EXPECT_TRUE(endsWith(bytes, {0xFF, 0xFF, 0xFF, 0xFF, item.tableIndex, item.grandTotal}))
+            << ::testing::PrintToString(bytes);
+    }
 }
 
 } // namespace
