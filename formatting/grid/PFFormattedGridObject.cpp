@@ -11,6 +11,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
+#include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSGridGroup.h"
 
 #include <new>

@@ -17,6 +17,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
@@ -41,6 +42,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using storagetest::Quoted;
 
 namespace {
 
