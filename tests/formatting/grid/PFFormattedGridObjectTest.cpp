@@ -323,13 +323,13 @@ TEST_F(FormattedGridTest, EmptyValuesAreZerosAndEmptyStringsButNeverBlobs)
     }
 }
 
-// The row labels' table spans, row by row of the table view.
-std::vector<std::string> rowLabelSpans(const PFFormattedGridObject& formatted)
+// The row (column) labels' table spans in the order they were made.
+std::vector<std::string> labelSpans(const PFFormattedGridObject& formatted, bool rowLabels)
 {
     std::vector<std::string> spans;
     for (int32_t i = 0; i < formatted.labels.getSize(); ++i) {
         const PFFormattedGridObjectLabel* label = formatted.labels.at(i);
-        if (!label->isRowLabel)
+        if ((label->isRowLabel != 0) != rowLabels)
             continue;
         spans.push_back(std::to_string(label->firstTableRow) + "-" + std::to_string(label->lastTableRow) + ":"
             + std::to_string(label->firstTableColumn) + "-" + std::to_string(label->lastTableColumn)
@@ -371,7 +371,41 @@ TEST_F(FormattedGridTest, TheThreeRowPassesGiveTheirTableSpans)
         style().indentRowLabels = item.indented ? 1 : 0;
         auto formatted = part();
         ASSERT_EQ(format(*formatted, 1000000), 0u);
-        EXPECT_EQ(rowLabelSpans(*formatted), item.spans);
+        EXPECT_EQ(labelSpans(*formatted, true), item.spans);
+    }
+}
+
+// The column labels' spans worked out by hand the same way for the
+// columns q1 q2 Y T (table columns 2 to 5 after two row-label columns)
+// under two column-label rows. The year's value label spans its quarters;
+// the grand total's heading grows over every column before it.
+TEST_F(FormattedGridTest, BothColumnPassesGiveTheirTableSpans)
+{
+    buildGrid();
+    struct Case {
+        const char* name;
+        bool alternate;
+        std::vector<std::string> spans;
+    };
+    const Case cases[] = {
+        // Last column first: the grand total's caption and heading, the
+        // year's caption and heading, then the quarters; the tidy-up takes
+        // a column off the headings that end where an empty label before
+        // them ends.
+        {"backward", false, {"0-1:5-5e", "0-0:2-4e", "1-1:4-3e", "0-0:2-4e", "1-1:3-3e", "1-1:2-2e"}},
+        // First column first: the year's total column finds the year's
+        // label open and adds none; the grand total gets its heading and
+        // caption.
+        {"forward", true, {"1-1:2-2e", "0-0:2-3e", "1-1:3-3e", "0-0:5-5e", "0-1:5-5e"}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        style().rowTotalsOnLeft = item.alternate ? 1 : 0;
+        auto formatted = part();
+        ASSERT_EQ(format(*formatted, 1000000), 0u);
+        ASSERT_EQ(crossTab->getRowLabelColumnCount(true), 2);
+        ASSERT_EQ(crossTab->getColumnLabelRowCount(false), 2);
+        EXPECT_EQ(labelSpans(*formatted, false), item.spans);
     }
 }
 
