@@ -8,6 +8,7 @@
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
@@ -16,6 +17,7 @@
 
 #include <new>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -67,11 +69,35 @@ PFFormattedGridObject::PFFormattedGridObject(RDGridObject* object, PFFormattedSe
 
 PFFormattedGridObject::~PFFormattedGridObject()
 {
+    // The neighbouring parts may live on in the section: they forget this
+    // one. The part it still owns goes with it.
+    if (continuation)
+        continuation->previousPart = nullptr;
+    if (previousPart && previousPart->continuation == this)
+        previousPart->continuation = nullptr;
+    continuation = nullptr;
+    ownedContinuation.reset();
     rows.deleteElements();
     columns.deleteElements();
     cells.deleteElements();
     labels.deleteElements();
     lines.deleteElements();
+}
+
+void PFFormattedGridObject::withdrawPlacedParts()
+{
+    std::vector<PFFormattedGridObject*> placed;
+    for (PFFormattedGridObject* part = this; part && part->continuation && !part->ownedContinuation;
+         part = part->continuation)
+        placed.push_back(part->continuation);
+    // Each piece forgets its neighbours as it goes, so the chain is read
+    // first.
+    for (PFFormattedGridObject* piece : placed) {
+        if (piece->formattedSection)
+            piece->formattedSection->removeObject(piece);
+    }
+    ownedContinuation.reset();
+    continuation = nullptr;
 }
 
 void PFFormattedGridObject::clearPart()

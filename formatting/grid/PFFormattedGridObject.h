@@ -9,7 +9,8 @@
 //
 // The first part owns the chain: each part owns its continuation until
 // the section formatter takes it (nextPiece) to stand on the page, whose
-// section then frees it with the page.
+// section then frees it with the page. A part that dies unlinks itself
+// from its neighbours.
 #include "formatting/grid/PFFormattedGridLists.h"
 #include "formatting/grid/PFFormattedGridObjectState.h"
 #include "formatting/pages/PFFormattedReportObject.h"
@@ -198,6 +199,10 @@ protected:
     // Deletes cells, rows, columns and labels and computes the three
     // have-fields flags again.
     void clearPart();
+    // A part formatted again drops the continuation parts of its last
+    // format, also those it already handed to the section, which deletes
+    // them.
+    void withdrawPlacedParts();
     // Whether the value-grid row (column) is suppressed, judged once per
     // part and kept in the value-grid group.
     bool isRowSuppressed(uint16_t row);

@@ -228,8 +228,7 @@ uint32_t PFFormattedGridObject::formatPart(uint16_t& discard, int32_t rightEdge,
     }
     discard = 0;
     clearPart();
-    ownedContinuation.reset();
-    continuation = nullptr;
+    withdrawPlacedParts();
     if (const uint32_t status = fetchValueGrid(context, valueGrid))
         return status;
     if (valueGrid && (valueGrid->getRowCount() == 0 || valueGrid->getColumnCount() == 0))

@@ -13,6 +13,7 @@
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "formatting/objects/PFFormattedStringFieldObject.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
 #include "tests/report/FormattingContextDouble.h"
@@ -231,6 +232,58 @@ TEST_F(FormattedGridTest, ColumnsKeptTogetherGoIntoContinuationParts)
     ASSERT_EQ(format(*wide, 1000000), 0u);
     EXPECT_EQ(wide->columns.getSize(), 4);
     EXPECT_EQ(wide->getContinuation(), nullptr);
+}
+
+// Puts the part's continuation parts into the section after it, as the
+// section formatter does.
+void placePieces(PFFormattedReportObjectBase& first, PFFormattedSection& section)
+{
+    for (PFFormattedReportObjectBase* piece = first.nextPiece(); piece; piece = piece->nextPiece()) {
+        piece->formattedSection = &section;
+        ASSERT_EQ(section.addObject(piece), 0u);
+    }
+}
+
+// The columns the section's parts show, in order.
+std::vector<int32_t> shownColumns(const PFFormattedSection& section)
+{
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < section.getObjectCount(); ++i)
+        if (const auto* grid = dynamic_cast<const PFFormattedGridObject*>(section.getObjects().object(i)))
+            for (int32_t c = 0; c < grid->columns.getSize(); ++c)
+                shown.push_back(grid->columns.at(c)->index);
+    return shown;
+}
+
+TEST_F(FormattedGridTest, FormattingAgainReplacesThePartsTheSectionHolds)
+{
+    buildGrid();
+    const int32_t pageWidth =
+        crossTab->getBounds().left + crossTab->getRowHeadingWidth() + 2 * crossTab->getColumn(2)->getWidth() + 200;
+    PFFormattedSection section(crossTab->getSection(), 0);
+    auto made = part(pageWidth);
+    TestCrossTab* first = made.get();
+    first->formattedSection = &section;
+    ASSERT_EQ(format(*first, 1000000), 0u);
+    ASSERT_EQ(section.addObject(made.release()), 0u);
+    placePieces(*first, section);
+    const int32_t placed = section.getObjectCount();
+    ASSERT_GT(placed, 1);
+    EXPECT_EQ(shownColumns(section), (std::vector<int32_t>{0, 1, 2, 3}));
+    // Formatted again (a counted-only grid before it is cut): the old
+    // pieces leave the section, and the new ones take their place.
+    ASSERT_EQ(format(*first, 1000000), 0u);
+    ASSERT_EQ(section.getObjectCount(), 1);
+    EXPECT_EQ(section.getObjects().object(0), first);
+    ASSERT_NE(first->getContinuation(), nullptr);
+    EXPECT_EQ(first->getContinuation()->previousPart, first);
+    placePieces(*first, section);
+    EXPECT_EQ(section.getObjectCount(), placed);
+    EXPECT_EQ(shownColumns(section), (std::vector<int32_t>{0, 1, 2, 3}));
+    // A piece the section drops is forgotten by the part before it.
+    auto* second = first->getContinuation();
+    section.removeObject(second);
+    EXPECT_EQ(first->getContinuation(), nullptr);
 }
 
 TEST_F(FormattedGridTest, AVisibleGridWithoutRowsIs1500By400AtItsPlace)
