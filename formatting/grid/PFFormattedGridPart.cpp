@@ -13,6 +13,7 @@
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
@@ -299,7 +300,8 @@ uint32_t PFFormattedGridObject::formatPart(uint16_t& discard, int32_t rightEdge,
     bool breakSideways = false;
     uint16_t breakColumn = 0;
     uint16_t skippedColumns = 0;
-    for (uint16_t c = startColumn; c < valueColumns; ++c) {
+    bool cancelled = false;
+    for (uint16_t c = startColumn; c < valueColumns && !cancelled; ++c) {
         DSGridColumn* column = valueGrid->getColumn(c, true);
         if (column->isHidden() || isColumnSuppressed(c)) {
             ++skippedColumns;
@@ -326,6 +328,10 @@ uint32_t PFFormattedGridObject::formatPart(uint16_t& discard, int32_t rightEdge,
         naturalWidth += w + v;
         uint16_t skippedRows = 0;
         for (uint16_t r = startRow; r < valueRows; ++r) {
+            if (formattingContext && formattingContext->checkCancel()) {
+                cancelled = true;
+                break;
+            }
             DSGridRow* row = valueGrid->getRow(r, true);
             if (row->isHidden() || isRowSuppressed(r)) {
                 ++skippedRows;
@@ -374,6 +380,10 @@ uint32_t PFFormattedGridObject::formatPart(uint16_t& discard, int32_t rightEdge,
     }
     naturalHeight += bottomBorder - h;
     naturalWidth += lineWidth(GridLine::CellsRightBorder) - v;
+    if (cancelled) {
+        discard = 1;
+        return Status::Ok;
+    }
 
     arrangeRowsAndColumns();
     if (showRowLabels)

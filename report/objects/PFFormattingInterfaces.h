@@ -106,4 +106,7 @@ public:
     // cross-tab then has nothing to show) or memory is short. The caller
     // owns it.
     virtual PFFormattedReportObject* makeFormattedGridObject(RDReportObject&) { return nullptr; }
+    // Polls the run for a cancel, as long loops over a record's values do;
+    // true when cancelled. A context without a run is never cancelled.
+    virtual bool checkCancel() { return false; }
 };

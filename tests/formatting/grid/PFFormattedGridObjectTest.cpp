@@ -45,6 +45,10 @@ public:
     {
         return MakeFormattedFieldObject(kind, object, nullptr);
     }
+    // Cancelled from the poll after `pollsBeforeCancel` polls on.
+    bool checkCancel() override { return ++polls > pollsBeforeCancel; }
+    int32_t polls = 0;
+    int32_t pollsBeforeCancel = 1 << 30;
 };
 
 DSValueGrid* handMade = nullptr;
@@ -284,6 +288,34 @@ TEST_F(FormattedGridTest, FormattingAgainReplacesThePartsTheSectionHolds)
     auto* second = first->getContinuation();
     section.removeObject(second);
     EXPECT_EQ(first->getContinuation(), nullptr);
+}
+
+// The grid polls its context once for each cell it comes to; a cancel
+// stops the part, which then asks to be dropped.
+TEST_F(FormattedGridTest, ACancelStopsThePartAndDiscardsIt)
+{
+    buildGrid();
+    struct Case {
+        const char* name;
+        int32_t pollsBeforeCancel;
+        uint16_t discard;
+        int32_t polls;
+    };
+    const Case cases[] = {
+        {"never cancelled", 1 << 30, 0, 24},
+        {"cancelled at the first cell", 0, 1, 1},
+        // The second column's third cell: both loops stop there.
+        {"cancelled in the second column", 8, 1, 9},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        context.polls = 0;
+        context.pollsBeforeCancel = item.pollsBeforeCancel;
+        auto formatted = part();
+        ASSERT_EQ(format(*formatted, 1000000), 0u);
+        EXPECT_EQ(lastDiscard, item.discard);
+        EXPECT_EQ(context.polls, item.polls);
+    }
 }
 
 TEST_F(FormattedGridTest, AVisibleGridWithoutRowsIs1500By400AtItsPlace)
