@@ -12,12 +12,14 @@
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
 #include "formatting/grid/PFGridValueSource.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "report/objects/PFFormattingInterfaces.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDSectionOptions.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -61,6 +63,13 @@ void PFFormattedGridObject::positionPart(uint16_t partNumber, PFPageStartInfo* t
 {
     const RECT design = reportObject->getBounds();
     x = partNumber == 1 ? design.left : (partNumber - 1) * pageWidth + PartGap;
+    const RDSectionOptionsInstance* options = formattedSection ? formattedSection->getSectionOptions() : nullptr;
+    if (partNumber == 1 && options && options->relativePositions != 0)
+        if (const PFFormattedReportObjectBase* neighbour = formattedSection->findLeftNeighbour(*this)) {
+            // Beside an object that grew: the design gap to it is kept.
+            const RECT beside = neighbour->reportObject->getBounds();
+            x = neighbour->x + neighbour->width + (design.left - beside.left - (beside.right - beside.left));
+        }
     if (continuedFromPreviousPage)
         y = 0;
     else

@@ -15,6 +15,7 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "report/sections/RDSectionOptions.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "totals/valuegrids/DSGridCell.h"
@@ -315,6 +316,43 @@ TEST_F(FormattedGridTest, ACancelStopsThePartAndDiscardsIt)
         ASSERT_EQ(format(*formatted, 1000000), 0u);
         EXPECT_EQ(lastDiscard, item.discard);
         EXPECT_EQ(context.polls, item.polls);
+    }
+}
+
+// With relative positions a first part keeps its design gap to the object
+// that stands left of it and grew; continuation parts and sections
+// without the option keep their own places.
+TEST_F(FormattedGridTest, TheFirstPartKeepsItsGapToItsLeftNeighbour)
+{
+    buildGrid();
+    RDCrossTabObject* other = make();
+    ASSERT_NE(other, nullptr);
+    const RECT design = crossTab->getBounds();
+    const int32_t height = design.bottom - design.top;
+    other->setBounds(RECT{100, design.top, 1100, design.top + height});
+    crossTab->setBounds(RECT{1300, design.top, 1300 + 2000, design.top + height});
+    struct Case {
+        const char* name;
+        int16_t relativePositions;
+        int32_t x;
+    };
+    // The neighbour stands at 100 and grew to 3000 wide: 3100 + the gap 200.
+    const Case cases[] = {{"relative positions", 1, 3300}, {"fixed positions", 0, 1300}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        PFFormattedSection section(crossTab->getSection(), 0);
+        auto* options = new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 0, 0);
+        options->relativePositions = item.relativePositions;
+        section.setSectionOptions(options);
+        auto neighbour = std::make_unique<TestCrossTab>(other, 0);
+        neighbour->x = 100;
+        neighbour->width = 3000;
+        ASSERT_EQ(section.addObject(neighbour.release()), 0u);
+        auto formatted = part();
+        formatted->formattedSection = &section;
+        ASSERT_EQ(format(*formatted, 1000000), 0u);
+        EXPECT_EQ(formatted->x, item.x);
+        EXPECT_EQ(section.findLeftNeighbour(*formatted)->reportObject, other);
     }
 }
 
