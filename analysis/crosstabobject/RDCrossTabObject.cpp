@@ -15,6 +15,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
@@ -140,6 +141,12 @@ bool RDCrossTabObject::hasTotalLine(const RDGridGroup& group, int32_t index) con
     const int32_t count = group.isRow() ? definition->countRows() : definition->countColumns();
     const int32_t groupings = group.isRow() ? definition->countRowGroupings() : definition->countColumnGroupings();
     return !(groupings >= 1 && index == count - 1);
+}
+
+uint32_t RDCrossTabObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
+{
+    out = context.makeFormattedGridObject(*this);
+    return 0;
 }
 
 uint32_t RDCrossTabObject::validateGridDefinition()

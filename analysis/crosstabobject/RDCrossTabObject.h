@@ -68,6 +68,10 @@ public:
     // formula, parent and instance fields, whichever it has.
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) override;
 
+    // The formatted cross-tab the formatting context makes; none when it
+    // makes none.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
+
     // ---- records ----
     // The legacy form (reading only, version 1280): the grid object's on a
     // definition of its own, then the layout.

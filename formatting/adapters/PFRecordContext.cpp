@@ -1,6 +1,7 @@
 #include "formatting/adapters/PFRecordContext.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -8,6 +9,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "formatting/adapters/PFSubreportPages.h"
+#include "formatting/grid/PFFormattedCrossTabObject.h"
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -454,6 +456,15 @@ PFFormattedReportObject* PFRecordContext::makeFormattedChartObject(RDReportObjec
 {
     auto* chart = dynamic_cast<RDChartObject*>(&object);
     return chart ? new (std::nothrow) PFFormattedChartObject(chart, nullptr) : nullptr;
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedGridObject(RDReportObject& object)
+{
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
+    auto* grid = crossTab ? new (std::nothrow) PFFormattedCrossTabObject(crossTab, nullptr) : nullptr;
+    if (grid)
+        grid->setFormattingContext(this);
+    return grid;
 }
 
 PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value)

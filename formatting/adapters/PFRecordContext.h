@@ -99,6 +99,9 @@ public:
     bool answersSubreportTest() const override { return false; }
     PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedChartObject(RDReportObject& object) override;
+    // A formatted cross-tab that makes its cells' and labels' objects
+    // through this context.
+    PFFormattedReportObject* makeFormattedGridObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override;
     // An on-demand subreport prints its caption, any other in place.
     PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject& object) override;

@@ -419,6 +419,8 @@ void PFSectionFormatter::removeObject(PFFormattedSection& formattedSection, PFFo
 {
     if (!object)
         return;
+    if (object == lastGridPiece)
+        lastGridPiece = nullptr;
     if (nextState && object->reportObject)
         nextState->removeObjectState(object->reportObject);
     const PFFormattedReportObjectList& objects = formattedSection.getObjects();
@@ -458,19 +460,9 @@ uint32_t PFSectionFormatter::placeObject(PFFormattedReportObjectBase*& formatted
         return ReportError(SectionNotFormatted, status);
     }
     PFFormattedReportObjectBase* lastPiece = nullptr;
-    if (object->isGridObject()) {
-        lastPiece = object;
-        PFFormattedReportObjectBase* piece = object->nextPiece();
-        for (int32_t count = 0; piece && count < MaxGridPiecesPlaced; ++count) {
-            piece->formattedSection = &formattedSection;
-            if (const uint32_t status = formattedSection.addObject(piece)) {
-                delete piece;
-                return ReportError(SectionNotFormatted, status);
-            }
-            lastPiece = piece;
-            piece = piece->nextPiece();
-        }
-    }
+    if (object->isGridObject())
+        if (const uint32_t status = placeGridPieces(*object, formattedSection, lastPiece))
+            return status;
     if (object->continuesOnNextPage && nextState) {
         nextState->resumeSection = section;
         nextState->resumeOffset = clampSectionTwips(static_cast<int64_t>(available.cy) + resumeOffset);
@@ -494,6 +486,23 @@ uint32_t PFSectionFormatter::placeObject(PFFormattedReportObjectBase*& formatted
                 objects.object(i)->computeContentRect();
         }
         lastGridPiece = lastPiece;
+    }
+    return 0;
+}
+
+uint32_t PFSectionFormatter::placeGridPieces(PFFormattedReportObjectBase& grid,
+    PFFormattedSection& formattedSection, PFFormattedReportObjectBase*& lastPiece)
+{
+    lastPiece = &grid;
+    PFFormattedReportObjectBase* piece = grid.nextPiece();
+    for (int32_t count = 0; piece && count < MaxGridPiecesPlaced; ++count) {
+        piece->formattedSection = &formattedSection;
+        if (const uint32_t status = formattedSection.addObject(piece)) {
+            delete piece;
+            return ReportError(SectionNotFormatted, status);
+        }
+        lastPiece = piece;
+        piece = piece->nextPiece();
     }
     return 0;
 }
@@ -597,6 +606,9 @@ uint32_t PFSectionFormatter::splitContinuingObjects(PFFormattedSection& formatte
             if ((object->canSplit() || atTop) && available.cy > 0) {
                 if (!object->isFullyFormatted()) {
                     object->countedOnly = 0;
+                    // A grid formatted again replaces the pieces it placed.
+                    if (object->isGridObject() && lastGridPiece && lastGridPiece->reportObject == object->reportObject)
+                        lastGridPiece = nullptr;
                     PFFormattedReportObjectBase* reformatted = object;
                     if (const uint32_t status = formatObject(reformatted, formattedSection, resumeState, nextState,
                             available, 1, false, nullptr))
@@ -611,6 +623,16 @@ uint32_t PFSectionFormatter::splitContinuingObjects(PFFormattedSection& formatte
                     if (formattedSection.continuedFromPreviousPage && !object->continuedFromPreviousPage
                         && !object->isGridObject())
                         object->y -= resumeOffset;
+                    if (object->isGridObject()) {
+                        PFFormattedReportObjectBase* lastPiece = nullptr;
+                        if (const uint32_t status = placeGridPieces(*object, formattedSection, lastPiece))
+                            return status;
+                        if (lastPiece != object) {
+                            // The new pieces stand after the ones already cut.
+                            lastGridPiece = lastPiece;
+                            again = true;
+                        }
+                    }
                 }
                 const int32_t before = available.cy;
                 if (const uint32_t status = object->split(placed, available, resumeState, nextState, atTop, port))

@@ -109,8 +109,12 @@ private:
         PFFormattedReportObjectBase*& formattedObject);
     // Takes the object out of the section (or deletes it when it never
     // joined) and drops its saved state from the next page's state.
-    static void removeObject(PFFormattedSection& formattedSection, PFFormattedReportObjectBase* object,
+    void removeObject(PFFormattedSection& formattedSection, PFFormattedReportObjectBase* object,
         PFPageStartInfo* nextState);
+    // Adds the grid's continuation parts to the section after it;
+    // `lastPiece` is the last one placed (the grid itself when none).
+    [[nodiscard]] uint32_t placeGridPieces(PFFormattedReportObjectBase& grid, PFFormattedSection& formattedSection,
+        PFFormattedReportObjectBase*& lastPiece);
     FormulaDataSource* formulaContext() const;
 
     PFInstanceDataSource* dataSource;

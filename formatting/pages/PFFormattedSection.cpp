@@ -395,6 +395,28 @@ int32_t PFFormattedSection::indexOfObject(const PFFormattedReportObjectBase* obj
     return 0;
 }
 
+const PFFormattedReportObjectBase* PFFormattedSection::findLeftNeighbour(
+    const PFFormattedReportObjectBase& object) const
+{
+    if (!object.reportObject)
+        return nullptr;
+    const RECT design = object.reportObject->getBounds();
+    const PFFormattedReportObjectBase* found = nullptr;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        const PFFormattedReportObjectBase* other = m_objects.object(i);
+        if (other == &object || !other->reportObject || other->reportObject == object.reportObject)
+            continue;
+        const RECT beside = other->reportObject->getBounds();
+        if (beside.right > design.left || beside.bottom <= design.top || beside.top >= design.bottom)
+            continue;
+        const RECT nearest = found ? found->reportObject->getBounds() : RECT{};
+        if (!found || beside.right > nearest.right
+            || (other->reportObject == found->reportObject && other->x + other->width > found->x + found->width))
+            found = other;
+    }
+    return found;
+}
+
 bool PFFormattedSection::isInVerticalBand(const RECT& band, int32_t, int32_t yOrigin) const
 {
     const int32_t top = y + yOrigin;

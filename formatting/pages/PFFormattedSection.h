@@ -83,6 +83,11 @@ public:
     int32_t getObjectCount() const { return m_objects.getSize(); }
     // The ordinal of the object in the list; 0 when absent.
     int32_t indexOfObject(const PFFormattedReportObjectBase* object) const;
+    // The placed object that stands nearest left of `object` in the
+    // design: its design rectangle ends at or before the object's design
+    // left and shares rows with it; of a grid in pieces, the rightmost
+    // piece. None when nothing stands there.
+    const PFFormattedReportObjectBase* findLeftNeighbour(const PFFormattedReportObjectBase& object) const;
 
     // Copies the binding (none: the section shows no records); the record
     // context, the group path and the group node path made for the old

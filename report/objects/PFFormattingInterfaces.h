@@ -101,4 +101,12 @@ public:
     // charts on pages, the placeholder picture of the chart's size; none
     // when the context makes none or memory is short. The caller owns it.
     virtual PFFormattedReportObject* makeFormattedChartObject(RDReportObject&) { return nullptr; }
+    // A new formatted object for a cross-tab, which formats its cells and
+    // labels through this context; none when the context makes none (the
+    // cross-tab then has nothing to show) or memory is short. The caller
+    // owns it.
+    virtual PFFormattedReportObject* makeFormattedGridObject(RDReportObject&) { return nullptr; }
+    // Polls the run for a cancel, as long loops over a record's values do;
+    // true when cancelled. A context without a run is never cancelled.
+    virtual bool checkCancel() { return false; }
 };

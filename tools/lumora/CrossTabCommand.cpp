@@ -122,8 +122,9 @@ uint32_t writeGrid(DSCrossTabGrid& grid, const RDCrossTabDefinition& definition,
     return Status::Ok;
 }
 
-uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, std::string& out)
+uint32_t buildGrid(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, DSCrossTabGrid*& built)
 {
+    built = nullptr;
     RDCrossTabDefinition* definition = object.getCrossTabDefinition();
     DSDataSource* dataSource = report.dataSource();
     if (!definition || !dataSource)
@@ -150,10 +151,15 @@ uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopO
     std::vector<const RDGroupOptions*> options;
     for (const RDGroupOptions& row : rows)
         options.push_back(&row);
+    return ComputeCrossTabGrid(*dataSource, object, &options, built);
+}
+
+uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, std::string& out)
+{
     DSCrossTabGrid* grid = nullptr;
-    if (const uint32_t status = ComputeCrossTabGrid(*dataSource, object, &options, grid))
+    if (const uint32_t status = buildGrid(report, object, top, grid))
         return status;
-    const uint32_t status = writeGrid(*grid, *definition, out);
+    const uint32_t status = writeGrid(*grid, *object.getCrossTabDefinition(), out);
     grid->release();
     return status;
 }
@@ -212,6 +218,11 @@ int runCrossTab(const CommandArguments& arguments)
 }
 
 } // namespace
+
+uint32_t ComputeRunCrossTabGrid(ReportRun& report, RDCrossTabObject& object, DSCrossTabGrid*& grid)
+{
+    return buildGrid(report, object, TopOptions{}, grid);
+}
 
 const std::vector<HostCommand>& CrossTabCommands()
 {

@@ -5,6 +5,14 @@
 // heading, its cells and its total, the grand total last.
 #include "tools/lumora/HostCommand.h"
 
+#include <cstdint>
 #include <vector>
 
+class DSCrossTabGrid;
+class RDCrossTabObject;
+class ReportRun;
+
 const std::vector<HostCommand>& CrossTabCommands();
+// The grid of `object` computed from the records the run's pass kept, as
+// the command prints it; the caller holds its one use.
+[[nodiscard]] uint32_t ComputeRunCrossTabGrid(ReportRun& report, RDCrossTabObject& object, DSCrossTabGrid*& grid);

@@ -41,6 +41,7 @@ int FormattedReport::open(const CommandArguments& arguments)
         ReportCommandError("the report %s has no data source to format", TerminalSafe(arguments.operand(0)).c_str());
         return 1;
     }
+    crossTabGrids = std::make_unique<CrossTabPageGrids>(run);
     pages = std::make_unique<PFReportPages>(*run.document(), *run.dataSource(), device.port());
     pages->setSubreportRunContext(run.formattingContext());
     return 0;

@@ -5,6 +5,7 @@
 #include "formatting/adapters/PFReportPages.h"
 #include "platform/mfc/CDC.h"
 #include "tools/lumora/CommandLine.h"
+#include "tools/lumora/CrossTabPageGrids.h"
 #include "tools/lumora/ReportRun.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ private:
 struct FormattedReport {
     ReportRun run;
     MeasuringDevice device;
+    // Before the pages, which format on demand and so need the grids for
+    // as long as they live.
+    std::unique_ptr<CrossTabPageGrids> crossTabGrids;
     std::unique_ptr<PFReportPages> pages;
 
     // REPORT (operand 0) run with its --param values; 0, or the command's

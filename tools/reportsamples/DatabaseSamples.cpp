@@ -301,12 +301,14 @@ const std::string& GetSampleDatabasePath()
 
 namespace {
 
-// The date grouping's condition that takes one group a year.
+// The date grouping's conditions that take one group a year, a month.
 constexpr int32_t Annually = 7;
+constexpr int32_t Monthly = 4;
 
 // In the report header, a cross-tab of the sum of Amount by country (rows)
 // and order year (columns).
-uint32_t addAmountCrossTab(RDReportDefinition& definition, RDFieldDefinition* country, RDFieldDefinition* amount)
+uint32_t addAmountCrossTab(RDReportDefinition& definition, std::initializer_list<RDFieldDefinition*> rows,
+    int32_t period, RDFieldDefinition* amount)
 {
     RDFieldDefinition* orderDate = nullptr;
     if (const uint32_t status = databaseField(definition, u"orders.order_date", orderDate))
@@ -318,11 +320,12 @@ uint32_t addAmountCrossTab(RDReportDefinition& definition, RDFieldDefinition* co
     if (!crossTab)
         return ReportError(Status::MemoryFull);
     RDCrossTabDefinition& grid = *crossTab->getCrossTabDefinition();
-    if (const uint32_t status = grid.addRowGrouping(country))
-        return status;
+    for (RDFieldDefinition* row : rows)
+        if (const uint32_t status = grid.addRowGrouping(row))
+            return status;
     if (const uint32_t status = grid.addColumnGrouping(orderDate))
         return status;
-    grid.getColumnGroupCondition(0)->setCondition(Annually);
+    grid.getColumnGroupCondition(0)->setCondition(period);
     if (const uint32_t status = grid.addSummary(amount, 0, nullptr, 0, 0, 0))
         return status;
     crossTab->setTopLeft(POINT{0, 120});
@@ -427,7 +430,24 @@ uint32_t BuildOrdersCrossTab(RDReportDocument& document)
     RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
     if (!amount)
         return ReportError(Status::NotSupported);
-    return addAmountCrossTab(definition, country, amount);
+    return addAmountCrossTab(definition, {country}, Annually, amount);
+}
+
+uint32_t BuildOrdersCrossTabGrown(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersByCountry(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    RDFieldDefinition* country = nullptr;
+    RDFieldDefinition* company = nullptr;
+    if (const uint32_t status = databaseField(definition, u"customers.country", country))
+        return status;
+    if (const uint32_t status = databaseField(definition, u"customers.company", company))
+        return status;
+    RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
+    if (!amount)
+        return ReportError(Status::NotSupported);
+    return addAmountCrossTab(definition, {country, company}, Monthly, amount);
 }
 
 uint32_t BuildProductPictures(RDReportDocument& document)

@@ -241,6 +241,10 @@ constexpr SampleReport kSamples[] = {
     {"orders-crosstab.rpt",
         "the orders by country with a cross-tab of the sum of Amount by country and order year in the report header",
         BuildOrdersCrossTab},
+    {"orders-crosstab-grown.rpt",
+        "the orders by country with a cross-tab of the sum of Amount by country and customer and order month in the "
+        "report header, taller and wider than a page",
+        BuildOrdersCrossTabGrown},
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},
     {"customer-orders.rpt",

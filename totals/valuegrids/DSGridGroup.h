@@ -51,6 +51,16 @@ public:
     bool isHidden() const { return (m_flags & HiddenFlag) != 0; }
     void setOthers(bool others);
     void setHidden(bool hidden);
+    // A formatted grid judges once per page part whether the group is
+    // suppressed (0 or 1, NotJudged before) and keeps why.
+    static constexpr uint16_t NotJudged = 0xFFFF;
+    uint16_t getSuppressed() const { return m_suppressed; }
+    uint16_t getSuppressionReason() const { return m_suppressionReason; }
+    void setSuppression(uint16_t suppressed, uint16_t reason)
+    {
+        m_suppressed = suppressed;
+        m_suppressionReason = reason;
+    }
     const CString& getText(int32_t which) const { return m_texts[which - 1]; }
     void setText(int32_t which, const CString& text) { m_texts[which - 1] = text; }
 
@@ -78,6 +88,8 @@ private:
     uint16_t m_index;
     DSDataValue* m_values[3] = {};
     uint16_t m_flags = 0;
+    uint16_t m_suppressed = NotJudged;
+    uint16_t m_suppressionReason = 1;
     CString m_texts[3];
     DSGridGroup* m_parent = nullptr;
     DSGridGroupList m_children;
