@@ -105,7 +105,7 @@ TEST_F(CrossTabPagesTest, ThePartsOnThePagesHoldEveryCellOfTheCrossTabOnce)
     ASSERT_NE(crossTab, nullptr);
     // The grid the crosstab command prints, computed apart.
     DSCrossTabGrid* expected = nullptr;
-    ASSERT_EQ(ComputeCrossTabGrid(run, *crossTab, expected), 0u);
+    ASSERT_EQ(ComputeRunCrossTabGrid(run, *crossTab, expected), 0u);
     std::unique_ptr<DSCrossTabGrid, void (*)(DSCrossTabGrid*)> held(expected, [](DSCrossTabGrid* g) { g->release(); });
     const RDFieldDefinition* summary = crossTab->getCrossTabDefinition()->getSummaryField(0);
     ASSERT_NE(summary, nullptr);
