@@ -23,8 +23,8 @@ IMPLEMENT_DYNAMIC(RDOlapGridQualifyDimConditionList, RDOlapGridQualifyDimConditi
 namespace {
 
 // A field slot's reference modes.
-constexpr int32_t UseMode = 0;
-constexpr int32_t HoldMode = 1;
+constexpr int32_t ConditionUseMode = 0;
+constexpr int32_t ConditionHoldMode = 1;
 
 const RDOlapDimensionFieldDefinition* asDimension(const RDFieldDefinitionInterface* field)
 {
@@ -130,7 +130,7 @@ void RDOlapGridQualifyDimCondition::update(CSObject* sender, int32_t hint, void*
 
 void RDOlapGridQualifyDimCondition::setDimension(RDFieldDefinitionInterface* field)
 {
-    AssignFieldDefinitionRef(m_dimension, field, this, UseMode);
+    AssignFieldDefinitionRef(m_dimension, field, this, ConditionUseMode);
 }
 
 CString RDOlapGridQualifyDimCondition::getDimensionFirstName() const
@@ -229,7 +229,7 @@ void RDOlapGridQualifyDimCondition::setParameterName(const CString& name)
 
 void RDOlapGridQualifyDimCondition::setParameterField(RDFieldDefinitionInterface* field)
 {
-    AssignFieldDefinitionRef(m_parameterField, field, this, HoldMode);
+    AssignFieldDefinitionRef(m_parameterField, field, this, ConditionHoldMode);
 }
 
 uint32_t RDOlapGridQualifyDimCondition::store(CSRecordArchive& archive)

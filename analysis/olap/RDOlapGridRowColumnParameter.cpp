@@ -22,7 +22,7 @@ IMPLEMENT_DYNAMIC(RDOlapGridRowColumnParameterList, RDOlapGridRowColumnParameter
 
 namespace {
 
-constexpr int32_t HoldMode = 1;
+constexpr int32_t ParameterHoldMode = 1;
 
 // The names of the dimensions on orientation `index` (1 columns, 2 rows).
 uint32_t axisNames(IOlapView* view, SHORT index, std::vector<CString>& names)
@@ -99,7 +99,7 @@ void RDOlapGridRowColumnParameter::update(CSObject* sender, int32_t hint, void*)
 
 void RDOlapGridRowColumnParameter::setParameterField(RDFieldDefinitionInterface* field)
 {
-    AssignFieldDefinitionRef(m_parameterField, field, this, HoldMode);
+    AssignFieldDefinitionRef(m_parameterField, field, this, ParameterHoldMode);
 }
 
 uint32_t RDOlapGridRowColumnParameter::store(CSRecordArchive& archive)
