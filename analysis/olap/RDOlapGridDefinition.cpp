@@ -414,18 +414,12 @@ template <typename Group>
 uint32_t RDOlapGridDefinition::appendDimensionGroups(RDFieldManager& manager, IOlapDimension* dimension,
     bool showCells, RDOlapDimensionSelectionSaveInfo* saveInfo)
 {
-    CString display;
-    CString matching;
-    if (uint32_t status = GetOlapObjectText1(dimension, display))
-        return status;
-    if (uint32_t status = GetOlapObjectText2(dimension, matching))
-        return status;
     uint16_t first = 0;
     uint16_t last = 0;
     if (uint32_t status = GetOlapGenerationRange(dimension, first, last))
         return status;
     RDOlapDimensionFieldDefinition* field = nullptr;
-    if (uint32_t status = manager.findOrCreateDimensionField(m_cubeInfo, display, &matching, field))
+    if (uint32_t status = dimensionFieldOf(manager, dimension, field))
         return status;
     for (uint32_t g = first; g <= last; ++g) {
         RDOlapGenerationFieldDefinition* generation = nullptr;

@@ -11,10 +11,15 @@
 #include "analysis/olap/RDOlapGridRowColumnParameter.h"
 
 #include <cstdint>
+#include <vector>
 
 class RDFieldManager;
 class RDOlapCubeInfo;
+class RDOlapDimensionFieldDefinition;
+class RDOlapDimensionSelection;
+class RDOlapDimensionSelectionList;
 class RDOlapDimensionSelectionSaveInfo;
+class RDOlapDimensionSelectionSaveInfoList;
 class RDOlapGridRow;
 class RDOlapGridColumn;
 struct IOlapDimension;
@@ -96,7 +101,42 @@ public:
     // of the last range query.
     [[nodiscard]] uint32_t rebuildSaveInfos();
 
+    // ---- conditions and parameters ----
+    // Whether a condition is on `dimension` (by its matching name).
+    bool findQualifyDimCondition(IOlapDimension* dimension) const;
+    // A condition made for the server dimension and appended; the owner
+    // hears hint 13.
+    [[nodiscard]] uint32_t addQualifyDimCondition(IOlapDimension* dimension, RDFieldManager& manager);
+    // The conditions replaced by copies of `conditions`; false when a copy
+    // fails. The owner hears hint 13 on success.
+    bool setQualifyDimConditions(const RDOlapGridQualifyDimConditionList& conditions);
+    bool setRowColumnParameters(const RDOlapGridRowColumnParameterList& parameters);
+
+    // ---- selections and save infos gathered for storing ----
+    // Each distinct save info (selection) of consecutive groups in order,
+    // and for every group the index of its entry (from 0, growing at each
+    // change after the first one present).
+    void collectRowSaveInfos(RDOlapDimensionSelectionSaveInfoList& list, std::vector<int32_t>& indexes) const;
+    void collectColumnSaveInfos(RDOlapDimensionSelectionSaveInfoList& list, std::vector<int32_t>& indexes) const;
+    // Columns first; every selection listed gets one more use.
+    uint32_t collectDimensionSelections(RDOlapDimensionSelectionList& columnSelections,
+        std::vector<int32_t>& columnIndexes, RDOlapDimensionSelectionList& rowSelections,
+        std::vector<int32_t>& rowIndexes) const;
+    // The i-th run of distinct selections from the first group (from 0).
+    RDOlapDimensionSelection* getRowDimensionSelection(int32_t i) const;
+    RDOlapDimensionSelection* getColumnDimensionSelection(int32_t i) const;
+    // From the last group, the first dimension whose server name is `name`
+    // gives its save info's range; false when none does.
+    bool findRowGenerationRange(const CString& name, int32_t& first, int32_t& last) const;
+    bool findColumnGenerationRange(const CString& name, int32_t& first, int32_t& last) const;
+
     // ---- building ----
+    // A row (column) for one generation of `dimension` at `index`.
+    [[nodiscard]] uint32_t insertDimensionRow(RDFieldManager& manager, IOlapDimension* dimension, int16_t generation,
+        bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo, RDOlapGridRow*& row);
+    [[nodiscard]] uint32_t insertDimensionColumn(RDFieldManager& manager, IOlapDimension* dimension,
+        int16_t generation, bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo,
+        RDOlapGridColumn*& column);
     // Rows (columns) for every generation of `dimension` from the server's
     // range, found or made through `manager`, appended.
     [[nodiscard]] uint32_t appendDimensionRows(RDFieldManager& manager, IOlapDimension* dimension, bool showCells,
@@ -108,6 +148,12 @@ public:
     [[nodiscard]] uint32_t ensureSummaryField(RDFieldManager& manager);
 
 private:
+    template <typename Group>
+    [[nodiscard]] uint32_t insertDimensionGroup(RDFieldManager& manager, IOlapDimension* dimension,
+        int16_t generation, bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo, Group*& group);
+    // The dimension field of a server dimension, found or made.
+    [[nodiscard]] uint32_t dimensionFieldOf(RDFieldManager& manager, IOlapDimension* dimension,
+        RDOlapDimensionFieldDefinition*& field) const;
     template <typename Group>
     [[nodiscard]] uint32_t appendDimensionGroups(RDFieldManager& manager, IOlapDimension* dimension, bool showCells,
         RDOlapDimensionSelectionSaveInfo* saveInfo);

@@ -262,4 +262,57 @@ TEST_F(OlapGridModel, ARowMadeFromAColumnKeepsItsCellsAndCondition)
     EXPECT_EQ(cell->getColumn(), newColumn);
 }
 
+TEST_F(OlapGridModel, InsertedGenerationsJoinTheirDimensionsRunAndAreFoundByName)
+{
+    ComPtr<IOlapDimension> time = m_sales.dimension(u"Time");
+    ComPtr<IOlapDimension> product = m_sales.dimension(u"Product");
+    auto* timeInfo = new RDOlapDimensionSelectionSaveInfo(1, 2);
+    auto* productInfo = new RDOlapDimensionSelectionSaveInfo(1, 1);
+    RDOlapGridRow* row = nullptr;
+    ASSERT_EQ(m_definition->insertDimensionRow(*report.fields, product.get(), 1, true, 0, productInfo, row),
+        Status::Ok);
+    ASSERT_EQ(m_definition->insertDimensionRow(*report.fields, time.get(), 2, false, 0, timeInfo, row), Status::Ok);
+    ASSERT_EQ(m_definition->insertDimensionRow(*report.fields, time.get(), 1, false, 0, timeInfo, row), Status::Ok);
+    EXPECT_EQ(row, m_definition->getRowGrouping(0));
+    EXPECT_EQ(row->getGenerationField()->getName(), CString(u"Time, Level 0"));
+    EXPECT_EQ(m_definition->getRowDimensionCount(), 2);
+    EXPECT_FALSE(row->isCounted());
+
+    RDOlapDimensionSelectionSaveInfoList infos;
+    std::vector<int32_t> indexes;
+    m_definition->collectRowSaveInfos(infos, indexes);
+    ASSERT_EQ(infos.getSize(), 2);
+    EXPECT_EQ(infos.saveInfo(0), timeInfo);
+    EXPECT_EQ(infos.saveInfo(1), productInfo);
+    EXPECT_EQ(indexes, (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_TRUE(m_definition->saveInfosMatchRows());
+
+    int32_t first = 0;
+    int32_t last = 0;
+    ASSERT_TRUE(m_definition->findRowGenerationRange(u"[Time]", first, last));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    ASSERT_TRUE(m_definition->findRowGenerationRange(u"[Product]", first, last));
+    EXPECT_EQ(last, 1);
+    EXPECT_FALSE(m_definition->findRowGenerationRange(u"[Geography]", first, last));
+}
+
+TEST_F(OlapGridModel, ConditionsAreAddedFoundAndReplaced)
+{
+    ComPtr<IOlapDimension> geography = m_sales.dimension(u"Geography");
+    EXPECT_FALSE(m_definition->findQualifyDimCondition(geography.get()));
+    ASSERT_EQ(m_definition->addQualifyDimCondition(geography.get(), *report.fields), Status::Ok);
+    EXPECT_TRUE(m_definition->findQualifyDimCondition(geography.get()));
+    EXPECT_FALSE(m_definition->usesParameters());
+    RDOlapGridQualifyDimConditionList replacement;
+    auto* condition = new RDOlapGridQualifyDimCondition;
+    condition->setParameterName(u"Region");
+    ASSERT_TRUE(replacement.add(condition));
+    ASSERT_TRUE(m_definition->setQualifyDimConditions(replacement));
+    EXPECT_FALSE(m_definition->findQualifyDimCondition(geography.get()));
+    EXPECT_TRUE(m_definition->usesParameters());
+    EXPECT_NE(m_definition->getQualifyDimConditions().condition(0), condition) << "a copy";
+    replacement.destroyAll();
+}
+
 } // namespace
