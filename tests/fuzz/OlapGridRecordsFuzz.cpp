@@ -5,7 +5,6 @@
 // a column (208 ... 209) and a cell (217 ... 218) of a grid of one counted
 // row and column. Every input must end with a status, never a crash or a
 // leak; a stored position outside its list fails the read.
-#include "analysis/grid/RDGridOwner.h"
 #include "analysis/olap/RDOlapDimensionSelectionSaveInfo.h"
 #include "analysis/olap/RDOlapGridCell.h"
 #include "analysis/olap/RDOlapGridColumn.h"
@@ -18,7 +17,7 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "fields/olap/RDOlapGridSummaryFieldDefinition.h"
 #include "report/olap/RDOlapCubeInfo.h"
-#include "report/objects/RDReportObject.h"
+#include "tests/fuzz/FuzzGridOwner.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>
@@ -33,44 +32,6 @@ public:
     int32_t getCubeInfoCount() const override { return 1; }
     RDOlapCubeInfo* getCubeInfoAt(int32_t index) const override { return index == 0 ? &cube : nullptr; }
     mutable RDOlapCubeInfo cube;
-};
-
-// Cell objects read as an empty record 161 and its closing 162.
-class FuzzOwner : public RDGridOwner {
-public:
-    int32_t getGridLineWidth(int32_t) const override { return 0; }
-    uint32_t updateLayout() override { return 0; }
-    void equaliseCellSizes() override {}
-    bool hasReportDefinition() const override { return false; }
-    int32_t getNewObjectFontHeight(int32_t) const override { return 200; }
-    uint32_t makeTotalLabel(const ObjectInGridFmtOptions*, RDReportObject*& label) override
-    {
-        label = nullptr;
-        return 14596;
-    }
-    uint32_t makeFieldObject(RDFieldDefinition*, const ObjectInGridFmtOptions*, RDReportObject*& object) override
-    {
-        object = nullptr;
-        return 14596;
-    }
-    uint32_t loadFieldObject(CSRecordArchive& archive, RDReportObject*& object) override
-    {
-        object = nullptr;
-        for (uint16_t tag : {uint16_t{161}, uint16_t{162}}) {
-            uint16_t version = 0x700;
-            uint32_t length = 0;
-            if (uint32_t status = archive.findRecord(tag, version, 101, length))
-                return status;
-            if (uint32_t status = archive.endRecordRead())
-                return status;
-        }
-        object = new RDReportObject(static_cast<RDSection*>(nullptr));
-        return 0;
-    }
-    uint32_t loadTotalLabel(CSRecordArchive& archive, RDReportObject*& label) override
-    {
-        return loadFieldObject(archive, label);
-    }
 };
 
 template <typename Field, typename Read>
@@ -119,7 +80,7 @@ void readModel(CSRecordArchive& archive, RDFieldManager& manager, const OneCube&
         return;
     std::unique_ptr<RDOlapDimensionSelectionSaveInfo> ownedInfo(saveInfo);
 
-    FuzzOwner owner;
+    fuzzgrid::FuzzOwner owner;
     RDOlapGridDefinition grid(nullptr);
     grid.setOwner(&owner);
     auto* row = new RDOlapGridRow;

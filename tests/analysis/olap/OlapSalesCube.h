@@ -50,6 +50,18 @@ public:
     SalesCube(const SalesCube&) = delete;
     SalesCube& operator=(const SalesCube&) = delete;
 
+    // The descriptor's second text, the name in brackets.
+    static std::u16string matchingName(IOlapDimension* dimension)
+    {
+        ComPtr<IOlapDescriptor> descriptor;
+        BSTR text = nullptr;
+        EXPECT_EQ(dimension->getDescriptor(descriptor.out()), S_OK);
+        EXPECT_EQ(descriptor->getText2(&text), S_OK);
+        const std::u16string name = text ? std::u16string(text) : std::u16string();
+        SysFreeString(text);
+        return name;
+    }
+
     ComPtr<IOlapDimensionList> dimensions(SHORT orientation)
     {
         ComPtr<IOlapOrientations> orientations;
@@ -80,12 +92,7 @@ public:
                 at.lVal = i;
                 ComPtr<IOlapDimension> found;
                 EXPECT_EQ(list->getItem(at, found.out()), S_OK);
-                ComPtr<IOlapDescriptor> descriptor;
-                BSTR text = nullptr;
-                found->getDescriptor(descriptor.out());
-                descriptor->getText2(&text);
-                const std::u16string own = text ? std::u16string(text) : std::u16string();
-                SysFreeString(text);
+                const std::u16string own = matchingName(found.get());
                 if (own == name || own == u"[" + name + u"]")
                     return found;
             }
@@ -128,14 +135,9 @@ public:
             at.lVal = i;
             ComPtr<IOlapDimension> found;
             list->getItem(at, found.out());
-            ComPtr<IOlapDescriptor> descriptor;
-            BSTR text = nullptr;
-            found->getDescriptor(descriptor.out());
-            descriptor->getText2(&text);
             // Without the brackets.
-            const std::u16string own = text ? std::u16string(text) : std::u16string();
+            const std::u16string own = matchingName(found.get());
             out.push_back(own.size() > 2 ? own.substr(1, own.size() - 2) : own);
-            SysFreeString(text);
         }
         return out;
     }
