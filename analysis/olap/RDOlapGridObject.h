@@ -1,0 +1,79 @@
+#pragma once
+// The report object that places an OLAP grid in a section: a grid object
+// (type 3, named "OlapGrid" and a number) whose definition is an OLAP grid
+// definition, numbered among the report's OLAP grids (at most 255), with
+// its section heading above or beside the grid body. Its file records come
+// with the OLAP grid pages.
+#include "analysis/gridobject/RDGridObject.h"
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridHeading.h"
+
+#include <cstdint>
+#include <memory>
+
+class RDOlapCubeInfo;
+
+class RDOlapGridObject : public RDGridObject {
+    DECLARE_SERIAL(RDOlapGridObject)
+public:
+    static constexpr uint16_t TypeCode = 3;
+    static constexpr int32_t MostOlapGridsInReport = 255;
+    // "OLAP Grid".
+    static constexpr uint32_t DescriptiveTextString = 17131;
+
+    RDOlapGridObject() = default;
+    // Joins the report's OLAP grids and takes a number among them.
+    explicit RDOlapGridObject(RDSection* section);
+    // Leaves the report's OLAP grids.
+    ~RDOlapGridObject() override;
+
+    // A new grid on `style` (taken; none refused) bound to `cubeInfo`, its
+    // style's lists taken from those given that are not empty; none when
+    // the report holds 255 OLAP grids already or any part cannot be made
+    // (nothing is left behind).
+    static RDOlapGridObject* createNew(RDSection* section, RDOlapCubeInfo* cubeInfo, RDOlapGridStyle* style,
+        const TextAndFieldLabelInGridFmtArray* rowLabelFormats,
+        const TextAndFieldLabelInGridFmtArray* columnLabelFormats, const ObjectInGridFmtOptionsArray* cellFormats);
+    // A style and a definition on it, owned by this object.
+    [[nodiscard]] uint32_t createDefinition();
+    RDOlapGridDefinition* getOlapGridDefinition() const;
+
+    bool isOlapGridObject() const override { return true; }
+    uint16_t getObjectTypeCode() const override { return TypeCode; }
+    // The object format's text, else "OLAP Grid".
+    CString getDescriptiveText() const;
+
+    RDOlapGridHeading* getSectionHeading() const { return m_sectionHeading.get(); }
+    // The old heading is deleted.
+    void setSectionHeading(std::unique_ptr<RDOlapGridHeading> heading) { m_sectionHeading = std::move(heading); }
+
+    // ---- geometry ----
+    // The grid body's layout, then the heading's room: above adds its
+    // height and widens to it, beside adds its width and heightens to it.
+    void layout() override;
+    int32_t getGridWidth() const { return m_gridWidth; }
+    int32_t getGridHeight() const { return m_gridHeight; }
+    // The heading's extent before the body: its height above, its width
+    // beside, nothing otherwise.
+    POINT getHeadingExtent() const;
+    // The base's row-heading width, or with indented row labels the sum over
+    // the row dimensions (innermost first) of their widest row, the k-th row
+    // of a dimension indented k steps, with the lines between dimensions
+    // and the label area's two border lines.
+    int32_t getRowHeaderWidth() const;
+    int32_t computeRowHeaderWidth() const;
+
+private:
+    std::unique_ptr<RDOlapGridHeading> m_sectionHeading;
+    int32_t m_gridWidth = 0;
+    int32_t m_gridHeight = 0;
+};
+
+// The condition of a group value range that stands for member path `path`
+// (steps joined by two backslashes) of the dimension named `dimension`:
+// `field` (a formula form), " = " and the quoted member name, rewritten for
+// an OLE DB for OLAP cube ("[dim].[a].[b]", "$" suffixes dropped) or for
+// another cube ("dim" + "a@b").
+CString MakeOlapMemberCondition(const CString& field, const CString& dimension, const CString& path, bool oleDb);
+// The number of separator pairs in `path` less one.
+int32_t OlapMemberPathDepth(const CString& path);

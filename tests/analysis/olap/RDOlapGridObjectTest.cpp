@@ -1,0 +1,185 @@
+// The OLAP grid object: at most 255 in a report, its size with the section
+// heading above, beside or not placed, the indented row-header width, and
+// the member conditions its load writes for both kinds of server.
+#include "analysis/olap/RDOlapGridColumn.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridRow.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "foundation/fonts/FontManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class FixedHeading : public RDOlapGridHeading {
+public:
+    FixedHeading(int32_t placement, int32_t width, int32_t height)
+        : m_placement(placement), m_width(width), m_height(height)
+    {
+    }
+    int32_t getPlacement() const override { return m_placement; }
+    void rebuildRows() override { ++rebuilds; }
+    int32_t getOuterWidth() const override { return m_width; }
+    int32_t getOuterHeight() const override { return m_height; }
+    int rebuilds = 0;
+
+private:
+    int32_t m_placement;
+    int32_t m_width;
+    int32_t m_height;
+};
+
+class OlapGridObjectTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+        section = report.definition->getSection(4, 0, 0, true);
+        ASSERT_NE(section, nullptr);
+        if (!report.definition->getFontManager())
+            report.definition->setFontManager(std::make_unique<FontManager>());
+    }
+    void TearDown() override
+    {
+        made.clear();
+        ReportTest::TearDown();
+    }
+    RDOlapGridObject* make()
+    {
+        RDOlapGridObject* object =
+            RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr);
+        if (object)
+            made.emplace_back(object);
+        return object;
+    }
+    RDOlapGenerationFieldDefinition* level(const CString& dimension, int16_t generation)
+    {
+        RDOlapDimensionFieldDefinition* field = nullptr;
+        const CString matching = CString(u"[") + dimension + CString(u"]");
+        EXPECT_EQ(report.fields->findOrCreateDimensionField(&cube, dimension, &matching, field), Status::Ok);
+        RDOlapGenerationFieldDefinition* generationField = nullptr;
+        EXPECT_EQ(report.fields->findOrCreateGenerationField(field, generation, generationField), Status::Ok);
+        return generationField;
+    }
+    // A grid of rows of the given dimensions and one column.
+    RDOlapGridObject* grid(const std::vector<std::pair<CString, int16_t>>& rows)
+    {
+        RDOlapGridObject* object = make();
+        RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+        for (const auto& [dimension, generation] : rows) {
+            auto* row = new RDOlapGridRow(definition, 0);
+            row->setGenerationField(level(dimension, generation));
+            EXPECT_EQ(definition->addRow(row), Status::Ok);
+        }
+        auto* column = new RDOlapGridColumn(definition, 0);
+        column->setGenerationField(level(u"Product", 1));
+        EXPECT_EQ(definition->addColumn(column), Status::Ok);
+        return object;
+    }
+
+    RDOlapCubeInfo cube;
+    reporttest::TestReport report;
+    RDSection* section = nullptr;
+    std::vector<std::unique_ptr<RDOlapGridObject>> made;
+};
+
+TEST_F(OlapGridObjectTest, AReportHoldsAtMost255OlapGrids)
+{
+    for (int32_t i = 0; i < 255; ++i)
+        ASSERT_NE(make(), nullptr) << i;
+    EXPECT_EQ(report.definition->getOlapGridObjectCount(), 255);
+    RDOlapGridStyle* style = new RDOlapGridStyle;
+    EXPECT_EQ(RDOlapGridObject::createNew(section, &cube, style, nullptr, nullptr, nullptr), nullptr)
+        << "the 256th is refused";
+    delete style;
+    EXPECT_EQ(report.definition->getOlapGridObjectCount(), 255) << "and nothing left behind";
+    made.pop_back();
+    EXPECT_NE(make(), nullptr) << "a place freed is taken again";
+    EXPECT_EQ(made.back()->getObjectTypeCode(), 3);
+    EXPECT_EQ(made.back()->getDescriptiveText(), CString(u"OLAP Grid"));
+    EXPECT_EQ(RDOlapGridObject::createNew(section, &cube, nullptr, nullptr, nullptr, nullptr), nullptr)
+        << "no style, no grid";
+    EXPECT_EQ(cube.getUseCount(), 255);
+}
+
+TEST_F(OlapGridObjectTest, TheHeadingPlacementGivesTheObjectsSize)
+{
+    RDOlapGridObject* object = grid({{u"Time", 1}});
+    object->layout();
+    const int32_t bodyWidth = object->getGridWidth();
+    const int32_t bodyHeight = object->getGridHeight();
+    ASSERT_GT(bodyWidth, 0);
+    ASSERT_GT(bodyHeight, 0);
+    struct Case {
+        int32_t placement;
+        int32_t width;
+        int32_t height;
+        int32_t expectedWidth;
+        int32_t expectedHeight;
+        POINT extent;
+    };
+    const Case cases[] = {
+        {RDOlapGridHeading::Above, bodyWidth + 500, 300, bodyWidth + 500, bodyHeight + 300, {0, 300}},
+        {RDOlapGridHeading::Above, 10, 300, bodyWidth, bodyHeight + 300, {0, 300}},
+        {RDOlapGridHeading::Beside, 400, bodyHeight + 700, bodyWidth + 400, bodyHeight + 700, {400, 0}},
+        {RDOlapGridHeading::Beside, 400, 10, bodyWidth + 400, bodyHeight, {400, 0}},
+        {RDOlapGridHeading::NotPlaced, 4000, 4000, bodyWidth, bodyHeight, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        object->setSectionHeading(std::make_unique<FixedHeading>(c.placement, c.width, c.height));
+        object->layout();
+        EXPECT_EQ(object->getWidth(), c.expectedWidth) << "placement " << c.placement;
+        EXPECT_EQ(object->getHeight(), c.expectedHeight) << "placement " << c.placement;
+        EXPECT_EQ(object->getGridWidth(), bodyWidth);
+        EXPECT_EQ(object->getHeadingExtent().x, c.extent.x);
+        EXPECT_EQ(object->getHeadingExtent().y, c.extent.y);
+        EXPECT_EQ(static_cast<FixedHeading*>(object->getSectionHeading())->rebuilds, 1);
+    }
+}
+
+TEST_F(OlapGridObjectTest, IndentedRowHeadersSumTheWidestRowOfEachDimension)
+{
+    RDOlapGridObject* object = grid({{u"Time", 1}, {u"Time", 2}, {u"Geography", 1}});
+    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+    RDGridStyle* style = definition->getStyle();
+    style->indentRowLabels = 1;
+    style->rowLabelIndent = 300;
+    object->layout();
+    int32_t time = 0;
+    for (int32_t k = 0; k < 2; ++k)
+        time = std::max(time, definition->getRowGrouping(k)->getHeadingAreaWidth() + k * 300);
+    const int32_t geography = definition->getRowGrouping(2)->getHeadingAreaWidth();
+    const int32_t lines = object->getGridLineWidth(0) + object->getGridLineWidth(5) + object->getGridLineWidth(4);
+    EXPECT_EQ(object->getRowHeaderWidth(), time + geography + lines);
+    style->indentRowLabels = 0;
+    EXPECT_EQ(object->getRowHeaderWidth(), object->getRowHeadingWidth());
+}
+
+TEST_F(OlapGridObjectTest, MemberConditionsForBothKindsOfServer)
+{
+    struct Case {
+        const char16_t* path;
+        bool oleDb;
+        const char16_t* condition;
+        int32_t depth;
+    };
+    const Case cases[] = {
+        {u"\\\\2020\\\\Q1", true, u"{Time, Level 1} = \"[Time].[2020].[Q1]\"", 1},
+        {u"\\\\2020", true, u"{Time, Level 1} = \"[Time].[2020]\"", 0},
+        {u"[2020].[Q$1]", true, u"{Time, Level 1} = \"[Time].[2020].[Q]\"", -1},
+        {u"\\\\2020\\\\Q1", false, u"{Time, Level 1} = \"Time@2020@Q1\"", 1},
+        {u"\\\\Say \"hi\"", false, u"{Time, Level 1} = \"Time@Say \"\"hi\"\"\"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeOlapMemberCondition(u"{Time, Level 1}", u"Time", c.path, c.oleDb), CString(c.condition))
+            << (c.oleDb ? "OLE DB for OLAP" : "other server");
+        EXPECT_EQ(OlapMemberPathDepth(c.path), c.depth);
+    }
+}
+
+} // namespace
