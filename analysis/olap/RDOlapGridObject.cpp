@@ -1,6 +1,10 @@
 #include "analysis/olap/RDOlapGridObject.h"
 
+#include "analysis/olap/RDOlapDimensionSelection.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "report/fields/RDValueRange.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "database/olap/OlapLevelNames.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -24,7 +28,91 @@ constexpr int32_t DimensionLine = 0;
 constexpr int32_t LabelAreaBorderA = 5;
 constexpr int32_t LabelAreaBorderB = 4;
 
+// The level a member field stands for: the digit its name ends in.
+int32_t levelOfField(const RDFieldDefinitionInterface& field)
+{
+    const std::u16string name(field.getName().GetString());
+    return !name.empty() && name.back() >= u'0' && name.back() <= u'9' ? name.back() - u'0' : 0;
+}
+
+// The quoted member part of a condition made by MakeOlapMemberCondition.
+CString quotedPart(const CString& condition)
+{
+    const std::u16string text(condition.GetString());
+    const size_t at = text.find(u" = \"");
+    return at == std::u16string::npos ? CString() : CString(text.substr(at + 3).c_str());
+}
+
+// The ranges of `options` with one range per member of `condition` at the
+// field's level; 14594 when they cannot be made.
+uint32_t addMemberRanges(const RDGroupOptions& options, const RDOlapGridQualifyDimCondition& condition,
+    const RDFieldDefinitionInterface& field, bool oleDb, RDValueRangeList& ranges)
+{
+    if (const RDValueRangeList* own = options.getValueRangeList(); own && !ranges.copyFrom(*own))
+        return ReportError(Status::MemoryFull);
+    const RDOlapFieldInfoList& members = condition.getSelection()->getMembers();
+    const int32_t level = levelOfField(field);
+    for (int32_t i = 0; i < members.getCount(); ++i) {
+        const CString& path = members.getItem(i)->name;
+        if (OlapMemberPathDepth(path) != level)
+            continue;
+        const CString text = MakeOlapMemberCondition(field.getFormulaForm(), condition.getDimensionPreferredName(),
+            path, oleDb);
+        const std::u16string quoted(quotedPart(text).GetString());
+        auto* range = new (std::nothrow) RDValueRange(path, text);
+        if (!range)
+            return ReportError(Status::MemoryFull);
+        int32_t at = -1;
+        for (int32_t r = 0; r < ranges.getCount() && at < 0; ++r) {
+            if (std::u16string(ranges.ranges.range(r)->condition.GetString()).find(quoted) != std::u16string::npos)
+                at = r;
+        }
+        if (at >= 0) {
+            delete ranges.ranges.range(at);
+            ranges.ranges.setAt(at, range);
+        } else if (!ranges.ranges.insertAt(range, 0)) {
+            delete range;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+uint32_t RDOlapGridObject::resolveAfterLoad()
+{
+    if (uint32_t status = RDGridObject::resolveAfterLoad())
+        return status;
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    if (!definition || !definition->getColumnDimensionSelection(0))
+        return 0;
+    const RDOlapCubeInfo* cube = definition->getCubeInfo();
+    if (!cube)
+        return ReportError(Status::NotSupported);
+    const bool oleDb = cube->isOleDbForOlap();
+    RDReportDefinition* report = RDReportObject::getReportDefinition();
+    const int32_t groups = report ? report->getNGroups() : 0;
+    RDOlapGridQualifyDimConditionList& conditions = definition->getQualifyDimConditions();
+    for (int32_t g = groups - 1; g >= 0; --g) {
+        RDGroupAreaPair* pair = report->getGroupAreaPair(g);
+        const RDFieldDefinitionInterface* field = pair ? pair->getGroupOptions().getConditionField() : nullptr;
+        if (!field || !field->isDatabaseField())
+            continue;
+        for (int32_t c = 0; c < conditions.getSize(); ++c) {
+            const RDOlapGridQualifyDimCondition* condition = conditions.condition(c);
+            if (!condition || !condition->getSelection() || condition->getMemberFields().find(field->asFieldDefinition()) < 0)
+                continue;
+            RDValueRangeList ranges;
+            if (uint32_t status = addMemberRanges(pair->getGroupOptions(), *condition, *field, oleDb, ranges))
+                return status;
+            RDGroupOptions options(pair->getGroupOptions());
+            options.setValueRangeList(&ranges);
+            pair->setGroupOptions(options);
+        }
+    }
+    return 0;
+}
 
 RDOlapGridObject::RDOlapGridObject(RDSection* section) : RDGridObject(section)
 {

@@ -47,6 +47,15 @@ public:
     // The old heading is deleted.
     void setSectionHeading(std::unique_ptr<RDOlapGridHeading> heading) { m_sectionHeading = std::move(heading); }
 
+    // After the report is loaded: the grid's rows, columns and cells are
+    // checked; then, when the grid has column selections, every report
+    // group grouped on a database field that is a member field of a
+    // condition with a member list gets, for each listed member of that
+    // field's level, a named range whose condition selects the member (a
+    // range already naming it is replaced in place, else the new one goes
+    // first). 14596 without a cube.
+    [[nodiscard]] uint32_t resolveAfterLoad() override;
+
     // ---- geometry ----
     // The grid body's layout, then the heading's room: above adds its
     // height and widens to it, beside adds its width and heightens to it.

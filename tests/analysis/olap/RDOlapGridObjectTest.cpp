@@ -1,13 +1,17 @@
 // The OLAP grid object: at most 255 in a report, its size with the section
 // heading above, beside or not placed, the indented row-header width, and
 // the member conditions its load writes for both kinds of server.
+#include "analysis/olap/RDOlapDimensionSelection.h"
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
+#include "report/fields/RDValueRange.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
@@ -179,6 +183,64 @@ TEST_F(OlapGridObjectTest, MemberConditionsForBothKindsOfServer)
         EXPECT_EQ(MakeOlapMemberCondition(u"{Time, Level 1}", u"Time", c.path, c.oleDb), CString(c.condition))
             << (c.oleDb ? "OLE DB for OLAP" : "other server");
         EXPECT_EQ(OlapMemberPathDepth(c.path), c.depth);
+    }
+}
+
+TEST_F(OlapGridObjectTest, LoadingWritesMemberRangesIntoGroupsOnMemberFields)
+{
+    for (bool oleDb : {true, false}) {
+        SCOPED_TRACE(oleDb ? "OLE DB for OLAP" : "other server");
+        made.clear();
+        ASSERT_TRUE(cube.setConnectionTexts(0, nullptr,
+            {oleDb ? u"OLE DB for OLAP" : u"Hyperion Essbase", u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
+        RDDatabaseFieldDefinition* country = report.addDatabaseField(u"customers", u"country0", 11);
+        RDDatabaseFieldDefinition* city = report.addDatabaseField(u"customers", u"city", 11);
+        auto* group = new RDGroupAreaPair(0, report.definition);
+        RDGroupOptions options(country, 0, 0);
+        RDValueRangeList existing;
+        const CString kept = oleDb ? CString(u"{customers.country0} = \"[Geography].[France]\"")
+                                   : CString(u"{customers.country0} = \"Geography@France\"");
+        ASSERT_TRUE(existing.addRange(u"old France", kept));
+        ASSERT_TRUE(existing.addRange(u"Others", u"true"));
+        options.setValueRangeList(&existing);
+        group->setGroupOptions(options);
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(group));
+        auto* other = new RDGroupAreaPair(0, report.definition);
+        other->setGroupOptions(RDGroupOptions(city, 0, 0));
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(other));
+
+        RDOlapGridObject* object = grid({{u"Time", 1}});
+        RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+        RDOlapDimensionSelection* columns = RDOlapDimensionSelection::createNamed(u"Product");
+        static_cast<RDOlapGridColumn*>(definition->getColumnGrouping(0))->setSelection(columns);
+        columns->release();
+        auto* condition = new RDOlapGridQualifyDimCondition;
+        condition->setDimension(level(u"Geography", 1)->getDimension());
+        RDUseFieldDefinitionList members;
+        ASSERT_EQ(members.add(country), 1);
+        ASSERT_TRUE(condition->setMemberFields(members));
+        RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(u"Geography");
+        ASSERT_TRUE(selection->getMembers().setItem(0, u"\\\\Canada", 1));
+        ASSERT_TRUE(selection->getMembers().setItem(1, u"\\\\France", 2));
+        ASSERT_TRUE(selection->getMembers().setItem(2, u"\\\\France\\\\Paris", 3));
+        condition->adoptSelection(selection);
+        ASSERT_TRUE(definition->getQualifyDimConditions().add(condition));
+
+        ASSERT_EQ(object->resolveAfterLoad(), Status::Ok);
+        const RDValueRangeList* ranges = group->getGroupOptions().getValueRangeList();
+        ASSERT_NE(ranges, nullptr);
+        ASSERT_EQ(ranges->getCount(), 3) << "Paris is of another level";
+        const CString canada = oleDb ? CString(u"{customers.country0} = \"[Geography].[Canada]\"")
+                                     : CString(u"{customers.country0} = \"Geography@Canada\"");
+        EXPECT_EQ(ranges->ranges.range(0)->name, CString(u"\\\\Canada")) << "a new member goes first";
+        EXPECT_EQ(ranges->ranges.range(0)->condition, canada);
+        EXPECT_EQ(ranges->ranges.range(1)->name, CString(u"\\\\France")) << "the range naming it is replaced";
+        EXPECT_EQ(ranges->ranges.range(1)->condition, kept);
+        EXPECT_EQ(ranges->ranges.range(2)->name, CString(u"Others"));
+        EXPECT_EQ(other->getGroupOptions().getValueRangeList(), nullptr) << "a group on no member field is left";
+        made.clear();
+        ASSERT_EQ(report.definition->deleteGroupAreaPair(other), Status::Ok);
+        ASSERT_EQ(report.definition->deleteGroupAreaPair(group), Status::Ok);
     }
 }
 
