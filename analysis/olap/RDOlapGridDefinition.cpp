@@ -278,11 +278,6 @@ uint32_t RDOlapGridDefinition::createCell(RDGridRow* row, RDGridColumn* column, 
     return 0;
 }
 
-uint32_t RDOlapGridDefinition::pivot()
-{
-    return RDGridObjectDefinition::pivot();
-}
-
 int32_t RDOlapGridDefinition::getRowDimensionCount() const
 {
     return Axis{*this, true}.runCount();

@@ -64,8 +64,6 @@ public:
     RDGridRow* createRowFrom(RDGridColumn*& column) override;
     [[nodiscard]] uint32_t createCell(RDGridRow* row, RDGridColumn* column, RDGridCell*& cell, int32_t rowIndex,
         int32_t columnIndex) override;
-    // The style's row and column settings change places, then the groups.
-    [[nodiscard]] uint32_t pivot() override;
 
     // ---- dimension runs: consecutive groups of one dimension field ----
     int32_t getRowDimensionCount() const override;
