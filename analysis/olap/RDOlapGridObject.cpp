@@ -225,6 +225,24 @@ POINT RDOlapGridObject::getHeadingExtent() const
     return extent;
 }
 
+POINT RDOlapGridObject::getBodyOffset() const
+{
+    const POINT extent = getHeadingExtent();
+    return POINT{getRowHeadingWidth() + extent.x, getColumnHeadingHeight() + extent.y};
+}
+
+POINT RDOlapGridObject::getGridTopLeft() const
+{
+    const POINT corner = getTopLeft();
+    const POINT extent = getHeadingExtent();
+    return POINT{corner.x + extent.x, corner.y + extent.y};
+}
+
+int32_t RDOlapGridObject::getRightBorderWidth() const
+{
+    return getOuterBounds().right - getBounds().right;
+}
+
 int32_t RDOlapGridObject::getRowHeaderWidth() const
 {
     const RDGridStyle* style = getStyle();

@@ -65,6 +65,14 @@ public:
     // The heading's extent before the body: its height above, its width
     // beside, nothing otherwise.
     POINT getHeadingExtent() const;
+    // The body's offset inside the object: the row-heading width and the
+    // column-heading height, moved by the heading's extent.
+    POINT getBodyOffset() const;
+    // The object's top-left moved by the heading's extent.
+    POINT getGridTopLeft() const;
+    // What the border adds on the right: the outer bounds' right edge less
+    // the plain bounds'.
+    int32_t getRightBorderWidth() const;
     // The base's row-heading width, or with indented row labels the sum over
     // the row dimensions (innermost first) of their widest row, the k-th row
     // of a dimension indented k steps, with the lines between dimensions

@@ -114,7 +114,10 @@ TEST_F(OlapGridObjectTest, AReportHoldsAtMost255OlapGrids)
 TEST_F(OlapGridObjectTest, TheHeadingPlacementGivesTheObjectsSize)
 {
     RDOlapGridObject* object = grid({{u"Time", 1}});
+    object->setLeft(120);
+    object->setTop(60);
     object->layout();
+    EXPECT_EQ(object->getRightBorderWidth(), 0) << "no border";
     const int32_t bodyWidth = object->getGridWidth();
     const int32_t bodyHeight = object->getGridHeight();
     ASSERT_GT(bodyWidth, 0);
@@ -142,6 +145,10 @@ TEST_F(OlapGridObjectTest, TheHeadingPlacementGivesTheObjectsSize)
         EXPECT_EQ(object->getGridWidth(), bodyWidth);
         EXPECT_EQ(object->getHeadingExtent().x, c.extent.x);
         EXPECT_EQ(object->getHeadingExtent().y, c.extent.y);
+        EXPECT_EQ(object->getBodyOffset().x, object->getRowHeadingWidth() + c.extent.x);
+        EXPECT_EQ(object->getBodyOffset().y, object->getColumnHeadingHeight() + c.extent.y);
+        EXPECT_EQ(object->getGridTopLeft().x, object->getTopLeft().x + c.extent.x);
+        EXPECT_EQ(object->getGridTopLeft().y, object->getTopLeft().y + c.extent.y);
         EXPECT_EQ(static_cast<FixedHeading*>(object->getSectionHeading())->rebuilds, 1);
     }
 }
