@@ -3,6 +3,8 @@
 // fix the dimensions no axis shows): where it stands beside the grid body
 // and how much room it takes with its border. The heading object itself is
 // built on this.
+#include "platform/base/WinTypes.h"
+
 #include <cstdint>
 
 class RDOlapGridHeading {
@@ -19,4 +21,10 @@ public:
     // Its rectangle enlarged by its border.
     virtual int32_t getOuterWidth() const = 0;
     virtual int32_t getOuterHeight() const = 0;
+    // Places itself for the grid standing at (x, y) and answers its
+    // rectangle there.
+    virtual RECT placeAt(int32_t x, int32_t y) = 0;
+    // Whether (x, y) falls in its outer bounds; `element` gets the label
+    // there, or 0xFFFFFFFF on the heading itself.
+    virtual bool hitTest(int32_t x, int32_t y, uint32_t& element) const = 0;
 };

@@ -78,7 +78,16 @@ uint32_t addMemberRanges(const RDGroupOptions& options, const RDOlapGridQualifyD
     return 0;
 }
 
+RDOlapGridCubeRefresh g_cubeRefresh = nullptr;
+
 } // namespace
+
+RDOlapGridCubeRefresh SetOlapGridCubeRefresh(RDOlapGridCubeRefresh refresh)
+{
+    RDOlapGridCubeRefresh previous = g_cubeRefresh;
+    g_cubeRefresh = refresh;
+    return previous;
+}
 
 uint32_t RDOlapGridObject::resolveAfterLoad()
 {
@@ -272,6 +281,55 @@ int32_t RDOlapGridObject::computeRowHeaderWidth() const
     }
     total += getGridLineWidth(DimensionLine) * std::max(dimensions - 1, 0);
     return total + getGridLineWidth(LabelAreaBorderA) + getGridLineWidth(LabelAreaBorderB);
+}
+
+RECT RDOlapGridObject::getBoundsWithHeading(int32_t x, int32_t y, bool withBorder)
+{
+    const RECT plain = getBounds();
+    RECT bounds = plain;
+    if (m_sectionHeading) {
+        const POINT corner = getTopLeft();
+        const RECT heading = m_sectionHeading->placeAt(x, y);
+        if (m_sectionHeading->getPlacement() == RDOlapGridHeading::Above) {
+            bounds.bottom = heading.bottom + m_gridHeight;
+            bounds.right = std::max(heading.right, corner.x + m_gridWidth);
+        } else if (m_sectionHeading->getPlacement() == RDOlapGridHeading::Beside) {
+            bounds.bottom = std::max(heading.bottom, corner.y + m_gridHeight);
+            bounds.right = heading.right + m_gridWidth;
+        }
+    }
+    if (withBorder) {
+        bounds.bottom += getOuterBounds().bottom - plain.bottom;
+        bounds.right += getRightBorderWidth();
+    }
+    return bounds;
+}
+
+int32_t RDOlapGridObject::hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const
+{
+    uint32_t element = 0xFFFFFFFF;
+    if (m_sectionHeading && m_sectionHeading->hitTest(x, y, element)) {
+        row = static_cast<int32_t>(element);
+        column = -1;
+        object = nullptr;
+        return element != 0xFFFFFFFF ? HeadingLabelHit : HeadingHit;
+    }
+    return RDGridObject::hitTest(x, y, row, column, object);
+}
+
+uint32_t RDOlapGridObject::pivot()
+{
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    if (!RDReportObject::getReportDefinition() || !definition)
+        return ReportError(Status::NotSupported);
+    RDOlapCubeInfo* cube = definition->getCubeInfo();
+    if (g_cubeRefresh && cube) {
+        if (uint32_t status = g_cubeRefresh(*cube, *this))
+            return status;
+    }
+    const uint32_t status = definition->pivot();
+    notifyDependents(PivotedHint, nullptr);
+    return status;
 }
 
 int32_t OlapMemberPathDepth(const CString& path)

@@ -12,6 +12,13 @@
 #include <memory>
 
 class RDOlapCubeInfo;
+class RDOlapGridObject;
+
+// Rebuilds a grid's rows and columns from its cube (the OLAP layer installs
+// it with SetOlapGridCubeRefresh); without one a grid keeps what it has.
+using RDOlapGridCubeRefresh = uint32_t (*)(RDOlapCubeInfo& cube, RDOlapGridObject& grid);
+// Installs `refresh` (null: none) and returns the previous one.
+RDOlapGridCubeRefresh SetOlapGridCubeRefresh(RDOlapGridCubeRefresh refresh);
 
 class RDOlapGridObject : public RDGridObject {
     DECLARE_SERIAL(RDOlapGridObject)
@@ -79,6 +86,24 @@ public:
     // and the label area's two border lines.
     int32_t getRowHeaderWidth() const;
     int32_t computeRowHeaderWidth() const;
+    // The object's rectangle with the heading placed for the grid at
+    // (x, y): above, the body's height goes below the heading and the width
+    // is the wider of the two; beside, the body's width goes right of it and
+    // the height is the taller. With `withBorder` the border below and on
+    // the right is added.
+    RECT getBoundsWithHeading(int32_t x, int32_t y, bool withBorder);
+    // The heading first: 10 on one of its labels, 9 on the heading itself;
+    // else the grid body's answer.
+    int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const override;
+
+    // Rows and columns swapped after the grid is rebuilt from its cube
+    // (unpivoted when that fails); dependants are told 1071. 14596 outside
+    // a report.
+    [[nodiscard]] uint32_t pivot();
+    // What hitTest answers on the heading.
+    static constexpr int32_t HeadingHit = 9;
+    static constexpr int32_t HeadingLabelHit = 10;
+    static constexpr int32_t PivotedHint = 1071;
 
 private:
     std::unique_ptr<RDOlapGridHeading> m_sectionHeading;

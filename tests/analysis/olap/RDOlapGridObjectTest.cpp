@@ -29,7 +29,21 @@ public:
     void rebuildRows() override { ++rebuilds; }
     int32_t getOuterWidth() const override { return m_width; }
     int32_t getOuterHeight() const override { return m_height; }
+    RECT placeAt(int32_t x, int32_t y) override
+    {
+        placed = RECT{x, y, x + m_width, y + m_height};
+        return placed;
+    }
+    // Its left half is one label, the rest the heading itself.
+    bool hitTest(int32_t x, int32_t y, uint32_t& element) const override
+    {
+        if (x < placed.left || x >= placed.right || y < placed.top || y >= placed.bottom)
+            return false;
+        element = x < placed.left + m_width / 2 ? 0 : 0xFFFFFFFF;
+        return true;
+    }
     int rebuilds = 0;
+    RECT placed{0, 0, 0, 0};
 
 private:
     int32_t m_placement;
@@ -252,3 +266,100 @@ TEST_F(OlapGridObjectTest, LoadingWritesMemberRangesIntoGroupsOnMemberFields)
 }
 
 } // namespace
+
+TEST_F(OlapGridObjectTest, BoundsWithTheHeadingPlacedAtThePoint)
+{
+    RDOlapGridObject* object = grid({{u"Time", 1}});
+    object->layout();
+    const int32_t bodyWidth = object->getGridWidth();
+    const int32_t bodyHeight = object->getGridHeight();
+    const POINT corner = object->getTopLeft();
+    struct Case {
+        int32_t placement, width, height, x, y;
+        int32_t right, bottom;
+    };
+    const Case cases[] = {
+        {RDOlapGridHeading::Above, bodyWidth + 500, 300, corner.x, corner.y, corner.x + bodyWidth + 500,
+            corner.y + 300 + bodyHeight},
+        {RDOlapGridHeading::Above, 10, 300, corner.x, corner.y + 40, corner.x + bodyWidth,
+            corner.y + 340 + bodyHeight},
+        {RDOlapGridHeading::Beside, 400, bodyHeight + 700, corner.x, corner.y, corner.x + 400 + bodyWidth,
+            corner.y + bodyHeight + 700},
+        {RDOlapGridHeading::Beside, 400, 10, corner.x + 60, corner.y, corner.x + 460 + bodyWidth,
+            corner.y + bodyHeight},
+    };
+    for (const Case& c : cases) {
+        object->setSectionHeading(std::make_unique<FixedHeading>(c.placement, c.width, c.height));
+        object->layout();
+        const RECT bounds = object->getBoundsWithHeading(c.x, c.y, false);
+        EXPECT_EQ(bounds.right, c.right) << c.placement << " " << c.width;
+        EXPECT_EQ(bounds.bottom, c.bottom) << c.placement << " " << c.width;
+        EXPECT_EQ(bounds.left, object->getBounds().left);
+        EXPECT_EQ(bounds.top, object->getBounds().top);
+        const RECT bordered = object->getBoundsWithHeading(c.x, c.y, true);
+        EXPECT_EQ(bordered.right, c.right + object->getRightBorderWidth());
+        EXPECT_EQ(bordered.bottom, c.bottom + object->getOuterBounds().bottom - object->getBounds().bottom);
+    }
+    object->setSectionHeading(std::make_unique<FixedHeading>(RDOlapGridHeading::NotPlaced, 900, 900));
+    object->layout();
+    const RECT plain = object->getBoundsWithHeading(corner.x, corner.y, false);
+    EXPECT_EQ(plain.right, object->getBounds().right) << "not placed: the plain rectangle";
+    EXPECT_EQ(plain.bottom, object->getBounds().bottom);
+}
+
+TEST_F(OlapGridObjectTest, HitsOnTheHeadingAnswerNineOrTenBeforeTheBody)
+{
+    RDOlapGridObject* object = grid({{u"Time", 1}});
+    object->setSectionHeading(std::make_unique<FixedHeading>(RDOlapGridHeading::Above, 400, 200));
+    object->layout();
+    const POINT corner = object->getTopLeft();
+    static_cast<void>(object->getBoundsWithHeading(corner.x, corner.y, false));
+    int32_t row = 7;
+    int32_t column = 7;
+    RDReportObject* hit = nullptr;
+    EXPECT_EQ(object->hitTest(corner.x + 10, corner.y + 10, row, column, hit), RDOlapGridObject::HeadingLabelHit);
+    EXPECT_EQ(row, 0) << "the label's index";
+    EXPECT_EQ(object->hitTest(corner.x + 300, corner.y + 10, row, column, hit), RDOlapGridObject::HeadingHit);
+    // Below the heading the grid body answers, as it does without a heading.
+    const POINT body = object->getGridTopLeft();
+    const int32_t withHeading = object->hitTest(body.x + 5, body.y + 5, row, column, hit);
+    EXPECT_NE(withHeading, RDOlapGridObject::HeadingHit);
+    EXPECT_NE(withHeading, RDOlapGridObject::HeadingLabelHit);
+    EXPECT_EQ(withHeading, object->RDGridObject::hitTest(body.x + 5, body.y + 5, row, column, hit));
+}
+
+namespace {
+
+// "Unable to open OLAP cube."
+constexpr uint32_t CubeNotOpened = 31776;
+int g_refreshes = 0;
+uint32_t g_refreshStatus = 0;
+
+uint32_t countingRefresh(RDOlapCubeInfo&, RDOlapGridObject&)
+{
+    ++g_refreshes;
+    return g_refreshStatus;
+}
+
+} // namespace
+
+TEST_F(OlapGridObjectTest, PivotRebuildsFromTheCubeFirstAndStaysWhenThatFails)
+{
+    RDOlapGridObject* object = grid({{u"Time", 1}, {u"Time", 2}});
+    const RDOlapGridCubeRefresh previous = SetOlapGridCubeRefresh(countingRefresh);
+    g_refreshes = 0;
+    g_refreshStatus = CubeNotOpened;
+    EXPECT_EQ(object->pivot(), CubeNotOpened);
+    EXPECT_EQ(g_refreshes, 1);
+    EXPECT_EQ(object->getOlapGridDefinition()->getRowGroupingCount(), 2) << "unpivoted when the refresh fails";
+    g_refreshStatus = 0;
+    EXPECT_EQ(object->pivot(), Status::Ok);
+    EXPECT_EQ(g_refreshes, 2);
+    EXPECT_EQ(object->getOlapGridDefinition()->getRowGroupingCount(), 1);
+    EXPECT_EQ(object->getOlapGridDefinition()->getColumnGroupingCount(), 2);
+    SetOlapGridCubeRefresh(previous);
+
+    RDOlapGridObject loose;
+    ASSERT_EQ(loose.createDefinition(), Status::Ok);
+    EXPECT_EQ(loose.pivot(), Status::NotSupported) << "outside a report";
+}
