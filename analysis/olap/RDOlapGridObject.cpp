@@ -317,16 +317,20 @@ int32_t RDOlapGridObject::hitTest(int32_t x, int32_t y, int32_t& row, int32_t& c
     return RDGridObject::hitTest(x, y, row, column, object);
 }
 
+uint32_t RDOlapGridObject::refreshFromCube()
+{
+    const RDOlapGridDefinition* definition = getOlapGridDefinition();
+    RDOlapCubeInfo* cube = definition ? definition->getCubeInfo() : nullptr;
+    return g_cubeRefresh && cube ? g_cubeRefresh(*cube, *this) : 0;
+}
+
 uint32_t RDOlapGridObject::pivot()
 {
     RDOlapGridDefinition* definition = getOlapGridDefinition();
     if (!RDReportObject::getReportDefinition() || !definition)
         return ReportError(Status::NotSupported);
-    RDOlapCubeInfo* cube = definition->getCubeInfo();
-    if (g_cubeRefresh && cube) {
-        if (uint32_t status = g_cubeRefresh(*cube, *this))
-            return status;
-    }
+    if (uint32_t status = refreshFromCube())
+        return status;
     const uint32_t status = definition->pivot();
     notifyDependents(PivotedHint, nullptr);
     return status;

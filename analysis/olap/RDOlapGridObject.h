@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class RDOlapCubeInfo;
 class RDOlapGridObject;
@@ -104,6 +105,16 @@ public:
     static constexpr int32_t HeadingHit = 9;
     static constexpr int32_t HeadingLabelHit = 10;
     static constexpr int32_t PivotedHint = 1071;
+
+    // The grid rebuilt from its cube by the installed refresh; 0 without one.
+    [[nodiscard]] uint32_t refreshFromCube();
+    // After a refresh from the cube, the display texts (by the fetch option)
+    // of the members of every position along viewpoint axis `axis` (0 the
+    // columns, 1 the rows), each position's members outermost first and the
+    // innermost dimension turning fastest. 31781 without a viewpoint, 31779
+    // when the server fails, 14594 past MostCollectedPositions.
+    [[nodiscard]] uint32_t collectMemberTexts(std::vector<CString>& texts, int32_t axis);
+    static constexpr size_t MostCollectedPositions = 1000000;
 
 private:
     std::unique_ptr<RDOlapGridHeading> m_sectionHeading;

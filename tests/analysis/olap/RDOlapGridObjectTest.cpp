@@ -12,6 +12,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
@@ -362,4 +363,77 @@ TEST_F(OlapGridObjectTest, PivotRebuildsFromTheCubeFirstAndStaysWhenThatFails)
     RDOlapGridObject loose;
     ASSERT_EQ(loose.createDefinition(), Status::Ok);
     EXPECT_EQ(loose.pivot(), Status::NotSupported) << "outside a report";
+}
+
+namespace {
+
+// The captions of every member of a dimension list's item `item`, read
+// straight from the stand-in.
+std::vector<CString> captions(IOlapDimensionList* list, LONG item)
+{
+    VARIANT at;
+    VariantInit(&at);
+    at.vt = VT_I4;
+    at.lVal = item;
+    ComPtr<IOlapDimension> dimension;
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMemberList> memberList;
+    EXPECT_EQ(list->getItem(at, dimension.out()), S_OK);
+    EXPECT_EQ(dimension->getMembers(members.out()), S_OK);
+    EXPECT_EQ(members->getMemberList(memberList.out()), S_OK);
+    LONG count = 0;
+    EXPECT_EQ(memberList->getCount(&count), S_OK);
+    std::vector<CString> texts;
+    for (LONG m = 1; m <= count; ++m) {
+        at.lVal = m;
+        ComPtr<IOlapMember> member;
+        EXPECT_EQ(memberList->getItem(at, member.out()), S_OK);
+        BSTR caption = nullptr;
+        EXPECT_EQ(member->getCaption(&caption), S_OK);
+        texts.emplace_back(caption ? caption : u"");
+        SysFreeString(caption);
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(OlapGridObjectTest, MemberTextsOfEveryPositionAlongAnAxis)
+{
+    olaptest::SalesCube sales;
+    sales.place({u"Product"}, {u"Time", u"Geography"}, {});
+    RDOlapGridObject* object = grid({{u"Time", 1}});
+    std::vector<CString> texts;
+    EXPECT_EQ(object->collectMemberTexts(texts, 0), 31781u) << "no viewpoint";
+    EXPECT_TRUE(texts.empty());
+    object->getOlapGridDefinition()->setViewpoint(sales.view.get());
+    object->getOlapGridDefinition()->setFetchOption(1);
+
+    ASSERT_EQ(object->collectMemberTexts(texts, 0), Status::Ok);
+    EXPECT_EQ(texts, captions(sales.dimensions(1).get(), 1)) << "one dimension: one member per position";
+
+    // Two dimensions: item 2 outermost, item 1 (innermost) turning fastest.
+    const std::vector<CString> inner = captions(sales.dimensions(2).get(), 1);
+    const std::vector<CString> outer = captions(sales.dimensions(2).get(), 2);
+    std::vector<CString> expected;
+    for (const CString& o : outer) {
+        for (const CString& i : inner) {
+            expected.push_back(o);
+            expected.push_back(i);
+        }
+    }
+    ASSERT_FALSE(inner.empty());
+    ASSERT_FALSE(outer.empty());
+    texts.clear();
+    ASSERT_EQ(object->collectMemberTexts(texts, 1), Status::Ok);
+    EXPECT_EQ(texts, expected);
+
+    const RDOlapGridCubeRefresh previous = SetOlapGridCubeRefresh(countingRefresh);
+    g_refreshStatus = CubeNotOpened;
+    texts.clear();
+    EXPECT_EQ(object->collectMemberTexts(texts, 1), CubeNotOpened);
+    EXPECT_TRUE(texts.empty()) << "nothing collected when the refresh fails";
+    SetOlapGridCubeRefresh(previous);
+    g_refreshStatus = 0;
+    object->getOlapGridDefinition()->setViewpoint(nullptr);
 }
