@@ -9,7 +9,10 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CSString.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/datasources/DSObjectInstanceOperations.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDSection.h"
@@ -315,6 +318,24 @@ int32_t RDOlapGridObject::hitTest(int32_t x, int32_t y, int32_t& row, int32_t& c
         return element != 0xFFFFFFFF ? HeadingLabelHit : HeadingHit;
     }
     return RDGridObject::hitTest(x, y, row, column, object);
+}
+
+uint32_t RDOlapGridObject::invalidateInstances(int32_t flag)
+{
+    const RDReportDefinition* report = RDReportObject::getReportDefinition();
+    RDReportDocument* document = report ? report->getDocument() : nullptr;
+    if (!document)
+        return ReportError(Status::NotSupported);
+    DSDataSourceManager* manager = document->getDataSourceManager();
+    if (!manager)
+        return 0;
+    if (auto* instances = dynamic_cast<DSObjectInstanceOperations*>(manager->getObjectInstanceManager())) {
+        if (uint32_t status = instances->discardInstances(this, flag))
+            return status;
+    }
+    if (auto* grids = dynamic_cast<DSObjectGridOperations*>(manager->getGridManager()))
+        return grids->discardGrids(this);
+    return 0;
 }
 
 uint32_t RDOlapGridObject::refreshFromCube()

@@ -115,6 +115,9 @@ public:
     // when the server fails, 14594 past MostCollectedPositions.
     [[nodiscard]] uint32_t collectMemberTexts(std::vector<CString>& texts, int32_t axis);
     static constexpr size_t MostCollectedPositions = 1000000;
+    // The document's instances of this grid (given `flag`) and its value
+    // grids are dropped; 14596 outside a report with a document.
+    [[nodiscard]] uint32_t invalidateInstances(int32_t flag);
 
 private:
     std::unique_ptr<RDOlapGridHeading> m_sectionHeading;

@@ -8,6 +8,8 @@
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/datasources/DSObjectInstanceOperations.h"
 #include "report/fields/RDValueRange.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDAreaPair.h"
@@ -436,4 +438,75 @@ TEST_F(OlapGridObjectTest, MemberTextsOfEveryPositionAlongAnAxis)
     SetOlapGridCubeRefresh(previous);
     g_refreshStatus = 0;
     object->getOlapGridDefinition()->setViewpoint(nullptr);
+}
+
+namespace {
+
+// The data layer's managers as far as invalidating a grid calls them.
+class DroppedInstances : public DSGridRecordsManager, public DSObjectInstanceOperations, public DSObjectGridOperations {
+public:
+    uint32_t store(CSRecordArchive&) override { return 0; }
+    uint32_t load(CSRecordArchive&) override { return 0; }
+    uint32_t passToInstances(const CSObject*, int32_t) override { return 0; }
+    uint32_t discardInstances(const CSObject* object, int32_t value) override
+    {
+        calls.emplace_back(object, value);
+        return discardStatus;
+    }
+    uint32_t resetInstances(const CSObject*, bool) override { return 0; }
+    uint32_t storeInstances(const CSObject*, CSArchive&) override { return 0; }
+    uint32_t restoreInstances(const CSObject*, CSArchive&) override { return 0; }
+    uint32_t takeOlapGridValues(const CString&, const CSObject*, void*, bool) override { return 0; }
+    uint32_t discardGrids(const CSObject* object) override
+    {
+        calls.emplace_back(object, -1);
+        return 0;
+    }
+    void* findOlapGridValues(const CString&, const CSObject*) override { return nullptr; }
+
+    std::vector<std::pair<const CSObject*, int32_t>> calls;
+    uint32_t discardStatus = 0;
+};
+
+DroppedInstances* g_dropped = nullptr;
+
+class ManagerDroppingInstances : public DSDataSourceManager {
+public:
+    explicit ManagerDroppingInstances(RDReportDocument* document) : DSDataSourceManager(document) {}
+    DSGridRecordsManager* getObjectInstanceManager() override { return g_dropped; }
+    DSGridRecordsManager* getGridManager() override { return g_dropped; }
+};
+
+} // namespace
+
+TEST_F(OlapGridObjectTest, InvalidatingDropsTheInstancesThenTheValueGrids)
+{
+    RDOlapGridObject loose;
+    EXPECT_EQ(loose.invalidateInstances(0), Status::NotSupported) << "outside a report";
+    EXPECT_EQ(make()->invalidateInstances(0), Status::Ok) << "a manager that keeps none";
+
+    DroppedInstances dropped;
+    g_dropped = &dropped;
+    const DSDataSourceManager::Maker previous = DSDataSourceManager::setMaker(
+        [](RDReportDocument* document) -> std::unique_ptr<DSDataSourceManager> {
+            return std::make_unique<ManagerDroppingInstances>(document);
+        });
+    {
+        reporttest::TestReport withData;
+        ASSERT_EQ(withData.definition->createDefaultAreaPairs(), Status::Ok);
+        RDSection* own = withData.definition->getSection(4, 0, 0, true);
+        std::unique_ptr<RDOlapGridObject> object(
+            RDOlapGridObject::createNew(own, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        ASSERT_NE(object, nullptr);
+        const CSObject* self = object.get();
+        EXPECT_EQ(object->invalidateInstances(3), Status::Ok);
+        EXPECT_EQ(dropped.calls, (std::vector<std::pair<const CSObject*, int32_t>>{{self, 3}, {self, -1}}));
+        dropped.calls.clear();
+        dropped.discardStatus = Status::MemoryFull;
+        EXPECT_EQ(object->invalidateInstances(0), Status::MemoryFull);
+        EXPECT_EQ(dropped.calls.size(), 1u) << "a failure stops before the value grids";
+        object.reset();
+    }
+    DSDataSourceManager::setMaker(previous);
+    g_dropped = nullptr;
 }
