@@ -9,6 +9,7 @@
 #include "analysis/grid/RDGridStyle.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,6 +59,22 @@ public:
     bool hasRowColumnParameters() const { return m_rowColumnParameters.getSize() > 0; }
     // A condition with a parameter, or a row/column parameter.
     bool usesParameters() const;
+
+    // The positions along viewpoint axis `axis` (0 the columns, 1 the
+    // rows): each the display texts (by the fetch option) of one member of
+    // every dimension on the axis, outermost first, the innermost dimension
+    // turning fastest. 31781 without a viewpoint, 31779 when the server
+    // fails, 14594 past MostAxisPositions.
+    using AxisPositions = std::vector<std::vector<CString>>;
+    [[nodiscard]] uint32_t collectAxisPositions(int32_t axis, AxisPositions& positions) const;
+    static constexpr size_t MostAxisPositions = 1000000;
+    // The cell set of the grid's axes: its column and row positions.
+    // `hasData` is false when a side has none and `keepGoing` is not set.
+    struct CellSet {
+        AxisPositions columns;
+        AxisPositions rows;
+    };
+    [[nodiscard]] uint32_t fetchGridData(CellSet& cells, bool keepGoing, bool& hasData) const;
 
     // ---- the kinds' groups and cells ----
     RDGridColumn* createColumnFrom(RDGridRow*& row) override;

@@ -108,13 +108,12 @@ public:
 
     // The grid rebuilt from its cube by the installed refresh; 0 without one.
     [[nodiscard]] uint32_t refreshFromCube();
-    // After a refresh from the cube, the display texts (by the fetch option)
-    // of the members of every position along viewpoint axis `axis` (0 the
-    // columns, 1 the rows), each position's members outermost first and the
-    // innermost dimension turning fastest. 31781 without a viewpoint, 31779
-    // when the server fails, 14594 past MostCollectedPositions.
+    // After a refresh from the cube, the member texts of every position
+    // along viewpoint axis `axis`, one position after another (the
+    // definition's collectAxisPositions); nothing when the refresh fails.
     [[nodiscard]] uint32_t collectMemberTexts(std::vector<CString>& texts, int32_t axis);
-    static constexpr size_t MostCollectedPositions = 1000000;
+    // The definition's cell set.
+    [[nodiscard]] uint32_t fetchGridData(RDOlapGridDefinition::CellSet& cells, bool keepGoing, bool& hasData);
     // The document's instances of this grid (given `flag`) and its value
     // grids are dropped; 14596 outside a report with a document.
     [[nodiscard]] uint32_t invalidateInstances(int32_t flag);

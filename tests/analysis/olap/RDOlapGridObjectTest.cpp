@@ -437,6 +437,24 @@ TEST_F(OlapGridObjectTest, MemberTextsOfEveryPositionAlongAnAxis)
     EXPECT_TRUE(texts.empty()) << "nothing collected when the refresh fails";
     SetOlapGridCubeRefresh(previous);
     g_refreshStatus = 0;
+
+    // The cell set: one position per column member, the row pairs as above.
+    RDOlapGridDefinition::CellSet cells;
+    bool hasData = false;
+    ASSERT_EQ(object->fetchGridData(cells, false, hasData), Status::Ok);
+    EXPECT_TRUE(hasData);
+    const std::vector<CString> columns = captions(sales.dimensions(1).get(), 1);
+    ASSERT_EQ(cells.columns.size(), columns.size());
+    for (size_t c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(cells.columns[c], std::vector<CString>{columns[c]});
+    ASSERT_EQ(cells.rows.size(), inner.size() * outer.size());
+    EXPECT_EQ(cells.rows[1], (std::vector<CString>{outer[0], inner[1 % inner.size()]}));
+    sales.place({}, {u"Product"}, {});
+    ASSERT_EQ(object->fetchGridData(cells, false, hasData), Status::Ok);
+    EXPECT_TRUE(cells.columns.empty());
+    EXPECT_FALSE(hasData) << "no columns, no data";
+    ASSERT_EQ(object->fetchGridData(cells, true, hasData), Status::Ok);
+    EXPECT_TRUE(hasData) << "unless the caller goes on";
     object->getOlapGridDefinition()->setViewpoint(nullptr);
 }
 

@@ -1,5 +1,5 @@
-// The member texts along one axis of an OLAP grid's viewpoint, for the
-// highlighting expert.
+// The member positions along the axes of an OLAP grid's viewpoint: the cell
+// set a grid fetches, and the member texts the highlighting expert lists.
 #include "analysis/olap/RDOlapGridObject.h"
 
 #include "database/olap/OlapDimensionTexts.h"
@@ -58,15 +58,10 @@ uint32_t axisMembers(IOlapView* view, int32_t axis, std::vector<std::vector<ComP
 
 } // namespace
 
-uint32_t RDOlapGridObject::collectMemberTexts(std::vector<CString>& texts, int32_t axis)
+uint32_t RDOlapGridDefinition::collectAxisPositions(int32_t axis, AxisPositions& positions) const
 {
-    RDOlapGridDefinition* definition = getOlapGridDefinition();
-    if (!definition || !definition->getCubeInfo())
-        return ReportError(Status::NotSupported);
-    if (uint32_t status = refreshFromCube())
-        return status;
     IUnknown* viewpoint = nullptr;
-    definition->getViewpoint(viewpoint);
+    getViewpoint(viewpoint);
     const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
     ComPtr<IOlapView> view = viewpoint ? ComPtr<IOlapView>::query(viewpoint, IID_IOlapView) : ComPtr<IOlapView>();
     if (!view)
@@ -75,27 +70,66 @@ uint32_t RDOlapGridObject::collectMemberTexts(std::vector<CString>& texts, int32
         std::vector<std::vector<ComPtr<IOlapMember>>> members;
         if (uint32_t status = axisMembers(view.get(), axis, members))
             return status;
-        size_t positions = members.empty() ? 0 : 1;
+        size_t count = members.empty() ? 0 : 1;
         for (const auto& each : members) {
-            positions *= each.size();
-            if (positions > MostCollectedPositions)
+            count *= each.size();
+            if (count > MostAxisPositions)
                 return ReportError(Status::MemoryFull);
         }
-        // Each position takes one member of every dimension, the innermost
-        // turning fastest.
-        for (size_t p = 0; p < positions; ++p) {
+        for (size_t p = 0; p < count; ++p) {
             size_t rest = p;
             std::vector<CString> position(members.size());
             for (size_t d = members.size(); d-- > 0;) {
                 IOlapMember* member = members[d][rest % members[d].size()].get();
                 rest /= members[d].size();
-                if (uint32_t status = GetMemberDisplayText(member, definition->getFetchOption(), position[d]))
+                if (uint32_t status = GetMemberDisplayText(member, getFetchOption(), position[d]))
                     return status;
             }
-            texts.insert(texts.end(), position.begin(), position.end());
+            positions.push_back(std::move(position));
         }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
     return 0;
+}
+
+uint32_t RDOlapGridDefinition::fetchGridData(CellSet& cells, bool keepGoing, bool& hasData) const
+{
+    hasData = true;
+    CellSet fetched;
+    if (uint32_t status = collectAxisPositions(0, fetched.columns))
+        return status;
+    if (uint32_t status = collectAxisPositions(1, fetched.rows))
+        return status;
+    cells = std::move(fetched);
+    if (!keepGoing && (cells.columns.empty() || cells.rows.empty()))
+        hasData = false;
+    return 0;
+}
+
+uint32_t RDOlapGridObject::collectMemberTexts(std::vector<CString>& texts, int32_t axis)
+{
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    if (!definition || !definition->getCubeInfo())
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = refreshFromCube())
+        return status;
+    RDOlapGridDefinition::AxisPositions positions;
+    if (uint32_t status = definition->collectAxisPositions(axis, positions))
+        return status;
+    try {
+        for (const auto& position : positions)
+            texts.insert(texts.end(), position.begin(), position.end());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+uint32_t RDOlapGridObject::fetchGridData(RDOlapGridDefinition::CellSet& cells, bool keepGoing, bool& hasData)
+{
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    return definition->fetchGridData(cells, keepGoing, hasData);
 }
