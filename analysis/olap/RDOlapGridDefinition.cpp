@@ -213,6 +213,16 @@ void RDOlapGridDefinition::setCubeInfo(RDOlapCubeInfo* cubeInfo)
     m_cubeInfo = cubeInfo;
 }
 
+uint32_t RDOlapGridDefinition::pivot()
+{
+    if (m_style)
+        m_style->transpose();
+    const uint32_t status = RDGridObjectDefinition::pivot();
+    if (status && m_style)
+        m_style->transpose();
+    return status;
+}
+
 void RDOlapGridDefinition::getViewpoint(IUnknown*& viewpoint) const
 {
     if (!m_viewpoint)

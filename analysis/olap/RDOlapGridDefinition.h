@@ -76,6 +76,10 @@ public:
     };
     [[nodiscard]] uint32_t fetchGridData(CellSet& cells, bool keepGoing, bool& hasData) const;
 
+    // The style's row and column settings swapped, then the rows and
+    // columns; the style is swapped back when the groups cannot be.
+    [[nodiscard]] uint32_t pivot() override;
+
     // ---- the kinds' groups and cells ----
     RDGridColumn* createColumnFrom(RDGridRow*& row) override;
     RDGridRow* createRowFrom(RDGridColumn*& column) override;

@@ -350,16 +350,25 @@ TEST_F(OlapGridObjectTest, PivotRebuildsFromTheCubeFirstAndStaysWhenThatFails)
 {
     RDOlapGridObject* object = grid({{u"Time", 1}, {u"Time", 2}});
     const RDOlapGridCubeRefresh previous = SetOlapGridCubeRefresh(countingRefresh);
+    RDGridStyle* style = object->getOlapGridDefinition()->getStyle();
+    ASSERT_NE(style, nullptr);
+    style->suppressEmptyRows = 1;
+    style->columnTotalsOnTop = 1;
     g_refreshes = 0;
     g_refreshStatus = CubeNotOpened;
     EXPECT_EQ(object->pivot(), CubeNotOpened);
     EXPECT_EQ(g_refreshes, 1);
     EXPECT_EQ(object->getOlapGridDefinition()->getRowGroupingCount(), 2) << "unpivoted when the refresh fails";
+    EXPECT_EQ(style->suppressEmptyRows, 1);
     g_refreshStatus = 0;
     EXPECT_EQ(object->pivot(), Status::Ok);
     EXPECT_EQ(g_refreshes, 2);
     EXPECT_EQ(object->getOlapGridDefinition()->getRowGroupingCount(), 1);
     EXPECT_EQ(object->getOlapGridDefinition()->getColumnGroupingCount(), 2);
+    EXPECT_EQ(style->suppressEmptyRows, 0) << "the style's row and column settings swap too";
+    EXPECT_EQ(style->suppressEmptyColumns, 1);
+    EXPECT_EQ(style->columnTotalsOnTop, 0);
+    EXPECT_EQ(style->rowTotalsOnLeft, 1);
     SetOlapGridCubeRefresh(previous);
 
     RDOlapGridObject loose;
