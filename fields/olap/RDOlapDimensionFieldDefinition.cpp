@@ -129,6 +129,23 @@ uint32_t RDOlapDimensionFieldDefinition::loadDimensionRecord(CSRecordArchive& ar
     return 0;
 }
 
+uint32_t RDOlapDimensionFieldDefinition::writeIdentity(CSArchive& archive) const
+{
+    if (!m_cubeInfo)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDFieldDefinition::writeIdentity(archive))
+        return status;
+    if (uint32_t status = archive.writeOptionalBSTRSafe(m_dimensionName.IsEmpty() ? nullptr : m_dimensionName.GetString()))
+        return status;
+    if (uint32_t status = archive.writeLongSafe(m_cubeInfo->getValue()))
+        return status;
+    for (size_t text = 1; text <= RDOlapCubeInfo::TextCount; ++text) {
+        if (uint32_t status = archive.writeOptionalBSTRSafe(m_cubeInfo->getText(text)))
+            return status;
+    }
+    return archive.writeOptionalBSTRSafe(m_hasUniqueName ? m_uniqueName.GetString() : nullptr);
+}
+
 uint32_t RDOlapDimensionFieldDefinition::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFieldDefinition::serialize(archive); }))

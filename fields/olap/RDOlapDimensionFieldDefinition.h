@@ -51,6 +51,11 @@ public:
     // of `cubes` (14596 otherwise), which gets a use.
     [[nodiscard]] uint32_t loadDimensionRecord(CSRecordArchive& archive, RDFieldManager* manager,
         const RDOlapCubeInfoIndex& cubes);
+    // The flat reference: the kind, the dimension name as an optional text
+    // (a word 1 when missing, 0 and the text when present), the cube's copy
+    // form (its setting as a long and its seven texts as optional texts)
+    // and the unique name as an optional text. 14596 without a cube.
+    [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
     // Legacy form, loading only (14596 when storing): the base part, the
     // version word 0x500 (else 14598), the dimension name as an optional
     // text; the cube object that follows has no legacy reader (14596).

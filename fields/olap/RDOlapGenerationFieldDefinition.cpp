@@ -110,6 +110,17 @@ uint32_t RDOlapGenerationFieldDefinition::loadGenerationRecord(CSRecordArchive& 
     return 0;
 }
 
+uint32_t RDOlapGenerationFieldDefinition::writeIdentity(CSArchive& archive) const
+{
+    if (!m_dimension)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDFieldDefinition::writeIdentity(archive))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_generation)))
+        return status;
+    return m_dimension->writeIdentity(archive);
+}
+
 uint32_t RDOlapGenerationFieldDefinition::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFieldDefinition::serialize(archive); }))

@@ -38,6 +38,9 @@ public:
     // Reads record 124 (stop tag 101); the position must name one of the
     // manager's dimensions (14596 otherwise), which gets a use.
     [[nodiscard]] uint32_t loadGenerationRecord(CSRecordArchive& archive, RDFieldManager* manager);
+    // The flat reference: the kind, the generation as a word, then its
+    // dimension's flat reference; 14596 without a dimension.
+    [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
     // Legacy form, loading only (14596 when storing): the base part, the
     // version word 0x500 (else 14598), the generation; the dimension object
     // that follows has no legacy reader (14596).

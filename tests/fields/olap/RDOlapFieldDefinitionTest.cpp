@@ -8,6 +8,7 @@
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace reporttest;
@@ -255,6 +256,68 @@ TEST_F(OlapFieldTest, AnEmptyDimensionNameIsRefusedWith28972)
     EXPECT_EQ(field, nullptr);
     EXPECT_EQ(m_report.fields->getNFields(RDFieldDefinition::OlapDimensionKind), 0);
     EXPECT_EQ(m_sales->getUseCount(), 0);
+}
+
+// One optional text of a flat reference: none for a missing one.
+std::optional<CString> readOptional(CSArchive& archive, uint32_t& status)
+{
+    uint16_t missing = 0xFFFF;
+    if (!status)
+        status = archive.readWordSafe(missing);
+    CString text;
+    if (!status && missing == 0)
+        status = archive.readStringSafe(text);
+    EXPECT_TRUE(missing == 0 || missing == 1) << missing;
+    return missing == 0 ? std::optional<CString>(text) : std::nullopt;
+}
+
+TEST_F(OlapFieldTest, AFlatReferenceNamesTheGenerationDimensionAndCube)
+{
+    const CString unique(u"[Time]");
+    struct Case {
+        const CString* unique;
+        std::optional<CString> expectedUnique;
+    };
+    const Case cases[] = {{&unique, CString(u"[Time]")}, {nullptr, std::nullopt}};
+    for (const Case& c : cases) {
+        RDOlapDimensionFieldDefinition* time = dimension(c.unique ? u"Time" : u"Geography", c.unique);
+        RDOlapGenerationFieldDefinition* level = generation(time, 3);
+        reporttest::LegacyBytes bytes([&](CSArchive& archive) { return level->writeIdentity(archive); });
+        EXPECT_EQ(bytes.read([&](CSArchive& archive) {
+            uint16_t kind = 0;
+            uint16_t number = 0;
+            uint16_t dimensionKind = 0;
+            int32_t value = -1;
+            uint32_t status = archive.readWordSafe(kind);
+            if (!status)
+                status = archive.readWordSafe(number);
+            if (!status)
+                status = archive.readWordSafe(dimensionKind);
+            const std::optional<CString> name = readOptional(archive, status);
+            if (!status)
+                status = archive.readLongSafe(value);
+            std::vector<std::optional<CString>> texts;
+            for (size_t t = 1; t <= RDOlapCubeInfo::TextCount; ++t)
+                texts.push_back(readOptional(archive, status));
+            const std::optional<CString> uniqueName = readOptional(archive, status);
+            EXPECT_EQ(kind, RDFieldDefinition::OlapGenerationKind);
+            EXPECT_EQ(number, 3);
+            EXPECT_EQ(dimensionKind, RDFieldDefinition::OlapDimensionKind);
+            EXPECT_EQ(name, std::optional<CString>(c.unique ? CString(u"Time") : CString(u"Geography")));
+            EXPECT_EQ(value, m_sales->getValue());
+            const std::vector<std::optional<CString>> expected = {CString(u"OLE DB for OLAP"), CString(u"Sales"),
+                std::nullopt, std::nullopt, std::nullopt, CString(u"sales.xml"), std::nullopt};
+            EXPECT_EQ(texts, expected);
+            EXPECT_EQ(uniqueName, c.expectedUnique);
+            return status;
+        }),
+            Status::Ok);
+    }
+    RDOlapDimensionFieldDefinition loose;
+    CSMemFile file;
+    CSArchive archive(&file, CArchive::store, 4096);
+    EXPECT_EQ(loose.writeIdentity(archive), Status::NotSupported) << "no cube, no reference";
+    archive.Abort();
 }
 
 } // namespace
