@@ -338,6 +338,12 @@ uint32_t RDOlapGridObject::invalidateInstances(int32_t flag)
     return 0;
 }
 
+bool RDOlapGridObject::hasConsistentSelections() const
+{
+    const RDOlapGridDefinition* definition = getOlapGridDefinition();
+    return definition && definition->saveInfosMatchRows() && definition->saveInfosMatchColumns();
+}
+
 uint32_t RDOlapGridObject::refreshFromCube()
 {
     const RDOlapGridDefinition* definition = getOlapGridDefinition();

@@ -112,6 +112,9 @@ public:
     // along viewpoint axis `axis`, one position after another (the
     // definition's collectAxisPositions); nothing when the refresh fails.
     [[nodiscard]] uint32_t collectMemberTexts(std::vector<CString>& texts, int32_t axis);
+    // The definition's selection save infos match its row and column
+    // dimensions (they are then stored with the grid); false without one.
+    bool hasConsistentSelections() const;
     // The definition's cell set.
     [[nodiscard]] uint32_t fetchGridData(RDOlapGridDefinition::CellSet& cells, bool keepGoing, bool& hasData);
     // The document's instances of this grid (given `flag`) and its value

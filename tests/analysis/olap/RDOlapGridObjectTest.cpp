@@ -537,3 +537,12 @@ TEST_F(OlapGridObjectTest, InvalidatingDropsTheInstancesThenTheValueGrids)
     DSDataSourceManager::setMaker(previous);
     g_dropped = nullptr;
 }
+
+TEST_F(OlapGridObjectTest, SelectionsAreConsistentWhenEveryDimensionRunHasItsSaveInfo)
+{
+    RDOlapGridObject loose;
+    EXPECT_FALSE(loose.hasConsistentSelections()) << "no definition";
+    EXPECT_TRUE(make()->hasConsistentSelections()) << "no rows or columns, nothing to match";
+    RDOlapGridObject* object = grid({{u"Time", 1}, {u"Time", 2}});
+    EXPECT_FALSE(object->hasConsistentSelections()) << "rows without save infos";
+}
