@@ -41,6 +41,7 @@ RDFieldManager::RDFieldManager(RDReportDefinition* definition)
 RDFieldManager::~RDFieldManager()
 {
     m_heldWhileLoading.setSize(0);
+    deleteOlapFields();
     for (CSObjectArray* list : m_lists)
         list->deleteAll();
 }

@@ -31,6 +31,11 @@ class RDGroupNameFieldDefinition;
 class RDRunningTotalFieldDefinition;
 class RDSQLExpressionFieldDefinition;
 class RDSpecialVarFieldDefinition;
+class RDOlapCubeInfo;
+class RDOlapCubeInfoIndex;
+class RDOlapDimensionFieldDefinition;
+class RDOlapGenerationFieldDefinition;
+class RDOlapGridSummaryFieldDefinition;
 
 class RDFieldManager : public RDFieldManagerInterface {
     DECLARE_DYNAMIC(RDFieldManager)
@@ -205,8 +210,9 @@ public:
     // the summaries find their groups and the running totals attach their
     // conditions; the first failure.
     [[nodiscard]] uint32_t finishLoading() override;
+    // `cubes` resolves the cube positions of OLAP dimension fields.
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
-        RDFieldManager*& manager);
+        RDFieldManager*& manager, const RDOlapCubeInfoIndex* cubes = nullptr);
 
     // fields/manager/RDFieldManagerRenaming.cpp.
     void renameReferences(const CString& oldName, const CString& newName, int32_t kind) override;
@@ -314,6 +320,28 @@ public:
     bool removeGroupNameField(RDFieldDefinition* field);
     bool removeSQLExpressionField(RDFieldDefinition* field);
     bool removeDatabaseField(RDFieldDefinition* field);
+    // An OLAP dimension, generation or grid summary field.
+    bool removeOlapField(RDFieldDefinition* field);
+
+    // OLAP fields (fields/manager/RDFieldManagerOlap.cpp). A failure is
+    // 28972 with its cause (14594 when memory runs out).
+    // The first dimension field of a cube equal to `cubeInfo` whose key (its
+    // unique name, else its dimension name) equals `uniqueName` (its
+    // dimension name when null) with case; else a new one, named from the
+    // source and listed.
+    [[nodiscard]] uint32_t findOrCreateDimensionField(RDOlapCubeInfo* cubeInfo, const CString& dimensionName,
+        const CString* uniqueName, RDOlapDimensionFieldDefinition*& field);
+    // The generation field of that dimension object and generation, else a
+    // new one.
+    [[nodiscard]] uint32_t findOrCreateGenerationField(RDOlapDimensionFieldDefinition* dimension, int16_t generation,
+        RDOlapGenerationFieldDefinition*& field);
+    // The report's one grid summary field, made on first request.
+    [[nodiscard]] uint32_t getOlapGridSummaryField(RDOlapGridSummaryFieldDefinition*& field);
+    // The report's cube list through which records 123 give their cube's
+    // position; without one, OLAP fields are neither written nor read
+    // (14596). The index must outlive the manager's use of it.
+    void setOlapCubeIndex(const RDOlapCubeInfoIndex* cubes) { m_olapCubes = cubes; }
+    const RDOlapCubeInfoIndex* getOlapCubeIndex() const { return m_olapCubes; }
     // The database field stands for the column `fieldName` of `tableName`
     // from now on, with that column's value type; the formulas that named it
     // name the column.
@@ -505,6 +533,12 @@ private:
     [[nodiscard]] uint32_t storeCountsRecord(CSRecordArchive& archive) const;
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadSpecialVarFields(CSRecordArchive& archive, uint16_t count);
+    // Records 123, then 124, then 125 when there is a grid summary.
+    [[nodiscard]] uint32_t storeOlapFields(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t loadOlapFields(CSRecordArchive& archive, uint16_t dimensions, uint16_t generations,
+        bool gridSummary);
+    // Deletes the generations before the dimensions they use.
+    void deleteOlapFields();
     // The field of `kind` whose formula name is `formulaName`, compared
     // without case; none when no field has it.
     RDFieldDefinition* findByFormulaName(int32_t kind, const CString& formulaName) const;
@@ -554,4 +588,5 @@ private:
     RDFieldDefinitionReferenceList m_definitionFormulaReferences;
     uint16_t m_storing = 0;
     int16_t m_sortPromptingVarFields = 0;
+    const RDOlapCubeInfoIndex* m_olapCubes = nullptr;
 };

@@ -118,7 +118,7 @@ uint32_t RDFieldManager::storeCountsRecord(CSRecordArchive& archive) const
 
 uint32_t RDFieldManager::store(CSRecordArchive& archive)
 {
-    if (holdsFieldsWithoutRecords())
+    if (holdsFieldsWithoutRecords() && !m_olapCubes)
         return ReportError(Status::NotSupported);
     uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4);
     if (!status)
@@ -128,7 +128,7 @@ uint32_t RDFieldManager::store(CSRecordArchive& archive)
             status = archive.writeWord(static_cast<uint16_t>(getNFields(kind)));
     }
     if (!status)
-        status = archive.writeShort(0);
+        status = archive.writeShort(getNFields(RDFieldDefinition::OlapGridSummaryKind) > 0 ? 1 : 0);
     if (!status)
         status = archive.endRecord();
     for (int32_t kind : CountedKinds) {
@@ -139,6 +139,8 @@ uint32_t RDFieldManager::store(CSRecordArchive& archive)
         // The list only borrowed the fields.
         fields.setSize(0);
     }
+    if (!status)
+        status = storeOlapFields(archive);
     if (!status)
         status = archive.beginRecord(EndRecordTag, RecordFormat::Version, 0);
     if (!status)
@@ -262,8 +264,8 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
     if (status)
         return status;
 
-    // OLAP fields cannot be read without the cube manager they point into.
-    if (dimensions != 0 || generations != 0 || gridSummary != 0)
+    // OLAP fields cannot be read without the cube list they point into.
+    if ((dimensions != 0 || generations != 0 || gridSummary != 0) && !m_olapCubes)
         return ReportError(Status::NotSupported);
 
     RDFieldDefinitionReferenceList references;
@@ -286,6 +288,8 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
                 return ReportError(Status::MemoryFull);
         }
     }
+    if (uint32_t failed = loadOlapFields(archive, dimensions, generations, gridSummary != 0))
+        return failed;
     version = RecordFormat::Version;
     if (uint32_t failed = archive.findRecord(EndRecordTag, version, RecordFormat::StopTag, length))
         return failed;
@@ -323,12 +327,13 @@ bool RDFieldManager::keepForDefinitionFormulas(RDFieldDefinitionReferenceList& r
 }
 
 uint32_t RDFieldManager::createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
-    RDFieldManager*& manager)
+    RDFieldManager*& manager, const RDOlapCubeInfoIndex* cubes)
 {
     manager = nullptr;
     std::unique_ptr<RDFieldManager> made(new (std::nothrow) RDFieldManager(definition));
     if (!made)
         return ReportError(Status::MemoryFull);
+    made->setOlapCubeIndex(cubes);
     if (uint32_t status = made->loadRecords(archive))
         return status;
     manager = made.release();

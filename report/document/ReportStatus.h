@@ -23,6 +23,8 @@ constexpr uint32_t SummaryOfPrintTimeValue = 30337;
 constexpr uint32_t GroupNameFieldFailed = 28967;
 // A field reference of the legacy form could not be written or resolved.
 constexpr uint32_t FieldReferenceFailed = 28971;
+// An OLAP dimension, generation or grid summary field could not be made.
+constexpr uint32_t OlapFieldFailed = 28972;
 // A running total field could not be made.
 constexpr uint32_t RunningTotalFieldFailed = 28973;
 // A specified-order group without named groups (no text).

@@ -8,6 +8,7 @@
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridOwner.h"
 #include "analysis/grid/RDGridStyle.h"
+#include "tests/fuzz/FuzzGridOwner.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObject.h"
@@ -17,44 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Summary objects read as an empty record 161 and its closing 162.
-class FuzzOwner : public RDGridOwner {
-public:
-    int32_t getGridLineWidth(int32_t) const override { return 0; }
-    uint32_t updateLayout() override { return 0; }
-    void equaliseCellSizes() override {}
-    bool hasReportDefinition() const override { return false; }
-    int32_t getNewObjectFontHeight(int32_t) const override { return 200; }
-    uint32_t makeTotalLabel(const ObjectInGridFmtOptions*, RDReportObject*& label) override
-    {
-        label = nullptr;
-        return 14596;
-    }
-    uint32_t makeFieldObject(RDFieldDefinition*, const ObjectInGridFmtOptions*, RDReportObject*& object) override
-    {
-        object = nullptr;
-        return 14596;
-    }
-    uint32_t loadFieldObject(CSRecordArchive& archive, RDReportObject*& object) override
-    {
-        object = nullptr;
-        for (uint16_t tag : {uint16_t{161}, uint16_t{162}}) {
-            uint16_t version = 0x700;
-            uint32_t length = 0;
-            if (uint32_t status = archive.findRecord(tag, version, 101, length))
-                return status;
-            if (uint32_t status = archive.endRecordRead())
-                return status;
-        }
-        object = new RDReportObject(static_cast<RDSection*>(nullptr));
-        return 0;
-    }
-    uint32_t loadTotalLabel(CSRecordArchive& archive, RDReportObject*& label) override
-    {
-        return loadFieldObject(archive, label);
-    }
-};
 
 class FuzzCell : public RDGridCell {
 public:
@@ -97,7 +60,7 @@ void readGrid(CSRecordArchive& archive)
     RDGridObjectFormattingOptions options;
     if (options.loadRecord(archive))
         return;
-    FuzzOwner owner;
+    fuzzgrid::FuzzOwner owner;
     FuzzDefinition grid;
     grid.setOwner(&owner);
     for (int32_t i = 0; i < 3; ++i) {

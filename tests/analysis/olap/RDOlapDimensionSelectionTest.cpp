@@ -233,25 +233,24 @@ TEST_F(OlapLists, ASelectionHeldByAConditionOutlivesItsList)
 TEST_F(OlapLists, AConditionKeepsItsMemberAndSelectionThroughBothForms)
 {
     RDOlapGridQualifyDimCondition stored;
-    stored.setMemberName(u"Canada");
-    stored.setMemberValue(32768);
-    stored.setLevelValue(2);
-    stored.setTexts(u"Canada", u"CA");
+    ASSERT_TRUE(stored.setMemberName(u"Canada", 7));
+    stored.setParameterName(u"Region");
+    stored.setParameterValue(u"CA");
     RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(u"Geography");
     ASSERT_TRUE(selection->getMembers().setItem(0, u"Canada", 32768));
     stored.adoptSelection(selection);
-    EXPECT_EQ(stored.getPreferredOrDefault(), CString(u"CA"));
 
     const Bytes bytes = write([&](CSRecordArchive& archive) { return stored.store(archive); });
-    EXPECT_EQ(firstVersion(bytes), 0x701);
+    EXPECT_EQ(firstVersion(bytes), 0x700);
     RDOlapGridQualifyDimCondition* read = nullptr;
     auto archive = reader(bytes);
     ASSERT_EQ(RDOlapGridQualifyDimCondition::createFromRecord(*archive, read), Status::Ok);
     std::unique_ptr<RDOlapGridQualifyDimCondition> owned(read);
     EXPECT_EQ(read->getMemberName(), CString(u"Canada"));
-    EXPECT_EQ(read->getMemberValue(), 32768u);
-    EXPECT_EQ(read->getLevelValue(), 2u);
-    EXPECT_EQ(read->getSecondText(), CString(u"CA"));
+    EXPECT_EQ(read->getMemberFlags(), 7u);
+    EXPECT_EQ(read->getUsesMemberFields(), 0);
+    EXPECT_EQ(read->getParameterName(), CString(u"Region"));
+    EXPECT_EQ(read->getParameterValue(), CString(u"CA"));
     ASSERT_NE(read->getSelection(), nullptr);
     EXPECT_TRUE(read->getSelection()->equals(*selection));
 
@@ -263,7 +262,8 @@ TEST_F(OlapLists, AConditionKeepsItsMemberAndSelectionThroughBothForms)
     }),
         Status::Ok);
     std::unique_ptr<RDOlapGridQualifyDimCondition> legacyOwned(fromLegacy);
-    EXPECT_EQ(fromLegacy->getFirstText(), CString(u"Canada"));
+    EXPECT_EQ(fromLegacy->getMemberName(), CString(u"Canada"));
+    EXPECT_EQ(fromLegacy->getParameterValue(), CString(u"CA"));
     ASSERT_NE(fromLegacy->getSelection(), nullptr);
     EXPECT_EQ(fromLegacy->getSelection()->getReferenceCount(), 1u);
     EXPECT_EQ(fromLegacy->getSelection()->getMembers().getItem(0)->name, CString(u"Canada"));

@@ -227,9 +227,8 @@ TEST_F(AnalysisGridSources, TheLegacyCrossTabFormFindsItsCrossTab)
 RDOlapGridQualifyDimCondition* conditionOf(const CString& member, uint32_t value)
 {
     auto* condition = new RDOlapGridQualifyDimCondition;
-    condition->setMemberName(member);
-    condition->setMemberValue(value);
-    condition->setTexts(member, CString());
+    EXPECT_TRUE(condition->setMemberName(member, value & 0x7FFF));
+    condition->setParameterName(member);
     RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(u"Time");
     EXPECT_TRUE(selection->getMembers().setItem(0, u"1997", value));
     condition->adoptSelection(selection);
@@ -265,7 +264,7 @@ TEST_F(AnalysisGridSources, TheOlapGridKeepsItsStateThroughTheRecords)
     ASSERT_EQ(loaded->getConditions().getSize(), 2);
     const RDOlapGridQualifyDimCondition* first = loaded->getConditions().condition(0);
     EXPECT_EQ(first->getMemberName(), CString(u"1997"));
-    EXPECT_EQ(first->getMemberValue(), 40000u);
+    EXPECT_EQ(first->getMemberFlags(), 40000u & 0x7FFF);
     ASSERT_NE(first->getSelection(), nullptr);
     EXPECT_EQ(first->getSelection()->getMembers().getItem(0)->value, 40000u);
     EXPECT_EQ(first->getSelection()->getReferenceCount(), 1u);

@@ -1,0 +1,186 @@
+#pragma once
+// The model of one OLAP grid: its rows and columns (one per generation of
+// each dimension the viewpoint lays along that axis, the rows of one
+// dimension forming its run), the cells where the innermost dimensions'
+// rows and columns meet, the cube (one use held), the server's viewpoint
+// (a COM reference), the qualify-dimension conditions and row/column
+// parameters (owned), the fetch option and the style (one use held).
+#include "analysis/grid/RDGridObjectDefinition.h"
+#include "analysis/grid/RDGridStyle.h"
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class RDFieldManager;
+class RDOlapCubeInfo;
+class RDOlapDimensionFieldDefinition;
+class RDOlapDimensionSelection;
+class RDOlapDimensionSelectionList;
+class RDOlapDimensionSelectionSaveInfo;
+class RDOlapDimensionSelectionSaveInfoList;
+class RDOlapGridRow;
+class RDOlapGridColumn;
+struct IOlapDimension;
+struct IUnknown;
+
+// The grid style of an OLAP grid.
+class RDOlapGridStyle : public RDGridStyle {
+public:
+    RDOlapGridStyle() = default;
+};
+
+// The first and last generation of a server dimension: the lowest non-zero
+// and the highest level number of its members; 31779 when they cannot be
+// read.
+[[nodiscard]] uint32_t GetOlapGenerationRange(IUnknown* dimension, uint16_t& first, uint16_t& last);
+
+class RDOlapGridDefinition : public RDGridObjectDefinition {
+public:
+    // Takes a use of `style` (none allowed).
+    explicit RDOlapGridDefinition(RDOlapGridStyle* style);
+    // Deletes the conditions and parameters, gives back the cube's and the
+    // style's uses and the viewpoint's reference.
+    ~RDOlapGridDefinition() override;
+
+    RDGridStyle* getStyle() const override { return m_style; }
+    void setStyle(RDOlapGridStyle* style);
+    RDOlapCubeInfo* getCubeInfo() const { return m_cubeInfo; }
+    void setCubeInfo(RDOlapCubeInfo* cubeInfo);
+    // With a reference added; `viewpoint` untouched without one.
+    void getViewpoint(IUnknown*& viewpoint) const;
+    void setViewpoint(IUnknown* viewpoint);
+    uint16_t getFetchOption() const { return m_fetchOption; }
+    void setFetchOption(uint16_t option) { m_fetchOption = option; }
+    RDOlapGridQualifyDimConditionList& getQualifyDimConditions() { return m_qualifyDimConditions; }
+    RDOlapGridRowColumnParameterList& getRowColumnParameters() { return m_rowColumnParameters; }
+    bool hasRowColumnParameters() const { return m_rowColumnParameters.getSize() > 0; }
+    // A condition with a parameter, or a row/column parameter.
+    bool usesParameters() const;
+
+    // The positions along viewpoint axis `axis` (0 the columns, 1 the
+    // rows): each the display texts (by the fetch option) of one member of
+    // every dimension on the axis, outermost first, the innermost dimension
+    // turning fastest. 31781 without a viewpoint, 31779 when the server
+    // fails, 14594 past MostAxisPositions.
+    using AxisPositions = std::vector<std::vector<CString>>;
+    [[nodiscard]] uint32_t collectAxisPositions(int32_t axis, AxisPositions& positions) const;
+    static constexpr size_t MostAxisPositions = 1000000;
+    // The cell set of the grid's axes: its column and row positions.
+    // `hasData` is false when a side has none and `keepGoing` is not set.
+    struct CellSet {
+        AxisPositions columns;
+        AxisPositions rows;
+    };
+    [[nodiscard]] uint32_t fetchGridData(CellSet& cells, bool keepGoing, bool& hasData) const;
+
+    // The style's row and column settings swapped, then the rows and
+    // columns; the style is swapped back when the groups cannot be.
+    [[nodiscard]] uint32_t pivot() override;
+
+    // ---- the kinds' groups and cells ----
+    RDGridColumn* createColumnFrom(RDGridRow*& row) override;
+    RDGridRow* createRowFrom(RDGridColumn*& column) override;
+    [[nodiscard]] uint32_t createCell(RDGridRow* row, RDGridColumn* column, RDGridCell*& cell, int32_t rowIndex,
+        int32_t columnIndex) override;
+
+    // ---- dimension runs: consecutive groups of one dimension field ----
+    int32_t getRowDimensionCount() const override;
+    int32_t getColumnDimensionCount() const override;
+    // The run index of row (column) `i`; a leading group without a
+    // dimension belongs to the first run.
+    int32_t getRowDimensionIndex(int32_t i) const;
+    int32_t getColumnDimensionIndex(int32_t i) const;
+    // The first group of run `d`; the group count when there is none.
+    int32_t getFirstRowOfDimension(int32_t d) const override;
+    int32_t getFirstColumnOfDimension(int32_t d) const override;
+    int32_t getRowCountOfDimension(int32_t d) const override;
+    int32_t getColumnCountOfDimension(int32_t d) const override;
+    // The dimension object of run `i` counted from the last group (0 the
+    // innermost), with a reference added; untouched without one.
+    void getRowDimensionObject(int32_t i, IUnknown*& dimension) const;
+    void getColumnDimensionObject(int32_t i, IUnknown*& dimension) const;
+    // The generations of the innermost dimension; 0 without one.
+    int32_t getCellRowCount() const;
+    int32_t getCellColumnCount() const;
+
+    // ---- save infos ----
+    // Runs of distinct save infos counted from the last group, from 1;
+    // none past them.
+    RDOlapDimensionSelectionSaveInfo* getRowSaveInfo(int32_t i) const;
+    RDOlapDimensionSelectionSaveInfo* getColumnSaveInfo(int32_t i) const;
+    // 14596 without such a save info.
+    [[nodiscard]] uint32_t getRowGenerationRange(int32_t i, int32_t& first, int32_t& last) const;
+    bool saveInfosMatchRows() const;
+    bool saveInfosMatchColumns() const;
+    // Each dimension run gets one new save info of its server dimension's
+    // generation range, unless rows and columns match already. The status
+    // of the last range query.
+    [[nodiscard]] uint32_t rebuildSaveInfos();
+
+    // ---- conditions and parameters ----
+    // Whether a condition is on `dimension` (by its matching name).
+    bool findQualifyDimCondition(IOlapDimension* dimension) const;
+    // A condition made for the server dimension and appended; the owner
+    // hears hint 13.
+    [[nodiscard]] uint32_t addQualifyDimCondition(IOlapDimension* dimension, RDFieldManager& manager);
+    // The conditions replaced by copies of `conditions`; false when a copy
+    // fails. The owner hears hint 13 on success.
+    bool setQualifyDimConditions(const RDOlapGridQualifyDimConditionList& conditions);
+    bool setRowColumnParameters(const RDOlapGridRowColumnParameterList& parameters);
+
+    // ---- selections and save infos gathered for storing ----
+    // Each distinct save info (selection) of consecutive groups in order,
+    // and for every group the index of its entry (from 0, growing at each
+    // change after the first one present).
+    void collectRowSaveInfos(RDOlapDimensionSelectionSaveInfoList& list, std::vector<int32_t>& indexes) const;
+    void collectColumnSaveInfos(RDOlapDimensionSelectionSaveInfoList& list, std::vector<int32_t>& indexes) const;
+    // Columns first; every selection listed gets one more use.
+    uint32_t collectDimensionSelections(RDOlapDimensionSelectionList& columnSelections,
+        std::vector<int32_t>& columnIndexes, RDOlapDimensionSelectionList& rowSelections,
+        std::vector<int32_t>& rowIndexes) const;
+    // The i-th run of distinct selections from the first group (from 0).
+    RDOlapDimensionSelection* getRowDimensionSelection(int32_t i) const;
+    RDOlapDimensionSelection* getColumnDimensionSelection(int32_t i) const;
+    // From the last group, the first dimension whose server name is `name`
+    // gives its save info's range; false when none does.
+    bool findRowGenerationRange(const CString& name, int32_t& first, int32_t& last) const;
+    bool findColumnGenerationRange(const CString& name, int32_t& first, int32_t& last) const;
+
+    // ---- building ----
+    // A row (column) for one generation of `dimension` at `index`.
+    [[nodiscard]] uint32_t insertDimensionRow(RDFieldManager& manager, IOlapDimension* dimension, int16_t generation,
+        bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo, RDOlapGridRow*& row);
+    [[nodiscard]] uint32_t insertDimensionColumn(RDFieldManager& manager, IOlapDimension* dimension,
+        int16_t generation, bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo,
+        RDOlapGridColumn*& column);
+    // Rows (columns) for every generation of `dimension` from the server's
+    // range, found or made through `manager`, appended.
+    [[nodiscard]] uint32_t appendDimensionRows(RDFieldManager& manager, IOlapDimension* dimension, bool showCells,
+        RDOlapDimensionSelectionSaveInfo* saveInfo);
+    [[nodiscard]] uint32_t appendDimensionColumns(RDFieldManager& manager, IOlapDimension* dimension,
+        bool showCells, RDOlapDimensionSelectionSaveInfo* saveInfo);
+    // The corner cell must exist (14596); when it has no summary, every
+    // cell takes the report's grid summary field.
+    [[nodiscard]] uint32_t ensureSummaryField(RDFieldManager& manager);
+
+private:
+    template <typename Group>
+    [[nodiscard]] uint32_t insertDimensionGroup(RDFieldManager& manager, IOlapDimension* dimension,
+        int16_t generation, bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo, Group*& group);
+    // The dimension field of a server dimension, found or made.
+    [[nodiscard]] uint32_t dimensionFieldOf(RDFieldManager& manager, IOlapDimension* dimension,
+        RDOlapDimensionFieldDefinition*& field) const;
+    template <typename Group>
+    [[nodiscard]] uint32_t appendDimensionGroups(RDFieldManager& manager, IOlapDimension* dimension, bool showCells,
+        RDOlapDimensionSelectionSaveInfo* saveInfo);
+
+    RDOlapCubeInfo* m_cubeInfo = nullptr;
+    RDOlapGridRowColumnParameterList m_rowColumnParameters;
+    RDOlapGridQualifyDimConditionList m_qualifyDimConditions;
+    uint16_t m_fetchOption = 1;
+    RDOlapGridStyle* m_style = nullptr;
+    IUnknown* m_viewpoint = nullptr;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The report object that places an OLAP grid in a section: a grid object
+// (type 3, named "OlapGrid" and a number) whose definition is an OLAP grid
+// definition, numbered among the report's OLAP grids (at most 255), with
+// its section heading above or beside the grid body. Its file records come
+// with the OLAP grid pages.
+#include "analysis/gridobject/RDGridObject.h"
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridHeading.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RDOlapCubeInfo;
+class RDOlapGridObject;
+
+// Rebuilds a grid's rows and columns from its cube (the OLAP layer installs
+// it with SetOlapGridCubeRefresh); without one a grid keeps what it has.
+using RDOlapGridCubeRefresh = uint32_t (*)(RDOlapCubeInfo& cube, RDOlapGridObject& grid);
+// Installs `refresh` (null: none) and returns the previous one.
+RDOlapGridCubeRefresh SetOlapGridCubeRefresh(RDOlapGridCubeRefresh refresh);
+
+class RDOlapGridObject : public RDGridObject {
+    DECLARE_SERIAL(RDOlapGridObject)
+public:
+    static constexpr uint16_t TypeCode = 3;
+    static constexpr int32_t MostOlapGridsInReport = 255;
+    // "OLAP Grid".
+    static constexpr uint32_t DescriptiveTextString = 17131;
+
+    RDOlapGridObject() = default;
+    // Joins the report's OLAP grids and takes a number among them.
+    explicit RDOlapGridObject(RDSection* section);
+    // Leaves the report's OLAP grids.
+    ~RDOlapGridObject() override;
+
+    // A new grid on `style` (taken; none refused) bound to `cubeInfo`, its
+    // style's lists taken from those given that are not empty; none when
+    // the report holds 255 OLAP grids already or any part cannot be made
+    // (nothing is left behind).
+    static RDOlapGridObject* createNew(RDSection* section, RDOlapCubeInfo* cubeInfo, RDOlapGridStyle* style,
+        const TextAndFieldLabelInGridFmtArray* rowLabelFormats,
+        const TextAndFieldLabelInGridFmtArray* columnLabelFormats, const ObjectInGridFmtOptionsArray* cellFormats);
+    // A style and a definition on it, owned by this object.
+    [[nodiscard]] uint32_t createDefinition();
+    RDOlapGridDefinition* getOlapGridDefinition() const;
+
+    bool isOlapGridObject() const override { return true; }
+    uint16_t getObjectTypeCode() const override { return TypeCode; }
+    // The object format's text, else "OLAP Grid".
+    CString getDescriptiveText() const;
+
+    RDOlapGridHeading* getSectionHeading() const { return m_sectionHeading.get(); }
+    // The old heading is deleted.
+    void setSectionHeading(std::unique_ptr<RDOlapGridHeading> heading) { m_sectionHeading = std::move(heading); }
+
+    // After the report is loaded: the grid's rows, columns and cells are
+    // checked; then, when the grid has column selections, every report
+    // group grouped on a database field that is a member field of a
+    // condition with a member list gets, for each listed member of that
+    // field's level, a named range whose condition selects the member (a
+    // range already naming it is replaced in place, else the new one goes
+    // first). 14596 without a cube.
+    [[nodiscard]] uint32_t resolveAfterLoad() override;
+
+    // ---- geometry ----
+    // The grid body's layout, then the heading's room: above adds its
+    // height and widens to it, beside adds its width and heightens to it.
+    void layout() override;
+    int32_t getGridWidth() const { return m_gridWidth; }
+    int32_t getGridHeight() const { return m_gridHeight; }
+    // The heading's extent before the body: its height above, its width
+    // beside, nothing otherwise.
+    POINT getHeadingExtent() const;
+    // The body's offset inside the object: the row-heading width and the
+    // column-heading height, moved by the heading's extent.
+    POINT getBodyOffset() const;
+    // The object's top-left moved by the heading's extent.
+    POINT getGridTopLeft() const;
+    // What the border adds on the right: the outer bounds' right edge less
+    // the plain bounds'.
+    int32_t getRightBorderWidth() const;
+    // The base's row-heading width, or with indented row labels the sum over
+    // the row dimensions (innermost first) of their widest row, the k-th row
+    // of a dimension indented k steps, with the lines between dimensions
+    // and the label area's two border lines.
+    int32_t getRowHeaderWidth() const;
+    int32_t computeRowHeaderWidth() const;
+    // The object's rectangle with the heading placed for the grid at
+    // (x, y): above, the body's height goes below the heading and the width
+    // is the wider of the two; beside, the body's width goes right of it and
+    // the height is the taller. With `withBorder` the border below and on
+    // the right is added.
+    RECT getBoundsWithHeading(int32_t x, int32_t y, bool withBorder);
+    // The heading first: 10 on one of its labels, 9 on the heading itself;
+    // else the grid body's answer.
+    int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const override;
+
+    // Rows and columns swapped after the grid is rebuilt from its cube
+    // (unpivoted when that fails); dependants are told 1071. 14596 outside
+    // a report.
+    [[nodiscard]] uint32_t pivot();
+    // What hitTest answers on the heading.
+    static constexpr int32_t HeadingHit = 9;
+    static constexpr int32_t HeadingLabelHit = 10;
+    static constexpr int32_t PivotedHint = 1071;
+
+    // The grid rebuilt from its cube by the installed refresh; 0 without one.
+    [[nodiscard]] uint32_t refreshFromCube();
+    // After a refresh from the cube, the member texts of every position
+    // along viewpoint axis `axis`, one position after another (the
+    // definition's collectAxisPositions); nothing when the refresh fails.
+    [[nodiscard]] uint32_t collectMemberTexts(std::vector<CString>& texts, int32_t axis);
+    // The definition's selection save infos match its row and column
+    // dimensions (they are then stored with the grid); false without one.
+    bool hasConsistentSelections() const;
+    // The definition's cell set.
+    [[nodiscard]] uint32_t fetchGridData(RDOlapGridDefinition::CellSet& cells, bool keepGoing, bool& hasData);
+    // The document's instances of this grid (given `flag`) and its value
+    // grids are dropped; 14596 outside a report with a document.
+    [[nodiscard]] uint32_t invalidateInstances(int32_t flag);
+
+private:
+    std::unique_ptr<RDOlapGridHeading> m_sectionHeading;
+    int32_t m_gridWidth = 0;
+    int32_t m_gridHeight = 0;
+};
+
+// The condition of a group value range that stands for member path `path`
+// (steps joined by two backslashes) of the dimension named `dimension`:
+// `field` (a formula form), " = " and the quoted member name, rewritten for
+// an OLE DB for OLAP cube ("[dim].[a].[b]", "$" suffixes dropped) or for
+// another cube ("dim" + "a@b").
+CString MakeOlapMemberCondition(const CString& field, const CString& dimension, const CString& path, bool oleDb);
+// The number of separator pairs in `path` less one.
+int32_t OlapMemberPathDepth(const CString& path);
