@@ -62,6 +62,22 @@ bool fitDrawingObject(RDReportObject& object, int32_t height)
     return makers && makers->fitDrawing(object, height);
 }
 
+uint32_t makeGraphicObject(RDSection* section, const Convert4xGraphic& graphic, IStorage* storage,
+    RDFieldDefinitionInterface* field, RDReportObject*& object)
+{
+    object = nullptr;
+    const ObjectMakers* makers = installed().get();
+    if (!makers)
+        return ReportError(Status::NotSupported);
+    return makers->graphic(section, graphic, storage, field, object);
+}
+
+bool isGraphicObject(const RDReportObject& object)
+{
+    const ObjectMakers* makers = installed().get();
+    return makers && makers->isGraphic(object);
+}
+
 CString elementText(const CString& text)
 {
     const std::u16string_view view = text.view();

@@ -45,6 +45,13 @@ constexpr int32_t multiColumnKind = 2;
 // The summary item's old area number for none.
 constexpr uint16_t noOldArea = 0xFFFF;
 
+// The parameter item: its name and prompt (256 bytes each) and its
+// default value's text.
+constexpr size_t parameterNameOffset = 6;
+constexpr size_t parameterPromptOffset = 262;
+constexpr size_t parameterDefaultOffset = 518;
+constexpr size_t parameterTextSize = 256;
+
 constexpr uint32_t recordSelection = 1;
 constexpr uint32_t groupSelection = 2;
 
@@ -338,12 +345,22 @@ uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefi
             return ReportError(Status::InvalidTlvRecord);
         return fields->getGroupNameField(wordAt(value, 2), wordAt(value, 0), field);
     case Tag::Parameter:
-        // Parameters of old reports are not converted yet; a report that
-        // names one is refused.
-        return ReportError(Status::NotSupported);
+        return readParameter(value, field);
     default:
         return Status::Ok;
     }
+}
+
+uint32_t RDConvert4xReport::readParameter(const Bytes& parameter, RDFieldDefinitionInterface*& field)
+{
+    if (parameter.size() < parameterDefaultOffset)
+        return ReportError(Status::InvalidTlvRecord);
+    RDFieldManagerInterface::ConvertedParameter converted;
+    converted.valueType = wordAt(parameter, 2);
+    converted.name = textAt(parameter, parameterNameOffset, parameterTextSize);
+    converted.promptText = textAt(parameter, parameterPromptOffset, parameterTextSize);
+    converted.defaultValue = textAt(parameter, parameterDefaultOffset);
+    return m_definition->getFieldManager()->findOrCreateConvertedParameter(converted, field);
 }
 
 uint32_t RDConvert4xReport::readSummary(TLVDescriptor& items, const Bytes& summary, RDFieldDefinitionInterface*& field)
@@ -408,7 +425,7 @@ uint32_t RDConvert4xReport::readFormulaDefinitions(TLVDescriptor& items)
         CString text;
         if (const uint32_t status = readFieldReference(items, field, text))
             return status;
-        if (!field)
+        if (!field || !field->isParameterField())
             return ReportError(Status::InvalidTlvRecord);
     }
     return Status::Ok;
@@ -429,12 +446,21 @@ uint32_t RDConvert4xReport::readFormula(TLVDescriptor& items)
     RDFieldManagerInterface* fields = m_definition->getFieldManager();
     if (!fields)
         return ReportError(Status::NotSupported);
+    RDFieldManagerInterface::ConvertedFormula converted;
+    converted.useKind = wordAt(definition, 12);
+    converted.valueType = wordAt(definition, 0);
+    converted.valueLength = wordAt(definition, 2);
+    converted.recordFlag = wordAt(definition, 4);
+    converted.printTimeFlag = wordAt(definition, 6);
+    converted.summaryFlag = wordAt(definition, 8);
     RDFieldDefinitionInterface* formula = fields->findFormulaField(name);
     if (!formula) {
-        if (const uint32_t status = fields->createFormulaField(name, formula, wordAt(definition, 12)))
+        if (const uint32_t status = fields->createFormulaField(name, formula, converted.useKind))
             return status;
     }
     formula->setFormulaText(text, 0);
+    if (const uint32_t status = fields->setConvertedFormula(*formula, converted))
+        return status;
     readFieldList(items, wordAt(definition, 10));
     return Status::Ok;
 }

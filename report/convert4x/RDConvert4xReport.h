@@ -69,7 +69,9 @@ private:
     [[nodiscard]] uint32_t readGroupArea(TLVDescriptor& items, RDAreaPair& pair, bool header);
     [[nodiscard]] uint32_t readSplitArea(TLVDescriptor& items, const convert4x::Convert4xArea& area,
         RDAreaPair& pair, bool header, RDSection* first);
-    [[nodiscard]] uint32_t readGraphicObjects(const convert4x::Convert4xArea& area);
+    // `count` graphic objects into `section`, ahead of its other objects;
+    // the section grows to the lowest.
+    [[nodiscard]] uint32_t readGraphicObjects(TLVDescriptor& items, uint16_t count, RDSection& section);
     [[nodiscard]] uint32_t newSection(RDAreaPair& pair, bool header, uint16_t number, RDSection*& section);
     // The lines of `section` stacked from its top; the section's height
     // becomes at least their extent.
@@ -100,6 +102,8 @@ private:
     [[nodiscard]] uint32_t readMultiColumn(TLVDescriptor& items);
     [[nodiscard]] uint32_t regroupGroupSortFields();
     // The summary item `summary` and the summarised field's reference.
+    // The parameter field of the parameter item `parameter`.
+    [[nodiscard]] uint32_t readParameter(const convert4x::Bytes& parameter, RDFieldDefinitionInterface*& field);
     [[nodiscard]] uint32_t readSummary(TLVDescriptor& items, const convert4x::Bytes& summary,
         RDFieldDefinitionInterface*& field);
     RDAreaPair* areaPairOf(const convert4x::OldArea& area) const;

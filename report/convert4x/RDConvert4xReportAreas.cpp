@@ -6,7 +6,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xGroupItems.h"
+#include "report/convert4x/Convert4xObjectMakers.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDValueRange.h"
@@ -15,6 +17,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <new>
@@ -208,7 +211,7 @@ uint32_t RDConvert4xReport::readArea(TLVDescriptor& items)
         return status;
     if (const uint32_t status = readLines(items, *section, area.lineCount))
         return status;
-    if (const uint32_t status = readGraphicObjects(area))
+    if (const uint32_t status = readGraphicObjects(items, area.graphicObjectCount, *section))
         return status;
     section->growToFitObjects();
     return Status::Ok;
@@ -223,15 +226,16 @@ uint32_t RDConvert4xReport::readSplitArea(TLVDescriptor& items, const Convert4xA
     RDSectionOptions options = target->getAreaOptions();
     options.setSuppressBlankSection(0);
     target->setAreaOptions(options);
-    if (const uint32_t status = readGraphicObjects(area))
-        return status;
+    // With graphic objects the first section holds only them, under the
+    // sections of the lines.
+    const uint16_t firstLine = area.graphicObjectCount ? 1 : 0;
     RDSection* section = first;
     // The line starts as if the lines were stacked in the first section.
     std::vector<int32_t> offsets {0};
     for (uint16_t i = 0; i < area.lineCount; ++i) {
-        if (i > 0) {
+        if (i + firstLine > 0) {
             if (const uint32_t status
-                = newSection(pair, header, static_cast<uint16_t>(first->getNumber() + i), section))
+                = newSection(pair, header, static_cast<uint16_t>(first->getNumber() + i + firstLine), section))
                 return status;
         }
         RDSectionOptions own = section->getDesignOptions();
@@ -247,15 +251,47 @@ uint32_t RDConvert4xReport::readSplitArea(TLVDescriptor& items, const Convert4xA
         offsets.push_back(offsets.back() + height);
     }
     recordLineOffsets(*first, std::move(offsets));
-    return Status::Ok;
+    if (!firstLine)
+        return Status::Ok;
+    RDSectionOptions underlay = first->getDesignOptions();
+    underlay.setUnderlaySection(1);
+    underlay.setSuppressBlankSection(1);
+    underlay.setKeepTogether(static_cast<int16_t>(area.keepTogether));
+    if (const uint32_t status = first->setSectionOptions(underlay))
+        return status;
+    first->setHeight(0);
+    return readGraphicObjects(items, area.graphicObjectCount, *first);
 }
 
-uint32_t RDConvert4xReport::readGraphicObjects(const Convert4xArea& area)
+uint32_t RDConvert4xReport::readGraphicObjects(TLVDescriptor& items, uint16_t count, RDSection& section)
 {
-    // Pictures, OLE objects, BLOB pictures and charts of old areas are not
-    // converted yet.
-    if (area.graphicObjectCount)
-        return ReportError(Status::NotSupported);
+    for (uint16_t i = 0; i < count; ++i) {
+        Convert4xGraphic graphic;
+        if (const uint32_t status = Read4xGraphic(items, graphic))
+            return status;
+        // Charts of old areas are not converted yet.
+        if (graphic.kind == Convert4xGraphic::Kind::Chart)
+            return ReportError(Status::NotSupported);
+        RDFieldDefinitionInterface* field = nullptr;
+        if (graphic.kind == Convert4xGraphic::Kind::BlobPicture) {
+            if (const uint32_t status = resolveDatabaseField(graphic.fieldName, field))
+                return status;
+            if (!field)
+                return ReportError(Status::InvalidTlvRecord);
+        }
+        RDReportObject* object = nullptr;
+        if (const uint32_t status = makeGraphicObject(&section, graphic, m_storage.get(), field, object))
+            return status;
+        // Graphic objects keep their stored order ahead of the lines'.
+        int32_t at = 0;
+        while (at < section.getObjectCount() && isGraphicObject(*section.getObject(at)))
+            ++at;
+        if (!section.insertObjectAt(object, at)) {
+            delete object;
+            return ReportError(Status::MemoryFull);
+        }
+        section.setHeight(std::max(section.getHeight(), graphic.bounds.bottom));
+    }
     return Status::Ok;
 }
 
@@ -288,7 +324,7 @@ uint32_t RDConvert4xReport::readGroupArea(TLVDescriptor& items, RDAreaPair& pair
         return status;
     if (const uint32_t status = readLines(items, *first, area.lineCount))
         return status;
-    if (const uint32_t status = readGraphicObjects(area))
+    if (const uint32_t status = readGraphicObjects(items, area.graphicObjectCount, *first))
         return status;
     first->growToFitObjects();
     return Status::Ok;

@@ -2,8 +2,9 @@
 // into a main report's document: the first byte picks keeping (bit 0 clear)
 // or discarding (set) saved data, or with bit 1 set has the items read as a
 // run of layout and group items (areas, lines, formats, borders, fonts,
-// colours, groups); the rest are the items. Converted areas make their
-// sections and objects with the installed object kinds. The conversion must
+// colours, groups, graphic objects); the rest are the items. Converted
+// areas make their sections and objects with the installed object kinds,
+// pictures and BLOB pictures included. The conversion must
 // end with a status, never a crash, and the document must close cleanly
 // after, whether it converted or not.
 //
@@ -14,6 +15,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xGroupItems.h"
 #include "report/convert4x/Convert4xItems.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
@@ -84,6 +86,9 @@ void readLayoutItems(TLVDescriptor& items, bool beforeVersion2)
         } else if (tag == convert4x::Tag::Group) {
             std::optional<convert4x::Convert4xGroup> group;
             status = convert4x::Read4xGroup(items, group);
+        } else if (tag == convert4x::Tag::GraphicObject) {
+            convert4x::Convert4xGraphic graphic;
+            status = convert4x::Read4xGraphic(items, graphic);
         } else if (tag == convert4x::Tag::SpecifiedGroup) {
             CString first;
             CString second;

@@ -4,6 +4,8 @@
 // and margins convert; `lumora save` writes them in the current layout and
 // the saved file reopens and reads its rows from the sample database.
 #include "fields/objects/RDFieldObject.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
@@ -12,16 +14,24 @@
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/pictures/PictureCropScale.h"
+#include "objects/pictures/RDBlobFieldObject.h"
+#include "objects/pictures/RDGraphicObject.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDTextObject.h"
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
+#include "platform/storage/StorageErrors.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Load4xReport.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/document/ReportStatus.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
@@ -394,6 +404,120 @@ TEST_F(Report4xConversionTest, FormulasSortsSelectionsSummaryAndMarginsConvert)
     EXPECT_EQ(definition->getPageMargins(), (std::array<int32_t, 4> {720, 360, -20, 1440}));
 }
 
+report4x::Reference parameter4x(uint16_t valueType, const std::string& name, const std::string& prompt,
+    const std::string& defaultValue)
+{
+    report4x::Reference reference {0x1041};
+    reference.parameter = {valueType, name, prompt, defaultValue};
+    return reference;
+}
+
+TEST_F(Report4xConversionTest, ParametersBecomeParameterFieldsWithTheirPromptAndDefault)
+{
+    using Value = RDPromptingVarFieldDefinition::Value;
+    auto number = [](double n) { Value v; v.isNull = false; v.number = n; return v; };
+    auto integer = [](int32_t n, int32_t time = 0) { Value v; v.isNull = false; v.integer = n; v.timePart = time; return v; };
+    Value text;
+    text.isNull = false;
+    text.text = CString(u"North");
+    struct Expected {
+        report4x::Reference reference;
+        int32_t valueType;
+        const char* prompt;
+        std::optional<Value> defaultValue;
+    };
+    // Day numbers are Julian day numbers less one: 30 December 2026 is day
+    // 2461404; 13:45:10 is 49510 seconds.
+    const std::vector<Expected> expected = {
+        {parameter4x(11, "Region", "Which region?", "North"), 11, "Which region?", text},
+        {parameter4x(6, "Limit", "Up to", "12.5"), 6, "Up to", number(12.5)},
+        {parameter4x(7, "Price", "", "-3"), 7, "", number(-3)},
+        {parameter4x(8, "Active", "Only active?", "Yes"), 8, "Only active?", integer(1)},
+        {parameter4x(9, "From", "Since", "2026/12/30"), 9, "Since", integer(2461404)},
+        {parameter4x(10, "At", "Time", "13:45:10"), 10, "Time", integer(49510)},
+        {parameter4x(15, "When", "Moment", "2026-12-30 13:45:10"), 15, "Moment", integer(2461404, 49510)},
+        // A default that is no value of the type, and an empty one, give
+        // the pick list no value.
+        {parameter4x(6, "Bad", "Number", "twelve"), 6, "Number", std::nullopt},
+        {parameter4x(9, "NoDate", "", "2026/13/01"), 9, "", std::nullopt},
+        {parameter4x(11, "Empty", "", ""), 11, "", std::nullopt},
+    };
+    report4x::Report4x report = sample4xReport();
+    for (const Expected& each : expected)
+        report.parameters.push_back(each.reference);
+    // The same parameter named again (without case) is the one field, also
+    // when a sort names it.
+    report.parameters.push_back(parameter4x(6, "region", "Other prompt", "South"));
+    report.recordSorts.push_back({0, parameter4x(11, "REGION", "", "")});
+    const fs::path file = path("parameters.rpt");
+    write4xCompoundFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    RDFieldManagerInterface* fields = document.getReportDefinition()->getFieldManager();
+    ASSERT_EQ(fields->getNFields(RDFieldDefinitionInterface::ParameterKind), static_cast<int32_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Expected& each = expected[i];
+        SCOPED_TRACE(each.reference.parameter.name);
+        auto* parameter = dynamic_cast<RDPromptingVarFieldDefinition*>(
+            fields->getField(RDFieldDefinitionInterface::ParameterKind, static_cast<int32_t>(i)));
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_EQ(parameter->getName().ToUtf8(), each.reference.parameter.name);
+        EXPECT_EQ(parameter->getValueType(), each.valueType);
+        EXPECT_EQ(parameter->getPromptText().ToUtf8(), each.prompt);
+        EXPECT_FALSE(parameter->allowsMultipleValues());
+        EXPECT_FALSE(parameter->allowsRangeValues());
+        if (each.defaultValue) {
+            ASSERT_EQ(parameter->getDefaultValues().size(), 1u);
+            EXPECT_EQ(parameter->getDefaultValues()[0], *each.defaultValue);
+        } else {
+            EXPECT_TRUE(parameter->getDefaultValues().empty());
+        }
+    }
+    const RDSortField* sort = document.getReportDefinition()->getRecordSortField(2);
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->getField(), fields->getField(RDFieldDefinitionInterface::ParameterKind, 0));
+}
+
+TEST_F(Report4xConversionTest, FormulaDefinitionsGiveTheirResultAndEvaluationTime)
+{
+    // Formulas no object uses keep what their definition says; the words
+    // are value type, number of bytes, first, fourth and second flag.
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> result;
+        int32_t valueType;
+        uint32_t length;
+        bool beforeReading;
+        bool whileReading;
+        bool whilePrinting;
+    };
+    const Case cases[] = {
+        {"Constant", {8, 2, 0, 0, 0}, 8, 2, true, false, false},
+        {"Recurring", {15, 16, 1, 0, 0}, 15, 16, false, true, false},
+        {"PrintTime", {6, 8, 1, 1, 0}, 6, 8, false, false, true},
+        {"OfSummaries", {7, 8, 0, 0, 1}, 7, 8, false, false, true},
+        {"Text", {11, 40, 0, 0, 0}, 11, 40, true, false, false},
+    };
+    report4x::Report4x report = sample4xReport();
+    for (const Case& c : cases)
+        report.formulas.push_back({c.name, "", 0, 14, {}, c.result});
+    const fs::path file = path("formula results.rpt");
+    write4xPlainFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    RDFieldManagerInterface* fields = document.getReportDefinition()->getFieldManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RDFieldDefinitionInterface* formula = fields->findFormulaField(CString::FromUtf8(c.name));
+        ASSERT_NE(formula, nullptr);
+        EXPECT_EQ(formula->getValueType(), c.valueType);
+        EXPECT_EQ(formula->getValueLength(), c.length);
+        EXPECT_EQ(formula->isBeforeReadingRecords(), c.beforeReading);
+        EXPECT_EQ(formula->isWhileReadingRecords(), c.whileReading);
+        EXPECT_EQ(formula->isWhilePrintingRecords(), c.whilePrinting);
+    }
+}
+
 TEST_F(Report4xConversionTest, MarginsAbsentStayUnset)
 {
     const fs::path file = path("no margins.rpt");
@@ -422,6 +546,17 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
             Status::InvalidTlvRecord},
         {"formula definition of 8 bytes", [](report4x::Report4x& r) { r.formulas[1].definitionLength = 8; },
             Status::InvalidTlvRecord},
+        {"parameter item too short",
+            [](report4x::Report4x& r) {
+                r.parameters = {parameter4x(11, "Region", "", "")};
+                r.parameters[0].parameter.length = 517;
+            },
+            Status::InvalidTlvRecord},
+        {"parameter list naming a formula",
+            [](report4x::Report4x& r) { r.parameters = {{0x100D, "Doubled"}}; }, Status::InvalidTlvRecord},
+        {"parameter of a type without length",
+            [](report4x::Report4x& r) { r.parameters = {parameter4x(14, "Picture", "", "")}; },
+            RDPromptingVarFieldDefinition::ValueTypeRefused},
         {"area counted but missing", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::EndOfFile},
         {"cross-tab area not converted",
             [](report4x::Report4x& r) {
@@ -762,6 +897,240 @@ TEST_F(Report4xConversionTest, SplitAreasGiveEachLineASectionThatSuppressesItsel
     EXPECT_GE(definition->getDetailArea()->getHeaderArea()->getSection(2)->getHeight(), 400);
     EXPECT_EQ(definition->getDetailArea()->getHeaderArea()->getSection(0)->getDesignOptions().keepTogether, 1);
     EXPECT_EQ(definition->getGroupAreaPair(0)->getFooterArea()->getSectionCount(), 1);
+}
+
+// A compound file whose "CONTENTS" holds `bytes` and which keeps an OLE
+// object's storage `storageName` with one stream.
+void write4xCompoundFileWithObject(const fs::path& path, const Bytes& bytes, const char16_t* storageName)
+{
+    write4xCompoundFile(path, bytes);
+    constexpr DWORD mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(CString::FromUtf8(path.string()), nullptr, mode, nullptr, 0, &root), S_OK);
+    IStorage* object = nullptr;
+    HRESULT hr = root->CreateStorage(storageName, mode | STGM_CREATE, 0, 0, &object);
+    IStream* stream = nullptr;
+    if (SUCCEEDED(hr))
+        hr = object->CreateStream(u"Contents", mode | STGM_CREATE, 0, 0, &stream);
+    const char data[] = "object";
+    if (SUCCEEDED(hr))
+        hr = stream->Write(data, sizeof data, nullptr);
+    if (stream)
+        stream->Release();
+    if (SUCCEEDED(hr))
+        hr = object->Commit(STGC_DEFAULT);
+    if (object)
+        object->Release();
+    if (SUCCEEDED(hr))
+        hr = root->Commit(STGC_DEFAULT);
+    root->Release();
+    ASSERT_EQ(hr, S_OK);
+}
+
+report4x::Graphic graphic4x(uint16_t kind, std::array<int16_t, 4> bounds, std::array<int16_t, 4> croppings = {},
+    bool suppressed = false)
+{
+    report4x::Graphic graphic;
+    graphic.kind = kind;
+    graphic.words[1] = suppressed ? 1 : 0;
+    for (size_t i = 0; i < 4; ++i) {
+        graphic.words[7 + i] = croppings[i];
+        graphic.words[11 + i] = bounds[i];
+    }
+    if (kind == 0x101C)
+        graphic.bits = report4x::smallBitmap();
+    return graphic;
+}
+
+TEST_F(Report4xConversionTest, GraphicObjectsBecomePicturesOleObjectsAndBlobPicturesAheadOfTheLines)
+{
+    report4x::Graphic picture = graphic4x(0x101C, {100, 50, 1540, 770}, {10, 20, 30, 40});
+    report4x::Graphic ole = graphic4x(0x1020, {-30, -5, 700, 900}, {}, true);
+    ole.name = "Embedding 1";
+    // Right of its left and above its top: one twip wide and high.
+    report4x::Graphic blob = graphic4x(0x1038, {2000, 300, 1000, 100});
+    blob.words[3] = 0;
+    blob.words[4] = 2880;
+    blob.name = "customers.company";
+    blob.bits = Bytes(40000, 7);
+    report4x::Area details {4000};
+    details.lines = {textLine4x("text")};
+    details.graphics = {picture, ole, blob};
+    const fs::path file = path("graphics.rpt");
+    write4xCompoundFileWithObject(file, report4x::write(layout4xReport({details})), u"Embedding 1");
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDSection* section = document.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(section->getObjectCount(), 4);
+
+    struct Expected {
+        const char* name;
+        bool (RDReportObject::*kind)() const;
+        RECT bounds;
+        std::array<int32_t, 4> croppings;
+        bool visible;
+    };
+    const Expected expected[] = {
+        {"picture", &RDReportObject::isOleObject, {100, 50, 1540, 770}, {10, 20, 30, 40}, true},
+        {"OLE object", &RDReportObject::isOleObject, {0, 0, 700, 900}, {0, 0, 0, 0}, false},
+        {"BLOB picture", &RDReportObject::isBlobFieldObject, {2000, 300, 2001, 301}, {0, 0, 0, 0}, true},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& each = expected[i];
+        SCOPED_TRACE(each.name);
+        const RDReportObject* object = section->getObject(static_cast<int32_t>(i));
+        EXPECT_TRUE((object->*each.kind)());
+        const RECT bounds = object->getBounds();
+        EXPECT_EQ(std::vector<int32_t>({bounds.left, bounds.top, bounds.right, bounds.bottom}),
+            std::vector<int32_t>({each.bounds.left, each.bounds.top, each.bounds.right, each.bounds.bottom}));
+        const auto* graphic = dynamic_cast<const RDGraphicObject*>(object);
+        ASSERT_NE(graphic, nullptr);
+        const PictureCropScale& crop = graphic->getCropScale();
+        EXPECT_EQ((std::array<int32_t, 4> {crop.leftCropping, crop.topCropping, crop.rightCropping,
+                      crop.bottomCropping}),
+            each.croppings);
+        ASSERT_NE(object->getObjectFormat(), nullptr);
+        EXPECT_EQ(object->getObjectFormat()->isObjectVisible(), each.visible);
+    }
+    // The picture is a static picture of the bitmap; the OLE object holds
+    // the old file's storage; the BLOB picture shows its field, with its own
+    // size (a width below 2 is 1) and the stored bytes.
+    const auto* shown = dynamic_cast<const RDOleObject*>(section->getObject(0));
+    ASSERT_NE(shown->getItem(), nullptr);
+    EXPECT_EQ(shown->getItem()->GetType(), OT_STATIC);
+    const auto* embedded = dynamic_cast<const RDOleObject*>(section->getObject(1));
+    ASSERT_NE(embedded->getItem(), nullptr);
+    EXPECT_EQ(embedded->getItem()->GetType(), OT_EMBEDDED);
+    const auto* field = dynamic_cast<const RDBlobFieldObject*>(section->getObject(2));
+    ASSERT_NE(field->getFieldDefinition(), nullptr);
+    EXPECT_EQ(field->getFieldDefinition()->getFormulaName().ToUtf8(), "customers.company");
+    SIZE natural {};
+    EXPECT_TRUE(field->getNaturalSize(natural));
+    EXPECT_EQ(natural.cx, 1);
+    EXPECT_EQ(natural.cy, 2880);
+    ASSERT_NE(field->getPicture(), nullptr);
+    EXPECT_EQ(GlobalSize(field->getPicture()), 40000u);
+    EXPECT_EQ(objectText4x(*section->getObject(3)), CString(u"text"));
+    EXPECT_GE(section->getHeight(), 900);
+
+    // Saved in the current layout, the pictures come back.
+    const fs::path newer = path("graphics newer.rpt");
+    const ProgramRun saved
+        = RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    const RDSection* again = reopened.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(again->getObjectCount(), 4);
+    EXPECT_TRUE(again->getObject(0)->isOleObject());
+    EXPECT_TRUE(again->getObject(1)->isOleObject());
+    EXPECT_TRUE(again->getObject(2)->isBlobFieldObject());
+}
+
+TEST_F(Report4xConversionTest, ASplitAreaWithGraphicObjectsKeepsThemInAnUnderlayFirstSection)
+{
+    report4x::Area details {4000};
+    details.suppressBlankLines = 1;
+    details.lines = {textLine4x("one"), textLine4x("two"), textLine4x("three")};
+    details.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    // A line from the foot of the first line to the second.
+    report4x::Drawing line;
+    line.start = {1, 0, 100, 32767};
+    line.end = {1, 1, 100, 32767};
+    const fs::path file = path("split graphics.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({details}, {}, {line})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDArea* area = document.getReportDefinition()->getDetailArea()->getHeaderArea();
+    ASSERT_EQ(area->getSectionCount(), 4);
+    const RDSection* underlay = area->getSection(0);
+    EXPECT_EQ(underlay->getDesignOptions().underlaySection, 1);
+    EXPECT_EQ(underlay->getDesignOptions().suppressBlankSection, 1);
+    ASSERT_EQ(underlay->getObjectCount(), 1);
+    EXPECT_TRUE(underlay->getObject(0)->isOleObject());
+    EXPECT_EQ(underlay->getHeight(), 600);
+    const char16_t* texts[] = {u"one", u"two", u"three"};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RDSection* section = area->getSection(i + 1);
+        EXPECT_EQ(section->getNumber(), i + 1);
+        ASSERT_GE(section->getObjectCount(), 1);
+        EXPECT_EQ(objectText4x(*section->getObject(0)), CString(texts[i]));
+    }
+    // The drawing's points are the lines' sections past the underlay.
+    ASSERT_EQ(area->getSection(1)->getObjectCount(), 2);
+    EXPECT_TRUE(area->getSection(1)->getObject(1)->isLineObject());
+}
+
+TEST_F(Report4xConversionTest, DamagedOrUnconvertedGraphicObjectsGiveTheirStatus)
+{
+    struct Case {
+        const char* name;
+        void (*change)(report4x::Report4x&);
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"picture chunk of the wrong size",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic picture = graphic4x(0x101C, {0, 0, 100, 100});
+                picture.chunkCount = 2;
+                details.graphics = {picture};
+                r = layout4xReport({details});
+            },
+            Status::InvalidTlvRecord},
+        {"picture that is no bitmap",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic picture = graphic4x(0x101C, {0, 0, 100, 100});
+                picture.bits = Bytes(30, 1);
+                details.graphics = {picture};
+                r = layout4xReport({details});
+            },
+            Status::InvalidTlvRecord},
+        {"graphic of an unknown kind",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                details.graphics = {graphic4x(0x7002, {0, 0, 100, 100})};
+                r = layout4xReport({details});
+            },
+            Status::InvalidTlvRecord},
+        {"chart not converted",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                details.graphics = {graphic4x(0x103A, {0, 0, 100, 100})};
+                r = layout4xReport({details});
+            },
+            Status::NotSupported},
+        {"BLOB picture of an unknown field",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic blob = graphic4x(0x1038, {0, 0, 100, 100});
+                blob.name = "customers.nowhere";
+                details.graphics = {blob};
+                r = layout4xReport({details});
+            },
+            ReportStatus::DatabaseFieldMissing},
+        {"OLE object whose storage is missing",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic ole = graphic4x(0x1020, {0, 0, 100, 100});
+                ole.name = "Embedding 9";
+                details.graphics = {ole};
+                r = layout4xReport({details});
+            },
+            StatusFromOleResult(STG_E_FILENOTFOUND)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Report4x report = sample4xReport();
+        c.change(report);
+        const fs::path file = path(std::string(c.name) + ".rpt");
+        write4xCompoundFile(file, report4x::write(report));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), c.status);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+    }
 }
 
 TEST_F(Report4xConversionTest, GroupItemsGiveTheGroupsTheirOptions)
@@ -1225,11 +1594,35 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     group.header.lines = {textLine4x("Group")};
     Bytes layout = report4x::writeLayoutItems();
     layout.insert(layout.begin(), 2);
+    report4x::Report4x parameters = sample4xReport();
+    parameters.parameters = {parameter4x(11, "Region", "Which region?", "North"),
+        parameter4x(9, "From", "Since", "2026/12/30"), parameter4x(15, "When", "", "2026-12-30 13:45:10")};
+    parameters.formulas.push_back({"Printed", "", 0, 14, {}, {6, 8, 1, 1, 0}});
+    parameters.recordSorts.push_back({0, parameter4x(6, "Limit", "", "12.5")});
+    report4x::Area pictures {4000};
+    pictures.lines = {textLine4x("text")};
+    report4x::Graphic ole = graphic4x(0x1020, {0, 0, 700, 900}, {}, true);
+    ole.name = "Embedding 1";
+    report4x::Graphic blob = graphic4x(0x1038, {2000, 300, 1000, 100});
+    blob.name = "customers.company";
+    blob.bits = Bytes(40000, 7);
+    pictures.graphics = {graphic4x(0x101C, {100, 50, 1540, 770}, {10, 20, 30, 40}), blob, ole};
+    report4x::Area splitPictures {7000};
+    splitPictures.suppressBlankLines = 1;
+    splitPictures.lines = {textLine4x("one"), textLine4x("two")};
+    splitPictures.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    report4x::ItemWriter graphicItems;
+    for (const report4x::Graphic& graphic : pictures.graphics)
+        report4x::writeGraphic(graphicItems, graphic);
+    Bytes graphicLayout = graphicItems.bytes();
+    graphicLayout.insert(graphicLayout.begin(), 2);
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
         {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
         {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
-        {"seed-4x-many-groups", seed(0, manyGroups)}};
+        {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
+        {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
+        {"seed-4x-graphic-items", graphicLayout}};
 }
 
 // Every committed seed is what the writer makes today; with

@@ -1,0 +1,58 @@
+#pragma once
+// The graphic object items of a 4.x area as plain values: the object item's
+// fifteen words and its kind item, a picture's bitmap gathered from its
+// chunks, an OLE object's sub-storage name, a BLOB field picture's field
+// name.
+#include "platform/base/WinTypes.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class TLVDescriptor;
+
+namespace convert4x {
+
+namespace Tag {
+constexpr uint16_t GraphicObject = 0x101B;
+constexpr uint16_t Picture = 0x101C;
+constexpr uint16_t PictureName = 0x101D;
+constexpr uint16_t PictureChunk = 0x101E;
+constexpr uint16_t OleObject = 0x1020;
+constexpr uint16_t BlobPictureChunk = 0x1021;
+constexpr uint16_t OleObjectTrailer = 0x102B;
+constexpr uint16_t BlobPicture = 0x1038;
+constexpr uint16_t Chart = 0x103A;
+} // namespace Tag
+
+// Every chunk but the last holds this many bytes.
+constexpr uint32_t PictureChunkSize = 32767;
+
+struct Convert4xGraphic {
+    enum class Kind { Picture, OleObject, BlobPicture, Chart };
+    Kind kind = Kind::Picture;
+    bool suppressed = false;
+    // A BLOB field picture's own size before scaling (each at least 1).
+    SIZE naturalSize {1, 1};
+    // Left, top, right and bottom croppings.
+    RECT cropping {};
+    // In the area, right and bottom at least one past left and top, left
+    // and top not below 0.
+    RECT bounds {};
+    // A picture's device-independent bitmap; a BLOB picture's stored bytes.
+    std::vector<uint8_t> bits;
+    // An OLE object's sub-storage.
+    CString storageName;
+    // A BLOB field picture's database field ("table.field") and the words
+    // that register it with kept saved data.
+    CString fieldName;
+    uint16_t savedDataWords[2] {};
+};
+
+// The object item and its kind item with the items that follow it; 14563
+// for a wrong tag, a short item, chunks that do not add up to the total
+// size, or a kind that is none of the four. A chart's items are left
+// unread (the caller refuses it).
+[[nodiscard]] uint32_t Read4xGraphic(TLVDescriptor& items, Convert4xGraphic& graphic);
+
+} // namespace convert4x
