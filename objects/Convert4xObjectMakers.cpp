@@ -5,9 +5,9 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/fonts/LogicalFont.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/GlobalBlockBytes.h"
-#include "foundation/fonts/LogicalFont.h"
 #include "foundation/printers/Printer.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
@@ -29,17 +29,17 @@
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextElement.h"
 #include "objects/text/RDTextObject.h"
+#include "platform/com/ComPtr.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageErrors.h"
+#include "platform/storage/StorageTypes.h"
+#include "platform/user/ClipboardFormats.h"
 #include "report/convert4x/Convert4xObjectMakers.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDObjectClipboard.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
-#include "platform/com/ComPtr.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/StorageErrors.h"
-#include "platform/storage/StorageTypes.h"
-#include "platform/user/ClipboardFormats.h"
 
 #include <algorithm>
 #include <memory>
@@ -338,19 +338,6 @@ bool fitDrawing4x(RDReportObject& object, int32_t height)
     return true;
 }
 
-uint32_t setVisible4x(RDReportObject& object, bool suppressed)
-{
-    const RDReportObjectFormatInterface* current = object.getObjectFormat();
-    if (!current)
-        return Status::Ok;
-    std::unique_ptr<RDReportObjectFormatInterface> format(current->clone());
-    auto* real = dynamic_cast<RDReportObjectFormat*>(format.get());
-    if (!real)
-        return ReportError(Status::MemoryFull);
-    real->setVisible(suppressed ? 0 : 1);
-    return object.setObjectFormat(*format);
-}
-
 RDReportDocument* documentOf4x(RDSection* section)
 {
     RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
@@ -459,7 +446,7 @@ uint32_t makeGraphic4x(RDSection* section, const Convert4xGraphic& graphic, ISto
     croppings.rightCropping = graphic.cropping.right;
     croppings.bottomCropping = graphic.cropping.bottom;
     made->setPictureGeometry(natural, croppings, graphic.bounds);
-    if (const uint32_t status = setVisible4x(*made, graphic.suppressed))
+    if (const uint32_t status = setConvertedVisibility(*made, graphic.suppressed))
         return status;
     object = made.release();
     return Status::Ok;
@@ -479,4 +466,17 @@ const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeD
 void installConvert4xObjectMakers()
 {
     installObjectMakers(&convert4xobjects::convert4xMakers);
+}
+
+uint32_t setConvertedVisibility(RDReportObject& object, bool suppressed)
+{
+    const RDReportObjectFormatInterface* current = object.getObjectFormat();
+    if (!current)
+        return Status::Ok;
+    std::unique_ptr<RDReportObjectFormatInterface> format(current->clone());
+    auto* real = dynamic_cast<RDReportObjectFormat*>(format.get());
+    if (!real)
+        return ReportError(Status::MemoryFull);
+    real->setVisible(suppressed ? 0 : 1);
+    return object.setObjectFormat(*format);
 }

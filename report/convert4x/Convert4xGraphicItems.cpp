@@ -6,6 +6,7 @@
 #include "report/convert4x/Convert4xItems.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace convert4x {
@@ -16,6 +17,10 @@ constexpr size_t GraphicLength = 30;
 constexpr size_t PictureLength = 10;
 constexpr size_t OleTrailerLength = 6;
 constexpr size_t BlobPictureLength = 14;
+constexpr size_t ChartLayoutShortest = 12;
+constexpr size_t ChartLayoutLength = 28;
+constexpr uint16_t NoSecondGroup = 0xFFFF;
+constexpr size_t ChartTitleCount = 8;
 
 // `count` chunk items of `tag` appended to `bits`: each but the last of
 // the full chunk size, together `total` bytes. Memory grows with the
@@ -93,7 +98,57 @@ uint32_t readBlobPicture(TLVDescriptor& items, const Bytes& blob, Convert4xGraph
     return readChunks(items, Tag::BlobPictureChunk, count, total, graphic.bits);
 }
 
+double doubleAt(const Bytes& bytes, size_t offset)
+{
+    const uint64_t bits = static_cast<uint64_t>(dwordAt(bytes, offset)) | static_cast<uint64_t>(dwordAt(bytes, offset + 4)) << 32;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 } // namespace
+
+uint32_t Read4xChartLayout(TLVDescriptor& items, Convert4xChartLayout& layout)
+{
+    Bytes value;
+    if (const uint32_t status = readItemOf(items, Tag::Chart, value))
+        return status;
+    if (value.size() < ChartLayoutShortest)
+        return ReportError(Status::InvalidTlvRecord);
+    layout = Convert4xChartLayout {};
+    layout.fullLength = value.size() == ChartLayoutLength;
+    layout.graphSize = dwordAt(value, 0);
+    layout.twoGroupLevels = wordAt(value, 6) != NoSecondGroup;
+    layout.oldType = wordAt(value, 8);
+    layout.dataKind = wordAt(value, 10);
+    if (value.size() >= ChartLayoutLength) {
+        layout.axisValues[0] = doubleAt(value, 12);
+        layout.axisValues[1] = doubleAt(value, 20);
+    }
+    return Status::Ok;
+}
+
+uint32_t Read4xChartTitles(TLVDescriptor& items, const Convert4xChartLayout& layout, std::vector<CString>& titles)
+{
+    if (layout.graphSize > 0) {
+        Bytes graph;
+        if (const uint32_t status = readItemOf(items, Tag::ChartGraph, graph))
+            return status;
+        if (graph.size() != layout.graphSize)
+            return ReportError(Status::InvalidTlvRecord);
+    }
+    Bytes texts;
+    if (const uint32_t status = readItemOf(items, Tag::ChartTitles, texts))
+        return status;
+    titles.clear();
+    size_t at = 0;
+    for (size_t i = 0; i < ChartTitleCount; ++i) {
+        titles.push_back(textAt(texts, at));
+        const auto end = std::find(texts.begin() + static_cast<std::ptrdiff_t>(std::min(at, texts.size())), texts.end(), uint8_t(0));
+        at = end == texts.end() ? texts.size() : static_cast<size_t>(end - texts.begin()) + 1;
+    }
+    return Status::Ok;
+}
 
 uint32_t Read4xGraphic(TLVDescriptor& items, Convert4xGraphic& graphic)
 {

@@ -23,6 +23,8 @@ constexpr uint16_t BlobPictureChunk = 0x1021;
 constexpr uint16_t OleObjectTrailer = 0x102B;
 constexpr uint16_t BlobPicture = 0x1038;
 constexpr uint16_t Chart = 0x103A;
+constexpr uint16_t ChartTitles = 0x103B;
+constexpr uint16_t ChartGraph = 0x103C;
 } // namespace Tag
 
 // Every chunk but the last holds this many bytes.
@@ -48,6 +50,26 @@ struct Convert4xGraphic {
     CString fieldName;
     uint16_t savedDataWords[2] {};
 };
+
+// A chart's layout item: the stored graph's size, whether a second group
+// level is charted, the old chart type, the chart data kind and the two
+// axis values; whether the item had its full 28 bytes.
+struct Convert4xChartLayout {
+    uint32_t graphSize = 0;
+    bool twoGroupLevels = false;
+    uint16_t oldType = 0;
+    uint16_t dataKind = 0;
+    double axisValues[2] {};
+    bool fullLength = false;
+};
+
+// The layout item (at least 12 bytes; the axis values 0 when shorter than
+// 28); else 14563.
+[[nodiscard]] uint32_t Read4xChartLayout(TLVDescriptor& items, Convert4xChartLayout& layout);
+// The stored graph, when the layout gives it a size: an item of exactly
+// that size, read past. Then the titles item's eight texts.
+[[nodiscard]] uint32_t Read4xChartTitles(TLVDescriptor& items, const Convert4xChartLayout& layout,
+    std::vector<CString>& titles);
 
 // The object item and its kind item with the items that follow it; 14563
 // for a wrong tag, a short item, chunks that do not add up to the total

@@ -14,6 +14,12 @@ InstalledMaker<const ObjectMakers*>& installed()
     return makers;
 }
 
+InstalledMaker<ChartMaker>& installedChartMaker()
+{
+    static InstalledMaker<ChartMaker> maker;
+    return maker;
+}
+
 template <typename Make> uint32_t makeWith(Make make, RDReportObject*& object)
 {
     object = nullptr;
@@ -70,6 +76,21 @@ uint32_t makeGraphicObject(RDSection* section, const Convert4xGraphic& graphic, 
     if (!makers)
         return ReportError(Status::NotSupported);
     return makers->graphic(section, graphic, storage, field, object);
+}
+
+ChartMaker installChartMaker(ChartMaker maker)
+{
+    return installedChartMaker().exchange(maker);
+}
+
+uint32_t makeChartObject(RDSection* section, const Convert4xGraphic& graphic, const Convert4xChart& chart,
+    RDReportObject*& object)
+{
+    object = nullptr;
+    const ChartMaker maker = installedChartMaker().get();
+    if (!maker)
+        return ReportError(Status::NotSupported);
+    return maker(section, graphic, chart, object);
 }
 
 bool isGraphicObject(const RDReportObject& object)

@@ -69,6 +69,24 @@ struct ObjectMakers {
     bool (*isGraphic)(const RDReportObject& object);
 };
 
+// What a chart item gives: its layout, its summarised field (none when
+// its reference gave none) and its eight titles.
+struct Convert4xChart {
+    Convert4xChartLayout layout;
+    RDFieldDefinitionInterface* field = nullptr;
+    std::vector<CString> titles;
+};
+
+// The chart object of `section` at the graphic item's bounds, dressed
+// from the chart item; the status says why none was made. The chart
+// subsystem installs it (installChartMaker; none uninstalls, the previous
+// one is returned); without it charts are 14596.
+using ChartMaker = uint32_t (*)(RDSection* section, const Convert4xGraphic& graphic, const Convert4xChart& chart,
+    RDReportObject*& object);
+ChartMaker installChartMaker(ChartMaker maker);
+[[nodiscard]] uint32_t makeChartObject(RDSection* section, const Convert4xGraphic& graphic,
+    const Convert4xChart& chart, RDReportObject*& object);
+
 // Installs `makers` (kept, not owned; none uninstalls) and returns the
 // previous installation.
 const ObjectMakers* installObjectMakers(const ObjectMakers* makers);

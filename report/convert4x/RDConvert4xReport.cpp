@@ -130,7 +130,9 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
     adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
         m_definition->setPageMargins(m_margins);
-    return readTrailingItems(items);
+    if (const uint32_t status = readTrailingItems(items))
+        return status;
+    return finishCharts();
 }
 
 uint32_t RDConvert4xReport::readSummaryInformation(TLVDescriptor& items)
@@ -243,6 +245,15 @@ uint32_t RDConvert4xReport::readTrailingItems(TLVDescriptor& items)
     readFieldList(items, m_header.firstTrailingFieldCount);
     readFieldList(items, m_header.secondTrailingFieldCount);
     return regroupGroupSortFields();
+}
+
+uint32_t RDConvert4xReport::finishCharts()
+{
+    for (int32_t i = 0; i < m_charts.getSize(); ++i) {
+        if (const uint32_t status = m_charts.object(i)->finishLoading())
+            return status;
+    }
+    return Status::Ok;
 }
 
 uint32_t RDConvert4xReport::readMultiColumn(TLVDescriptor& items)

@@ -6,8 +6,10 @@
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 #include "report/convert4x/Convert4xDrawingItems.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
+#include "report/objects/RDReportObject.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +74,9 @@ private:
     // `count` graphic objects into `section`, ahead of its other objects;
     // the section grows to the lowest.
     [[nodiscard]] uint32_t readGraphicObjects(TLVDescriptor& items, uint16_t count, RDSection& section);
+    // A chart's items after its graphic item, and its object.
+    [[nodiscard]] uint32_t readChart(TLVDescriptor& items, const convert4x::Convert4xGraphic& graphic,
+        RDSection& section, RDReportObject*& object);
     [[nodiscard]] uint32_t newSection(RDAreaPair& pair, bool header, uint16_t number, RDSection*& section);
     // The lines of `section` stacked from its top; the section's height
     // becomes at least their extent.
@@ -100,6 +105,7 @@ private:
     void cleanUpGeometry();
     [[nodiscard]] uint32_t readTrailingItems(TLVDescriptor& items);
     [[nodiscard]] uint32_t readMultiColumn(TLVDescriptor& items);
+    [[nodiscard]] uint32_t finishCharts();
     [[nodiscard]] uint32_t regroupGroupSortFields();
     // The summary item `summary` and the summarised field's reference.
     // The parameter field of the parameter item `parameter`.
@@ -123,5 +129,8 @@ private:
         std::vector<int32_t> offsets;
     };
     std::vector<LineOffset> m_lineOffsets;
+    // The charts made, which finish loading once the conversion is done;
+    // their sections own them.
+    RDReportObjectList m_charts;
     std::array<int32_t, 4> m_margins {};
 };

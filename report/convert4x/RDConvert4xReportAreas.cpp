@@ -269,19 +269,21 @@ uint32_t RDConvert4xReport::readGraphicObjects(TLVDescriptor& items, uint16_t co
         Convert4xGraphic graphic;
         if (const uint32_t status = Read4xGraphic(items, graphic))
             return status;
-        // Charts of old areas are not converted yet.
-        if (graphic.kind == Convert4xGraphic::Kind::Chart)
-            return ReportError(Status::NotSupported);
-        RDFieldDefinitionInterface* field = nullptr;
-        if (graphic.kind == Convert4xGraphic::Kind::BlobPicture) {
-            if (const uint32_t status = resolveDatabaseField(graphic.fieldName, field))
-                return status;
-            if (!field)
-                return ReportError(Status::InvalidTlvRecord);
-        }
         RDReportObject* object = nullptr;
-        if (const uint32_t status = makeGraphicObject(&section, graphic, m_storage.get(), field, object))
-            return status;
+        if (graphic.kind == Convert4xGraphic::Kind::Chart) {
+            if (const uint32_t status = readChart(items, graphic, section, object))
+                return status;
+        } else {
+            RDFieldDefinitionInterface* field = nullptr;
+            if (graphic.kind == Convert4xGraphic::Kind::BlobPicture) {
+                if (const uint32_t status = resolveDatabaseField(graphic.fieldName, field))
+                    return status;
+                if (!field)
+                    return ReportError(Status::InvalidTlvRecord);
+            }
+            if (const uint32_t status = makeGraphicObject(&section, graphic, m_storage.get(), field, object))
+                return status;
+        }
         // Graphic objects keep their stored order ahead of the lines'.
         int32_t at = 0;
         while (at < section.getObjectCount() && isGraphicObject(*section.getObject(at)))
@@ -290,9 +292,28 @@ uint32_t RDConvert4xReport::readGraphicObjects(TLVDescriptor& items, uint16_t co
             delete object;
             return ReportError(Status::MemoryFull);
         }
+        if (graphic.kind == Convert4xGraphic::Kind::Chart && !m_charts.add(object))
+            return ReportError(Status::MemoryFull);
         section.setHeight(std::max(section.getHeight(), graphic.bounds.bottom));
     }
     return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readChart(TLVDescriptor& items, const Convert4xGraphic& graphic, RDSection& section,
+    RDReportObject*& object)
+{
+    Convert4xChart chart;
+    if (const uint32_t status = Read4xChartLayout(items, chart.layout))
+        return status;
+    // A summarised field that cannot be read leaves the chart without one.
+    CString text;
+    if (readFieldReference(items, chart.field, text)) {
+        chart.field = nullptr;
+        ClearCurrentError();
+    }
+    if (const uint32_t status = Read4xChartTitles(items, chart.layout, chart.titles))
+        return status;
+    return makeChartObject(&section, graphic, chart, object);
 }
 
 uint32_t RDConvert4xReport::readGroup(TLVDescriptor& items, uint16_t groupIndex)

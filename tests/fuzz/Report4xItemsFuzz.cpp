@@ -4,13 +4,14 @@
 // run of layout and group items (areas, lines, formats, borders, fonts,
 // colours, groups, graphic objects); the rest are the items. Converted
 // areas make their sections and objects with the installed object kinds,
-// pictures and BLOB pictures included. The conversion must
+// pictures, BLOB pictures and charts included. The conversion must
 // end with a status, never a crash, and the document must close cleanly
 // after, whether it converted or not.
 //
 // The database item is handed to a data interface that stands for the
 // database layer: it reads nothing, so that the items after it are reached
 // without a database.
+#include "analysis/convert4x/Convert4xChartMaker.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
@@ -107,6 +108,7 @@ void readLayoutItems(TLVDescriptor& items, bool beforeVersion2)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzhost::startHost();
+    installConvert4xChartMaker();
     RDDataInterfaceBase::setMaker(makeFuzz4xDataInterface);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
@@ -180,6 +181,7 @@ void installEngine()
     installReportObjects();
     installCrossTabObjectKind();
     installChartObjectKind();
+    installConvert4xChartMaker();
     installMapObjectKind();
     installColumnAlignment();
     installFormulaLanguage();

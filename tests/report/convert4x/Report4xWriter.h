@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -333,6 +334,16 @@ struct Graphic {
     std::optional<uint16_t> chunkCount;
     // An OLE object's sub-storage or a BLOB picture's field.
     std::string name;
+    // A chart's layout words (group marker, old type, data kind), its axis
+    // values, its stored graph, its summarised field and its titles (none:
+    // no titles item).
+    uint16_t groupMarker = 0xFFFF;
+    uint16_t oldType = 0;
+    uint16_t dataKind = 0;
+    std::array<double, 2> axisValues {};
+    Bytes graph;
+    std::optional<Reference> summarized;
+    std::optional<std::vector<std::string>> titles;
 };
 
 // A 32 x 32 bitmap of 24 bits at 72 pixels an inch (640 twips a side):
@@ -387,6 +398,31 @@ inline void writeGraphic(ItemWriter& out, const Graphic& graphic)
         out.text(0x1008, graphic.name);
         writeChunks(0x1021);
         break;
+    case 0x103A: {
+        Bytes layout;
+        ItemWriter::dword(layout, static_cast<uint32_t>(graphic.graph.size()));
+        for (uint16_t each : {uint16_t(0), graphic.groupMarker, graphic.oldType, graphic.dataKind})
+            ItemWriter::word(layout, each);
+        for (double value : graphic.axisValues) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            ItemWriter::dword(layout, static_cast<uint32_t>(bits));
+            ItemWriter::dword(layout, static_cast<uint32_t>(bits >> 32));
+        }
+        out.item(0x103A, layout);
+        writeReference(out, graphic.summarized.value_or(Reference {0x7777, "none"}));
+        if (!graphic.graph.empty())
+            out.item(0x103C, graphic.graph);
+        if (graphic.titles) {
+            Bytes texts;
+            for (const std::string& title : *graphic.titles) {
+                const Bytes text = ItemWriter::textBytes(title);
+                texts.insert(texts.end(), text.begin(), text.end());
+            }
+            out.item(0x103B, texts);
+        }
+        break;
+    }
     default:
         out.item(graphic.kind, Bytes(28, 0));
         break;

@@ -3,6 +3,10 @@
 // accepted lengths and versions, formulas, sorts, selections, summary texts
 // and margins convert; `lumora save` writes them in the current layout and
 // the saved file reopens and reads its rows from the sample database.
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -1027,6 +1031,62 @@ TEST_F(Report4xConversionTest, GraphicObjectsBecomePicturesOleObjectsAndBlobPict
     EXPECT_TRUE(again->getObject(2)->isBlobFieldObject());
 }
 
+TEST_F(Report4xConversionTest, ChartsBecomeChartsOfTheGroupsWithTheirTitlesTypeAndAxis)
+{
+    report4x::Graphic chart = graphic4x(0x103A, {100, 200, 4420, 3080});
+    chart.oldType = 42;
+    chart.groupMarker = 0;
+    chart.dataKind = 2;
+    chart.axisValues = {1e-15, 250.5};
+    chart.graph = Bytes(12, 3);
+    // A sum of the customer numbers in the group (old area 1).
+    chart.summarized = report4x::Reference {0x1010, "", 0, 6, {0, 0, 0, 0, 1}, {{0x1008, "customers.customer_id"}}};
+    chart.titles = std::vector<std::string> {"Title", "Sub", "Foot", "four", "five", "Groups", "Data", "Series"};
+    report4x::Graphic plain = graphic4x(0x103A, {0, 0, 1440, 1440}, {}, true);
+    plain.oldType = 999;
+    plain.titles = std::vector<std::string> {"Only a title"};
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.footer.graphics = {chart, plain};
+    const fs::path file = path("charts.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({}, {group})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDSection* section = document.getReportDefinition()->getGroupAreaPair(0)->getFooterArea()->getSection(0);
+    ASSERT_EQ(section->getObjectCount(), 2);
+    const auto* made = dynamic_cast<const RDChartObject*>(section->getObject(0));
+    ASSERT_NE(made, nullptr);
+    const RECT bounds = made->getBounds();
+    EXPECT_EQ(std::vector<int32_t>({bounds.left, bounds.top, bounds.right, bounds.bottom}),
+        std::vector<int32_t>({100, 200, 4420, 3080}));
+    EXPECT_TRUE(made->getObjectFormat()->isObjectVisible());
+    const RDChartStyle* style = made->getStyle();
+    ASSERT_NE(style, nullptr);
+    // Old type 42 is the family 3, subtype 32 of the older files' table.
+    EXPECT_EQ(style->graphType, 3u);
+    EXPECT_EQ(style->graphSubtype, 32u);
+    const char* titles[] = {"Title", "Sub", "Foot", "Groups", "Data", "Series"};
+    const RDChartStyle::Title kinds[] = {RDChartStyle::TitleText, RDChartStyle::SubTitleText,
+        RDChartStyle::FootnoteText, RDChartStyle::GroupsTitleText, RDChartStyle::DataTitleText,
+        RDChartStyle::SeriesTitleText};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(style->getTitle(kinds[i]).ToUtf8(), titles[i]);
+    EXPECT_EQ(style->maxDataAxisValue, 250.5);
+    EXPECT_EQ(style->enableAutoScaleDataAxis, 1);
+    const auto* grid = dynamic_cast<const RDGroupValueGridDefinition*>(made->getChartDefinition()->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getLayout(), 2u);
+    ASSERT_EQ(grid->getSummaryCount(), 1);
+
+    // An old type outside the table keeps the default graph; a hidden
+    // chart is not visible.
+    const auto* other = dynamic_cast<const RDChartObject*>(section->getObject(1));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->getObjectFormat()->isObjectVisible());
+    EXPECT_EQ(other->getStyle()->getTitle(RDChartStyle::TitleText).ToUtf8(), "Only a title");
+    EXPECT_EQ(other->getStyle()->getTitle(RDChartStyle::SubTitleText).ToUtf8(), "");
+}
+
 TEST_F(Report4xConversionTest, ASplitAreaWithGraphicObjectsKeepsThemInAnUnderlayFirstSection)
 {
     report4x::Area details {4000};
@@ -1095,13 +1155,31 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedGraphicObjectsGiveTheirStatus
                 r = layout4xReport({details});
             },
             Status::InvalidTlvRecord},
-        {"chart not converted",
+        {"chart without its titles",
             [](report4x::Report4x& r) {
                 report4x::Area details {4000};
                 details.graphics = {graphic4x(0x103A, {0, 0, 100, 100})};
                 r = layout4xReport({details});
+                report4x::ItemWriter other;
+                other.words(0x7003, {0});
+                r.tail = other.bytes();
             },
-            Status::NotSupported},
+            Status::InvalidTlvRecord},
+        {"chart whose stored graph has another size",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic chart = graphic4x(0x103A, {0, 0, 100, 100});
+                chart.titles = std::vector<std::string>(8, "t");
+                chart.graph = Bytes(10, 1);
+                details.graphics = {chart};
+                r = layout4xReport({details});
+                // The layout names 10 bytes, the item holds 9.
+                const Bytes tenBytes {0x3C, 0x10, 10, 0};
+                auto at = std::search(r.layout.begin(), r.layout.end(), tenBytes.begin(), tenBytes.end());
+                *(at + 2) = 9;
+                r.layout.erase(at + 4);
+            },
+            Status::InvalidTlvRecord},
         {"BLOB picture of an unknown field",
             [](report4x::Report4x& r) {
                 report4x::Area details {4000};
@@ -1606,7 +1684,14 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     report4x::Graphic blob = graphic4x(0x1038, {2000, 300, 1000, 100});
     blob.name = "customers.company";
     blob.bits = Bytes(40000, 7);
-    pictures.graphics = {graphic4x(0x101C, {100, 50, 1540, 770}, {10, 20, 30, 40}), blob, ole};
+    report4x::Graphic chart = graphic4x(0x103A, {100, 200, 4420, 3080});
+    chart.oldType = 42;
+    chart.groupMarker = 0;
+    chart.axisValues = {-10, 250.5};
+    chart.graph = Bytes(12, 3);
+    chart.summarized = report4x::Reference {0x1008, "customers.customer_id"};
+    chart.titles = std::vector<std::string> {"Title", "Sub", "Foot", "four", "five", "Groups", "Data", "Series"};
+    pictures.graphics = {graphic4x(0x101C, {100, 50, 1540, 770}, {10, 20, 30, 40}), blob, ole, chart};
     report4x::Area splitPictures {7000};
     splitPictures.suppressBlankLines = 1;
     splitPictures.lines = {textLine4x("one"), textLine4x("two")};
