@@ -78,7 +78,7 @@ RDConvert4xReport::RDConvert4xReport(RDReportDocument& document, IStorage* stora
 
 RDConvert4xReport::~RDConvert4xReport() = default;
 
-uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
+uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool discardSavedData)
 {
     if (!m_definition)
         return ReportError(Status::NotSupported);
@@ -86,8 +86,8 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return status;
     if (!m_header.isVersionAccepted())
         return ReportError(invalidReportVersion);
-    // The data saved with an old report is not read here: the converted
-    // report starts without it.
+    if (const uint32_t status = decideSavedData(discardSavedData))
+        return status;
     if (const uint32_t status = readSummaryInformation(items))
         return status;
 
@@ -127,6 +127,9 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return status;
     if (const uint32_t status = readLayout(items))
         return status;
+    if (const uint32_t status = readSavedData(items))
+        return status;
+    m_document.setSaveDataWithReport(m_savedData != nullptr);
     adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
         m_definition->setPageMargins(m_margins);
@@ -330,17 +333,22 @@ uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefi
         return ReportError(Status::NotSupported);
     switch (tag) {
     case Tag::DatabaseFieldName:
-        return resolveDatabaseField(textAt(value, 0), field);
-    case Tag::DatabaseFieldNameLong:
-        if (value.size() < 8)
+    case Tag::DatabaseFieldNameLong: {
+        if (tag == Tag::DatabaseFieldNameLong && value.size() < 8)
             return ReportError(Status::InvalidTlvRecord);
-        return resolveDatabaseField(textAt(value, 8), field);
+        if (const uint32_t status
+            = resolveDatabaseField(textAt(value, tag == Tag::DatabaseFieldNameLong ? 8 : 0), field))
+            return status;
+        return registerSavedField(field, tag, reference);
+    }
     case Tag::FormulaName: {
         const CString name = textAt(value, 0);
         field = fields->findFormulaField(name);
-        if (field)
-            return Status::Ok;
-        return fields->createFormulaField(name, field, 0);
+        if (!field) {
+            if (const uint32_t status = fields->createFormulaField(name, field, 0))
+                return status;
+        }
+        return registerSavedField(field, tag, reference);
     }
     case Tag::SpecialField:
         if (value.size() < 2)

@@ -9,6 +9,7 @@
 #include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
+#include "report/convert4x/Convert4xSavedData.h"
 #include "report/objects/RDReportObject.h"
 
 #include <array>
@@ -55,6 +56,9 @@ public:
     [[nodiscard]] uint32_t readGroupOptions(TLVDescriptor& items, RDGroupOptions& options);
 
     const Convert4xHeader& getHeader() const { return m_header; }
+    // The saved data the conversion kept, for the caller to attach; none
+    // without.
+    std::unique_ptr<convert4x::SavedDataReceiver> takeSavedData() { return std::move(m_savedData); }
     uint16_t getFormulaCount() const { return m_formulaCount; }
 
 private:
@@ -114,6 +118,17 @@ private:
         RDFieldDefinitionInterface*& field);
     RDAreaPair* areaPairOf(const convert4x::OldArea& area) const;
     [[nodiscard]] uint32_t resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field);
+    // ---- saved data (RDConvert4xReportSavedData.cpp) ----
+    // Whether the saved data is kept: the header describes some, it is not
+    // to be discarded, the implode library loads and a receiver is made.
+    [[nodiscard]] uint32_t decideSavedData(bool discardSavedData);
+    // The saved blocks expanded into temporary files and handed over;
+    // 14595 when one does not expand.
+    [[nodiscard]] uint32_t readSavedData(TLVDescriptor& items);
+    // A resolved reference's field registered with kept saved data: a
+    // database field, or a formula not evaluated while printing.
+    [[nodiscard]] uint32_t registerSavedField(RDFieldDefinitionInterface* field, uint16_t kindTag,
+        const convert4x::Bytes& reference);
 
     RDReportDocument& m_document;
     RDReportDefinition* m_definition;
@@ -133,4 +148,5 @@ private:
     // their sections own them.
     RDReportObjectList m_charts;
     std::array<int32_t, 4> m_margins {};
+    std::unique_ptr<convert4x::SavedDataReceiver> m_savedData;
 };

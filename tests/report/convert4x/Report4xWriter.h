@@ -76,6 +76,14 @@ struct Header {
     uint16_t lineCount = 0;
     uint16_t boxCount = 0;
     uint16_t savedDataPresent = 0;
+    uint16_t savedRecordCountWord = 0;
+    uint16_t savedLayoutWord = 0;
+    uint16_t secondSavedBlockPresent = 0;
+    uint8_t savedDataVersionLast = 0;
+    uint16_t savedDataParameter1 = 0;
+    uint16_t savedDataParameter2 = 0;
+    uint32_t savedDataParameter3 = 0;
+    uint32_t thirdSavedBlockSize = 0;
     uint16_t firstTrailingCount = 0;
     uint16_t secondTrailingCount = 0;
 };
@@ -92,17 +100,19 @@ inline Bytes headerBytes(const Header& header)
         ItemWriter::word(bytes, each);
     ItemWriter::dword(bytes, 0);
     // Saved data: present, record count word, layout word, second block.
-    for (uint16_t each : {header.savedDataPresent, uint16_t(0), uint16_t(0), uint16_t(0)})
+    for (uint16_t each : {header.savedDataPresent, header.savedRecordCountWord, header.savedLayoutWord,
+             header.secondSavedBlockPresent})
         ItemWriter::word(bytes, each);
-    bytes.insert(bytes.end(), 5, 0);
+    bytes.insert(bytes.end(), 4, 0);
+    bytes.push_back(header.savedDataVersionLast);
     ItemWriter::dword(bytes, 0x12345678);
     ItemWriter::dword(bytes, 3600);
-    ItemWriter::word(bytes, 0);
-    ItemWriter::word(bytes, 0);
-    ItemWriter::dword(bytes, 0);
+    ItemWriter::word(bytes, header.savedDataParameter1);
+    ItemWriter::word(bytes, header.savedDataParameter2);
+    ItemWriter::dword(bytes, header.savedDataParameter3);
     ItemWriter::word(bytes, header.firstTrailingCount);
     ItemWriter::word(bytes, header.secondTrailingCount);
-    ItemWriter::dword(bytes, 0);
+    ItemWriter::dword(bytes, header.thirdSavedBlockSize);
     ItemWriter::word(bytes, 0);
     bytes.resize(header.length, 0);
     return bytes;
@@ -151,12 +161,16 @@ struct Reference {
     std::vector<Reference> summarized = {};
     // The parameter of the parameter kind.
     Parameter parameter = {};
+    // w1 and w2 of the reference item (they register the field with kept
+    // saved data).
+    uint16_t word1 = 1;
+    uint16_t word2 = 2;
 };
 
 inline void writeReference(ItemWriter& out, const Reference& reference)
 {
     Bytes words;
-    for (uint16_t each : {uint16_t(0), uint16_t(1), uint16_t(2)})
+    for (uint16_t each : {uint16_t(0), reference.word1, reference.word2})
         ItemWriter::word(words, each);
     words.resize(reference.referenceLength);
     out.item(0x1007, words);
@@ -215,6 +229,8 @@ struct Report4x {
     std::vector<Sort> groupSorts;
     // The areas and groups (the header's counts are the caller's).
     Bytes layout;
+    // The saved-data items, after the layout.
+    Bytes savedData;
     // The multi-column item's five words and its two texts.
     std::optional<std::vector<uint16_t>> multiColumn;
     std::optional<std::pair<std::string, std::string>> multiColumnTexts;
@@ -278,6 +294,7 @@ inline Bytes write(const Report4x& report)
         }
     }
     out.raw(report.layout);
+    out.raw(report.savedData);
     if (report.multiColumn)
         out.words(0x1023, *report.multiColumn);
     if (report.multiColumnTexts) {

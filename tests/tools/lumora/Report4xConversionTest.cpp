@@ -11,6 +11,9 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/codecs/CSCompressor.h"
+#include "foundation/files/CSFile.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/fonts/LogicalFont.h"
@@ -32,6 +35,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "report/convert4x/Convert4xHeader.h"
+#include "report/convert4x/Convert4xSavedData.h"
 #include "report/convert4x/Load4xReport.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -63,7 +67,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
@@ -1628,6 +1634,293 @@ TEST_F(Report4xConversionTest, AConvertedLayoutIsSavedAndItsPagesShowTheSampleRo
 // The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
 // or discarding (1) saved data, or reading layout items (2); the rest is the
 // item stream.
+// The saved data a conversion hands over, as a receiver of the data
+// subsystem would be told it: recorded for the tests to compare.
+struct HandedSavedData {
+    int made = 0;
+    uint16_t parameter1 = 0;
+    uint16_t parameter2 = 0;
+    convert4x::SavedDataDescription description;
+    std::vector<std::tuple<std::string, uint16_t, uint16_t>> fields;
+    Bytes first;
+    std::optional<Bytes> second;
+    Bytes third;
+    uint32_t thirdSize = 0;
+    std::vector<fs::path> files;
+    bool formulaCountChanged = false;
+    bool attached = false;
+};
+
+HandedSavedData g_handed;
+bool g_attachAnswer = true;
+
+Bytes fileBytes(CSFile& file)
+{
+    Bytes bytes(file.getLength());
+    uint32_t read = 0;
+    EXPECT_EQ(file.seekToBegin(), Status::Ok);
+    if (!bytes.empty()) {
+        EXPECT_EQ(file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), read), Status::Ok);
+    }
+    bytes.resize(read);
+    return bytes;
+}
+
+class RecordingSavedData : public convert4x::SavedDataReceiver {
+public:
+    ~RecordingSavedData() override
+    {
+        for (std::unique_ptr<CSFile>* file : {&m_first, &m_second}) {
+            if (*file) {
+                (void)(*file)->close();
+                fs::remove((*file)->getPath().ToUtf8());
+            }
+        }
+    }
+    void describe(const convert4x::SavedDataDescription& description) override
+    {
+        g_handed.description = description;
+    }
+    uint32_t registerField(RDFieldDefinitionInterface& field, uint16_t word1, uint16_t word2) override
+    {
+        g_handed.fields.emplace_back(field.getName().ToUtf8(), word1, word2);
+        return Status::Ok;
+    }
+    uint32_t readThirdBlock(const CString& path, uint32_t size) override
+    {
+        g_handed.third = file4xBytes(path.ToUtf8());
+        g_handed.thirdSize = size;
+        g_handed.files.emplace_back(path.ToUtf8());
+        return Status::Ok;
+    }
+    void takeFiles(std::unique_ptr<CSFile> first, std::unique_ptr<CSFile> second) override
+    {
+        g_handed.first = fileBytes(*first);
+        g_handed.files.emplace_back(first->getPath().ToUtf8());
+        if (second) {
+            g_handed.second = fileBytes(*second);
+            g_handed.files.emplace_back(second->getPath().ToUtf8());
+        }
+        m_first = std::move(first);
+        m_second = std::move(second);
+    }
+    void setFormulaCountChanged(bool changed) override { g_handed.formulaCountChanged = changed; }
+    bool attach(RDReportDocument&) override
+    {
+        g_handed.attached = g_attachAnswer;
+        return g_attachAnswer;
+    }
+
+private:
+    std::unique_ptr<CSFile> m_first;
+    std::unique_ptr<CSFile> m_second;
+};
+
+std::unique_ptr<convert4x::SavedDataReceiver> makeRecordingSavedData(uint16_t parameter1, uint16_t parameter2)
+{
+    ++g_handed.made;
+    g_handed.parameter1 = parameter1;
+    g_handed.parameter2 = parameter2;
+    return std::make_unique<RecordingSavedData>();
+}
+
+// `plain` imploded by the engine's compressor, as one saved-data item holds
+// it.
+Bytes imploded4x(const Bytes& plain)
+{
+    CSMemFile source;
+    EXPECT_EQ(source.write(plain.data(), static_cast<uint32_t>(plain.size())), Status::Ok);
+    EXPECT_EQ(source.seekToBegin(), Status::Ok);
+    CSMemFile packed;
+    CSCompressor compressor(&source, &packed, nullptr, 0);
+    EXPECT_TRUE(compressor.compress(nullptr, nullptr));
+    return Bytes(packed.data(), packed.data() + packed.getLength());
+}
+
+Bytes patterned4x(size_t size, uint8_t seed)
+{
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 7 + seed) % 251);
+    return bytes;
+}
+
+// A report whose header describes saved data in three blocks, the first of
+// two items; a database field and a record-time formula of it are
+// registered, a print-time formula is not.
+struct SavedData4x {
+    report4x::Report4x report;
+    Bytes first = patterned4x(70000, 1);
+    Bytes second = patterned4x(1200, 2);
+    Bytes third = patterned4x(300, 3);
+};
+
+SavedData4x savedData4xReport()
+{
+    SavedData4x saved;
+    report4x::Report4x& report = saved.report;
+    report = sample4xReport();
+    report.header.savedDataPresent = 1;
+    report.header.savedRecordCountWord = 5;
+    report.header.savedLayoutWord = 1;
+    report.header.secondSavedBlockPresent = 1;
+    report.header.savedDataParameter1 = 12;
+    report.header.savedDataParameter2 = 48;
+    report.header.savedDataParameter3 = 0x00012345;
+    report.header.thirdSavedBlockSize = static_cast<uint32_t>(saved.third.size());
+    report.formulas.push_back({"Later", "WhilePrintingRecords; 1", 0, 14, {}, {6, 8, 1, 1, 0}});
+    report.recordSorts = {{1, {0x1008, "customers.company"}}, {0, {0x100D, "Doubled"}}};
+    report.recordSorts[0].field.word1 = 3;
+    report.recordSorts[0].field.word2 = 7;
+    report.recordSorts[1].field.word1 = 4;
+    report.recordSorts[1].field.word2 = 9;
+    report.firstTrailing = {{0x100D, "Later"}};
+    report4x::ItemWriter items;
+    const Bytes half1(saved.first.begin(), saved.first.begin() + 40000);
+    const Bytes half2(saved.first.begin() + 40000, saved.first.end());
+    items.item(0x102E, imploded4x(half1)).item(0x102E, imploded4x(half2));
+    items.item(0x102F, imploded4x(saved.second));
+    items.item(0x1039, imploded4x(saved.third));
+    report.savedData = items.bytes();
+    return saved;
+}
+
+class Report4xSavedDataTest : public Report4xConversionTest {
+protected:
+    void SetUp() override
+    {
+        Report4xConversionTest::SetUp();
+        g_handed = HandedSavedData();
+        g_attachAnswer = true;
+        m_previous = convert4x::installSavedDataMaker(makeRecordingSavedData);
+    }
+    void TearDown() override { (void)convert4x::installSavedDataMaker(m_previous); }
+
+    convert4x::SavedDataMaker m_previous = nullptr;
+};
+
+TEST_F(Report4xSavedDataTest, TheSavedBlocksAreExpandedAndHandedOverWithTheFieldsTheRecordsHold)
+{
+    const SavedData4x saved = savedData4xReport();
+    const fs::path file = path("saved data.rpt");
+    write4xCompoundFile(file, report4x::write(saved.report));
+    const Bytes before = file4xBytes(file);
+    {
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        ASSERT_NE(document.getReportDefinition(), nullptr);
+        EXPECT_EQ(g_handed.made, 1);
+        EXPECT_EQ(g_handed.parameter1, 12);
+        EXPECT_EQ(g_handed.parameter2, 48);
+        EXPECT_EQ(g_handed.description.parameter3, 0x00012345u);
+        EXPECT_EQ(g_handed.description.date, 0x12345678u);
+        EXPECT_EQ(g_handed.description.time, 3600u);
+        EXPECT_TRUE(g_handed.description.firstVersion);
+        EXPECT_EQ(g_handed.first, saved.first);
+        ASSERT_TRUE(g_handed.second.has_value());
+        EXPECT_EQ(*g_handed.second, saved.second);
+        EXPECT_EQ(g_handed.third, saved.third);
+        EXPECT_EQ(g_handed.thirdSize, saved.third.size());
+        // The field of the formula's reference and the sorts' fields are
+        // registered with the words of each reference; the print-time
+        // formula of the trailing list is not.
+        const std::vector<std::tuple<std::string, uint16_t, uint16_t>> expected = {
+            {"customers.customer_id", 1, 2}, {"customers.company", 3, 7}, {"Doubled", 4, 9}};
+        EXPECT_EQ(g_handed.fields, expected);
+        EXPECT_FALSE(g_handed.formulaCountChanged);
+        EXPECT_TRUE(g_handed.attached);
+        EXPECT_TRUE(document.isSaveDataWithReport());
+        EXPECT_FALSE(fs::exists(g_handed.files.front())) << "the third block's file is removed once read";
+    }
+    EXPECT_EQ(file4xBytes(file), before);
+}
+
+TEST_F(Report4xSavedDataTest, SavedDataIsLeftOutWhereItCannotOrMustNotBeKept)
+{
+    struct Case {
+        const char* name;
+        void (*change)(report4x::Report4x&);
+        uint32_t mode;
+        bool attachAnswer;
+        int made;
+    };
+    const Case cases[] = {
+        {"no record count word", [](report4x::Report4x& r) { r.header.savedRecordCountWord = 0; },
+            CSDoc::OpenReadOnlyDenyWrite, true, 0},
+        {"no layout word", [](report4x::Report4x& r) { r.header.savedLayoutWord = 0; },
+            CSDoc::OpenReadOnlyDenyWrite, true, 0},
+        {"a header of 26 bytes", [](report4x::Report4x& r) { r.header.length = 26; },
+            CSDoc::OpenReadOnlyDenyWrite, true, 0},
+        {"opened to discard saved data", [](report4x::Report4x&) {}, RDReportDocument::AccessModeDiscardSavedData,
+            true, 0},
+        {"saved data that does not fit the report", [](report4x::Report4x&) {}, CSDoc::OpenReadOnlyDenyWrite,
+            false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_handed = HandedSavedData();
+        g_attachAnswer = c.attachAnswer;
+        SavedData4x saved = savedData4xReport();
+        c.change(saved.report);
+        const fs::path file = path("left out.rpt");
+        write4xPlainFile(file, report4x::write(saved.report));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file, c.mode), Status::Ok);
+        ASSERT_NE(document.getReportDefinition(), nullptr);
+        EXPECT_EQ(g_handed.made, c.made);
+        EXPECT_FALSE(document.isSaveDataWithReport());
+        EXPECT_EQ(document.getReportDefinition()->getNRecordSortFields(), 2);
+    }
+    // Without the data subsystem's receiver the report converts without it.
+    (void)convert4x::installSavedDataMaker(nullptr);
+    const fs::path file = path("no receiver.rpt");
+    write4xPlainFile(file, report4x::write(savedData4xReport().report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    EXPECT_FALSE(document.isSaveDataWithReport());
+}
+
+TEST_F(Report4xSavedDataTest, ASavedBlockThatDoesNotExpandFailsTheConversionAndLeavesNoReport)
+{
+    struct Case {
+        const char* name;
+        void (*change)(SavedData4x&);
+    };
+    const Case cases[] = {
+        {"first block damaged",
+            [](SavedData4x& s) {
+                report4x::ItemWriter items;
+                items.item(0x102E, Bytes {0, 9, 0xFF, 0xFF, 0xFF});
+                s.report.savedData = items.bytes();
+            }},
+        {"first block missing", [](SavedData4x& s) { s.report.savedData.clear(); }},
+        {"second block missing",
+            [](SavedData4x& s) {
+                report4x::ItemWriter items;
+                items.item(0x102E, imploded4x(s.first));
+                s.report.savedData = items.bytes();
+            }},
+        {"third block missing",
+            [](SavedData4x& s) {
+                report4x::ItemWriter items;
+                items.item(0x102E, imploded4x(s.first)).item(0x102F, imploded4x(s.second));
+                s.report.savedData = items.bytes();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_handed = HandedSavedData();
+        SavedData4x saved = savedData4xReport();
+        c.change(saved);
+        const fs::path file = path("damaged saved data.rpt");
+        write4xPlainFile(file, report4x::write(saved.report));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), 14595u);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+        EXPECT_TRUE(g_handed.files.empty()) << "nothing is handed over from a failed expansion";
+    }
+}
+
 std::vector<std::pair<std::string, Bytes>> report4xSeeds()
 {
     report4x::Report4x full = sample4xReport();
@@ -1707,7 +2000,7 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
         {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
         {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
-        {"seed-4x-graphic-items", graphicLayout}};
+        {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)}};
 }
 
 // Every committed seed is what the writer makes today; with
