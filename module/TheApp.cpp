@@ -5,6 +5,7 @@
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
+#include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
@@ -42,6 +43,7 @@ public:
         installCrossTabObjectKind();
         installChartObjectKind();
         installConvert4xChartMaker();
+        installConvert4xCrossTabMaker();
         installMapObjectKind();
         installColumnAlignment();
         InstallChartBridge();

@@ -20,6 +20,12 @@ InstalledMaker<ChartMaker>& installedChartMaker()
     return maker;
 }
 
+InstalledMaker<const CrossTabMakers*>& installedCrossTabMakers()
+{
+    static InstalledMaker<const CrossTabMakers*> makers;
+    return makers;
+}
+
 template <typename Make> uint32_t makeWith(Make make, RDReportObject*& object)
 {
     object = nullptr;
@@ -76,6 +82,16 @@ uint32_t makeGraphicObject(RDSection* section, const Convert4xGraphic& graphic, 
     if (!makers)
         return ReportError(Status::NotSupported);
     return makers->graphic(section, graphic, storage, field, object);
+}
+
+const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers)
+{
+    return installedCrossTabMakers().exchange(makers);
+}
+
+const CrossTabMakers* getCrossTabMakers()
+{
+    return installedCrossTabMakers().get();
 }
 
 ChartMaker installChartMaker(ChartMaker maker)

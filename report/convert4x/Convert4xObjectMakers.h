@@ -87,6 +87,27 @@ ChartMaker installChartMaker(ChartMaker maker);
 [[nodiscard]] uint32_t makeChartObject(RDSection* section, const Convert4xGraphic& graphic,
     const Convert4xChart& chart, RDReportObject*& object);
 
+// The cross-tab of a cross-tab area: its place, one row per row group
+// field and one column per column group field, and the summarised field.
+struct Convert4xCrossTab {
+    int32_t left = 0;
+    std::vector<RDFieldDefinitionInterface*> rows;
+    std::vector<RDFieldDefinitionInterface*> columns;
+    RDFieldDefinitionInterface* summarized = nullptr;
+};
+
+// The cross-tab object of `section` (not yet in it); the status says why
+// none was made. The cross-tab subsystem installs it; without it cross-tab
+// areas are 14596.
+using CrossTabMaker = uint32_t (*)(RDSection* section, const Convert4xCrossTab& crossTab, RDReportObject*& object);
+struct CrossTabMakers {
+    CrossTabMaker make;
+    // Whether `object` is a cross-tab.
+    bool (*isCrossTab)(const RDReportObject& object);
+};
+const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers);
+const CrossTabMakers* getCrossTabMakers();
+
 // Installs `makers` (kept, not owned; none uninstalls) and returns the
 // previous installation.
 const ObjectMakers* installObjectMakers(const ObjectMakers* makers);

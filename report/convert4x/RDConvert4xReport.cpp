@@ -130,6 +130,8 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool discard
     if (const uint32_t status = readSavedData(items))
         return status;
     m_document.setSaveDataWithReport(m_savedData != nullptr);
+    if (const uint32_t status = placeCrossTab())
+        return status;
     adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
         m_definition->setPageMargins(m_margins);

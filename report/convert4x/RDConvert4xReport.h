@@ -71,6 +71,12 @@ private:
     [[nodiscard]] uint32_t readLayout(TLVDescriptor& items);
     [[nodiscard]] uint32_t createGroupAreaPairs();
     [[nodiscard]] uint32_t readArea(TLVDescriptor& items);
+    // ---- cross-tab (RDConvert4xReportCrossTab.cpp) ----
+    // The cross-tab area: a report footer section of its own holding the
+    // cross-tab object.
+    [[nodiscard]] uint32_t readCrossTabArea(TLVDescriptor& items);
+    // The cross-tab moves into a new first section of the innermost footer.
+    [[nodiscard]] uint32_t placeCrossTab();
     [[nodiscard]] uint32_t readGroup(TLVDescriptor& items, uint16_t groupIndex);
     [[nodiscard]] uint32_t readGroupArea(TLVDescriptor& items, RDAreaPair& pair, bool header);
     [[nodiscard]] uint32_t readSplitArea(TLVDescriptor& items, const convert4x::Convert4xArea& area,
@@ -149,4 +155,6 @@ private:
     RDReportObjectList m_charts;
     std::array<int32_t, 4> m_margins {};
     std::unique_ptr<convert4x::SavedDataReceiver> m_savedData;
+    // The section that received the cross-tab area, until the placement.
+    RDSection* m_crossTabSection = nullptr;
 };

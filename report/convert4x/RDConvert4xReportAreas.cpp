@@ -159,9 +159,9 @@ uint32_t RDConvert4xReport::newSection(RDAreaPair& pair, bool header, uint16_t n
 
 uint32_t RDConvert4xReport::readArea(TLVDescriptor& items)
 {
-    // A cross-tab stands in an area of its own, not converted yet.
+    // A cross-tab stands in an area of its own.
     if (nextIs(items, Tag::CrossTabArea))
-        return ReportError(Status::NotSupported);
+        return readCrossTabArea(items);
     Convert4xArea area;
     if (const uint32_t status = Read4xArea(items, area))
         return status;

@@ -15,6 +15,7 @@
 // database layer: it reads nothing, so that the items after it are reached
 // without a database.
 #include "analysis/convert4x/Convert4xChartMaker.h"
+#include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSFile.h"
@@ -142,6 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzhost::startHost();
     installConvert4xChartMaker();
+    installConvert4xCrossTabMaker();
     RDDataInterfaceBase::setMaker(makeFuzz4xDataInterface);
     (void)convert4x::installSavedDataMaker(makeFuzz4xSavedData);
     return 0;

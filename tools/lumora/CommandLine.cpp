@@ -2,6 +2,7 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
+#include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
@@ -182,6 +183,7 @@ void installEngine()
     installCrossTabObjectKind();
     installChartObjectKind();
     installConvert4xChartMaker();
+    installConvert4xCrossTabMaker();
     installMapObjectKind();
     installColumnAlignment();
     installFormulaLanguage();

@@ -4,6 +4,10 @@
 // and margins convert; `lumora save` writes them in the current layout and
 // the saved file reopens and reads its rows from the sample database.
 #include "analysis/chart/RDChartDefinition.h"
+#include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridCell.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
@@ -50,6 +54,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/StorageTestSupport.h"
@@ -1634,6 +1639,101 @@ TEST_F(Report4xConversionTest, AConvertedLayoutIsSavedAndItsPagesShowTheSampleRo
 // The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
 // or discarding (1) saved data, or reading layout items (2); the rest is the
 // item stream.
+// A report of one group on the company whose only area is a cross-tab
+// area of the 18-byte form: the options, then a row on the company and a
+// column on the customer number summing the customer number.
+report4x::Report4x crossTab4xReport(uint16_t length)
+{
+    report4x::Report4x report = sample4xReport();
+    report.header.areaCount = 1;
+    report.header.groupCount = 1;
+    report4x::ItemWriter items;
+    std::vector<uint16_t> words = {1, 1, 1, 1, 0, 1, 0, 0, 1};
+    words.resize(length / 2u);
+    items.words(0x102D, words);
+    if (length % 2)
+        items = report4x::ItemWriter().item(0x102D, Bytes(length, 0));
+    for (const char* name : {"customers.customer_id", "customers.company", "customers.customer_id"})
+        report4x::writeReference(items, {0x1008, name});
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    report4x::writeGroup(items, group);
+    report.layout = items.bytes();
+    return report;
+}
+
+TEST_F(Report4xConversionTest, ACrossTabAreaBecomesACrossTabInTheFirstSectionOfTheInnermostFooter)
+{
+    const fs::path file = path("cross-tab.rpt");
+    write4xCompoundFile(file, report4x::write(crossTab4xReport(18)));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    ASSERT_EQ(definition->getNGroups(), 1);
+    // The cross-tab's own report footer section is gone.
+    EXPECT_EQ(definition->getReportAreaPair()->getArea(false)->getSectionCount(), 1);
+    const RDArea* footer = definition->getGroupAreaPair(0)->getArea(false);
+    ASSERT_EQ(footer->getSectionCount(), 2);
+    const RDSection* first = footer->getSection(0);
+    ASSERT_EQ(first->getObjectCount(), 1);
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(first->getObject(0));
+    ASSERT_NE(crossTab, nullptr);
+    EXPECT_EQ(crossTab->getSection(), first);
+    EXPECT_GE(first->getHeight(), crossTab->getBounds().bottom);
+    const RDCrossTabDefinition* grid = crossTab->getCrossTabDefinition();
+    // Row and column 0 are the grand totals.
+    ASSERT_EQ(grid->countRows(), 2);
+    ASSERT_EQ(grid->countColumns(), 2);
+    const auto conditionOf = [](const auto* grouping) {
+        return grouping->getCrossTabCondition()->getOptions().getConditionField()->getFormulaName().ToUtf8();
+    };
+    EXPECT_EQ(conditionOf(grid->getRowGroupingAt(0)), "customers.company");
+    EXPECT_EQ(conditionOf(grid->getColumnGroupingAt(0)), "customers.customer_id");
+    const RDGridCell* cell = grid->getCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->getSummaryCount(), 1);
+    auto* summary = dynamic_cast<RDSummaryFieldDefinitionBase*>(cell->getSummaryField(0));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getSummaryOperationCode(), RDSummaryFieldDefinitionBase::SumOperation);
+    EXPECT_EQ(summary->getSummarizedField()->getFormulaName().ToUtf8(), "customers.customer_id");
+    // The options of the cross-tab area go with it into a group footer.
+    const RDSectionOptions& options = first->getDesignOptions();
+    EXPECT_EQ(options.newPageBefore, 1);
+    EXPECT_EQ(options.newPageAfter, 0);
+    EXPECT_EQ(options.keepTogether, 1);
+    EXPECT_EQ(options.suppressBlankSection, 0);
+    EXPECT_EQ(options.printAtBottomOfPage, 1);
+
+    // Saved in the current layout, the cross-tab reopens where it was put.
+    const fs::path newer = path("cross-tab saved.rpt");
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    const RDSection* placed = reopened.getReportDefinition()->getGroupAreaPair(0)->getArea(false)->getSection(0);
+    ASSERT_EQ(placed->getObjectCount(), 1);
+    auto* again = dynamic_cast<RDCrossTabObject*>(placed->getObject(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getCrossTabDefinition()->countRows(), 2);
+}
+
+TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
+{
+    const std::pair<uint16_t, uint32_t> cases[] = {
+        {17, Status::InvalidTlvRecord}, {20, Status::InvalidTlvRecord}, {4, Status::InvalidTlvRecord},
+        // The 6-byte form's cells are not converted yet.
+        {6, Status::NotSupported}};
+    for (const auto& [length, status] : cases) {
+        SCOPED_TRACE(length);
+        const fs::path file = path("cross-tab form.rpt");
+        write4xPlainFile(file, report4x::write(crossTab4xReport(length)));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), status);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+    }
+}
+
 // The saved data a conversion hands over, as a receiver of the data
 // subsystem would be told it: recorded for the tests to compare.
 struct HandedSavedData {
@@ -2000,7 +2100,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
         {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
         {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
-        {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)}};
+        {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
+        {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))}};
 }
 
 // Every committed seed is what the writer makes today; with
