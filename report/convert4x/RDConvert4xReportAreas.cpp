@@ -31,6 +31,7 @@ constexpr int32_t BooleanValueType = 8;
 constexpr int32_t OriginalOrder = 2;
 // The most groups a 4.x report may have; more is a damaged header.
 constexpr uint16_t MaxGroupCount = 1000;
+constexpr uint16_t crossTabDataKind = 3;
 
 bool isPageArea(uint16_t code)
 {
@@ -313,6 +314,10 @@ uint32_t RDConvert4xReport::readChart(TLVDescriptor& items, const Convert4xGraph
     }
     if (const uint32_t status = Read4xChartTitles(items, chart.layout, chart.titles))
         return status;
+    // A chart of a report with a cross-tab whose layout predates the data
+    // kind charts the cross-tab's data.
+    if (m_crossTabSection && !chart.layout.fullLength)
+        chart.layout.dataKind = crossTabDataKind;
     return makeChartObject(&section, graphic, chart, object);
 }
 

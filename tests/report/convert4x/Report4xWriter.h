@@ -361,6 +361,8 @@ struct Graphic {
     Bytes graph;
     std::optional<Reference> summarized;
     std::optional<std::vector<std::string>> titles;
+    // A chart's layout item cut to this length (28: whole).
+    uint16_t layoutLength = 28;
 };
 
 // A 32 x 32 bitmap of 24 bits at 72 pixels an inch (640 twips a side):
@@ -426,6 +428,7 @@ inline void writeGraphic(ItemWriter& out, const Graphic& graphic)
             ItemWriter::dword(layout, static_cast<uint32_t>(bits));
             ItemWriter::dword(layout, static_cast<uint32_t>(bits >> 32));
         }
+        layout.resize(graphic.layoutLength);
         out.item(0x103A, layout);
         writeReference(out, graphic.summarized.value_or(Reference {0x7777, "none"}));
         if (!graphic.graph.empty())

@@ -1642,7 +1642,7 @@ TEST_F(Report4xConversionTest, AConvertedLayoutIsSavedAndItsPagesShowTheSampleRo
 // A report of one group on the company whose only area is a cross-tab
 // area of the 18-byte form: the options, then a row on the company and a
 // column on the customer number summing the customer number.
-report4x::Report4x crossTab4xReport(uint16_t length)
+report4x::Report4x crossTab4xReport(uint16_t length, const std::vector<report4x::Graphic>& footerGraphics = {})
 {
     report4x::Report4x report = sample4xReport();
     report.header.areaCount = 1;
@@ -1657,6 +1657,7 @@ report4x::Report4x crossTab4xReport(uint16_t length)
         report4x::writeReference(items, {0x1008, name});
     report4x::Group group;
     group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.footer.graphics = footerGraphics;
     report4x::writeGroup(items, group);
     report.layout = items.bytes();
     return report;
@@ -1716,6 +1717,33 @@ TEST_F(Report4xConversionTest, ACrossTabAreaBecomesACrossTabInTheFirstSectionOfT
     auto* again = dynamic_cast<RDCrossTabObject*>(placed->getObject(0));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getCrossTabDefinition()->countRows(), 2);
+}
+
+TEST_F(Report4xConversionTest, ChartsAfterACrossTabAreaWithAShortLayoutChartTheCrossTabsData)
+{
+    report4x::Graphic shortLayout = graphic4x(0x103A, {0, 0, 1440, 1440});
+    shortLayout.dataKind = 1;
+    shortLayout.layoutLength = 12;
+    shortLayout.titles = std::vector<std::string> {"Short"};
+    report4x::Graphic whole = shortLayout;
+    whole.layoutLength = 28;
+    const fs::path file = path("cross-tab charts.rpt");
+    write4xPlainFile(file, report4x::write(crossTab4xReport(18, {shortLayout, whole})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    // The cross-tab's section comes first; the charts' section after it.
+    const RDSection* section = document.getReportDefinition()->getGroupAreaPair(0)->getFooterArea()->getSection(1);
+    ASSERT_EQ(section->getObjectCount(), 2);
+    const uint32_t expected[] = {3, 1};
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto* chart = dynamic_cast<const RDChartObject*>(section->getObject(i));
+        ASSERT_NE(chart, nullptr);
+        const auto* grid =
+            dynamic_cast<const RDGroupValueGridDefinition*>(chart->getChartDefinition()->getValueGridDefinition());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getLayout(), expected[i]);
+    }
 }
 
 TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
