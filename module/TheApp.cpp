@@ -4,6 +4,8 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/convert4x/Convert4xChartMaker.h"
+#include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
@@ -40,6 +42,8 @@ public:
         installReportObjects();
         installCrossTabObjectKind();
         installChartObjectKind();
+        installConvert4xChartMaker();
+        installConvert4xCrossTabMaker();
         installMapObjectKind();
         installColumnAlignment();
         InstallChartBridge();

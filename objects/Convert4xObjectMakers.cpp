@@ -3,7 +3,11 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/printers/Printer.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
@@ -17,11 +21,23 @@
 #include "objects/formats/RDStringFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/pictures/PictureCropScale.h"
+#include "objects/pictures/RDBlobFieldObject.h"
+#include "objects/pictures/RDGraphicObject.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextElement.h"
 #include "objects/text/RDTextObject.h"
+#include "platform/com/ComPtr.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageErrors.h"
+#include "platform/storage/StorageTypes.h"
+#include "platform/user/ClipboardFormats.h"
 #include "report/convert4x/Convert4xObjectMakers.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
 
@@ -322,7 +338,127 @@ bool fitDrawing4x(RDReportObject& object, int32_t height)
     return true;
 }
 
-const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeDrawingObject4x, fitDrawing4x};
+RDReportDocument* documentOf4x(RDSection* section)
+{
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    return definition ? definition->getDocument() : nullptr;
+}
+
+// A static picture of the bitmap; 14563 for bits that are no bitmap.
+uint32_t makePicture4x(RDSection* section, const Convert4xGraphic& graphic, RDOleObject*& object)
+{
+    if (!CSDIB::isValidDIB(graphic.bits.data(), graphic.bits.size()))
+        return ReportError(Status::InvalidTlvRecord);
+    RDReportDocument* document = documentOf4x(section);
+    if (!document)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = document->ensureRootStorage())
+        return status;
+    RDClipboardData data;
+    data.setBlock(CF_DIB, graphic.bits);
+    return CreateOleObjectFromData(data, section, object);
+}
+
+// The object of the old file's sub-storage, copied into the document's
+// own storage of a new item.
+uint32_t makeOleObject4x(RDSection* section, const Convert4xGraphic& graphic, IStorage* storage, RDOleObject*& object)
+{
+    object = nullptr;
+    RDReportDocument* document = documentOf4x(section);
+    if (!document)
+        return ReportError(Status::NotSupported);
+    if (!storage)
+        return StatusFromOleResult(STG_E_FILENOTFOUND);
+    ComPtr<IStorage> source;
+    HRESULT result = storage->OpenStorage(graphic.storageName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+        source.out());
+    if (FAILED(result))
+        return StatusFromOleResult(result);
+    if (const uint32_t status = document->ensureRootStorage())
+        return status;
+    auto item = std::unique_ptr<RDOleItem>(new (std::nothrow) RDOleItem(document));
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    ComPtr<IStorage> copy;
+    result = document->getRootStorage()->CreateStorage(item->GetStorageName(),
+        STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, copy.out());
+    if (SUCCEEDED(result))
+        result = source->CopyTo(0, nullptr, nullptr, copy.get());
+    if (SUCCEEDED(result))
+        result = copy->Commit(STGC_DEFAULT);
+    copy.reset();
+    if (FAILED(result))
+        return StatusFromOleResult(result);
+    if (item->loadObject() != Status::Ok) {
+        item.release()->deleteWithStorage();
+        return ReportError(Status::InvalidTlvRecord);
+    }
+    object = new (std::nothrow) RDOleObject(section, item.get());
+    if (!object) {
+        item.release()->deleteWithStorage();
+        return ReportError(Status::MemoryFull);
+    }
+    (void)item.release();
+    return Status::Ok;
+}
+
+uint32_t makeGraphic4x(RDSection* section, const Convert4xGraphic& graphic, IStorage* storage,
+    RDFieldDefinitionInterface* field, RDReportObject*& object)
+{
+    object = nullptr;
+    if (!section)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<RDGraphicObject> made;
+    SIZE natural = graphic.naturalSize;
+    switch (graphic.kind) {
+    case Convert4xGraphic::Kind::Picture:
+    case Convert4xGraphic::Kind::OleObject: {
+        RDOleObject* ole = nullptr;
+        const uint32_t status = graphic.kind == Convert4xGraphic::Kind::Picture
+            ? makePicture4x(section, graphic, ole)
+            : makeOleObject4x(section, graphic, storage, ole);
+        if (status)
+            return status;
+        made.reset(ole);
+        if (!ole->getNaturalSize(natural))
+            natural = {graphic.bounds.right - graphic.bounds.left, graphic.bounds.bottom - graphic.bounds.top};
+        break;
+    }
+    case Convert4xGraphic::Kind::BlobPicture: {
+        auto* blob = new (std::nothrow) RDBlobFieldObject(section, field);
+        if (!blob)
+            return ReportError(Status::MemoryFull);
+        made.reset(blob);
+        if (!graphic.bits.empty()) {
+            HGLOBAL picture = GlobalBlockOf(graphic.bits.data(), graphic.bits.size());
+            if (!picture)
+                return ReportError(Status::MemoryFull);
+            blob->setPicture(picture);
+        }
+        break;
+    }
+    case Convert4xGraphic::Kind::Chart:
+        return ReportError(Status::NotSupported);
+    }
+    PictureCropScale croppings;
+    croppings.leftCropping = graphic.cropping.left;
+    croppings.topCropping = graphic.cropping.top;
+    croppings.rightCropping = graphic.cropping.right;
+    croppings.bottomCropping = graphic.cropping.bottom;
+    made->setPictureGeometry(natural, croppings, graphic.bounds);
+    if (const uint32_t status = setConvertedVisibility(*made, graphic.suppressed))
+        return status;
+    object = made.release();
+    return Status::Ok;
+}
+
+bool isGraphic4x(const RDReportObject& object)
+{
+    return object.isChartObject() || object.isOleObject() || object.isBlobFieldObject();
+}
+
+const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeDrawingObject4x, fitDrawing4x,
+    makeGraphic4x, isGraphic4x};
 
 } // namespace
 } // namespace convert4xobjects
@@ -330,4 +466,17 @@ const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeD
 void installConvert4xObjectMakers()
 {
     installObjectMakers(&convert4xobjects::convert4xMakers);
+}
+
+uint32_t setConvertedVisibility(RDReportObject& object, bool suppressed)
+{
+    const RDReportObjectFormatInterface* current = object.getObjectFormat();
+    if (!current)
+        return Status::Ok;
+    std::unique_ptr<RDReportObjectFormatInterface> format(current->clone());
+    auto* real = dynamic_cast<RDReportObjectFormat*>(format.get());
+    if (!real)
+        return ReportError(Status::MemoryFull);
+    real->setVisible(suppressed ? 0 : 1);
+    return object.setObjectFormat(*format);
 }

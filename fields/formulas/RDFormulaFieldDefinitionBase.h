@@ -234,6 +234,8 @@ public:
     }
 
     uint32_t getUseKind() const override { return m_useKind; }
+    // For a converted report's formula, whose definition names its use.
+    void setUseKind(uint32_t useKind) { m_useKind = useKind; }
     const CString& getFormulaText() const override { return m_text; }
     uint32_t getSyntax() const override { return m_syntax; }
     // A new text or syntax drops the code and tells the dependants (hint

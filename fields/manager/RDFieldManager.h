@@ -177,6 +177,11 @@ public:
     [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
     // The parameter field whose number equals `number`, or none.
     RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const override;
+    // ---- fields of converted older reports (RDFieldManagerConversion.cpp) ----
+    [[nodiscard]] uint32_t findOrCreateConvertedParameter(const ConvertedParameter& parameter,
+        RDFieldDefinitionInterface*& field) override;
+    [[nodiscard]] uint32_t setConvertedFormula(RDFieldDefinitionInterface& formula,
+        const ConvertedFormula& converted) override;
     bool hasRangeParameterField() const override;
     // ---- database parameters (RDFieldManagerDatabaseParameters.cpp) ----
     bool hasDatabaseParameterFields() const override;

@@ -38,6 +38,10 @@ constexpr uint16_t MultiColumnTexts = 0x1027;
 constexpr uint16_t DatabaseFieldNameLong = 0x102C;
 constexpr uint16_t GroupName = 0x1040;
 constexpr uint16_t Parameter = 0x1041;
+// The imploded saved-data blocks.
+constexpr uint16_t SavedData = 0x102E;
+constexpr uint16_t SecondSavedData = 0x102F;
+constexpr uint16_t ThirdSavedData = 0x1039;
 } // namespace Tag
 
 inline uint16_t wordAt(const Bytes& bytes, size_t offset)

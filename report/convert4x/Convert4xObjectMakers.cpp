@@ -14,6 +14,18 @@ InstalledMaker<const ObjectMakers*>& installed()
     return makers;
 }
 
+InstalledMaker<ChartMaker>& installedChartMaker()
+{
+    static InstalledMaker<ChartMaker> maker;
+    return maker;
+}
+
+InstalledMaker<const CrossTabMakers*>& installedCrossTabMakers()
+{
+    static InstalledMaker<const CrossTabMakers*> makers;
+    return makers;
+}
+
 template <typename Make> uint32_t makeWith(Make make, RDReportObject*& object)
 {
     object = nullptr;
@@ -60,6 +72,47 @@ bool fitDrawingObject(RDReportObject& object, int32_t height)
 {
     const ObjectMakers* makers = installed().get();
     return makers && makers->fitDrawing(object, height);
+}
+
+uint32_t makeGraphicObject(RDSection* section, const Convert4xGraphic& graphic, IStorage* storage,
+    RDFieldDefinitionInterface* field, RDReportObject*& object)
+{
+    object = nullptr;
+    const ObjectMakers* makers = installed().get();
+    if (!makers)
+        return ReportError(Status::NotSupported);
+    return makers->graphic(section, graphic, storage, field, object);
+}
+
+const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers)
+{
+    return installedCrossTabMakers().exchange(makers);
+}
+
+const CrossTabMakers* getCrossTabMakers()
+{
+    return installedCrossTabMakers().get();
+}
+
+ChartMaker installChartMaker(ChartMaker maker)
+{
+    return installedChartMaker().exchange(maker);
+}
+
+uint32_t makeChartObject(RDSection* section, const Convert4xGraphic& graphic, const Convert4xChart& chart,
+    RDReportObject*& object)
+{
+    object = nullptr;
+    const ChartMaker maker = installedChartMaker().get();
+    if (!maker)
+        return ReportError(Status::NotSupported);
+    return maker(section, graphic, chart, object);
+}
+
+bool isGraphicObject(const RDReportObject& object)
+{
+    const ObjectMakers* makers = installed().get();
+    return makers && makers->isGraphic(object);
 }
 
 CString elementText(const CString& text)

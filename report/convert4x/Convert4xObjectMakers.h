@@ -7,6 +7,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"
 #include "report/convert4x/Convert4xDrawingItems.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ class LogicalFont;
 class RDFieldDefinitionInterface;
 class RDReportObject;
 class RDSection;
+struct IStorage;
 
 namespace convert4x {
 
@@ -57,7 +59,54 @@ struct ObjectMakers {
     // Keeps a line or box inside the `height` of its section and the height
     // of its end section; false for any other object.
     bool (*fitDrawing)(RDReportObject& object, int32_t height);
+    // The picture, OLE object (its sub-storage in `storage`, the old
+    // file's root) or BLOB field picture (of `field`) of a graphic item at
+    // its bounds with its croppings; the status says why none was made.
+    uint32_t (*graphic)(RDSection* section, const Convert4xGraphic& graphic, IStorage* storage,
+        RDFieldDefinitionInterface* field, RDReportObject*& object);
+    // Whether the object is a picture, OLE object, BLOB field picture or
+    // chart: graphic objects stand ahead of a section's other objects.
+    bool (*isGraphic)(const RDReportObject& object);
 };
+
+// What a chart item gives: its layout, its summarised field (none when
+// its reference gave none) and its eight titles.
+struct Convert4xChart {
+    Convert4xChartLayout layout;
+    RDFieldDefinitionInterface* field = nullptr;
+    std::vector<CString> titles;
+};
+
+// The chart object of `section` at the graphic item's bounds, dressed
+// from the chart item; the status says why none was made. The chart
+// subsystem installs it (installChartMaker; none uninstalls, the previous
+// one is returned); without it charts are 14596.
+using ChartMaker = uint32_t (*)(RDSection* section, const Convert4xGraphic& graphic, const Convert4xChart& chart,
+    RDReportObject*& object);
+ChartMaker installChartMaker(ChartMaker maker);
+[[nodiscard]] uint32_t makeChartObject(RDSection* section, const Convert4xGraphic& graphic,
+    const Convert4xChart& chart, RDReportObject*& object);
+
+// The cross-tab of a cross-tab area: its place, one row per row group
+// field and one column per column group field, and the summarised field.
+struct Convert4xCrossTab {
+    int32_t left = 0;
+    std::vector<RDFieldDefinitionInterface*> rows;
+    std::vector<RDFieldDefinitionInterface*> columns;
+    RDFieldDefinitionInterface* summarized = nullptr;
+};
+
+// The cross-tab object of `section` (not yet in it); the status says why
+// none was made. The cross-tab subsystem installs it; without it cross-tab
+// areas are 14596.
+using CrossTabMaker = uint32_t (*)(RDSection* section, const Convert4xCrossTab& crossTab, RDReportObject*& object);
+struct CrossTabMakers {
+    CrossTabMaker make;
+    // Whether `object` is a cross-tab.
+    bool (*isCrossTab)(const RDReportObject& object);
+};
+const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers);
+const CrossTabMakers* getCrossTabMakers();
 
 // Installs `makers` (kept, not owned; none uninstalls) and returns the
 // previous installation.
@@ -73,6 +122,11 @@ const ObjectMakers* installObjectMakers(const ObjectMakers* makers);
     const POINT& end, const Convert4xDrawing& drawing, bool extendToBottom, RDReportObject*& object);
 // False without makers or for an object that is no line or box.
 bool fitDrawingObject(RDReportObject& object, int32_t height);
+// The graphic maker's object; 14596 without makers.
+[[nodiscard]] uint32_t makeGraphicObject(RDSection* section, const Convert4xGraphic& graphic, IStorage* storage,
+    RDFieldDefinitionInterface* field, RDReportObject*& object);
+// False without makers.
+bool isGraphicObject(const RDReportObject& object);
 
 // An element's text as one line: each carriage return, line feed and tab a
 // blank, a carriage return and line feed pair (either order) one blank.

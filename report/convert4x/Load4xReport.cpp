@@ -9,10 +9,13 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "report/convert4x/Convert4xItems.h"
+#include "report/convert4x/Convert4xSavedData.h"
 #include "report/convert4x/RDConvert4xReport.h"
+#include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -96,9 +99,11 @@ uint32_t convert4xReport(RDReportDocument& document, TLVDescriptor& items, IStor
     document.replaceReportDefinition(definition);
     document.SetPathName(path, FALSE);
     uint32_t status = Status::Ok;
+    std::unique_ptr<convert4x::SavedDataReceiver> savedData;
     {
         RDConvert4xReport converter(document, storage);
         status = converter.convert(items, fileLength, discardSavedData);
+        savedData = converter.takeSavedData();
     }
     if (status == Status::Ok)
         status = document.createDefaultFormulaInterface();
@@ -110,8 +115,16 @@ uint32_t convert4xReport(RDReportDocument& document, TLVDescriptor& items, IStor
     }
     // A formula that does not compile is the user's to mend in the report;
     // the conversion stands.
-    if (definition->endChangingStructure(0) != Status::Ok)
+    if (definition->endChangingStructure(0) != Status::Ok) {
         ClearCurrentError();
+        savedData.reset();
+    }
+    // Saved data that does not fit the converted report goes; the report
+    // stands without it.
+    if (savedData && (GetDesignerOptions().discardDataSavedWithReport || !savedData->attach(document))) {
+        savedData.reset();
+        document.setSaveDataWithReport(false);
+    }
     // The header record a save writes says the body is enciphered; a
     // converted body always is, so that the saved file reopens.
     document.getArchiveState().encipheredWord = 1;

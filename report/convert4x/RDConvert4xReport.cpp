@@ -45,6 +45,13 @@ constexpr int32_t multiColumnKind = 2;
 // The summary item's old area number for none.
 constexpr uint16_t noOldArea = 0xFFFF;
 
+// The parameter item: its name and prompt (256 bytes each) and its
+// default value's text.
+constexpr size_t parameterNameOffset = 6;
+constexpr size_t parameterPromptOffset = 262;
+constexpr size_t parameterDefaultOffset = 518;
+constexpr size_t parameterTextSize = 256;
+
 constexpr uint32_t recordSelection = 1;
 constexpr uint32_t groupSelection = 2;
 
@@ -71,7 +78,7 @@ RDConvert4xReport::RDConvert4xReport(RDReportDocument& document, IStorage* stora
 
 RDConvert4xReport::~RDConvert4xReport() = default;
 
-uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
+uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool discardSavedData)
 {
     if (!m_definition)
         return ReportError(Status::NotSupported);
@@ -79,8 +86,8 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return status;
     if (!m_header.isVersionAccepted())
         return ReportError(invalidReportVersion);
-    // The data saved with an old report is not read here: the converted
-    // report starts without it.
+    if (const uint32_t status = decideSavedData(discardSavedData))
+        return status;
     if (const uint32_t status = readSummaryInformation(items))
         return status;
 
@@ -120,10 +127,17 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool)
         return status;
     if (const uint32_t status = readLayout(items))
         return status;
+    if (const uint32_t status = readSavedData(items))
+        return status;
+    m_document.setSaveDataWithReport(m_savedData != nullptr);
+    if (const uint32_t status = placeCrossTab())
+        return status;
     adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})
         m_definition->setPageMargins(m_margins);
-    return readTrailingItems(items);
+    if (const uint32_t status = readTrailingItems(items))
+        return status;
+    return finishCharts();
 }
 
 uint32_t RDConvert4xReport::readSummaryInformation(TLVDescriptor& items)
@@ -238,6 +252,15 @@ uint32_t RDConvert4xReport::readTrailingItems(TLVDescriptor& items)
     return regroupGroupSortFields();
 }
 
+uint32_t RDConvert4xReport::finishCharts()
+{
+    for (int32_t i = 0; i < m_charts.getSize(); ++i) {
+        if (const uint32_t status = m_charts.object(i)->finishLoading())
+            return status;
+    }
+    return Status::Ok;
+}
+
 uint32_t RDConvert4xReport::readMultiColumn(TLVDescriptor& items)
 {
     Bytes layout;
@@ -312,17 +335,22 @@ uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefi
         return ReportError(Status::NotSupported);
     switch (tag) {
     case Tag::DatabaseFieldName:
-        return resolveDatabaseField(textAt(value, 0), field);
-    case Tag::DatabaseFieldNameLong:
-        if (value.size() < 8)
+    case Tag::DatabaseFieldNameLong: {
+        if (tag == Tag::DatabaseFieldNameLong && value.size() < 8)
             return ReportError(Status::InvalidTlvRecord);
-        return resolveDatabaseField(textAt(value, 8), field);
+        if (const uint32_t status
+            = resolveDatabaseField(textAt(value, tag == Tag::DatabaseFieldNameLong ? 8 : 0), field))
+            return status;
+        return registerSavedField(field, tag, reference);
+    }
     case Tag::FormulaName: {
         const CString name = textAt(value, 0);
         field = fields->findFormulaField(name);
-        if (field)
-            return Status::Ok;
-        return fields->createFormulaField(name, field, 0);
+        if (!field) {
+            if (const uint32_t status = fields->createFormulaField(name, field, 0))
+                return status;
+        }
+        return registerSavedField(field, tag, reference);
     }
     case Tag::SpecialField:
         if (value.size() < 2)
@@ -338,12 +366,22 @@ uint32_t RDConvert4xReport::readFieldReference(TLVDescriptor& items, RDFieldDefi
             return ReportError(Status::InvalidTlvRecord);
         return fields->getGroupNameField(wordAt(value, 2), wordAt(value, 0), field);
     case Tag::Parameter:
-        // Parameters of old reports are not converted yet; a report that
-        // names one is refused.
-        return ReportError(Status::NotSupported);
+        return readParameter(value, field);
     default:
         return Status::Ok;
     }
+}
+
+uint32_t RDConvert4xReport::readParameter(const Bytes& parameter, RDFieldDefinitionInterface*& field)
+{
+    if (parameter.size() < parameterDefaultOffset)
+        return ReportError(Status::InvalidTlvRecord);
+    RDFieldManagerInterface::ConvertedParameter converted;
+    converted.valueType = wordAt(parameter, 2);
+    converted.name = textAt(parameter, parameterNameOffset, parameterTextSize);
+    converted.promptText = textAt(parameter, parameterPromptOffset, parameterTextSize);
+    converted.defaultValue = textAt(parameter, parameterDefaultOffset);
+    return m_definition->getFieldManager()->findOrCreateConvertedParameter(converted, field);
 }
 
 uint32_t RDConvert4xReport::readSummary(TLVDescriptor& items, const Bytes& summary, RDFieldDefinitionInterface*& field)
@@ -408,7 +446,7 @@ uint32_t RDConvert4xReport::readFormulaDefinitions(TLVDescriptor& items)
         CString text;
         if (const uint32_t status = readFieldReference(items, field, text))
             return status;
-        if (!field)
+        if (!field || !field->isParameterField())
             return ReportError(Status::InvalidTlvRecord);
     }
     return Status::Ok;
@@ -429,12 +467,21 @@ uint32_t RDConvert4xReport::readFormula(TLVDescriptor& items)
     RDFieldManagerInterface* fields = m_definition->getFieldManager();
     if (!fields)
         return ReportError(Status::NotSupported);
+    RDFieldManagerInterface::ConvertedFormula converted;
+    converted.useKind = wordAt(definition, 12);
+    converted.valueType = wordAt(definition, 0);
+    converted.valueLength = wordAt(definition, 2);
+    converted.recordFlag = wordAt(definition, 4);
+    converted.printTimeFlag = wordAt(definition, 6);
+    converted.summaryFlag = wordAt(definition, 8);
     RDFieldDefinitionInterface* formula = fields->findFormulaField(name);
     if (!formula) {
-        if (const uint32_t status = fields->createFormulaField(name, formula, wordAt(definition, 12)))
+        if (const uint32_t status = fields->createFormulaField(name, formula, converted.useKind))
             return status;
     }
     formula->setFormulaText(text, 0);
+    if (const uint32_t status = fields->setConvertedFormula(*formula, converted))
+        return status;
     readFieldList(items, wordAt(definition, 10));
     return Status::Ok;
 }

@@ -6,8 +6,11 @@
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 #include "report/convert4x/Convert4xDrawingItems.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
+#include "report/convert4x/Convert4xSavedData.h"
+#include "report/objects/RDReportObject.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +56,9 @@ public:
     [[nodiscard]] uint32_t readGroupOptions(TLVDescriptor& items, RDGroupOptions& options);
 
     const Convert4xHeader& getHeader() const { return m_header; }
+    // The saved data the conversion kept, for the caller to attach; none
+    // without.
+    std::unique_ptr<convert4x::SavedDataReceiver> takeSavedData() { return std::move(m_savedData); }
     uint16_t getFormulaCount() const { return m_formulaCount; }
 
 private:
@@ -65,11 +71,22 @@ private:
     [[nodiscard]] uint32_t readLayout(TLVDescriptor& items);
     [[nodiscard]] uint32_t createGroupAreaPairs();
     [[nodiscard]] uint32_t readArea(TLVDescriptor& items);
+    // ---- cross-tab (RDConvert4xReportCrossTab.cpp) ----
+    // The cross-tab area: a report footer section of its own holding the
+    // cross-tab object.
+    [[nodiscard]] uint32_t readCrossTabArea(TLVDescriptor& items);
+    // The cross-tab moves into a new first section of the innermost footer.
+    [[nodiscard]] uint32_t placeCrossTab();
     [[nodiscard]] uint32_t readGroup(TLVDescriptor& items, uint16_t groupIndex);
     [[nodiscard]] uint32_t readGroupArea(TLVDescriptor& items, RDAreaPair& pair, bool header);
     [[nodiscard]] uint32_t readSplitArea(TLVDescriptor& items, const convert4x::Convert4xArea& area,
         RDAreaPair& pair, bool header, RDSection* first);
-    [[nodiscard]] uint32_t readGraphicObjects(const convert4x::Convert4xArea& area);
+    // `count` graphic objects into `section`, ahead of its other objects;
+    // the section grows to the lowest.
+    [[nodiscard]] uint32_t readGraphicObjects(TLVDescriptor& items, uint16_t count, RDSection& section);
+    // A chart's items after its graphic item, and its object.
+    [[nodiscard]] uint32_t readChart(TLVDescriptor& items, const convert4x::Convert4xGraphic& graphic,
+        RDSection& section, RDReportObject*& object);
     [[nodiscard]] uint32_t newSection(RDAreaPair& pair, bool header, uint16_t number, RDSection*& section);
     // The lines of `section` stacked from its top; the section's height
     // becomes at least their extent.
@@ -98,12 +115,26 @@ private:
     void cleanUpGeometry();
     [[nodiscard]] uint32_t readTrailingItems(TLVDescriptor& items);
     [[nodiscard]] uint32_t readMultiColumn(TLVDescriptor& items);
+    [[nodiscard]] uint32_t finishCharts();
     [[nodiscard]] uint32_t regroupGroupSortFields();
     // The summary item `summary` and the summarised field's reference.
+    // The parameter field of the parameter item `parameter`.
+    [[nodiscard]] uint32_t readParameter(const convert4x::Bytes& parameter, RDFieldDefinitionInterface*& field);
     [[nodiscard]] uint32_t readSummary(TLVDescriptor& items, const convert4x::Bytes& summary,
         RDFieldDefinitionInterface*& field);
     RDAreaPair* areaPairOf(const convert4x::OldArea& area) const;
     [[nodiscard]] uint32_t resolveDatabaseField(const CString& qualifiedName, RDFieldDefinitionInterface*& field);
+    // ---- saved data (RDConvert4xReportSavedData.cpp) ----
+    // Whether the saved data is kept: the header describes some, it is not
+    // to be discarded, the implode library loads and a receiver is made.
+    [[nodiscard]] uint32_t decideSavedData(bool discardSavedData);
+    // The saved blocks expanded into temporary files and handed over;
+    // 14595 when one does not expand.
+    [[nodiscard]] uint32_t readSavedData(TLVDescriptor& items);
+    // A resolved reference's field registered with kept saved data: a
+    // database field, or a formula not evaluated while printing.
+    [[nodiscard]] uint32_t registerSavedField(RDFieldDefinitionInterface* field, uint16_t kindTag,
+        const convert4x::Bytes& reference);
 
     RDReportDocument& m_document;
     RDReportDefinition* m_definition;
@@ -119,5 +150,11 @@ private:
         std::vector<int32_t> offsets;
     };
     std::vector<LineOffset> m_lineOffsets;
+    // The charts made, which finish loading once the conversion is done;
+    // their sections own them.
+    RDReportObjectList m_charts;
     std::array<int32_t, 4> m_margins {};
+    std::unique_ptr<convert4x::SavedDataReceiver> m_savedData;
+    // The section that received the cross-tab area, until the placement.
+    RDSection* m_crossTabSection = nullptr;
 };

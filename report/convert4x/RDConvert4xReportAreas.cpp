@@ -6,7 +6,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xGroupItems.h"
+#include "report/convert4x/Convert4xObjectMakers.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDValueRange.h"
@@ -15,6 +17,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <new>
@@ -28,6 +31,7 @@ constexpr int32_t BooleanValueType = 8;
 constexpr int32_t OriginalOrder = 2;
 // The most groups a 4.x report may have; more is a damaged header.
 constexpr uint16_t MaxGroupCount = 1000;
+constexpr uint16_t crossTabDataKind = 3;
 
 bool isPageArea(uint16_t code)
 {
@@ -156,9 +160,9 @@ uint32_t RDConvert4xReport::newSection(RDAreaPair& pair, bool header, uint16_t n
 
 uint32_t RDConvert4xReport::readArea(TLVDescriptor& items)
 {
-    // A cross-tab stands in an area of its own, not converted yet.
+    // A cross-tab stands in an area of its own.
     if (nextIs(items, Tag::CrossTabArea))
-        return ReportError(Status::NotSupported);
+        return readCrossTabArea(items);
     Convert4xArea area;
     if (const uint32_t status = Read4xArea(items, area))
         return status;
@@ -208,7 +212,7 @@ uint32_t RDConvert4xReport::readArea(TLVDescriptor& items)
         return status;
     if (const uint32_t status = readLines(items, *section, area.lineCount))
         return status;
-    if (const uint32_t status = readGraphicObjects(area))
+    if (const uint32_t status = readGraphicObjects(items, area.graphicObjectCount, *section))
         return status;
     section->growToFitObjects();
     return Status::Ok;
@@ -223,15 +227,16 @@ uint32_t RDConvert4xReport::readSplitArea(TLVDescriptor& items, const Convert4xA
     RDSectionOptions options = target->getAreaOptions();
     options.setSuppressBlankSection(0);
     target->setAreaOptions(options);
-    if (const uint32_t status = readGraphicObjects(area))
-        return status;
+    // With graphic objects the first section holds only them, under the
+    // sections of the lines.
+    const uint16_t firstLine = area.graphicObjectCount ? 1 : 0;
     RDSection* section = first;
     // The line starts as if the lines were stacked in the first section.
     std::vector<int32_t> offsets {0};
     for (uint16_t i = 0; i < area.lineCount; ++i) {
-        if (i > 0) {
+        if (i + firstLine > 0) {
             if (const uint32_t status
-                = newSection(pair, header, static_cast<uint16_t>(first->getNumber() + i), section))
+                = newSection(pair, header, static_cast<uint16_t>(first->getNumber() + i + firstLine), section))
                 return status;
         }
         RDSectionOptions own = section->getDesignOptions();
@@ -247,16 +252,73 @@ uint32_t RDConvert4xReport::readSplitArea(TLVDescriptor& items, const Convert4xA
         offsets.push_back(offsets.back() + height);
     }
     recordLineOffsets(*first, std::move(offsets));
+    if (!firstLine)
+        return Status::Ok;
+    RDSectionOptions underlay = first->getDesignOptions();
+    underlay.setUnderlaySection(1);
+    underlay.setSuppressBlankSection(1);
+    underlay.setKeepTogether(static_cast<int16_t>(area.keepTogether));
+    if (const uint32_t status = first->setSectionOptions(underlay))
+        return status;
+    first->setHeight(0);
+    return readGraphicObjects(items, area.graphicObjectCount, *first);
+}
+
+uint32_t RDConvert4xReport::readGraphicObjects(TLVDescriptor& items, uint16_t count, RDSection& section)
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        Convert4xGraphic graphic;
+        if (const uint32_t status = Read4xGraphic(items, graphic))
+            return status;
+        RDReportObject* object = nullptr;
+        if (graphic.kind == Convert4xGraphic::Kind::Chart) {
+            if (const uint32_t status = readChart(items, graphic, section, object))
+                return status;
+        } else {
+            RDFieldDefinitionInterface* field = nullptr;
+            if (graphic.kind == Convert4xGraphic::Kind::BlobPicture) {
+                if (const uint32_t status = resolveDatabaseField(graphic.fieldName, field))
+                    return status;
+                if (!field)
+                    return ReportError(Status::InvalidTlvRecord);
+            }
+            if (const uint32_t status = makeGraphicObject(&section, graphic, m_storage.get(), field, object))
+                return status;
+        }
+        // Graphic objects keep their stored order ahead of the lines'.
+        int32_t at = 0;
+        while (at < section.getObjectCount() && isGraphicObject(*section.getObject(at)))
+            ++at;
+        if (!section.insertObjectAt(object, at)) {
+            delete object;
+            return ReportError(Status::MemoryFull);
+        }
+        if (graphic.kind == Convert4xGraphic::Kind::Chart && !m_charts.add(object))
+            return ReportError(Status::MemoryFull);
+        section.setHeight(std::max(section.getHeight(), graphic.bounds.bottom));
+    }
     return Status::Ok;
 }
 
-uint32_t RDConvert4xReport::readGraphicObjects(const Convert4xArea& area)
+uint32_t RDConvert4xReport::readChart(TLVDescriptor& items, const Convert4xGraphic& graphic, RDSection& section,
+    RDReportObject*& object)
 {
-    // Pictures, OLE objects, BLOB pictures and charts of old areas are not
-    // converted yet.
-    if (area.graphicObjectCount)
-        return ReportError(Status::NotSupported);
-    return Status::Ok;
+    Convert4xChart chart;
+    if (const uint32_t status = Read4xChartLayout(items, chart.layout))
+        return status;
+    // A summarised field that cannot be read leaves the chart without one.
+    CString text;
+    if (readFieldReference(items, chart.field, text)) {
+        chart.field = nullptr;
+        ClearCurrentError();
+    }
+    if (const uint32_t status = Read4xChartTitles(items, chart.layout, chart.titles))
+        return status;
+    // A chart of a report with a cross-tab whose layout predates the data
+    // kind charts the cross-tab's data.
+    if (m_crossTabSection && !chart.layout.fullLength)
+        chart.layout.dataKind = crossTabDataKind;
+    return makeChartObject(&section, graphic, chart, object);
 }
 
 uint32_t RDConvert4xReport::readGroup(TLVDescriptor& items, uint16_t groupIndex)
@@ -288,7 +350,7 @@ uint32_t RDConvert4xReport::readGroupArea(TLVDescriptor& items, RDAreaPair& pair
         return status;
     if (const uint32_t status = readLines(items, *first, area.lineCount))
         return status;
-    if (const uint32_t status = readGraphicObjects(area))
+    if (const uint32_t status = readGraphicObjects(items, area.graphicObjectCount, *first))
         return status;
     first->growToFitObjects();
     return Status::Ok;

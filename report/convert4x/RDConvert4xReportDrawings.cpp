@@ -64,7 +64,8 @@ uint32_t RDConvert4xReport::placePoint(const Convert4xDrawingPoint& point, RDSec
     if (section->getDesignOptions().suppressBlankSection) {
         // A split area: each line has a section of its own.
         RDArea* area = section->getArea();
-        section = area ? area->getSection(section->getNumber() + point.line) : nullptr;
+        const int32_t underlay = section->getDesignOptions().underlaySection ? 1 : 0;
+        section = area ? area->getSection(section->getNumber() + point.line + underlay) : nullptr;
         if (!section)
             return ReportError(Status::InvalidTlvRecord);
         at.y = foot ? next - start : point.offset;

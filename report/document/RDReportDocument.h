@@ -225,6 +225,10 @@ public:
     // Makes the formula interface when there is none; 14594 when it cannot
     // be made.
     [[nodiscard]] uint32_t createDefaultFormulaInterface();
+    // A scratch root storage for a document that holds none (one made
+    // from a file that is no current report file), for the objects that
+    // keep their own storages in it; the storage's status on a failure.
+    [[nodiscard]] uint32_t ensureRootStorage();
     DSDataSourceManager* getDataSourceManager() const { return m_dataSourceManager.get(); }
     // The number of group level ranges of the data-source manager.
     int32_t getGroupLevelRangeCount() const;

@@ -745,3 +745,16 @@ DSMapInterfaceBase* RDReportDocument::getApplicationMapInterface()
     auto* application = dynamic_cast<PEApp*>(AfxGetApp());
     return application ? application->getMapInterface() : nullptr;
 }
+
+uint32_t RDReportDocument::ensureRootStorage()
+{
+    if (m_lpRootStg)
+        return Status::Ok;
+    IStorage* storage = nullptr;
+    const HRESULT result = StgCreateDocfile(nullptr, TemporaryFileStorageMode, 0, &storage);
+    if (FAILED(result) || !storage)
+        return StatusFromOleResult(FAILED(result) ? result : E_FAIL);
+    m_lpRootStg = storage;
+    m_bSameAsLoad = FALSE;
+    return Status::Ok;
+}

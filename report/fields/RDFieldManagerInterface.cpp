@@ -248,3 +248,15 @@ uint32_t RDFieldManagerInterface::loadLegacy(CSArchive&)
 {
     return ReportError(Status::NotSupported);
 }
+
+uint32_t RDFieldManagerInterface::findOrCreateConvertedParameter(const ConvertedParameter&,
+    RDFieldDefinitionInterface*& field)
+{
+    field = nullptr;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDFieldManagerInterface::setConvertedFormula(RDFieldDefinitionInterface&, const ConvertedFormula&)
+{
+    return ReportError(Status::NotSupported);
+}

@@ -151,6 +151,34 @@ public:
     [[nodiscard]] virtual uint32_t getSpecialField(uint32_t specialKind, RDFieldDefinitionInterface*& field) = 0;
     // The parameter field whose number equals `number`, or none.
     virtual RDFieldDefinitionInterface* getParameterField(uint16_t number) const = 0;
+
+    // What an older report file says of a parameter and of a formula's
+    // result, for the fields its conversion finds or makes.
+    struct ConvertedParameter {
+        CString name;
+        int32_t valueType = 0;
+        CString promptText;
+        // The one value of its pick list, as text.
+        CString defaultValue;
+    };
+    struct ConvertedFormula {
+        uint32_t useKind = 0;
+        int32_t valueType = 0;
+        uint32_t valueLength = 0;
+        // The evaluation flags: records read, summaries, print-time data.
+        uint16_t recordFlag = 0;
+        uint16_t summaryFlag = 0;
+        uint16_t printTimeFlag = 0;
+    };
+    // The parameter field of the name (without case), or a new one of the
+    // value type with the prompt and a pick list of the default value, every
+    // other option at its default; 14596 where the manager makes none.
+    [[nodiscard]] virtual uint32_t findOrCreateConvertedParameter(const ConvertedParameter& parameter,
+        RDFieldDefinitionInterface*& field);
+    // Gives one of the manager's formula fields the use kind, result and
+    // evaluation flags; 14596 for any other field.
+    [[nodiscard]] virtual uint32_t setConvertedFormula(RDFieldDefinitionInterface& formula,
+        const ConvertedFormula& converted);
     // Whether a parameter field takes ranges of values.
     virtual bool hasRangeParameterField() const { return false; }
     // Whether a parameter field stands for a database parameter: one of a

@@ -2,21 +2,33 @@
 // into a main report's document: the first byte picks keeping (bit 0 clear)
 // or discarding (set) saved data, or with bit 1 set has the items read as a
 // run of layout and group items (areas, lines, formats, borders, fonts,
-// colours, groups); the rest are the items. Converted areas make their
-// sections and objects with the installed object kinds. The conversion must
+// colours, groups, graphic objects); the rest are the items. Converted
+// areas make their sections and objects with the installed object kinds,
+// pictures, BLOB pictures and charts included. The conversion must
 // end with a status, never a crash, and the document must close cleanly
 // after, whether it converted or not.
+//
+// Saved data that the header keeps is expanded and handed to a receiver
+// that stands for the data subsystem: it takes the files and lets them go.
 //
 // The database item is handed to a data interface that stands for the
 // database layer: it reads nothing, so that the items after it are reached
 // without a database.
+#include "analysis/convert4x/Convert4xChartMaker.h"
+#include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSFile.h"
 #include "foundation/files/CountedBlock.h"
+#include "foundation/files/FileHelpers.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xGroupItems.h"
 #include "report/convert4x/Convert4xItems.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
+#include "report/convert4x/Convert4xSavedData.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/convert4x/Load4xReport.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "tests/fuzz/FuzzReportHost.h"
@@ -24,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -47,6 +60,30 @@ uint32_t makeFuzz4xDataInterface(RDReportDefinition*, RDDataInterfaceBase*& made
 {
     made = new (std::nothrow) Fuzz4xDataInterface;
     return made ? 0 : ReportError(Status::MemoryFull);
+}
+
+class Fuzz4xSavedData : public convert4x::SavedDataReceiver {
+public:
+    void describe(const convert4x::SavedDataDescription&) override {}
+    uint32_t registerField(RDFieldDefinitionInterface&, uint16_t, uint16_t) override { return 0; }
+    uint32_t readThirdBlock(const CString&, uint32_t) override { return 0; }
+    void takeFiles(std::unique_ptr<CSFile> first, std::unique_ptr<CSFile> second) override
+    {
+        for (std::unique_ptr<CSFile>* file : {&first, &second}) {
+            if (*file) {
+                const CString path = (*file)->getPath();
+                (void)(*file)->close();
+                (void)removeFile(path);
+            }
+        }
+    }
+    void setFormulaCountChanged(bool) override {}
+    bool attach(RDReportDocument&) override { return false; }
+};
+
+std::unique_ptr<convert4x::SavedDataReceiver> makeFuzz4xSavedData(uint16_t, uint16_t)
+{
+    return std::unique_ptr<convert4x::SavedDataReceiver>(new (std::nothrow) Fuzz4xSavedData);
 }
 
 // Reads layout items until the end or the first failure; other items are
@@ -84,6 +121,9 @@ void readLayoutItems(TLVDescriptor& items, bool beforeVersion2)
         } else if (tag == convert4x::Tag::Group) {
             std::optional<convert4x::Convert4xGroup> group;
             status = convert4x::Read4xGroup(items, group);
+        } else if (tag == convert4x::Tag::GraphicObject) {
+            convert4x::Convert4xGraphic graphic;
+            status = convert4x::Read4xGraphic(items, graphic);
         } else if (tag == convert4x::Tag::SpecifiedGroup) {
             CString first;
             CString second;
@@ -102,7 +142,10 @@ void readLayoutItems(TLVDescriptor& items, bool beforeVersion2)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzhost::startHost();
+    installConvert4xChartMaker();
+    installConvert4xCrossTabMaker();
     RDDataInterfaceBase::setMaker(makeFuzz4xDataInterface);
+    (void)convert4x::installSavedDataMaker(makeFuzz4xSavedData);
     return 0;
 }
 

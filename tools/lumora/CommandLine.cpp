@@ -1,6 +1,8 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/convert4x/Convert4xChartMaker.h"
+#include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
@@ -180,6 +182,8 @@ void installEngine()
     installReportObjects();
     installCrossTabObjectKind();
     installChartObjectKind();
+    installConvert4xChartMaker();
+    installConvert4xCrossTabMaker();
     installMapObjectKind();
     installColumnAlignment();
     installFormulaLanguage();

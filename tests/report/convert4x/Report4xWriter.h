@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,6 +76,14 @@ struct Header {
     uint16_t lineCount = 0;
     uint16_t boxCount = 0;
     uint16_t savedDataPresent = 0;
+    uint16_t savedRecordCountWord = 0;
+    uint16_t savedLayoutWord = 0;
+    uint16_t secondSavedBlockPresent = 0;
+    uint8_t savedDataVersionLast = 0;
+    uint16_t savedDataParameter1 = 0;
+    uint16_t savedDataParameter2 = 0;
+    uint32_t savedDataParameter3 = 0;
+    uint32_t thirdSavedBlockSize = 0;
     uint16_t firstTrailingCount = 0;
     uint16_t secondTrailingCount = 0;
 };
@@ -91,19 +100,49 @@ inline Bytes headerBytes(const Header& header)
         ItemWriter::word(bytes, each);
     ItemWriter::dword(bytes, 0);
     // Saved data: present, record count word, layout word, second block.
-    for (uint16_t each : {header.savedDataPresent, uint16_t(0), uint16_t(0), uint16_t(0)})
+    for (uint16_t each : {header.savedDataPresent, header.savedRecordCountWord, header.savedLayoutWord,
+             header.secondSavedBlockPresent})
         ItemWriter::word(bytes, each);
-    bytes.insert(bytes.end(), 5, 0);
+    bytes.insert(bytes.end(), 4, 0);
+    bytes.push_back(header.savedDataVersionLast);
     ItemWriter::dword(bytes, 0x12345678);
     ItemWriter::dword(bytes, 3600);
-    ItemWriter::word(bytes, 0);
-    ItemWriter::word(bytes, 0);
-    ItemWriter::dword(bytes, 0);
+    ItemWriter::word(bytes, header.savedDataParameter1);
+    ItemWriter::word(bytes, header.savedDataParameter2);
+    ItemWriter::dword(bytes, header.savedDataParameter3);
     ItemWriter::word(bytes, header.firstTrailingCount);
     ItemWriter::word(bytes, header.secondTrailingCount);
-    ItemWriter::dword(bytes, 0);
+    ItemWriter::dword(bytes, header.thirdSavedBlockSize);
     ItemWriter::word(bytes, 0);
     bytes.resize(header.length, 0);
+    return bytes;
+}
+
+// A parameter item's value type, name, prompt and default value's text.
+struct Parameter {
+    uint16_t valueType = 11;
+    std::string name;
+    std::string prompt;
+    std::string defaultValue;
+    // The item cut to this length when not 0.
+    size_t length = 0;
+};
+
+inline Bytes parameterBytes(const Parameter& parameter)
+{
+    Bytes bytes;
+    ItemWriter::word(bytes, 0);
+    ItemWriter::word(bytes, parameter.valueType);
+    bytes.resize(6, 0);
+    for (const std::string* text : {&parameter.name, &parameter.prompt}) {
+        const size_t start = bytes.size();
+        bytes.insert(bytes.end(), text->begin(), text->end());
+        bytes.resize(start + 256, 0);
+    }
+    const Bytes value = ItemWriter::textBytes(parameter.defaultValue);
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    if (parameter.length)
+        bytes.resize(parameter.length);
     return bytes;
 }
 
@@ -120,18 +159,25 @@ struct Reference {
     // kind, and a summary's summarised field.
     std::vector<uint16_t> words = {};
     std::vector<Reference> summarized = {};
+    // The parameter of the parameter kind.
+    Parameter parameter = {};
+    // w1 and w2 of the reference item (they register the field with kept
+    // saved data).
+    uint16_t word1 = 1;
+    uint16_t word2 = 2;
 };
 
 inline void writeReference(ItemWriter& out, const Reference& reference)
 {
     Bytes words;
-    for (uint16_t each : {uint16_t(0), uint16_t(1), uint16_t(2)})
+    for (uint16_t each : {uint16_t(0), reference.word1, reference.word2})
         ItemWriter::word(words, each);
     words.resize(reference.referenceLength);
     out.item(0x1007, words);
     switch (reference.kind) {
     case 0x1014: out.words(0x1014, {reference.code}); break;
     case 0x1040: out.words(0x1040, reference.words); break;
+    case 0x1041: out.item(0x1041, parameterBytes(reference.parameter)); break;
     case 0x1010:
         out.words(0x1010, reference.words);
         for (const Reference& summarized : reference.summarized)
@@ -155,6 +201,9 @@ struct Formula {
     // The definition item's length (10, 12 or 14).
     uint16_t definitionLength = 14;
     std::vector<Reference> references;
+    // The value type, number of bytes and the first, fourth and second
+    // evaluation flags, as the definition item orders them.
+    std::vector<uint16_t> result = {11, 8, 1, 0, 0};
 };
 
 struct Sort {
@@ -174,10 +223,14 @@ struct Report4x {
     bool printer = false;
     std::optional<std::array<int16_t, 4>> margins;
     std::vector<Formula> formulas;
+    // The parameter list's references (normally of the parameter kind).
+    std::vector<Reference> parameters;
     std::vector<Sort> recordSorts;
     std::vector<Sort> groupSorts;
     // The areas and groups (the header's counts are the caller's).
     Bytes layout;
+    // The saved-data items, after the layout.
+    Bytes savedData;
     // The multi-column item's five words and its two texts.
     std::optional<std::vector<uint16_t>> multiColumn;
     std::optional<std::pair<std::string, std::string>> multiColumnTexts;
@@ -219,10 +272,12 @@ inline Bytes write(const Report4x& report)
             words.push_back(static_cast<uint16_t>(each));
         out.words(0x1022, words);
     }
-    out.words(0x100B, {static_cast<uint16_t>(report.formulas.size()), 0});
+    out.words(0x100B,
+        {static_cast<uint16_t>(report.formulas.size()), static_cast<uint16_t>(report.parameters.size())});
     for (const Formula& formula : report.formulas) {
-        std::vector<uint16_t> words = {11, 8, 1, 0, 0, static_cast<uint16_t>(formula.references.size()),
-            formula.useKind};
+        std::vector<uint16_t> words = formula.result;
+        words.push_back(static_cast<uint16_t>(formula.references.size()));
+        words.push_back(formula.useKind);
         words.resize(formula.definitionLength / 2);
         out.words(0x100C, words);
         out.text(0x100D, formula.name);
@@ -230,6 +285,8 @@ inline Bytes write(const Report4x& report)
         for (const Reference& reference : formula.references)
             writeReference(out, reference);
     }
+    for (const Reference& parameter : report.parameters)
+        writeReference(out, parameter);
     for (const std::vector<Sort>* sorts : {&report.recordSorts, &report.groupSorts}) {
         for (const Sort& sort : *sorts) {
             out.words(0x1011, {sort.direction});
@@ -237,6 +294,7 @@ inline Bytes write(const Report4x& report)
         }
     }
     out.raw(report.layout);
+    out.raw(report.savedData);
     if (report.multiColumn)
         out.words(0x1023, *report.multiColumn);
     if (report.multiColumnTexts) {
@@ -281,6 +339,116 @@ struct Line {
     uint16_t baseline = 0;
 };
 
+// A graphic object: its item's fifteen words (w1 suppressed, w3 and w4
+// a BLOB picture's size, w7 to w10 the croppings, w11 to w14 the bounds)
+// and its kind item with what follows it.
+struct Graphic {
+    uint16_t kind = 0x101C;
+    std::array<int16_t, 15> words {};
+    // A picture's or BLOB picture's bytes, cut into chunks of 32767.
+    Bytes bits;
+    // When set, the chunk count the kind item declares.
+    std::optional<uint16_t> chunkCount;
+    // An OLE object's sub-storage or a BLOB picture's field.
+    std::string name;
+    // A chart's layout words (group marker, old type, data kind), its axis
+    // values, its stored graph, its summarised field and its titles (none:
+    // no titles item).
+    uint16_t groupMarker = 0xFFFF;
+    uint16_t oldType = 0;
+    uint16_t dataKind = 0;
+    std::array<double, 2> axisValues {};
+    Bytes graph;
+    std::optional<Reference> summarized;
+    std::optional<std::vector<std::string>> titles;
+    // A chart's layout item cut to this length (28: whole).
+    uint16_t layoutLength = 28;
+};
+
+// A 32 x 32 bitmap of 24 bits at 72 pixels an inch (640 twips a side):
+// its header and rows of colours.
+inline Bytes smallBitmap()
+{
+    constexpr uint32_t side = 32;
+    Bytes bits;
+    for (uint32_t each : {40u, side, side})
+        ItemWriter::dword(bits, each);
+    ItemWriter::word(bits, 1);
+    ItemWriter::word(bits, 24);
+    for (uint32_t each : {0u, side * side * 3, 2835u, 2835u, 0u, 0u})
+        ItemWriter::dword(bits, each);
+    for (uint32_t i = 0; i < side * side * 3; ++i)
+        bits.push_back(static_cast<uint8_t>(i * 7));
+    return bits;
+}
+
+inline void writeGraphic(ItemWriter& out, const Graphic& graphic)
+{
+    std::vector<uint16_t> words;
+    for (int16_t each : graphic.words)
+        words.push_back(static_cast<uint16_t>(each));
+    out.words(0x101B, words);
+    const auto chunks = static_cast<uint16_t>((graphic.bits.size() + 32766) / 32767);
+    Bytes kind;
+    ItemWriter::dword(kind, static_cast<uint32_t>(graphic.bits.size()));
+    ItemWriter::dword(kind, 0);
+    ItemWriter::word(kind, graphic.chunkCount.value_or(chunks));
+    const auto writeChunks = [&](uint16_t tag) {
+        for (size_t at = 0; at < graphic.bits.size(); at += 32767) {
+            const size_t end = std::min(graphic.bits.size(), at + 32767);
+            out.item(tag, Bytes(graphic.bits.begin() + static_cast<std::ptrdiff_t>(at),
+                              graphic.bits.begin() + static_cast<std::ptrdiff_t>(end)));
+        }
+    };
+    switch (graphic.kind) {
+    case 0x101C:
+        out.item(0x101C, kind);
+        out.text(0x101D, "picture");
+        writeChunks(0x101E);
+        break;
+    case 0x1020:
+        out.text(0x1020, graphic.name);
+        out.item(0x102B, Bytes(6, 0));
+        break;
+    case 0x1038:
+        ItemWriter::word(kind, 1);
+        ItemWriter::word(kind, 2);
+        out.item(0x1038, kind);
+        out.text(0x1008, graphic.name);
+        writeChunks(0x1021);
+        break;
+    case 0x103A: {
+        Bytes layout;
+        ItemWriter::dword(layout, static_cast<uint32_t>(graphic.graph.size()));
+        for (uint16_t each : {uint16_t(0), graphic.groupMarker, graphic.oldType, graphic.dataKind})
+            ItemWriter::word(layout, each);
+        for (double value : graphic.axisValues) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            ItemWriter::dword(layout, static_cast<uint32_t>(bits));
+            ItemWriter::dword(layout, static_cast<uint32_t>(bits >> 32));
+        }
+        layout.resize(graphic.layoutLength);
+        out.item(0x103A, layout);
+        writeReference(out, graphic.summarized.value_or(Reference {0x7777, "none"}));
+        if (!graphic.graph.empty())
+            out.item(0x103C, graphic.graph);
+        if (graphic.titles) {
+            Bytes texts;
+            for (const std::string& title : *graphic.titles) {
+                const Bytes text = ItemWriter::textBytes(title);
+                texts.insert(texts.end(), text.begin(), text.end());
+            }
+            out.item(0x103B, texts);
+        }
+        break;
+    }
+    default:
+        out.item(graphic.kind, Bytes(28, 0));
+        break;
+    }
+}
+
 struct Area {
     uint16_t code = 4000;
     // The ten words after the line count, from w1; the item's length.
@@ -293,6 +461,7 @@ struct Area {
     uint16_t printAtBottomOfPage = 0;
     uint16_t length = 20;
     std::vector<Line> lines;
+    std::vector<Graphic> graphics = {};
 };
 
 inline Bytes fontBytes(const std::string& face, uint16_t pointSize)
@@ -341,7 +510,7 @@ inline void writeArea(ItemWriter& out, const Area& area)
 {
     std::vector<uint16_t> words = {static_cast<uint16_t>(area.lines.size()), area.code, area.shown,
         area.newPageBefore, area.newPageAfter, area.keepTogether, area.suppressBlankLines,
-        area.resetPageNumberAfter, area.printAtBottomOfPage, 0};
+        area.resetPageNumberAfter, area.printAtBottomOfPage, static_cast<uint16_t>(area.graphics.size())};
     words.resize(area.length / 2);
     out.words(0x1002, words);
     for (const Line& line : area.lines) {
@@ -360,6 +529,8 @@ inline void writeArea(ItemWriter& out, const Area& area)
         for (const Element& element : line.elements)
             writeElement(out, element);
     }
+    for (const Graphic& graphic : area.graphics)
+        writeGraphic(out, graphic);
 }
 
 // A group: its item's eight words, its condition field, specified groups

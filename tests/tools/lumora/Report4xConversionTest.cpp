@@ -3,8 +3,21 @@
 // accepted lengths and versions, formulas, sorts, selections, summary texts
 // and margins convert; `lumora save` writes them in the current layout and
 // the saved file reopens and reads its rows from the sample database.
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridCell.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
+#include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/codecs/CSCompressor.h"
+#include "foundation/files/CSFile.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/fonts/LogicalFont.h"
@@ -12,16 +25,25 @@
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/pictures/PictureCropScale.h"
+#include "objects/pictures/RDBlobFieldObject.h"
+#include "objects/pictures/RDGraphicObject.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDTextObject.h"
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
+#include "platform/storage/StorageErrors.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "report/convert4x/Convert4xHeader.h"
+#include "report/convert4x/Convert4xSavedData.h"
 #include "report/convert4x/Load4xReport.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/document/ReportStatus.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
@@ -32,6 +54,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/StorageTestSupport.h"
@@ -49,7 +72,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
@@ -394,6 +419,120 @@ TEST_F(Report4xConversionTest, FormulasSortsSelectionsSummaryAndMarginsConvert)
     EXPECT_EQ(definition->getPageMargins(), (std::array<int32_t, 4> {720, 360, -20, 1440}));
 }
 
+report4x::Reference parameter4x(uint16_t valueType, const std::string& name, const std::string& prompt,
+    const std::string& defaultValue)
+{
+    report4x::Reference reference {0x1041};
+    reference.parameter = {valueType, name, prompt, defaultValue};
+    return reference;
+}
+
+TEST_F(Report4xConversionTest, ParametersBecomeParameterFieldsWithTheirPromptAndDefault)
+{
+    using Value = RDPromptingVarFieldDefinition::Value;
+    auto number = [](double n) { Value v; v.isNull = false; v.number = n; return v; };
+    auto integer = [](int32_t n, int32_t time = 0) { Value v; v.isNull = false; v.integer = n; v.timePart = time; return v; };
+    Value text;
+    text.isNull = false;
+    text.text = CString(u"North");
+    struct Expected {
+        report4x::Reference reference;
+        int32_t valueType;
+        const char* prompt;
+        std::optional<Value> defaultValue;
+    };
+    // Day numbers are Julian day numbers less one: 30 December 2026 is day
+    // 2461404; 13:45:10 is 49510 seconds.
+    const std::vector<Expected> expected = {
+        {parameter4x(11, "Region", "Which region?", "North"), 11, "Which region?", text},
+        {parameter4x(6, "Limit", "Up to", "12.5"), 6, "Up to", number(12.5)},
+        {parameter4x(7, "Price", "", "-3"), 7, "", number(-3)},
+        {parameter4x(8, "Active", "Only active?", "Yes"), 8, "Only active?", integer(1)},
+        {parameter4x(9, "From", "Since", "2026/12/30"), 9, "Since", integer(2461404)},
+        {parameter4x(10, "At", "Time", "13:45:10"), 10, "Time", integer(49510)},
+        {parameter4x(15, "When", "Moment", "2026-12-30 13:45:10"), 15, "Moment", integer(2461404, 49510)},
+        // A default that is no value of the type, and an empty one, give
+        // the pick list no value.
+        {parameter4x(6, "Bad", "Number", "twelve"), 6, "Number", std::nullopt},
+        {parameter4x(9, "NoDate", "", "2026/13/01"), 9, "", std::nullopt},
+        {parameter4x(11, "Empty", "", ""), 11, "", std::nullopt},
+    };
+    report4x::Report4x report = sample4xReport();
+    for (const Expected& each : expected)
+        report.parameters.push_back(each.reference);
+    // The same parameter named again (without case) is the one field, also
+    // when a sort names it.
+    report.parameters.push_back(parameter4x(6, "region", "Other prompt", "South"));
+    report.recordSorts.push_back({0, parameter4x(11, "REGION", "", "")});
+    const fs::path file = path("parameters.rpt");
+    write4xCompoundFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    RDFieldManagerInterface* fields = document.getReportDefinition()->getFieldManager();
+    ASSERT_EQ(fields->getNFields(RDFieldDefinitionInterface::ParameterKind), static_cast<int32_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Expected& each = expected[i];
+        SCOPED_TRACE(each.reference.parameter.name);
+        auto* parameter = dynamic_cast<RDPromptingVarFieldDefinition*>(
+            fields->getField(RDFieldDefinitionInterface::ParameterKind, static_cast<int32_t>(i)));
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_EQ(parameter->getName().ToUtf8(), each.reference.parameter.name);
+        EXPECT_EQ(parameter->getValueType(), each.valueType);
+        EXPECT_EQ(parameter->getPromptText().ToUtf8(), each.prompt);
+        EXPECT_FALSE(parameter->allowsMultipleValues());
+        EXPECT_FALSE(parameter->allowsRangeValues());
+        if (each.defaultValue) {
+            ASSERT_EQ(parameter->getDefaultValues().size(), 1u);
+            EXPECT_EQ(parameter->getDefaultValues()[0], *each.defaultValue);
+        } else {
+            EXPECT_TRUE(parameter->getDefaultValues().empty());
+        }
+    }
+    const RDSortField* sort = document.getReportDefinition()->getRecordSortField(2);
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->getField(), fields->getField(RDFieldDefinitionInterface::ParameterKind, 0));
+}
+
+TEST_F(Report4xConversionTest, FormulaDefinitionsGiveTheirResultAndEvaluationTime)
+{
+    // Formulas no object uses keep what their definition says; the words
+    // are value type, number of bytes, first, fourth and second flag.
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> result;
+        int32_t valueType;
+        uint32_t length;
+        bool beforeReading;
+        bool whileReading;
+        bool whilePrinting;
+    };
+    const Case cases[] = {
+        {"Constant", {8, 2, 0, 0, 0}, 8, 2, true, false, false},
+        {"Recurring", {15, 16, 1, 0, 0}, 15, 16, false, true, false},
+        {"PrintTime", {6, 8, 1, 1, 0}, 6, 8, false, false, true},
+        {"OfSummaries", {7, 8, 0, 0, 1}, 7, 8, false, false, true},
+        {"Text", {11, 40, 0, 0, 0}, 11, 40, true, false, false},
+    };
+    report4x::Report4x report = sample4xReport();
+    for (const Case& c : cases)
+        report.formulas.push_back({c.name, "", 0, 14, {}, c.result});
+    const fs::path file = path("formula results.rpt");
+    write4xPlainFile(file, report4x::write(report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    RDFieldManagerInterface* fields = document.getReportDefinition()->getFieldManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RDFieldDefinitionInterface* formula = fields->findFormulaField(CString::FromUtf8(c.name));
+        ASSERT_NE(formula, nullptr);
+        EXPECT_EQ(formula->getValueType(), c.valueType);
+        EXPECT_EQ(formula->getValueLength(), c.length);
+        EXPECT_EQ(formula->isBeforeReadingRecords(), c.beforeReading);
+        EXPECT_EQ(formula->isWhileReadingRecords(), c.whileReading);
+        EXPECT_EQ(formula->isWhilePrintingRecords(), c.whilePrinting);
+    }
+}
+
 TEST_F(Report4xConversionTest, MarginsAbsentStayUnset)
 {
     const fs::path file = path("no margins.rpt");
@@ -422,6 +561,17 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
             Status::InvalidTlvRecord},
         {"formula definition of 8 bytes", [](report4x::Report4x& r) { r.formulas[1].definitionLength = 8; },
             Status::InvalidTlvRecord},
+        {"parameter item too short",
+            [](report4x::Report4x& r) {
+                r.parameters = {parameter4x(11, "Region", "", "")};
+                r.parameters[0].parameter.length = 517;
+            },
+            Status::InvalidTlvRecord},
+        {"parameter list naming a formula",
+            [](report4x::Report4x& r) { r.parameters = {{0x100D, "Doubled"}}; }, Status::InvalidTlvRecord},
+        {"parameter of a type without length",
+            [](report4x::Report4x& r) { r.parameters = {parameter4x(14, "Picture", "", "")}; },
+            RDPromptingVarFieldDefinition::ValueTypeRefused},
         {"area counted but missing", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::EndOfFile},
         {"cross-tab area not converted",
             [](report4x::Report4x& r) {
@@ -762,6 +912,314 @@ TEST_F(Report4xConversionTest, SplitAreasGiveEachLineASectionThatSuppressesItsel
     EXPECT_GE(definition->getDetailArea()->getHeaderArea()->getSection(2)->getHeight(), 400);
     EXPECT_EQ(definition->getDetailArea()->getHeaderArea()->getSection(0)->getDesignOptions().keepTogether, 1);
     EXPECT_EQ(definition->getGroupAreaPair(0)->getFooterArea()->getSectionCount(), 1);
+}
+
+// A compound file whose "CONTENTS" holds `bytes` and which keeps an OLE
+// object's storage `storageName` with one stream.
+void write4xCompoundFileWithObject(const fs::path& path, const Bytes& bytes, const char16_t* storageName)
+{
+    write4xCompoundFile(path, bytes);
+    constexpr DWORD mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(CString::FromUtf8(path.string()), nullptr, mode, nullptr, 0, &root), S_OK);
+    IStorage* object = nullptr;
+    HRESULT hr = root->CreateStorage(storageName, mode | STGM_CREATE, 0, 0, &object);
+    IStream* stream = nullptr;
+    if (SUCCEEDED(hr))
+        hr = object->CreateStream(u"Contents", mode | STGM_CREATE, 0, 0, &stream);
+    const char data[] = "object";
+    if (SUCCEEDED(hr))
+        hr = stream->Write(data, sizeof data, nullptr);
+    if (stream)
+        stream->Release();
+    if (SUCCEEDED(hr))
+        hr = object->Commit(STGC_DEFAULT);
+    if (object)
+        object->Release();
+    if (SUCCEEDED(hr))
+        hr = root->Commit(STGC_DEFAULT);
+    root->Release();
+    ASSERT_EQ(hr, S_OK);
+}
+
+report4x::Graphic graphic4x(uint16_t kind, std::array<int16_t, 4> bounds, std::array<int16_t, 4> croppings = {},
+    bool suppressed = false)
+{
+    report4x::Graphic graphic;
+    graphic.kind = kind;
+    graphic.words[1] = suppressed ? 1 : 0;
+    for (size_t i = 0; i < 4; ++i) {
+        graphic.words[7 + i] = croppings[i];
+        graphic.words[11 + i] = bounds[i];
+    }
+    if (kind == 0x101C)
+        graphic.bits = report4x::smallBitmap();
+    return graphic;
+}
+
+TEST_F(Report4xConversionTest, GraphicObjectsBecomePicturesOleObjectsAndBlobPicturesAheadOfTheLines)
+{
+    report4x::Graphic picture = graphic4x(0x101C, {100, 50, 1540, 770}, {10, 20, 30, 40});
+    report4x::Graphic ole = graphic4x(0x1020, {-30, -5, 700, 900}, {}, true);
+    ole.name = "Embedding 1";
+    // Right of its left and above its top: one twip wide and high.
+    report4x::Graphic blob = graphic4x(0x1038, {2000, 300, 1000, 100});
+    blob.words[3] = 0;
+    blob.words[4] = 2880;
+    blob.name = "customers.company";
+    blob.bits = Bytes(40000, 7);
+    report4x::Area details {4000};
+    details.lines = {textLine4x("text")};
+    details.graphics = {picture, ole, blob};
+    const fs::path file = path("graphics.rpt");
+    write4xCompoundFileWithObject(file, report4x::write(layout4xReport({details})), u"Embedding 1");
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDSection* section = document.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(section->getObjectCount(), 4);
+
+    struct Expected {
+        const char* name;
+        bool (RDReportObject::*kind)() const;
+        RECT bounds;
+        std::array<int32_t, 4> croppings;
+        bool visible;
+    };
+    const Expected expected[] = {
+        {"picture", &RDReportObject::isOleObject, {100, 50, 1540, 770}, {10, 20, 30, 40}, true},
+        {"OLE object", &RDReportObject::isOleObject, {0, 0, 700, 900}, {0, 0, 0, 0}, false},
+        {"BLOB picture", &RDReportObject::isBlobFieldObject, {2000, 300, 2001, 301}, {0, 0, 0, 0}, true},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& each = expected[i];
+        SCOPED_TRACE(each.name);
+        const RDReportObject* object = section->getObject(static_cast<int32_t>(i));
+        EXPECT_TRUE((object->*each.kind)());
+        const RECT bounds = object->getBounds();
+        EXPECT_EQ(std::vector<int32_t>({bounds.left, bounds.top, bounds.right, bounds.bottom}),
+            std::vector<int32_t>({each.bounds.left, each.bounds.top, each.bounds.right, each.bounds.bottom}));
+        const auto* graphic = dynamic_cast<const RDGraphicObject*>(object);
+        ASSERT_NE(graphic, nullptr);
+        const PictureCropScale& crop = graphic->getCropScale();
+        EXPECT_EQ((std::array<int32_t, 4> {crop.leftCropping, crop.topCropping, crop.rightCropping,
+                      crop.bottomCropping}),
+            each.croppings);
+        ASSERT_NE(object->getObjectFormat(), nullptr);
+        EXPECT_EQ(object->getObjectFormat()->isObjectVisible(), each.visible);
+    }
+    // The picture is a static picture of the bitmap; the OLE object holds
+    // the old file's storage; the BLOB picture shows its field, with its own
+    // size (a width below 2 is 1) and the stored bytes.
+    const auto* shown = dynamic_cast<const RDOleObject*>(section->getObject(0));
+    ASSERT_NE(shown->getItem(), nullptr);
+    EXPECT_EQ(shown->getItem()->GetType(), OT_STATIC);
+    const auto* embedded = dynamic_cast<const RDOleObject*>(section->getObject(1));
+    ASSERT_NE(embedded->getItem(), nullptr);
+    EXPECT_EQ(embedded->getItem()->GetType(), OT_EMBEDDED);
+    const auto* field = dynamic_cast<const RDBlobFieldObject*>(section->getObject(2));
+    ASSERT_NE(field->getFieldDefinition(), nullptr);
+    EXPECT_EQ(field->getFieldDefinition()->getFormulaName().ToUtf8(), "customers.company");
+    SIZE natural {};
+    EXPECT_TRUE(field->getNaturalSize(natural));
+    EXPECT_EQ(natural.cx, 1);
+    EXPECT_EQ(natural.cy, 2880);
+    ASSERT_NE(field->getPicture(), nullptr);
+    EXPECT_EQ(GlobalSize(field->getPicture()), 40000u);
+    EXPECT_EQ(objectText4x(*section->getObject(3)), CString(u"text"));
+    EXPECT_GE(section->getHeight(), 900);
+
+    // Saved in the current layout, the pictures come back.
+    const fs::path newer = path("graphics newer.rpt");
+    const ProgramRun saved
+        = RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    const RDSection* again = reopened.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(again->getObjectCount(), 4);
+    EXPECT_TRUE(again->getObject(0)->isOleObject());
+    EXPECT_TRUE(again->getObject(1)->isOleObject());
+    EXPECT_TRUE(again->getObject(2)->isBlobFieldObject());
+}
+
+TEST_F(Report4xConversionTest, ChartsBecomeChartsOfTheGroupsWithTheirTitlesTypeAndAxis)
+{
+    report4x::Graphic chart = graphic4x(0x103A, {100, 200, 4420, 3080});
+    chart.oldType = 42;
+    chart.groupMarker = 0;
+    chart.dataKind = 2;
+    chart.axisValues = {1e-15, 250.5};
+    chart.graph = Bytes(12, 3);
+    // A sum of the customer numbers in the group (old area 1).
+    chart.summarized = report4x::Reference {0x1010, "", 0, 6, {0, 0, 0, 0, 1}, {{0x1008, "customers.customer_id"}}};
+    chart.titles = std::vector<std::string> {"Title", "Sub", "Foot", "four", "five", "Groups", "Data", "Series"};
+    report4x::Graphic plain = graphic4x(0x103A, {0, 0, 1440, 1440}, {}, true);
+    plain.oldType = 999;
+    plain.titles = std::vector<std::string> {"Only a title"};
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.footer.graphics = {chart, plain};
+    const fs::path file = path("charts.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({}, {group})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDSection* section = document.getReportDefinition()->getGroupAreaPair(0)->getFooterArea()->getSection(0);
+    ASSERT_EQ(section->getObjectCount(), 2);
+    const auto* made = dynamic_cast<const RDChartObject*>(section->getObject(0));
+    ASSERT_NE(made, nullptr);
+    const RECT bounds = made->getBounds();
+    EXPECT_EQ(std::vector<int32_t>({bounds.left, bounds.top, bounds.right, bounds.bottom}),
+        std::vector<int32_t>({100, 200, 4420, 3080}));
+    EXPECT_TRUE(made->getObjectFormat()->isObjectVisible());
+    const RDChartStyle* style = made->getStyle();
+    ASSERT_NE(style, nullptr);
+    // Old type 42 is the family 3, subtype 32 of the older files' table.
+    EXPECT_EQ(style->graphType, 3u);
+    EXPECT_EQ(style->graphSubtype, 32u);
+    const char* titles[] = {"Title", "Sub", "Foot", "Groups", "Data", "Series"};
+    const RDChartStyle::Title kinds[] = {RDChartStyle::TitleText, RDChartStyle::SubTitleText,
+        RDChartStyle::FootnoteText, RDChartStyle::GroupsTitleText, RDChartStyle::DataTitleText,
+        RDChartStyle::SeriesTitleText};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(style->getTitle(kinds[i]).ToUtf8(), titles[i]);
+    EXPECT_EQ(style->maxDataAxisValue, 250.5);
+    EXPECT_EQ(style->enableAutoScaleDataAxis, 1);
+    const auto* grid = dynamic_cast<const RDGroupValueGridDefinition*>(made->getChartDefinition()->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getLayout(), 2u);
+    ASSERT_EQ(grid->getSummaryCount(), 1);
+
+    // An old type outside the table keeps the default graph; a hidden
+    // chart is not visible.
+    const auto* other = dynamic_cast<const RDChartObject*>(section->getObject(1));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->getObjectFormat()->isObjectVisible());
+    EXPECT_EQ(other->getStyle()->getTitle(RDChartStyle::TitleText).ToUtf8(), "Only a title");
+    EXPECT_EQ(other->getStyle()->getTitle(RDChartStyle::SubTitleText).ToUtf8(), "");
+}
+
+TEST_F(Report4xConversionTest, ASplitAreaWithGraphicObjectsKeepsThemInAnUnderlayFirstSection)
+{
+    report4x::Area details {4000};
+    details.suppressBlankLines = 1;
+    details.lines = {textLine4x("one"), textLine4x("two"), textLine4x("three")};
+    details.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    // A line from the foot of the first line to the second.
+    report4x::Drawing line;
+    line.start = {1, 0, 100, 32767};
+    line.end = {1, 1, 100, 32767};
+    const fs::path file = path("split graphics.rpt");
+    write4xCompoundFile(file, report4x::write(layout4xReport({details}, {}, {line})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDArea* area = document.getReportDefinition()->getDetailArea()->getHeaderArea();
+    ASSERT_EQ(area->getSectionCount(), 4);
+    const RDSection* underlay = area->getSection(0);
+    EXPECT_EQ(underlay->getDesignOptions().underlaySection, 1);
+    EXPECT_EQ(underlay->getDesignOptions().suppressBlankSection, 1);
+    ASSERT_EQ(underlay->getObjectCount(), 1);
+    EXPECT_TRUE(underlay->getObject(0)->isOleObject());
+    EXPECT_EQ(underlay->getHeight(), 600);
+    const char16_t* texts[] = {u"one", u"two", u"three"};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RDSection* section = area->getSection(i + 1);
+        EXPECT_EQ(section->getNumber(), i + 1);
+        ASSERT_GE(section->getObjectCount(), 1);
+        EXPECT_EQ(objectText4x(*section->getObject(0)), CString(texts[i]));
+    }
+    // The drawing's points are the lines' sections past the underlay.
+    ASSERT_EQ(area->getSection(1)->getObjectCount(), 2);
+    EXPECT_TRUE(area->getSection(1)->getObject(1)->isLineObject());
+}
+
+TEST_F(Report4xConversionTest, DamagedOrUnconvertedGraphicObjectsGiveTheirStatus)
+{
+    struct Case {
+        const char* name;
+        void (*change)(report4x::Report4x&);
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"picture chunk of the wrong size",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic picture = graphic4x(0x101C, {0, 0, 100, 100});
+                picture.chunkCount = 2;
+                details.graphics = {picture};
+                r = layout4xReport({details});
+            },
+            Status::InvalidTlvRecord},
+        {"picture that is no bitmap",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic picture = graphic4x(0x101C, {0, 0, 100, 100});
+                picture.bits = Bytes(30, 1);
+                details.graphics = {picture};
+                r = layout4xReport({details});
+            },
+            Status::InvalidTlvRecord},
+        {"graphic of an unknown kind",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                details.graphics = {graphic4x(0x7002, {0, 0, 100, 100})};
+                r = layout4xReport({details});
+            },
+            Status::InvalidTlvRecord},
+        {"chart without its titles",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                details.graphics = {graphic4x(0x103A, {0, 0, 100, 100})};
+                r = layout4xReport({details});
+                report4x::ItemWriter other;
+                other.words(0x7003, {0});
+                r.tail = other.bytes();
+            },
+            Status::InvalidTlvRecord},
+        {"chart whose stored graph has another size",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic chart = graphic4x(0x103A, {0, 0, 100, 100});
+                chart.titles = std::vector<std::string>(8, "t");
+                chart.graph = Bytes(10, 1);
+                details.graphics = {chart};
+                r = layout4xReport({details});
+                // The layout names 10 bytes, the item holds 9.
+                const Bytes tenBytes {0x3C, 0x10, 10, 0};
+                auto at = std::search(r.layout.begin(), r.layout.end(), tenBytes.begin(), tenBytes.end());
+                *(at + 2) = 9;
+                r.layout.erase(at + 4);
+            },
+            Status::InvalidTlvRecord},
+        {"BLOB picture of an unknown field",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic blob = graphic4x(0x1038, {0, 0, 100, 100});
+                blob.name = "customers.nowhere";
+                details.graphics = {blob};
+                r = layout4xReport({details});
+            },
+            ReportStatus::DatabaseFieldMissing},
+        {"OLE object whose storage is missing",
+            [](report4x::Report4x& r) {
+                report4x::Area details {4000};
+                report4x::Graphic ole = graphic4x(0x1020, {0, 0, 100, 100});
+                ole.name = "Embedding 9";
+                details.graphics = {ole};
+                r = layout4xReport({details});
+            },
+            StatusFromOleResult(STG_E_FILENOTFOUND)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Report4x report = sample4xReport();
+        c.change(report);
+        const fs::path file = path(std::string(c.name) + ".rpt");
+        write4xCompoundFile(file, report4x::write(report));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), c.status);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+    }
 }
 
 TEST_F(Report4xConversionTest, GroupItemsGiveTheGroupsTheirOptions)
@@ -1181,6 +1639,416 @@ TEST_F(Report4xConversionTest, AConvertedLayoutIsSavedAndItsPagesShowTheSampleRo
 // The seeds of the 4.x items fuzz target: the first byte picks keeping (0)
 // or discarding (1) saved data, or reading layout items (2); the rest is the
 // item stream.
+// A report of one group on the company whose only area is a cross-tab
+// area of the 18-byte form: the options, then a row on the company and a
+// column on the customer number summing the customer number.
+report4x::Report4x crossTab4xReport(uint16_t length, const std::vector<report4x::Graphic>& footerGraphics = {})
+{
+    report4x::Report4x report = sample4xReport();
+    report.header.areaCount = 1;
+    report.header.groupCount = 1;
+    report4x::ItemWriter items;
+    std::vector<uint16_t> words = {1, 1, 1, 1, 0, 1, 0, 0, 1};
+    words.resize(length / 2u);
+    items.words(0x102D, words);
+    if (length % 2)
+        items = report4x::ItemWriter().item(0x102D, Bytes(length, 0));
+    for (const char* name : {"customers.customer_id", "customers.company", "customers.customer_id"})
+        report4x::writeReference(items, {0x1008, name});
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    group.footer.graphics = footerGraphics;
+    report4x::writeGroup(items, group);
+    report.layout = items.bytes();
+    return report;
+}
+
+TEST_F(Report4xConversionTest, ACrossTabAreaBecomesACrossTabInTheFirstSectionOfTheInnermostFooter)
+{
+    const fs::path file = path("cross-tab.rpt");
+    write4xCompoundFile(file, report4x::write(crossTab4xReport(18)));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    const RDReportDefinition* definition = document.getReportDefinition();
+    ASSERT_EQ(definition->getNGroups(), 1);
+    // The cross-tab's own report footer section is gone.
+    EXPECT_EQ(definition->getReportAreaPair()->getArea(false)->getSectionCount(), 1);
+    const RDArea* footer = definition->getGroupAreaPair(0)->getArea(false);
+    ASSERT_EQ(footer->getSectionCount(), 2);
+    const RDSection* first = footer->getSection(0);
+    ASSERT_EQ(first->getObjectCount(), 1);
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(first->getObject(0));
+    ASSERT_NE(crossTab, nullptr);
+    EXPECT_EQ(crossTab->getSection(), first);
+    EXPECT_GE(first->getHeight(), crossTab->getBounds().bottom);
+    const RDCrossTabDefinition* grid = crossTab->getCrossTabDefinition();
+    // Row and column 0 are the grand totals.
+    ASSERT_EQ(grid->countRows(), 2);
+    ASSERT_EQ(grid->countColumns(), 2);
+    const auto conditionOf = [](const auto* grouping) {
+        return grouping->getCrossTabCondition()->getOptions().getConditionField()->getFormulaName().ToUtf8();
+    };
+    EXPECT_EQ(conditionOf(grid->getRowGroupingAt(0)), "customers.company");
+    EXPECT_EQ(conditionOf(grid->getColumnGroupingAt(0)), "customers.customer_id");
+    const RDGridCell* cell = grid->getCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->getSummaryCount(), 1);
+    auto* summary = dynamic_cast<RDSummaryFieldDefinitionBase*>(cell->getSummaryField(0));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getSummaryOperationCode(), RDSummaryFieldDefinitionBase::SumOperation);
+    EXPECT_EQ(summary->getSummarizedField()->getFormulaName().ToUtf8(), "customers.customer_id");
+    // The options of the cross-tab area go with it into a group footer.
+    const RDSectionOptions& options = first->getDesignOptions();
+    EXPECT_EQ(options.newPageBefore, 1);
+    EXPECT_EQ(options.newPageAfter, 0);
+    EXPECT_EQ(options.keepTogether, 1);
+    EXPECT_EQ(options.suppressBlankSection, 0);
+    EXPECT_EQ(options.printAtBottomOfPage, 1);
+
+    // Saved in the current layout, the cross-tab reopens where it was put.
+    const fs::path newer = path("cross-tab saved.rpt");
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    const RDSection* placed = reopened.getReportDefinition()->getGroupAreaPair(0)->getArea(false)->getSection(0);
+    ASSERT_EQ(placed->getObjectCount(), 1);
+    auto* again = dynamic_cast<RDCrossTabObject*>(placed->getObject(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getCrossTabDefinition()->countRows(), 2);
+}
+
+TEST_F(Report4xConversionTest, ChartsAfterACrossTabAreaWithAShortLayoutChartTheCrossTabsData)
+{
+    report4x::Graphic shortLayout = graphic4x(0x103A, {0, 0, 1440, 1440});
+    shortLayout.dataKind = 1;
+    shortLayout.layoutLength = 12;
+    shortLayout.titles = std::vector<std::string> {"Short"};
+    report4x::Graphic whole = shortLayout;
+    whole.layoutLength = 28;
+    const fs::path file = path("cross-tab charts.rpt");
+    write4xPlainFile(file, report4x::write(crossTab4xReport(18, {shortLayout, whole})));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    // The cross-tab's section comes first; the charts' section after it.
+    const RDSection* section = document.getReportDefinition()->getGroupAreaPair(0)->getFooterArea()->getSection(1);
+    ASSERT_EQ(section->getObjectCount(), 2);
+    const uint32_t expected[] = {3, 1};
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto* chart = dynamic_cast<const RDChartObject*>(section->getObject(i));
+        ASSERT_NE(chart, nullptr);
+        const auto* grid =
+            dynamic_cast<const RDGroupValueGridDefinition*>(chart->getChartDefinition()->getValueGridDefinition());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getLayout(), expected[i]);
+    }
+}
+
+TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
+{
+    const std::pair<uint16_t, uint32_t> cases[] = {
+        {17, Status::InvalidTlvRecord}, {20, Status::InvalidTlvRecord}, {4, Status::InvalidTlvRecord},
+        // The 6-byte form's cells are not converted yet.
+        {6, Status::NotSupported}};
+    for (const auto& [length, status] : cases) {
+        SCOPED_TRACE(length);
+        const fs::path file = path("cross-tab form.rpt");
+        write4xPlainFile(file, report4x::write(crossTab4xReport(length)));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), status);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+    }
+}
+
+// The saved data a conversion hands over, as a receiver of the data
+// subsystem would be told it: recorded for the tests to compare.
+struct HandedSavedData {
+    int made = 0;
+    uint16_t parameter1 = 0;
+    uint16_t parameter2 = 0;
+    convert4x::SavedDataDescription description;
+    std::vector<std::tuple<std::string, uint16_t, uint16_t>> fields;
+    Bytes first;
+    std::optional<Bytes> second;
+    Bytes third;
+    uint32_t thirdSize = 0;
+    std::vector<fs::path> files;
+    bool formulaCountChanged = false;
+    bool attached = false;
+};
+
+HandedSavedData g_handed;
+bool g_attachAnswer = true;
+
+Bytes fileBytes(CSFile& file)
+{
+    Bytes bytes(file.getLength());
+    uint32_t read = 0;
+    EXPECT_EQ(file.seekToBegin(), Status::Ok);
+    if (!bytes.empty()) {
+        EXPECT_EQ(file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), read), Status::Ok);
+    }
+    bytes.resize(read);
+    return bytes;
+}
+
+class RecordingSavedData : public convert4x::SavedDataReceiver {
+public:
+    ~RecordingSavedData() override
+    {
+        for (std::unique_ptr<CSFile>* file : {&m_first, &m_second}) {
+            if (*file) {
+                (void)(*file)->close();
+                fs::remove((*file)->getPath().ToUtf8());
+            }
+        }
+    }
+    void describe(const convert4x::SavedDataDescription& description) override
+    {
+        g_handed.description = description;
+    }
+    uint32_t registerField(RDFieldDefinitionInterface& field, uint16_t word1, uint16_t word2) override
+    {
+        g_handed.fields.emplace_back(field.getName().ToUtf8(), word1, word2);
+        return Status::Ok;
+    }
+    uint32_t readThirdBlock(const CString& path, uint32_t size) override
+    {
+        g_handed.third = file4xBytes(path.ToUtf8());
+        g_handed.thirdSize = size;
+        g_handed.files.emplace_back(path.ToUtf8());
+        return Status::Ok;
+    }
+    void takeFiles(std::unique_ptr<CSFile> first, std::unique_ptr<CSFile> second) override
+    {
+        g_handed.first = fileBytes(*first);
+        g_handed.files.emplace_back(first->getPath().ToUtf8());
+        if (second) {
+            g_handed.second = fileBytes(*second);
+            g_handed.files.emplace_back(second->getPath().ToUtf8());
+        }
+        m_first = std::move(first);
+        m_second = std::move(second);
+    }
+    void setFormulaCountChanged(bool changed) override { g_handed.formulaCountChanged = changed; }
+    bool attach(RDReportDocument&) override
+    {
+        g_handed.attached = g_attachAnswer;
+        return g_attachAnswer;
+    }
+
+private:
+    std::unique_ptr<CSFile> m_first;
+    std::unique_ptr<CSFile> m_second;
+};
+
+std::unique_ptr<convert4x::SavedDataReceiver> makeRecordingSavedData(uint16_t parameter1, uint16_t parameter2)
+{
+    ++g_handed.made;
+    g_handed.parameter1 = parameter1;
+    g_handed.parameter2 = parameter2;
+    return std::make_unique<RecordingSavedData>();
+}
+
+// `plain` imploded by the engine's compressor, as one saved-data item holds
+// it.
+Bytes imploded4x(const Bytes& plain)
+{
+    CSMemFile source;
+    EXPECT_EQ(source.write(plain.data(), static_cast<uint32_t>(plain.size())), Status::Ok);
+    EXPECT_EQ(source.seekToBegin(), Status::Ok);
+    CSMemFile packed;
+    CSCompressor compressor(&source, &packed, nullptr, 0);
+    EXPECT_TRUE(compressor.compress(nullptr, nullptr));
+    return Bytes(packed.data(), packed.data() + packed.getLength());
+}
+
+Bytes patterned4x(size_t size, uint8_t seed)
+{
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 7 + seed) % 251);
+    return bytes;
+}
+
+// A report whose header describes saved data in three blocks, the first of
+// two items; a database field and a record-time formula of it are
+// registered, a print-time formula is not.
+struct SavedData4x {
+    report4x::Report4x report;
+    Bytes first = patterned4x(70000, 1);
+    Bytes second = patterned4x(1200, 2);
+    Bytes third = patterned4x(300, 3);
+};
+
+SavedData4x savedData4xReport()
+{
+    SavedData4x saved;
+    report4x::Report4x& report = saved.report;
+    report = sample4xReport();
+    report.header.savedDataPresent = 1;
+    report.header.savedRecordCountWord = 5;
+    report.header.savedLayoutWord = 1;
+    report.header.secondSavedBlockPresent = 1;
+    report.header.savedDataParameter1 = 12;
+    report.header.savedDataParameter2 = 48;
+    report.header.savedDataParameter3 = 0x00012345;
+    report.header.thirdSavedBlockSize = static_cast<uint32_t>(saved.third.size());
+    report.formulas.push_back({"Later", "WhilePrintingRecords; 1", 0, 14, {}, {6, 8, 1, 1, 0}});
+    report.recordSorts = {{1, {0x1008, "customers.company"}}, {0, {0x100D, "Doubled"}}};
+    report.recordSorts[0].field.word1 = 3;
+    report.recordSorts[0].field.word2 = 7;
+    report.recordSorts[1].field.word1 = 4;
+    report.recordSorts[1].field.word2 = 9;
+    report.firstTrailing = {{0x100D, "Later"}};
+    report4x::ItemWriter items;
+    const Bytes half1(saved.first.begin(), saved.first.begin() + 40000);
+    const Bytes half2(saved.first.begin() + 40000, saved.first.end());
+    items.item(0x102E, imploded4x(half1)).item(0x102E, imploded4x(half2));
+    items.item(0x102F, imploded4x(saved.second));
+    items.item(0x1039, imploded4x(saved.third));
+    report.savedData = items.bytes();
+    return saved;
+}
+
+class Report4xSavedDataTest : public Report4xConversionTest {
+protected:
+    void SetUp() override
+    {
+        Report4xConversionTest::SetUp();
+        g_handed = HandedSavedData();
+        g_attachAnswer = true;
+        m_previous = convert4x::installSavedDataMaker(makeRecordingSavedData);
+    }
+    void TearDown() override { (void)convert4x::installSavedDataMaker(m_previous); }
+
+    convert4x::SavedDataMaker m_previous = nullptr;
+};
+
+TEST_F(Report4xSavedDataTest, TheSavedBlocksAreExpandedAndHandedOverWithTheFieldsTheRecordsHold)
+{
+    const SavedData4x saved = savedData4xReport();
+    const fs::path file = path("saved data.rpt");
+    write4xCompoundFile(file, report4x::write(saved.report));
+    const Bytes before = file4xBytes(file);
+    {
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        ASSERT_NE(document.getReportDefinition(), nullptr);
+        EXPECT_EQ(g_handed.made, 1);
+        EXPECT_EQ(g_handed.parameter1, 12);
+        EXPECT_EQ(g_handed.parameter2, 48);
+        EXPECT_EQ(g_handed.description.parameter3, 0x00012345u);
+        EXPECT_EQ(g_handed.description.date, 0x12345678u);
+        EXPECT_EQ(g_handed.description.time, 3600u);
+        EXPECT_TRUE(g_handed.description.firstVersion);
+        EXPECT_EQ(g_handed.first, saved.first);
+        ASSERT_TRUE(g_handed.second.has_value());
+        EXPECT_EQ(*g_handed.second, saved.second);
+        EXPECT_EQ(g_handed.third, saved.third);
+        EXPECT_EQ(g_handed.thirdSize, saved.third.size());
+        // The field of the formula's reference and the sorts' fields are
+        // registered with the words of each reference; the print-time
+        // formula of the trailing list is not.
+        const std::vector<std::tuple<std::string, uint16_t, uint16_t>> expected = {
+            {"customers.customer_id", 1, 2}, {"customers.company", 3, 7}, {"Doubled", 4, 9}};
+        EXPECT_EQ(g_handed.fields, expected);
+        EXPECT_FALSE(g_handed.formulaCountChanged);
+        EXPECT_TRUE(g_handed.attached);
+        EXPECT_TRUE(document.isSaveDataWithReport());
+        EXPECT_FALSE(fs::exists(g_handed.files.front())) << "the third block's file is removed once read";
+    }
+    EXPECT_EQ(file4xBytes(file), before);
+}
+
+TEST_F(Report4xSavedDataTest, SavedDataIsLeftOutWhereItCannotOrMustNotBeKept)
+{
+    struct Case {
+        const char* name;
+        void (*change)(report4x::Report4x&);
+        uint32_t mode;
+        bool attachAnswer;
+        int made;
+    };
+    const Case cases[] = {
+        {"no record count word", [](report4x::Report4x& r) { r.header.savedRecordCountWord = 0; },
+            CSDoc::OpenReadOnlyDenyWrite, true, 0},
+        {"no layout word", [](report4x::Report4x& r) { r.header.savedLayoutWord = 0; },
+            CSDoc::OpenReadOnlyDenyWrite, true, 0},
+        {"a header of 26 bytes", [](report4x::Report4x& r) { r.header.length = 26; },
+            CSDoc::OpenReadOnlyDenyWrite, true, 0},
+        {"opened to discard saved data", [](report4x::Report4x&) {}, RDReportDocument::AccessModeDiscardSavedData,
+            true, 0},
+        {"saved data that does not fit the report", [](report4x::Report4x&) {}, CSDoc::OpenReadOnlyDenyWrite,
+            false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_handed = HandedSavedData();
+        g_attachAnswer = c.attachAnswer;
+        SavedData4x saved = savedData4xReport();
+        c.change(saved.report);
+        const fs::path file = path("left out.rpt");
+        write4xPlainFile(file, report4x::write(saved.report));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file, c.mode), Status::Ok);
+        ASSERT_NE(document.getReportDefinition(), nullptr);
+        EXPECT_EQ(g_handed.made, c.made);
+        EXPECT_FALSE(document.isSaveDataWithReport());
+        EXPECT_EQ(document.getReportDefinition()->getNRecordSortFields(), 2);
+    }
+    // Without the data subsystem's receiver the report converts without it.
+    (void)convert4x::installSavedDataMaker(nullptr);
+    const fs::path file = path("no receiver.rpt");
+    write4xPlainFile(file, report4x::write(savedData4xReport().report));
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    EXPECT_FALSE(document.isSaveDataWithReport());
+}
+
+TEST_F(Report4xSavedDataTest, ASavedBlockThatDoesNotExpandFailsTheConversionAndLeavesNoReport)
+{
+    struct Case {
+        const char* name;
+        void (*change)(SavedData4x&);
+    };
+    const Case cases[] = {
+        {"first block damaged",
+            [](SavedData4x& s) {
+                report4x::ItemWriter items;
+                items.item(0x102E, Bytes {0, 9, 0xFF, 0xFF, 0xFF});
+                s.report.savedData = items.bytes();
+            }},
+        {"first block missing", [](SavedData4x& s) { s.report.savedData.clear(); }},
+        {"second block missing",
+            [](SavedData4x& s) {
+                report4x::ItemWriter items;
+                items.item(0x102E, imploded4x(s.first));
+                s.report.savedData = items.bytes();
+            }},
+        {"third block missing",
+            [](SavedData4x& s) {
+                report4x::ItemWriter items;
+                items.item(0x102E, imploded4x(s.first)).item(0x102F, imploded4x(s.second));
+                s.report.savedData = items.bytes();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_handed = HandedSavedData();
+        SavedData4x saved = savedData4xReport();
+        c.change(saved);
+        const fs::path file = path("damaged saved data.rpt");
+        write4xPlainFile(file, report4x::write(saved.report));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), 14595u);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+        EXPECT_TRUE(g_handed.files.empty()) << "nothing is handed over from a failed expansion";
+    }
+}
+
 std::vector<std::pair<std::string, Bytes>> report4xSeeds()
 {
     report4x::Report4x full = sample4xReport();
@@ -1225,11 +2093,43 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     group.header.lines = {textLine4x("Group")};
     Bytes layout = report4x::writeLayoutItems();
     layout.insert(layout.begin(), 2);
+    report4x::Report4x parameters = sample4xReport();
+    parameters.parameters = {parameter4x(11, "Region", "Which region?", "North"),
+        parameter4x(9, "From", "Since", "2026/12/30"), parameter4x(15, "When", "", "2026-12-30 13:45:10")};
+    parameters.formulas.push_back({"Printed", "", 0, 14, {}, {6, 8, 1, 1, 0}});
+    parameters.recordSorts.push_back({0, parameter4x(6, "Limit", "", "12.5")});
+    report4x::Area pictures {4000};
+    pictures.lines = {textLine4x("text")};
+    report4x::Graphic ole = graphic4x(0x1020, {0, 0, 700, 900}, {}, true);
+    ole.name = "Embedding 1";
+    report4x::Graphic blob = graphic4x(0x1038, {2000, 300, 1000, 100});
+    blob.name = "customers.company";
+    blob.bits = Bytes(40000, 7);
+    report4x::Graphic chart = graphic4x(0x103A, {100, 200, 4420, 3080});
+    chart.oldType = 42;
+    chart.groupMarker = 0;
+    chart.axisValues = {-10, 250.5};
+    chart.graph = Bytes(12, 3);
+    chart.summarized = report4x::Reference {0x1008, "customers.customer_id"};
+    chart.titles = std::vector<std::string> {"Title", "Sub", "Foot", "four", "five", "Groups", "Data", "Series"};
+    pictures.graphics = {graphic4x(0x101C, {100, 50, 1540, 770}, {10, 20, 30, 40}), blob, ole, chart};
+    report4x::Area splitPictures {7000};
+    splitPictures.suppressBlankLines = 1;
+    splitPictures.lines = {textLine4x("one"), textLine4x("two")};
+    splitPictures.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    report4x::ItemWriter graphicItems;
+    for (const report4x::Graphic& graphic : pictures.graphics)
+        report4x::writeGraphic(graphicItems, graphic);
+    Bytes graphicLayout = graphicItems.bytes();
+    graphicLayout.insert(graphicLayout.begin(), 2);
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
         {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
         {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
-        {"seed-4x-many-groups", seed(0, manyGroups)}};
+        {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
+        {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
+        {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
+        {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))}};
 }
 
 // Every committed seed is what the writer makes today; with

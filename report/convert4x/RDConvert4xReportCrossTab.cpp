@@ -1,0 +1,127 @@
+// The cross-tab area of a 4.x report: a report footer section of its own
+// holding the cross-tab, which moves at the end into a new first section of
+// the innermost footer.
+#include "report/convert4x/RDConvert4xReport.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/TLVDescriptor.h"
+#include "report/convert4x/Convert4xItems.h"
+#include "report/convert4x/Convert4xObjectMakers.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+
+#include <cstdint>
+#include <utility>
+
+using namespace convert4x;
+
+namespace {
+
+constexpr uint16_t shortCrossTabLength = 6;
+constexpr uint16_t longCrossTabLength = 18;
+// The seven option words of the long form, as an area item's w2 to w8.
+constexpr size_t crossTabOptionsOffset = 4;
+
+void setCrossTabSectionOptions(RDSectionOptions& options, const Bytes& item)
+{
+    const auto word = [&](size_t index) {
+        return static_cast<int16_t>(wordAt(item, crossTabOptionsOffset + 2 * index));
+    };
+    options.setVisible(word(0));
+    options.setNewPageBefore(word(1));
+    options.setNewPageAfter(word(2));
+    options.setKeepTogether(word(3));
+    options.setSuppressBlankSection(word(4));
+    options.setResetPageNumberAfter(word(5));
+    options.setPrintAtBottomOfPage(word(6));
+}
+
+} // namespace
+
+uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
+{
+    Bytes item;
+    if (const uint32_t status = readItemOf(items, Tag::CrossTabArea, item))
+        return status;
+    if (item.size() != shortCrossTabLength && item.size() != longCrossTabLength)
+        return ReportError(Status::InvalidTlvRecord);
+    // A second cross-tab area has no place of its own; the 6-byte form's
+    // cells are not converted yet.
+    if (m_crossTabSection || item.size() == shortCrossTabLength)
+        return ReportError(Status::NotSupported);
+    const CrossTabMakers* makers = getCrossTabMakers();
+    RDAreaPair* pair = m_definition->getReportAreaPair();
+    RDArea* footer = pair ? pair->getArea(false) : nullptr;
+    if (!makers || !footer)
+        return ReportError(Status::NotSupported);
+    RDSection* section = nullptr;
+    if (const uint32_t status = newSection(*pair, false, static_cast<uint16_t>(footer->getSectionCount()), section))
+        return status;
+    m_crossTabSection = section;
+    RDSectionOptions options = section->getDesignOptions();
+    setCrossTabSectionOptions(options, item);
+    if (const uint32_t status = section->setSectionOptions(options))
+        return status;
+
+    Convert4xCrossTab crossTab;
+    CString text;
+    if (const uint32_t status = readFieldReference(items, crossTab.summarized, text))
+        return status;
+    const std::pair<uint16_t, std::vector<RDFieldDefinitionInterface*>*> groups[] = {
+        {wordAt(item, 0), &crossTab.rows}, {wordAt(item, 2), &crossTab.columns}};
+    for (const auto& [count, fields] : groups) {
+        for (uint16_t i = 0; i < count; ++i) {
+            RDFieldDefinitionInterface* field = nullptr;
+            if (const uint32_t status = readFieldReference(items, field, text))
+                return status;
+            if (!field)
+                return ReportError(Status::InvalidTlvRecord);
+            fields->push_back(field);
+        }
+    }
+    RDReportObject* object = nullptr;
+    if (const uint32_t status = makers->make(section, crossTab, object))
+        return status;
+    section->addObject(object);
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::placeCrossTab()
+{
+    const CrossTabMakers* makers = getCrossTabMakers();
+    RDSection* from = m_crossTabSection;
+    if (!makers || !from || from->getObjectCount() == 0 || !makers->isCrossTab(*from->getObject(0)))
+        return Status::Ok;
+    RDReportObject* crossTab = from->getObject(0);
+    const int32_t groups = m_definition->getNGroups();
+    RDAreaPair* pair = groups > 0 ? m_definition->getGroupAreaPair(groups - 1) : m_definition->getReportAreaPair();
+    RDArea* target = pair ? pair->getArea(false) : nullptr;
+    if (!target || !target->getSection(0))
+        return Status::Ok;
+    RDSection* section = nullptr;
+    if (const uint32_t status = newSection(*pair, false, 0, section))
+        return status;
+    from->removeObject(crossTab);
+    section->addObject(crossTab);
+    const RDSectionOptions& old = from->getDesignOptions();
+    RDSectionOptions options = section->getDesignOptions();
+    options.setNewPageBefore(old.newPageBefore);
+    options.setKeepTogether(old.keepTogether);
+    options.setSuppressBlankSection(old.suppressBlankSection);
+    options.setResetPageNumberAfter(old.resetPageNumberAfter);
+    if (groups > 0) {
+        options.setPrintAtBottomOfPage(old.printAtBottomOfPage);
+        options.setNewPageAfter(old.newPageAfter);
+    }
+    options.setVisible(old.visible);
+    if (const uint32_t status = section->setSectionOptions(options))
+        return status;
+    section->setHeight(0);
+    section->growToFitObjects();
+    m_crossTabSection = nullptr;
+    return m_definition->removeSection(from, true);
+}
