@@ -306,19 +306,19 @@ constexpr int32_t Annually = 7;
 
 // In the report header, a cross-tab of the sum of Amount by country (rows)
 // and order year (columns).
-uint32_t addAmountCrossTab(RDReportDefinition& definition, RDFieldDefinition* country, RDFieldDefinition* amount)
+uint32_t addAmountCrossTab(RDReportDefinition& definition, RDSection* header, RDFieldDefinition* rows,
+    RDFieldDefinition* amount)
 {
     RDFieldDefinition* orderDate = nullptr;
     if (const uint32_t status = databaseField(definition, u"orders.order_date", orderDate))
         return status;
-    RDSection* header = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), true);
     if (!header)
         return ReportError(Status::NotSupported);
     std::unique_ptr<RDCrossTabObject> crossTab(RDCrossTabObject::createCrossTab(header));
     if (!crossTab)
         return ReportError(Status::MemoryFull);
     RDCrossTabDefinition& grid = *crossTab->getCrossTabDefinition();
-    if (const uint32_t status = grid.addRowGrouping(country))
+    if (const uint32_t status = grid.addRowGrouping(rows))
         return status;
     if (const uint32_t status = grid.addColumnGrouping(orderDate))
         return status;
@@ -427,7 +427,22 @@ uint32_t BuildOrdersCrossTab(RDReportDocument& document)
     RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
     if (!amount)
         return ReportError(Status::NotSupported);
-    return addAmountCrossTab(definition, country, amount);
+    return addAmountCrossTab(definition,
+        SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), true), country, amount);
+}
+
+uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersByCountry(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    RDFieldDefinition* company = nullptr;
+    if (const uint32_t status = databaseField(definition, u"customers.company", company))
+        return status;
+    RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
+    if (!amount || definition.getNGroups() < 1)
+        return ReportError(Status::NotSupported);
+    return addAmountCrossTab(definition, SampleFirstSection(definition.getGroupAreaPair(0), true), company, amount);
 }
 
 uint32_t BuildProductPictures(RDReportDocument& document)

@@ -159,6 +159,27 @@ uint32_t DSCrossTabTotaller::buildGrid(const DSGridObjectView* gridObject)
     return Status::Ok;
 }
 
+namespace {
+
+uint32_t makeLevelCrossTab(const DSCrossTabTotallerInfo& info, DSTotaller& owner,
+    std::unique_ptr<DSLevelCrossTab>& made)
+{
+    std::unique_ptr<DSCrossTabTotaller> totaller(new (std::nothrow) DSCrossTabTotaller(info));
+    if (!totaller)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = totaller->initialize(&owner))
+        return status;
+    made = std::move(totaller);
+    return Status::Ok;
+}
+
+} // namespace
+
+void InstallDSCrossTabTotaller()
+{
+    SetDSLevelCrossTabMaker(&makeLevelCrossTab);
+}
+
 DSCrossTabGrid* DSCrossTabTotaller::takeGrid(bool clear)
 {
     DSCrossTabGrid* grid = m_grid;
