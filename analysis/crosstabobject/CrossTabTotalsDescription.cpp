@@ -3,6 +3,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/crosstab/DSSpilledCrossTabGridPart.h"
 #include "totals/tree/DSLevelCrossTab.h"
 
 bool DescribeCrossTabTotals(RDReportObject& object, DSCrossTabTotallerInfo::Description& description)
@@ -29,5 +30,6 @@ bool DescribeCrossTabTotals(RDReportObject& object, DSCrossTabTotallerInfo::Desc
 void InstallCrossTabTotalling()
 {
     InstallDSCrossTabTotaller();
+    InstallDSSpilledCrossTabGridPart();
     SetDSCrossTabDescriber(&DescribeCrossTabTotals);
 }

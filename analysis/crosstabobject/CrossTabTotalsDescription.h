@@ -11,5 +11,6 @@ class RDReportObject;
 // neither rows nor columns or sums a field that is no summary.
 bool DescribeCrossTabTotals(RDReportObject& object, DSCrossTabTotallerInfo::Description& description);
 
-// Lets the report's groups total the cross-tabs placed in their sections.
+// Lets the report's groups total the cross-tabs placed in their sections,
+// and spilled totallers keep the groups' grids.
 void InstallCrossTabTotalling();

@@ -48,6 +48,9 @@ uint32_t DSSpilledFirstPass::create(DSTotallerInfo* info, std::unique_ptr<DSSpil
     }
     if (const uint32_t status = DSSpilledTreeCopy::prepareImage(*info, pass->m_image); status != Status::Ok)
         return status;
+    if (const uint32_t status = MakeSpilledGridPart(*info, pass->m_gridPart); status != Status::Ok)
+        return status;
+    pass->m_image.setGridPart(pass->m_gridPart.get());
     if (const uint32_t status = DSTotaller::create(info, true, pass->m_partner); status != Status::Ok)
         return status;
     if (!pass->m_partner->closesGroupsEarly())
@@ -119,6 +122,10 @@ uint32_t DSSpilledFirstPass::groupClosed(DSSubtotaller& group)
     const uint32_t count = group.getRecordCount();
     group.startAt(count <= m_taken ? m_taken - count : 0);
     const uint16_t level = group.getLevel();
+    // A group's cross-tab grids leave memory with the group.
+    if (m_gridPart && !group.getCrossTabTotallers().empty())
+        if (const uint32_t status = m_gridPart->storeGroupGrids(group); status != Status::Ok)
+            return status;
     if (level > 1 || (level == 1 && m_holdAll))
         return Status::Ok;
     uint32_t status = Status::Ok;

@@ -20,6 +20,7 @@
 // outlive the pass, and are stale once another record is taken.
 #include "foundation/files/CSFile.h"
 #include "foundation/files/CSMemFile.h"
+#include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledImage.h"
 #include "totals/tree/DSSpilledPartner.h"
 #include "totals/tree/DSTotaller.h"
@@ -96,6 +97,8 @@ private:
 
     std::unique_ptr<DSTotaller> m_partner;
     DSSpilledImage m_image;
+    // The grids of the cross-tabs in groups, stored as each group closes.
+    std::unique_ptr<DSSpilledGridPart> m_gridPart;
     // Entry L: level L's temporary file, made on first need.
     std::vector<std::unique_ptr<CSFile>> m_streams;
     DSTotallerRecordReader m_reader;
