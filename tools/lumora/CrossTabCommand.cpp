@@ -18,6 +18,9 @@
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
+#include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -191,15 +194,51 @@ uint32_t writeGroupGrids(const DSTotaller& totaller, const DSSubtotaller& group,
     return Status::Ok;
 }
 
+// The same from a spilled totaller: the groups of the level one after the
+// other by their positions, each grid read from the image.
+uint32_t writeSpilledGrids(DSSpilledTotaller& totaller, uint16_t level, RDCrossTabObject& object, std::string& out)
+{
+    for (uint32_t position = 0; position < totaller.getRecordCount();) {
+        std::unique_ptr<DSSpilledTotallerNode> node;
+        if (const uint32_t status = totaller.getNodeForRecord(level, position, node))
+            return status;
+        if (!node || node->getRecordCount() == 0)
+            return ReportError(Status::NotSupported);
+        if (level > 0) {
+            std::u16string name;
+            if (const uint32_t status = node->getGroupName(name))
+                return status;
+            out += "Group\t";
+            AppendTerminalSafe(out, TerminalSafe(name), Backslash::Doubled);
+            out += '\n';
+        }
+        DSCrossTabGrid* grid = nullptr;
+        if (const uint32_t status = totaller.getGroupCrossTabGrid(level, position, &object, grid))
+            return status;
+        if (!grid)
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = writeGrid(*grid, *object.getCrossTabDefinition(), out))
+            return status;
+        position = node->getFirstPosition() + node->getRecordCount();
+    }
+    return Status::Ok;
+}
+
 // Prints the grids the report's totaller computed for `object` during the
-// first pass.
+// first pass, in memory or spilled.
 uint32_t printCrossTab(ReportRun& report, RDCrossTabObject& object, std::string& out)
 {
     DSDataSource* dataSource = report.dataSource();
-    auto* adapter = dataSource ? dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource->getDataSourceTotaller())
-                               : nullptr;
-    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+    DSDataSourceTotaller* made = dataSource ? dataSource->getDataSourceTotaller() : nullptr;
     uint16_t level = 0;
+    if (auto* spilled = dynamic_cast<DSSpilledDataSourceTotaller*>(made)) {
+        DSSpilledTotaller* totaller = spilled->getSpilledTotaller();
+        if (!totaller || !object.getCrossTabDefinition() || !crossTabLevel(*totaller->getTotallerInfo(), object, level))
+            return ReportError(Status::NotSupported);
+        return writeSpilledGrids(*totaller, level, object, out);
+    }
+    auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made);
+    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
     if (!totaller || !totaller->getRoot() || !object.getCrossTabDefinition() ||
         !crossTabLevel(*totaller->getTotallerInfo(), object, level))
         return ReportError(Status::NotSupported);
