@@ -6,7 +6,10 @@
 #include "totals/crosstab/DSSpilledCrossTabGridPart.h"
 
 #include "foundation/files/CSMemFile.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "report/sections/RDSection.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledTotaller.h"
@@ -207,6 +210,58 @@ protected:
     DSLevelCrossTabMaker m_previousMaker = nullptr;
     DSSpilledGridPartMaker m_previousPart = nullptr;
 };
+
+// What the cross-tab layer would say of the objects the test places: the
+// one named `described` is a cross-tab of the amount by city.
+struct Described {
+    static inline const RDReportObject* object = nullptr;
+    static inline DSCrossTabTotallerInfo::Description description;
+    static bool describe(RDReportObject& candidate, DSCrossTabTotallerInfo::Description& out)
+    {
+        if (&candidate != object)
+            return false;
+        out = description;
+        out.object = &candidate;
+        return true;
+    }
+};
+
+TEST_F(LevelCrossTabTest, TheInfoListsTheCrossTabsOfEachLevelsSections)
+{
+    // A cross-tab in the footer of the city group, another object beside it
+    // and one in the report header.
+    const auto firstSection = [](RDAreaPair* pair, bool header) -> RDSection* {
+        RDArea* area = pair ? pair->getArea(header) : nullptr;
+        return area ? area->getSection(0) : nullptr;
+    };
+    RDSection* cityFooter = firstSection(m_report.definition->getGroupAreaPair(1), false);
+    RDSection* reportHeader = firstSection(m_report.definition->getReportAreaPair(), true);
+    ASSERT_NE(cityFooter, nullptr);
+    ASSERT_NE(reportHeader, nullptr);
+    auto* crossTab = new RDReportObject;
+    cityFooter->addObject(new RDReportObject);
+    cityFooter->addObject(crossTab);
+    reportHeader->addObject(new RDReportObject);
+    Described::object = crossTab;
+    Described::description.summaries = {m_sum.get()};
+    Described::description.rows = {m_byCity.get()};
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    for (const bool installed : {false, true}) {
+        const DSCrossTabDescriber previous = SetDSCrossTabDescriber(installed ? &Described::describe : nullptr);
+        DSTotallerInfo* info = nullptr;
+        ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        SetDSCrossTabDescriber(previous);
+        EXPECT_EQ(info->getCrossTabCount(), installed ? 1u : 0u);
+        for (uint16_t level = 0; level <= 3; ++level) {
+            const auto& listed = info->getSubtotalInfo(level)->getCrossTabInfos();
+            ASSERT_EQ(listed.size(), installed && level == 2 ? 1u : 0u) << "level " << level;
+            if (!listed.empty()) {
+                EXPECT_EQ(listed[0]->getCrossTabObject(), crossTab);
+            }
+        }
+        info->release();
+    }
+}
 
 TEST_F(LevelCrossTabTest, EachGroupTotalsItsOwnCrossTabWhileTheRecordsAreRead)
 {
