@@ -44,6 +44,11 @@ DSCrossTabTotaller::~DSCrossTabTotaller()
         m_grid->release();
 }
 
+CSObject* DSCrossTabTotaller::getFinishedGridObject() const
+{
+    return m_grid;
+}
+
 uint16_t DSCrossTabTotaller::getRowLevelCount() const
 {
     return m_info.getRowCount();

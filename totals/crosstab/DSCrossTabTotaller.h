@@ -57,6 +57,7 @@ public:
     // buildGrid without a grid object; the grid stays held.
     [[nodiscard]] uint32_t finishCrossTab() override { return buildGrid(nullptr); }
     DSCrossTabGrid* getFinishedGrid() const override { return m_grid; }
+    CSObject* getFinishedGridObject() const override;
 
     DSTotaller* getOwner() const { return m_owner; }
     DSCrossTabSubtotaller* getRoot() const { return m_root.get(); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class CSObject;
 class DSCrossTabGrid;
 class DSRecord;
 class DSTotaller;
@@ -24,6 +25,8 @@ public:
     [[nodiscard]] virtual uint32_t finishCrossTab() = 0;
     // The grid once finished (the totaller keeps it); none before.
     virtual DSCrossTabGrid* getFinishedGrid() const = 0;
+    // The same grid as the data source hands it to formatting.
+    virtual CSObject* getFinishedGridObject() const = 0;
 };
 
 // Makes and initializes the totaller of `info` for a group of `owner`.

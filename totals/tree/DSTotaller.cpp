@@ -445,7 +445,16 @@ uint16_t DSTotaller::getDrillDownMergeFlag(uint16_t level) const
 uint32_t DSTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
     DSCrossTabGrid*& grid) const
 {
-    grid = nullptr;
+    const DSLevelCrossTab* crossTab = nullptr;
+    const uint32_t status = getGroupCrossTab(level, position, object, crossTab);
+    grid = crossTab ? crossTab->getFinishedGrid() : nullptr;
+    return status;
+}
+
+uint32_t DSTotaller::getGroupCrossTab(uint16_t level, uint32_t position, const RDReportObject* object,
+    const DSLevelCrossTab*& crossTab) const
+{
+    crossTab = nullptr;
     if (!m_root || position >= getRecordCount())
         return Status::Ok;
     const DSSubtotaller* group = m_root.get();
@@ -456,9 +465,9 @@ uint32_t DSTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t position, con
         if (!group)
             return ReportError(Status::NotSupported);
     }
-    for (const auto& crossTab : group->getCrossTabTotallers()) {
-        if (crossTab->getInfo().getCrossTabObject() == object) {
-            grid = crossTab->getFinishedGrid();
+    for (const auto& kept : group->getCrossTabTotallers()) {
+        if (kept->getInfo().getCrossTabObject() == object) {
+            crossTab = kept.get();
             break;
         }
     }

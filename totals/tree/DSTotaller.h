@@ -18,6 +18,7 @@
 class CSStatusSink;
 class CString;
 class DSCrossTabGrid;
+class DSLevelCrossTab;
 class DSRecord;
 class DSSpilledPartner;
 class DSTotallerNode;
@@ -196,6 +197,9 @@ public:
     // group of the level holds the position.
     [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
         DSCrossTabGrid*& grid) const;
+    // The cross-tab totaller behind that grid; none as above.
+    [[nodiscard]] uint32_t getGroupCrossTab(uint16_t level, uint32_t position, const RDReportObject* object,
+        const DSLevelCrossTab*& crossTab) const;
 
 protected:
     DSTotaller(DSTotallerInfo* info, bool sequential);

@@ -18,6 +18,7 @@
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotallerAccess.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 #include "tests/totals/spilled/SpilledTestSupport.h"
@@ -53,6 +54,18 @@ std::vector<SalesRow> crossTabRows(uint32_t count, bool spread)
     }
     return rows;
 }
+
+// A data source's side of the totals over one totaller tree, as formatting
+// asks it for a group's cross-tab grid.
+class TreeForwarder : public DSTotalsForwarder {
+public:
+    explicit TreeForwarder(DSTotalsAccess* access) : m_access(access) {}
+    DSTotalsAccess* getTotaller() override { return m_access; }
+    const GroupPath* getBaseGroupPath() const override { return nullptr; }
+
+private:
+    DSTotalsAccess* m_access;
+};
 
 // The first line where two grid texts differ, "" when they are equal.
 std::string firstDifference(const std::string& got, const std::string& expected)
@@ -277,6 +290,8 @@ TEST_F(LevelCrossTabTest, EachGroupTotalsItsOwnCrossTabWhileTheRecordsAreRead)
         feed(rows, [&](DSRecord& record) { return totaller->accumulateRecord(record); });
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(totaller->finishPass(), Status::Ok);
+        DSTotallerAccess access(*totaller);
+        TreeForwarder forwarder(&access);
         const DSSubgroupNode* regions = totaller->getRoot()->getSubgroupNode();
         const uint32_t groups = level == 0 ? 1 : regions->getChildCount();
         ASSERT_GE(groups, level == 0 ? 1u : 3u);
@@ -295,7 +310,21 @@ TEST_F(LevelCrossTabTest, EachGroupTotalsItsOwnCrossTabWhileTheRecordsAreRead)
             ASSERT_NE(grid, nullptr) << level << " " << g;
             EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
                 << "level " << level << " group " << g;
+            // The data source hands formatting the same grid.
+            CSObject* handed = nullptr;
+            ASSERT_EQ(forwarder.getCrossTabGrid(level, group.getFirstPosition(), &m_object, handed), Status::Ok);
+            auto* handedGrid = dynamic_cast<DSCrossTabGrid*>(handed);
+            ASSERT_NE(handedGrid, nullptr) << level << " " << g;
+            EXPECT_EQ(firstDifference(sorted(gridText(*handedGrid)), expectedText(rows, region)), "")
+                << "forwarded, level " << level << " group " << g;
         }
+        CSObject* handed = &m_object;
+        EXPECT_EQ(forwarder.getCrossTabGrid(level, totaller->getRecordCount(), &m_object, handed), Status::Ok);
+        EXPECT_EQ(handed, nullptr) << "forwarded past the records";
+        TreeForwarder without(nullptr);
+        handed = &m_object;
+        EXPECT_EQ(without.getCrossTabGrid(level, 0, &m_object, handed), Status::Ok);
+        EXPECT_EQ(handed, nullptr) << "no totaller";
         DSCrossTabGrid* none = nullptr;
         EXPECT_EQ(totaller->getGroupCrossTabGrid(level, totaller->getRecordCount(), &m_object, none), Status::Ok);
         EXPECT_EQ(none, nullptr) << "past the records";
