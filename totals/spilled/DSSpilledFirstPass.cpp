@@ -221,6 +221,17 @@ uint32_t DSSpilledFirstPass::getSpilledExtent() const
     return words[1] + words[2];
 }
 
+uint32_t DSSpilledFirstPass::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+                                                  DSCrossTabGrid*& grid)
+{
+    grid = nullptr;
+    if (!m_partner)
+        return ReportError(Status::NotSupported);
+    if (position >= getSpilledExtent())
+        return m_partner->getGroupCrossTabGrid(level, position, object, grid);
+    return m_gridPart ? m_gridPart->findGroupGrid(level, position, object, grid) : Status::Ok;
+}
+
 void DSSpilledFirstPass::countSpilledGroups(uint16_t level, uint32_t start, uint32_t end, uint32_t& first,
                                             uint32_t& count)
 {

@@ -29,8 +29,10 @@
 #include <memory>
 #include <vector>
 
+class DSCrossTabGrid;
 class DSRecord;
 class DSSpilledTotaller;
+class RDReportObject;
 
 class DSSpilledFirstPass final : public DSSpilledPartner {
 public:
@@ -80,6 +82,13 @@ public:
     // cause 30392 for a position past the records.
     [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
                                             std::unique_ptr<DSTotallerNodeBase>& node) override;
+
+    // The grid the group of `level` holding `position` computed for the
+    // cross-tab `object`: from the grid part for a group already spilled,
+    // from the partner's groups for one still in memory. None, status 0,
+    // for a group still open or totalling no such cross-tab.
+    [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+                                                DSCrossTabGrid*& grid);
 
     void countSpilledGroups(uint16_t level, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) override;
     bool findSpilledGroup(uint16_t level, uint32_t position, uint32_t& index) override;

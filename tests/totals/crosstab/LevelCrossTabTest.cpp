@@ -5,6 +5,7 @@
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "totals/crosstab/DSSpilledCrossTabGridPart.h"
 
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -388,6 +389,57 @@ TEST_F(LevelCrossTabTest, SpilledTotallersKeepTheGroupGridsThroughStoreAndReload
         SetDSSpilledGridPartMaker(previous);
     }
     info->release();
+}
+
+TEST_F(LevelCrossTabTest, ARunningSpilledPassFindsGridsInTheImageAndInTheGroupsStillInMemory)
+{
+    // Cities of 100 records: after 1550 records the first region (0 to
+    // 999) is spilled, cities 1000 to 1499 are closed in memory and the
+    // city from 1500 on is still open.
+    const std::vector<SalesRow> rows = crossTabRows(4000, false);
+    DSTotallerInfo* info = makeInfo(2);
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<DSSpilledFirstPass> pass;
+    ASSERT_EQ(DSSpilledFirstPass::create(info, pass), Status::Ok);
+    info->release();
+    const std::vector<SalesRow> taken(rows.begin(), rows.begin() + 1550);
+    feed(taken, [&](DSRecord& record) { return pass->accumulateRecord(record); });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(pass->getSpilledExtent(), 1000u);
+
+    struct Case {
+        uint32_t position;
+        bool hasGrid;
+        uint32_t cityStart;
+        bool inMemory;
+    };
+    const Case cases[] = {{50, true, 0, false}, {999, true, 900, false}, {1000, true, 1000, true},
+        {1250, true, 1200, true}, {1499, true, 1400, true}, {1520, false, 0, true}, {1550, false, 0, true}};
+    for (const Case& c : cases) {
+        DSCrossTabGrid* grid = nullptr;
+        ASSERT_EQ(pass->getGroupCrossTabGrid(2, c.position, &m_object, grid), Status::Ok) << c.position;
+        if (!c.hasGrid) {
+            EXPECT_EQ(grid, nullptr) << c.position << ": an open group or past the records";
+            continue;
+        }
+        ASSERT_NE(grid, nullptr) << c.position;
+        EXPECT_EQ(firstDifference(sorted(gridText(*grid)),
+                      expectedText({rows.begin() + c.cityStart, rows.begin() + c.cityStart + 100}, u"")),
+            "")
+            << c.position;
+        DSCrossTabGrid* held = nullptr;
+        EXPECT_EQ(pass->getPartner()->getGroupCrossTabGrid(2, c.position, &m_object, held),
+            c.inMemory ? Status::Ok : Status::NotSupported)
+            << c.position;
+        if (c.inMemory) {
+            EXPECT_EQ(grid, held) << c.position << ": the group's own grid, not a copy";
+        } else {
+            ClearCurrentError();
+        }
+    }
+    DSCrossTabGrid* none = nullptr;
+    EXPECT_EQ(pass->getGroupCrossTabGrid(1, 50, &m_object, none), Status::Ok);
+    EXPECT_EQ(none, nullptr) << "a level without the cross-tab";
 }
 
 TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
