@@ -16,6 +16,7 @@
 // crosstab_sqlite_bench [ROUNDS [RECORDS]]: 5 rounds over 1,000,000 records
 // by default.
 #include "SideBySide.h"
+#include "SqliteSalesTable.h"
 
 #include "bench/GroupedTotallerReport.h"
 #include "report/sections/RDGroupOptions.h"
@@ -24,8 +25,6 @@
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,13 +54,6 @@ struct Row {
     int64_t cents;
 };
 
-std::u16string key(const char* prefix, int number)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%03d", prefix, number);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
 std::vector<Row> makeRows(size_t count)
 {
     std::mt19937_64 random(112);
@@ -74,53 +66,26 @@ std::vector<Row> makeRows(size_t count)
     return rows;
 }
 
-class SqliteTable {
-public:
-    explicit SqliteTable(const std::vector<Row>& rows)
-    {
-        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK)
-            return;
-        sqlite3_exec(m_db, "CREATE TABLE sales (country TEXT, year TEXT, amount INTEGER)", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(m_db, "INSERT INTO sales VALUES (?, ?, ?)", -1, &insert, nullptr);
-        char country[16];
-        char year[16];
-        for (const Row& row : rows) {
-            std::snprintf(country, sizeof country, "R%03d", row.row);
-            std::snprintf(year, sizeof year, "C%03d", row.column);
-            sqlite3_bind_text(insert, 1, country, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, year, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(insert, 3, row.cents);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        m_ready = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~SqliteTable() { sqlite3_close(m_db); }
-    bool ready() const { return m_ready; }
+// The rows in the SQLite table: row "R000" to "R049", column "C000" to
+// "C019".
+void fillTable(sqlitebench::SalesTable& table, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows)
+        table.add({sqlitebench::groupText("R", row.row), sqlitebench::groupText("C", row.column)}, row.cents);
+    table.commit();
+}
 
-    CellTotals total() const
-    {
-        CellTotals totals;
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(m_db, "SELECT SUM(amount), COUNT(*) FROM sales GROUP BY country, year", -1, &query,
-                nullptr) != SQLITE_OK)
-            return {};
-        while (sqlite3_step(query) == SQLITE_ROW) {
+CellTotals totalTable(const sqlitebench::SalesTable& table)
+{
+    CellTotals totals;
+    if (!table.forEachRow("SELECT SUM(amount), COUNT(*) FROM sales GROUP BY country, year", [&](sqlite3_stmt* row) {
             ++totals.cells;
-            totals.sums += sqlite3_column_int64(query, 0);
-            totals.counts += sqlite3_column_int64(query, 1);
-        }
-        sqlite3_finalize(query);
-        return totals;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_ready = false;
-};
+            totals.sums += sqlite3_column_int64(row, 0);
+            totals.counts += sqlite3_column_int64(row, 1);
+        }))
+        return {};
+    return totals;
+}
 
 } // namespace
 
@@ -150,7 +115,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<Row> rows = makeRows(records);
-    SqliteTable table(rows);
+    sqlitebench::SalesTable table({"country", "year"});
+    fillTable(table, rows);
     if (!table.ready()) {
         std::fprintf(stderr, "crosstab_sqlite_bench: the SQLite table could not be filled\n");
         return 1;
@@ -158,9 +124,9 @@ int main(int argc, char** argv)
     std::vector<std::u16string> rowKeys;
     std::vector<std::u16string> columnKeys;
     for (int i = 0; i < kRows; ++i)
-        rowKeys.push_back(key("R", i));
+        rowKeys.push_back(sqlitebench::groupKey("R", i));
     for (int i = 0; i < kColumns; ++i)
-        columnKeys.push_back(key("C", i));
+        columnKeys.push_back(sqlitebench::groupKey("C", i));
     const std::u16string none = u"";
     std::vector<double> amounts(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -206,7 +172,7 @@ int main(int argc, char** argv)
         return totals;
     };
     const auto peer = [&](sidebyside::Stopwatch& watch) {
-        CellTotals totals = table.total();
+        CellTotals totals = totalTable(table);
         watch.stop();
         return totals;
     };
@@ -216,7 +182,7 @@ int main(int argc, char** argv)
         "SQLite GROUP BY");
     comparison.run(sidebyside::Case{"sum, count", rounds, 1}, ours, peer);
     comparison.print();
-    const CellTotals check = table.total();
+    const CellTotals check = totalTable(table);
     std::printf("cells: %lld, records: %lld\n", static_cast<long long>(check.cells),
         static_cast<long long>(check.counts));
     return 0;

@@ -17,6 +17,7 @@
 // totaller_sqlite_bench [ROUNDS [RECORDS]]: 5 rounds over 1,000,000 records
 // by default.
 #include "SideBySide.h"
+#include "SqliteSalesTable.h"
 
 #include "bench/GroupedTotallerReport.h"
 #include "data/records/DSRecord.h"
@@ -34,8 +35,6 @@
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
-
-#include <sqlite3.h>
 
 #include <array>
 #include <cmath>
@@ -80,13 +79,6 @@ struct Row {
     int64_t cents;
 };
 
-std::u16string key(const char* prefix, int number)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%03d", prefix, number);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
 // The rows, shuffled so that neither side sees them in group order.
 std::vector<Row> makeRows(size_t count)
 {
@@ -127,61 +119,34 @@ void totalTree(const DSSubtotaller& group, const GroupedReport& report, Totals& 
     }
 }
 
-class SqliteTable {
-public:
-    explicit SqliteTable(const std::vector<Row>& rows)
-    {
-        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK)
-            return;
-        sqlite3_exec(m_db, "CREATE TABLE sales (region TEXT, city TEXT, product TEXT, amount INTEGER)", nullptr,
-            nullptr, nullptr);
-        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(m_db, "INSERT INTO sales VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
-        char region[16];
-        char city[16];
-        char product[16];
-        for (const Row& row : rows) {
-            std::snprintf(region, sizeof region, "R%03d", row.region);
-            std::snprintf(city, sizeof city, "C%03d", row.city);
-            std::snprintf(product, sizeof product, "P%03d", row.product);
-            sqlite3_bind_text(insert, 1, region, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, city, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, product, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(insert, 4, row.cents);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        m_ready = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~SqliteTable() { sqlite3_close(m_db); }
-    bool ready() const { return m_ready; }
+// The rows in the SQLite table: regions "R000", cities "C000" and
+// products "P000" on.
+void fillTable(sqlitebench::SalesTable& table, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows)
+        table.add({sqlitebench::groupText("R", row.region), sqlitebench::groupText("C", row.city),
+                      sqlitebench::groupText("P", row.product)},
+            row.cents);
+    table.commit();
+}
 
-    Totals total() const
-    {
-        static const char* const queries[kLevels] = {
-            "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region",
-            "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region, city",
-            "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region, city, product",
-        };
-        Totals totals{};
-        for (int level = 0; level < kLevels; ++level) {
-            sqlite3_stmt* query = nullptr;
-            if (sqlite3_prepare_v2(m_db, queries[level], -1, &query, nullptr) != SQLITE_OK)
-                return {};
-            while (sqlite3_step(query) == SQLITE_ROW)
-                addGroup(totals[level], static_cast<double>(sqlite3_column_int64(query, 0)),
-                    static_cast<double>(sqlite3_column_int64(query, 1)), sqlite3_column_double(query, 2));
-            sqlite3_finalize(query);
-        }
-        return totals;
+Totals totalTable(const sqlitebench::SalesTable& table)
+{
+    static const char* const queries[kLevels] = {
+        "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region",
+        "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region, city",
+        "SELECT SUM(amount), COUNT(*), AVG(amount) FROM sales GROUP BY region, city, product",
+    };
+    Totals totals{};
+    for (int level = 0; level < kLevels; ++level) {
+        if (!table.forEachRow(queries[level], [&](sqlite3_stmt* row) {
+                addGroup(totals[level], static_cast<double>(sqlite3_column_int64(row, 0)),
+                    static_cast<double>(sqlite3_column_int64(row, 1)), sqlite3_column_double(row, 2));
+            }))
+            return {};
     }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_ready = false;
-};
+    return totals;
+}
 
 } // namespace
 
@@ -196,7 +161,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<Row> rows = makeRows(records);
-    SqliteTable table(rows);
+    sqlitebench::SalesTable table({"region", "city", "product"});
+    fillTable(table, rows);
     if (!table.ready()) {
         std::fprintf(stderr, "totaller_sqlite_bench: the SQLite table could not be filled\n");
         return 1;
@@ -207,11 +173,11 @@ int main(int argc, char** argv)
     std::vector<std::u16string> cities;
     std::vector<std::u16string> products;
     for (int i = 0; i < kRegions; ++i)
-        regions.push_back(key("R", i));
+        regions.push_back(sqlitebench::groupKey("R", i));
     for (int i = 0; i < kRegions * kCitiesPerRegion; ++i)
-        cities.push_back(key("C", i));
+        cities.push_back(sqlitebench::groupKey("C", i));
     for (int i = 0; i < kProducts; ++i)
-        products.push_back(key("P", i));
+        products.push_back(sqlitebench::groupKey("P", i));
     std::vector<double> amounts(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         amounts[i] = static_cast<double>(rows[i].cents);
@@ -238,7 +204,7 @@ int main(int argc, char** argv)
         return totals;
     };
     const auto peer = [&](sidebyside::Stopwatch& watch) {
-        Totals totals = table.total();
+        Totals totals = totalTable(table);
         watch.stop();
         return totals;
     };
@@ -247,7 +213,7 @@ int main(int argc, char** argv)
         "DSTotaller", "SQLite GROUP BY");
     comparison.run(sidebyside::Case{"sum, count, average", rounds, 1}, ours, peer);
     comparison.print();
-    const Totals check = table.total();
+    const Totals check = totalTable(table);
     std::printf("groups per level: %lld, %lld, %lld\n", static_cast<long long>(check[0].groups),
         static_cast<long long>(check[1].groups), static_cast<long long>(check[2].groups));
     return 0;

@@ -1,5 +1,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
+#include "analysis/crosstabobject/CrossTabTotalsDescription.h"
+
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/crosstab/CrossTabFieldReferences.h"
 #include "analysis/crosstab/RDCrossTabCell.h"
@@ -797,4 +799,5 @@ void installCrossTabObjectKind()
     RDReportObjectKinds::installMaker(RDCrossTabObject::RecordTag, makeCrossTabObject,
         RUNTIME_CLASS(RDCrossTabObject));
     RDReportObjectKinds::installRecordReader(RDCrossTabObject::RecordTag, RDCrossTabObject::createFromRecords);
+    InstallCrossTabTotalling();
 }

@@ -141,5 +141,6 @@ private:
     void joinReport(bool keepNumber);
 };
 
-// Makes record 185 readable in a section's object list.
+// Makes record 185 readable in a section's object list, and the report's
+// groups total the cross-tabs placed in their sections.
 void installCrossTabObjectKind();

@@ -175,11 +175,24 @@ uint32_t DSTotalsForwarder::getGroupSummaryInfo(const GroupPath& path, DSGroupSu
     return totaller->getGroupSummaryInfo(toTotallerPath(path), info);
 }
 
-uint32_t DSTotalsForwarder::getCrossTabGrid(CSObject* gridObject, CSObject*& grid)
+uint32_t DSTotalsAccess::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
+    CSObject*& grid)
 {
-    (void)gridObject;
+    (void)level;
+    (void)position;
+    (void)crossTab;
     grid = nullptr;
     return ReportError(Status::NotSupported);
+}
+
+uint32_t DSTotalsForwarder::getCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
+    CSObject*& grid)
+{
+    grid = nullptr;
+    DSTotalsAccess* totaller = getTotaller();
+    if (!totaller)
+        return Status::Ok;
+    return totaller->getGroupCrossTabGrid(level, position, crossTab, grid);
 }
 
 uint32_t DSTotalsForwarder::getValueGrid(CSObject* analysisObject, uint32_t recordIndex, CSObject*& grid)

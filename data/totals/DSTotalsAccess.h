@@ -18,6 +18,7 @@
 class CSObject;
 class CSRecordArchive;
 class DSFieldDataValue;
+class RDReportObject;
 
 // The index path of a totaller tree and the key path of a group, level for
 // level (tree index n - 1 is key n).
@@ -92,6 +93,12 @@ public:
     // The group `path` names; a totals view that keeps no group
     // information answers 14596.
     [[nodiscard]] virtual uint32_t getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info);
+    // The grid the group of `level` holding output position `position`
+    // computed for the cross-tab `crossTab` (the totaller keeps it); none,
+    // status 0, when the group totals no such cross-tab. A totals view that
+    // keeps no grids answers 14596.
+    [[nodiscard]] virtual uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position,
+        const RDReportObject* crossTab, CSObject*& grid);
 };
 
 class DSTotalsForwarder {
@@ -141,9 +148,13 @@ public:
     // The summary information of the group at the caller's `path`; 0 and
     // an empty information without a totaller.
     [[nodiscard]] uint32_t getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info);
-    // The cross-tab grid of `gridObject` and the value grid of a chart or
-    // map at a record: the grids are not built yet, 14596 and none.
-    [[nodiscard]] uint32_t getCrossTabGrid(CSObject* gridObject, CSObject*& grid);
+    // The grid of the cross-tab `crossTab` in a section of `level`, as the
+    // group holding output position `position` computed it; 0 and none
+    // without a totaller.
+    [[nodiscard]] uint32_t getCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
+        CSObject*& grid);
+    // The value grid of a chart or map at a record: not built yet, 14596
+    // and none.
     [[nodiscard]] uint32_t getValueGrid(CSObject* analysisObject, uint32_t recordIndex, CSObject*& grid);
     // The first record and record count of the group at `path`; 31641 with
     // the cause when the group cannot be had.

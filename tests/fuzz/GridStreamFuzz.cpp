@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as a saved "CrossTabGridStream" (bit 0 of the first
 // byte clear) or "OlapGridStream" (set): deflated as the report file holds
 // it, or with bit 1 set the inflated stream itself. Every grid the key table
-// names is then read and the whole store written again. The cross-tab is
+// names is then read and the whole store written again. With bit 2 set the
+// bytes are the grid part of a spilled totaller's image instead: its place,
+// the grids and their 16-byte entries, each group's grid asked for by
+// position. The cross-tab is
 // grid number 7 with a sum and a count over a number field; the fields a
 // value may name are a text, a 32-bit integer and a number (kind 3, index
 // 0 to 2). Every input must end with a status, never a crash, a leak or an
@@ -89,6 +92,36 @@ struct FuzzReport {
     FuzzStreamContext context;
 };
 
+uint32_t readU32(const uint8_t* bytes)
+{
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+// The grid part of a spilled totaller's image: four u32 of its place (grid
+// data position and length, entry table position, entry count), then the
+// stream they point into; every group grid asked for at a few positions.
+void loadFirstPassGrids(const uint8_t* data, size_t size, const FuzzReport& report)
+{
+    if (size < 16)
+        return;
+    DSSpilledGridPlace place;
+    place.gridDataPosition = readU32(data);
+    place.gridDataLength = readU32(data + 4);
+    place.tablePosition = readU32(data + 8);
+    place.entryCount = readU32(data + 12);
+    CSMemFile stream;
+    if (size > 16 && stream.write(data + 16, static_cast<uint32_t>(size - 16)) != 0)
+        return;
+    DSSpilledFirstPassCrossTabManager grids(report.context);
+    if (grids.readGrids(stream, place) != 0)
+        return;
+    for (uint16_t level = 0; level < 3; ++level)
+        for (uint32_t position : {0u, 10u, 29u, 30u, 45u, 0xFFFFFFFFu}) {
+            DSValueGrid* grid = nullptr;
+            static_cast<void>(grids.findGroupGrid(level, position, 7, grid));
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,6 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static FuzzReport* report = new FuzzReport;
+    if (data[0] & 4) {
+        loadFirstPassGrids(data + 1, size - 1, *report);
+        return 0;
+    }
     std::unique_ptr<DSSpilledValueGridManager> store;
     if (data[0] & 1)
         store.reset(new DSSpilledOLAPGridManager(report->context));

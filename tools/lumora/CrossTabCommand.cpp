@@ -9,6 +9,7 @@
 #include "export/records/ExportCrossTabGrid.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/calendar/DayNumbers.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
@@ -18,13 +19,22 @@
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
+#include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
 #include "totals/summaries/DSSummaryInfo.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -122,46 +132,130 @@ uint32_t writeGrid(DSCrossTabGrid& grid, const RDCrossTabDefinition& definition,
     return Status::Ok;
 }
 
-uint32_t buildGrid(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, DSCrossTabGrid*& built)
+// The first row grouping cut for this printing, before the pass totals
+// the cross-tab.
+uint32_t applyTop(RDCrossTabObject& object, const TopOptions& top)
 {
-    built = nullptr;
     RDCrossTabDefinition* definition = object.getCrossTabDefinition();
-    DSDataSource* dataSource = report.dataSource();
-    if (!definition || !dataSource)
+    if (top.count == 0 && top.percentage == 0.0)
+        return Status::Ok;
+    if (!definition || definition->countRowGroupings() == 0)
         return ReportError(Status::NotSupported);
-    // The first row grouping's cut applies to this printing alone.
-    std::vector<RDGroupOptions> rows;
-    for (int32_t i = 0; i < definition->countRowGroupings(); ++i)
-        rows.push_back(*definition->getRowGroupCondition(i));
-    if (top.count > 0 || top.percentage > 0.0) {
-        if (rows.empty())
-            return ReportError(Status::NotSupported);
-        RDGroupOptions& first = rows.front();
-        CSDWordPairArray& keys = first.getSortKeys();
-        keys.setSize(0);
-        if (!keys.addPair(RDGroupOptions::Descending, 0))
-            return ReportError(Status::MemoryFull);
-        const int16_t discard = top.others ? 0 : 1;
-        const int16_t ties = top.ties ? 1 : 0;
-        if (top.count > 0)
-            first.setGroupSortOptions(static_cast<int16_t>(top.count), discard, ties);
-        else
-            first.setGroupSortPercent(top.percentage, discard, ties);
-    }
-    std::vector<const RDGroupOptions*> options;
-    for (const RDGroupOptions& row : rows)
-        options.push_back(&row);
-    return ComputeCrossTabGrid(*dataSource, object, &options, built);
+    RDGroupOptions& first = *definition->getRowGroupCondition(0);
+    CSDWordPairArray& keys = first.getSortKeys();
+    keys.setSize(0);
+    if (!keys.addPair(RDGroupOptions::Descending, 0))
+        return ReportError(Status::MemoryFull);
+    const int16_t discard = top.others ? 0 : 1;
+    const int16_t ties = top.ties ? 1 : 0;
+    if (top.count > 0)
+        first.setGroupSortOptions(static_cast<int16_t>(top.count), discard, ties);
+    else
+        first.setGroupSortPercent(top.percentage, discard, ties);
+    return Status::Ok;
 }
 
-uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopOptions& top, std::string& out)
+// The level of the report whose groups total `object`; none.
+bool crossTabLevel(const DSTotallerInfo& info, const RDCrossTabObject& object, uint16_t& level)
 {
-    DSCrossTabGrid* grid = nullptr;
-    if (const uint32_t status = buildGrid(report, object, top, grid))
-        return status;
-    const uint32_t status = writeGrid(*grid, *object.getCrossTabDefinition(), out);
-    grid->release();
-    return status;
+    for (level = 0; level <= info.getGroupCount(); ++level)
+        for (const auto& crossTab : info.getSubtotalInfo(level)->getCrossTabInfos())
+            if (crossTab->getCrossTabObject() == &object)
+                return true;
+    return false;
+}
+
+// The grid of every group of `level` below `group`, in print order; a
+// group's grid after a line "Group" and its name, level by level.
+uint32_t writeGroupGrids(const DSTotaller& totaller, const DSSubtotaller& group, uint16_t level,
+    RDCrossTabObject& object, std::string& out)
+{
+    if (group.getLevel() == level) {
+        if (level > 0) {
+            CString name;
+            if (const uint32_t status = group.getGroupName(name, true))
+                return status;
+            out += "Group\t";
+            AppendTerminalSafe(out, TerminalSafe(name.view()), Backslash::Doubled);
+            out += '\n';
+        }
+        DSCrossTabGrid* grid = nullptr;
+        if (group.getRecordCount() == 0)
+            return Status::Ok;
+        if (const uint32_t status = totaller.getGroupCrossTabGrid(level, group.getFirstPosition(), &object, grid))
+            return status;
+        if (!grid)
+            return ReportError(Status::NotSupported);
+        return writeGrid(*grid, *object.getCrossTabDefinition(), out);
+    }
+    const DSSubgroupNode* node = group.getSubgroupNode();
+    for (uint32_t i = 0; node && i < node->getChildCount(); ++i)
+        if (const uint32_t status = writeGroupGrids(totaller, *node->getChild(i), level, object, out))
+            return status;
+    return Status::Ok;
+}
+
+// The same from a spilled totaller: the groups of the level one after the
+// other by their positions, each grid read from the image.
+uint32_t writeSpilledGrids(DSSpilledTotaller& totaller, uint16_t level, RDCrossTabObject& object, std::string& out)
+{
+    for (uint32_t position = 0; position < totaller.getRecordCount();) {
+        std::unique_ptr<DSSpilledTotallerNode> node;
+        if (const uint32_t status = totaller.getNodeForRecord(level, position, node))
+            return status;
+        if (!node || node->getRecordCount() == 0)
+            return ReportError(Status::NotSupported);
+        if (level > 0) {
+            std::u16string name;
+            if (const uint32_t status = node->getGroupName(name))
+                return status;
+            out += "Group\t";
+            AppendTerminalSafe(out, TerminalSafe(name), Backslash::Doubled);
+            out += '\n';
+        }
+        DSCrossTabGrid* grid = nullptr;
+        if (const uint32_t status = totaller.getGroupCrossTabGrid(level, position, &object, grid))
+            return status;
+        if (!grid)
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = writeGrid(*grid, *object.getCrossTabDefinition(), out))
+            return status;
+        position = node->getFirstPosition() + node->getRecordCount();
+    }
+    return Status::Ok;
+}
+
+// Prints the grids the report's totaller computed for `object` during the
+// first pass, in memory or spilled.
+uint32_t printCrossTab(ReportRun& report, RDCrossTabObject& object, std::string& out)
+{
+    DSDataSource* dataSource = report.dataSource();
+    DSDataSourceTotaller* made = dataSource ? dataSource->getDataSourceTotaller() : nullptr;
+    uint16_t level = 0;
+    if (auto* spilled = dynamic_cast<DSSpilledDataSourceTotaller*>(made)) {
+        DSSpilledTotaller* totaller = spilled->getSpilledTotaller();
+        if (!totaller || !object.getCrossTabDefinition() || !crossTabLevel(*totaller->getTotallerInfo(), object, level))
+            return ReportError(Status::NotSupported);
+        return writeSpilledGrids(*totaller, level, object, out);
+    }
+    auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made);
+    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+    if (!totaller || !totaller->getRoot() || !object.getCrossTabDefinition() ||
+        !crossTabLevel(*totaller->getTotallerInfo(), object, level))
+        return ReportError(Status::NotSupported);
+    return writeGroupGrids(*totaller, *totaller->getRoot(), level, object, out);
+}
+
+// The cross-tab named `wanted` (the first without a name).
+RDCrossTabObject* findCrossTab(RDReportDocument& document, const std::string& wanted)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    for (int32_t i = 0; definition && i < definition->getCrossTabObjectCount(); ++i) {
+        auto* crossTab = dynamic_cast<RDCrossTabObject*>(definition->getCrossTabObjectAt(i));
+        if (crossTab && (wanted.empty() || CString(crossTab->getName()).ToUtf8() == wanted))
+            return crossTab;
+    }
+    return nullptr;
 }
 
 int runCrossTab(const CommandArguments& arguments)
@@ -191,25 +285,23 @@ int runCrossTab(const CommandArguments& arguments)
         return ReportUsageError("--ties and --others go with --top or --percent");
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
-    ReportRun report;
     const std::string& file = arguments.operand(0);
-    if (const int code = report.run(file, options))
-        return code;
-    RDReportDefinition* definition = report.document() ? report.document()->getReportDefinition() : nullptr;
     const std::string wanted = arguments.operands().size() > 1 ? arguments.operand(1) : std::string();
     RDCrossTabObject* chosen = nullptr;
-    for (int32_t i = 0; definition && i < definition->getCrossTabObjectCount() && !chosen; ++i) {
-        auto* crossTab = dynamic_cast<RDCrossTabObject*>(definition->getCrossTabObjectAt(i));
-        if (crossTab && (wanted.empty() || CString(crossTab->getName()).ToUtf8() == wanted))
-            chosen = crossTab;
-    }
+    options.beforePass = [&](RDReportDocument& document) -> uint32_t {
+        chosen = findCrossTab(document, wanted);
+        return chosen ? applyTop(*chosen, top) : Status::Ok;
+    };
+    ReportRun report;
+    if (const int code = report.run(file, options))
+        return code;
     if (!chosen) {
         std::fprintf(stderr, "lumora: crosstab: %s has no cross-tab%s%s\n", TerminalSafe(file).c_str(),
             wanted.empty() ? "" : " named ", TerminalSafe(wanted).c_str());
         return 1;
     }
     std::string out;
-    if (const uint32_t status = computeCrossTab(report, *chosen, top, out)) {
+    if (const uint32_t status = printCrossTab(report, *chosen, out)) {
         ReportHostFailure(file, status);
         return 1;
     }
@@ -221,7 +313,11 @@ int runCrossTab(const CommandArguments& arguments)
 
 uint32_t ComputeRunCrossTabGrid(ReportRun& report, RDCrossTabObject& object, DSCrossTabGrid*& grid)
 {
-    return buildGrid(report, object, TopOptions{}, grid);
+    grid = nullptr;
+    DSDataSource* dataSource = report.dataSource();
+    if (!dataSource)
+        return ReportError(Status::NotSupported);
+    return ComputeCrossTabGrid(*dataSource, object, nullptr, grid);
 }
 
 const std::vector<HostCommand>& CrossTabCommands()
@@ -229,10 +325,11 @@ const std::vector<HostCommand>& CrossTabCommands()
     static const std::vector<HostCommand> commands = {
         { "crosstab", "REPORT [NAME]",
             { { "--param", "NAME=VALUE", true }, { "--top", "N" }, { "--percent", "P" }, { "--ties" }, { "--others" } },
-            "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one), computes "
-            "its cross-tab NAME (the first one without NAME) from the records the pass kept and prints it, tab "
-            "separated: a line of the column headings, then a line per row with its heading and its cells, the "
-            "column totals in the last column and the row totals in the line \"Total\" at the end. A cell holds the "
+            "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one), in "
+            "which the report's groups total its cross-tab NAME (the first one without NAME), and prints the grid "
+            "tab separated: a line of the column headings, then a line per row with its heading and its cells, the "
+            "column totals in the last column and the row totals in the line \"Total\" at the end. A cross-tab in "
+            "a group section has a grid per group, each after a line \"Group\" and the group's name. A cell holds the "
             "values of the cross-tab's summaries, separated by ';', and is empty where no record falls. With --top "
             "N only the N row groups of the largest first summary are kept (of the outer row grouping), with "
             "--percent P those that make up P percent of it; --ties keeps the groups equal to the last one kept, "

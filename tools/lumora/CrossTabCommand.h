@@ -1,6 +1,6 @@
 #pragma once
-// The host's cross-tab command: runs a report's first pass, computes one of
-// its cross-tabs from the records the pass kept and prints the grid, tab
+// The host's cross-tab command: runs a report's first pass and prints the
+// grids its groups' totallers computed for one of its cross-tabs, tab
 // separated: a line of column headings, then one line per row with its
 // heading, its cells and its total, the grand total last.
 #include "tools/lumora/HostCommand.h"

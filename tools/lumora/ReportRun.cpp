@@ -224,6 +224,9 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
             return fail(file, status);
     }
 
+    if (options.beforePass)
+        if (const uint32_t status = options.beforePass(*m_document))
+            return fail(file, status);
     // A run reads afresh: what the file saved of its data goes first.
     m_manager->deleteAllDataSources();
     if (const uint32_t status = m_manager->checkFormulas(false))

@@ -21,6 +21,7 @@
 #include "data/parameters/DSParameterPromptDialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct ReportRunOptions {
     bool dummy = false;
     // The report is opened to be written again (saveWithData).
     bool forSaving = false;
+    // Called with the opened report before its first pass; a failure ends
+    // the run with it.
+    std::function<uint32_t(RDReportDocument& document)> beforePass;
 };
 
 // What the first pass did.

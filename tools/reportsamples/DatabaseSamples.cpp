@@ -305,15 +305,14 @@ namespace {
 constexpr int32_t Annually = 7;
 constexpr int32_t Monthly = 4;
 
-// In the report header, a cross-tab of the sum of Amount by country (rows)
-// and order year (columns).
-uint32_t addAmountCrossTab(RDReportDefinition& definition, std::initializer_list<RDFieldDefinition*> rows,
-    int32_t period, RDFieldDefinition* amount)
+// In `header`, a cross-tab of the sum of Amount by `rows` and the order
+// date by `period`.
+uint32_t addAmountCrossTab(RDReportDefinition& definition, RDSection* header,
+    std::initializer_list<RDFieldDefinition*> rows, int32_t period, RDFieldDefinition* amount)
 {
     RDFieldDefinition* orderDate = nullptr;
     if (const uint32_t status = databaseField(definition, u"orders.order_date", orderDate))
         return status;
-    RDSection* header = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), true);
     if (!header)
         return ReportError(Status::NotSupported);
     std::unique_ptr<RDCrossTabObject> crossTab(RDCrossTabObject::createCrossTab(header));
@@ -430,7 +429,8 @@ uint32_t BuildOrdersCrossTab(RDReportDocument& document)
     RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
     if (!amount)
         return ReportError(Status::NotSupported);
-    return addAmountCrossTab(definition, {country}, Annually, amount);
+    RDSection* header = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), true);
+    return addAmountCrossTab(definition, header, {country}, Annually, amount);
 }
 
 uint32_t BuildOrdersCrossTabGrown(RDReportDocument& document)
@@ -447,7 +447,23 @@ uint32_t BuildOrdersCrossTabGrown(RDReportDocument& document)
     RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
     if (!amount)
         return ReportError(Status::NotSupported);
-    return addAmountCrossTab(definition, {country, company}, Monthly, amount);
+    RDSection* header = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::ReportKind), true);
+    return addAmountCrossTab(definition, header, {country, company}, Monthly, amount);
+}
+
+uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersByCountry(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    RDFieldDefinition* company = nullptr;
+    if (const uint32_t status = databaseField(definition, u"customers.company", company))
+        return status;
+    RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
+    if (!amount || definition.getNGroups() < 1)
+        return ReportError(Status::NotSupported);
+    return addAmountCrossTab(
+        definition, SampleFirstSection(definition.getGroupAreaPair(0), true), {company}, Annually, amount);
 }
 
 uint32_t BuildProductPictures(RDReportDocument& document)

@@ -32,6 +32,9 @@ constexpr int32_t SampleDefaultYear = 2021;
 // The same orders under a cross-tab of Amount by country and customer
 // (rows) and order month (columns), taller and wider than a page.
 [[nodiscard]] uint32_t BuildOrdersCrossTabGrown(RDReportDocument& document);
+// The orders by country with a cross-tab in each country's group header:
+// the sum of Amount by customer and order year.
+[[nodiscard]] uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document);
 [[nodiscard]] uint32_t BuildProductPictures(RDReportDocument& document);
 // The customers, one a line, with a subreport of each customer's orders in
 // the details and one of the last customer's orders in the report footer,

@@ -245,6 +245,10 @@ constexpr SampleReport kSamples[] = {
         "the orders by country with a cross-tab of the sum of Amount by country and customer and order month in the "
         "report header, taller and wider than a page",
         BuildOrdersCrossTabGrown},
+    {"orders-country-crosstab.rpt",
+        "the orders by country with a cross-tab of the sum of Amount by customer and order year in each country's "
+        "group header",
+        BuildOrdersCountryCrossTab},
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},
     {"customer-orders.rpt",

@@ -44,6 +44,11 @@ DSCrossTabTotaller::~DSCrossTabTotaller()
         m_grid->release();
 }
 
+CSObject* DSCrossTabTotaller::getFinishedGridObject() const
+{
+    return m_grid;
+}
+
 uint16_t DSCrossTabTotaller::getRowLevelCount() const
 {
     return m_info.getRowCount();
@@ -157,6 +162,27 @@ uint32_t DSCrossTabTotaller::buildGrid(const DSGridObjectView* gridObject)
     }
     m_grid = grid;
     return Status::Ok;
+}
+
+namespace {
+
+uint32_t makeLevelCrossTab(const DSCrossTabTotallerInfo& info, DSTotaller& owner,
+    std::unique_ptr<DSLevelCrossTab>& made)
+{
+    std::unique_ptr<DSCrossTabTotaller> totaller(new (std::nothrow) DSCrossTabTotaller(info));
+    if (!totaller)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = totaller->initialize(&owner))
+        return status;
+    made = std::move(totaller);
+    return Status::Ok;
+}
+
+} // namespace
+
+void InstallDSCrossTabTotaller()
+{
+    SetDSLevelCrossTabMaker(&makeLevelCrossTab);
 }
 
 DSCrossTabGrid* DSCrossTabTotaller::takeGrid(bool clear)

@@ -5,6 +5,7 @@
 // one row per row group and row total, one column per column group and
 // column total, the grand total last.
 #include "foundation/object/CSObject.h"
+#include "totals/tree/DSLevelCrossTab.h"
 #include "totals/valuegrids/DSCrossTabGridSource.h"
 
 #include <atomic>
@@ -25,7 +26,7 @@ class DSSummaryInfoList;
 class DSTotaller;
 class RDGroupOptions;
 
-class DSCrossTabTotaller : public CSObject, public DSCrossTabGridSource {
+class DSCrossTabTotaller : public CSObject, public DSCrossTabGridSource, public DSLevelCrossTab {
 public:
     // `info` must outlive the totaller.
     explicit DSCrossTabTotaller(const DSCrossTabTotallerInfo& info);
@@ -38,7 +39,7 @@ public:
     [[nodiscard]] uint32_t initialize(DSTotaller* owner);
     // The record in every group it belongs to; a record outside the
     // specified order of a grouping that discards the others is left out.
-    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override;
     // The grid of the tree for `gridObject` (may be none); the tree is gone
     // afterwards. No grid once cancelled.
     [[nodiscard]] uint32_t buildGrid(const DSGridObjectView* gridObject);
@@ -51,7 +52,13 @@ public:
     // Told before each of the grid's passes.
     void setStatusSink(CSStatusSink* sink) { m_sink = sink; }
 
-    const DSCrossTabTotallerInfo& getInfo() const { return m_info; }
+    const DSCrossTabTotallerInfo& getInfo() const override { return m_info; }
+    // ---- DSLevelCrossTab: the totaller of a cross-tab in a group ----
+    // buildGrid without a grid object; the grid stays held.
+    [[nodiscard]] uint32_t finishCrossTab() override { return buildGrid(nullptr); }
+    DSCrossTabGrid* getFinishedGrid() const override { return m_grid; }
+    CSObject* getFinishedGridObject() const override;
+
     DSTotaller* getOwner() const { return m_owner; }
     DSCrossTabSubtotaller* getRoot() const { return m_root.get(); }
     uint16_t getRowLevelCount() const;
@@ -83,6 +90,10 @@ private:
     CSStatusSink* m_sink = nullptr;
     std::vector<DSCrossTabRowSorting> m_sortings;
 };
+
+// Makes the report totaller's groups total the cross-tabs placed at their
+// levels with DSCrossTabTotallers.
+void InstallDSCrossTabTotaller();
 
 // The value a cross-tab heading shows for a group: in specified order the
 // named group's (`second`), else the group-name value or, without one, the

@@ -26,6 +26,7 @@
 // below before anything is allocated.
 #include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
+#include "totals/spilled/DSSpilledGridPart.h"
 
 #include <cstdint>
 #include <functional>
@@ -195,12 +196,7 @@ public:
 };
 
 // Where a first pass's grids lie in the stream they were written to.
-struct DSGridMapPlace {
-    uint32_t gridDataPosition = 0;
-    uint32_t gridDataLength = 0;
-    uint32_t tablePosition = 0;
-    uint32_t entryCount = 0;
-};
+using DSGridMapPlace = DSSpilledGridPlace;
 
 // The cross-tab grids of the groups of a first pass (a cross-tab in a group
 // section has one per group): each grid's record appended as its group

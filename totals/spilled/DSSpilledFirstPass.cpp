@@ -48,6 +48,9 @@ uint32_t DSSpilledFirstPass::create(DSTotallerInfo* info, std::unique_ptr<DSSpil
     }
     if (const uint32_t status = DSSpilledTreeCopy::prepareImage(*info, pass->m_image); status != Status::Ok)
         return status;
+    if (const uint32_t status = MakeSpilledGridPart(*info, pass->m_gridPart); status != Status::Ok)
+        return status;
+    pass->m_image.setGridPart(pass->m_gridPart.get());
     if (const uint32_t status = DSTotaller::create(info, true, pass->m_partner); status != Status::Ok)
         return status;
     if (!pass->m_partner->closesGroupsEarly())
@@ -119,6 +122,10 @@ uint32_t DSSpilledFirstPass::groupClosed(DSSubtotaller& group)
     const uint32_t count = group.getRecordCount();
     group.startAt(count <= m_taken ? m_taken - count : 0);
     const uint16_t level = group.getLevel();
+    // A group's cross-tab grids leave memory with the group.
+    if (m_gridPart && !group.getCrossTabTotallers().empty())
+        if (const uint32_t status = m_gridPart->storeGroupGrids(group); status != Status::Ok)
+            return status;
     if (level > 1 || (level == 1 && m_holdAll))
         return Status::Ok;
     uint32_t status = Status::Ok;
@@ -212,6 +219,17 @@ uint32_t DSSpilledFirstPass::getSpilledExtent() const
     uint32_t words[3] = {};
     std::memcpy(words, last, sizeof words);
     return words[1] + words[2];
+}
+
+uint32_t DSSpilledFirstPass::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+                                                  DSCrossTabGrid*& grid)
+{
+    grid = nullptr;
+    if (!m_partner)
+        return ReportError(Status::NotSupported);
+    if (position >= getSpilledExtent())
+        return m_partner->getGroupCrossTabGrid(level, position, object, grid);
+    return m_gridPart ? m_gridPart->findGroupGrid(level, position, object, grid) : Status::Ok;
 }
 
 void DSSpilledFirstPass::countSpilledGroups(uint16_t level, uint32_t start, uint32_t end, uint32_t& first,

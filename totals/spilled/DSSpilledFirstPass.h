@@ -20,6 +20,7 @@
 // outlive the pass, and are stale once another record is taken.
 #include "foundation/files/CSFile.h"
 #include "foundation/files/CSMemFile.h"
+#include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledImage.h"
 #include "totals/tree/DSSpilledPartner.h"
 #include "totals/tree/DSTotaller.h"
@@ -28,8 +29,10 @@
 #include <memory>
 #include <vector>
 
+class DSCrossTabGrid;
 class DSRecord;
 class DSSpilledTotaller;
+class RDReportObject;
 
 class DSSpilledFirstPass final : public DSSpilledPartner {
 public:
@@ -80,6 +83,13 @@ public:
     [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
                                             std::unique_ptr<DSTotallerNodeBase>& node) override;
 
+    // The grid the group of `level` holding `position` computed for the
+    // cross-tab `object`: from the grid part for a group already spilled,
+    // from the partner's groups for one still in memory. None, status 0,
+    // for a group still open or totalling no such cross-tab.
+    [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+                                                DSCrossTabGrid*& grid);
+
     void countSpilledGroups(uint16_t level, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) override;
     bool findSpilledGroup(uint16_t level, uint32_t position, uint32_t& index) override;
     [[nodiscard]] uint32_t makeSpilledNode(uint16_t level, uint32_t index, const DSGroupPath& path,
@@ -96,6 +106,8 @@ private:
 
     std::unique_ptr<DSTotaller> m_partner;
     DSSpilledImage m_image;
+    // The grids of the cross-tabs in groups, stored as each group closes.
+    std::unique_ptr<DSSpilledGridPart> m_gridPart;
     // Entry L: level L's temporary file, made on first need.
     std::vector<std::unique_ptr<CSFile>> m_streams;
     DSTotallerRecordReader m_reader;

@@ -1,5 +1,7 @@
 #include "totals/spilled/DSSpilledImage.h"
 
+#include "totals/spilled/DSSpilledGridPart.h"
+
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSFileBase.h"
@@ -248,9 +250,55 @@ uint32_t DSSpilledImage::write(CSFileBase& stream)
             return ReportError(DSTotallerStatus::ImageWriteFailed,
                                ReportError(DSTotallerStatus::LevelCollectionsWriteFailed, status));
     }
+    if (const uint32_t status = writeGridPart(stream, base, at); status != Status::Ok)
+        return status;
     m_base = base;
     m_length = static_cast<uint32_t>(at);
     return Status::Ok;
+}
+
+uint32_t DSSpilledImage::writeGridPart(CSFileBase& stream, uint32_t base, uint64_t& at)
+{
+    if (!m_gridPart || m_gridPart->getEntryCount() == 0)
+        return Status::Ok;
+    DSSpilledGridPlace place;
+    if (const uint32_t status = m_gridPart->writeGridPart(stream, place); status != Status::Ok)
+        return ReportError(DSTotallerStatus::ImageWriteFailed, status);
+    uint32_t end = 0;
+    if (const uint32_t status = stream.seekToEnd(end); status != Status::Ok)
+        return ReportError(DSTotallerStatus::ImageWriteFailed, status);
+    if (place.gridDataPosition < base || place.tablePosition < base || end < base)
+        return ReportError(DSTotallerStatus::ImageWriteFailed, ReportError(Status::NotSupported));
+    m_header.gridRecordSize = DSSpilledGridPart::EntrySize;
+    m_header.gridEntryCount = place.entryCount;
+    m_header.gridDataLength = place.gridDataLength;
+    m_header.gridDataOffset = place.gridDataPosition - base;
+    m_header.gridKeyTableOffset = place.tablePosition - base;
+    m_header.gridFormatWord = SpillFormat::GridFormatWord;
+    // The header is written again with the grid part's place.
+    const std::vector<uint8_t> header = headerBytes(m_header);
+    uint32_t position = 0;
+    uint32_t status = stream.seek(static_cast<int32_t>(base), 0, position);
+    if (status == Status::Ok)
+        status = stream.write(header.data(), static_cast<uint32_t>(header.size()));
+    if (status == Status::Ok)
+        status = stream.seekToEnd(position);
+    if (status != Status::Ok)
+        return ReportError(DSTotallerStatus::ImageHeaderWriteFailed, status);
+    at = end - base;
+    return Status::Ok;
+}
+
+uint32_t DSSpilledImage::readGridPart(CSFileBase& stream)
+{
+    if (m_header.gridEntryCount == 0 || !m_gridPart)
+        return Status::Ok;
+    DSSpilledGridPlace place;
+    place.gridDataPosition = m_base + m_header.gridDataOffset;
+    place.gridDataLength = m_header.gridDataLength;
+    place.tablePosition = m_base + m_header.gridKeyTableOffset;
+    place.entryCount = m_header.gridEntryCount;
+    return m_gridPart->readGridPart(stream, place, m_header.gridFormatWord);
 }
 
 uint32_t DSSpilledImage::load(CSFileBase& stream, uint32_t base, uint32_t length)
@@ -264,7 +312,7 @@ uint32_t DSSpilledImage::load(CSFileBase& stream, uint32_t base, uint32_t length
     for (const auto& level : m_levels)
         if (const uint32_t status = readCollections(stream, *level); status != Status::Ok)
             return status;
-    return Status::Ok;
+    return readGridPart(stream);
 }
 
 uint32_t DSSpilledImage::readHeader(CSFileBase& stream)
@@ -307,9 +355,6 @@ uint32_t DSSpilledImage::readHeader(CSFileBase& stream)
     }
     if (header.levelCount != m_levels.size())
         return damaged();
-    // This image holds no grid of cross-tabs in groups.
-    if (header.gridEntryCount != 0)
-        return damaged();
     uint32_t at = header.headerLength;
     for (uint16_t i = 0; i < header.levelCount; ++i)
         if (const uint32_t status = readLevelHeader(stream, *m_levels[i], i, at); status != Status::Ok)
@@ -321,6 +366,13 @@ uint32_t DSSpilledImage::readHeader(CSFileBase& stream)
         header.gridKeyTableOffset = absolute ? header.legacyPosition1 - m_base : header.legacyPosition1;
         header.gridDataOffset = absolute ? header.legacyPosition2 - m_base : header.legacyPosition2;
     }
+    // Grid entries need a part to read them, 16 bytes each, and the grids
+    // and entries must lie inside the image.
+    if (header.gridEntryCount != 0 &&
+        (!m_gridPart || header.gridRecordSize != DSSpilledGridPart::EntrySize ||
+            !fits(header.gridDataOffset, header.gridDataLength, 1, m_length) ||
+            !fits(header.gridKeyTableOffset, header.gridEntryCount, DSSpilledGridPart::EntrySize, m_length)))
+        return damaged();
     m_header = header;
     return Status::Ok;
 }

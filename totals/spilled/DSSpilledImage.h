@@ -18,6 +18,7 @@
 #include <vector>
 
 class CSFileBase;
+class DSSpilledGridPart;
 
 namespace DSSpilledImageFormat {
 constexpr uint16_t Version = 0x0901;
@@ -124,6 +125,11 @@ public:
     // size with texts in place.
     bool holdsFixedBlocks() const { return m_header.version <= DSSpilledImageFormat::LastFixedBlockVersion; }
     uint32_t getLength() const { return m_length; }
+    // The cross-tab grids of the groups (not owned; none: the image holds
+    // no grids). Writing appends the part after the level collections and
+    // names it in the header; loading hands the part the header's place,
+    // and an image naming grid entries without a part is damaged (30352).
+    void setGridPart(DSSpilledGridPart* part) { m_gridPart = part; }
     // Neither written nor loaded yet: a first pass is still appending
     // groups, and the reads below answer from what it appended so far.
     bool isBeingFilled() const { return m_length == 0; }
@@ -168,9 +174,12 @@ private:
     [[nodiscard]] uint32_t checkGroupRecords(const DSSpilledImageLevel& level) const;
     [[nodiscard]] uint32_t readPendingSummaryBytes(const DSSpilledImageLevel& level, uint32_t offset,
                                                    std::vector<uint8_t>& bytes, uint32_t limit) const;
+    [[nodiscard]] uint32_t writeGridPart(CSFileBase& stream, uint32_t base, uint64_t& at);
+    [[nodiscard]] uint32_t readGridPart(CSFileBase& stream);
 
     std::vector<std::unique_ptr<DSSpilledImageLevel>> m_levels;
     DSSpilledImageHeader m_header;
+    DSSpilledGridPart* m_gridPart = nullptr;
     uint32_t m_base = 0;
     uint32_t m_length = 0;
 };

@@ -32,8 +32,14 @@ uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length)
     m_image.reset(new (std::nothrow) DSSpilledImage(static_cast<uint16_t>(m_info->getGroupCount() + 1u)));
     if (!m_image)
         return ReportError(Status::MemoryFull);
+    if (const uint32_t status = MakeSpilledGridPart(*m_info, m_gridPart); status != Status::Ok) {
+        m_image.reset();
+        return status;
+    }
+    m_image->setGridPart(m_gridPart.get());
     if (const uint32_t status = m_image->load(*m_spill, base, length); status != Status::Ok) {
         m_image.reset();
+        m_gridPart.reset();
         return status;
     }
     return Status::Ok;
@@ -50,6 +56,13 @@ uint32_t DSSpilledTotaller::spill(const DSTotaller& tree, std::unique_ptr<DSSpil
     DSSpilledImage written(static_cast<uint16_t>(info->getGroupCount() + 1u));
     if (const uint32_t status = DSSpilledTreeCopy::copyTree(tree, written); status != Status::Ok)
         return status;
+    std::unique_ptr<DSSpilledGridPart> grids;
+    if (const uint32_t status = MakeSpilledGridPart(*info, grids); status != Status::Ok)
+        return status;
+    if (grids && tree.getRoot())
+        if (const uint32_t status = DSSpilledTreeCopy::storeCrossTabGrids(*tree.getRoot(), *grids))
+            return status;
+    written.setGridPart(grids.get());
     return fromImage(info, written, tree.getRecordReader(), made);
 }
 
@@ -316,4 +329,13 @@ uint32_t storeSpilledSavedForm(const DSTotaller& totaller, CSFileBase& target, u
 void InstallSpilledTotallerSavedForm()
 {
     (void)SetDSTotallerSavedFormWriter(&storeSpilledSavedForm);
+}
+
+uint32_t DSSpilledTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+    DSCrossTabGrid*& grid)
+{
+    grid = nullptr;
+    if (!m_gridPart)
+        return ReportError(Status::NotSupported);
+    return m_gridPart->findGroupGrid(level, position, object, grid);
 }

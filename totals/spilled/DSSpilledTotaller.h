@@ -5,6 +5,7 @@
 // group paths, nodes) from the image's records in its own spill stream.
 // Names not stored in the image are made from the records through the
 // record reader.
+#include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledImage.h"
 #include "totals/spilled/DSSpilledImageStore.h"
 #include "totals/spilled/DSSpilledTotallerNode.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class CSMemFile;
+class DSCrossTabGrid;
+class RDReportObject;
 
 class DSSpilledTotaller {
 public:
@@ -83,6 +86,12 @@ public:
     void prepareForStateChange();
     // Drops what the searches remember; answers stay the same.
     void releaseCaches();
+    // The grid that the group of `level` holding `position` computed for
+    // the cross-tab `object`, read from the image's grid part on first
+    // request (the totaller keeps it); none, status 0, when no group of the
+    // level holds one. 14596 when the totaller keeps no cross-tab grids.
+    [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+        DSCrossTabGrid*& grid);
 
 private:
     explicit DSSpilledTotaller(DSTotallerInfo* info);
@@ -97,6 +106,8 @@ private:
     DSTotallerInfo* m_info;
     std::unique_ptr<CSMemFile> m_spill;
     std::unique_ptr<DSSpilledImage> m_image;
+    // The cross-tab grids of the image's groups; none without cross-tabs.
+    std::unique_ptr<DSSpilledGridPart> m_gridPart;
     DSTotallerRecordReader m_reader;
 };
 

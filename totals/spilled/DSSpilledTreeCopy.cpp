@@ -1,5 +1,7 @@
 #include "totals/spilled/DSSpilledTreeCopy.h"
 
+#include "totals/spilled/DSSpilledGridPart.h"
+
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -184,6 +186,18 @@ void finishNames(DSSpilledImage& image, bool namesLost)
     // Once a name is missing the level keeps none.
     if (namesLost && image.getLevelCount() > 1)
         image.level(1).names.clear();
+}
+
+uint32_t storeCrossTabGrids(const DSSubtotaller& group, DSSpilledGridPart& grids)
+{
+    if (!group.getCrossTabTotallers().empty())
+        if (const uint32_t status = grids.storeGroupGrids(group); status != Status::Ok)
+            return status;
+    if (const DSSubgroupNode* node = group.getSubgroupNode())
+        for (uint32_t i = 0; i < node->getChildCount(); ++i)
+            if (const uint32_t status = storeCrossTabGrids(*node->getChild(i), grids); status != Status::Ok)
+                return status;
+    return Status::Ok;
 }
 
 uint32_t copyTree(const DSTotaller& totaller, DSSpilledImage& image)

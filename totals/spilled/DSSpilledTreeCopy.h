@@ -10,6 +10,7 @@
 #include <vector>
 
 class CSFileBase;
+class DSSpilledGridPart;
 class DSSpilledImage;
 class DSSubtotaller;
 class DSSummaryUnion;
@@ -36,6 +37,10 @@ void finishNames(DSSpilledImage& image, bool namesLost);
 // when a group cannot be appended, 30366 when its values cannot be
 // written.
 [[nodiscard]] uint32_t copyTree(const DSTotaller& totaller, DSSpilledImage& image);
+
+// Hands `grids` the cross-tab grids of `group` and of every group below
+// it, depth first. 30363 with the cause.
+[[nodiscard]] uint32_t storeCrossTabGrids(const DSSubtotaller& group, DSSpilledGridPart& grids);
 
 // Stores the values of group `group` of level `level`, read from the
 // loaded image in `stream`, as the finished results of `summaries` (made

@@ -11,6 +11,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
+#include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+constexpr uint32_t CrossTabTotallerFailed = 30341;
 constexpr uint32_t DetailTotallerFailed = 30342;
 
 } // namespace
@@ -55,6 +57,10 @@ uint32_t DSSubtotaller::initialize()
         if (!m_node)
             return ReportError(DSTotallerStatus::InitializeFailed, Status::MemoryFull);
     }
+    if (const uint32_t status = makeCrossTabTotallers()) {
+        m_node.reset();
+        return ReportError(DSTotallerStatus::InitializeFailed, status);
+    }
     m_details.clear();
     for (DSTotallerInfo* detail : info->getDetailInfos()) {
         std::unique_ptr<DSTotaller> made;
@@ -70,8 +76,30 @@ uint32_t DSSubtotaller::initialize()
         }
         if (status != Status::Ok) {
             m_details.clear();
+            m_crossTabs.clear();
             m_node.reset();
             return ReportError(DSTotallerStatus::InitializeFailed, status);
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::makeCrossTabTotallers()
+{
+    m_crossTabs.clear();
+    for (const auto& crossTab : getLevelInfo()->getCrossTabInfos()) {
+        std::unique_ptr<DSLevelCrossTab> made;
+        uint32_t status = MakeLevelCrossTab(*crossTab, m_totaller, made);
+        if (status == Status::Ok) {
+            try {
+                m_crossTabs.push_back(std::move(made));
+            } catch (const std::bad_alloc&) {
+                status = Status::MemoryFull;
+            }
+        }
+        if (status != Status::Ok) {
+            m_crossTabs.clear();
+            return ReportError(CrossTabTotallerFailed, status);
         }
     }
     return Status::Ok;
@@ -95,6 +123,9 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
     const uint32_t rowIndex = m_recordCount++;
     if (m_node)
         if (const uint32_t status = m_node->routeRecord(record))
+            return status;
+    for (auto& crossTab : m_crossTabs)
+        if (const uint32_t status = crossTab->accumulateRecord(record))
             return status;
     for (auto& detail : m_details)
         if (const uint32_t status = detail->accumulateDetail(record, rowIndex))
@@ -154,6 +185,8 @@ uint32_t DSSubtotaller::closeGroup()
 
 uint32_t DSSubtotaller::finishClosedGroup()
 {
+    if (const uint32_t status = finishCrossTabs())
+        return status;
     if (const uint32_t status = handOverDetailGrids())
         return status;
     if (!m_summariesReady || !getLevelInfo()->isSummarised())
@@ -172,6 +205,18 @@ uint32_t DSSubtotaller::finishClosedGroup()
         return Status::Ok;
     std::array<DSSummaryUnion*, DSTotaller::LevelCount + 1> ancestors{};
     return computePercentages(ancestors.data(), completion[m_level]);
+}
+
+uint32_t DSSubtotaller::finishCrossTabs()
+{
+    // A merged group's records are those of other groups, which total
+    // their own cross-tabs.
+    if (m_recordCount == 0 || isMerged())
+        return Status::Ok;
+    for (auto& crossTab : m_crossTabs)
+        if (const uint32_t status = crossTab->finishCrossTab())
+            return status;
+    return Status::Ok;
 }
 
 uint32_t DSSubtotaller::handOverDetailGrids()

@@ -22,6 +22,7 @@
 
 class DSGroupSubtotaller;
 class CString;
+class DSLevelCrossTab;
 class DSRecord;
 class DSSubgroupNode;
 class DSSubtotalInfo;
@@ -125,6 +126,12 @@ public:
     // One totaller per chart or grid of detail data placed at the level,
     // fed this group's records.
     const std::vector<std::unique_ptr<DSTotaller>>& getDetailTotallers() const { return m_details; }
+    // One totaller per cross-tab placed at the level, fed this group's
+    // records; each holds the group's grid once the group closed.
+    const std::vector<std::unique_ptr<DSLevelCrossTab>>& getCrossTabTotallers() const { return m_crossTabs; }
+    // Turns each cross-tab totaller into the group's grid; nothing for a
+    // merged group or one without records.
+    [[nodiscard]] uint32_t finishCrossTabs();
     DSSubgroupNode* getParentNode() const { return m_parent; }
     // A group moved under another parent of its level.
     void setParentNode(DSSubgroupNode* parent) { m_parent = parent; }
@@ -141,6 +148,7 @@ public:
 
 protected:
     [[nodiscard]] uint32_t takeDrillDownSummaries();
+    [[nodiscard]] uint32_t makeCrossTabTotallers();
     [[nodiscard]] uint32_t finishClosedGroup();
     void writeGroupIndex(DSRecord& record, uint32_t index) const;
 
@@ -150,6 +158,7 @@ protected:
     std::unique_ptr<DSSubgroupNode> m_node;
     DSSummaryUnion m_summaries;
     std::vector<std::unique_ptr<DSTotaller>> m_details;
+    std::vector<std::unique_ptr<DSLevelCrossTab>> m_crossTabs;
     uint32_t m_firstNumber = 0;
     uint32_t m_firstPosition = 0;
     uint32_t m_recordCount = 0;

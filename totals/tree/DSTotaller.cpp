@@ -8,6 +8,7 @@
 #include "platform/mfc/CString.h"
 #include "report/fields/RDSortField.h"
 #include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/summaries/DSSummaryInfo.h"
@@ -439,4 +440,36 @@ const DSSummaryUnion* DSTotaller::getDrillDownSummaries(uint16_t level) const
 uint16_t DSTotaller::getDrillDownMergeFlag(uint16_t level) const
 {
     return m_drillDown && level < m_drillDown->mergeFlags.size() ? m_drillDown->mergeFlags[level] : 0;
+}
+
+uint32_t DSTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+    DSCrossTabGrid*& grid) const
+{
+    const DSLevelCrossTab* crossTab = nullptr;
+    const uint32_t status = getGroupCrossTab(level, position, object, crossTab);
+    grid = crossTab ? crossTab->getFinishedGrid() : nullptr;
+    return status;
+}
+
+uint32_t DSTotaller::getGroupCrossTab(uint16_t level, uint32_t position, const RDReportObject* object,
+    const DSLevelCrossTab*& crossTab) const
+{
+    crossTab = nullptr;
+    if (!m_root || position >= getRecordCount())
+        return Status::Ok;
+    const DSSubtotaller* group = m_root.get();
+    for (uint16_t at = 1; at <= level; ++at) {
+        const DSSubgroupNode* node = group->getSubgroupNode();
+        uint32_t index = 0;
+        group = node ? node->findChildByPosition(position, index) : nullptr;
+        if (!group)
+            return ReportError(Status::NotSupported);
+    }
+    for (const auto& kept : group->getCrossTabTotallers()) {
+        if (kept->getInfo().getCrossTabObject() == object) {
+            crossTab = kept.get();
+            break;
+        }
+    }
+    return Status::Ok;
 }

@@ -17,10 +17,13 @@
 
 class CSStatusSink;
 class CString;
+class DSCrossTabGrid;
+class DSLevelCrossTab;
 class DSRecord;
 class DSSpilledPartner;
 class DSTotallerNode;
 class DSTotallerInfo;
+class RDReportObject;
 
 // What the totaller reads again from the data source's records after the
 // pass, by record number.
@@ -187,6 +190,16 @@ public:
     const DSSummaryUnion* getDrillDownSummaries(uint16_t level) const;
     uint16_t getDrillDownMergeFlag(uint16_t level) const;
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
+    // The grid that the group of `level` holding output position
+    // `position` computed for the cross-tab `object` when it closed (the
+    // group keeps it). None, status 0, when the group totals no such
+    // cross-tab or the position lies at or past the records; 14596 when no
+    // group of the level holds the position.
+    [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
+        DSCrossTabGrid*& grid) const;
+    // The cross-tab totaller behind that grid; none as above.
+    [[nodiscard]] uint32_t getGroupCrossTab(uint16_t level, uint32_t position, const RDReportObject* object,
+        const DSLevelCrossTab*& crossTab) const;
 
 protected:
     DSTotaller(DSTotallerInfo* info, bool sequential);

@@ -4,6 +4,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/tree/DSGroupTree.h"
+#include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -166,4 +167,13 @@ uint32_t DSTotallerAccess::getGroupSummaryInfo(const GroupPath& path, DSGroupSum
     info.recordCount = node->getRecordCount();
     info.childCount = node->getChildCount();
     return Status::Ok;
+}
+
+uint32_t DSTotallerAccess::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
+    CSObject*& grid)
+{
+    const DSLevelCrossTab* kept = nullptr;
+    const uint32_t status = m_totaller.getGroupCrossTab(level, position, crossTab, kept);
+    grid = kept ? kept->getFinishedGridObject() : nullptr;
+    return status;
 }

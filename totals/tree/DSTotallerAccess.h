@@ -30,6 +30,10 @@ public:
     [[nodiscard]] uint32_t writeTotals(const GroupPath* path, CSRecordArchive& archive) override;
     // The tree's failure for a path past it.
     [[nodiscard]] uint32_t getGroupSummaryInfo(const GroupPath& path, DSGroupSummaryInfo& info) override;
+    // The grid the tree's group kept when it closed; the tree's failure
+    // when no group of the level holds the position.
+    [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
+        CSObject*& grid) override;
 
 private:
     const DSTotaller& m_totaller;

@@ -10,6 +10,7 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
 
@@ -100,6 +101,9 @@ uint32_t DSTotallerInfo::build(const DSTotallerInfoSource& source)
         if (const RDGroupOptions* options = source.getGroupOptions(level))
             info.takeGroupOptions(*options);
     }
+    for (uint16_t level = 0; level < levels; ++level)
+        if (const uint32_t status = listCrossTabs(source, level))
+            return status;
     // Once every level (and every percentage's base copy) is filed: the
     // outermost level that derives from each group level.
     for (uint16_t level = 1; level < levels; ++level) {
@@ -337,6 +341,21 @@ bool DSTotallerInfo::hasUnusedSummary() const
         }
     }
     return false;
+}
+
+uint32_t DSTotallerInfo::listCrossTabs(const DSTotallerInfoSource& source, uint16_t level)
+{
+    for (RDReportObject* object : source.getSectionObjects(level)) {
+        DSCrossTabTotallerInfo::Description description;
+        if (!DescribeCrossTab(*object, description))
+            continue;
+        std::unique_ptr<DSCrossTabTotallerInfo> made;
+        if (const uint32_t status = DSCrossTabTotallerInfo::create(this, description, made))
+            return status;
+        if (const uint32_t status = addCrossTab(level, std::move(made)))
+            return status;
+    }
+    return Status::Ok;
 }
 
 uint32_t DSTotallerInfo::addCrossTab(uint16_t level, std::unique_ptr<DSCrossTabTotallerInfo> crossTab)

@@ -102,6 +102,8 @@ protected:
 
 private:
     [[nodiscard]] uint32_t buildLevel(DSSubtotalInfo& level, uint16_t levelNumber);
+    // The cross-tabs among the level's section objects, in their order.
+    [[nodiscard]] uint32_t listCrossTabs(const DSTotallerInfoSource& source, uint16_t level);
     [[nodiscard]] uint32_t addPercentageBaseCopy(const class DSSummaryInfo& info, uint16_t baseLevel,
         uint16_t ownLevel);
     // The first level from `from` to `to` with a summary like `summary`

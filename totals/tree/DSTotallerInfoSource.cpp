@@ -4,7 +4,9 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
 
 #include <algorithm>
 
@@ -53,4 +55,24 @@ RDSortField* DSReportDefinitionTotallerSource::getRecordSortField(int32_t index)
 DSStringCompareRoutine DSReportDefinitionTotallerSource::getStringCompare(uintptr_t& context) const
 {
     return m_definition.getStringCompareRoutine(context);
+}
+
+std::vector<RDReportObject*> DSReportDefinitionTotallerSource::getSectionObjects(uint16_t level) const
+{
+    std::vector<RDReportObject*> objects;
+    const RDAreaPair* pair = level == 0 ? m_definition.getReportAreaPair()
+        : level <= getGroupCount()      ? m_definition.getGroupAreaPair(level - 1)
+                                        : nullptr;
+    if (!pair)
+        return objects;
+    for (const bool header : {true, false}) {
+        const RDArea* area = pair->getArea(header);
+        for (int32_t s = 0; area && s < area->getSectionCount(); ++s) {
+            const RDSection* section = area->getSection(s);
+            for (int32_t o = 0; section && o < section->getObjectCount(); ++o)
+                if (RDReportObject* object = section->getObject(o))
+                    objects.push_back(object);
+        }
+    }
+    return objects;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class RDGroupOptions;
+class RDReportObject;
 class RDSortField;
 class RDSummaryFieldDefinition;
 
@@ -29,6 +30,14 @@ public:
     virtual RDSortField* getRecordSortField(int32_t index) const = 0;
     virtual uint16_t getSpillLevelCount() const = 0;
     virtual DSStringCompareRoutine getStringCompare(uintptr_t& context) const = 0;
+    // The objects of the level's header sections and then of its footer
+    // sections, each section's in its order (0 the report's); the
+    // cross-tabs among them are totalled by the level's groups.
+    virtual std::vector<RDReportObject*> getSectionObjects(uint16_t level) const
+    {
+        (void)level;
+        return {};
+    }
 };
 
 class RDReportDefinition;
@@ -52,6 +61,7 @@ public:
     RDSortField* getRecordSortField(int32_t index) const override;
     uint16_t getSpillLevelCount() const override { return m_spillLevelCount; }
     DSStringCompareRoutine getStringCompare(uintptr_t& context) const override;
+    std::vector<RDReportObject*> getSectionObjects(uint16_t level) const override;
 
 private:
     const RDReportDefinition& m_definition;

@@ -1,0 +1,474 @@
+// Cross-tabs totalled by the report's own groups: a cross-tab at a group
+// level gets a grid per group, equal to the sums of that group's records
+// alone; a spilled first pass keeps those grids in its image, the copy of a
+// finished tree too, and both survive a store and a reload, read lazily.
+#include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/crosstab/DSSpilledCrossTabGridPart.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/CSMemFile.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/sections/RDSection.h"
+#include "totals/spilled/DSSpilledFirstPass.h"
+#include "totals/spilled/DSSpilledGridPart.h"
+#include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledTreeCopy.h"
+#include "totals/summaries/DSSummary.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSLevelCrossTab.h"
+#include "totals/tree/DSSubtotalInfo.h"
+#include "totals/tree/DSTotallerAccess.h"
+#include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSValueGrid.h"
+#include "tests/totals/spilled/SpilledTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace spilledtest;
+
+namespace {
+
+// `count` rows in group order by region, city and shop (4, 40 and 572
+// groups for 4000 rows), in plain texts; or, `spread`, the same rows
+// shuffled.
+std::vector<SalesRow> crossTabRows(uint32_t count, bool spread)
+{
+    std::vector<SalesRow> rows;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t key = spread ? (i * 7919u) % count : i;
+        char region[16], city[16], shop[16];
+        std::snprintf(region, sizeof region, "r%u", key / 1000);
+        std::snprintf(city, sizeof city, "c%03u", key / 100);
+        std::snprintf(shop, sizeof shop, "s%04u", key / 7);
+        const double amount = key % 13 == 0 ? 0.0 : key % 2 == 0 ? key * 0.5 : key * 0.1;
+        rows.push_back({std::u16string(CString::FromUtf8(region).view()), std::u16string(CString::FromUtf8(city).view()),
+            std::u16string(CString::FromUtf8(shop).view()), amount});
+    }
+    return rows;
+}
+
+// A data source's side of the totals over one totaller tree, as formatting
+// asks it for a group's cross-tab grid.
+class TreeForwarder : public DSTotalsForwarder {
+public:
+    explicit TreeForwarder(DSTotalsAccess* access) : m_access(access) {}
+    DSTotalsAccess* getTotaller() override { return m_access; }
+    const GroupPath* getBaseGroupPath() const override { return nullptr; }
+
+private:
+    DSTotalsAccess* m_access;
+};
+
+// The first line where two grid texts differ, "" when they are equal.
+std::string firstDifference(const std::string& got, const std::string& expected)
+{
+    size_t from = 0;
+    while (from < got.size() || from < expected.size()) {
+        const size_t a = got.find('\n', from);
+        const size_t b = expected.find('\n', from);
+        const std::string left = got.substr(from, a == std::string::npos ? std::string::npos : a - from);
+        const std::string right = expected.substr(from, b == std::string::npos ? std::string::npos : b - from);
+        if (left != right)
+            return "got '" + left + "', expected '" + right + "'";
+        if (a == std::string::npos)
+            break;
+        from = a + 1;
+    }
+    return "";
+}
+
+class LevelCrossTabTest : public SalesReportTest {
+protected:
+    void SetUp() override
+    {
+        SalesReportTest::SetUp();
+        m_previousMaker = SetDSLevelCrossTabMaker(nullptr);
+        m_previousPart = SetDSSpilledGridPartMaker(nullptr);
+        InstallDSCrossTabTotaller();
+        InstallDSSpilledCrossTabGridPart();
+        m_sum = makeSummary(m_report, m_amount, DSSummaryOperation::Sum);
+        m_byCity = std::make_unique<RDGroupOptions>(m_city, 0, 0);
+        m_byShop = std::make_unique<RDGroupOptions>(m_shop, 0, 0);
+    }
+    void TearDown() override
+    {
+        SetDSLevelCrossTabMaker(m_previousMaker);
+        SetDSSpilledGridPartMaker(m_previousPart);
+        SalesReportTest::TearDown();
+    }
+
+    // The report's info with a cross-tab of the amount by city (rows) and
+    // shop (columns) at `level`.
+    DSTotallerInfo* makeInfo(uint16_t level)
+    {
+        DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        EXPECT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        DSCrossTabTotallerInfo::Description description;
+        description.object = &m_object;
+        description.summaries = {m_sum.get()};
+        description.rows = {m_byCity.get()};
+        description.columns = {m_byShop.get()};
+        std::unique_ptr<DSCrossTabTotallerInfo> crossTab;
+        EXPECT_EQ(DSCrossTabTotallerInfo::create(info, description, crossTab), Status::Ok);
+        EXPECT_EQ(info->addCrossTab(level, std::move(crossTab)), Status::Ok);
+        return info;
+    }
+    void feed(const std::vector<SalesRow>& rows, const std::function<uint32_t(DSRecord&)>& take)
+    {
+        for (const SalesRow& row : rows) {
+            TestRecord record;
+            record.set(m_region, textBytes(row.region));
+            record.set(m_city, textBytes(row.city));
+            record.set(m_shop, textBytes(row.shop));
+            record.set(m_amount, numberBytes(row.amount * 100.0));
+            ASSERT_EQ(take(record), Status::Ok);
+        }
+    }
+
+    // "row|column=sum" of every cell with records, in grid order.
+    std::string gridText(const DSCrossTabGrid& grid) const
+    {
+        std::string text;
+        for (int32_t r = 0; r < grid.getRowCount(); ++r) {
+            DSGridRow* row = grid.getRows().rowAt(r);
+            for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+                DSGridCell* cell = row->findCell(c);
+                if (!cell || cell->getColumnIndex() != c)
+                    continue;
+                double value = 0.0;
+                bool isNull = true;
+                EXPECT_EQ(cell->getValueAsDouble(m_sum.get(), value, isNull), Status::Ok);
+                text += heading(row) + "|" + heading(grid.getColumns().columnAt(c)) + "=" +
+                        (isNull ? std::string("null") : cents(value)) + "\n";
+            }
+        }
+        return text;
+    }
+    static std::string heading(const DSGridGroup* group)
+    {
+        DSDataValue* value = group->getValue(1);
+        const void* bytes = nullptr;
+        if (!value || value->getValuePointer(bytes) != Status::Ok || !bytes)
+            return "Total";
+        return CString(static_cast<const char16_t*>(bytes)).ToUtf8();
+    }
+    static std::string cents(double raw)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", raw);
+        return text;
+    }
+
+    // The same text computed from the rows of `region` alone ("" for all).
+    static std::string expectedText(const std::vector<SalesRow>& rows, const std::u16string& region)
+    {
+        std::map<std::string, std::map<std::string, double>> sums;
+        for (const SalesRow& row : rows) {
+            if (!region.empty() && row.region != region)
+                continue;
+            const std::string city = CString(row.city).ToUtf8();
+            const std::string shop = CString(row.shop).ToUtf8();
+            for (const std::string& r : {city, std::string("~Total")})
+                for (const std::string& c : {shop, std::string("~Total")})
+                    sums[r][c] += row.amount * 100.0;
+        }
+        std::string text;
+        for (const auto& [row, columns] : sums)
+            for (const auto& [column, sum] : columns)
+                text += (row == "~Total" ? "Total" : row) + "|" + (column == "~Total" ? "Total" : column) + "=" +
+                        cents(sum) + "\n";
+        return text;
+    }
+    // The grid text with its lines sorted, totals after the groups.
+    static std::string sorted(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        size_t from = 0;
+        for (size_t at = text.find('\n'); at != std::string::npos; from = at + 1, at = text.find('\n', from)) {
+            std::string line = text.substr(from, at - from);
+            for (size_t t = line.find("Total"); t != std::string::npos; t = line.find("Total", t + 2))
+                line.replace(t, 5, "~Total");
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (std::string& line : lines) {
+            for (size_t t = line.find("~Total"); t != std::string::npos; t = line.find("~Total", t))
+                line.replace(t, 6, "Total");
+            out += line + "\n";
+        }
+        return out;
+    }
+
+    // The first position of each region in rows given in group order.
+    static std::map<std::u16string, uint32_t> regionStarts(const std::vector<SalesRow>& rows)
+    {
+        std::map<std::u16string, uint32_t> starts;
+        for (uint32_t i = 0; i < rows.size(); ++i)
+            starts.emplace(rows[i].region, i);
+        return starts;
+    }
+
+    std::unique_ptr<RDGroupOptions> m_byCity;
+    std::unique_ptr<RDGroupOptions> m_byShop;
+    std::unique_ptr<RDSummaryFieldDefinition> m_sum;
+    RDReportObject m_object;
+    DSLevelCrossTabMaker m_previousMaker = nullptr;
+    DSSpilledGridPartMaker m_previousPart = nullptr;
+};
+
+// What the cross-tab layer would say of the objects the test places: the
+// one named `described` is a cross-tab of the amount by city.
+struct Described {
+    static inline const RDReportObject* object = nullptr;
+    static inline DSCrossTabTotallerInfo::Description description;
+    static bool describe(RDReportObject& candidate, DSCrossTabTotallerInfo::Description& out)
+    {
+        if (&candidate != object)
+            return false;
+        out = description;
+        out.object = &candidate;
+        return true;
+    }
+};
+
+TEST_F(LevelCrossTabTest, TheInfoListsTheCrossTabsOfEachLevelsSections)
+{
+    // A cross-tab in the footer of the city group, another object beside it
+    // and one in the report header.
+    const auto firstSection = [](RDAreaPair* pair, bool header) -> RDSection* {
+        RDArea* area = pair ? pair->getArea(header) : nullptr;
+        return area ? area->getSection(0) : nullptr;
+    };
+    RDSection* cityFooter = firstSection(m_report.definition->getGroupAreaPair(1), false);
+    RDSection* reportHeader = firstSection(m_report.definition->getReportAreaPair(), true);
+    ASSERT_NE(cityFooter, nullptr);
+    ASSERT_NE(reportHeader, nullptr);
+    auto* crossTab = new RDReportObject;
+    cityFooter->addObject(new RDReportObject);
+    cityFooter->addObject(crossTab);
+    reportHeader->addObject(new RDReportObject);
+    Described::object = crossTab;
+    Described::description.summaries = {m_sum.get()};
+    Described::description.rows = {m_byCity.get()};
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    for (const bool installed : {false, true}) {
+        const DSCrossTabDescriber previous = SetDSCrossTabDescriber(installed ? &Described::describe : nullptr);
+        DSTotallerInfo* info = nullptr;
+        ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        SetDSCrossTabDescriber(previous);
+        EXPECT_EQ(info->getCrossTabCount(), installed ? 1u : 0u);
+        for (uint16_t level = 0; level <= 3; ++level) {
+            const auto& listed = info->getSubtotalInfo(level)->getCrossTabInfos();
+            ASSERT_EQ(listed.size(), installed && level == 2 ? 1u : 0u) << "level " << level;
+            if (!listed.empty()) {
+                EXPECT_EQ(listed[0]->getCrossTabObject(), crossTab);
+            }
+        }
+        info->release();
+    }
+}
+
+TEST_F(LevelCrossTabTest, EachGroupTotalsItsOwnCrossTabWhileTheRecordsAreRead)
+{
+    const std::vector<SalesRow> rows = crossTabRows(4000, true);
+    for (const uint16_t level : {0, 1}) {
+        DSTotallerInfo* info = makeInfo(level);
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSTotaller> totaller;
+        ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+        info->release();
+        feed(rows, [&](DSRecord& record) { return totaller->accumulateRecord(record); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(totaller->finishPass(), Status::Ok);
+        DSTotallerAccess access(*totaller);
+        TreeForwarder forwarder(&access);
+        const DSSubgroupNode* regions = totaller->getRoot()->getSubgroupNode();
+        const uint32_t groups = level == 0 ? 1 : regions->getChildCount();
+        ASSERT_GE(groups, level == 0 ? 1u : 3u);
+        for (uint32_t g = 0; g < groups; ++g) {
+            const DSSubtotaller& group = level == 0 ? *totaller->getRoot() : *regions->getChild(g);
+            std::u16string region;
+            if (level == 1) {
+                CString name;
+                ASSERT_EQ(group.getGroupName(name, true), Status::Ok);
+                region = spilledTotallerText(name);
+            }
+            DSCrossTabGrid* grid = nullptr;
+            // Any position inside the group finds its grid.
+            const uint32_t last = group.getFirstPosition() + group.getRecordCount() - 1;
+            ASSERT_EQ(totaller->getGroupCrossTabGrid(level, last, &m_object, grid), Status::Ok);
+            ASSERT_NE(grid, nullptr) << level << " " << g;
+            EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
+                << "level " << level << " group " << g;
+            // The data source hands formatting the same grid.
+            CSObject* handed = nullptr;
+            ASSERT_EQ(forwarder.getCrossTabGrid(level, group.getFirstPosition(), &m_object, handed), Status::Ok);
+            auto* handedGrid = dynamic_cast<DSCrossTabGrid*>(handed);
+            ASSERT_NE(handedGrid, nullptr) << level << " " << g;
+            EXPECT_EQ(firstDifference(sorted(gridText(*handedGrid)), expectedText(rows, region)), "")
+                << "forwarded, level " << level << " group " << g;
+        }
+        CSObject* handed = &m_object;
+        EXPECT_EQ(forwarder.getCrossTabGrid(level, totaller->getRecordCount(), &m_object, handed), Status::Ok);
+        EXPECT_EQ(handed, nullptr) << "forwarded past the records";
+        TreeForwarder without(nullptr);
+        handed = &m_object;
+        EXPECT_EQ(without.getCrossTabGrid(level, 0, &m_object, handed), Status::Ok);
+        EXPECT_EQ(handed, nullptr) << "no totaller";
+        DSCrossTabGrid* none = nullptr;
+        EXPECT_EQ(totaller->getGroupCrossTabGrid(level, totaller->getRecordCount(), &m_object, none), Status::Ok);
+        EXPECT_EQ(none, nullptr) << "past the records";
+        RDReportObject other;
+        EXPECT_EQ(totaller->getGroupCrossTabGrid(level, 0, &other, none), Status::Ok);
+        EXPECT_EQ(none, nullptr) << "another object";
+    }
+}
+
+TEST_F(LevelCrossTabTest, SpilledTotallersKeepTheGroupGridsThroughStoreAndReload)
+{
+    const std::vector<SalesRow> rows = crossTabRows(4000, false);
+    const std::map<std::u16string, uint32_t> starts = regionStarts(rows);
+    ASSERT_GT(starts.size(), 2u);
+    DSTotallerInfo* info = makeInfo(1);
+    ASSERT_NE(info, nullptr);
+
+    // The first pass spilled as the regions close, and the copy of a
+    // finished in-memory tree.
+    std::unique_ptr<DSSpilledFirstPass> pass;
+    ASSERT_EQ(DSSpilledFirstPass::create(info, pass), Status::Ok);
+    feed(rows, [&](DSRecord& record) { return pass->accumulateRecord(record); });
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<DSSpilledTotaller> firstPass;
+    ASSERT_EQ(pass->finishPass(firstPass), Status::Ok);
+    std::unique_ptr<DSTotaller> tree;
+    ASSERT_EQ(DSTotaller::create(info, true, tree), Status::Ok);
+    feed(rows, [&](DSRecord& record) { return tree->accumulateRecord(record); });
+    ASSERT_EQ(tree->finishPass(), Status::Ok);
+    std::unique_ptr<DSSpilledTotaller> copy;
+    ASSERT_EQ(DSSpilledTotaller::spill(*tree, copy), Status::Ok);
+
+    for (DSSpilledTotaller* spilled : {firstPass.get(), copy.get()}) {
+        const std::string what = spilled == copy.get() ? "copy" : "first pass";
+        CSMemFile saved;
+        uint32_t start = 0, length = 0;
+        const DSSpilledImageCipher cipher = DSSpilledImageCipher::fromSettings(true);
+        ASSERT_EQ(spilled->store(saved, cipher, start, length), Status::Ok) << what;
+        std::unique_ptr<DSSpilledTotaller> loaded;
+        ASSERT_EQ(DSSpilledTotaller::load(saved, start, length, info, cipher, 64u << 20, loaded), Status::Ok) << what;
+        for (DSSpilledTotaller* answering : {spilled, loaded.get()}) {
+            for (const auto& [region, first] : starts) {
+                DSCrossTabGrid* grid = nullptr;
+                ASSERT_EQ(answering->getGroupCrossTabGrid(1, first + 1, &m_object, grid), Status::Ok) << what;
+                ASSERT_NE(grid, nullptr) << what;
+                EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
+                    << what << (answering == loaded.get() ? ", reloaded" : "");
+            }
+            DSCrossTabGrid* none = nullptr;
+            EXPECT_EQ(answering->getGroupCrossTabGrid(1, static_cast<uint32_t>(rows.size()) + 5, &m_object, none),
+                Status::Ok);
+            EXPECT_EQ(none, nullptr) << what << ": outside every group";
+            EXPECT_EQ(answering->getGroupCrossTabGrid(2, 0, &m_object, none), Status::Ok);
+            EXPECT_EQ(none, nullptr) << what << ": a level without the cross-tab";
+        }
+
+        // An engine that keeps no grid part cannot read the grid entries.
+        const DSSpilledGridPartMaker previous = SetDSSpilledGridPartMaker(nullptr);
+        std::unique_ptr<DSSpilledTotaller> refused;
+        EXPECT_NE(DSSpilledTotaller::load(saved, start, length, info, cipher, 64u << 20, refused), Status::Ok) << what;
+        SetDSSpilledGridPartMaker(previous);
+    }
+    info->release();
+}
+
+TEST_F(LevelCrossTabTest, ARunningSpilledPassFindsGridsInTheImageAndInTheGroupsStillInMemory)
+{
+    // Cities of 100 records: after 1550 records the first region (0 to
+    // 999) is spilled, cities 1000 to 1499 are closed in memory and the
+    // city from 1500 on is still open.
+    const std::vector<SalesRow> rows = crossTabRows(4000, false);
+    DSTotallerInfo* info = makeInfo(2);
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<DSSpilledFirstPass> pass;
+    ASSERT_EQ(DSSpilledFirstPass::create(info, pass), Status::Ok);
+    info->release();
+    const std::vector<SalesRow> taken(rows.begin(), rows.begin() + 1550);
+    feed(taken, [&](DSRecord& record) { return pass->accumulateRecord(record); });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(pass->getSpilledExtent(), 1000u);
+
+    struct Case {
+        uint32_t position;
+        bool hasGrid;
+        uint32_t cityStart;
+        bool inMemory;
+    };
+    const Case cases[] = {{50, true, 0, false}, {999, true, 900, false}, {1000, true, 1000, true},
+        {1250, true, 1200, true}, {1499, true, 1400, true}, {1520, false, 0, true}, {1550, false, 0, true}};
+    for (const Case& c : cases) {
+        DSCrossTabGrid* grid = nullptr;
+        ASSERT_EQ(pass->getGroupCrossTabGrid(2, c.position, &m_object, grid), Status::Ok) << c.position;
+        if (!c.hasGrid) {
+            EXPECT_EQ(grid, nullptr) << c.position << ": an open group or past the records";
+            continue;
+        }
+        ASSERT_NE(grid, nullptr) << c.position;
+        EXPECT_EQ(firstDifference(sorted(gridText(*grid)),
+                      expectedText({rows.begin() + c.cityStart, rows.begin() + c.cityStart + 100}, u"")),
+            "")
+            << c.position;
+        DSCrossTabGrid* held = nullptr;
+        EXPECT_EQ(pass->getPartner()->getGroupCrossTabGrid(2, c.position, &m_object, held),
+            c.inMemory ? Status::Ok : Status::NotSupported)
+            << c.position;
+        if (c.inMemory) {
+            EXPECT_EQ(grid, held) << c.position << ": the group's own grid, not a copy";
+        } else {
+            ClearCurrentError();
+        }
+    }
+    DSCrossTabGrid* none = nullptr;
+    EXPECT_EQ(pass->getGroupCrossTabGrid(1, 50, &m_object, none), Status::Ok);
+    EXPECT_EQ(none, nullptr) << "a level without the cross-tab";
+}
+
+TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
+{
+    const std::vector<SalesRow> rows = crossTabRows(4000, false);
+    DSTotallerInfo* info = makeInfo(3);
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<DSTotaller> tree;
+    ASSERT_EQ(DSTotaller::create(info, true, tree), Status::Ok);
+    info->release();
+    feed(rows, [&](DSRecord& record) { return tree->accumulateRecord(record); });
+    ASSERT_EQ(tree->finishPass(), Status::Ok);
+    DSSpilledCrossTabGridPart part(*tree->getTotallerInfo());
+    ASSERT_EQ(DSSpilledTreeCopy::storeCrossTabGrids(*tree->getRoot(), part), Status::Ok);
+    EXPECT_EQ(part.getEntryCount(), tree->getGroupCount(3));
+    EXPECT_GT(part.getEntryCount(), rows.size() / 7) << "a shop every 7 records, split where a city ends";
+    CSMemFile stream;
+    DSSpilledGridPlace place;
+    ASSERT_EQ(part.writeGridPart(stream, place), Status::Ok);
+    EXPECT_EQ(stream.getLength() - place.tablePosition, part.getEntryCount() * 16u) << "16-byte entries";
+    DSSpilledCrossTabGridPart read(*tree->getTotallerInfo());
+    ASSERT_EQ(read.readGridPart(stream, place, 0x0B00), Status::Ok);
+    EXPECT_EQ(read.getLoadedCount(), 0u);
+    DSCrossTabGrid* grid = nullptr;
+    ASSERT_EQ(read.findGroupGrid(3, 700, &m_object, grid), Status::Ok);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(read.getLoadedCount(), 1u);
+    EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText({rows.begin() + 700, rows.begin() + 707}, u"")),
+        "");
+}
+
+} // namespace
