@@ -89,7 +89,7 @@ public:
 };
 
 IChartKey* foundKey = nullptr;
-IChartKey* findKey(RDChartObject&, FormulaDataSource*)
+IChartKey* findKey(RDChartObject&, DSDataContext*)
 {
     return foundKey;
 }
