@@ -5,9 +5,15 @@
 #include "analysis/chart/DataSourceGridRecords.h"
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/crosstabobject/CrossTabGridComputation.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "data/records/GroupNameText.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
+#include "data/values/DSDataValue.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -18,6 +24,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 #include "totals/chartgrids/DSChartGridFilling.h"
+#include "totals/crosstab/DSCrossTabChartFill.h"
 #include "totals/instances/DSAnalysisManagersInstallation.h"
 #include "totals/instances/DSGridManager.h"
 #include "totals/instances/DSObjectInstanceManager.h"
@@ -25,6 +32,7 @@
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/valuegrids/DSGridValueBase.h"
+#include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
 #include <new>
@@ -165,8 +173,13 @@ uint32_t RDChartInstanceHost::getValueGridPlace(DSDataContext& context, const CS
 uint32_t RDChartInstanceHost::fillValueGrid(DSDataContext& context, const CSObject& object, DSGridValueBase& grid)
 {
     DSDataSource* dataSource = context.getDataSource();
+    const RDChartObject* chart = chartOf(object);
+    if (chart && dataSource) {
+        if (auto* crossTab = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition()))
+            return FillChartFromCrossTabGrid(*crossTab, *dataSource, grid);
+    }
     const DSTotaller* totaller = totallerOf(dataSource);
-    if (!chartOf(object) || !totaller)
+    if (!chart || !totaller)
         return ReportError(Status::NotSupported);
     uint32_t record = 0;
     if (!currentRecordNumber(context, record))
@@ -269,6 +282,35 @@ void InstallChartInstanceHost()
     static_cast<void>(SetDSChartInstanceDefinitionMaker(&MakeChartInstanceDefinition));
     static_cast<void>(SetDSChartInstanceStyleReader(&ReadChartInstanceStyle));
     static_cast<void>(InstallDSAnalysisManagers(&makeHost));
+}
+
+uint32_t FillChartFromCrossTabGrid(const RDCrossTabValueGridDefinition& valueGrid, DSDataSource& dataSource,
+    DSGridValueBase& chart)
+{
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(valueGrid.getGridObject());
+    const RDCrossTabDefinition* definition = crossTab ? crossTab->getCrossTabDefinition() : nullptr;
+    const RDFieldDefinition* summary = valueGrid.getSummaryField();
+    if (!definition || !summary)
+        return ReportError(Status::NotSupported);
+    DSCrossTabGrid* computed = nullptr;
+    if (const uint32_t status = ComputeCrossTabGrid(*crossTab, dataSource, computed))
+        return status;
+    const uint32_t layout = valueGrid.getLayout();
+    const DSCrossTabChartLayout chartLayout { layout == 1 || layout == 3, layout == 2 || layout == 3 };
+    const int32_t rowLevels = definition->countRowGroupings();
+    // A group is named as its cross-tab heading names it.
+    const DSCrossTabGroupLabel labelOf = [definition, rowLevels](const DSGridGroup& group, CString& label) {
+        const int32_t level = group.getLevel();
+        const RDGroupOptions* options = level <= rowLevels ? definition->getRowGroupCondition(level - 1)
+                                                           : definition->getColumnGroupCondition(level - 1 - rowLevels);
+        DSDataValue* value = group.getValue(1);
+        if (!options || !value)
+            return ReportError(Status::NotSupported);
+        return FormatGroupValueText(label, nullptr, value, nullptr, *options, nullptr);
+    };
+    const uint32_t status = FillChartFromCrossTab(*computed, *summary, chartLayout, labelOf, chart);
+    computed->release();
+    return status;
 }
 
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)

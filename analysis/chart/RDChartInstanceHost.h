@@ -11,6 +11,9 @@
 #include <memory>
 
 class DSDataContext;
+class DSDataSource;
+class DSGridValueBase;
+class RDCrossTabValueGridDefinition;
 class RDChartObject;
 class RDReportDocument;
 struct IChartKey;
@@ -42,7 +45,8 @@ public:
     [[nodiscard]] uint32_t getValueGridPlace(DSDataContext& context, const CSObject& object, uint16_t& level,
         uint32_t& instance) override;
     // From the totaller of the context's data source, the records of a
-    // detail chart read from its saved records.
+    // detail chart read from its saved records; a chart of a cross-tab
+    // from the cross-tab's grid.
     [[nodiscard]] uint32_t fillValueGrid(DSDataContext& context, const CSObject& object,
         DSGridValueBase& grid) override;
     bool isDetailFlagged(const CSObject& object) const override;
@@ -73,3 +77,10 @@ void InstallChartInstanceHost();
 // printing's instance with its value grid attached; none without data, a
 // manager or grid rows. The document's managers keep it alive.
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records);
+
+// Fills `chart` from the grid of `valueGrid`'s cross-tab computed over the
+// records `dataSource` kept: its series and groups are the cross-tab's
+// outer groups as its headings name them. 14596 without a cross-tab or
+// summary.
+[[nodiscard]] uint32_t FillChartFromCrossTabGrid(const RDCrossTabValueGridDefinition& valueGrid,
+    DSDataSource& dataSource, DSGridValueBase& chart);

@@ -1,7 +1,7 @@
 #include "tools/lumora/CrossTabCommand.h"
 
+#include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "data/records/DSRecurringRecord.h"
 #include "data/records/GroupNameText.h"
 #include "data/sources/DSDataSource.h"
 #include "data/values/DSDataValue.h"
@@ -9,7 +9,6 @@
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/calendar/DayNumbers.h"
-#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
@@ -19,9 +18,7 @@
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
-#include "totals/crosstab/DSCrossTabTotaller.h"
 #include "totals/summaries/DSSummaryInfo.h"
-#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -30,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,14 +130,6 @@ uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopO
     DSDataSource* dataSource = report.dataSource();
     if (!definition || !dataSource)
         return ReportError(Status::NotSupported);
-    DSCrossTabTotallerInfo::Description description;
-    description.object = &object;
-    for (int32_t s = 0; s < definition->getSummaryCount(); ++s) {
-        auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(definition->getSummaryField(s));
-        if (!summary)
-            return ReportError(Status::NotSupported);
-        description.summaries.push_back(summary);
-    }
     // The first row grouping's cut applies to this printing alone.
     std::vector<RDGroupOptions> rows;
     for (int32_t i = 0; i < definition->countRowGroupings(); ++i)
@@ -159,36 +149,12 @@ uint32_t computeCrossTab(ReportRun& report, RDCrossTabObject& object, const TopO
         else
             first.setGroupSortPercent(top.percentage, discard, ties);
     }
+    std::vector<const RDGroupOptions*> rowOptions;
     for (const RDGroupOptions& options : rows)
-        description.rows.push_back(&options);
-    for (int32_t i = 0; i < definition->countColumnGroupings(); ++i)
-        description.columns.push_back(definition->getColumnGroupCondition(i));
-    std::unique_ptr<DSCrossTabTotallerInfo> info;
-    if (const uint32_t status = DSCrossTabTotallerInfo::create(nullptr, description, info))
+        rowOptions.push_back(&options);
+    DSCrossTabGrid* grid = nullptr;
+    if (const uint32_t status = ComputeCrossTabGrid(object, rowOptions, *dataSource, grid))
         return status;
-    DSCrossTabTotaller totaller(*info);
-    if (const uint32_t status = totaller.initialize(nullptr))
-        return status;
-    // The records the pass kept, in their order.
-    const uint32_t saved = dataSource->getRecordsSaved();
-    for (uint32_t number = 0; number < saved; ++number) {
-        DSRecurringRecord record;
-        uint32_t position = number;
-        bool pastEnd = true;
-        if (const uint32_t status = dataSource->readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true))
-            return status;
-        if (pastEnd)
-            break;
-        const uint32_t status = totaller.accumulateRecord(record);
-        record.reset();
-        if (status)
-            return status;
-    }
-    if (const uint32_t status = totaller.buildGrid(nullptr))
-        return status;
-    DSCrossTabGrid* grid = totaller.takeGrid(true);
-    if (!grid)
-        return ReportError(Status::NotSupported);
     const uint32_t status = writeGrid(*grid, *definition, out);
     grid->release();
     return status;
