@@ -9,8 +9,9 @@
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
-#include "data/records/GroupNameText.h"
 #include "data/records/DSDataContext.h"
+#include "data/records/DSRecord.h"
+#include "data/records/GroupNameText.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/values/DSDataValue.h"
@@ -126,6 +127,10 @@ uint32_t RDChartInstanceHost::getGroupLevels(DSDataContext& context, const CSObj
                 if (owned)
                     delete value;
             }
+            // A name the group cannot make leaves the title without it.
+            DSRecord* record = context.getCurrent();
+            if (field && record && GroupNameText(*record, pair->getGroupOptions(), nullptr, entry.displayName))
+                entry.displayName = CString();
             levels.push_back(entry);
         }
     } catch (const std::bad_alloc&) {

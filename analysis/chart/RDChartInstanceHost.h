@@ -30,7 +30,7 @@ public:
     uint16_t getGeneration(const DSDataSourceBase& dataSource) const override;
     bool hasActiveParameters(const DSDataSourceBase& dataSource) const override;
     // One level per group the chart's area lies in: the value of the
-    // group's condition field at the record.
+    // group's condition field at the record and the group's name there.
     [[nodiscard]] uint32_t getGroupLevels(DSDataContext& context, const CSObject& object,
         std::vector<DSKeyGroupLevel>& levels) override;
     // Charts on OLAP grids are not printed here: 14596.
