@@ -4,6 +4,7 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
@@ -11,7 +12,6 @@
 #include "data/values/DSDataValue.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/RFExportRouter.h"
-#include "export/records/ExportCrossTabGrid.h"
 #include "export/records/ExportFontRecord.h"
 #include "export/records/ExportGridRecords.h"
 #include "export/records/ExportObjectRecords.h"
@@ -183,7 +183,7 @@ int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t 
     DSCrossTabGrid*& grid = m_crossTabGrids[crossTab];
     if (!grid) {
         if (const uint32_t status
-            = ComputeCrossTabGrid(*dataSource, *const_cast<RDCrossTabObject*>(crossTab), nullptr, grid)) {
+            = ComputeCrossTabGrid(*const_cast<RDCrossTabObject*>(crossTab), *dataSource, grid)) {
             m_crossTabGrids.erase(crossTab);
             return static_cast<int32_t>(status);
         }

@@ -1,12 +1,12 @@
 #include "tools/lumora/CrossTabCommand.h"
 
+#include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "data/records/GroupNameText.h"
 #include "data/sources/DSDataSource.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
-#include "export/records/ExportCrossTabGrid.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -317,7 +317,7 @@ uint32_t ComputeRunCrossTabGrid(ReportRun& report, RDCrossTabObject& object, DSC
     DSDataSource* dataSource = report.dataSource();
     if (!dataSource)
         return ReportError(Status::NotSupported);
-    return ComputeCrossTabGrid(*dataSource, object, nullptr, grid);
+    return ComputeCrossTabGrid(object, *dataSource, grid);
 }
 
 const std::vector<HostCommand>& CrossTabCommands()

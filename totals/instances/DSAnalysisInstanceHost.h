@@ -41,6 +41,9 @@ struct DSKeyGroupLevel {
     // The condition field's internal value type and its value (null: none).
     int32_t valueType = -1;
     const void* value = nullptr;
+    // The group's name as its header shows it (empty: none); it titles the
+    // printing but keys nothing.
+    CString displayName;
 };
 
 class DSAnalysisInstanceHost : public DSGridRecordContext {

@@ -127,6 +127,7 @@ uint32_t DSObjectInstanceKey::build(DSAnalysisInstanceHost& host, DSDataContext&
 {
     std::vector<uint32_t> numbers;
     std::vector<CString> values;
+    std::vector<CString> names;
     const DSInstanceKind kind = host.getInstanceKind(object);
     if (kind == DSInstanceKind::OlapGrid || host.isOlapBased(object)) {
         if (uint32_t status = host.getOlapParameterValues(context, object, values))
@@ -140,6 +141,7 @@ uint32_t DSObjectInstanceKey::build(DSAnalysisInstanceHost& host, DSDataContext&
             if (levelNumber(level, number))
                 numbers.push_back(number);
             values.push_back(level.value ? formatKeyValue(level.valueType, level.value) : CString());
+            names.push_back(level.displayName);
         }
     } else if (kind == DSInstanceKind::CrossTab) {
         uint32_t instance = 0;
@@ -149,6 +151,7 @@ uint32_t DSObjectInstanceKey::build(DSAnalysisInstanceHost& host, DSDataContext&
     }
     key.m_groupNumbers = std::move(numbers);
     key.m_groupValues = std::move(values);
+    key.m_displayNames = std::move(names);
     key.m_reportObject = &object;
     key.m_dataSource = host.getDataSource(context);
     return 0;

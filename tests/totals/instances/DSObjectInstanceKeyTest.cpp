@@ -138,6 +138,25 @@ TEST_F(InstanceKeyBuildTest, GroupNumbersComeFromTheSecondFieldWhenItsTestHolds)
     EXPECT_EQ(key.getReportObject(), m_chart);
 }
 
+TEST_F(InstanceKeyBuildTest, GroupNamesGoWithTheKeyButKeyNothing)
+{
+    const Bytes east = totalstest::textBytes(u"East");
+    DSKeyGroupLevel outer;
+    outer.valueType = 11;
+    outer.value = east.data();
+    outer.displayName = CString(u"Region East");
+    DSKeyGroupLevel inner;
+    inner.displayName = CString(u"Bern");
+    m_host.levels = {outer, inner};
+    const DSObjectInstanceKey named = build(*m_chart);
+    EXPECT_EQ(named.getGroupDisplayNames(), (std::vector<CString>{CString(u"Region East"), CString(u"Bern")}));
+    m_host.levels[1].displayName = CString(u"Zurich");
+    const DSObjectInstanceKey renamed = build(*m_chart);
+    EXPECT_EQ(renamed.getGroupDisplayNames()[1], CString(u"Zurich"));
+    EXPECT_TRUE(named.matches(renamed));
+    EXPECT_EQ(DSObjectInstanceKey(named).getGroupDisplayNames(), named.getGroupDisplayNames());
+}
+
 TEST_F(InstanceKeyBuildTest, OlapAndCrossTabKeysTakeTheirOwnParts)
 {
     TestObject& olap = m_host.addObject(DSInstanceKind::OlapGrid, 3, 1);
