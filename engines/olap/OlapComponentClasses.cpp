@@ -67,6 +67,12 @@ ComponentClass classes[] = {
     {CLSID_OlapUndoManager, Factory(makeUndoManager)},
     {CLSID_OlapConnectionParser, Factory(makeParser)},
     {CLSID_OlapHeading, Factory(makeHeading)},
+    {CLSID_OlapConnection, Factory(CreateConnection)},
+    {CLSID_OlapLogonAgent, Factory(CreateLogonAgent)},
+    {CLSID_OlapCubeObject, Factory(makeCube)},
+    {CLSID_OlapServerObject, Factory(CreateServerObject)},
+    {CLSID_OlapConnectionDialog, Factory(CreateConnectionDialog)},
+    {CLSID_OlapViewpointFactory, Factory(CreateViewpointFactory)},
 };
 
 } // namespace

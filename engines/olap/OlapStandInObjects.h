@@ -5,6 +5,7 @@
 // is attached; members, levels, selections and cursors stand on the cube's
 // member tree of their dimension.
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapConnection.h"
 #include "engines/olap/OlapCubeParameters.h"
 #include "engines/olap/IOlapHeadings.h"
 #include "engines/olap/OlapCubeData.h"
@@ -28,7 +29,8 @@ IUnknown* ObjectOf(const VARIANT& value);
 bool NumberOf(const VARIANT& value, LONG& number);
 
 class CubeObject final
-    : public ComObject<ComInterface<IOlapCube, IID_IOlapCube>, ComInterface<IOlapPersistence, IID_IOlapPersistence>,
+    : public ComObject<ComInterface<IOlapCube, IID_IOlapCube, IID_IOlapCubeObject, IID_IOlapServerCube>,
+          ComInterface<IOlapPersistence, IID_IOlapPersistence>,
           ComInterface<IOlapCubeParameterSetup, IID_IOlapCubeParameterSetup>> {
 public:
     static CubeObject* create() { return new CubeObject(); }
@@ -153,6 +155,11 @@ IOlapFilter* CreateFilter();
 IOlapSortList* CreateSortList();
 IOlapFields* CreateFields();
 IOlapHeading* CreateHeading();
+IUnknown* CreateConnection();
+IUnknown* CreateLogonAgent();
+IUnknown* CreateServerObject();
+IUnknown* CreateConnectionDialog();
+IUnknown* CreateViewpointFactory();
 // The member index of a member object of the stand-in; false for another.
 bool MemberIndexOf(IUnknown* object, const DimensionObject* dimension, size_t& member);
 

@@ -1,7 +1,7 @@
-#include "database/olap/OlapConnectionCipher.h"
 #include "database/olap/OlapConnectionTexts.h"
 #include "engines/olap/IOlapCubeParameter.h"
 #include "engines/olap/OlapAvailability.h"
+#include "foundation/codecs/PasswordScrambler.h"
 #include "tests/database/olap/OlapStandInFixture.h"
 
 #include <vector>
@@ -10,10 +10,11 @@ namespace {
 
 using olaptest::OlapStandInTest;
 
+// Scrambled as it is: texts of older reports may still carry a user.
 CString stored(const CString& plain)
 {
     CString text;
-    EXPECT_EQ(EncipherOlapConnectionString(plain, text, OlapFormScrambled), 0u);
+    EXPECT_EQ(ScramblePasswordText(plain, text), 0u);
     return text;
 }
 
