@@ -16,6 +16,8 @@
 #include "report/olap/RDOLAPCubeManager.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,26 @@ CString olderForm(const CString& plain)
     EXPECT_TRUE(EncodeScrambledText(bytes.data(), static_cast<uint32_t>(bytes.size()), out.data(), size, settings));
     out.resize(size);
     return CString::FromUtf8(out);
+}
+
+// With LUMORA_WRITE_OLAP_CUBE_SEEDS naming a folder, the inputs of the
+// cube manager's fuzz target: the first byte chooses the reader.
+void writeSeed(const char* name, uint8_t mode, const uint8_t* data, size_t size)
+{
+    const char* folder = std::getenv("LUMORA_WRITE_OLAP_CUBE_SEEDS");
+    if (!folder)
+        return;
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+    const auto first = static_cast<char>(mode << 1);
+    out.write(&first, 1);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void writeSeed(const char* name, uint8_t mode, const Bytes& bytes) { writeSeed(name, mode, bytes.data(), bytes.size()); }
+
+void writeSeed(const char* name, uint8_t mode, reporttest::LegacyBytes& legacy)
+{
+    writeSeed(name, mode, legacy.file().data(), legacy.file().getLength());
 }
 
 std::u16string textOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(u"<null>"); }
@@ -217,6 +239,7 @@ TEST_F(CubeManagerTest, RecordsRoundTripWithOnlyTheUsedCubes)
     ASSERT_TRUE(used->setCredentials(u"ann", u"secret"));
     EXPECT_EQ(unused->getUseCount(), 1);
     const Bytes bytes = write(manager);
+    writeSeed("records", 0, bytes);
     ASSERT_EQ(manager.getCubes().getSize(), 1) << "pruned on store";
     std::unique_ptr<RDOLAPCubeManager> loaded(read(bytes));
     ASSERT_TRUE(loaded);
@@ -289,6 +312,7 @@ TEST_F(CubeManagerTest, OldUriTextsDropTheirCredentials)
         status = status ? status : archive.endRecord();
         return status ? status : reporttest::writeSentinel(archive);
     });
+    writeSeed("uri-records", 1, bytes);
     std::unique_ptr<RDOLAPCubeManager> loaded(read(bytes, false));
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->getCubes().getSize(), 2);
@@ -319,6 +343,7 @@ TEST_F(CubeManagerTest, VersionTenTextsAreReencoded)
         status = status ? status : archive.endRecord();
         return status ? status : reporttest::writeSentinel(archive);
     });
+    writeSeed("version10-records", 0, bytes);
     std::unique_ptr<RDOLAPCubeManager> loaded(read(bytes));
     ASSERT_TRUE(loaded);
     for (int32_t index = 0; index < 2; ++index) {
@@ -334,6 +359,7 @@ TEST_F(CubeManagerTest, ClipboardFormMergesWithAnEquivalentCube)
     RDOLAPCubeManager source;
     RDOlapCubeInfo* info = listed(source, u"P=x;CUBE=Sales;B=2");
     reporttest::LegacyBytes clip([&](CSArchive& archive) { return info->writeLayout(archive); });
+    writeSeed("clipboard", 2, clip);
     RDOLAPCubeManager target;
     RDOlapCubeInfo* existing = listed(target, u"P=x;b=2;CUBE=SALES;PWD=x");
     RDOlapCubeInfo* pasted = nullptr;
@@ -357,6 +383,7 @@ TEST_F(CubeManagerTest, LegacyFormRenamesDriversAndStripsCredentials)
             status = status ? status : archive.writeStringSafe(text);
         return status;
     });
+    writeSeed("legacy", 3, legacy);
     RDOlapCubeInfo info;
     EXPECT_EQ(legacy.read([&](CSArchive& archive) { return info.serialize(archive); }), 0u);
     EXPECT_EQ(textOf(info.getText(RDOlapCubeInfo::DriverName)), u"QDMOLAP.DLL");
