@@ -41,6 +41,23 @@ bool NumberOf(const VARIANT& value, LONG& number)
     return true;
 }
 
+bool ItemIndexOf(const VARIANT& index, size_t size, size_t& at)
+{
+    LONG number = 0;
+    if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > size)
+        return false;
+    at = static_cast<size_t>(number - 1);
+    return true;
+}
+
+HRESULT HandOutNumber(LONG value, LONG* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
 namespace {
 
 class Totals;

@@ -104,14 +104,6 @@ struct ConnectionItems {
     }
 };
 
-HRESULT numberOut(LONG value, LONG* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
-
 class LogonAgent final : public ComObject<ComInterface<IOlapLogonAgent, IID_IOlapLogonAgent>> {};
 
 class Connection final : public ComObject<ComInterface<IOlapConnection, IID_IOlapConnection>> {
@@ -162,7 +154,7 @@ public:
             return E_FAIL;
         return HandOutText(m_text, text);
     }
-    HRESULT getSavePassword(LONG* save) override { return numberOut(m_savePassword, save); }
+    HRESULT getSavePassword(LONG* save) override { return HandOutNumber(m_savePassword, save); }
     HRESULT attachCube(IUnknown* cube) override
     {
         auto opened = ComPtr<IOlapCube>::query(cube, IID_IOlapCube);
@@ -306,7 +298,7 @@ public:
             host = dialogHost();
         }
         const bool chosen = host && host(m_text);
-        return numberOut(chosen ? 0 : 1, button);
+        return HandOutNumber(chosen ? 0 : 1, button);
     }
     HRESULT getConnectionString(BSTR* text) override { return HandOutText(m_text, text); }
 

@@ -64,13 +64,7 @@ HRESULT CubeObject::addParameter(LONG type, LONG kind, const VARIANT* values, LO
     return S_OK;
 }
 
-HRESULT CubeObject::getWriteCount(LONG* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = m_parameters->writes;
-    return S_OK;
-}
+HRESULT CubeObject::getWriteCount(LONG* count) { return HandOutNumber(m_parameters->writes, count); }
 
 HRESULT CubeObject::getElementName(BSTR* name) { return HandOutText(u"lmwCube", name); }
 

@@ -42,22 +42,16 @@ private:
 class ValueSet final : public ComObject<ComInterface<IOlapValueSet, IID_IOlapValueSet>> {
 public:
     explicit ValueSet(std::vector<HeldVariant> values) : m_values(std::move(values)) {}
-    HRESULT getCount(LONG* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<LONG>(m_values.size());
-        return S_OK;
-    }
+    HRESULT getCount(LONG* count) override { return HandOutNumber(static_cast<LONG>(m_values.size()), count); }
     HRESULT getItem(const VARIANT& index, IOlapValueSetElement** element) override
     {
-        LONG number = 0;
+        size_t at = 0;
         if (!element)
             return E_POINTER;
         *element = nullptr;
-        if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > m_values.size())
+        if (!ItemIndexOf(index, m_values.size(), at))
             return E_INVALIDARG;
-        *element = new (std::nothrow) ValueSetElement(m_values[static_cast<size_t>(number - 1)]);
+        *element = new (std::nothrow) ValueSetElement(m_values[at]);
         return *element ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -71,8 +65,8 @@ public:
         : m_list(std::move(list)), m_data(std::move(data))
     {
     }
-    HRESULT getType(LONG* type) override { return number(m_data->type, type); }
-    HRESULT getValueKind(LONG* kind) override { return number(m_data->kind, kind); }
+    HRESULT getType(LONG* type) override { return HandOutNumber(m_data->type, type); }
+    HRESULT getValueKind(LONG* kind) override { return HandOutNumber(m_data->kind, kind); }
     HRESULT getValue(VARIANT* value) override
     {
         if (!value)
@@ -102,13 +96,6 @@ public:
     }
 
 private:
-    static HRESULT number(LONG value, LONG* out)
-    {
-        if (!out)
-            return E_POINTER;
-        *out = value;
-        return S_OK;
-    }
     std::shared_ptr<CubeParameterList> m_list;
     std::shared_ptr<CubeParameterData> m_data;
 };
@@ -118,20 +105,17 @@ public:
     explicit Parameters(std::shared_ptr<CubeParameterList> list) : m_list(std::move(list)) {}
     HRESULT getCount(LONG* count) override
     {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<LONG>(m_list->parameters.size());
-        return S_OK;
+        return HandOutNumber(static_cast<LONG>(m_list->parameters.size()), count);
     }
     HRESULT getItem(const VARIANT& index, IUnknown** parameter) override
     {
-        LONG number = 0;
+        size_t at = 0;
         if (!parameter)
             return E_POINTER;
         *parameter = nullptr;
-        if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > m_list->parameters.size())
+        if (!ItemIndexOf(index, m_list->parameters.size(), at))
             return E_INVALIDARG;
-        auto* made = new (std::nothrow) Parameter(m_list, m_list->parameters[static_cast<size_t>(number - 1)]);
+        auto* made = new (std::nothrow) Parameter(m_list, m_list->parameters[at]);
         if (!made)
             return E_OUTOFMEMORY;
         *parameter = static_cast<IOlapCubeParameter*>(made);

@@ -11,24 +11,6 @@ namespace olap {
 
 namespace {
 
-HRESULT numberOut(LONG value, LONG* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
-
-// The 1-based VT_I4 index of a list of `size`; false outside it.
-bool itemIndex(const VARIANT& index, size_t size, size_t& at)
-{
-    LONG number = 0;
-    if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > size)
-        return false;
-    at = static_cast<size_t>(number - 1);
-    return true;
-}
-
 template <class Interface, class Object> HRESULT handOutNew(Object* made, Interface** out)
 {
     *out = made;
@@ -37,7 +19,7 @@ template <class Interface, class Object> HRESULT handOutNew(Object* made, Interf
 
 class Filter final : public ComObject<ComInterface<IOlapFilter, IID_IOlapFilter>> {
 public:
-    HRESULT getCount(LONG* count) override { return numberOut(static_cast<LONG>(m_conditions.size()), count); }
+    HRESULT getCount(LONG* count) override { return HandOutNumber(static_cast<LONG>(m_conditions.size()), count); }
     HRESULT addCondition(LPCOLESTR condition) override
     {
         try {
@@ -74,14 +56,14 @@ private:
 
 class SortList final : public ComObject<ComInterface<IOlapSortList, IID_IOlapSortList>> {
 public:
-    HRESULT getCount(LONG* count) override { return numberOut(static_cast<LONG>(m_entries.size()), count); }
+    HRESULT getCount(LONG* count) override { return HandOutNumber(static_cast<LONG>(m_entries.size()), count); }
     HRESULT getItem(const VARIANT& index, IOlapSortEntry** entry) override
     {
         size_t at = 0;
         if (!entry)
             return E_POINTER;
         *entry = nullptr;
-        if (!itemIndex(index, m_entries.size(), at))
+        if (!ItemIndexOf(index, m_entries.size(), at))
             return E_INVALIDARG;
         return handOutNew(new (std::nothrow) SortEntry(m_entries[at].second), entry);
     }
@@ -103,7 +85,7 @@ class Field final : public ComObject<ComInterface<IOlapField, IID_IOlapField>> {
 public:
     Field(std::u16string name, LONG type) : m_name(std::move(name)), m_type(type) {}
     HRESULT getName(BSTR* name) override { return HandOutText(m_name, name); }
-    HRESULT getType(LONG* type) override { return numberOut(m_type, type); }
+    HRESULT getType(LONG* type) override { return HandOutNumber(m_type, type); }
 
 private:
     std::u16string m_name;
@@ -112,14 +94,14 @@ private:
 
 class Fields final : public ComObject<ComInterface<IOlapFields, IID_IOlapFields>> {
 public:
-    HRESULT getCount(LONG* count) override { return numberOut(static_cast<LONG>(m_fields.size()), count); }
+    HRESULT getCount(LONG* count) override { return HandOutNumber(static_cast<LONG>(m_fields.size()), count); }
     HRESULT getItem(const VARIANT& index, IOlapField** field) override
     {
         size_t at = 0;
         if (!field)
             return E_POINTER;
         *field = nullptr;
-        if (!itemIndex(index, m_fields.size(), at))
+        if (!ItemIndexOf(index, m_fields.size(), at))
             return E_INVALIDARG;
         *field = m_fields[at].handOut();
         return S_OK;
@@ -145,7 +127,7 @@ public:
         ++m_applied;
         return S_OK;
     }
-    HRESULT getApplyCount(LONG* count) override { return numberOut(m_applied, count); }
+    HRESULT getApplyCount(LONG* count) override { return HandOutNumber(m_applied, count); }
 
 private:
     std::vector<ComPtr<IOlapField>> m_fields;
@@ -168,14 +150,14 @@ using HeadingEntries = std::vector<std::pair<std::u16string, HeldVariant>>;
 class HeadingValues final : public ComObject<ComInterface<IOlapHeadingValues, IID_IOlapHeadingValues>> {
 public:
     explicit HeadingValues(HeadingEntries entries) : m_entries(std::move(entries)) {}
-    HRESULT getCount(LONG* count) override { return numberOut(static_cast<LONG>(m_entries.size()), count); }
+    HRESULT getCount(LONG* count) override { return HandOutNumber(static_cast<LONG>(m_entries.size()), count); }
     HRESULT getItem(const VARIANT& index, IOlapHeadingValue** value) override
     {
         size_t at = 0;
         if (!value)
             return E_POINTER;
         *value = nullptr;
-        if (!itemIndex(index, m_entries.size(), at))
+        if (!ItemIndexOf(index, m_entries.size(), at))
             return E_INVALIDARG;
         return handOutNew(new (std::nothrow) HeadingValue(m_entries[at].first, m_entries[at].second), value);
     }

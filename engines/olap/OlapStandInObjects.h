@@ -27,6 +27,11 @@ std::u16string TextOf(LPCOLESTR text);
 IUnknown* ObjectOf(const VARIANT& value);
 // A VT_I2 or VT_I4 argument; false for another type.
 bool NumberOf(const VARIANT& value, LONG& number);
+// The 0-based place of a 1-based index argument in a list of `size`; false
+// for another type or an index outside the list.
+bool ItemIndexOf(const VARIANT& index, size_t size, size_t& at);
+// `value` into `out`; E_POINTER for no out argument.
+HRESULT HandOutNumber(LONG value, LONG* out);
 
 class CubeObject final
     : public ComObject<ComInterface<IOlapCube, IID_IOlapCube, IID_IOlapCubeObject, IID_IOlapServerCube>,

@@ -126,6 +126,8 @@ public:
     void setUseCount(int32_t count) { m_useCount = count; }
 
     RDOLAPCubeManager* getOwner() const { return m_owner; }
+    // For informations a legacy list made without their manager.
+    void setOwner(RDOLAPCubeManager* owner) { m_owner = owner; }
     IUnknown* getConnection() const { return m_connection.get(); }
     // The text `index`; null when absent.
     BSTR getText(size_t index) const { return index < TextCount ? m_texts[index] : nullptr; }
