@@ -15,6 +15,7 @@
 #include "report/olap/RDOlapConnectionServices.h"
 #include "report/records/RecordFormat.h"
 
+#include <new>
 #include <string_view>
 
 IMPLEMENT_SERIAL(RDOlapCubeInfo, CSObject, 1)
@@ -239,7 +240,11 @@ uint32_t RDOlapCubeInfo::decodeConnectionString(const CString& text, uint32_t fo
 
 uint32_t RDOlapCubeInfo::encodeConnectionString(const CString& plain, CString& text)
 {
-    return ScramblePasswordText(StripOlapConnectionCredentials(plain), text);
+    try {
+        return ScramblePasswordText(StripOlapConnectionCredentials(plain), text);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
 }
 
 CString RDOlapCubeInfo::getPlainConnectionString() const
@@ -284,7 +289,11 @@ uint32_t RDOlapCubeInfo::reachablePlain(const CString& plain, CString& reachable
         allowed = true;
         return Status::Ok;
     }
-    return MakeOlapTextReachable(plain, m_owner ? m_owner->getReportPath() : CString(), reachable, allowed);
+    try {
+        return MakeOlapTextReachable(plain, m_owner ? m_owner->getReportPath() : CString(), reachable, allowed);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
 }
 
 uint32_t RDOlapCubeInfo::openConnection(const CString& plain, IUnknown* dispatch, ComPtr<IUnknown>& connection,
@@ -457,7 +466,11 @@ bool RDOlapCubeInfo::matches(IUnknown* connection, const std::array<const OLECHA
         ClearCurrentError();
         return false;
     }
-    return AreOlapConnectionTextsEquivalent(first, second);
+    try {
+        return AreOlapConnectionTextsEquivalent(first, second);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool RDOlapCubeInfo::isOleDbForOlap() const
