@@ -528,6 +528,54 @@ TEST_F(CubeManagerTest, PruneAndLookUps)
     EXPECT_EQ(manager.getCubes().getInfo(0), added);
 }
 
+TEST_F(CubeManagerTest, AListedCubeTakesTheConnectionOfAnEquivalentOne)
+{
+    RDOLAPCubeManager manager;
+    RDOlapCubeInfo* listedInfo = listed(manager, sampleText());
+    RDOlapCubeInfo other(&manager);
+    const CString stored = scrambled(sampleText());
+    ASSERT_TRUE(other.init(nullptr, nullptr,
+        {u"LMOLAP", nullptr, u"lmdb_olap.dll", u"local", u"Sales", stored.GetString(), nullptr}));
+    ComPtr<IUnknown> connection;
+    ASSERT_EQ(other.connect(connection.out()), 0u);
+    RDOlapCubeInfo* found = nullptr;
+    ASSERT_TRUE(manager.getOrAdd(other, found));
+    EXPECT_EQ(found, listedInfo);
+    EXPECT_EQ(found->getConnection(), connection.get());
+    EXPECT_EQ(manager.getCubes().getSize(), 1);
+}
+
+TEST_F(CubeManagerTest, TheConnectionStateIsAppliedAndStoredAgain)
+{
+    const Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::plain, &report, [&](CSRecordArchive& archive) {
+        uint32_t status = archive.beginRecord(104, 0x700, 1);
+        status = status ? status : archive.writeWord(1);
+        status = status ? status : archive.endRecord();
+        status = status ? status : archive.beginRecord(106, 0x700, 2);
+        for (const char16_t* item : {u"LMOLAP", u"", u"lmdb_olap.dll", u"", u"Sales", u""})
+            status = status ? status : archive.writeString(item);
+        status = status ? status : archive.writeString(scrambled(sampleText()).GetString());
+        status = status ? status : archive.writeString(u"<state expanded=\"Time\"/>");
+        status = status ? status : archive.endRecord();
+        status = status ? status : archive.beginRecord(105, 0x700, 0);
+        status = status ? status : archive.endRecord();
+        return status ? status : reporttest::writeSentinel(archive);
+    });
+    std::unique_ptr<RDOLAPCubeManager> loaded(read(bytes));
+    RDOlapCubeInfo* info = loaded->getCubes().getInfo(0);
+    ComPtr<IUnknown> connection;
+    ASSERT_EQ(info->connect(connection.out()), 0u);
+    EXPECT_EQ(info->getConnectionState(), nullptr) << "applied, then freed";
+    auto olap = ComPtr<IOlapConnection>::query(connection.get(), IID_IOlapConnection);
+    BSTR state = nullptr;
+    ASSERT_EQ(olap->getState(&state), S_OK);
+    EXPECT_EQ(textOf(state), u"<state expanded=\"Time\"/>");
+    SysFreeString(state);
+    info->addUse();
+    std::unique_ptr<RDOLAPCubeManager> again(read(write(*loaded)));
+    EXPECT_EQ(textOf(again->getCubes().getInfo(0)->getConnectionState()), u"<state expanded=\"Time\"/>");
+}
+
 TEST_F(CubeManagerTest, HelpSupplierAnswersItsInterfaces)
 {
     OlapHelpSupplier help;
