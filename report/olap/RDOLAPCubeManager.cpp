@@ -4,6 +4,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/utilities/ProductSettings.h"
+#include "foundation/utilities/RegistryValues.h"
+#include "platform/registry/Registry.h"
 #include "report/document/RDReportDocument.h"
 #include "report/records/RecordFormat.h"
 
@@ -18,6 +21,17 @@ namespace {
 constexpr uint32_t DamagedFile = 14598;
 
 } // namespace
+
+int32_t RDOLAPCubeManager::getCubeLimit()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, ProductSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return DefaultCubeLimit;
+    DWORD value = 0;
+    const bool read = QueryRegistryDword(key, u"OlapCubeLimit", value);
+    RegCloseKey(key);
+    return read && value >= 1 && value <= 0xFFFF ? static_cast<int32_t>(value) : DefaultCubeLimit;
+}
 
 RDOLAPCubeManager::~RDOLAPCubeManager()
 {
@@ -51,7 +65,7 @@ uint32_t RDOLAPCubeManager::readFromArchive(CSRecordArchive& archive, RDOLAPCube
 
 bool RDOLAPCubeManager::add(RDOlapCubeInfo* info)
 {
-    if (!info || m_cubes.getSize() >= MaxCubes || !m_cubes.add(info))
+    if (!info || !m_cubes.add(info))
         return false;
     info->addUse();
     return true;
@@ -177,7 +191,7 @@ uint32_t RDOLAPCubeManager::loadRecord(CSRecordArchive& archive)
         return status;
     if (const uint32_t status = archive.endRecordRead())
         return status;
-    if (count > MaxCubes)
+    if (count > getCubeLimit())
         return ReportError(DamagedFile);
     for (uint16_t entry = 0; entry < count; ++entry) {
         std::unique_ptr<RDOlapCubeInfo> made(new (std::nothrow) RDOlapCubeInfo(this));

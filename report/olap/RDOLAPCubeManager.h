@@ -26,8 +26,10 @@ public:
     static constexpr uint16_t RecordTag = 104;
     static constexpr uint16_t EndTag = 105;
     static constexpr uint16_t RecordVersion = 0x700;
-    // The most informations one report may list.
-    static constexpr int32_t MaxCubes = 4096;
+    // The most informations one report may list: the DWORD "OlapCubeLimit"
+    // of the product's HKLM key (1 to 65535), else 4096.
+    static constexpr int32_t DefaultCubeLimit = 4096;
+    static int32_t getCubeLimit();
 
     RDOLAPCubeManager() = default;
     explicit RDOLAPCubeManager(RDReportDefinition* owner) : m_owner(owner) {}

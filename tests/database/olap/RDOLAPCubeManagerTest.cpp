@@ -576,6 +576,29 @@ TEST_F(CubeManagerTest, TheConnectionStateIsAppliedAndStoredAgain)
     EXPECT_EQ(textOf(again->getCubes().getInfo(0)->getConnectionState()), u"<state expanded=\"Time\"/>");
 }
 
+TEST_F(CubeManagerTest, TheCubeCountIsBoundedByASetting)
+{
+    RDOLAPCubeManager manager;
+    listed(manager, u"P=x;CUBE=A")->addUse();
+    listed(manager, u"P=x;CUBE=B")->addUse();
+    const Bytes bytes = write(manager);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Orvanta\\10.5\\Lumora Reports", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const DWORD limit = 1;
+    ASSERT_EQ(RegSetValueExW(key, u"OlapCubeLimit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit), 4),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RDOLAPCubeManager::getCubeLimit(), 1);
+    report.document->setVersion(10, 0, 0);
+    auto archive = reporttest::readerOf(reporttest::ArchiveKind::plain, &report, bytes);
+    RDOLAPCubeManager* loaded = nullptr;
+    EXPECT_EQ(RDOLAPCubeManager::readFromArchive(*archive, loaded), 14598u);
+    EXPECT_EQ(loaded, nullptr);
+    ClearCurrentError();
+}
+
 TEST_F(CubeManagerTest, HelpSupplierAnswersItsInterfaces)
 {
     OlapHelpSupplier help;
