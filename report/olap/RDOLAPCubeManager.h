@@ -68,6 +68,8 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
     RDReportDefinition* getOwner() const { return m_owner; }
+    // For a manager a legacy archive made without its report definition.
+    void setOwner(RDReportDefinition* owner) { m_owner = owner; }
     // The report file's path, from which the files a cube names are found.
     const CString& getReportPath() const { return m_reportPath; }
     void setReportPath(const CString& path) { m_reportPath = path; }
