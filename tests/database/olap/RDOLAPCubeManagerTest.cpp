@@ -14,11 +14,21 @@
 #include "report/olap/OlapConnectionEquivalence.h"
 #include "report/olap/OlapHelpSupplier.h"
 #include "report/olap/RDOLAPCubeManager.h"
+#include "foundation/records/DocumentKey.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/IndependentReportBody.h"
+#include "tests/support/MissingTool.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -612,3 +622,177 @@ TEST_F(CubeManagerTest, HelpSupplierAnswersItsInterfaces)
 }
 
 } // namespace
+
+// The report's own cube manager through a whole saved file: every stream,
+// deciphered by an independent reader, is searched for the credentials the
+// connection was opened with.
+class SavedReportCubeTest : public CubeManagerTest {
+protected:
+    static CString pathText(const std::filesystem::path& path) { return CString::FromUtf8(path.string()); }
+    static Bytes readFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The streams of the compound file, each as stored and, where it is an
+    // enciphered body, deciphered and inflated.
+    std::vector<std::pair<std::string, Bytes>> streamsOf(const std::filesystem::path& report)
+    {
+        static constexpr const char* rawStreamScript =
+            "import sys,olefile\n"
+            "open(sys.argv[3],'wb').write(olefile.OleFileIO(sys.argv[1]).openstream(sys.argv[2]).read())\n";
+        const std::filesystem::path list = m_folder.path() / "streams";
+        EXPECT_EQ(independentbody::listStreams(report, list), 0);
+        std::ifstream names(list);
+        std::vector<std::pair<std::string, Bytes>> streams;
+        for (std::string name; std::getline(names, name);) {
+            const std::filesystem::path raw = m_folder.path() / "raw";
+            EXPECT_EQ(independentbody::runScript(rawStreamScript, {report.string(), name, raw.string()}, raw), 0)
+                << name;
+            streams.emplace_back(name, readFile(raw));
+            const std::filesystem::path body = m_folder.path() / "body";
+            std::filesystem::remove(body);
+            if (independentbody::inflateStream(report, name.c_str(), GetDocumentKey(), body) == 0)
+                streams.emplace_back(name + " (deciphered)", readFile(body));
+        }
+        return streams;
+    }
+    // The tags of the top-level records of a deciphered "Contents" body.
+    static std::vector<uint16_t> topLevelTags(const Bytes& body)
+    {
+        std::vector<uint16_t> tags;
+        independentbody::RecordHeader header;
+        for (size_t at = 0; independentbody::readRecordHeader(body, at, body.size(), 0, header);
+             at = header.bodyStart + header.length)
+            tags.push_back(header.tag);
+        return tags;
+    }
+    Bytes contentsOf(const std::filesystem::path& report)
+    {
+        const std::filesystem::path body = m_folder.path() / "contents";
+        EXPECT_EQ(independentbody::inflateStream(report, "Contents", GetDocumentKey(), body), 0);
+        return readFile(body);
+    }
+    // Whether the text is in the bytes as UTF-8 or UTF-16, plain or XORed
+    // with one byte: scrambled records, however deeply nested, XOR their
+    // bytes with one value.
+    static bool holds(const Bytes& bytes, const char16_t* text)
+    {
+        const std::string haystack(bytes.begin(), bytes.end());
+        const std::string utf8 = CString(text).ToUtf8();
+        std::string utf16;
+        for (const char16_t* unit = text; *unit; ++unit) {
+            utf16 += static_cast<char>(*unit & 0xFF);
+            utf16 += static_cast<char>(*unit >> 8);
+        }
+        for (int key = 0; key < 256; ++key) {
+            for (const std::string& plain : {utf8, utf16}) {
+                std::string scrambled = plain;
+                for (char& byte : scrambled)
+                    byte = static_cast<char>(byte ^ key);
+                if (haystack.find(scrambled) != std::string::npos)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(SavedReportCubeTest, SavedReportKeepsTheCubeWithoutCredentials)
+{
+    if (!independentbody::available())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
+    m_dialogAnswer = sampleText(u";USER=annika7;PWD=Secret1x");
+    setOption(u"AlwaysAttemptOlapLogon", u"no");
+    const std::filesystem::path path = m_folder.path() / "cubes.rpt";
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        RDOLAPCubeManager* manager = document->getReportDefinition()->getOlapCubeManager();
+        ASSERT_NE(manager, nullptr);
+        RDOlapCubeInfo* info = listed(*manager, sampleText());
+        info->addUse();
+        ComPtr<IUnknown> connection;
+        ASSERT_EQ(info->connect(connection.out()), 0u);
+        ASSERT_TRUE(connection);
+        ASSERT_EQ(m_dialogs, 1) << "the credentials came from the connection dialog";
+        ASSERT_TRUE(document->OnSaveDocument(pathText(path)));
+    }
+    const auto streams = streamsOf(path);
+    bool cubeSeen = false;
+    for (const auto& [name, bytes] : streams) {
+        EXPECT_FALSE(holds(bytes, u"Secret1x")) << name;
+        EXPECT_FALSE(holds(bytes, u"annika7")) << name;
+        cubeSeen = cubeSeen || holds(bytes, u"lmdb_olap.dll");
+    }
+    EXPECT_TRUE(cubeSeen) << "the search reads the stream the cube is stored in";
+
+    // The cube records stand right after the printer's, and are all that
+    // differs from a report without cubes.
+    const std::filesystem::path withoutCubes = m_folder.path() / "plain.rpt";
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        ASSERT_TRUE(document->OnSaveDocument(pathText(withoutCubes)));
+    }
+    std::vector<uint16_t> tags = topLevelTags(contentsOf(path));
+    const std::vector<uint16_t> plainTags = topLevelTags(contentsOf(withoutCubes));
+    const auto cubes = std::find(tags.begin(), tags.end(), RDOLAPCubeManager::RecordTag);
+    ASSERT_NE(cubes, tags.end());
+    ASSERT_GE(tags.end() - cubes, 3);
+    EXPECT_EQ(std::vector<uint16_t>(cubes, cubes + 3),
+        (std::vector<uint16_t>{RDOLAPCubeManager::RecordTag, RDOlapCubeInfo::RecordTag, RDOLAPCubeManager::EndTag}));
+    ASSERT_NE(cubes, tags.begin());
+    const uint16_t before = *(cubes - 1);
+    EXPECT_TRUE(before == 2 || before == 4 || before == 6) << "a printer's end record, not " << before;
+    EXPECT_NE(std::find(tags.begin(), cubes, 102), cubes) << "after the definition's header";
+    tags.erase(cubes, cubes + 3);
+    EXPECT_EQ(tags, plainTags);
+
+    auto reopened = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(reopened->OnOpenDocument(pathText(path)));
+    RDOLAPCubeManager* manager = reopened->getReportDefinition()->getOlapCubeManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->getCubes().getSize(), 1);
+    const RDOlapCubeInfo* info = manager->getCubes().getInfo(0);
+    EXPECT_EQ(manager->getOwner(), reopened->getReportDefinition());
+    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::ServerType)), u"LMOLAP");
+    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::DatabaseName)), u"Sales");
+    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::UserName)), u"<null>") << "user names are never stored";
+    const CString plain = info->getPlainConnectionString();
+    EXPECT_EQ(plain, sampleText()) << plain.ToUtf8();
+    EXPECT_TRUE(info->isNamedByReport());
+}
+
+TEST_F(SavedReportCubeTest, OnlyCubesInUseAreStored)
+{
+    struct Case {
+        const char* name;
+        bool inUse;
+        int32_t reopenedCubes;
+    };
+    const Case cases[] = {{"used.rpt", true, 1}, {"unused.rpt", false, 0}};
+    for (const Case& c : cases) {
+        const std::filesystem::path path = m_folder.path() / c.name;
+        {
+            auto document = std::make_unique<RDReportDocument>();
+            ASSERT_TRUE(document->OnNewDocument());
+            RDOLAPCubeManager* manager = document->getReportDefinition()->getOlapCubeManager();
+            ASSERT_NE(manager, nullptr);
+            RDOlapCubeInfo* info = listed(*manager, u"P=x;CUBE=Used");
+            listed(*manager, u"P=x;CUBE=Unused");
+            if (c.inUse)
+                info->addUse();
+            ASSERT_TRUE(document->OnSaveDocument(pathText(path)));
+            EXPECT_EQ(manager->getCubes().getSize(), c.reopenedCubes) << c.name << ": pruned on saving";
+        }
+        auto reopened = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(reopened->OnOpenDocument(pathText(path))) << c.name;
+        const RDOLAPCubeManager* manager = reopened->getReportDefinition()->getOlapCubeManager();
+        ASSERT_NE(manager, nullptr) << c.name << ": an empty manager when none is stored";
+        ASSERT_EQ(manager->getCubes().getSize(), c.reopenedCubes) << c.name;
+        if (c.inUse) {
+            EXPECT_EQ(manager->getCubes().getInfo(0)->getPlainConnectionString(), CString(u"P=x;CUBE=Used"));
+        }
+    }
+}
