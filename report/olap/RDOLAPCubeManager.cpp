@@ -14,7 +14,7 @@
 #include <new>
 
 IMPLEMENT_DYNAMIC(RDOlapCubeInfoList, CSObjectArray)
-IMPLEMENT_SERIAL(RDOLAPCubeManager, CSObject, 1)
+IMPLEMENT_SERIAL(RDOLAPCubeManager, CSObject, 0)
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <new>
 #include <string_view>
 
-IMPLEMENT_SERIAL(RDOlapCubeInfo, CSObject, 1)
+IMPLEMENT_SERIAL(RDOlapCubeInfo, CSObject, 0)
 
 namespace {
 
