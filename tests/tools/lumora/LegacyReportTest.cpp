@@ -792,6 +792,8 @@ std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
     // A subreport whose sub-document storage the target's file lacks.
     legacyreport::Report subreport = formulas;
     subreport.subreport = 3;
+    legacyreport::Report cube = formulas;
+    cube.cubeConnection = "Provider=MSOLAP;USER=u;PASSWORD=p;CUBE=Sales";
     auto seed = [](uint8_t mode, const legacyreport::Report& report) {
         Bytes bytes = legacyreport::writeContents(report);
         bytes.insert(bytes.begin(), mode);
@@ -799,7 +801,8 @@ std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
     };
     return {{"seed-legacy-formulas", seed(0, formulas)}, {"seed-legacy-schema-500", seed(0, oldest)},
         {"seed-legacy-discarding-data", seed(1, data)}, {"seed-legacy-keeping-data", seed(0, data)},
-        {"seed-legacy-database-field", seed(0, fields)}, {"seed-legacy-subreport", seed(0, subreport)}};
+        {"seed-legacy-database-field", seed(0, fields)}, {"seed-legacy-subreport", seed(0, subreport)},
+        {"seed-legacy-cube", seed(0, cube)}};
 }
 
 // Every committed legacy seed is what the writer makes today; with
