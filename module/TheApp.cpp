@@ -16,6 +16,7 @@
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/olap/OlapCubeServices.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
@@ -57,6 +58,7 @@ public:
         InstallReadingDataSources(nullptr);
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
+        InstallOlapCubeServices();
         DSPromptingVarValue::installRecordReader();
         DSReportParameters::installLoaders();
         m_started = AfxDllInitModule(theApp) != FALSE;

@@ -3,6 +3,7 @@
 #include "foundation/codecs/PasswordScrambler.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/registry/Registry.h"
+#include "report/olap/OlapConnectionCredentials.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,40 +51,6 @@ std::array<uint8_t, OlapWordOrderCipher::KeySize> reversedKey(const uint8_t* key
     std::array<uint8_t, OlapWordOrderCipher::KeySize> out{};
     reverseWords(key, out.data());
     return out;
-}
-
-bool isSeparator(char16_t c) { return c == u';'; }
-
-bool isCredentialKey(std::u16string_view key)
-{
-    while (!key.empty() && (key.front() == u' ' || key.front() == u'\t'))
-        key.remove_prefix(1);
-    while (!key.empty() && (key.back() == u' ' || key.back() == u'\t'))
-        key.remove_suffix(1);
-    const CString text(key);
-    return text.CompareNoCase(u"Password") == 0 || text.CompareNoCase(u"PWD") == 0;
-}
-
-// Where the entry starting at `start` ends: at the next separator outside
-// quotes, or the end of the text.
-size_t entryEnd(std::u16string_view text, size_t start)
-{
-    char16_t quote = 0;
-    bool inValue = false;
-    for (size_t i = start; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (!inValue && c == u'=') {
-            inValue = true;
-        } else if (inValue && (c == u'"' || c == u'\'')) {
-            quote = c;
-        } else if (isSeparator(c)) {
-            return i;
-        }
-    }
-    return text.size();
 }
 
 uint32_t feedbackCipher(const CString& in, CString& out, bool encipher)
@@ -178,29 +145,6 @@ void OlapFeedbackStream::decryptInPlace(uint8_t* bytes, size_t count)
         bytes[i] ^= m_stream[m_position];
         m_feedback[m_position++] = incoming;
     }
-}
-
-CString StripOlapConnectionCredentials(const CString& text)
-{
-    const std::u16string_view view = text.view();
-    std::u16string kept;
-    size_t start = 0;
-    while (start < view.size()) {
-        const size_t end = entryEnd(view, start);
-        const std::u16string_view entry = view.substr(start, end - start);
-        const size_t equals = entry.find(u'=');
-        const bool credential = equals != std::u16string_view::npos && isCredentialKey(entry.substr(0, equals));
-        if (!credential) {
-            if (!kept.empty())
-                kept += u';';
-            kept += entry;
-        }
-        start = end == view.size() ? end : end + 1;
-    }
-    // A text that ended in a separator keeps it.
-    if (!kept.empty() && !view.empty() && isSeparator(view.back()))
-        kept += u';';
-    return CString(std::move(kept));
 }
 
 uint32_t EncipherOlapConnectionString(const CString& plain, CString& stored, uint32_t flag)

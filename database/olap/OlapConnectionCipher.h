@@ -6,6 +6,7 @@
 // a stored connection never carries a password.
 #include "foundation/codecs/Rijndael.h"
 #include "platform/mfc/CString.h"
+#include "report/olap/OlapConnectionCredentials.h"
 
 #include <array>
 #include <cstddef>
@@ -80,11 +81,6 @@ private:
     std::array<uint8_t, OlapWordOrderCipher::BlockSize> m_stream{};
     size_t m_position = 0;
 };
-
-// The connection text without its credentials: every "Password" and "PWD"
-// entry of a "key=value;" text (keys without case; values may be quoted) is
-// dropped with its separator. Other entries keep their spelling and order.
-CString StripOlapConnectionCredentials(const CString& text);
 
 // `plain` without its credentials, in the given form. Flag 0 gives the
 // scrambler's status (14596 for a text beyond its size, 14594 when memory

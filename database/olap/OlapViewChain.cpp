@@ -4,6 +4,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/IDispatch.h"
 
 uint32_t GetOlapItemObject(IOlapView* view, ComPtr<IUnknown>& object)
 {

@@ -17,6 +17,7 @@ IUnknown* makeCube() { return static_cast<IOlapCube*>(CubeObject::create()); }
 IUnknown* makeUndoUnit() { return CreateUndoUnit(); }
 IUnknown* makeUndoManager() { return CreateUndoManager(); }
 IUnknown* makeParser() { return CreateConnectionParser(); }
+IUnknown* makeHeading() { return CreateHeading(); }
 
 // Class objects live as long as the process; their counts do not free them.
 class Factory final : public IClassFactory {
@@ -65,6 +66,13 @@ ComponentClass classes[] = {
     {CLSID_OlapUndoUnit, Factory(makeUndoUnit)},
     {CLSID_OlapUndoManager, Factory(makeUndoManager)},
     {CLSID_OlapConnectionParser, Factory(makeParser)},
+    {CLSID_OlapHeading, Factory(makeHeading)},
+    {CLSID_OlapConnection, Factory(CreateConnection)},
+    {CLSID_OlapLogonAgent, Factory(CreateLogonAgent)},
+    {CLSID_OlapCubeObject, Factory(makeCube)},
+    {CLSID_OlapServerObject, Factory(CreateServerObject)},
+    {CLSID_OlapConnectionDialog, Factory(CreateConnectionDialog)},
+    {CLSID_OlapViewpointFactory, Factory(CreateViewpointFactory)},
 };
 
 } // namespace

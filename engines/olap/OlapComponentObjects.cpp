@@ -41,13 +41,34 @@ bool NumberOf(const VARIANT& value, LONG& number)
     return true;
 }
 
+bool ItemIndexOf(const VARIANT& index, size_t size, size_t& at)
+{
+    LONG number = 0;
+    if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > size)
+        return false;
+    at = static_cast<size_t>(number - 1);
+    return true;
+}
+
+HRESULT HandOutNumber(LONG value, LONG* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
 namespace {
 
 class Totals;
 
-class Total final : public ComObject<ComInterface<IOlapTotal, IID_IOlapTotal>> {
+class Total final : public ComObject<ComInterface<IOlapTotal, IID_IOlapTotal>,
+                        ComInterface<IOlapTotalDescription, IID_IOlapTotalDescription>> {
 public:
-    Total(Totals* owner, LONG kind) : m_owner(owner), m_kind(kind) {}
+    Total(Totals* owner, std::u16string name, LONG type, LONG kind)
+        : m_owner(owner), m_name(std::move(name)), m_type(type), m_kind(kind)
+    {
+    }
     HRESULT getKind(LONG* kind) override
     {
         if (!kind)
@@ -56,10 +77,20 @@ public:
         return S_OK;
     }
     HRESULT remove() override;
+    HRESULT getName(BSTR* name) override { return HandOutText(m_name, name); }
+    HRESULT getType(LONG* type) override
+    {
+        if (!type)
+            return E_POINTER;
+        *type = m_type;
+        return S_OK;
+    }
     void orphan() { m_owner = nullptr; }
 
 private:
     Totals* m_owner;
+    std::u16string m_name;
+    LONG m_type;
     LONG m_kind;
 };
 
@@ -77,12 +108,12 @@ public:
         *count = static_cast<LONG>(m_totals.size());
         return S_OK;
     }
-    HRESULT add(LPCOLESTR, LONG, LONG kind, LPCOLESTR, LONG, IOlapTotal** total) override
+    HRESULT add(LPCOLESTR name, LONG type, LONG kind, LPCOLESTR, LONG, IOlapTotal** total) override
     {
         if (!total)
             return E_POINTER;
         *total = nullptr;
-        auto made = ComPtr<Total>::adopt(new (std::nothrow) Total(this, kind));
+        auto made = ComPtr<Total>::adopt(new (std::nothrow) Total(this, TextOf(name), type, kind));
         if (!made)
             return E_OUTOFMEMORY;
         try {

@@ -1,5 +1,5 @@
 // The stand-in's cube: a cube description opened over a database file,
-// kept in XML as the two paths.
+// kept in XML as the two paths, with the parameters a host gives it.
 #include "engines/olap/OlapStandInObjects.h"
 
 #include "engines/olap/OlapXml.h"
@@ -10,28 +10,6 @@
 #include <sstream>
 
 namespace olap {
-
-namespace {
-
-class NoParameters final : public ComObject<ComInterface<IOlapCubeParameters, IID_IOlapCubeParameters>> {
-public:
-    HRESULT getCount(LONG* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT getItem(const VARIANT&, IUnknown** parameter) override
-    {
-        if (!parameter)
-            return E_POINTER;
-        *parameter = nullptr;
-        return E_INVALIDARG;
-    }
-};
-
-} // namespace
 
 HRESULT CubeObject::open(LPCOLESTR path, LPCOLESTR database)
 {
@@ -65,9 +43,28 @@ HRESULT CubeObject::getParameters(IOlapCubeParameters** parameters)
 {
     if (!parameters)
         return E_POINTER;
-    *parameters = new (std::nothrow) NoParameters();
+    *parameters = CreateCubeParameters(m_parameters);
     return *parameters ? S_OK : E_OUTOFMEMORY;
 }
+
+HRESULT CubeObject::addParameter(LONG type, LONG kind, const VARIANT* values, LONG count)
+{
+    if (count < 0 || (count > 0 && !values))
+        return E_INVALIDARG;
+    try {
+        auto parameter = std::make_shared<CubeParameterData>();
+        parameter->type = type;
+        parameter->kind = kind;
+        for (LONG index = 0; index < count; ++index)
+            parameter->values.emplace_back(values[index]);
+        m_parameters->parameters.push_back(std::move(parameter));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT CubeObject::getWriteCount(LONG* count) { return HandOutNumber(m_parameters->writes, count); }
 
 HRESULT CubeObject::getElementName(BSTR* name) { return HandOutText(u"lmwCube", name); }
 

@@ -5,6 +5,9 @@
 // is attached; members, levels, selections and cursors stand on the cube's
 // member tree of their dimension.
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapConnection.h"
+#include "engines/olap/OlapCubeParameters.h"
+#include "engines/olap/IOlapHeadings.h"
 #include "engines/olap/OlapCubeData.h"
 #include "engines/olap/OlapQueryView.h"
 #include "platform/com/ComObject.h"
@@ -24,9 +27,16 @@ std::u16string TextOf(LPCOLESTR text);
 IUnknown* ObjectOf(const VARIANT& value);
 // A VT_I2 or VT_I4 argument; false for another type.
 bool NumberOf(const VARIANT& value, LONG& number);
+// The 0-based place of a 1-based index argument in a list of `size`; false
+// for another type or an index outside the list.
+bool ItemIndexOf(const VARIANT& index, size_t size, size_t& at);
+// `value` into `out`; E_POINTER for no out argument.
+HRESULT HandOutNumber(LONG value, LONG* out);
 
 class CubeObject final
-    : public ComObject<ComInterface<IOlapCube, IID_IOlapCube>, ComInterface<IOlapPersistence, IID_IOlapPersistence>> {
+    : public ComObject<ComInterface<IOlapCube, IID_IOlapCube, IID_IOlapCubeObject, IID_IOlapServerCube>,
+          ComInterface<IOlapPersistence, IID_IOlapPersistence>,
+          ComInterface<IOlapCubeParameterSetup, IID_IOlapCubeParameterSetup>> {
 public:
     static CubeObject* create() { return new CubeObject(); }
     // Null before the cube is opened.
@@ -38,10 +48,13 @@ public:
     HRESULT getElementName(BSTR* name) override;
     HRESULT save(xmlNode* element, LONG flag, LONG reserved) override;
     HRESULT load(const xmlNode* element, LONG reserved) override;
+    HRESULT addParameter(LONG type, LONG kind, const VARIANT* values, LONG count) override;
+    HRESULT getWriteCount(LONG* count) override;
 
 private:
     CubeObject() = default;
     std::shared_ptr<CubeData> m_data;
+    std::shared_ptr<CubeParameterList> m_parameters = std::make_shared<CubeParameterList>();
 };
 
 class ViewObject;
@@ -84,7 +97,8 @@ private:
 };
 
 class ViewObject final
-    : public ComObject<ComInterface<IOlapView, IID_IOlapView>, ComInterface<IOlapPersistence, IID_IOlapPersistence>> {
+    : public ComObject<ComInterface<IOlapView, IID_IOlapView>, ComInterface<IOlapPersistence, IID_IOlapPersistence>,
+          ComInterface<IOlapViewFields, IID_IOlapViewFields>> {
 public:
     static ViewObject* create() { return new ViewObject(); }
     // The cube's data that the chain below reaches, null while the chain
@@ -98,6 +112,9 @@ public:
     const std::vector<std::string>& names(int orientation) const { return m_layout.dimensions(orientation); }
     // Totals of orientation 1 to 3.
     IOlapTotals* totals(int orientation) const { return m_totals[static_cast<size_t>(orientation - 1)].get(); }
+    // Filter and sort list of orientation 1 to 3.
+    IOlapFilter* filter(int orientation) const { return m_filters[static_cast<size_t>(orientation - 1)].get(); }
+    IOlapSortList* sortList(int orientation) const { return m_sorts[static_cast<size_t>(orientation - 1)].get(); }
 
     HRESULT attachSource(const VARIANT& source, LONG first, LONG second, const VARIANT& options,
         void* reserved) override;
@@ -111,6 +128,7 @@ public:
     HRESULT getElementName(BSTR* name) override;
     HRESULT save(xmlNode* element, LONG flag, LONG reserved) override;
     HRESULT load(const xmlNode* element, LONG reserved) override;
+    HRESULT getFields(IOlapFields** fields) override;
 
 private:
     ViewObject();
@@ -127,6 +145,9 @@ private:
     QueryView m_layout;
     std::vector<ComPtr<DimensionObject>> m_dimensions;
     std::array<ComPtr<IOlapTotals>, 3> m_totals;
+    std::array<ComPtr<IOlapFilter>, 3> m_filters;
+    std::array<ComPtr<IOlapSortList>, 3> m_sorts;
+    ComPtr<IOlapFields> m_fields;
 };
 
 // The component's other objects.
@@ -135,6 +156,15 @@ IOlapMember* CreateMember(DimensionObject* dimension, size_t member);
 IOlapUndoUnit* CreateUndoUnit();
 IOlapUndoManager* CreateUndoManager();
 IOlapConnectionParser* CreateConnectionParser();
+IOlapFilter* CreateFilter();
+IOlapSortList* CreateSortList();
+IOlapFields* CreateFields();
+IOlapHeading* CreateHeading();
+IUnknown* CreateConnection();
+IUnknown* CreateLogonAgent();
+IUnknown* CreateServerObject();
+IUnknown* CreateConnectionDialog();
+IUnknown* CreateViewpointFactory();
 // The member index of a member object of the stand-in; false for another.
 bool MemberIndexOf(IUnknown* object, const DimensionObject* dimension, size_t& member);
 

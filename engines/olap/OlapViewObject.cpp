@@ -55,7 +55,8 @@ private:
     std::vector<ComPtr<DimensionObject>> m_dimensions;
 };
 
-class Orientation final : public ComObject<ComInterface<IOlapOrientation, IID_IOlapOrientation>> {
+class Orientation final : public ComObject<ComInterface<IOlapOrientation, IID_IOlapOrientation>,
+                              ComInterface<IOlapOrientationState, IID_IOlapOrientationState>> {
 public:
     Orientation(ViewObject* view, int index) : m_view(view), m_index(index) { m_view->AddRef(); }
     ~Orientation() override { m_view->Release(); }
@@ -76,6 +77,8 @@ public:
     }
     HRESULT setSuppressEmpty(VARIANT_BOOL) override { return S_OK; }
     HRESULT getTotals(IOlapTotals** totals) override { return handOut(m_view->totals(m_index), totals); }
+    HRESULT getFilter(IOlapFilter** filter) override { return handOut(m_view->filter(m_index), filter); }
+    HRESULT getSortList(IOlapSortList** sorts) override { return handOut(m_view->sortList(m_index), sorts); }
 
 private:
     ViewObject* m_view;
@@ -109,11 +112,17 @@ DimensionObject* dimensionOf(const VARIANT& value)
 
 } // namespace
 
-ViewObject::ViewObject()
+ViewObject::ViewObject() : m_fields(ComPtr<IOlapFields>::adopt(CreateFields()))
 {
     for (ComPtr<IOlapTotals>& totals : m_totals)
         totals = ComPtr<IOlapTotals>::adopt(CreateTotals());
+    for (ComPtr<IOlapFilter>& filter : m_filters)
+        filter = ComPtr<IOlapFilter>::adopt(CreateFilter());
+    for (ComPtr<IOlapSortList>& sorts : m_sorts)
+        sorts = ComPtr<IOlapSortList>::adopt(CreateSortList());
 }
+
+HRESULT ViewObject::getFields(IOlapFields** fields) { return handOut(m_fields.get(), fields); }
 
 ViewObject::~ViewObject()
 {

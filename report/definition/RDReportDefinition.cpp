@@ -20,6 +20,7 @@
 #include "report/sections/RDSection.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/objects/RDXmlTag.h"
+#include "report/olap/RDOLAPCubeManager.h"
 
 #include <algorithm>
 #include <new>
@@ -178,6 +179,7 @@ RDReportDefinition::~RDReportDefinition()
     m_horizontalRuler.reset();
     m_fieldManager.reset();
     m_dataInterface.reset();
+    m_olapCubeManager.reset();
     m_xmlNames.removeAll();
     delete m_xmlTag;
     if (m_stringMap)
@@ -203,6 +205,21 @@ void RDReportDefinition::update(CSObject* sender, int32_t hint, void*)
 void RDReportDefinition::setFieldManager(RDFieldManagerInterface* manager)
 {
     m_fieldManager.reset(manager);
+}
+
+RDOLAPCubeManager* RDReportDefinition::getOlapCubeManager()
+{
+    if (!m_olapCubeManager) {
+        m_olapCubeManager.reset(new (std::nothrow) RDOLAPCubeManager(this));
+        if (m_olapCubeManager && m_document)
+            m_olapCubeManager->setReportPath(m_document->GetPathName());
+    }
+    return m_olapCubeManager.get();
+}
+
+bool RDReportDefinition::storesOlapCubeManager() const
+{
+    return !m_olapGridObjects.isEmpty() || (m_olapCubeManager && !m_olapCubeManager->getCubes().isEmpty());
 }
 
 RDHorizontalRulerDefinition* RDReportDefinition::ensureHorizontalRuler()

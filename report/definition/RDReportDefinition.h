@@ -27,6 +27,7 @@ class CSMapStringToString;
 class CSRecordArchive;
 class FontManager;
 class Printer;
+class RDOLAPCubeManager;
 class RDReportPartBookmark;
 class RDAreaPair;
 class RDDataInterfaceBase;
@@ -208,6 +209,12 @@ public:
     void setOwnPrinter(std::unique_ptr<Printer> printer);
     void setFontManager(std::unique_ptr<FontManager> manager);
     RDReportPartBookmark* getReportPartLink() const { return m_reportPartLink.get(); }
+    // The report's cube informations, made empty on first use; none when
+    // memory is short.
+    RDOLAPCubeManager* getOlapCubeManager();
+    // Whether the file keeps the cube manager: the report has OLAP grids,
+    // or the manager still lists a cube something uses.
+    bool storesOlapCubeManager() const;
     // Takes ownership; the previous bookmark is deleted.
     void setReportPartLink(RDReportPartBookmark* bookmark);
 
@@ -223,10 +230,12 @@ public:
     [[nodiscard]] static uint32_t readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition);
     // Everything store writes, read into this definition. Stored selection
     // formulas are read, stored search formulas read and dropped; missing
-    // selections and the search formulas are made empty. A record that says
-    // the OLAP cubes follow is refused (14596): their stored form is not
-    // read yet.
+    // selections and the search formulas are made empty, as is the cube
+    // manager when the file has none.
     [[nodiscard]] uint32_t readRecords(CSRecordArchive& archive);
+    // The stored cube manager (records 104 to 105) when `stored`, else an
+    // empty one.
+    [[nodiscard]] uint32_t readOlapCubeManager(CSRecordArchive& archive, bool stored);
     // 14596 when the definition holds something the file cannot keep yet:
     // OLAP grids, fields without records of their own.
     [[nodiscard]] uint32_t checkStorable();
@@ -977,4 +986,5 @@ private:
     // Built on the printer; declared after it so that it goes first.
     std::unique_ptr<FontManager> m_fontManager;
     std::unique_ptr<RDReportPartBookmark> m_reportPartLink;
+    std::unique_ptr<RDOLAPCubeManager> m_olapCubeManager;
 };

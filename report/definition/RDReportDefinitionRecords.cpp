@@ -21,6 +21,7 @@
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDXmlTag.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/records/RecordFormat.h"
 
 #include <memory>
@@ -174,7 +175,7 @@ uint32_t RDReportDefinition::storeHeaderRecord(CSRecordArchive& archive, bool re
             status = archive.writeLong(margin);
     }
     if (!status)
-        status = writeShorts({m_olapGridObjects.isEmpty() ? 0 : 1, m_printer ? 1 : 0, recordSelection ? 1 : 0,
+        status = writeShorts({storesOlapCubeManager() ? 1 : 0, m_printer ? 1 : 0, recordSelection ? 1 : 0,
             m_groupSelectionFormula ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
             m_compatibilityFlag});
     if (!status)
@@ -405,11 +406,21 @@ uint32_t RDReportDefinition::store(CSRecordArchive& archive)
     bool made = false;
     RDFieldDefinitionInterface* selection = chooseStoredRecordSelection(made);
     std::unique_ptr<RDFieldDefinitionInterface> joined(made ? selection : nullptr);
+    // Cubes nothing uses any more are dropped first, so that the header
+    // says whether any are left to store.
+    if (m_olapCubeManager)
+        m_olapCubeManager->pruneUnused();
+    const bool storesCubes = storesOlapCubeManager();
+    RDOLAPCubeManager* cubes = storesCubes ? getOlapCubeManager() : nullptr;
+    if (storesCubes && !cubes)
+        return ReportError(Status::MemoryFull);
     uint32_t status = storeDatabase(archive);
     if (!status)
         status = storeHeaderRecord(archive, selection != nullptr);
     if (!status && m_printer)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
+    if (!status && cubes)
+        status = cubes->storeRecord(archive);
     if (!status)
         status = m_fieldManager ? m_fieldManager->store(archive) : ReportError(Status::NotSupported);
     if (!status)
@@ -483,6 +494,19 @@ uint32_t RDReportDefinition::readSelectionFormula(CSRecordArchive& archive, RDFi
     return 0;
 }
 
+uint32_t RDReportDefinition::readOlapCubeManager(CSRecordArchive& archive, bool stored)
+{
+    m_olapCubeManager.reset();
+    if (stored) {
+        RDOLAPCubeManager* read = nullptr;
+        if (uint32_t status = RDOLAPCubeManager::readFromArchive(archive, read))
+            return status;
+        m_olapCubeManager.reset(read);
+        return 0;
+    }
+    return getOlapCubeManager() ? 0 : ReportError(Status::MemoryFull);
+}
+
 uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
 {
     DefinitionBeingRead reading(RecordFormat::reportDocument(archive), this);
@@ -491,9 +515,6 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     RDStoredDefinitionFlags flags;
     if (uint32_t status = readHeaderRecord(archive, flags))
         return status;
-    // The cube manager has no reader yet and cannot be skipped safely.
-    if (flags.olap)
-        return ReportError(Status::NotSupported);
     if (m_document && m_document->getVersionMajor() < 8) {
         RDDesignerOptions options = GetDesignerOptions();
         if (options.use70TextCompatibility) {
@@ -515,6 +536,8 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     } else {
         m_printer.reset();
     }
+    if (uint32_t status = readOlapCubeManager(archive, flags.olap != 0))
+        return status;
     RDFieldManagerInterface* fields = nullptr;
     if (uint32_t status = RDFieldManagerInterface::createAndLoad(archive, this, fields))
         return status;
@@ -756,18 +779,19 @@ uint32_t RDReportDefinition::readLegacyLayout(CSArchive& archive, uint16_t versi
     // The text-layout manager of older reports: its layouts are made again.
     if (uint32_t status = skipLegacyObject(archive))
         return status;
+    m_olapCubeManager.reset();
     if (version >= 0x502) {
-        // The OLAP cubes have no reader yet: a report that has any is
-        // refused rather than opened without them.
-        CObject* cubes = nullptr;
-        if (uint32_t status = archive.readOwnedObjectSafe(nullptr, cubes))
+        std::unique_ptr<RDOLAPCubeManager> cubes;
+        if (uint32_t status = readLegacyOwned(archive, RUNTIME_CLASS(RDOLAPCubeManager), cubes))
             return status;
         if (cubes) {
-            archive.discardLoadedObject(cubes);
-            return ReportError(Status::NotSupported);
+            cubes->setOwner(this);
+            if (m_document)
+                cubes->setReportPath(m_document->GetPathName());
+            m_olapCubeManager = std::move(cubes);
         }
     }
-    return 0;
+    return getOlapCubeManager() ? 0 : ReportError(Status::MemoryFull);
 }
 
 uint32_t RDReportDefinition::readLegacyFormula(CSArchive& archive, uint32_t useKind, bool keep)

@@ -15,6 +15,7 @@
 #include "report/sections/RDSection.h"
 #include "tools/lumora/ChartListing.h"
 #include "tools/lumora/CrossTabListing.h"
+#include "tools/lumora/CubeListing.h"
 #include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/PerformanceStatsPrinter.h"
@@ -290,6 +291,7 @@ void printReport(RDReportDocument& document)
         PrintCrossTabs(*document.getReportDefinition());
         PrintCharts(*document.getReportDefinition());
         PrintMaps(*document.getReportDefinition());
+        PrintCubes(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
     PrintDataSources(document);
@@ -359,10 +361,10 @@ const std::vector<HostCommand>& ReportCommands()
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
-            "without one by their place), each cross-tab with its row and column groupings and summaries, the data "
-            "sets and data sources saved with it (path, parameters, whether "
-            "each holds saved data), and the performance statistics of opening it, each subreport's under its "
-            "name.",
+            "without one by their place), each cross-tab with its row and column groupings and summaries, each "
+            "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
+            "sources saved with it (path, parameters, whether each holds saved data), and the performance "
+            "statistics of opening it, each subreport's under its name.",
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
         {"save", "FILE [TARGET]", {},
             "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "

@@ -223,6 +223,8 @@ TEST_F(OlapConnectionCipherTest, CredentialsAreStrippedBeforeEnciphering)
         {u"Data Source=s;PWD=secret", u"Data Source=s"},
         {u"password=x;Data Source=s;", u"Data Source=s;"},
         {u" Password = \"a;b\" ;User ID=u", u"User ID=u"},
+        {u"Provider=p;USR=ann;Cube=c;passwd=x", u"Provider=p;Cube=c"},
+        {u"user=ann;Data Source=s", u"Data Source=s"},
         {u"Data Source=s;Cube='Password=x;y'", u"Data Source=s;Cube='Password=x;y'"},
         {u"Data Source=s", u"Data Source=s"},
         {u"Password=only", u""},

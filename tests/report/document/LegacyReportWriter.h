@@ -109,6 +109,9 @@ struct Report {
     // number (0: none); the sub-document's own "Contents" is another
     // report, in the storage "Subdocument <number>".
     uint32_t subreport = 0;
+    // The connection text of one OLAP cube the cube manager lists (from
+    // definition version 0x502 on; empty: no cube manager).
+    std::string cubeConnection;
 };
 
 namespace detail {
@@ -235,10 +238,22 @@ inline void definition(ArchiveWriter& out, Numbers& numbers, const Report& repor
     // The default printer, without a device mode.
     out.object("DefaultPrinter");
     out.word(0x500).word(0).word(0x500);
-    // No font manager, no text-layout manager, no OLAP cubes.
+    // No font manager, no text-layout manager.
     out.null().null();
-    if (report.definitionVersion >= 0x502)
+    if (report.definitionVersion >= 0x502 && report.cubeConnection.empty()) {
         out.null();
+    } else if (report.definitionVersion >= 0x502) {
+        // The manager (its owner, then its list of one) and the cube's
+        // version, manager and texts: server kind, extra text, driver,
+        // server, database, user and connection.
+        const uint32_t manager = out.object("RDOLAPCubeManager");
+        out.reference(numbers.definition).dword(1);
+        out.object("RDOlapCubeInfo");
+        out.word(0x500).reference(manager);
+        for (const char* text : {"OLE DB", "", "qdmkorve.dll", "srv", "Sales", "annika7"})
+            out.text(text);
+        out.text(report.cubeConnection);
+    }
 
     numbers.fieldManager = out.inPlace();
     out.word(0x500).word(static_cast<uint16_t>(report.fields.size() + report.formulas.size()));

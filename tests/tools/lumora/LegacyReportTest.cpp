@@ -17,6 +17,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
@@ -286,6 +287,45 @@ TEST_F(LegacyReportTest, AnOlderReportOpensWithItsSectionsObjectsFieldsFormulasA
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->getFormulaText().ToUtf8(), "{customers.customer_id} > 3");
     EXPECT_NE(definition->getFieldManager()->findFormulaField(u"Doubled"), nullptr);
+}
+
+TEST_F(LegacyReportTest, TheCubeOfAnOlderReportOpensWithoutItsCredentials)
+{
+    struct Case {
+        uint16_t definitionVersion;
+        int32_t cubes;
+    };
+    // Definitions before 0x502 keep no cube manager.
+    const Case cases[] = {{0x502, 1}, {0x503, 1}, {0x501, 0}};
+    for (const Case& c : cases) {
+        legacyreport::Report report = legacySampleReport();
+        report.definitionVersion = c.definitionVersion;
+        report.cubeConnection = "Provider=MSOLAP;USER=annika7;PASSWORD=Secret1pw;CUBE=Sales";
+        writeLegacyFile(path("cubes.rpt"), {legacyreport::writeContents(report), legacyCustomers()});
+        RDReportDocument document;
+        ASSERT_EQ(open(document, path("cubes.rpt")), Status::Ok) << std::hex << c.definitionVersion;
+        RDReportDefinition* definition = document.getReportDefinition();
+        ASSERT_NE(definition, nullptr);
+        const RDOLAPCubeManager* manager = definition->getOlapCubeManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->getCubes().getSize(), c.cubes) << std::hex << c.definitionVersion;
+        std::string printed;
+        ASSERT_EQ(legacyRunInProcess({"info", path("cubes.rpt").string()}, &printed), 0) << printed;
+        EXPECT_EQ(printed.find("annika7"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("Secret1pw"), std::string::npos) << printed;
+        if (c.cubes == 0) {
+            EXPECT_NE(printed.find("  OLAP cubes: 0\n"), std::string::npos) << printed;
+            continue;
+        }
+        EXPECT_EQ(manager->getOwner(), definition);
+        const RDOlapCubeInfo* info = manager->getCubes().getInfo(0);
+        EXPECT_EQ(info->getOwner(), manager);
+        EXPECT_EQ(CString(info->getText(RDOlapCubeInfo::DriverName)), CString(u"QDMOLAP.DLL"));
+        EXPECT_EQ(info->getText(RDOlapCubeInfo::UserName), nullptr);
+        EXPECT_EQ(info->getPlainConnectionString(), CString(u"Provider=MSOLAP;CUBE=Sales"));
+        EXPECT_NE(printed.find("  OLAP cubes: 1\n    OLE DB: Provider=MSOLAP;CUBE=Sales\n"), std::string::npos)
+            << printed;
+    }
 }
 
 TEST_F(LegacyReportTest, TheDocumentTakesTheVersionThatWroteTheDatabaseDefinition)
@@ -752,6 +792,8 @@ std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
     // A subreport whose sub-document storage the target's file lacks.
     legacyreport::Report subreport = formulas;
     subreport.subreport = 3;
+    legacyreport::Report cube = formulas;
+    cube.cubeConnection = "Provider=MSOLAP;USER=u;PASSWORD=p;CUBE=Sales";
     auto seed = [](uint8_t mode, const legacyreport::Report& report) {
         Bytes bytes = legacyreport::writeContents(report);
         bytes.insert(bytes.begin(), mode);
@@ -759,7 +801,8 @@ std::vector<std::pair<std::string, Bytes>> legacyContentsSeeds()
     };
     return {{"seed-legacy-formulas", seed(0, formulas)}, {"seed-legacy-schema-500", seed(0, oldest)},
         {"seed-legacy-discarding-data", seed(1, data)}, {"seed-legacy-keeping-data", seed(0, data)},
-        {"seed-legacy-database-field", seed(0, fields)}, {"seed-legacy-subreport", seed(0, subreport)}};
+        {"seed-legacy-database-field", seed(0, fields)}, {"seed-legacy-subreport", seed(0, subreport)},
+        {"seed-legacy-cube", seed(0, cube)}};
 }
 
 // Every committed legacy seed is what the writer makes today; with
