@@ -36,6 +36,10 @@ RDFieldManager::RDFieldManager(RDReportDefinition* definition)
           &m_promptingVarFields, &m_olapDimensionFields, &m_olapGenerationFields, &m_olapGridSummaryFields,
           &m_runningTotalFields, &m_sqlExpressionFields, &m_customFunctionFields}
 {
+    if (definition) {
+        m_reportCubes.reset(new (std::nothrow) RDReportOlapCubes(*definition));
+        m_olapCubes = m_reportCubes.get();
+    }
 }
 
 RDFieldManager::~RDFieldManager()

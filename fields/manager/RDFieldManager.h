@@ -12,8 +12,10 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/formulas/RDSortedFormulaFieldDefinitionList.h"
+#include "fields/olap/RDReportOlapCubes.h"
 
 #include <array>
+#include <memory>
 
 class CSArchive;
 class CSRecordArchive;
@@ -215,7 +217,8 @@ public:
     // the summaries find their groups and the running totals attach their
     // conditions; the first failure.
     [[nodiscard]] uint32_t finishLoading() override;
-    // `cubes` resolves the cube positions of OLAP dimension fields.
+    // `cubes` resolves the cube positions of OLAP dimension fields; none: the
+    // report definition's cube manager.
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager, const RDOlapCubeInfoIndex* cubes = nullptr);
 
@@ -343,8 +346,9 @@ public:
     // The report's one grid summary field, made on first request.
     [[nodiscard]] uint32_t getOlapGridSummaryField(RDOlapGridSummaryFieldDefinition*& field);
     // The report's cube list through which records 123 give their cube's
-    // position; without one, OLAP fields are neither written nor read
-    // (14596). The index must outlive the manager's use of it.
+    // position: the report definition's cube manager unless another is set;
+    // without one, OLAP fields are neither written nor read (14596). An
+    // index set must outlive the manager's use of it.
     void setOlapCubeIndex(const RDOlapCubeInfoIndex* cubes) { m_olapCubes = cubes; }
     const RDOlapCubeInfoIndex* getOlapCubeIndex() const { return m_olapCubes; }
     // The database field stands for the column `fieldName` of `tableName`
@@ -593,5 +597,6 @@ private:
     RDFieldDefinitionReferenceList m_definitionFormulaReferences;
     uint16_t m_storing = 0;
     int16_t m_sortPromptingVarFields = 0;
+    std::unique_ptr<RDReportOlapCubes> m_reportCubes;
     const RDOlapCubeInfoIndex* m_olapCubes = nullptr;
 };

@@ -55,7 +55,7 @@ uint32_t RDFieldManager::findOrCreateDimensionField(RDOlapCubeInfo* cubeInfo, co
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* dimension = static_cast<RDOlapDimensionFieldDefinition*>(list.getAt(i));
         const RDOlapCubeInfo* cube = dimension->getCubeInfo();
-        const bool sameCube = cube == cubeInfo || (cube && cubeInfo && cube->isEqual(*cubeInfo));
+        const bool sameCube = cube == cubeInfo || (cube && cubeInfo && cube->isEquivalentTo(*cubeInfo));
         if (sameCube && dimension->getKey() == key) {
             field = dimension;
             return 0;

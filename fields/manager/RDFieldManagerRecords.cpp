@@ -333,7 +333,8 @@ uint32_t RDFieldManager::createAndLoad(CSRecordArchive& archive, RDReportDefinit
     std::unique_ptr<RDFieldManager> made(new (std::nothrow) RDFieldManager(definition));
     if (!made)
         return ReportError(Status::MemoryFull);
-    made->setOlapCubeIndex(cubes);
+    if (cubes)
+        made->setOlapCubeIndex(cubes);
     if (uint32_t status = made->loadRecords(archive))
         return status;
     manager = made.release();

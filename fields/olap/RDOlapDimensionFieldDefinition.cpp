@@ -15,7 +15,6 @@ IMPLEMENT_DYNAMIC(RDOlapDimensionFieldDefinition, RDFieldDefinition)
 namespace {
 
 // The cube's fifth text names what qualifies its dimensions' names.
-constexpr size_t QualifierText = 5;
 
 } // namespace
 
@@ -47,7 +46,7 @@ uint32_t RDOlapDimensionFieldDefinition::refreshFromSource()
 
 CString RDOlapDimensionFieldDefinition::getQualifiedName() const
 {
-    const BSTR qualifier = m_cubeInfo ? m_cubeInfo->getText(QualifierText) : nullptr;
+    const BSTR qualifier = m_cubeInfo ? m_cubeInfo->getText(RDOlapCubeInfo::DatabaseName) : nullptr;
     if (!qualifier || !*qualifier)
         return getName();
     CString name(qualifier);
@@ -137,12 +136,9 @@ uint32_t RDOlapDimensionFieldDefinition::writeIdentity(CSArchive& archive) const
         return status;
     if (uint32_t status = archive.writeOptionalBSTRSafe(m_dimensionName.IsEmpty() ? nullptr : m_dimensionName.GetString()))
         return status;
-    if (uint32_t status = archive.writeLongSafe(m_cubeInfo->getValue()))
+    // The cube information's own copy form.
+    if (uint32_t status = m_cubeInfo->writeLayout(archive))
         return status;
-    for (size_t text = 1; text <= RDOlapCubeInfo::TextCount; ++text) {
-        if (uint32_t status = archive.writeOptionalBSTRSafe(m_cubeInfo->getText(text)))
-            return status;
-    }
     return archive.writeOptionalBSTRSafe(m_hasUniqueName ? m_uniqueName.GetString() : nullptr);
 }
 

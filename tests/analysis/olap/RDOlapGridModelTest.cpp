@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ReportTest::SetUp();
-        ASSERT_TRUE(m_cubeInfo.setConnectionTexts(0, nullptr,
+        ASSERT_TRUE(m_cubeInfo.init(nullptr, nullptr,
             {u"OLE DB for OLAP", u"Sales", nullptr, nullptr, nullptr, u"sales.xml", nullptr}));
         m_definition = new RDOlapGridDefinition(nullptr);
         m_definition->setOwner(&m_owner);

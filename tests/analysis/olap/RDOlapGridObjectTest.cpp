@@ -215,7 +215,7 @@ TEST_F(OlapGridObjectTest, LoadingWritesMemberRangesIntoGroupsOnMemberFields)
     for (bool oleDb : {true, false}) {
         SCOPED_TRACE(oleDb ? "OLE DB for OLAP" : "other server");
         made.clear();
-        ASSERT_TRUE(cube.setConnectionTexts(0, nullptr,
+        ASSERT_TRUE(cube.init(nullptr, nullptr,
             {oleDb ? u"OLE DB for OLAP" : u"Hyperion Essbase", u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
         RDDatabaseFieldDefinition* country = report.addDatabaseField(u"customers", u"country0", 11);
         RDDatabaseFieldDefinition* city = report.addDatabaseField(u"customers", u"city", 11);

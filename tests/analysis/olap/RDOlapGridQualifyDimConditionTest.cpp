@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ReportTest::SetUp();
-        ASSERT_TRUE(m_cubeInfo.setConnectionTexts(0, nullptr,
+        ASSERT_TRUE(m_cubeInfo.init(nullptr, nullptr,
             {u"OLE DB for OLAP", u"Sales", nullptr, nullptr, nullptr, u"sales.xml", nullptr}));
     }
     void TearDown() override

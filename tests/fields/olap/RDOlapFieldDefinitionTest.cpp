@@ -4,6 +4,8 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "fields/olap/RDOlapGridSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -26,8 +28,9 @@ public:
     RDOlapCubeInfo* add(const OLECHAR* connection, const OLECHAR* qualifier = nullptr)
     {
         auto cube = std::make_unique<RDOlapCubeInfo>();
-        EXPECT_TRUE(cube->setConnectionTexts(0, nullptr,
-            {u"OLE DB for OLAP", u"Sales", nullptr, nullptr, qualifier, connection, nullptr}));
+        EXPECT_TRUE(cube->init(nullptr, nullptr, {u"OLE DB for OLAP", u"Sales", nullptr, nullptr, qualifier, nullptr, nullptr}));
+        // A cube information holds its connection string in the protected form.
+        EXPECT_EQ(cube->setPlainConnectionString(connection), Status::Ok);
         cubes.push_back(std::move(cube));
         return cubes.back().get();
     }
@@ -220,7 +223,7 @@ TEST_F(OlapFieldTest, StoredPositionsPastTheirListsFailTheLoad)
     EXPECT_EQ(loadManager(bytes, &m_emptyCubes, status), nullptr);
     EXPECT_EQ(status, Status::NotSupported);
 
-    // Without a cube list OLAP fields cannot be read at all.
+    // Nor through the reading report's own cube manager, which lists none.
     EXPECT_EQ(loadManager(bytes, nullptr, status), nullptr);
     EXPECT_EQ(status, Status::NotSupported);
 
@@ -232,6 +235,44 @@ TEST_F(OlapFieldTest, StoredPositionsPastTheirListsFailTheLoad)
     RDOlapGenerationFieldDefinition read;
     EXPECT_EQ(read.loadGenerationRecord(*reader, m_reading.fields), Status::NotSupported);
     EXPECT_EQ(read.getDimension(), nullptr);
+}
+
+TEST_F(OlapFieldTest, AReportsOwnCubeManagerGivesItsFieldsTheirCubes)
+{
+    // Two reports whose field managers keep their default index, each one's
+    // own cube manager: the field's cube is second in both lists.
+    TestReport writing;
+    TestReport reading;
+    auto listed = [](TestReport& report, const OLECHAR* database) {
+        RDOlapCubeInfo* info = nullptr;
+        EXPECT_EQ(RDOLAPCubeManager::findOrAddFromTexts(*report.definition->getOlapCubeManager(),
+                      u"OLE DB for OLAP", u"Sales", nullptr, database, nullptr, info),
+            Status::Ok);
+        return info;
+    };
+    ASSERT_NE(listed(writing, u"other.xml"), nullptr);
+    RDOlapCubeInfo* sales = listed(writing, u"sales.xml");
+    ASSERT_NE(listed(reading, u"another.xml"), nullptr);
+    RDOlapCubeInfo* readSales = listed(reading, u"sales.xml");
+    ASSERT_NE(sales, nullptr);
+    ASSERT_NE(readSales, nullptr);
+    RDOlapDimensionFieldDefinition* product = nullptr;
+    ASSERT_EQ(writing.fields->findOrCreateDimensionField(sales, u"Product", nullptr, product), Status::Ok);
+    RDOlapGenerationFieldDefinition* level = nullptr;
+    ASSERT_EQ(writing.fields->findOrCreateGenerationField(product, 1, level), Status::Ok);
+    level->addUse();
+    const Bytes bytes = writeRecords(
+        ArchiveKind::reportFile, &writing, [&](CSRecordArchive& archive) { return writing.fields->store(archive); });
+
+    auto reader = readerOf(ArchiveKind::reportFile, &reading, bytes);
+    RDFieldManager* loaded = nullptr;
+    ASSERT_EQ(RDFieldManager::createAndLoad(*reader, reading.definition, loaded), Status::Ok);
+    std::unique_ptr<RDFieldManager> owned(loaded);
+    auto* read =
+        dynamic_cast<RDOlapDimensionFieldDefinition*>(owned->getField(RDFieldDefinition::OlapDimensionKind, 0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getCubeInfo(), readSales);
+    EXPECT_EQ(read->getKey(), CString(u"Product"));
 }
 
 TEST_F(OlapFieldTest, ACubeOutsideTheListIsNotWritten)
@@ -287,15 +328,14 @@ TEST_F(OlapFieldTest, AFlatReferenceNamesTheGenerationDimensionAndCube)
             uint16_t kind = 0;
             uint16_t number = 0;
             uint16_t dimensionKind = 0;
-            int32_t value = -1;
             uint32_t status = archive.readWordSafe(kind);
             if (!status)
                 status = archive.readWordSafe(number);
             if (!status)
                 status = archive.readWordSafe(dimensionKind);
             const std::optional<CString> name = readOptional(archive, status);
-            if (!status)
-                status = archive.readLongSafe(value);
+            // The cube information's copy form: its texts, the user name
+            // before the connection string.
             std::vector<std::optional<CString>> texts;
             for (size_t t = 1; t <= RDOlapCubeInfo::TextCount; ++t)
                 texts.push_back(readOptional(archive, status));
@@ -304,10 +344,11 @@ TEST_F(OlapFieldTest, AFlatReferenceNamesTheGenerationDimensionAndCube)
             EXPECT_EQ(number, 3);
             EXPECT_EQ(dimensionKind, RDFieldDefinition::OlapDimensionKind);
             EXPECT_EQ(name, std::optional<CString>(c.unique ? CString(u"Time") : CString(u"Geography")));
-            EXPECT_EQ(value, m_sales->getValue());
             const std::vector<std::optional<CString>> expected = {CString(u"OLE DB for OLAP"), CString(u"Sales"),
-                std::nullopt, std::nullopt, std::nullopt, CString(u"sales.xml"), std::nullopt};
+                std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                CString(m_sales->getText(RDOlapCubeInfo::ConnectionString))};
             EXPECT_EQ(texts, expected);
+            EXPECT_EQ(m_sales->getPlainConnectionString(), CString(u"sales.xml"));
             EXPECT_EQ(uniqueName, c.expectedUnique);
             return status;
         }),
