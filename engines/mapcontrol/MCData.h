@@ -12,11 +12,14 @@ namespace mapcontrol {
 class MCField : public MCObject {
 public:
     MCField(const std::u16string& name, int32_t aggregation, int32_t type);
+    int32_t aggregation() const { return static_cast<int32_t>(number(2)); }
+    int32_t type() const { return static_cast<int32_t>(number(3)); }
 };
 
 class MCFields : public MCObject {
 public:
     size_t count() const { return m_items.size(); }
+    const std::vector<MCField*>& items() const { return m_items; }
 
 protected:
     ~MCFields() override;
@@ -121,7 +124,9 @@ class MCDataset : public MCObject {
 public:
     // Pulls the rows through the control's data-request event and binds to
     // `bindLayer` (empty: the layer that matches the most names).
-    MCDataset(MCControl& control, const std::u16string& name, const std::u16string& bindLayer, size_t fieldCount);
+    // `fields` (held) are the dataset's; none: the name alone.
+    MCDataset(MCControl& control, const std::u16string& name, const std::u16string& bindLayer, MCFields* fields);
+    MCFields* fields() const { return m_fields; }
     MCLayer* boundLayer() const { return m_layer; }
     const std::vector<std::u16string>& names() const { return m_names; }
     // The value of a row's field (counted from 1; field 1 is the name).
