@@ -191,8 +191,11 @@ HRESULT MCThemeProperties::put(DISPID member, const VARIANT& value)
     return MCObject::put(member, value);
 }
 
-MCTheme::MCTheme(int16_t type) : m_properties(new MCThemeProperties()), m_legend(new MCLegend(m_properties))
+MCTheme::MCTheme(int16_t type, MCFields* fields)
+    : m_properties(new MCThemeProperties()), m_legend(new MCLegend(m_properties)), m_fields(fields ? fields : new MCFields())
 {
+    if (fields)
+        fields->AddRef();
     setDefaultNumber(2, VT_I2, type);
 }
 
@@ -200,6 +203,7 @@ MCTheme::~MCTheme()
 {
     m_properties->Release();
     m_legend->Release();
+    m_fields->Release();
 }
 
 HRESULT MCTheme::call(DISPID member, WORD flags, const std::vector<VARIANT*>& arguments, VARIANT* result)
@@ -228,7 +232,10 @@ HRESULT MCThemes::call(DISPID member, WORD flags, const std::vector<VARIANT*>& a
     if (member == 2 && (flags & DISPATCH_METHOD)) {
         if (arguments.empty())
             return DISP_E_BADPARAMCOUNT;
-        auto* theme = new MCTheme(static_cast<int16_t>(VariantNumber(arguments[0])));
+        MCFields* fields = arguments.size() > 1 && arguments[1]->vt == VT_DISPATCH
+            ? dynamic_cast<MCFields*>(arguments[1]->pdispVal)
+            : nullptr;
+        auto* theme = new MCTheme(static_cast<int16_t>(VariantNumber(arguments[0])), fields);
         m_items.push_back(theme);
         return giveObject(theme, result);
     }

@@ -93,8 +93,10 @@ private:
 
 class MCTheme : public MCObject {
 public:
-    explicit MCTheme(int16_t type);
+    // Over the dataset's fields (held; none: no fields).
+    MCTheme(int16_t type, MCFields* fields);
     MCThemeProperties* properties() const { return m_properties; }
+    MCFields* fields() const { return m_fields; }
     MCLegend* legend() const { return m_legend; }
 
 protected:
@@ -104,6 +106,7 @@ protected:
 private:
     MCThemeProperties* m_properties;
     MCLegend* m_legend;
+    MCFields* m_fields;
 };
 
 class MCThemes : public MCObject {
