@@ -12,6 +12,7 @@
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"
@@ -240,4 +241,10 @@ void installMapObjectKind()
 {
     RDReportObjectKinds::installMaker(RDMapObject::RecordTag, makeMapObject, RUNTIME_CLASS(RDMapObject));
     RDReportObjectKinds::installRecordReader(RDMapObject::RecordTag, RDMapObject::loadMap);
+}
+
+uint32_t RDMapObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
+{
+    out = context.makeFormattedMapObject(*this);
+    return out ? Status::Ok : ReportError(Status::MemoryFull);
 }

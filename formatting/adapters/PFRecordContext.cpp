@@ -1,6 +1,7 @@
 #include "formatting/adapters/PFRecordContext.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -12,6 +13,7 @@
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/pictures/PFFormattedMapObject.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
@@ -454,6 +456,12 @@ PFFormattedReportObject* PFRecordContext::makeFormattedChartObject(RDReportObjec
 {
     auto* chart = dynamic_cast<RDChartObject*>(&object);
     return chart ? new (std::nothrow) PFFormattedChartObject(chart, nullptr) : nullptr;
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedMapObject(RDReportObject& object)
+{
+    auto* map = dynamic_cast<RDMapObject*>(&object);
+    return map ? new (std::nothrow) PFFormattedMapObject(map, nullptr) : nullptr;
 }
 
 PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value)

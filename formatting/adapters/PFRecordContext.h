@@ -99,6 +99,7 @@ public:
     bool answersSubreportTest() const override { return false; }
     PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedChartObject(RDReportObject& object) override;
+    PFFormattedReportObject* makeFormattedMapObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override;
     // An on-demand subreport prints its caption, any other in place.
     PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject& object) override;

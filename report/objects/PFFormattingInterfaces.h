@@ -101,4 +101,7 @@ public:
     // charts on pages, the placeholder picture of the chart's size; none
     // when the context makes none or memory is short. The caller owns it.
     virtual PFFormattedReportObject* makeFormattedChartObject(RDReportObject&) { return nullptr; }
+    // A new formatted object for a map; none when the context makes none or
+    // memory is short. The caller owns it.
+    virtual PFFormattedReportObject* makeFormattedMapObject(RDReportObject&) { return nullptr; }
 };
