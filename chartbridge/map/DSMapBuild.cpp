@@ -3,6 +3,7 @@
 // view and layers written back into the instance.
 #include "chartbridge/map/DSMapXControl.h"
 
+#include "chartbridge/map/DSCombinedValueGrid.h"
 #include "chartbridge/map/DSMapUnits.h"
 #include "engines/mapcontrol/MCControl.h"
 #include "platform/com/Bstr.h"
@@ -213,17 +214,73 @@ uint32_t DSMapXControl::buildMap()
     if (!m_currentInstance || !m_currentGrid || !m_renderNeeded)
         return 0;
     DSMapInstance& instance = *m_currentInstance;
+    const DSMapInstanceDefinition* definition = instance.getDefinition();
     DSGeoset* geoset = instance.getGeoset();
     const bool noStoredLayers = !geoset || geoset->getLayerCount() == 0;
-    if (noStoredLayers || rowsAreNamedGroups(instance) || isOlapGrid(instance))
+    const bool namedGroups = rowsAreNamedGroups(instance);
+    const bool olap = isOlapGrid(instance);
+    if (noStoredLayers || namedGroups || olap)
         m_control.SetGeoSet(CString());
-    if (const uint32_t status = buildDataset(noStoredLayers)) {
-        instance.viewTaken = 0;
-        return status;
+    // A combined grid is current only while the member regions are bound.
+    IDSValueGrid* ownGrid = m_currentGrid;
+    std::unique_ptr<DSCombinedValueGrid> combined;
+    const auto restoreGrid = [&]() {
+        m_currentGrid = ownGrid;
+        combined.reset();
+    };
+    if (namedGroups) {
+        if (const uint32_t status = buildCombinedGrid(ownGrid, combined, 0)) {
+            restoreGrid();
+            return status;
+        }
+        m_currentGrid = combined.get();
+        const DSMapLayer* main = geoset ? geoset->getLayer(geoset->value) : nullptr;
+        if (main && main->getKeyText().Find(getCombinedLayerName().GetString()) >= 0)
+            static_cast<void>(geoset->removeLayer(*main));
+    }
+    const bool levelSearch = isOlapLevelMap();
+    uint32_t status = levelSearch ? 0 : buildDataset(noStoredLayers);
+    bool levelChosen = false;
+    if (status || levelSearch) {
+        if (!olap || !definition || definition->getLevelSearchSetting() == 1) {
+            restoreGrid();
+            instance.viewTaken = 0;
+            return status ? status : NotSupported;
+        }
+        for (int32_t level = 1; level <= definition->getLevelsBelowRows() && !levelChosen; ++level) {
+            if (const uint32_t made = buildCombinedGrid(ownGrid, combined, level)) {
+                restoreGrid();
+                return made;
+            }
+            m_currentGrid = combined.get();
+            if (buildDataset(true) == 0 && m_layer.GetName() != getCombinedLayerName()) {
+                m_combinedLevel = static_cast<int16_t>(level);
+                levelChosen = true;
+            }
+        }
+        if (!levelChosen) {
+            restoreGrid();
+            instance.viewTaken = 0;
+            return status ? status : NotSupported;
+        }
+    }
+    const CMapXLayer boundLayer = m_layer;
+    if (namedGroups || levelChosen) {
+        const CMapXLayer layer = m_control.GetLayers().CreateLayer(getCombinedLayerName());
+        if (const uint32_t made = buildCombinedLayer(ownGrid, layer)) {
+            restoreGrid();
+            return made;
+        }
+        instance.lastWord = 1;
+        restoreGrid();
+        if (const uint32_t bound = buildDataset(true)) {
+            instance.viewTaken = 0;
+            return bound;
+        }
     }
     m_control.SetDisplayCoordSys(m_coordSys);
     m_control.SetNumericCoordSys(m_coordSys);
-    const CMapXRectangle bounds = m_layer.GetBounds();
+    const CMapXRectangle bounds = boundLayer.GetBounds();
     const double width = bounds.GetXMax() - bounds.GetXMin();
     const double height = bounds.GetYMax() - bounds.GetYMin();
     if (width > 0 && height > 0) {
@@ -235,11 +292,11 @@ uint32_t DSMapXControl::buildMap()
         restoreView();
     buildTheme();
     if (noStoredLayers) {
-        if (const uint32_t status = captureMapState())
-            return status;
-        if (DSGeoset* captured = instance.getGeoset()) {
-            instance.originX = captured->pointX;
-            instance.originY = captured->pointY;
+        if (const uint32_t captured = captureMapState())
+            return captured;
+        if (DSGeoset* stored = instance.getGeoset()) {
+            instance.originX = stored->pointX;
+            instance.originY = stored->pointY;
         }
         centreOnData();
     }

@@ -11,6 +11,10 @@
 #include "foundation/containers/CSStringArray.h"
 #include "totals/instances/DSMapThemeSettings.h"
 
+#include <memory>
+#include <vector>
+
+class DSCombinedValueGrid;
 class DSMapLayer;
 
 class DSMapXControl : public DSMapControlBase {
@@ -86,6 +90,18 @@ public:
     void drawSamplePicture(CSPort& port, const RECT& rect);
     // The control's pixel position of a point of the object.
     void objectPointToControl(POINT point, const RECT& objectRect, double& x, double& y) const;
+
+    // ---- combined maps ----
+    // The quoted values of the named groups called `rowName`; 14596 when
+    // the first condition is no specified grouping.
+    [[nodiscard]] uint32_t splitNamedGroup(const CString& rowName, std::vector<CString>& names) const;
+    [[nodiscard]] uint32_t splitOlapMember(const CString& rowName, int32_t level, std::vector<CString>& names) const;
+    // The member rows of `source`, each column's values added up over the
+    // groups that share a member (owned by the caller).
+    [[nodiscard]] uint32_t buildCombinedGrid(IDSValueGrid* source, std::unique_ptr<DSCombinedValueGrid>& grid,
+        int32_t level);
+    [[nodiscard]] uint32_t buildCombinedLayer(IDSValueGrid* source, const CMapXLayer& layer);
+    bool isOlapLevelMap() const;
 
     // "Combined " and the name of what the rows group (empty without a
     // definition).

@@ -50,6 +50,20 @@ public:
         return hasSummary;
     }
     CString getRowSourceName() const override { return rowSource; }
+    bool firstConditionIsSpecified() const override { return specified; }
+    std::vector<std::pair<CString, CString>> getNamedGroups() const override { return groups; }
+    int32_t getLevelsBelowRows() const override { return static_cast<int32_t>(levels.size()); }
+    int32_t getLevelSearchSetting() const override { return levelSetting; }
+    bool reachesCube() const override { return true; }
+    uint32_t getDescendants(const CString& member, int32_t level, void*, std::vector<CString>& names) const override
+    {
+        if (level < 1 || static_cast<size_t>(level) > levels.size())
+            return 0;
+        for (const auto& [parent, child] : levels[static_cast<size_t>(level - 1)])
+            if (parent == member)
+                names.push_back(child);
+        return 0;
+    }
     DSMapInstanceStyle* getStyle() override { return &m_style; }
     void setStyle(DSMapInstanceStyle*) override {}
     uint32_t loadStyleFromArchive(CSArchive&, DSMapInstanceStyle*&) override { return 0; }
@@ -61,6 +75,11 @@ public:
     bool average = false;
     CString summaryName = u"Sum of Amount";
     CString rowSource = u"Country";
+    bool specified = true;
+    std::vector<std::pair<CString, CString>> groups;
+    // Each level below the rows: (member, descendant) pairs.
+    std::vector<std::vector<std::pair<CString, CString>>> levels;
+    int32_t levelSetting = 0;
 
 private:
     StyleDouble& m_style;
