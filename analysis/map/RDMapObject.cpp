@@ -2,6 +2,7 @@
 
 #include "analysis/gridobject/RDGridObject.h"
 #include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapStyle.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
@@ -241,6 +242,7 @@ void installMapObjectKind()
 {
     RDReportObjectKinds::installMaker(RDMapObject::RecordTag, makeMapObject, RUNTIME_CLASS(RDMapObject));
     RDReportObjectKinds::installRecordReader(RDMapObject::RecordTag, RDMapObject::loadMap);
+    InstallMapInstanceAdapters();
 }
 
 uint32_t RDMapObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)

@@ -3,6 +3,7 @@
 #include "tools/reportsamples/PictureSamples.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -277,6 +278,7 @@ uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
     InstallSampleDatabaseLayer();
     installCrossTabObjectKind();
     installChartObjectKind();
+    installMapObjectKind();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)
         return ReportError(Status::MemoryFull);
