@@ -46,38 +46,6 @@ constexpr size_t AliasSources = 3;
 constexpr size_t AliasReplacements = 4;
 constexpr size_t CandidateLayers = 5;
 
-int32_t gridRows(IDSValueGrid* grid)
-{
-    int32_t count = 0;
-    return grid && grid->getNumberOfRows(&count) == S_OK ? count : 0;
-}
-
-int32_t gridColumns(IDSValueGrid* grid)
-{
-    int32_t count = 0;
-    return grid && grid->getNumberOfColumns(&count) == S_OK ? count : 0;
-}
-
-CString gridRowName(IDSValueGrid* grid, int32_t row)
-{
-    BSTR label = nullptr;
-    if (!grid || grid->getRowLabel(row, &label) != S_OK)
-        return CString();
-    CString text(label ? label : u"");
-    SysFreeString(label);
-    return text;
-}
-
-CString gridColumnName(IDSValueGrid* grid, int32_t column)
-{
-    BSTR label = nullptr;
-    if (!grid || grid->getColumnLabel(column, &label) != S_OK)
-        return CString();
-    CString text(label ? label : u"");
-    SysFreeString(label);
-    return text;
-}
-
 void copyInto(CSStringArray& to, const std::vector<CString>& from)
 {
     to.removeAll();
@@ -321,16 +289,16 @@ uint32_t DSMapXControl::buildDataset(bool noStoredLayers)
         if (!fields.createDispatch(mapcontrol::CLSID_MapFields))
             return NotSupported;
         static_cast<void>(fields.Add(CString(), CString(), GeographicName, -1));
-        int32_t columns = gridColumns(m_currentGrid);
+        int32_t columns = gridCount(m_currentGrid, false);
         auto* ownGrid = dynamic_cast<DSGridValueBase*>(m_currentGrid);
         if (columns == 0) {
             if (!ownGrid)
                 return NotSupported;
             ownGrid->setColumnLabel(0, summaryName);
-            columns = gridColumns(m_currentGrid);
+            columns = gridCount(m_currentGrid, false);
         }
         for (int32_t column = 0; column < columns; ++column) {
-            CString name = gridColumnName(m_currentGrid, column);
+            CString name = gridLabel(m_currentGrid, column, false);
             if (name.IsEmpty())
                 name = u" ";
             static_cast<void>(fields.Add(name, name, aggregation, NumericField));
@@ -383,7 +351,7 @@ void DSMapXControl::updateMismatchFlag()
     if (!m_currentInstance)
         return;
     m_currentInstance->wrapperWord = 0;
-    const int32_t missing = gridRows(m_currentGrid) - m_dataset.GetRowCount();
+    const int32_t missing = gridCount(m_currentGrid, true) - m_dataset.GetRowCount();
     if (m_unmatchedNames.getSize() != 0 && m_unmatchedNames.getSize() != missing)
         m_currentInstance->wrapperWord = 1;
 }
@@ -511,13 +479,13 @@ void DSMapXControl::onRequestData(const CString&, int32_t row, int16_t field, VA
 {
     IDSValueGrid* grid = m_currentGrid;
     // A field the dataset does not have ends the rows as a row past the end does.
-    if (row < 1 || row > gridRows(grid) || field < 1 || field > gridColumns(grid) + 1 || !value) {
+    if (row < 1 || row > gridCount(grid, true) || field < 1 || field > gridCount(grid, false) + 1 || !value) {
         *done = VARIANT_TRUE;
         return;
     }
     VariantClear(value);
     if (field == 1) {
-        CString name = gridRowName(grid, row - 1);
+        CString name = gridLabel(grid, row - 1, true);
         if (m_currentInstance) {
             const std::vector<CString>& sources = m_currentInstance->lists[AliasSources];
             const std::vector<CString>& replacements = m_currentInstance->lists[AliasReplacements];
@@ -545,9 +513,9 @@ void DSMapXControl::onRequestData(const CString&, int32_t row, int16_t field, VA
 
 void DSMapXControl::onDataMismatch(const CString&, int32_t row, BSTR*)
 {
-    if (row < 1 || row > gridRows(m_currentGrid))
+    if (row < 1 || row > gridCount(m_currentGrid, true))
         return;
-    static_cast<void>(m_unmatchedNames.add(gridRowName(m_currentGrid, row - 1)));
+    static_cast<void>(m_unmatchedNames.add(gridLabel(m_currentGrid, row - 1, true)));
 }
 
 void DSMapXControl::onResolveDataBind(int16_t, int16_t matchCount, const VARIANT& matches, int16_t* choice,

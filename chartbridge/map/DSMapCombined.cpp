@@ -17,22 +17,6 @@ using namespace dsmap;
 
 namespace {
 
-CString labelOf(IDSValueGrid* grid, int32_t index, bool row)
-{
-    BSTR label = nullptr;
-    const HRESULT result = row ? grid->getRowLabel(index, &label) : grid->getColumnLabel(index, &label);
-    CString text(result == S_OK && label ? label : u"");
-    SysFreeString(label);
-    return text;
-}
-
-int32_t countOf(IDSValueGrid* grid, bool rows)
-{
-    int32_t count = 0;
-    const HRESULT result = rows ? grid->getNumberOfRows(&count) : grid->getNumberOfColumns(&count);
-    return result == S_OK ? count : 0;
-}
-
 // The double-quoted values of an `in "…", "…"` condition: past the first
 // quote, each value runs to the next quote, and the next value begins after
 // that quote, its comma, blank and opening quote. Nothing is read past the
@@ -83,10 +67,10 @@ uint32_t DSMapXControl::buildCombinedGrid(IDSValueGrid* source, std::unique_ptr<
         return 0;
     const bool olap = definition->isOlapKind();
     const bool namedGroups = definition->usesGroupCondition();
-    const int32_t columns = countOf(source, false);
-    for (int32_t row = 0; row < countOf(source, true); ++row) {
+    const int32_t columns = gridCount(source, false);
+    for (int32_t row = 0; row < gridCount(source, true); ++row) {
         std::vector<CString> names;
-        const CString rowName = labelOf(source, row, true);
+        const CString rowName = gridLabel(source, row, true);
         uint32_t status = 0;
         if (namedGroups)
             status = splitNamedGroup(rowName, names);
@@ -97,7 +81,7 @@ uint32_t DSMapXControl::buildCombinedGrid(IDSValueGrid* source, std::unique_ptr<
         for (const CString& name : names) {
             const int32_t member = grid->rowOf(name);
             for (int32_t column = 0; column < columns; ++column) {
-                const int32_t to = grid->columnOf(labelOf(source, column, false));
+                const int32_t to = grid->columnOf(gridLabel(source, column, false));
                 VARIANT cell;
                 VariantInit(&cell);
                 const double value = source->getValue(row, column, &cell) == S_OK && cell.vt == VT_R8 ? cell.dblVal : 0.0;
@@ -116,8 +100,8 @@ uint32_t DSMapXControl::buildCombinedLayer(IDSValueGrid* source, const CMapXLaye
         return 0;
     const CMapXFeatures all = m_layer.AllFeatures();
     const CMapXFeatureFactory factory = m_control.GetFeatureFactory();
-    for (int32_t row = 0; row < countOf(source, true); ++row) {
-        const CString rowName = labelOf(source, row, true);
+    for (int32_t row = 0; row < gridCount(source, true); ++row) {
+        const CString rowName = gridLabel(source, row, true);
         std::vector<CString> names;
         const uint32_t status = definition->isOlapKind() ? splitOlapMember(rowName, m_combinedLevel, names)
                                                          : splitNamedGroup(rowName, names);

@@ -274,22 +274,30 @@ void DSMapXControl::objectPointToMap(POINT point, const RECT& objectRect, double
     m_control.ConvertCoord(screenX, screenY, x, y, 1);
 }
 
+bool DSMapXControl::regionAt(int32_t x, int32_t y, const RECT& objectRect, CMapXFeature& feature)
+{
+    double mapX = 0;
+    double mapY = 0;
+    objectPointToMap(POINT{x - objectRect.left, y - objectRect.top}, objectRect, mapX, mapY);
+    CMapXPoint point;
+    if (m_layer.empty() || !point.createDispatch(mapcontrol::CLSID_MapPoint))
+        return false;
+    point.Set(mapX, mapY);
+    const CMapXFeatures found = m_layer.SearchAtPoint(point);
+    if (found.GetCount() == 0)
+        return false;
+    feature = found.Item(1);
+    return true;
+}
+
 int16_t DSMapXControl::getTooltipText(int32_t x, int32_t y, const RECT& objectRect, CString& text)
 {
     if (!m_currentInstance || !m_currentGrid || !m_currentInstance->viewTaken || isChartTheme(m_theme))
         return 0;
     try {
-        double mapX = 0;
-        double mapY = 0;
-        objectPointToMap(POINT{x - objectRect.left, y - objectRect.top}, objectRect, mapX, mapY);
-        CMapXPoint point;
-        if (m_layer.empty() || !point.createDispatch(mapcontrol::CLSID_MapPoint))
+        CMapXFeature feature;
+        if (!regionAt(x, y, objectRect, feature))
             return 0;
-        point.Set(mapX, mapY);
-        const CMapXFeatures found = m_layer.SearchAtPoint(point);
-        if (found.GetCount() == 0)
-            return 0;
-        const CMapXFeature feature = found.Item(1);
         text = feature.GetKeyValue();
         if (m_dataset.GetFields().GetCount() == 2) {
             VARIANT name = m_dataset.GetFeatureValue(feature, 1);
@@ -314,17 +322,9 @@ int16_t DSMapXControl::hitTestRegion(int32_t x, int32_t y, const RECT& objectRec
     if (!m_currentInstance || !m_currentInstance->viewTaken)
         return 0;
     try {
-        double mapX = 0;
-        double mapY = 0;
-        objectPointToMap(POINT{x - objectRect.left, y - objectRect.top}, objectRect, mapX, mapY);
-        CMapXPoint point;
-        if (m_layer.empty() || !point.createDispatch(mapcontrol::CLSID_MapPoint))
+        CMapXFeature feature;
+        if (!regionAt(x, y, objectRect, feature))
             return 0;
-        point.Set(mapX, mapY);
-        const CMapXFeatures found = m_layer.SearchAtPoint(point);
-        if (found.GetCount() == 0)
-            return 0;
-        const CMapXFeature feature = found.Item(1);
         text = feature.GetKeyValue();
         if (m_dataset.GetFields().GetCount() == 2) {
             VARIANT name = m_dataset.GetFeatureValue(feature, 1);

@@ -88,6 +88,8 @@ public:
     // The smallest rectangle of that aspect centred on `rect` and covering it.
     static RECT coverCentred(const RECT& rect, double aspect);
     void drawSamplePicture(CSPort& port, const RECT& rect);
+    // The first region of the current layer under a point of the object.
+    bool regionAt(int32_t x, int32_t y, const RECT& objectRect, CMapXFeature& feature);
     // The control's pixel position of a point of the object.
     void objectPointToControl(POINT point, const RECT& objectRect, double& x, double& y) const;
 
