@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DSMapValueGrid;
@@ -55,6 +56,18 @@ public:
     // What the rows group: the first entry field's display name for named
     // groups, the row dimension's name for OLAP grids, else empty.
     virtual CString getRowSourceName() const = 0;
+    // Named-group rows: whether the first condition is a specified
+    // grouping, and each named group's name and condition text.
+    virtual bool firstConditionIsSpecified() const = 0;
+    virtual std::vector<std::pair<CString, CString>> getNamedGroups() const = 0;
+    // OLAP rows: the levels below the row level, the level-search setting
+    // (1: no search), whether the grid object reaches its cube, and the
+    // names of a member's descendants `level` levels below the row level.
+    virtual int32_t getLevelsBelowRows() const = 0;
+    virtual int32_t getLevelSearchSetting() const = 0;
+    virtual bool reachesCube() const = 0;
+    [[nodiscard]] virtual uint32_t getDescendants(const CString& member, int32_t level, void* dataContext,
+        std::vector<CString>& names) const = 0;
     virtual DSMapInstanceStyle* getStyle() = 0;
     virtual void setStyle(DSMapInstanceStyle* style) = 0;
     [[nodiscard]] virtual uint32_t loadStyleFromArchive(CSArchive& archive, DSMapInstanceStyle*& style) = 0;
