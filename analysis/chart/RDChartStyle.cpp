@@ -321,6 +321,7 @@ void RDChartStyle::copySettings(const RDChartStyle& other)
     dataPoint = other.dataPoint;
     dataValueNumberFormat = other.dataValueNumberFormat;
     viewingAngle = other.viewingAngle;
+    appendGroupName = other.appendGroupName;
     m_pieSizeWord = other.m_pieSizeWord;
     m_barSizePercent = other.m_barSizePercent;
     m_markerSizeValue = other.m_markerSizeValue;

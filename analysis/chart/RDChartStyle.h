@@ -233,6 +233,12 @@ public:
     uint32_t viewingAngle = 1;
     uint16_t engineOptionWord = 0;
     uint16_t engineStateWord = 0;
+    // Each printing of a group's chart is titled "For " and the group's
+    // name; kept in the by-default word after the footnote's, which older
+    // files write 0.
+    uint16_t appendGroupName = 0;
+    // The data points show labels (any data-point setting but none).
+    bool showsDataLabels() const { return dataPoint != 0; }
 
 private:
     void setDefaultFonts();

@@ -259,7 +259,7 @@ uint32_t RDChartStyle::store(CSRecordArchive& archive)
     out.shortValue(m_titleByDefault[TitleText]);
     out.shortValue(m_titleByDefault[SubTitleText]);
     out.shortValue(m_titleByDefault[FootnoteText]);
-    out.shortValue(0);
+    out.shortValue(appendGroupName);
     out.shortValue(0);
     out.shortValue(m_titleByDefault[GroupsTitleText]);
     out.shortValue(m_titleByDefault[DataTitleText]);
@@ -435,7 +435,8 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
     in.shortValue(m_titleByDefault[TitleText]);
     in.shortValue(m_titleByDefault[SubTitleText]);
     in.shortValue(m_titleByDefault[FootnoteText]);
-    in.skipShorts(2);
+    in.shortValue(appendGroupName);
+    in.skipShorts(1);
     in.shortValue(m_titleByDefault[GroupsTitleText]);
     in.shortValue(m_titleByDefault[DataTitleText]);
     in.shortValue(m_titleByDefault[SeriesTitleText]);

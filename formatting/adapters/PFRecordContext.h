@@ -44,6 +44,7 @@ public:
 
     // ---- PFFormattingDataContext ----
     PFFormattingContext& getFormattingContext() override { return *this; }
+    DSDataContext* getRecordDataContext() override { return m_context; }
     bool checkCancel() override;
     bool isEndOfData() const override;
     bool opensGroups(uint16_t& outermostLevel) const override;

@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -89,8 +90,10 @@ uint32_t PFFormattedChartObject::format(uint16_t& discard, int32_t rightEdge, in
     const PFFormattedSection* section = getFormattedSection();
     if (section && section->getAreaKind() == DetailsAreaKind)
         return Status::Ok;
-    if (PFChartKeyFinder finder = chartKeyFinder())
-        chartKey = finder(*chartObject, context);
+    if (PFChartKeyFinder finder = chartKeyFinder()) {
+        PFFormattingDataContext* walking = section ? section->getFormattingDataContext() : nullptr;
+        chartKey = finder(*chartObject, walking ? walking->getRecordDataContext() : nullptr);
+    }
     return Status::Ok;
 }
 

@@ -12,15 +12,17 @@
 #include "platform/mfc/CString.h"
 
 class DSChartInterface;
+class DSDataContext;
 class FormulaDataSource;
 class RDChartObject;
 struct IChartKey;
 
 // How a formatted chart finds the chart data (a chart key with its value
-// grid) of the printing the context is at; none when there is none. The
-// data engine installs it; without one every chart stays empty. The key is
+// grid) of the printing the record context stands on (none: the section
+// walks no records); none when there is none. The analysis layer's chart
+// host answers it; without a finder every chart stays empty. The key is
 // held uncounted: the finder keeps it alive for the formatted page.
-using PFChartKeyFinder = IChartKey* (*)(RDChartObject& chart, FormulaDataSource* context);
+using PFChartKeyFinder = IChartKey* (*)(RDChartObject& chart, DSDataContext* records);
 // Returns the previous finder.
 PFChartKeyFinder SetFormattedChartKeyFinder(PFChartKeyFinder finder);
 
@@ -59,6 +61,9 @@ public:
     [[nodiscard]] uint32_t fitIntoSpaceLeft(uint16_t& fits, POINT limit, PFPageStartInfo* thisPage,
         PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort) override;
     uint16_t getImageOptionKey() const override { return ChartImageOption; }
+    // The chart engine paints on the device's own surface, which a
+    // metafile being recorded has not: pages keep a bitmap of the chart.
+    bool canDrawIntoMetafile() const override { return false; }
     // The bridge draws the chart data into the rectangle; 14596 without a bridge.
     [[nodiscard]] uint32_t drawContent(CSPort& port, const RECT& rectangle) override;
     [[nodiscard]] uint32_t prepareAndDraw(CSPort& port, const RECT& rectangle, uint16_t throughImage) override;

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CSPort;
+class DSDataContext;
 class DSDataSourceParameters;
 class PFSubreportInstance;
 class DSRunningTotalSummaryUnion;
@@ -31,6 +32,9 @@ public:
     // The context report objects make their formatted objects in, for the
     // record the data context stands on.
     virtual PFFormattingContext& getFormattingContext() = 0;
+    // The data engine's context over the records, standing where this one
+    // stands; none for contexts that walk no data source.
+    virtual DSDataContext* getRecordDataContext() { return nullptr; }
     // Polls the data source for a cancel; true when cancelled.
     virtual bool checkCancel() = 0;
 

@@ -1,8 +1,7 @@
 #include "tools/lumora/ChartDataCommand.h"
 
-#include "analysis/chart/ChartGridDefinitionView.h"
+#include "analysis/chart/DataSourceGridRecords.h"
 #include "analysis/chart/RDChartObject.h"
-#include "data/records/DSRecurringRecord.h"
 #include "data/sources/DSDataSource.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -23,31 +22,6 @@
 
 namespace {
 
-// The data source's saved records, read by number into one record.
-class SavedRecords final : public DSGridRecordSource {
-public:
-    explicit SavedRecords(DSDataSource& dataSource) : m_dataSource(dataSource) {}
-    ~SavedRecords() override { m_record.reset(); }
-
-    uint32_t readRecord(uint32_t number, DSRecord*& record) override
-    {
-        record = nullptr;
-        m_record.reset();
-        uint32_t position = number;
-        bool pastEnd = true;
-        if (const uint32_t status =
-                m_dataSource.readRecord(position, m_record, pastEnd, nullptr, true, UINT32_MAX, true))
-            return status;
-        if (!pastEnd && position == number)
-            record = &m_record;
-        return Status::Ok;
-    }
-
-private:
-    DSDataSource& m_dataSource;
-    DSRecurringRecord m_record;
-};
-
 RDChartObject* findChart(RDReportDefinition& definition, const std::string& name)
 {
     for (int32_t i = 0; i < definition.getChartObjectCount(); ++i) {
@@ -64,7 +38,6 @@ int runChartData(const CommandArguments& arguments)
     if (arguments.has("--group") && !ParseDrillGroupPath(arguments.value("--group"), path))
         return ReportUsageError("--group needs group numbers from 0 separated by '/', such as 0/2, not '" +
                                 TerminalSafe(arguments.value("--group")) + "'");
-    (void)InstallChartGridDefinitionView();
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
     ReportRun report;
@@ -91,7 +64,7 @@ int runChartData(const CommandArguments& arguments)
     }
     DSChartValueGrid grid(chart);
     if (!status) {
-        SavedRecords records(*dataSource);
+        DataSourceGridRecords records(*dataSource);
         status = FillValueGrid(*totaller, position, grid, records);
     }
     if (status) {

@@ -1,5 +1,7 @@
 #include "tools/lumora/ReportRun.h"
 
+#include "analysis/chart/RDChartInstanceHost.h"
+#include "chartbridge/chart/DSChartBridge.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSReportParameters.h"
 #include "data/records/DSMemoValue.h"
@@ -20,6 +22,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "formatting/pictures/PFFormattedChartObject.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -40,6 +43,15 @@
 #include <new>
 
 namespace {
+
+// The charts the run's pages format take their instances and value grids
+// from the run's totaller, and draw through the chart bridge.
+void InstallChartData()
+{
+    InstallChartBridge();
+    InstallChartInstanceHost();
+    static_cast<void>(SetFormattedChartKeyFinder(&FindChartInstanceKey));
+}
 
 bool isLongValueType(int32_t type)
 {
@@ -169,6 +181,7 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     // setting says.
     InstallDataSourceTotaller();
     InstallSpilledDataSourceTotaller();
+    InstallChartData();
     DSTotaller::setSpilling(GetSpillingSetting());
     // The data engine's manager, for this document only: the documents
     // made afterwards get the manager they had before.
@@ -265,6 +278,7 @@ int ReportRun::openSaved(const std::string& file)
     }
     InstallDataSourceTotaller();
     InstallSpilledDataSourceTotaller();
+    InstallChartData();
     if (const uint32_t opened
         = m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
         ReportOpenFailure(file, opened);

@@ -3,8 +3,9 @@
 #include "tools/reportsamples/PictureSamples.h"
 
 #include "analysis/chart/RDChartObject.h"
-#include "analysis/map/RDMapObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapObject.h"
+#include "chartbridge/chart/DSChartBridge.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -274,11 +275,13 @@ uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
 {
     // A new document has a database side only with the layer installed,
     // and the orders sample's cross-tab and chart save only with their
-    // kinds installed.
+    // kinds installed; the chart's graph is the chart engine's, as the
+    // readers of the sample expect it.
     InstallSampleDatabaseLayer();
     installCrossTabObjectKind();
     installChartObjectKind();
     installMapObjectKind();
+    InstallChartBridge();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)
         return ReportError(Status::MemoryFull);

@@ -89,7 +89,7 @@ public:
 };
 
 IChartKey* foundKey = nullptr;
-IChartKey* findKey(RDChartObject&, FormulaDataSource*)
+IChartKey* findKey(RDChartObject&, DSDataContext*)
 {
     return foundKey;
 }
@@ -159,7 +159,8 @@ TEST_F(FormattedChartTest, OnlyAChartOutsideTheDetailsAreaFindsItsChartData)
         ASSERT_EQ(formatChart(formatted), 0u);
         EXPECT_EQ(formatted.getChartKey() != nullptr, c.found) << c.area;
         EXPECT_EQ(formatted.getImageOptionKey(), 4);
-        EXPECT_TRUE(formatted.canDrawIntoMetafile());
+        // The engine paints on the device's surface: pages keep a bitmap.
+        EXPECT_FALSE(formatted.canDrawIntoMetafile());
         EXPECT_FALSE(formatted.canSupplyOwnBitmap());
     }
     SetFormattedChartKeyFinder(nullptr);

@@ -1,0 +1,291 @@
+#include "analysis/chart/RDChartInstanceHost.h"
+
+#include "analysis/chart/ChartGridDefinitionView.h"
+#include "analysis/chart/ChartInstanceFaces.h"
+#include "analysis/chart/DataSourceGridRecords.h"
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/sections/RDSection.h"
+#include "totals/chartgrids/DSChartGridFilling.h"
+#include "totals/instances/DSAnalysisManagersInstallation.h"
+#include "totals/instances/DSGridManager.h"
+#include "totals/instances/DSObjectInstanceManager.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerNode.h"
+#include "totals/valuegrids/DSGridValueBase.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr uint16_t NoPosition = 0xFFFF;
+
+const RDChartObject* chartOf(const CSObject& object)
+{
+    return dynamic_cast<const RDChartObject*>(&object);
+}
+
+const DSTotaller* totallerOf(DSDataSource* dataSource)
+{
+    auto* adapter = dataSource ? dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource->getDataSourceTotaller())
+                               : nullptr;
+    return adapter ? adapter->getTotaller() : nullptr;
+}
+
+// The number of the record the context stands on; false before the first
+// record and past the last.
+bool currentRecordNumber(const DSDataContext& context, uint32_t& number)
+{
+    const DSContextRecord* current = context.getCurrent();
+    if (!current || current->isPastEnd() || current->getIndex() == DSContextRecord::NoIndex)
+        return false;
+    number = current->getIndex();
+    return true;
+}
+
+std::shared_ptr<DSAnalysisInstanceHost> makeHost(RDReportDocument* document)
+{
+    if (!document)
+        return nullptr;
+    return std::shared_ptr<DSAnalysisInstanceHost>(new (std::nothrow) RDChartInstanceHost(*document));
+}
+
+} // namespace
+
+DSInstanceKind RDChartInstanceHost::getInstanceKind(const CSObject& object) const
+{
+    return chartOf(object) ? DSInstanceKind::Chart : DSInstanceKind::None;
+}
+
+bool RDChartInstanceHost::isOlapBased(const CSObject&) const
+{
+    return false;
+}
+
+DSDataSourceBase* RDChartInstanceHost::getDataSource(DSDataContext& context) const
+{
+    return context.getDataSource();
+}
+
+uint16_t RDChartInstanceHost::getGeneration(const DSDataSourceBase&) const
+{
+    return 0;
+}
+
+bool RDChartInstanceHost::hasActiveParameters(const DSDataSourceBase& dataSource) const
+{
+    return dataSource.hasActiveParameters();
+}
+
+uint32_t RDChartInstanceHost::getGroupLevels(DSDataContext& context, const CSObject& object,
+    std::vector<DSKeyGroupLevel>& levels)
+{
+    levels.clear();
+    const RDChartObject* chart = chartOf(object);
+    const RDReportDefinition* definition = chart ? chart->getReportDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    const int32_t level = chart->getAreaPairLevel();
+    try {
+        for (int32_t group = 0; group < level; ++group) {
+            const RDGroupAreaPair* pair = definition->getGroupAreaPair(group);
+            RDFieldDefinitionInterface* condition = pair ? pair->getGroupOptions().getConditionField() : nullptr;
+            RDFieldDefinition* field = condition ? condition->asFieldDefinition() : nullptr;
+            DSKeyGroupLevel entry;
+            DSFieldDataValue* value = nullptr;
+            bool owned = false;
+            if (field && !context.getFieldValue(field, value, DSDataContext::CurrentRecord, owned) && value) {
+                // Conditions are record fields: a value the caller would own
+                // (a running total or parameter) keys nothing.
+                const void* bytes = nullptr;
+                if (!owned && !value->getValuePointer(bytes) && bytes) {
+                    entry.valueType = field->getValueType();
+                    entry.value = bytes;
+                }
+                if (owned)
+                    delete value;
+            }
+            levels.push_back(entry);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t RDChartInstanceHost::getOlapParameterValues(DSDataContext&, const CSObject&, std::vector<CString>& values)
+{
+    values.clear();
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDChartInstanceHost::getCrossTabGroupInstance(DSDataContext&, const CSObject&, uint32_t& instance)
+{
+    instance = 0;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDChartInstanceHost::getValueGridPlace(DSDataContext& context, const CSObject& object, uint16_t& level,
+    uint32_t& instance)
+{
+    level = 0;
+    instance = 0;
+    const RDChartObject* chart = chartOf(object);
+    if (!chart)
+        return ReportError(Status::NotSupported);
+    level = static_cast<uint16_t>(std::max(chart->getAreaPairLevel(), 0));
+    if (level == 0)
+        return Status::Ok;
+    uint32_t record = 0;
+    const DSTotaller* totaller = totallerOf(context.getDataSource());
+    if (!totaller || !currentRecordNumber(context, record))
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = totaller->getNodeForRecord(level, record, node, true))
+        return status;
+    if (!node)
+        return ReportError(Status::NotSupported);
+    instance = node->getFirstRecordNumber();
+    return Status::Ok;
+}
+
+uint32_t RDChartInstanceHost::fillValueGrid(DSDataContext& context, const CSObject& object, DSGridValueBase& grid)
+{
+    DSDataSource* dataSource = context.getDataSource();
+    const DSTotaller* totaller = totallerOf(dataSource);
+    if (!chartOf(object) || !totaller)
+        return ReportError(Status::NotSupported);
+    uint32_t record = 0;
+    if (!currentRecordNumber(context, record))
+        record = 0;
+    DataSourceGridRecords records(*dataSource);
+    return FillValueGrid(*totaller, record, grid, records);
+}
+
+bool RDChartInstanceHost::isDetailFlagged(const CSObject&) const
+{
+    // Only charts have grids here, and their detail grids are kept.
+    return false;
+}
+
+std::unique_ptr<DSObjectInstance> RDChartInstanceHost::makeAnalysisInstance(DSInstanceKind kind)
+{
+    if (kind != DSInstanceKind::Chart)
+        return nullptr;
+    return std::unique_ptr<DSObjectInstance>(new (std::nothrow) DSChartInstance);
+}
+
+std::unique_ptr<DSOlapViewpoint> RDChartInstanceHost::makeOlapViewpoint(const CSObject&)
+{
+    return nullptr;
+}
+
+DSDataSourceBase* RDChartInstanceHost::getFirstDataSource(const CSObject&) const
+{
+    return getDataSourceCount() > 0 ? getDataSourceAt(0) : nullptr;
+}
+
+bool RDChartInstanceHost::isDefinitionRejected(const CSObject& object) const
+{
+    const RDChartObject* chart = chartOf(object);
+    return !chart || !chart->getChartDefinition();
+}
+
+void RDChartInstanceHost::getFileVersion(uint16_t& major, uint16_t& minor) const
+{
+    major = m_document.getVersionMajor();
+    minor = m_document.getVersionMinor();
+}
+
+bool RDChartInstanceHost::locateObject(const CSObject& object, DSObjectLocator& locator) const
+{
+    locator.fill(NoPosition);
+    const auto* reportObject = dynamic_cast<const RDReportObject*>(&object);
+    RDSection* section = reportObject ? reportObject->getSection() : nullptr;
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    const int32_t sectionIndex = section && definition ? definition->getSectionIndex(section) : -1;
+    if (sectionIndex < 0 || sectionIndex >= NoPosition)
+        return false;
+    for (int32_t i = 0; i < section->getObjectCount() && i < NoPosition; ++i) {
+        if (section->getObject(i) == reportObject) {
+            locator[0] = static_cast<uint16_t>(sectionIndex);
+            locator[1] = static_cast<uint16_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const CSObject* RDChartInstanceHost::findObject(const DSObjectLocator& locator) const
+{
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    if (!definition || locator[0] >= definition->getSections().getSize())
+        return nullptr;
+    const auto* section = static_cast<const RDSection*>(definition->getSections().getAt(locator[0]));
+    if (!section || locator[1] >= section->getObjectCount())
+        return nullptr;
+    return section->getObject(locator[1]);
+}
+
+uint16_t RDChartInstanceHost::getDataSourceIndex(const DSDataSourceBase* dataSource) const
+{
+    for (int32_t i = 0; i < getDataSourceCount() && i < NoPosition; ++i) {
+        if (getDataSourceAt(i) == dataSource)
+            return static_cast<uint16_t>(i);
+    }
+    return NoPosition;
+}
+
+int32_t RDChartInstanceHost::getDataSourceCount() const
+{
+    const DSDataSourceManager* manager = m_document.getDataSourceManager();
+    return manager ? manager->getDataSourceCount() : 0;
+}
+
+DSDataSourceBase* RDChartInstanceHost::getDataSourceAt(int32_t index) const
+{
+    const auto* manager = dynamic_cast<const DSEngineDataSourceManager*>(m_document.getDataSourceManager());
+    if (!manager || index < 0 || index >= manager->getDataSourceCount())
+        return nullptr;
+    return manager->getDataSource(index);
+}
+
+void InstallChartInstanceHost()
+{
+    static_cast<void>(InstallChartGridDefinitionView());
+    static_cast<void>(SetDSChartInstanceDefinitionMaker(&MakeChartInstanceDefinition));
+    static_cast<void>(SetDSChartInstanceStyleReader(&ReadChartInstanceStyle));
+    static_cast<void>(InstallDSAnalysisManagers(&makeHost));
+}
+
+IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
+{
+    const RDReportDefinition* definition = chart.getReportDefinition();
+    RDReportDocument* document = records && definition ? definition->getDocument() : nullptr;
+    DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
+    auto* instances = manager ? dynamic_cast<DSObjectInstanceManager*>(manager->getObjectInstanceManager()) : nullptr;
+    auto* grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
+    if (!instances || !grids)
+        return nullptr;
+    auto* instance = dynamic_cast<DSChartInstance*>(instances->findObjectInstance(*records, chart));
+    auto* grid = dynamic_cast<DSChartValueGrid*>(grids->getValueGrid(*records, chart));
+    if (!instance || !grid)
+        return nullptr;
+    if (!instance->getDefinition())
+        instance->setDefinition(MakeChartInstanceDefinition(chart));
+    instance->setValueGrid(grid);
+    return instance;
+}
