@@ -87,33 +87,23 @@ private:
 
 // A map grid counted by its row and column labels as the control reads
 // them (the totals' map grid counts each by the other's labels).
-class NamedRowsGrid : public DSMapValueGrid {
-public:
-    using DSMapValueGrid::DSMapValueGrid;
-    int32_t getNumberOfRows() const override { return rows; }
-    int32_t getNumberOfColumns() const override { return columns; }
-    void setColumnLabel(int32_t column, const CString& text) override
-    {
-        DSMapValueGrid::setColumnLabel(column, text);
-        columns = std::max(columns, column + 1);
-    }
-    int32_t rows = 0;
-    int32_t columns = 0;
-};
-
-// Rows (name, values...) under the column names; cells are counted from 1,
-// after the label row and column.
-inline void FillGrid(NamedRowsGrid& grid, const std::vector<CString>& columns,
+// Rows (name, values...) under the column names, filled as the totaller
+// fills a map grid.
+inline void FillGrid(DSMapValueGrid& grid, const std::vector<CString>& columns,
     const std::vector<std::pair<CString, std::vector<double>>>& rows)
 {
     for (size_t c = 0; c < columns.size(); ++c)
         grid.setColumnLabel(static_cast<int32_t>(c), columns[c]);
     for (size_t r = 0; r < rows.size(); ++r) {
         grid.setRowLabel(static_cast<int32_t>(r), rows[r].first);
-        for (size_t c = 0; c < rows[r].second.size(); ++c)
-            grid.accumulate(static_cast<int32_t>(r + 1), static_cast<int32_t>(c + 1), 0, rows[r].second[c]);
+        for (size_t c = 0; c < rows[r].second.size(); ++c) {
+            VARIANT value;
+            VariantInit(&value);
+            value.vt = VT_R8;
+            value.dblVal = rows[r].second[c];
+            grid.addVariantValue(static_cast<int32_t>(r), static_cast<int32_t>(c), 0, value);
+        }
     }
-    grid.rows = static_cast<int32_t>(rows.size());
 }
 
 class MapInstanceTest : public ::testing::Test {
@@ -135,7 +125,7 @@ public:
     }
 
     StyleDouble style;
-    NamedRowsGrid grid{nullptr};
+    DSMapValueGrid grid{nullptr};
     DSMapInstance instance;
     DefinitionDouble* definition = nullptr;
     DSMapXControl control;
