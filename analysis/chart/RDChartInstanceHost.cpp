@@ -5,6 +5,9 @@
 #include "analysis/chart/DataSourceGridRecords.h"
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
+#include "analysis/map/RDMapObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -20,6 +23,7 @@
 #include "totals/chartgrids/DSChartGridFilling.h"
 #include "totals/instances/DSAnalysisManagersInstallation.h"
 #include "totals/instances/DSGridManager.h"
+#include "totals/instances/DSMapInstance.h"
 #include "totals/instances/DSObjectInstanceManager.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
@@ -33,9 +37,23 @@ namespace {
 
 constexpr uint16_t NoPosition = 0xFFFF;
 
-const RDChartObject* chartOf(const CSObject& object)
+// Charts and maps have instances and value grids.
+const RDAnalysisObject* chartOf(const CSObject& object)
 {
-    return dynamic_cast<const RDChartObject*>(&object);
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object))
+        return chart;
+    return dynamic_cast<const RDMapObject*>(&object);
+}
+
+// The document's instance and grid managers; false without either.
+bool managersOf(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids)
+{
+    const RDReportDefinition* definition = object.getReportDefinition();
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
+    instances = manager ? dynamic_cast<DSObjectInstanceManager*>(manager->getObjectInstanceManager()) : nullptr;
+    grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
+    return instances && grids;
 }
 
 const DSTotaller* totallerOf(DSDataSource* dataSource)
@@ -67,7 +85,9 @@ std::shared_ptr<DSAnalysisInstanceHost> makeHost(RDReportDocument* document)
 
 DSInstanceKind RDChartInstanceHost::getInstanceKind(const CSObject& object) const
 {
-    return chartOf(object) ? DSInstanceKind::Chart : DSInstanceKind::None;
+    if (dynamic_cast<const RDChartObject*>(&object))
+        return DSInstanceKind::Chart;
+    return dynamic_cast<const RDMapObject*>(&object) ? DSInstanceKind::Map : DSInstanceKind::None;
 }
 
 bool RDChartInstanceHost::isOlapBased(const CSObject&) const
@@ -94,7 +114,7 @@ uint32_t RDChartInstanceHost::getGroupLevels(DSDataContext& context, const CSObj
     std::vector<DSKeyGroupLevel>& levels)
 {
     levels.clear();
-    const RDChartObject* chart = chartOf(object);
+    const RDAnalysisObject* chart = chartOf(object);
     const RDReportDefinition* definition = chart ? chart->getReportDefinition() : nullptr;
     if (!definition)
         return ReportError(Status::NotSupported);
@@ -143,7 +163,7 @@ uint32_t RDChartInstanceHost::getValueGridPlace(DSDataContext& context, const CS
 {
     level = 0;
     instance = 0;
-    const RDChartObject* chart = chartOf(object);
+    const RDAnalysisObject* chart = chartOf(object);
     if (!chart)
         return ReportError(Status::NotSupported);
     level = static_cast<uint16_t>(std::max(chart->getAreaPairLevel(), 0));
@@ -183,6 +203,8 @@ bool RDChartInstanceHost::isDetailFlagged(const CSObject&) const
 
 std::unique_ptr<DSObjectInstance> RDChartInstanceHost::makeAnalysisInstance(DSInstanceKind kind)
 {
+    if (kind == DSInstanceKind::Map)
+        return std::unique_ptr<DSObjectInstance>(new (std::nothrow) DSMapInstance);
     if (kind != DSInstanceKind::Chart)
         return nullptr;
     return std::unique_ptr<DSObjectInstance>(new (std::nothrow) DSChartInstance);
@@ -200,7 +222,9 @@ DSDataSourceBase* RDChartInstanceHost::getFirstDataSource(const CSObject&) const
 
 bool RDChartInstanceHost::isDefinitionRejected(const CSObject& object) const
 {
-    const RDChartObject* chart = chartOf(object);
+    if (const auto* map = dynamic_cast<const RDMapObject*>(&object))
+        return !map->getMapDefinition();
+    const auto* chart = dynamic_cast<const RDChartObject*>(&object);
     return !chart || !chart->getChartDefinition();
 }
 
@@ -273,12 +297,9 @@ void InstallChartInstanceHost()
 
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
 {
-    const RDReportDefinition* definition = chart.getReportDefinition();
-    RDReportDocument* document = records && definition ? definition->getDocument() : nullptr;
-    DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
-    auto* instances = manager ? dynamic_cast<DSObjectInstanceManager*>(manager->getObjectInstanceManager()) : nullptr;
-    auto* grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
-    if (!instances || !grids)
+    DSObjectInstanceManager* instances = nullptr;
+    DSGridManager* grids = nullptr;
+    if (!records || !managersOf(chart, instances, grids))
         return nullptr;
     auto* instance = dynamic_cast<DSChartInstance*>(instances->findObjectInstance(*records, chart));
     auto* grid = dynamic_cast<DSChartValueGrid*>(grids->getValueGrid(*records, chart));
@@ -286,6 +307,22 @@ IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
         return nullptr;
     if (!instance->getDefinition())
         instance->setDefinition(MakeChartInstanceDefinition(chart));
+    instance->setValueGrid(grid);
+    return instance;
+}
+
+DSMapInstance* FindMapInstance(RDMapObject& map, DSDataContext* records)
+{
+    DSObjectInstanceManager* instances = nullptr;
+    DSGridManager* grids = nullptr;
+    if (!records || !managersOf(map, instances, grids))
+        return nullptr;
+    auto* instance = dynamic_cast<DSMapInstance*>(instances->findObjectInstance(*records, map));
+    auto* grid = dynamic_cast<DSMapValueGrid*>(grids->getValueGrid(*records, map));
+    if (!instance || !grid)
+        return nullptr;
+    if (!instance->getDefinition())
+        instance->setDefinition(MakeMapInstanceDefinition(map));
     instance->setValueGrid(grid);
     return instance;
 }

@@ -11,7 +11,9 @@
 #include <memory>
 
 class DSDataContext;
+class DSMapInstance;
 class RDChartObject;
+class RDMapObject;
 class RDReportDocument;
 struct IChartKey;
 
@@ -73,3 +75,7 @@ void InstallChartInstanceHost();
 // printing's instance with its value grid attached; none without data, a
 // manager or grid rows. The document's managers keep it alive.
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records);
+
+// The map instance of the printing the record context stands on, with
+// its value grid attached; none as for charts.
+DSMapInstance* FindMapInstance(RDMapObject& map, DSDataContext* records);

@@ -27,7 +27,9 @@ const RDGroupOptions* firstCondition(const RDMapDefinition& definition)
     return grid && grid->getGroupCount() > 0 ? grid->getGroupOptions(0) : nullptr;
 }
 
-std::unique_ptr<DSMapInstanceDefinition> makeDefinition(const CSObject& object)
+} // namespace
+
+std::unique_ptr<DSMapInstanceDefinition> MakeMapInstanceDefinition(const CSObject& object)
 {
     const auto* map = dynamic_cast<const RDMapObject*>(&object);
     RDMapDefinition* definition = map ? map->getMapDefinition() : nullptr;
@@ -35,8 +37,6 @@ std::unique_ptr<DSMapInstanceDefinition> makeDefinition(const CSObject& object)
         return nullptr;
     return std::unique_ptr<DSMapInstanceDefinition>(new (std::nothrow) RDMapInstanceDefinition(*definition));
 }
-
-} // namespace
 
 // ---- the style ----
 
@@ -240,5 +240,5 @@ std::vector<std::pair<CString, CString>> RDMapInstanceDefinition::getNamedGroups
 
 void InstallMapInstanceAdapters()
 {
-    static_cast<void>(SetDSMapInstanceDefinitionMaker(&makeDefinition));
+    static_cast<void>(SetDSMapInstanceDefinitionMaker(&MakeMapInstanceDefinition));
 }

@@ -64,5 +64,7 @@ private:
     DSMapInstanceStyle* m_style = nullptr;
 };
 
+// The instance definition of a map object; none for another object.
+std::unique_ptr<DSMapInstanceDefinition> MakeMapInstanceDefinition(const CSObject& object);
 // Installs the maker of map instances' definitions (and styles).
 void InstallMapInstanceAdapters();

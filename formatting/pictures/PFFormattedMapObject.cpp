@@ -7,6 +7,7 @@
 #include "foundation/module/PEApp.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "platform/mfc/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "totals/instances/DSMapInstance.h"
@@ -70,7 +71,8 @@ uint32_t PFFormattedMapObject::format(uint16_t& discard, int32_t rightEdge, int3
     if (section && section->getAreaKind() == DetailsAreaKind)
         return Status::Ok;
     PFMapInstanceFinder finder = mapInstanceFinder();
-    DSMapInstance* found = finder ? finder(*mapObject, context) : nullptr;
+    PFFormattingDataContext* walking = section ? section->getFormattingDataContext() : nullptr;
+    DSMapInstance* found = finder ? finder(*mapObject, walking ? walking->getRecordDataContext() : nullptr) : nullptr;
     if (!found || !found->hasValueGrid())
         return Status::Ok;
     mapInstance = found;

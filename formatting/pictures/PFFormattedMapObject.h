@@ -18,10 +18,10 @@ class DSMapInterfaceBase;
 class RDMapObject;
 
 // How a formatted map finds the map instance (with its value grid) of the
-// printing the context is at; none when there is none. The data engine
-// installs it; without one every map stays empty. The instance is held
-// uncounted: the finder keeps it alive for the formatted page.
-using PFMapInstanceFinder = DSMapInstance* (*)(RDMapObject& map, FormulaDataSource* context);
+// printing the page's record context is at; none when there is none. The
+// data engine installs it; without one every map stays empty. The
+// instance is held uncounted: the finder keeps it alive for the page.
+using PFMapInstanceFinder = DSMapInstance* (*)(RDMapObject& map, DSDataContext* records);
 // Returns the previous finder.
 PFMapInstanceFinder SetFormattedMapInstanceFinder(PFMapInstanceFinder finder);
 

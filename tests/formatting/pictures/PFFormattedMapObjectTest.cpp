@@ -61,7 +61,7 @@ public:
 PageMapBridge* theBridge = nullptr;
 DSMapInstance* foundInstance = nullptr;
 
-DSMapInstance* findInstance(RDMapObject&, FormulaDataSource*)
+DSMapInstance* findInstance(RDMapObject&, DSDataContext*)
 {
     return foundInstance;
 }
