@@ -2,7 +2,6 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
-#include "analysis/map/RDMapObject.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
 #include "data/values/DataValueTypes.h"
@@ -95,7 +94,8 @@ public:
     }
 
     uint32_t getKind() const override { return m_grid.getKind(); }
-    bool isMap() const override { return dynamic_cast<const RDMapObject*>(&m_object) != nullptr; }
+    // Charts and maps are the analysis objects: one that is no chart is a map.
+    bool isMap() const override { return dynamic_cast<const RDChartObject*>(&m_object) == nullptr; }
     uint16_t getGroupLevel() const override { return m_grid.getLevel(); }
     bool isOneRowPerRecord() const override { return m_detail && m_detail->getForEachRecord() != 0; }
     bool hasGrandTotal() const override { return m_grid.getForAllRecords() != 0; }
@@ -194,7 +194,7 @@ std::unique_ptr<DSValueGridDefinitionView> makeChartView(const CSObject& object)
     const auto* chart = dynamic_cast<const RDChartObject*>(&object);
     const RDAnalysisObject* analysis = chart;
     if (!analysis)
-        analysis = dynamic_cast<const RDMapObject*>(&object);
+        analysis = dynamic_cast<const RDAnalysisObject*>(&object);
     const auto* grid = analysis
         ? dynamic_cast<const RDStandardValueGridDefinition*>(analysis->getValueGridDefinition())
         : nullptr;

@@ -5,9 +5,6 @@
 #include "analysis/chart/DataSourceGridRecords.h"
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
-#include "analysis/map/RDMapDefinition.h"
-#include "analysis/map/RDMapInstanceAdapters.h"
-#include "analysis/map/RDMapObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -37,16 +34,15 @@ namespace {
 
 constexpr uint16_t NoPosition = 0xFFFF;
 
-// Charts and maps have instances and value grids.
+// Charts and maps (the analysis objects) have instances and value grids.
 const RDAnalysisObject* chartOf(const CSObject& object)
 {
-    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object))
-        return chart;
-    return dynamic_cast<const RDMapObject*>(&object);
+    return dynamic_cast<const RDAnalysisObject*>(&object);
 }
 
-// The document's instance and grid managers; false without either.
-bool managersOf(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids)
+} // namespace
+
+bool FindAnalysisManagers(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids)
 {
     const RDReportDefinition* definition = object.getReportDefinition();
     RDReportDocument* document = definition ? definition->getDocument() : nullptr;
@@ -55,6 +51,8 @@ bool managersOf(const RDAnalysisObject& object, DSObjectInstanceManager*& instan
     grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
     return instances && grids;
 }
+
+namespace {
 
 const DSTotaller* totallerOf(DSDataSource* dataSource)
 {
@@ -87,7 +85,7 @@ DSInstanceKind RDChartInstanceHost::getInstanceKind(const CSObject& object) cons
 {
     if (dynamic_cast<const RDChartObject*>(&object))
         return DSInstanceKind::Chart;
-    return dynamic_cast<const RDMapObject*>(&object) ? DSInstanceKind::Map : DSInstanceKind::None;
+    return chartOf(object) ? DSInstanceKind::Map : DSInstanceKind::None;
 }
 
 bool RDChartInstanceHost::isOlapBased(const CSObject&) const
@@ -222,10 +220,10 @@ DSDataSourceBase* RDChartInstanceHost::getFirstDataSource(const CSObject&) const
 
 bool RDChartInstanceHost::isDefinitionRejected(const CSObject& object) const
 {
-    if (const auto* map = dynamic_cast<const RDMapObject*>(&object))
-        return !map->getMapDefinition();
-    const auto* chart = dynamic_cast<const RDChartObject*>(&object);
-    return !chart || !chart->getChartDefinition();
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object))
+        return !chart->getChartDefinition();
+    const RDAnalysisObject* map = chartOf(object);
+    return !map || !map->getDefinition();
 }
 
 void RDChartInstanceHost::getFileVersion(uint16_t& major, uint16_t& minor) const
@@ -299,7 +297,7 @@ IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
 {
     DSObjectInstanceManager* instances = nullptr;
     DSGridManager* grids = nullptr;
-    if (!records || !managersOf(chart, instances, grids))
+    if (!records || !FindAnalysisManagers(chart, instances, grids))
         return nullptr;
     auto* instance = dynamic_cast<DSChartInstance*>(instances->findObjectInstance(*records, chart));
     auto* grid = dynamic_cast<DSChartValueGrid*>(grids->getValueGrid(*records, chart));
@@ -311,18 +309,3 @@ IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
     return instance;
 }
 
-DSMapInstance* FindMapInstance(RDMapObject& map, DSDataContext* records)
-{
-    DSObjectInstanceManager* instances = nullptr;
-    DSGridManager* grids = nullptr;
-    if (!records || !managersOf(map, instances, grids))
-        return nullptr;
-    auto* instance = dynamic_cast<DSMapInstance*>(instances->findObjectInstance(*records, map));
-    auto* grid = dynamic_cast<DSMapValueGrid*>(grids->getValueGrid(*records, map));
-    if (!instance || !grid)
-        return nullptr;
-    if (!instance->getDefinition())
-        instance->setDefinition(MakeMapInstanceDefinition(map));
-    instance->setValueGrid(grid);
-    return instance;
-}

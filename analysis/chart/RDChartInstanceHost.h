@@ -11,9 +11,10 @@
 #include <memory>
 
 class DSDataContext;
-class DSMapInstance;
+class DSGridManager;
+class DSObjectInstanceManager;
+class RDAnalysisObject;
 class RDChartObject;
-class RDMapObject;
 class RDReportDocument;
 struct IChartKey;
 
@@ -76,6 +77,6 @@ void InstallChartInstanceHost();
 // manager or grid rows. The document's managers keep it alive.
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records);
 
-// The map instance of the printing the record context stands on, with
-// its value grid attached; none as for charts.
-DSMapInstance* FindMapInstance(RDMapObject& map, DSDataContext* records);
+// The instance and grid managers of the object's document; false without
+// either.
+bool FindAnalysisManagers(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids);

@@ -1,5 +1,6 @@
 #include "analysis/map/RDMapInstanceAdapters.h"
 
+#include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/map/RDMapDefinition.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/map/RDMapStyle.h"
@@ -9,6 +10,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDValueRange.h"
 #include "report/sections/RDGroupOptions.h"
+#include "totals/instances/DSGridManager.h"
+#include "totals/instances/DSObjectInstanceManager.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 
 #include <new>
 
@@ -241,4 +245,20 @@ std::vector<std::pair<CString, CString>> RDMapInstanceDefinition::getNamedGroups
 void InstallMapInstanceAdapters()
 {
     static_cast<void>(SetDSMapInstanceDefinitionMaker(&MakeMapInstanceDefinition));
+}
+
+DSMapInstance* FindMapInstance(RDMapObject& map, DSDataContext* records)
+{
+    DSObjectInstanceManager* instances = nullptr;
+    DSGridManager* grids = nullptr;
+    if (!records || !FindAnalysisManagers(map, instances, grids))
+        return nullptr;
+    auto* instance = dynamic_cast<DSMapInstance*>(instances->findObjectInstance(*records, map));
+    auto* grid = dynamic_cast<DSMapValueGrid*>(grids->getValueGrid(*records, map));
+    if (!instance || !grid)
+        return nullptr;
+    if (!instance->getDefinition())
+        instance->setDefinition(MakeMapInstanceDefinition(map));
+    instance->setValueGrid(grid);
+    return instance;
 }

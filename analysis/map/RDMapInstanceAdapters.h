@@ -4,7 +4,9 @@
 // made for the instance by the maker this installs.
 #include "totals/instances/DSMapInstance.h"
 
+class DSDataContext;
 class RDMapDefinition;
+class RDMapObject;
 class RDMapStyle;
 
 class RDMapInstanceStyle : public DSMapInstanceStyle {
@@ -68,3 +70,8 @@ private:
 std::unique_ptr<DSMapInstanceDefinition> MakeMapInstanceDefinition(const CSObject& object);
 // Installs the maker of map instances' definitions (and styles).
 void InstallMapInstanceAdapters();
+
+// The map instance of the printing the record context stands on, with its
+// value grid attached; none without data, a manager or grid rows. The
+// document's managers keep it alive.
+DSMapInstance* FindMapInstance(RDMapObject& map, DSDataContext* records);

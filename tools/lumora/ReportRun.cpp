@@ -1,6 +1,7 @@
 #include "tools/lumora/ReportRun.h"
 
 #include "analysis/chart/RDChartInstanceHost.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
 #include "data/parameters/DSDataSourceParameters.h"
