@@ -85,13 +85,17 @@ bool matches(const RDHighlightingItem& item, const void* value, int32_t type)
 
 class ChartGridDefinitionView final : public DSValueGridDefinitionView {
 public:
-    ChartGridDefinitionView(const RDChartObject& chart, const RDStandardValueGridDefinition& grid)
-        : m_chart(chart), m_grid(grid), m_detail(dynamic_cast<const RDDetailValueGridDefinition*>(&grid))
+    // A chart's style (none for a map) gives the highlighting.
+    ChartGridDefinitionView(const RDAnalysisObject& object, const RDChartStyle* style,
+        const RDStandardValueGridDefinition& grid)
+        : m_object(object), m_style(style), m_grid(grid),
+          m_detail(dynamic_cast<const RDDetailValueGridDefinition*>(&grid))
     {
     }
 
     uint32_t getKind() const override { return m_grid.getKind(); }
-    bool isMap() const override { return false; }
+    // Charts and maps are the analysis objects: one that is no chart is a map.
+    bool isMap() const override { return dynamic_cast<const RDChartObject*>(&m_object) == nullptr; }
     uint16_t getGroupLevel() const override { return m_grid.getLevel(); }
     bool isOneRowPerRecord() const override { return m_detail && m_detail->getForEachRecord() != 0; }
     bool hasGrandTotal() const override { return m_grid.getForAllRecords() != 0; }
@@ -131,8 +135,7 @@ public:
     }
     uint16_t getHighlightingCount() const override
     {
-        const RDChartStyle* style = m_chart.getStyle();
-        return style ? static_cast<uint16_t>(style->getHighlightingItemCount()) : 0;
+        return m_style ? static_cast<uint16_t>(m_style->getHighlightingItemCount()) : 0;
     }
     RDFieldDefinition* getHighlightingField(uint16_t item) const override
     {
@@ -158,7 +161,7 @@ public:
     {
         if (!m_detail)
             return false;
-        description.object = const_cast<RDChartObject*>(&m_chart);
+        description.object = const_cast<RDAnalysisObject*>(&m_object);
         for (int32_t i = 0; i < m_grid.getSummaryCount(); ++i)
             if (auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(m_grid.getSummaryField(i)))
                 description.summaries.push_back(summary);
@@ -175,13 +178,13 @@ public:
 private:
     const RDHighlightingItem* itemAt(uint16_t item) const
     {
-        const RDChartStyle* style = m_chart.getStyle();
-        if (!style || item >= style->getHighlightingItemCount())
+        if (!m_style || item >= m_style->getHighlightingItemCount())
             return nullptr;
-        return style->getHighlightingItems().item(item);
+        return m_style->getHighlightingItems().item(item);
     }
 
-    const RDChartObject& m_chart;
+    const RDAnalysisObject& m_object;
+    const RDChartStyle* m_style;
     const RDStandardValueGridDefinition& m_grid;
     const RDDetailValueGridDefinition* m_detail;
 };
@@ -189,11 +192,15 @@ private:
 std::unique_ptr<DSValueGridDefinitionView> makeChartView(const CSObject& object)
 {
     const auto* chart = dynamic_cast<const RDChartObject*>(&object);
-    const auto* grid = chart ? dynamic_cast<const RDStandardValueGridDefinition*>(chart->getValueGridDefinition())
-                             : nullptr;
+    const RDAnalysisObject* analysis = chart;
+    if (!analysis)
+        analysis = dynamic_cast<const RDAnalysisObject*>(&object);
+    const auto* grid = analysis
+        ? dynamic_cast<const RDStandardValueGridDefinition*>(analysis->getValueGridDefinition())
+        : nullptr;
     if (!grid)
         return nullptr;
-    return std::make_unique<ChartGridDefinitionView>(*chart, *grid);
+    return std::make_unique<ChartGridDefinitionView>(*analysis, chart ? chart->getStyle() : nullptr, *grid);
 }
 
 } // namespace

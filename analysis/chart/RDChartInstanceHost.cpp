@@ -28,6 +28,7 @@
 #include "totals/crosstab/DSCrossTabChartFill.h"
 #include "totals/instances/DSAnalysisManagersInstallation.h"
 #include "totals/instances/DSGridManager.h"
+#include "totals/instances/DSMapInstance.h"
 #include "totals/instances/DSObjectInstanceManager.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
@@ -42,10 +43,25 @@ namespace {
 
 constexpr uint16_t NoPosition = 0xFFFF;
 
-const RDChartObject* chartOf(const CSObject& object)
+// Charts and maps (the analysis objects) have instances and value grids.
+const RDAnalysisObject* chartOf(const CSObject& object)
 {
-    return dynamic_cast<const RDChartObject*>(&object);
+    return dynamic_cast<const RDAnalysisObject*>(&object);
 }
+
+} // namespace
+
+bool FindAnalysisManagers(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids)
+{
+    const RDReportDefinition* definition = object.getReportDefinition();
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
+    instances = manager ? dynamic_cast<DSObjectInstanceManager*>(manager->getObjectInstanceManager()) : nullptr;
+    grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
+    return instances && grids;
+}
+
+namespace {
 
 const DSTotaller* totallerOf(DSDataSource* dataSource)
 {
@@ -76,7 +92,9 @@ std::shared_ptr<DSAnalysisInstanceHost> makeHost(RDReportDocument* document)
 
 DSInstanceKind RDChartInstanceHost::getInstanceKind(const CSObject& object) const
 {
-    return chartOf(object) ? DSInstanceKind::Chart : DSInstanceKind::None;
+    if (dynamic_cast<const RDChartObject*>(&object))
+        return DSInstanceKind::Chart;
+    return chartOf(object) ? DSInstanceKind::Map : DSInstanceKind::None;
 }
 
 bool RDChartInstanceHost::isOlapBased(const CSObject&) const
@@ -103,7 +121,7 @@ uint32_t RDChartInstanceHost::getGroupLevels(DSDataContext& context, const CSObj
     std::vector<DSKeyGroupLevel>& levels)
 {
     levels.clear();
-    const RDChartObject* chart = chartOf(object);
+    const RDAnalysisObject* chart = chartOf(object);
     const RDReportDefinition* definition = chart ? chart->getReportDefinition() : nullptr;
     if (!definition)
         return ReportError(Status::NotSupported);
@@ -156,7 +174,7 @@ uint32_t RDChartInstanceHost::getValueGridPlace(DSDataContext& context, const CS
 {
     level = 0;
     instance = 0;
-    const RDChartObject* chart = chartOf(object);
+    const RDAnalysisObject* chart = chartOf(object);
     if (!chart)
         return ReportError(Status::NotSupported);
     level = static_cast<uint16_t>(std::max(chart->getAreaPairLevel(), 0));
@@ -201,6 +219,8 @@ bool RDChartInstanceHost::isDetailFlagged(const CSObject&) const
 
 std::unique_ptr<DSObjectInstance> RDChartInstanceHost::makeAnalysisInstance(DSInstanceKind kind)
 {
+    if (kind == DSInstanceKind::Map)
+        return std::unique_ptr<DSObjectInstance>(new (std::nothrow) DSMapInstance);
     if (kind != DSInstanceKind::Chart)
         return nullptr;
     return std::unique_ptr<DSObjectInstance>(new (std::nothrow) DSChartInstance);
@@ -218,8 +238,10 @@ DSDataSourceBase* RDChartInstanceHost::getFirstDataSource(const CSObject&) const
 
 bool RDChartInstanceHost::isDefinitionRejected(const CSObject& object) const
 {
-    const RDChartObject* chart = chartOf(object);
-    return !chart || !chart->getChartDefinition();
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object))
+        return !chart->getChartDefinition();
+    const RDAnalysisObject* map = chartOf(object);
+    return !map || !map->getDefinition();
 }
 
 void RDChartInstanceHost::getFileVersion(uint16_t& major, uint16_t& minor) const
@@ -320,12 +342,9 @@ uint32_t FillChartFromCrossTabGrid(const RDCrossTabValueGridDefinition& valueGri
 
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
 {
-    const RDReportDefinition* definition = chart.getReportDefinition();
-    RDReportDocument* document = records && definition ? definition->getDocument() : nullptr;
-    DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
-    auto* instances = manager ? dynamic_cast<DSObjectInstanceManager*>(manager->getObjectInstanceManager()) : nullptr;
-    auto* grids = manager ? dynamic_cast<DSGridManager*>(manager->getGridManager()) : nullptr;
-    if (!instances || !grids)
+    DSObjectInstanceManager* instances = nullptr;
+    DSGridManager* grids = nullptr;
+    if (!records || !FindAnalysisManagers(chart, instances, grids))
         return nullptr;
     auto* instance = dynamic_cast<DSChartInstance*>(instances->findObjectInstance(*records, chart));
     auto* grid = dynamic_cast<DSChartValueGrid*>(grids->getValueGrid(*records, chart));
@@ -336,3 +355,4 @@ IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records)
     instance->setValueGrid(grid);
     return instance;
 }
+

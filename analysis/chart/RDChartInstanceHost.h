@@ -12,9 +12,12 @@
 
 class DSDataContext;
 class DSDataSource;
+class DSGridManager;
 class DSGridValueBase;
-class RDCrossTabValueGridDefinition;
+class DSObjectInstanceManager;
+class RDAnalysisObject;
 class RDChartObject;
+class RDCrossTabValueGridDefinition;
 class RDReportDocument;
 struct IChartKey;
 
@@ -84,3 +87,6 @@ IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records);
 // summary.
 [[nodiscard]] uint32_t FillChartFromCrossTabGrid(const RDCrossTabValueGridDefinition& valueGrid,
     DSDataSource& dataSource, DSGridValueBase& chart);
+// The instance and grid managers of the object's document; false without
+// either.
+bool FindAnalysisManagers(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids);

@@ -2,6 +2,7 @@
 
 #include "analysis/gridobject/RDGridObject.h"
 #include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapStyle.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
@@ -12,6 +13,7 @@
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"
@@ -240,4 +242,11 @@ void installMapObjectKind()
 {
     RDReportObjectKinds::installMaker(RDMapObject::RecordTag, makeMapObject, RUNTIME_CLASS(RDMapObject));
     RDReportObjectKinds::installRecordReader(RDMapObject::RecordTag, RDMapObject::loadMap);
+    InstallMapInstanceAdapters();
+}
+
+uint32_t RDMapObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
+{
+    out = context.makeFormattedMapObject(*this);
+    return out ? Status::Ok : ReportError(Status::MemoryFull);
 }

@@ -51,6 +51,7 @@ public:
 
     // ---- records ----
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     [[nodiscard]] uint32_t storeAfterPlacement(CSRecordArchive& archive) override;
     // Reads what follows the header of record 182.
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, RDSection* section);

@@ -9,6 +9,13 @@
 #include "chartbridge/map/DSMapControlBase.h"
 #include "chartbridge/map/MapXWrappers.h"
 #include "foundation/containers/CSStringArray.h"
+#include "totals/instances/DSMapThemeSettings.h"
+
+#include <memory>
+#include <vector>
+
+class DSCombinedValueGrid;
+class DSMapLayer;
 
 class DSMapXControl : public DSMapControlBase {
 public:
@@ -17,12 +24,20 @@ public:
     // The sample picture's size, in hundredths of a millimetre.
     static constexpr int32_t SampleWidth = 7000;
     static constexpr int32_t SampleHeight = 6000;
+    static constexpr const char16_t* DatasetName = u"Lumora Reports Dataset";
+    // The dataset is re-centred on its regions only up to this many rows.
+    static constexpr int32_t MostCentredRows = 1000;
+    // At most this many value fields make a theme.
+    static constexpr int32_t MostThemeFields = 20;
 
     DSMapXControl();
     ~DSMapXControl() override;
 
     // The engine is there when it makes a control and reads its sample geoset.
     static bool isMapComponentInstalled();
+    // Layer files are read from `mapdata` beside the module and from the
+    // user's data folder's lumora/mapdata, unless the host named others.
+    static void installMapDataFolders();
 
     [[nodiscard]] uint32_t createControl() override;
     [[nodiscard]] uint32_t prepareMap(DSMapInstance* instance, int16_t layersOnly) override;
@@ -49,6 +64,51 @@ public:
     void renderSamplePicture();
     void removeAllLayers();
     void setControlSize(int32_t width, int32_t height);
+    // ---- building a map ----
+    [[nodiscard]] uint32_t buildLayers(int16_t layersOnly);
+    [[nodiscard]] uint32_t buildMap();
+    [[nodiscard]] uint32_t buildDataset(bool noStoredLayers);
+    [[nodiscard]] uint32_t captureMapState();
+    void applyLayerSettings(const DSMapLayer& stored, const CMapXLayer& layer);
+    void captureLayerSettings(const CMapXLayer& layer, DSMapLayer& stored);
+    void centreOnData();
+    void updateMismatchFlag();
+    // ---- themes and legend ----
+    void buildTheme();
+    void applyThemeProperties(const CMapXTheme& theme);
+    void applySymbolStyle(const DSMapSymbolSettings& record, const CMapXStyle& style);
+
+    // ---- pictures ----
+    // The Japanese user interface font on the legend, labels and title.
+    void setJapaneseFonts(bool includeLegend);
+    static void drawPictures(CSPort& port, const RECT& rect, double mapAspect, double legendFraction,
+        double legendAspect, HENHMETAFILE mapPicture, HENHMETAFILE legendPicture);
+    // The largest rectangle of that aspect in the top left of `rect`.
+    static RECT fitTopLeft(const RECT& rect, double aspect);
+    // The smallest rectangle of that aspect centred on `rect` and covering it.
+    static RECT coverCentred(const RECT& rect, double aspect);
+    void drawSamplePicture(CSPort& port, const RECT& rect);
+    // The first region of the current layer under a point of the object.
+    bool regionAt(int32_t x, int32_t y, const RECT& objectRect, CMapXFeature& feature);
+    // The control's pixel position of a point of the object.
+    void objectPointToControl(POINT point, const RECT& objectRect, double& x, double& y) const;
+
+    // ---- combined maps ----
+    // The quoted values of the named groups called `rowName`; 14596 when
+    // the first condition is no specified grouping.
+    [[nodiscard]] uint32_t splitNamedGroup(const CString& rowName, std::vector<CString>& names) const;
+    [[nodiscard]] uint32_t splitOlapMember(const CString& rowName, int32_t level, std::vector<CString>& names) const;
+    // The member rows of `source`, each column's values added up over the
+    // groups that share a member (owned by the caller).
+    [[nodiscard]] uint32_t buildCombinedGrid(IDSValueGrid* source, std::unique_ptr<DSCombinedValueGrid>& grid,
+        int32_t level);
+    [[nodiscard]] uint32_t buildCombinedLayer(IDSValueGrid* source, const CMapXLayer& layer);
+    bool isOlapLevelMap() const;
+
+    // "Combined " and the name of what the rows group (empty without a
+    // definition).
+    CString getCombinedLayerName() const;
+
     // Fills the coordinate system from a record, and reads it back.
     void writeCoordSys(const DSMapCoordinateSystem& record, CMapXCoordSys& system);
     void readCoordSys(DSMapCoordinateSystem& record, const CMapXCoordSys& system);
@@ -62,12 +122,12 @@ public:
     CMapX& control() { return m_control; }
     const RECT& controlRect() const { return m_controlRect; }
     const CSStringArray& unmatchedNames() const { return m_unmatchedNames; }
-    // The candidate layers the last data binding was offered.
-    const CSStringArray& candidateLayers() const { return m_candidateLayers; }
-    void setPreferredLayer(const CString& name) { m_preferredLayer = name; }
     bool isReloadPending() const { return m_reloadPending != 0; }
+    const CMapXDataset& currentDataset() const { return m_dataset; }
+    const CMapXLayer& currentLayer() const { return m_layer; }
+    const CMapXTheme& currentTheme() const { return m_theme; }
     // The map coordinates of a point of the object (relative to its top left).
-    bool objectPointToMap(POINT point, const RECT& objectRect, double& x, double& y);
+    void objectPointToMap(POINT point, const RECT& objectRect, double& x, double& y) const;
     // Holds a value grid as the current one (not owned).
     void setCurrentGrid(IDSValueGrid* grid) { m_currentGrid = grid; }
 
@@ -83,8 +143,6 @@ private:
     CSStringArray m_carriedNames;
     CSStringArray m_carriedNames2;
     CSStringArray m_unmatchedNames;
-    CSStringArray m_candidateLayers;
-    CString m_preferredLayer;
     int16_t m_renderNeeded = 0;
     int16_t m_builtLayersOnly = 0;
     int16_t m_reloadPending = 0;

@@ -286,6 +286,13 @@ VARIANT CMapXDataset::GetValue(int32_t row, int32_t field) const
     return value;
 }
 
+VARIANT CMapXDataset::GetFeatureValue(const CMapXFeature& feature, int32_t field) const
+{
+    VARIANT value;
+    invoke(9, DISPATCH_PROPERTYGET, &value, {MapXObject(feature.dispatch()), MapXNumber(VT_I4, field)});
+    return value;
+}
+
 void CMapXDatum::Set(int16_t ellipsoid, const double (&parameters)[8]) const
 {
     invoke(14, DISPATCH_METHOD, nullptr,

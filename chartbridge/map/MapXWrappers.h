@@ -278,6 +278,8 @@ LUMORA_MAPX_WRAPPER(CMapXDataset)
     int32_t GetRowCount() const { return static_cast<int32_t>(getNumber(2)); }
     // The value of a row's field (both from 1); the caller clears it.
     VARIANT GetValue(int32_t row, int32_t field) const;
+    // The value of the row of a feature (empty when no row names it).
+    VARIANT GetFeatureValue(const CMapXFeature& feature, int32_t field) const;
     CMapXFields GetFields() const { return CMapXFields(getObject(3)); }
     CMapXThemes GetThemes() const { return CMapXThemes(getObject(4)); }
     CMapXLayer GetLayer() const { return CMapXLayer(getObject(7)); }

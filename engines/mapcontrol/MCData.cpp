@@ -4,6 +4,8 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 
+#include <algorithm>
+
 namespace mapcontrol {
 
 namespace {
@@ -189,8 +191,11 @@ HRESULT MCThemeProperties::put(DISPID member, const VARIANT& value)
     return MCObject::put(member, value);
 }
 
-MCTheme::MCTheme(int16_t type) : m_properties(new MCThemeProperties()), m_legend(new MCLegend(m_properties))
+MCTheme::MCTheme(int16_t type, MCFields* fields)
+    : m_properties(new MCThemeProperties()), m_legend(new MCLegend(m_properties)), m_fields(fields ? fields : new MCFields())
 {
+    if (fields)
+        fields->AddRef();
     setDefaultNumber(2, VT_I2, type);
 }
 
@@ -198,6 +203,7 @@ MCTheme::~MCTheme()
 {
     m_properties->Release();
     m_legend->Release();
+    m_fields->Release();
 }
 
 HRESULT MCTheme::call(DISPID member, WORD flags, const std::vector<VARIANT*>& arguments, VARIANT* result)
@@ -226,7 +232,10 @@ HRESULT MCThemes::call(DISPID member, WORD flags, const std::vector<VARIANT*>& a
     if (member == 2 && (flags & DISPATCH_METHOD)) {
         if (arguments.empty())
             return DISP_E_BADPARAMCOUNT;
-        auto* theme = new MCTheme(static_cast<int16_t>(VariantNumber(arguments[0])));
+        MCFields* fields = arguments.size() > 1 && arguments[1]->vt == VT_DISPATCH
+            ? dynamic_cast<MCFields*>(arguments[1]->pdispVal)
+            : nullptr;
+        auto* theme = new MCTheme(static_cast<int16_t>(VariantNumber(arguments[0])), fields);
         m_items.push_back(theme);
         return giveObject(theme, result);
     }
@@ -246,9 +255,12 @@ HRESULT MCThemes::call(DISPID member, WORD flags, const std::vector<VARIANT*>& a
 }
 
 MCDataset::MCDataset(MCControl& control, const std::u16string& name, const std::u16string& bindLayer,
-    size_t fieldCount)
-    : m_name(name), m_themes(new MCThemes()), m_fields(new MCFields())
+    MCFields* fields)
+    : m_name(name), m_themes(new MCThemes()), m_fields(fields ? fields : new MCFields())
 {
+    if (fields)
+        fields->AddRef();
+    const size_t fieldCount = fields ? std::max<size_t>(fields->count(), 1) : 1;
     for (int32_t row = 1; row <= MaxDatasetRows; ++row) {
         std::vector<double> values;
         std::u16string rowName;
@@ -268,6 +280,9 @@ MCDataset::MCDataset(MCControl& control, const std::u16string& name, const std::
         m_names.push_back(rowName);
         m_values.push_back(std::move(values));
     }
+    // Without layers the engine finds the geography of the names itself.
+    if (control.layers()->items().empty())
+        static_cast<void>(control.layers()->addBestGeoset(m_names));
     // The layer asked for, else the one whose regions match the most names;
     // the host chooses among layers that match as well.
     std::vector<std::pair<MCLayer*, int32_t>> candidates;
@@ -339,8 +354,19 @@ HRESULT MCDataset::call(DISPID member, WORD flags, const std::vector<VARIANT*>& 
         case 9: {
             if (arguments.size() != 2)
                 return DISP_E_BADPARAMCOUNT;
-            const auto row = static_cast<size_t>(VariantNumber(arguments[0]));
+            // The row is a number from 1 or a feature: the row of its key
+            // (a feature no row names answers nothing).
+            auto row = static_cast<size_t>(VariantNumber(arguments[0]));
             const auto field = static_cast<size_t>(VariantNumber(arguments[1]));
+            if (arguments[0]->vt == VT_DISPATCH) {
+                const auto* feature = dynamic_cast<MCFeature*>(arguments[0]->pdispVal);
+                if (!feature)
+                    return DISP_E_TYPEMISMATCH;
+                const auto named = std::find(m_names.begin(), m_names.end(), FromUtf8(feature->key()));
+                if (named == m_names.end())
+                    return S_OK;
+                row = static_cast<size_t>(named - m_names.begin()) + 1;
+            }
             if (row < 1 || row > m_names.size())
                 return DISP_E_BADINDEX;
             if (field == 1) {
@@ -380,12 +406,9 @@ HRESULT MCDatasets::call(DISPID member, WORD flags, const std::vector<VARIANT*>&
         // Type, source, name, geographic field, bind layer, fields, two more.
         if (arguments.size() != 8)
             return DISP_E_BADPARAMCOUNT;
-        size_t fieldCount = 1;
-        if (arguments[6]->vt == VT_DISPATCH)
-            if (auto* fields = dynamic_cast<MCFields*>(arguments[6]->pdispVal))
-                fieldCount = fields->count();
+        MCFields* fields = arguments[6]->vt == VT_DISPATCH ? dynamic_cast<MCFields*>(arguments[6]->pdispVal) : nullptr;
         auto* dataset = new MCDataset(m_control, VariantText(arguments[2]),
-            IsMissing(arguments[5]) ? std::u16string() : VariantText(arguments[5]), fieldCount);
+            IsMissing(arguments[5]) ? std::u16string() : VariantText(arguments[5]), fields);
         m_items.push_back(dataset);
         return giveObject(dataset, result);
     }

@@ -12,11 +12,14 @@ namespace mapcontrol {
 class MCField : public MCObject {
 public:
     MCField(const std::u16string& name, int32_t aggregation, int32_t type);
+    int32_t aggregation() const { return static_cast<int32_t>(number(2)); }
+    int32_t type() const { return static_cast<int32_t>(number(3)); }
 };
 
 class MCFields : public MCObject {
 public:
     size_t count() const { return m_items.size(); }
+    const std::vector<MCField*>& items() const { return m_items; }
 
 protected:
     ~MCFields() override;
@@ -90,8 +93,10 @@ private:
 
 class MCTheme : public MCObject {
 public:
-    explicit MCTheme(int16_t type);
+    // Over the dataset's fields (held; none: no fields).
+    MCTheme(int16_t type, MCFields* fields);
     MCThemeProperties* properties() const { return m_properties; }
+    MCFields* fields() const { return m_fields; }
     MCLegend* legend() const { return m_legend; }
 
 protected:
@@ -101,6 +106,7 @@ protected:
 private:
     MCThemeProperties* m_properties;
     MCLegend* m_legend;
+    MCFields* m_fields;
 };
 
 class MCThemes : public MCObject {
@@ -121,7 +127,9 @@ class MCDataset : public MCObject {
 public:
     // Pulls the rows through the control's data-request event and binds to
     // `bindLayer` (empty: the layer that matches the most names).
-    MCDataset(MCControl& control, const std::u16string& name, const std::u16string& bindLayer, size_t fieldCount);
+    // `fields` (held) are the dataset's; none: the name alone.
+    MCDataset(MCControl& control, const std::u16string& name, const std::u16string& bindLayer, MCFields* fields);
+    MCFields* fields() const { return m_fields; }
     MCLayer* boundLayer() const { return m_layer; }
     const std::vector<std::u16string>& names() const { return m_names; }
     // The value of a row's field (counted from 1; field 1 is the name).

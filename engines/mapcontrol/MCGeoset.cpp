@@ -215,6 +215,8 @@ const char* GeosetStatusText(GeosetStatus status)
         return "a polygon has fewer than three points";
     case GeosetStatus::MemoryFull:
         return "Memory full.";
+    case GeosetStatus::Refused:
+        return "the layer file is not a name inside the map-data folders";
     }
     return "unknown";
 }

@@ -38,7 +38,7 @@ struct GeosetLimits {
     uint32_t maxNameBytes = 255;
 };
 
-enum class GeosetStatus : uint8_t { Ok, Truncated, BadMagic, BadVersion, TooLarge, BadRing, MemoryFull };
+enum class GeosetStatus : uint8_t { Ok, Truncated, BadMagic, BadVersion, TooLarge, BadRing, MemoryFull, Refused };
 
 class MCGeoset {
 public:

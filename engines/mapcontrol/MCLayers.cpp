@@ -3,6 +3,8 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -157,8 +159,17 @@ HRESULT MCFeatureFactory::call(DISPID member, WORD flags, const std::vector<VARI
     return MCObject::call(member, flags, arguments, result);
 }
 
+MCLabelProperties::MCLabelProperties() : MCStyleHolder(1)
+{
+    for (DISPID member : {3, 10, 11})
+        setDefaultNumber(member, VT_BOOL, 0);
+    setDefaultNumber(4, VT_R8, 0);
+    setDefaultNumber(5, VT_R8, 0);
+    setDefaultNumber(12, VT_I2, 0);
+}
+
 MCLayer::MCLayer(const std::u16string& name, const std::u16string& file, const MCGeoset& geoset)
-    : m_name(name), m_style(new MCStyle()), m_labels(new MCStyleHolder(1))
+    : m_name(name), m_style(new MCStyle()), m_labels(new MCLabelProperties())
 {
     setDefaultText(1, name.c_str());
     setDefaultText(4, file.c_str());
@@ -283,13 +294,82 @@ HRESULT MCLayer::put(DISPID member, const VARIANT& value)
     return MCObject::put(member, value);
 }
 
+namespace {
+
+std::vector<std::u16string>& folderList()
+{
+    static std::vector<std::u16string> folders;
+    return folders;
+}
+
+// A relative name of plain parts: no root, no drive, no "..".
+bool isPlainRelativeName(const std::filesystem::path& name)
+{
+    if (name.empty() || name.has_root_path() || name.native().find(':') != std::string::npos)
+        return false;
+    for (const std::filesystem::path& part : name)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+// `path` lies inside `folder` once both are resolved.
+bool liesInside(const std::filesystem::path& folder, const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const auto mismatch = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return mismatch.first == base.end() && mismatch.second != resolved.end();
+}
+
+} // namespace
+
+void SetMapDataFolders(std::vector<std::u16string> folders)
+{
+    folderList() = std::move(folders);
+}
+
+const std::vector<std::u16string>& MapDataFolders()
+{
+    return folderList();
+}
+
+GeosetStatus ResolveLayerFile(const std::u16string& name, std::string& path)
+{
+    std::u16string separated = name;
+    std::replace(separated.begin(), separated.end(), u'\\', u'/');
+    const std::filesystem::path relative(ToUtf8(separated));
+    if (!isPlainRelativeName(relative))
+        return GeosetStatus::Refused;
+    for (const std::u16string& folder : folderList()) {
+        const std::filesystem::path base(ToUtf8(folder));
+        const std::filesystem::path candidate = base / relative;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(candidate, error))
+            continue;
+        if (!liesInside(base, candidate))
+            return GeosetStatus::Refused;
+        path = candidate.string();
+        return GeosetStatus::Ok;
+    }
+    return GeosetStatus::Truncated;
+}
+
 GeosetStatus MCGeosetSource::load(const std::u16string& name, MCGeoset& geoset) const
 {
     if (name == u"Sample.gst") {
         geoset = SampleGeoset();
         return GeosetStatus::Ok;
     }
-    std::ifstream in(ToUtf8(name), std::ios::binary);
+    std::string path;
+    if (const GeosetStatus status = ResolveLayerFile(name, path); status != GeosetStatus::Ok)
+        return status;
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return GeosetStatus::Truncated;
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -322,6 +402,33 @@ bool MCLayers::addFromFile(const std::u16string& file)
         name = name.substr(0, dot);
     m_items.push_back(new MCLayer(name, file, geoset));
     return true;
+}
+
+bool MCLayers::addBestGeoset(const std::vector<std::u16string>& names)
+{
+    std::vector<std::u16string> candidates{u"Sample.gst"};
+    for (const std::u16string& folder : MapDataFolders()) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(ToUtf8(folder), error))
+            if (entry.path().extension() == ".gst" && entry.is_regular_file(error))
+                candidates.push_back(FromUtf8(entry.path().filename().string()));
+    }
+    std::sort(candidates.begin() + 1, candidates.end());
+    std::u16string best;
+    size_t bestCount = 0;
+    for (const std::u16string& candidate : candidates) {
+        MCGeoset geoset;
+        if (m_source.load(candidate, geoset) != GeosetStatus::Ok)
+            continue;
+        size_t count = 0;
+        for (const std::u16string& name : names)
+            count += !name.empty() && geoset.find(ToUtf8(name)) != nullptr ? 1 : 0;
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    return bestCount > 0 && addFromFile(best);
 }
 
 HRESULT MCLayers::call(DISPID member, WORD flags, const std::vector<VARIANT*>& arguments, VARIANT* result)

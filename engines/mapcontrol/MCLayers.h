@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mapcontrol {
 
@@ -48,6 +49,13 @@ protected:
 private:
     DISPID m_member;
     MCStyle* m_style;
+};
+
+// A layer's label properties: their style (1), three flags (3, 10, 11),
+// two numbers (4, 5) and a 16-bit setting (12).
+class MCLabelProperties : public MCStyleHolder {
+public:
+    MCLabelProperties();
 };
 
 class MCLayer;
@@ -103,17 +111,27 @@ protected:
 private:
     std::u16string m_name;
     MCStyle* m_style;
-    MCStyleHolder* m_labels;
+    MCLabelProperties* m_labels;
     std::vector<MCFeature*> m_features;
 };
 
 // Where the layers find their geosets: "Sample.gst" is the built-in
-// sample; other names are files, read with the default limits.
+// sample; any other name is a file inside one of the map-data folders (the
+// first that holds it), read with the default limits. A report names its
+// layer files, so an absolute name, a name with a ".." part, or one whose
+// file (links followed) lies outside the folder is refused.
 class MCGeosetSource {
 public:
     virtual ~MCGeosetSource() = default;
     [[nodiscard]] virtual GeosetStatus load(const std::u16string& name, MCGeoset& geoset) const;
 };
+
+// The map-data folders, in search order (none until the host sets them).
+void SetMapDataFolders(std::vector<std::u16string> folders);
+const std::vector<std::u16string>& MapDataFolders();
+// The file a layer name stands for, or Refused (an absolute name, a ".."
+// part, an empty name) or Truncated (no folder holds it).
+[[nodiscard]] GeosetStatus ResolveLayerFile(const std::u16string& name, std::string& path);
 
 class MCLayers : public MCObject {
 public:
@@ -122,6 +140,10 @@ public:
     void removeAll();
     // Adds the layers of a geoset file at the end; false when it cannot be read.
     bool addFromFile(const std::u16string& file);
+    // Finds the geography of names itself: of the sample and the ".gst"
+    // files of the map-data folders, adds the one whose regions match the
+    // most names; false when none matches any.
+    bool addBestGeoset(const std::vector<std::u16string>& names);
 
 protected:
     ~MCLayers() override;

@@ -2,6 +2,7 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -14,6 +15,7 @@
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/pictures/PFFormattedMapObject.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
@@ -465,6 +467,12 @@ PFFormattedReportObject* PFRecordContext::makeFormattedGridObject(RDReportObject
     if (grid)
         grid->setFormattingContext(this);
     return grid;
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedMapObject(RDReportObject& object)
+{
+    auto* map = dynamic_cast<RDMapObject*>(&object);
+    return map ? new (std::nothrow) PFFormattedMapObject(map, nullptr) : nullptr;
 }
 
 PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value)

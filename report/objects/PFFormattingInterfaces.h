@@ -109,4 +109,7 @@ public:
     // Polls the run for a cancel, as long loops over a record's values do;
     // true when cancelled. A context without a run is never cancelled.
     virtual bool checkCancel() { return false; }
+    // A new formatted object for a map; none when the context makes none or
+    // memory is short. The caller owns it.
+    virtual PFFormattedReportObject* makeFormattedMapObject(RDReportObject&) { return nullptr; }
 };

@@ -1,7 +1,9 @@
 #include "tools/lumora/ReportRun.h"
 
 #include "analysis/chart/RDChartInstanceHost.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
 #include "chartbridge/chart/DSChartBridge.h"
+#include "chartbridge/map/DSMapBridge.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSReportParameters.h"
 #include "data/records/DSMemoValue.h"
@@ -23,6 +25,7 @@
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/pictures/PFFormattedMapObject.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -44,13 +47,15 @@
 
 namespace {
 
-// The charts the run's pages format take their instances and value grids
-// from the run's totaller, and draw through the chart bridge.
+// The charts and maps the run's pages format take their instances and
+// value grids from the run's totaller, and draw through their bridges.
 void InstallChartData()
 {
     InstallChartBridge();
+    InstallMapBridge();
     InstallChartInstanceHost();
     static_cast<void>(SetFormattedChartKeyFinder(&FindChartInstanceKey));
+    static_cast<void>(SetFormattedMapInstanceFinder(&FindMapInstance));
 }
 
 bool isLongValueType(int32_t type)

@@ -3,6 +3,9 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapObject.h"
+#include "analysis/map/RDMapStyle.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 
 #include "database/interface/DBDataInterface.h"
@@ -200,6 +203,54 @@ uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCoun
     if (footer->addObject(chart.get()) == 0)
         return ReportError(Status::MemoryFull);
     chart.release()->refreshDefaultTexts();
+    return Status::Ok;
+}
+
+// A map of the amount summed by country, in a section of its own after
+// the chart's, its regions coloured by the ranges of the sums.
+uint32_t addCountryMap(RDReportDefinition& definition, RDGroupAreaPair* byCountry, RDFieldDefinition* country,
+    RDFieldDefinition* amount)
+{
+    RDFieldManager* fields = fieldsOf(definition);
+    RDAreaPair* reportPair = SamplePairOfKind(definition, RDAreaPairCode::ReportKind);
+    RDArea* footerArea = reportPair ? reportPair->getArea(false) : nullptr;
+    if (!fields || !footerArea || !byCountry)
+        return ReportError(Status::NotSupported);
+    RDSection* footer = reportPair->createSection(false, static_cast<uint16_t>(footerArea->getSectionCount()));
+    if (!footer)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = definition.insertSection(footer)) {
+        delete footer;
+        return status;
+    }
+    RDSummaryFieldDefinition* sum = nullptr;
+    if (const uint32_t status = fields->createSummaryField(byCountry, amount, RDSummaryFieldDefinition::SumOperation,
+            nullptr, 0, sum, 0, 0, 0))
+        return status;
+    std::unique_ptr<RDGroupValueGridDefinition> grid(new (std::nothrow) RDGroupValueGridDefinition(&definition));
+    if (!grid)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = grid->addGroup(byCountry->getGroupOptions()))
+        return status;
+    grid->addSummaryField(sum);
+    auto* style = new (std::nothrow) RDMapStyle();
+    if (!style)
+        return ReportError(Status::MemoryFull);
+    auto* mapDefinition = new (std::nothrow) RDMapDefinition(&definition, grid.release(), country, style);
+    if (!mapDefinition) {
+        delete style;
+        return ReportError(Status::MemoryFull);
+    }
+    std::unique_ptr<RDMapObject> map(new (std::nothrow) RDMapObject(footer, mapDefinition));
+    if (!map) {
+        mapDefinition->addReference();
+        mapDefinition->release();
+        return ReportError(Status::MemoryFull);
+    }
+    map->setBounds(RECT{0, 120, 5760, 120 + 4320});
+    if (footer->addObject(map.get()) == 0)
+        return ReportError(Status::MemoryFull);
+    map.release();
     return Status::Ok;
 }
 
@@ -411,6 +462,8 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
             return status;
     }
     if (const uint32_t status = addCountryChart(*definition, byCountry, amount))
+        return status;
+    if (const uint32_t status = addCountryMap(*definition, byCountry, country, amount))
         return status;
     if (const uint32_t status = addPageHeader(*definition))
         return status;

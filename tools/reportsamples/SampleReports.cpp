@@ -3,8 +3,9 @@
 #include "tools/reportsamples/PictureSamples.h"
 
 #include "analysis/chart/RDChartObject.h"
-#include "chartbridge/chart/DSChartBridge.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapObject.h"
+#include "chartbridge/chart/DSChartBridge.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -287,6 +288,7 @@ uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
     InstallSampleDatabaseLayer();
     installCrossTabObjectKind();
     installChartObjectKind();
+    installMapObjectKind();
     InstallChartBridge();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)

@@ -9,11 +9,13 @@
 #include "platform/gdi/EnhMetaFile.h"
 #include "report/datasources/IMapKey.h"
 #include "totals/instances/DSGeoset.h"
+#include "totals/instances/DSMapThemeSettings.h"
 #include "totals/instances/DSObjectInstance.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DSMapValueGrid;
@@ -26,6 +28,9 @@ public:
     // The style shows a band beside the map.
     virtual bool showsBand() const = 0;
     virtual CString getTitle() const = 0;
+    virtual DSMapThemeSettings getThemeSettings() const = 0;
+    // A pie or bar map of one grouping shows ranges instead.
+    virtual void setThemeCode(int16_t code) = 0;
     // The style's interface with a reference added; none.
     virtual IMapStyle* takeInterface() = 0;
     virtual void applySettingsChange(int32_t change) = 0;
@@ -41,6 +46,28 @@ public:
     // condition is of kind 3.
     virtual bool usesGroupCondition() const = 0;
     virtual bool isOlapKind() const = 0;
+    // 0 detail, 1 group, 2 cross-tab, 3 OLAP.
+    virtual int16_t getGridKind() const = 0;
+    // How many grouping conditions the grid's rows have.
+    virtual int32_t getConditionCount() const = 0;
+    // The summary the map shows: its display name and whether it is an
+    // average; false without one.
+    virtual bool getSummaryField(CString& displayName, bool& average) const = 0;
+    // What the rows group: the first entry field's display name for named
+    // groups, the row dimension's name for OLAP grids, else empty.
+    virtual CString getRowSourceName() const = 0;
+    // Named-group rows: whether the first condition is a specified
+    // grouping, and each named group's name and condition text.
+    virtual bool firstConditionIsSpecified() const = 0;
+    virtual std::vector<std::pair<CString, CString>> getNamedGroups() const = 0;
+    // OLAP rows: the levels below the row level, the level-search setting
+    // (1: no search), whether the grid object reaches its cube, and the
+    // names of a member's descendants `level` levels below the row level.
+    virtual int32_t getLevelsBelowRows() const = 0;
+    virtual int32_t getLevelSearchSetting() const = 0;
+    virtual bool reachesCube() const = 0;
+    [[nodiscard]] virtual uint32_t getDescendants(const CString& member, int32_t level, void* dataContext,
+        std::vector<CString>& names) const = 0;
     virtual DSMapInstanceStyle* getStyle() = 0;
     virtual void setStyle(DSMapInstanceStyle* style) = 0;
     [[nodiscard]] virtual uint32_t loadStyleFromArchive(CSArchive& archive, DSMapInstanceStyle*& style) = 0;
@@ -128,7 +155,16 @@ public:
     [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive, const CSObject& reportObject,
         DSAnalysisInstanceHost& host) override;
 
-    // The map wrapper's values.
+    // The map control's values: `flags` the map and legend pictures' dirty
+    // flags; `wrapperValues` the size in twips the pictures were rendered
+    // for; `wrapperText` the preferred layer name; `wrapperWord` the
+    // mismatch flag; `viewTaken` the map-valid flag; `lists` two carried
+    // name lists, the unmatched names, the alias sources and their
+    // replacements, the candidate layers; `viewFactor` the map aspect
+    // ratio; `secondValue` the panel's share of the width; `thirdValue` the
+    // legend aspect ratio; `bandFraction` the legend width fraction;
+    // `storedFactors` the two chart size scales; `lastWord` the combined
+    // flag. The map picture is the first metafile, the legend the second.
     std::array<uint16_t, 2> flags{1, 1};
     std::array<int32_t, 2> wrapperValues{};
     RECT viewRect{};

@@ -210,12 +210,25 @@ GridValue* DSGridValueBase::getCellValue(int32_t row, int32_t column, int32_t va
     return cell ? cell->getAt(valueNumber) : nullptr;
 }
 
-const double* DSGridValueBase::getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const
+namespace {
+
+const double* gridCellNumber(const GridValue* value)
 {
-    const GridValue* value = getCellValue(row + 1, column + 1, valueNumber);
     if (!value || !value->isNotString() || value->getLength() * 2u < sizeof(double))
         return nullptr;
     return reinterpret_cast<const double*>(value->getUnits().data());
+}
+
+} // namespace
+
+const double* DSGridValueBase::getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const
+{
+    return gridCellNumber(getCellValue(row + 1, column + 1, valueNumber));
+}
+
+const double* DSMapValueGrid::getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const
+{
+    return gridCellNumber(getCellValue(column, row, valueNumber));
 }
 
 double DSGridValueBase::getNumber(int32_t row, int32_t column, int32_t valueNumber) const
@@ -523,26 +536,6 @@ bool DSGridValueBase::addRowValue(DSFieldDataValue* value, int32_t& index)
     if (!m_rowValues.add(value))
         return false;
     index = rows;
-    return true;
-}
-
-bool DSMapValueGrid::addColumnValue(DSFieldDataValue* value, int32_t& index)
-{
-    const int32_t rows = getNumberOfRows();
-    if (!DSGridValueBase::addColumnValue(value, index))
-        return false;
-    index = rows;
-    return true;
-}
-
-bool DSMapValueGrid::addRowValue(DSFieldDataValue* value, int32_t& index)
-{
-    const int32_t columns = getNumberOfColumns();
-    const int32_t held = getRowValues().getSize();
-    if (!DSGridValueBase::addRowValue(value, index))
-        return false;
-    if (getRowValues().getSize() > held)
-        index = columns;
     return true;
 }
 

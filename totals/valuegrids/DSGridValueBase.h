@@ -72,7 +72,7 @@ public:
     // when there is none. (Named apart from the interface's getValue and
     // getValueAsDouble, which a literal 0 would make ambiguous.)
     double getNumber(int32_t row, int32_t column, int32_t valueNumber) const;
-    const double* getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const;
+    virtual const double* getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const;
     virtual void accumulate(int32_t row, int32_t column, int32_t valueNumber, double value) = 0;
     virtual void addVariantValue(int32_t row, int32_t column, int32_t valueNumber, const VARIANT& value);
     // `data` of internal value type `valueType` (null adds 0.0).
@@ -99,8 +99,8 @@ public:
     // The group values behind the columns and rows (the list holds a use of
     // each): a column value is appended, its index the column count
     // before; a row value equal to one held gives that one's index,
-    // else it is appended with the row count before. A map answers the
-    // other counts. False when the list cannot grow.
+    // else it is appended with the row count before. False when the list
+    // cannot grow.
     virtual bool addColumnValue(DSFieldDataValue* value, int32_t& index);
     virtual bool addRowValue(DSFieldDataValue* value, int32_t& index);
     // Appends the value of a row known to differ from the rows held (a
@@ -221,10 +221,14 @@ public:
 
     bool insertRow(int32_t) override { return true; }
     bool insertColumn(int32_t) override { return true; }
-    int32_t getNumberOfRows() const override { return static_cast<int32_t>(m_a.size()); }
-    int32_t getNumberOfColumns() const override { return static_cast<int32_t>(m_b.size()); }
+    // The rows are the regions named in B, the columns the values named in
+    // A, so that a reader counts the rows it reads labels of.
+    int32_t getNumberOfRows() const override { return static_cast<int32_t>(m_b.size()); }
+    int32_t getNumberOfColumns() const override { return static_cast<int32_t>(m_a.size()); }
     // Into cell (a, b) as given, without the largest value.
     void accumulate(int32_t a, int32_t b, int32_t valueNumber, double value) override;
+    // The values are kept in cell (column, row), as they are added.
+    const double* getNumberPointer(int32_t row, int32_t column, int32_t valueNumber) const override;
     void addVariantValue(int32_t row, int32_t column, int32_t valueNumber, const VARIANT& value) override;
     void addFieldValue(int32_t row, int32_t column, int32_t valueNumber, const void* data,
         int32_t valueType) override;
@@ -235,8 +239,6 @@ public:
     void setColumnLabel(int32_t column, const CString& text) override;
     bool findColumnLabel(const CString& text, int32_t& index, bool countOnly) const override;
     bool isMap() const override { return true; }
-    bool addColumnValue(DSFieldDataValue* value, int32_t& index) override;
-    bool addRowValue(DSFieldDataValue* value, int32_t& index) override;
     // A group-kind definition whose first condition is of kind 3 and whose
     // named groups' texts after their first "}" all begin with "in".
     bool usesInListGroups(const DSGridRecordContext& context) const override;

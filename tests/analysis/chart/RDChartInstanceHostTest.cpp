@@ -1,5 +1,7 @@
 #include "analysis/chart/ChartInstanceFaces.h"
 #include "analysis/chart/RDChartInstanceHost.h"
+#include "analysis/map/RDMapObject.h"
+#include "totals/instances/DSMapInstance.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "tests/analysis/chart/ChartTestSupport.h"
 
@@ -128,7 +130,10 @@ TEST_F(ChartInstanceHost, ChartsAreFoundAgainByTheirSectionAndNumber)
     EXPECT_FALSE(host.locateObject(loose, locator));
     EXPECT_EQ(host.findObject(DSObjectLocator{0xFFFE, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}), nullptr);
     EXPECT_EQ(host.getInstanceKind(*report.definition), DSInstanceKind::None);
-    EXPECT_EQ(host.makeAnalysisInstance(DSInstanceKind::Map), nullptr);
+    RDMapObject map;
+    EXPECT_EQ(host.getInstanceKind(map), DSInstanceKind::Map);
+    EXPECT_EQ(host.makeAnalysisInstance(DSInstanceKind::None), nullptr);
+    EXPECT_NE(dynamic_cast<DSMapInstance*>(host.makeAnalysisInstance(DSInstanceKind::Map).get()), nullptr);
     EXPECT_NE(dynamic_cast<DSChartInstance*>(host.makeAnalysisInstance(DSInstanceKind::Chart).get()), nullptr);
     uint16_t major = 0;
     uint16_t minor = 0;

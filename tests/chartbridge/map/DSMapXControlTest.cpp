@@ -52,7 +52,15 @@ public:
         *label = SysAllocString(u"Sum");
         return S_OK;
     }
-    HRESULT getValue(int32_t, int32_t, VARIANT*) override { return E_NOTIMPL; }
+    HRESULT getValue(int32_t row, int32_t column, VARIANT* value) override
+    {
+        VariantInit(value);
+        if (column != 0)
+            return E_INVALIDARG;
+        value->vt = VT_R8;
+        value->dblVal = m_values.at(static_cast<size_t>(row));
+        return S_OK;
+    }
     HRESULT getValueAsDouble(int32_t row, int32_t column, double* value) override
     {
         if (column != 0)
@@ -141,33 +149,6 @@ TEST_F(MapControl, TheDataEventsDeliverTheGridAndListWhatMatchesNothing)
         EXPECT_EQ(done != 0, row.done) << row.row;
         VariantClear(&answer);
     }
-}
-
-TEST_F(MapControl, TheDataBindingPrefersTheNamedLayerElseTheBestScores)
-{
-    auto* matches = new mapcontrol::MCFindMatches();
-    matches->add(new mapcontrol::MCFindMatch(u"North", 10, 5));
-    matches->add(new mapcontrol::MCFindMatch(u"South", 10, 7));
-    matches->add(new mapcontrol::MCFindMatch(u"East", 9, 9));
-    VARIANT list;
-    VariantInit(&list);
-    list.vt = VT_DISPATCH;
-    list.pdispVal = matches;
-    struct Row {
-        const char16_t* preferred;
-        int16_t choice;
-    };
-    for (const Row& row : {Row{u"", 2}, Row{u"East", 3}, Row{u"West", 2}}) {
-        control.setPreferredLayer(row.preferred);
-        int16_t choice = 0;
-        VARIANT_BOOL cancel = VARIANT_FALSE;
-        control.onResolveDataBind(0, 3, list, &choice, &cancel);
-        EXPECT_EQ(choice, row.choice) << std::u16string(row.preferred).size();
-        EXPECT_EQ(cancel, VARIANT_FALSE);
-    }
-    ASSERT_EQ(control.candidateLayers().getSize(), 3);
-    EXPECT_EQ(control.candidateLayers().getAt(2), CString(u"East"));
-    matches->Release();
 }
 
 // A colour bitmap selected into a memory context, as the screen's.

@@ -708,10 +708,10 @@ TEST_F(PageCommandsTest, TheStructureAnswersWhatTheDefinitionSays)
     }
     // Areas: the sections the definition has, none past the end or in a
     // group the report lacks, the details with no footer.
-    // The report footer holds the grand totals and, in a section of its
-    // own, the chart.
+    // The report footer holds the grand totals and, in sections of their
+    // own, the chart and the map.
     using Id = PFAreaId;
-    const std::pair<Id, int32_t> areas[] = {{Id{Id::PageKind, 0, true}, 1}, {Id{Id::ReportKind, 0, false}, 2},
+    const std::pair<Id, int32_t> areas[] = {{Id{Id::PageKind, 0, true}, 1}, {Id{Id::ReportKind, 0, false}, 3},
         {Id{Id::GroupKind, 1, true}, 1}, {Id{Id::DetailKind, 0, true}, 1}};
     for (const auto& [area, count] : areas) {
         ASSERT_EQ(structure.getSectionCount(area), count);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -238,8 +240,8 @@ TEST(ChartValueGridTest, MapGridsKeepTheirLabelsInTwoLists)
     map.setColumnLabel(0, u"Ohio");
     map.setColumnLabel(2, u"Utah");
     map.setRowLabel(0, u"Sales");
-    EXPECT_EQ(map.getNumberOfColumns(), 1) << "rows count the first list";
-    EXPECT_EQ(map.getNumberOfRows(), 3);
+    EXPECT_EQ(map.getNumberOfColumns(), 3) << "columns count the value names";
+    EXPECT_EQ(map.getNumberOfRows(), 1) << "rows count the region names";
     int32_t index = -1;
     EXPECT_TRUE(map.findColumnLabel(u"Utah", index, false));
     EXPECT_EQ(index, 2);
@@ -249,6 +251,41 @@ TEST(ChartValueGridTest, MapGridsKeepTheirLabelsInTwoLists)
     EXPECT_EQ(map.getCellValue(4, 1, 0)->getNumber(), 5.0);
     map.addFieldValue(1, 4, 0, chartBytes<int32_t>(DateToDayNumber(2000, 1, 1)).data(), 9);
     EXPECT_EQ(map.getCellValue(4, 1, 0)->getNumber(), 5.0) << "maps count dates as 0.0";
+}
+
+// The totaller names the value columns, then each region's row, and adds
+// each row's values: the interface reads back every row's label and value.
+TEST(ChartValueGridTest, MapGridsFilledAsTheTotallerFillsThemReadBackEveryRow)
+{
+    const std::vector<std::pair<std::u16string, double>> regions = {{u"France", 10.0}, {u"Spain", 20.5},
+        {u"Italy", 0.25}};
+    DSMapValueGrid map(nullptr);
+    map.setColumnLabel(0, u"Sum of Amount");
+    for (size_t r = 0; r < regions.size(); ++r) {
+        ASSERT_TRUE(map.insertRow(static_cast<int32_t>(r)));
+        map.setRowLabel(static_cast<int32_t>(r), CString(regions[r].first.c_str()));
+        map.addFieldValue(static_cast<int32_t>(r), 0, 0, chartBytes<double>(regions[r].second * 100.0).data(), 6);
+    }
+    IDSValueGrid* face = &map;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    ASSERT_EQ(face->getNumberOfRows(&rows), S_OK);
+    ASSERT_EQ(face->getNumberOfColumns(&columns), S_OK);
+    ASSERT_EQ(rows, static_cast<int32_t>(regions.size()));
+    EXPECT_EQ(columns, 1);
+    for (int32_t r = 0; r < rows; ++r) {
+        BSTR label = nullptr;
+        ASSERT_EQ(face->getRowLabel(r, &label), S_OK);
+        EXPECT_EQ(std::u16string(label ? label : u""), regions[static_cast<size_t>(r)].first);
+        SysFreeString(label);
+        double value = -1.0;
+        ASSERT_EQ(face->getValueAsDouble(r, 0, &value), S_OK);
+        EXPECT_EQ(value, regions[static_cast<size_t>(r)].second) << r;
+    }
+    BSTR column = nullptr;
+    ASSERT_EQ(face->getColumnLabel(0, &column), S_OK);
+    EXPECT_EQ(std::u16string(column), u"Sum of Amount");
+    SysFreeString(column);
 }
 
 class ChartObject : public CSObject {};
@@ -511,9 +548,9 @@ TEST_F(GroupValuesTest, RowValuesAreFoundAgainAndColumnValuesAppended)
     map.setColumnLabel(0, u"Ohio");
     map.setColumnLabel(1, u"Utah");
     ASSERT_TRUE(map.addColumnValue(valueOf(m_amount, totalstest::numberBytes(100)), index));
-    EXPECT_EQ(index, 2) << "a map answers its row count";
+    EXPECT_EQ(index, 2) << "a map answers its column count";
     ASSERT_TRUE(map.addRowValue(valueOf(m_amount, totalstest::numberBytes(300)), index));
-    EXPECT_EQ(index, 0) << "and its column count";
+    EXPECT_EQ(index, 0) << "and its row count";
 }
 
 TEST_F(GroupValuesTest, LabelsAreMadeAgainFromChartableValuesWhenMarked)

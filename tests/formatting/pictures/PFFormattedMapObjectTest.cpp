@@ -1,0 +1,262 @@
+// Maps on a page: the instance only outside the details area, built and
+// sized through the application's map bridge, hidden when the build fails;
+// tooltips inside the hit area; the drill-down name rules; record 79.
+#include "formatting/pictures/PFFormattedMapObject.h"
+
+#include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapObject.h"
+#include "analysis/map/RDMapStyle.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/module/PEApp.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "platform/mfc/CWinApp.h"
+#include "report/datasources/DSMapInterfaceBase.h"
+#include "tests/report/ReportTestSupport.h"
+#include "totals/instances/DSMapInstance.h"
+#include "totals/valuegrids/DSGridValueBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The map bridge the application makes in these tests: it records what it
+// is asked, builds or fails as told and names one region.
+class PageMapBridge : public DSMapInterfaceBase {
+public:
+    uint32_t drawMap(DSMapInstance* instance, int16_t layersOnly) override
+    {
+        built.push_back({instance, layersOnly});
+        return buildStatus;
+    }
+    void drawMapAndLegend(CSPort&, const RECT& rect, DSMapInstance*) override { drawn.push_back(rect); }
+    int16_t getTooltipText(int32_t x, int32_t y, const RECT& objectRect, CString& text) override
+    {
+        asked.push_back({POINT{x, y}, objectRect});
+        text = region;
+        return region.IsEmpty() ? 0 : 1;
+    }
+    void renderPictures(int32_t width, int32_t height) override { sizes.push_back(SIZE{width, height}); }
+    int16_t hitTestRegion(int32_t, int32_t, const RECT&, CString& text) override
+    {
+        text = region;
+        return region.IsEmpty() ? 0 : 1;
+    }
+    DSMapInstance* getCurrentInstance() const override { return nullptr; }
+    void setDataContext(void*) override {}
+
+    uint32_t buildStatus = 0;
+    CString region = u"Ohio";
+    std::vector<std::pair<DSMapInstance*, int16_t>> built;
+    std::vector<RECT> drawn;
+    std::vector<SIZE> sizes;
+    std::vector<std::pair<POINT, RECT>> asked;
+};
+
+PageMapBridge* theBridge = nullptr;
+DSMapInstance* foundInstance = nullptr;
+
+DSMapInstance* findInstance(RDMapObject&, DSDataContext*)
+{
+    return foundInstance;
+}
+
+class FormattedMapTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        reporttest::ReportTest::SetUp();
+        MapInterfaceHooks hooks;
+        hooks.create = []() -> DSMapInterfaceBase* { return theBridge = new PageMapBridge(); };
+        hooks.initialize = [](DSMapInterfaceBase*) -> uint32_t { return 0; };
+        hooks.destroy = [](DSMapInterfaceBase* bridge) {
+            delete bridge;
+            theBridge = nullptr;
+        };
+        m_previousHooks = SetMapInterfaceHooks(hooks);
+        if (!dynamic_cast<PEApp*>(AfxGetApp())) {
+            m_ownApp = std::make_unique<PEApp>();
+            m_ownApp->attachThread(nullptr);
+        }
+        m_previousFinder = SetFormattedMapInstanceFinder(&findInstance);
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), 0u);
+        m_instance.setValueGrid(&m_grid);
+        foundInstance = &m_instance;
+    }
+    void TearDown() override
+    {
+        m_instance.setValueGrid(nullptr);
+        foundInstance = nullptr;
+        SetFormattedMapInstanceFinder(m_previousFinder);
+        dynamic_cast<PEApp*>(AfxGetApp())->releaseMapInterface();
+        SetMapInterfaceHooks(m_previousHooks);
+        reporttest::ReportTest::TearDown();
+    }
+    RDMapObject* mapIn(uint32_t kind)
+    {
+        RDSection* section = m_report.definition->getSection(kind, 0, 0, true);
+        EXPECT_NE(section, nullptr);
+        auto* definition = new RDMapDefinition(m_report.definition,
+            new RDGroupValueGridDefinition(m_report.definition), nullptr, new RDMapStyle());
+        auto* map = new RDMapObject(section, definition);
+        EXPECT_EQ(section->addObject(map), 1);
+        map->setBounds(RECT{100, 200, 4100, 2200});
+        m_sections.push_back(std::make_unique<PFFormattedSection>(section, 0));
+        return map;
+    }
+    uint32_t formatMap(PFFormattedMapObject& formatted)
+    {
+        formatted.setObjectFormat(new RDReportObjectFormatInstance);
+        formatted.formattedSection = m_sections.back().get();
+        uint16_t discard = 0;
+        return formatted.format(discard, 1 << 20, 1 << 20, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 1, 0);
+    }
+
+    reporttest::TestReport m_report;
+    std::vector<std::unique_ptr<PFFormattedSection>> m_sections;
+    DSMapValueGrid m_grid{nullptr};
+    DSMapInstance m_instance;
+    MapInterfaceHooks m_previousHooks;
+    std::unique_ptr<PEApp> m_ownApp;
+    PFMapInstanceFinder m_previousFinder = nullptr;
+};
+
+TEST_F(FormattedMapTest, AMapOutsideTheDetailsAreaIsBuiltAndSizedThroughTheBridge)
+{
+    PFFormattedMapObject details(mapIn(4), nullptr);
+    ASSERT_EQ(formatMap(details), 0u);
+    EXPECT_EQ(details.getMapInstance(), nullptr);
+    PFFormattedMapObject report(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(report), 0u);
+    EXPECT_EQ(report.getMapInstance(), &m_instance);
+    ASSERT_NE(theBridge, nullptr);
+    ASSERT_EQ(theBridge->built.size(), 1u);
+    EXPECT_EQ(theBridge->built[0].first, &m_instance);
+    EXPECT_EQ(theBridge->built[0].second, 0);
+    ASSERT_EQ(theBridge->sizes.size(), 1u);
+    EXPECT_EQ(theBridge->sizes[0].cx, report.width);
+    EXPECT_EQ(theBridge->sizes[0].cy, report.height);
+    EXPECT_TRUE(report.isVisible());
+}
+
+TEST_F(FormattedMapTest, AMapTheBridgeCannotBuildIsHiddenAndDrawsNothing)
+{
+    PFFormattedMapObject map(mapIn(2), nullptr);
+    static_cast<void>(dynamic_cast<PEApp*>(AfxGetApp())->getMapInterface());
+    ASSERT_NE(theBridge, nullptr);
+    theBridge->buildStatus = 14596;
+    ASSERT_EQ(formatMap(map), 0u);
+    EXPECT_FALSE(map.isMapAvailable());
+    EXPECT_FALSE(map.isVisible());
+    CSPort port;
+    EXPECT_EQ(map.draw(port, nullptr, 0, 0, 0, 0), 0u);
+    EXPECT_TRUE(theBridge->drawn.empty());
+}
+
+TEST_F(FormattedMapTest, TooltipsAnswerOnlyInsideTheNarrowedHitArea)
+{
+    PFFormattedMapObject map(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(map), 0u);
+    // The panel takes a quarter: the hit area is the left 3000 of 4000.
+    m_instance.secondValue = 0.25;
+    const RECT area = map.hitArea(true);
+    EXPECT_EQ(area.right - area.left, 3000);
+    CSPort port;
+    CString text = u"kept";
+    uint16_t changed = 7;
+    const POINT outside{area.left + 3500, area.top + 10};
+    ASSERT_EQ(map.getTooltipAt(port, outside, text, changed), 0u);
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_TRUE(map.getLastTooltip().IsEmpty());
+    const POINT inside{area.left + 100, area.top + 50};
+    ASSERT_EQ(map.getTooltipAt(port, inside, text, changed), 0u);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(text, CString(u"Ohio"));
+    ASSERT_FALSE(theBridge->asked.empty());
+    EXPECT_EQ(theBridge->asked.back().first.x, 100);
+    EXPECT_EQ(theBridge->asked.back().second.right, 3000);
+    ASSERT_EQ(map.getTooltipAt(port, inside, text, changed), 0u);
+    EXPECT_EQ(changed, 0);
+    ASSERT_EQ(map.getTooltipAt(port, outside, text, changed), 0u);
+    EXPECT_EQ(map.getLastTooltip(), CString(u"Ohio"));
+}
+
+TEST(FormattedMapDrillDown, TheNameFollowsTheRegionAndGroupLists)
+{
+    struct Case {
+        const char16_t* region;
+        bool isGroupLabel;
+        std::vector<CString> regions;
+        std::vector<CString> groups;
+        bool drills;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        // No mapping entry: the region itself.
+        {u"Ohio", true, {}, {}, true, u"Ohio"},
+        {u"Ohio", false, {u"Utah"}, {u"West"}, true, u"Ohio"},
+        // Not a group label, one entry: its group name; two: none.
+        {u"Ohio", false, {u"Ohio"}, {u"Midwest"}, true, u"Midwest"},
+        {u"Ohio", false, {u"Ohio", u"Ohio"}, {u"Midwest", u"East"}, false, u""},
+        {u"Ohio", false, {u"Ohio"}, {u"Ohio"}, true, u""},
+        // A group label: without its own name the region; with it and
+        // another group, the other group; its own name alone: none.
+        {u"Ohio", true, {u"Ohio"}, {u"Midwest"}, true, u"Ohio"},
+        {u"Ohio", true, {u"Ohio", u"Ohio"}, {u"Ohio", u"Midwest"}, true, u"Midwest"},
+        {u"Ohio", true, {u"Ohio"}, {u"Ohio"}, false, u""},
+        {u"Ohio", true, {u"Ohio", u"Ohio", u"Ohio"}, {u"Ohio", u"A", u"B"}, true, u"Ohio"},
+    };
+    for (const Case& c : cases) {
+        CString name = u"unset";
+        const bool drills = PFFormattedMapObject::chooseDrillDownName(c.region, c.isGroupLabel, c.regions, c.groups, name);
+        EXPECT_EQ(drills, c.drills) << c.regions.size() << c.isGroupLabel;
+        if (c.drills) {
+            EXPECT_EQ(name, CString(c.name)) << c.regions.size() << c.isGroupLabel;
+        }
+    }
+}
+
+TEST_F(FormattedMapTest, RecordSeventyNineDecodesForARegisteredMap)
+{
+    PFFormattedMapObject registered(mapIn(2), nullptr);
+    PFFormattedMapObject unregistered(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(registered), 0u);
+    ASSERT_EQ(formatMap(unregistered), 0u);
+    registered.setImageIndex(3);
+    auto* file = new CSMemFile(1 << 12);
+    PFEncapsulatedPageArchive archive(file);
+    ASSERT_EQ(unregistered.writeToArchive(archive, 0, 0), 0u);
+    ASSERT_EQ(archive.flush(), 0u);
+    EXPECT_EQ(file->getLength(), 0u);
+    ASSERT_EQ(registered.writeToArchive(archive, 10, 20), 0u);
+    ASSERT_EQ(archive.flush(), 0u);
+    auto* copy = new CSMemFile(1 << 12);
+    ASSERT_EQ(copy->write(file->data(), file->getLength()), 0u);
+    ASSERT_EQ(copy->seekToBegin(), 0u);
+    PFEncapsulatedPageArchive reading(copy);
+    uint16_t version = PFEncapsulatedPageArchive::DefaultVersion;
+    uint32_t length = 0;
+    ASSERT_EQ(reading.findRecord(PFFormattedMapObject::MapRecord, version, 0xFFFF, length), 0u);
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(reading.readPackedPair(x, y), 0u);
+    ASSERT_EQ(reading.readPackedPair(width, height), 0u);
+    EXPECT_EQ(x, registered.x + 10);
+    EXPECT_EQ(y, registered.y + 20);
+    EXPECT_EQ(width, registered.width);
+    EXPECT_EQ(height, registered.height);
+    uint32_t image = 0;
+    ASSERT_EQ(reading.readPackedWord(image), 0u);
+    EXPECT_EQ(image, 3u);
+    CString toolTip, link;
+    ASSERT_EQ(reading.readString(toolTip), 0u);
+    ASSERT_EQ(reading.readString(link), 0u);
+    EXPECT_EQ(reading.endRecordRead(), 0u);
+}
+
+} // namespace
