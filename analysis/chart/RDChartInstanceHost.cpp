@@ -196,13 +196,13 @@ uint32_t RDChartInstanceHost::getValueGridPlace(DSDataContext& context, const CS
 uint32_t RDChartInstanceHost::fillValueGrid(DSDataContext& context, const CSObject& object, DSGridValueBase& grid)
 {
     DSDataSource* dataSource = context.getDataSource();
-    const RDChartObject* chart = chartOf(object);
-    if (chart && dataSource) {
+    const RDAnalysisObject* analysis = chartOf(object);
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(analysis); chart && dataSource) {
         if (auto* crossTab = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition()))
             return FillChartFromCrossTabGrid(*crossTab, *dataSource, grid);
     }
     const DSTotaller* totaller = totallerOf(dataSource);
-    if (!chart || !totaller)
+    if (!analysis || !totaller)
         return ReportError(Status::NotSupported);
     uint32_t record = 0;
     if (!currentRecordNumber(context, record))
