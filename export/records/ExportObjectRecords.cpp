@@ -2,6 +2,7 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportFontRecord.h"
@@ -291,6 +292,8 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind)
         kind = ExportObjectKind::Grid;
     else if (object.getObjectTypeCode() == RDChartObject::TypeCode)
         kind = ExportObjectKind::Chart;
+    else if (object.getObjectTypeCode() == RDMapObject::TypeCode)
+        kind = ExportObjectKind::Map;
     else
         return false;
     return true;

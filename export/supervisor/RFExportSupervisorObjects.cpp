@@ -6,6 +6,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -387,8 +388,10 @@ uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& 
         out = OlePictureImage(*ole);
         return Status::Ok;
     }
-    // Charts are not drawn into metafiles yet: they hand out none.
-    if (object && object->getObjectTypeCode() == RDChartObject::TypeCode)
+    // Charts and maps are not drawn into metafiles yet: they hand out none.
+    if (object
+        && (object->getObjectTypeCode() == RDChartObject::TypeCode
+            || object->getObjectTypeCode() == RDMapObject::TypeCode))
         return Status::Ok;
     return ReportError(Status::MemoryFull);
 }

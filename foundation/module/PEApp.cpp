@@ -146,6 +146,8 @@ PEApp::PEApp() : CSModule(HelpKey)
 
 PEApp::~PEApp()
 {
+    // A host that never ran ExitInstance still frees the map bridge.
+    releaseMapInterface();
     PEApp* self = this;
     theApp.compare_exchange_strong(self, nullptr);
     DeleteCriticalSection(&m_applicationsLock);

@@ -245,9 +245,9 @@ TEST_F(FieldManagerRecordsTest, TheCountsRecordIsReadWithAndWithoutItsLastCount)
         {"a running total that is not there", 0x700, 0x700, withCount(7), noOlap, true, Status::EndOfFile},
         {"an SQL expression that is not there", 0x700, 0x700, withCount(8), noOlap, true, Status::EndOfFile},
         {"a custom function that is not there", 0x700, 0x700, withCount(9), noOlap, true, Status::EndOfFile},
-        {"OLAP dimensions", 0x700, 0x700, nine, {1, 0, 0}, true, Status::NotSupported},
-        {"OLAP generations", 0x700, 0x700, nine, {0, 1, 0}, true, Status::NotSupported},
-        {"OLAP grid summary", 0x700, 0x700, nine, {0, 0, 1}, true, Status::NotSupported},
+        {"an OLAP dimension that is not there", 0x700, 0x700, nine, {1, 0, 0}, true, Status::EndOfFile},
+        {"an OLAP generation that is not there", 0x700, 0x700, nine, {0, 1, 0}, true, Status::EndOfFile},
+        {"an OLAP grid summary that is not there", 0x700, 0x700, nine, {0, 0, 1}, true, Status::EndOfFile},
         {"a formula that is not there", 0x700, 0x700, withCount(2), noOlap, true, Status::EndOfFile},
         {"no end record", 0x700, 0x700, nine, noOlap, false, Status::EndOfFile},
     };
@@ -273,8 +273,9 @@ TEST_F(FieldManagerRecordsTest, KindsWithoutRecordsAreRefusedBeforeAnythingIsWri
         std::function<void(TestReport&)> add;
     };
     const Case cases[] = {
-        {"an OLAP dimension",
+        {"an OLAP dimension without a cube list",
             [](TestReport& report) {
+                report.fields->setOlapCubeIndex(nullptr);
                 ASSERT_TRUE(
                     report.fields->addField(new KindOnlyField(report.fields, RDFieldDefinition::OlapDimensionKind)));
             }},
