@@ -92,7 +92,7 @@ void writeSeed(const char* name, uint8_t mode, reporttest::LegacyBytes& legacy)
     writeSeed(name, mode, legacy.file().data(), legacy.file().getLength());
 }
 
-std::u16string textOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(u"<null>"); }
+std::u16string cubeText(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(u"<null>"); }
 
 class CubeManagerTest : public reporttest::ReportTest {
 protected:
@@ -256,13 +256,13 @@ TEST_F(CubeManagerTest, RecordsRoundTripWithOnlyTheUsedCubes)
     ASSERT_EQ(loaded->getCubes().getSize(), 1);
     const RDOlapCubeInfo* info = loaded->getCubes().getInfo(0);
     EXPECT_EQ(info->getUseCount(), 1);
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::ServerType)), u"OLE DB");
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::ExtraText)), u"") << "an absent text is stored empty";
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::DriverName)), u"lmdb_olap.dll");
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::DatabaseName)), u"Sales");
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::UserName)), u"<null>") << "user names are never stored";
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::ServerType)), u"OLE DB");
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::ExtraText)), u"") << "an absent text is stored empty";
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::DriverName)), u"lmdb_olap.dll");
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::DatabaseName)), u"Sales");
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::UserName)), u"<null>") << "user names are never stored";
     EXPECT_EQ(info->getPlainConnectionString(), CString(u"P=x;CUBE=Used"));
-    EXPECT_EQ(textOf(info->getConnectionState()), u"") << "the empty state of an unconnected cube";
+    EXPECT_EQ(cubeText(info->getConnectionState()), u"") << "the empty state of an unconnected cube";
     EXPECT_TRUE(info->isNamedByReport());
 }
 
@@ -328,8 +328,8 @@ TEST_F(CubeManagerTest, OldUriTextsDropTheirCredentials)
     ASSERT_EQ(loaded->getCubes().getSize(), 2);
     EXPECT_EQ(loaded->getCubes().getInfo(0)->getPlainConnectionString(), plain + u"#SalesDB");
     EXPECT_EQ(loaded->getCubes().getInfo(1)->getPlainConnectionString(), plain) << "no URI: only reversed";
-    EXPECT_EQ(textOf(loaded->getCubes().getInfo(0)->getText(RDOlapCubeInfo::UserName)), u"<null>");
-    EXPECT_EQ(textOf(loaded->getCubes().getInfo(0)->getText(RDOlapCubeInfo::ConnectionString)).front(), u'z');
+    EXPECT_EQ(cubeText(loaded->getCubes().getInfo(0)->getText(RDOlapCubeInfo::UserName)), u"<null>");
+    EXPECT_EQ(cubeText(loaded->getCubes().getInfo(0)->getText(RDOlapCubeInfo::ConnectionString)).front(), u'z');
 }
 
 TEST_F(CubeManagerTest, VersionTenTextsAreReencoded)
@@ -358,9 +358,9 @@ TEST_F(CubeManagerTest, VersionTenTextsAreReencoded)
     ASSERT_TRUE(loaded);
     for (int32_t index = 0; index < 2; ++index) {
         const RDOlapCubeInfo* info = loaded->getCubes().getInfo(index);
-        EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::ConnectionString)).front(), u'z');
+        EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::ConnectionString)).front(), u'z');
         EXPECT_EQ(info->getPlainConnectionString(), CString(u"Provider=LMOLAP;CUBE=Sales"));
-        EXPECT_EQ(textOf(info->getConnectionState()), u"state");
+        EXPECT_EQ(cubeText(info->getConnectionState()), u"state");
     }
 }
 
@@ -396,9 +396,9 @@ TEST_F(CubeManagerTest, LegacyFormRenamesDriversAndStripsCredentials)
     writeSeed("legacy", 3, legacy);
     RDOlapCubeInfo info;
     EXPECT_EQ(legacy.read([&](CSArchive& archive) { return info.serialize(archive); }), 0u);
-    EXPECT_EQ(textOf(info.getText(RDOlapCubeInfo::DriverName)), u"QDMOLAP.DLL");
+    EXPECT_EQ(cubeText(info.getText(RDOlapCubeInfo::DriverName)), u"QDMOLAP.DLL");
     EXPECT_EQ(info.getPlainConnectionString(), CString(u"Provider=MSOLAP;CUBE=Sales"));
-    EXPECT_EQ(textOf(info.getText(RDOlapCubeInfo::UserName)), u"<null>");
+    EXPECT_EQ(cubeText(info.getText(RDOlapCubeInfo::UserName)), u"<null>");
 }
 
 TEST_F(CubeManagerTest, MissingLogonSettingConnectsFirst)
@@ -579,11 +579,11 @@ TEST_F(CubeManagerTest, TheConnectionStateIsAppliedAndStoredAgain)
     auto olap = ComPtr<IOlapConnection>::query(connection.get(), IID_IOlapConnection);
     BSTR state = nullptr;
     ASSERT_EQ(olap->getState(&state), S_OK);
-    EXPECT_EQ(textOf(state), u"<state expanded=\"Time\"/>");
+    EXPECT_EQ(cubeText(state), u"<state expanded=\"Time\"/>");
     SysFreeString(state);
     info->addUse();
     std::unique_ptr<RDOLAPCubeManager> again(read(write(*loaded)));
-    EXPECT_EQ(textOf(again->getCubes().getInfo(0)->getConnectionState()), u"<state expanded=\"Time\"/>");
+    EXPECT_EQ(cubeText(again->getCubes().getInfo(0)->getConnectionState()), u"<state expanded=\"Time\"/>");
 }
 
 TEST_F(CubeManagerTest, TheCubeCountIsBoundedByASetting)
@@ -756,9 +756,9 @@ TEST_F(SavedReportCubeTest, SavedReportKeepsTheCubeWithoutCredentials)
     ASSERT_EQ(manager->getCubes().getSize(), 1);
     const RDOlapCubeInfo* info = manager->getCubes().getInfo(0);
     EXPECT_EQ(manager->getOwner(), reopened->getReportDefinition());
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::ServerType)), u"LMOLAP");
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::DatabaseName)), u"Sales");
-    EXPECT_EQ(textOf(info->getText(RDOlapCubeInfo::UserName)), u"<null>") << "user names are never stored";
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::ServerType)), u"LMOLAP");
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::DatabaseName)), u"Sales");
+    EXPECT_EQ(cubeText(info->getText(RDOlapCubeInfo::UserName)), u"<null>") << "user names are never stored";
     const CString plain = info->getPlainConnectionString();
     EXPECT_EQ(plain, sampleText()) << plain.ToUtf8();
     EXPECT_TRUE(info->isNamedByReport());

@@ -40,8 +40,10 @@ const StreamKind streamKinds[] = {
     {"CONTENTS", false},
 };
 
-// The numbered streams of a BLOB field object's saved picture.
+// The numbered streams of a BLOB field object's saved picture and of a
+// chart's graph.
 const StreamKind pictureStreams{"BLOB", false};
+const StreamKind chartStreams{"CHART", false};
 
 const StreamKind* kindOf(const std::string& path)
 {
@@ -54,6 +56,8 @@ const StreamKind* kindOf(const std::string& path)
         if (name.rfind(prefix, 0) == 0 && name.back() == 'l')
             return &pictureStreams;
     }
+    if (name.rfind("CHART ", 0) == 0 && name.back() == 'l')
+        return &chartStreams;
     return nullptr;
 }
 

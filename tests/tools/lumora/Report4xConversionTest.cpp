@@ -1782,7 +1782,7 @@ struct HandedSavedData {
 HandedSavedData g_handed;
 bool g_attachAnswer = true;
 
-Bytes fileBytes(CSFile& file)
+Bytes handedFileBytes(CSFile& file)
 {
     Bytes bytes(file.getLength());
     uint32_t read = 0;
@@ -1823,10 +1823,10 @@ public:
     }
     void takeFiles(std::unique_ptr<CSFile> first, std::unique_ptr<CSFile> second) override
     {
-        g_handed.first = fileBytes(*first);
+        g_handed.first = handedFileBytes(*first);
         g_handed.files.emplace_back(first->getPath().ToUtf8());
         if (second) {
-            g_handed.second = fileBytes(*second);
+            g_handed.second = handedFileBytes(*second);
             g_handed.files.emplace_back(second->getPath().ToUtf8());
         }
         m_first = std::move(first);
