@@ -72,6 +72,13 @@ const OwnFormatStream ownFormatStreams[] = {
              && (name.starts_with(u"zlibBLOB ") || name.starts_with(u"BLOB "));
      },
         "a BLOB field object's saved picture"},
+    // A chart's graph, deflated and enciphered: "CHART 2l" in the root
+    // storage.
+    {[](const std::vector<std::u16string>& parts) {
+         const std::u16string& name = parts.back();
+         return parts.size() == 1 && name.ends_with(u'l') && name.starts_with(u"CHART ");
+     },
+        "a chart's graph"},
     // An OLE item's storage holds the item's own data.
     {[](const std::vector<std::u16string>& parts) {
          return parts.size() > 1 && parts[parts.size() - 2].starts_with(u"Embedding ");
