@@ -319,6 +319,19 @@ uint32_t lookUpDimensionMember(IOlapDimension* dimension, const CString& name, C
     return Status::Ok;
 }
 
+// A dimension the user fixed no member of stands on its first one.
+uint32_t currentOrFirstMember(IOlapDimension* dimension, ComPtr<IOlapMember>& member)
+{
+    if (SUCCEEDED(dimension->getCurrentMember(member.out())) && member)
+        return Status::Ok;
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMemberList> list;
+    if (FAILED(dimension->getMembers(members.out())) || !members || FAILED(members->getMemberList(list.out()))
+        || !list || FAILED(list->getItem(bindingNumber(VT_I4, 1), member.out())) || !member)
+        return bindingFailed();
+    return Status::Ok;
+}
+
 } // namespace
 
 ComPtr<IOlapView> GetOlapGridView(const RDOlapGridDefinition& definition)
@@ -421,8 +434,8 @@ uint32_t ApplySlicerMember(RDOlapGridQualifyDimCondition& condition, IOlapDimens
     ToOlapMemberPath(stored, path, oleDb);
     const CString name = dimensionName + (oleDb ? CString(u".") : CString()) + path;
     ComPtr<IOlapMember> current;
-    if (FAILED(dimension->getCurrentMember(current.out())) || !current)
-        return bindingFailed();
+    if (const uint32_t status = currentOrFirstMember(dimension, current))
+        return status;
     ComPtr<IOlapMember> found;
     if (const uint32_t status = lookUpDimensionMember(dimension, name, found, OlapStatus::MetaDataFailed))
         return status;
