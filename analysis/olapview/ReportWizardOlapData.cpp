@@ -33,8 +33,6 @@ RDOlapGridObject* firstOlapGridOf(const RDSection* section)
 ReportWizardOlapData::ReportWizardOlapData(RDReportDocument* document)
     : m_document(document), m_settings(new (std::nothrow) OlapGridSettings)
 {
-    if (isMainReport(m_document))
-        m_document->hold();
 }
 
 uint32_t ReportWizardOlapData::setCubeInfo(RDOlapCubeInfo* cube)

@@ -15,7 +15,8 @@ class RDReportDocument;
 
 class ReportWizardOlapData {
 public:
-    // Holds a use of `document` (a main report's) until release.
+    // Takes over the use (CSDoc::hold) that the caller took of a main
+    // report's `document` for the wizard; release gives it back.
     explicit ReportWizardOlapData(RDReportDocument* document);
     ~ReportWizardOlapData() { release(); }
     ReportWizardOlapData(const ReportWizardOlapData&) = delete;
