@@ -3,6 +3,8 @@
 #include "analysis/olapview/OlapChartDimensions.h"
 #include "analysis/olapview/OlapGridSettings.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
+#include "analysis/olapview/OlapReportUpdates.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "analysis/olapview/ReportWizardOlapData.h"
 #include "database/olap/OlapStatus.h"
 #include "report/sections/RDArea.h"
@@ -176,6 +178,61 @@ TEST_F(OlapChartAndWizardTest, TheWizardsDataHoldsItsCubeAndFindsGroupsOfAField)
     EXPECT_EQ(second.getUseCount(), 0);
     EXPECT_EQ(data.getSettings(), nullptr);
     data.release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OlapChartAndWizardTest, ChartSlicerMembersAreBoundOnceForOleDbAndEveryTimeForEssbase)
+{
+    struct Case {
+        const char16_t* serverType;
+        const char16_t* stored;
+        const char16_t* bound;
+        bool boundAgain;
+    };
+    const Case cases[] = {
+        {u"OLE DB for OLAP", u"[Canada]", u"[Geography].[Canada]", false},
+        {u"Hyperion Essbase", u"Canada@Toronto", u"[Canada].[Toronto]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.serverType).ToUtf8());
+        useServer(c.serverType);
+        RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
+        RDOlapValueGridDefinition chart(report.definition);
+        chart.setGridObject(object);
+        auto* condition = new RDOlapGridQualifyDimCondition;
+        condition->setDimension(dimensionField(u"Geography"));
+        ASSERT_TRUE(condition->setMemberName(c.stored, 0));
+        ASSERT_TRUE(chart.addCondition(condition, u"Geography"));
+
+        EXPECT_EQ(BindOlapChartSlicerMembers(chart), Status::Ok) << "not rebuilt";
+        EXPECT_EQ(condition->getMemberName(), CString(c.boundAgain ? c.bound : c.stored));
+        ASSERT_TRUE(condition->setMemberName(c.stored, 0));
+        chart.recomputeDimensions();
+        EXPECT_EQ(BindOlapChartSlicerMembers(chart), Status::Ok);
+        EXPECT_EQ(condition->getMemberName(), CString(c.bound)) << "after the chart took its layout from the grid";
+        ASSERT_TRUE(condition->setMemberName(c.stored, 0));
+        EXPECT_EQ(BindOlapChartSlicerMembers(chart), Status::Ok);
+        EXPECT_EQ(condition->getMemberName(), CString(c.boundAgain ? c.bound : c.stored));
+        chart.setGridObject(nullptr);
+    }
+}
+
+TEST_F(OlapChartAndWizardTest, AChartOfAGridWithoutCubeOrDimensionIsRefused)
+{
+    RDOlapValueGridDefinition chart(report.definition);
+    EXPECT_EQ(BindOlapChartSlicerMembers(chart), Status::NotSupported) << "no grid";
+    RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
+    chart.setGridObject(object);
+    auto* condition = new RDOlapGridQualifyDimCondition;
+    condition->setDimension(dimensionField(u"Customer"));
+    ASSERT_TRUE(condition->setMemberName(u"[Ann]", 0));
+    ASSERT_TRUE(chart.addCondition(condition, u"Customer"));
+    chart.recomputeDimensions();
+    EXPECT_EQ(BindOlapChartSlicerMembers(chart), OlapStatus::MetaDataFailed);
+    chart.setGridObject(nullptr);
 }
 
 } // namespace
