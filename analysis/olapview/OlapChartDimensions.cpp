@@ -3,6 +3,7 @@
 #include "analysis/olap/RDOlapDimensionSelection.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 
 #include <new>
 
@@ -90,4 +91,27 @@ void ChooseOlapChartDimensions(uint32_t layoutKind, const RDOlapGridObject& grid
         names[names.size() - 2 + i] = chosen[i]->getDimensionName();
         GetOlapChartDimensionNumber(numberMode, previousNames, previousNumbers, *chosen[i], numbers[first + i]);
     }
+}
+
+void ChooseOlapChartDimensionsOfGrid(uint32_t layoutKind, const RDGridObject& grid, uint16_t secondDimension,
+    uint32_t numberMode, const std::vector<CString>& previousNames, const std::vector<uint32_t>& previousNumbers,
+    std::vector<uint32_t>& numbers, std::vector<CString>& names)
+{
+    if (const auto* olap = dynamic_cast<const RDOlapGridObject*>(&grid)) {
+        ChooseOlapChartDimensions(layoutKind, *olap, secondDimension, numberMode, previousNames, previousNumbers,
+            numbers, names);
+        return;
+    }
+    try {
+        numbers.assign(2, 0);
+        names.assign(2, CString());
+    } catch (const std::bad_alloc&) {
+        numbers.clear();
+        names.clear();
+    }
+}
+
+void InstallOlapChartDimensions()
+{
+    SetOlapChartDimensionChooser(&ChooseOlapChartDimensionsOfGrid);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class RDGridObject;
 class RDOlapDimensionSelection;
 class RDOlapGridObject;
 
@@ -26,6 +27,13 @@ constexpr uint32_t OlapChartZeroNumbers = 1;
 void ChooseOlapChartDimensions(uint32_t layoutKind, const RDOlapGridObject& grid, uint16_t secondDimension,
     uint32_t numberMode, const std::vector<CString>& previousNames, const std::vector<uint32_t>& previousNumbers,
     std::vector<uint32_t>& numbers, std::vector<CString>& names);
+// The same for any grid object: nothing chosen (two empty names, two 0)
+// for one that is no OLAP grid. Installed as the value grids' chooser by
+// InstallOlapChartDimensions.
+void ChooseOlapChartDimensionsOfGrid(uint32_t layoutKind, const RDGridObject& grid, uint16_t secondDimension,
+    uint32_t numberMode, const std::vector<CString>& previousNames, const std::vector<uint32_t>& previousNumbers,
+    std::vector<uint32_t>& numbers, std::vector<CString>& names);
+void InstallOlapChartDimensions();
 // 0 in number mode 1; else the dimension's first index plus the previous
 // number kept for the same name (position 0 first, then 1; exact names).
 void GetOlapChartDimensionNumber(uint32_t numberMode, const std::vector<CString>& previousNames,

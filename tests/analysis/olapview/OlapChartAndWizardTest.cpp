@@ -236,3 +236,30 @@ TEST_F(OlapChartAndWizardTest, AChartOfAGridWithoutCubeOrDimensionIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OlapChartAndWizardTest, AChartTakesItsDimensionsWhenItTakesItsLayoutFromTheGrid)
+{
+    RDOlapGridObject* object = grid({{u"Geography", indexed(u"Geography", 7)}}, {{u"Time", indexed(u"Time", 2)}});
+    const RDOlapChartDimensionChooser previous = SetOlapChartDimensionChooser(&ChooseOlapChartDimensionsOfGrid);
+    RDOlapValueGridDefinition chart(report.definition);
+    chart.setGridObject(object);
+    chart.setDimensionNames({u"Geography", u"Time"});
+    chart.setDimensionLevels({100, 200});
+    // Layout kind 0 (rows), second dimension off, numbers kept by name.
+    chart.setLayout(0);
+    chart.recomputeDimensions();
+    EXPECT_EQ(chart.getDimensionNamesList(), (std::vector<CString>{u"Time", u""}));
+    EXPECT_EQ(chart.getDimensionLevels(), (std::vector<uint32_t>{202, 0}));
+    EXPECT_TRUE(chart.testAndClearChanged());
+    // Kind 3 (a column then a row) now: Time's number was kept at 0.
+    chart.setLayout(3);
+    chart.recomputeDimensions();
+    EXPECT_EQ(chart.getDimensionNamesList(), (std::vector<CString>{u"Geography", u"Time"}));
+    EXPECT_EQ(chart.getDimensionLevels(), (std::vector<uint32_t>{7, 204}));
+    chart.setGridObject(nullptr);
+    SetOlapChartDimensionChooser(previous);
+}
+
+} // namespace
