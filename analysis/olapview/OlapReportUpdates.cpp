@@ -56,6 +56,26 @@ bool gridHasParameters(RDOlapGridDefinition& definition)
     return false;
 }
 
+// The first OLAP grid of the report, in list order, that `test` accepts
+// with its cube; none when none does. 14596 for a grid before it that has
+// no cube.
+template <typename Test>
+uint32_t findOlapGrid(const RDReportDefinition& report, RDOlapGridDefinition*& found, Test test)
+{
+    found = nullptr;
+    for (int32_t i = 0; i < report.getOlapGridObjectCount(); ++i) {
+        RDOlapGridDefinition* definition = olapGridDefinitionAt(report, i);
+        const RDOlapCubeInfo* cube = definition ? definition->getCubeInfo() : nullptr;
+        if (!cube)
+            return ReportError(Status::NotSupported);
+        if (test(*definition, *cube)) {
+            found = definition;
+            return Status::Ok;
+        }
+    }
+    return Status::Ok;
+}
+
 bool tableNamedAfter(const CString& table, const CString& name)
 {
     CString safe;
@@ -183,40 +203,33 @@ uint32_t UpdateReportOlapGroupConditions(RDReportDefinition* report)
 {
     if (!report)
         return ReportError(Status::NotSupported);
-    for (int32_t i = 0; i < report->getOlapGridObjectCount(); ++i) {
-        RDOlapGridDefinition* definition = olapGridDefinitionAt(*report, i);
-        const RDOlapCubeInfo* cube = definition ? definition->getCubeInfo() : nullptr;
-        if (!cube)
-            return ReportError(Status::NotSupported);
-        if (cube->isOleDbForOlap8() && gridHasParameters(*definition))
-            return UpdateOlapGroupConditions(*definition);
-    }
-    return Status::Ok;
+    RDOlapGridDefinition* found = nullptr;
+    if (const uint32_t status = findOlapGrid(*report, found, [](RDOlapGridDefinition& definition, const RDOlapCubeInfo& cube) {
+            return cube.isOleDbForOlap8() && gridHasParameters(definition);
+        }))
+        return status;
+    return found ? UpdateOlapGroupConditions(*found) : Status::Ok;
 }
 
 uint32_t UpdateEssbaseGrids(RDReportDefinition* report)
 {
     if (!report)
         return ReportError(Status::NotSupported);
-    for (int32_t i = 0; i < report->getOlapGridObjectCount(); ++i) {
-        RDOlapGridDefinition* definition = olapGridDefinitionAt(*report, i);
-        const RDOlapCubeInfo* cube = definition ? definition->getCubeInfo() : nullptr;
-        if (!cube)
-            return ReportError(Status::NotSupported);
-        if (cube->isEssbaseServer()) {
-            if (const uint32_t status = RebindEssbaseSlicerMembers(*definition))
-                return status;
-        }
-    }
-    for (int32_t i = 0; i < report->getOlapGridObjectCount(); ++i) {
-        RDOlapGridDefinition* definition = olapGridDefinitionAt(*report, i);
-        const RDOlapCubeInfo* cube = definition ? definition->getCubeInfo() : nullptr;
-        if (!cube)
-            return ReportError(Status::NotSupported);
-        if (cube->isEssbaseServer() && gridHasParameters(*definition))
-            return UpdateOlapGroupConditions(*definition);
-    }
-    return Status::Ok;
+    uint32_t rebound = Status::Ok;
+    RDOlapGridDefinition* found = nullptr;
+    if (const uint32_t status = findOlapGrid(*report, found, [&](RDOlapGridDefinition& definition, const RDOlapCubeInfo& cube) {
+            if (cube.isEssbaseServer())
+                rebound = RebindEssbaseSlicerMembers(definition);
+            return rebound != Status::Ok;
+        }))
+        return status;
+    if (rebound)
+        return rebound;
+    if (const uint32_t status = findOlapGrid(*report, found, [](RDOlapGridDefinition& definition, const RDOlapCubeInfo& cube) {
+            return cube.isEssbaseServer() && gridHasParameters(definition);
+        }))
+        return status;
+    return found ? UpdateOlapGroupConditions(*found) : Status::Ok;
 }
 
 uint32_t RebindEssbaseSlicerMembers(RDOlapGridDefinition& definition)

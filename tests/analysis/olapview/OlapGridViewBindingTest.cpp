@@ -264,6 +264,74 @@ TEST_F(OlapGroupConditionsTest, AMemberTheServerLacksKeepsTheGroupsOptions)
     made.clear();
 }
 
+TEST_F(OlapGroupConditionsTest, TheReportsGridsAreAskedInOrderForTheFirstThatQualifies)
+{
+    const std::vector<RangeCase> unchanged = {{u"{Geography.Geography, Level 1} = \"[Geography].[Canada]\"",
+        u"{Geography.Geography, Level 1} = \"[Geography].[Canada]\""}};
+    const std::vector<RangeCase> rewritten = {{u"{Geography.Geography, Level 1} = \"[Geography].[Canada]\"",
+        u"{Geography.Geography, Level 1} = \"[Canada]\""}};
+    struct Case {
+        const char16_t* firstServer;
+        bool firstHasParameter;
+        const char16_t* secondServer;
+        bool secondHasParameter;
+        bool essbaseUpdate;
+        bool rewrites;
+    };
+    const Case cases[] = {
+        // Only a version-8 OLE DB for OLAP grid with parameters qualifies.
+        {u"OLE DB for OLAP", true, u"OLE DB for OLAP 8.0", false, false, false},
+        {u"OLE DB for OLAP", true, u"OLE DB for OLAP 8.0", true, false, true},
+        {u"OLE DB for OLAP 8.0", false, u"OLE DB for OLAP 8.0", true, false, true},
+        // Essbase grids: the first with parameters.
+        {u"Hyperion Essbase", false, u"OLE DB for OLAP 8.0", true, true, false},
+        {u"OLE DB for OLAP 8.0", true, u"Hyperion Essbase", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.firstServer).ToUtf8() + " then " + CString(c.secondServer).ToUtf8());
+        reporttest::TestReport own;
+        ASSERT_EQ(own.definition->createDefaultAreaPairs(), Status::Ok);
+        RDDatabaseFieldDefinition* field = own.addDatabaseField(u"Geography", u"Geography, Level 1", 11);
+        auto* pair = new RDGroupAreaPair(0, own.definition);
+        RDGroupOptions options(field, 0, RDGroupOptions::SpecifiedOrder);
+        RDValueRangeList ranges;
+        ASSERT_TRUE(ranges.addRange(u"group 0", unchanged[0].condition));
+        options.setValueRangeList(&ranges);
+        pair->setGroupOptions(options);
+        ASSERT_TRUE(own.definition->insertGroupAreaPair(pair));
+        RDSection* where = own.definition->getSection(4, 0, 0, true);
+        std::vector<std::unique_ptr<RDOlapCubeInfo>> cubes;
+        std::vector<std::unique_ptr<RDOlapGridObject>> grids;
+        for (const auto& [server, parameter] : {std::pair{c.firstServer, c.firstHasParameter},
+                 std::pair{c.secondServer, c.secondHasParameter}}) {
+            cubes.push_back(std::make_unique<RDOlapCubeInfo>());
+            ASSERT_TRUE(cubes.back()->init(sales->cube.get(), sales->cube.get(),
+                {server, u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
+            grids.emplace_back(RDOlapGridObject::createNew(where, cubes.back().get(), new RDOlapGridStyle, nullptr,
+                nullptr, nullptr));
+            RDOlapGridDefinition* definition = grids.back()->getOlapGridDefinition();
+            ComPtr<IOlapView> view;
+            ASSERT_EQ(CreateOlapQueryView(view), Status::Ok);
+            ASSERT_EQ(AttachOlapViewSource(sales->cube.get(), view.get()), Status::Ok);
+            definition->setViewpoint(view.get());
+            RDOlapDimensionFieldDefinition* dimension = nullptr;
+            const CString matching(u"[Geography]");
+            ASSERT_EQ(own.fields->findOrCreateDimensionField(cubes.back().get(), u"Geography", &matching, dimension),
+                Status::Ok);
+            auto* condition = new RDOlapGridQualifyDimCondition;
+            condition->setDimension(dimension);
+            ASSERT_TRUE(condition->setMemberName(u"[Canada]", 1));
+            if (parameter)
+                condition->setParameterName(u"Country");
+            ASSERT_TRUE(definition->getQualifyDimConditions().add(condition));
+        }
+        EXPECT_EQ(c.essbaseUpdate ? UpdateEssbaseGrids(own.definition) : UpdateReportOlapGroupConditions(own.definition),
+            Status::Ok);
+        expectRanges(*pair, c.rewrites ? rewritten : unchanged);
+        grids.clear();
+    }
+}
+
 TEST(OlapValueRanges, ANamedGroupsConditionIsReplacedOrANewGroupGoesFirst)
 {
     struct Case {
