@@ -9,6 +9,7 @@
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "database/olap/OlapDimensionNames.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapLevelNames.h"
 #include "database/olap/OlapOrientations.h"
@@ -171,7 +172,8 @@ CString groupDimensionName(const RDOlapDimensionFieldDefinition& field)
 }
 
 // Each row (column) given the dimension of orientation `orientation` its
-// dimension field names, or none.
+// dimension field names, or none; a field without a unique name takes
+// both names from the dimension.
 template <typename Group>
 uint32_t bindGroups(IOlapView* view, int orientation, const RDOlapGridDefinition& definition)
 {
@@ -181,13 +183,15 @@ uint32_t bindGroups(IOlapView* view, int orientation, const RDOlapGridDefinition
         return status;
     for (int32_t i = 0; i < olapGroupCount<Group>(definition); ++i) {
         Group* group = olapGroupAt<Group>(definition, i);
-        const RDOlapDimensionFieldDefinition* field = group ? group->getDimension() : nullptr;
+        RDOlapDimensionFieldDefinition* field = group ? group->getDimension() : nullptr;
         if (!field)
             continue;
         ComPtr<IOlapDimension> found;
         if (const uint32_t status = FindOlapDimensionInList(groupDimensionName(*field), list.get(), found))
             return status;
         group->setDimensionObject(found.get());
+        if (!field->hasUniqueName())
+            UpdateDimensionNames(field, found.get());
     }
     return Status::Ok;
 }
@@ -207,6 +211,10 @@ uint32_t bindSlicerConditions(IOlapView* view, RDOlapGridDefinition& definition)
         if (const uint32_t status = FindOlapDimensionInList(condition->getDimensionPreferredName(), list.get(), found))
             return status;
         condition->setServerDimension(found.get());
+        RDFieldDefinitionInterface* dimension = condition->getDimension();
+        auto* field = dimension ? dynamic_cast<RDOlapDimensionFieldDefinition*>(dimension->asFieldDefinition()) : nullptr;
+        if (field && !field->hasUniqueName())
+            UpdateDimensionNames(field, found.get());
     }
     return Status::Ok;
 }

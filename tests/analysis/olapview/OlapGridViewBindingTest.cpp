@@ -150,6 +150,35 @@ TEST_F(OlapGridBindingTest, ALayoutFailingPartWayLeavesTheAxesAsTheyWere)
     EXPECT_EQ(axes(), (std::vector<Names>{{u"Geography", u"Time"}, {u"Product"}, {}}));
 }
 
+TEST_F(OlapGridBindingTest, ARowsDimensionWithoutItsUniqueNameTakesBothNamesFromTheView)
+{
+    RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
+    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+    // Kept by the server's bracketed name alone, as older reports keep it.
+    RDOlapDimensionFieldDefinition* kept = nullptr;
+    ASSERT_EQ(report.fields->findOrCreateDimensionField(&cube, u"[Product]", nullptr, kept), Status::Ok);
+    ASSERT_FALSE(kept->hasUniqueName());
+    RDOlapGenerationFieldDefinition* generation = nullptr;
+    ASSERT_EQ(report.fields->findOrCreateGenerationField(kept, 1, generation), Status::Ok);
+    auto* row = new RDOlapGridRow(definition, 0);
+    row->setGenerationField(generation);
+    RDOlapDimensionSelection* chosen = selection(u"[Product]", 0);
+    row->setSelection(chosen);
+    chosen->release();
+    ASSERT_EQ(definition->addRow(row), Status::Ok);
+    RDOlapGridQualifyDimCondition* condition = slicer(object, u"Geography", u"[Canada]", 1);
+    auto* conditionField = static_cast<RDOlapDimensionFieldDefinition*>(condition->getDimension()->asFieldDefinition());
+    ASSERT_TRUE(conditionField->hasUniqueName());
+
+    ASSERT_EQ(RefreshOlapGrid(&cube, object), Status::Ok);
+    EXPECT_EQ(kept->getDimensionName(), CString(u"Product"));
+    EXPECT_TRUE(kept->hasUniqueName());
+    EXPECT_EQ(kept->getUniqueName(), CString(u"[Product]"));
+    EXPECT_EQ(kept->getName(), CString(u"Product"));
+    EXPECT_EQ(conditionField->getDimensionName(), CString(u"Geography")) << "a field with both names keeps them";
+    EXPECT_EQ(axes(), (std::vector<Names>{{u"Time"}, {u"Product"}, {u"Geography"}}));
+}
+
 TEST_F(OlapGridBindingTest, BadArgumentsGetTheirStatus)
 {
     RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
