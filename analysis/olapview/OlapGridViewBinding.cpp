@@ -593,10 +593,10 @@ uint32_t RefreshOlapGrid(RDOlapCubeInfo* cubeInfo, RDOlapGridObject* grid)
         if (const uint32_t status = AttachOlapViewSource(cube.get(), view.get()))
             return status;
     }
+    definition->setViewLayoutPending(true);
     AxesSnapshot before;
     if (const uint32_t status = captureAxes(view.get(), before))
         return status;
-    definition->setViewLayoutPending(true);
     if (const uint32_t status = RebuildOlapViewLayout(*definition)) {
         restoreAxes(view.get(), before);
         return status;

@@ -179,6 +179,32 @@ TEST_F(OlapGridBindingTest, ARowsDimensionWithoutItsUniqueNameTakesBothNamesFrom
     EXPECT_EQ(axes(), (std::vector<Names>{{u"Time"}, {u"Product"}, {u"Geography"}}));
 }
 
+TEST_F(OlapGridBindingTest, StoredSelectionsAreAddedExpandedAndCollapsed)
+{
+    struct Case {
+        uint32_t value;
+        std::vector<std::pair<CString, uint32_t>> members;
+        size_t selected;
+    };
+    const Case cases[] = {
+        {0, {{u"\\\\2020", 0}}, 6}, // all members; the entries are not read
+        {1, {{u"\\\\2020", 0}}, 1},
+        {1, {{u"\\\\2020", 1}}, 2}, // with its quarter
+        {1, {{u"\\\\2020\\\\Q1", 0}, {u"\\\\2020", 2}}, 1}, // the quarter collapsed away
+        {1, {{u"\\\\2020", 0}, {u"\\\\1999", 0}, {u"\\\\2021\\\\Q2\\\\04", 0}}, 2},
+    };
+    ComPtr<IOlapDimension> time = sales->dimension(u"Time");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        RDOlapDimensionSelection* stored = selection(u"Time", cases[i].value, cases[i].members);
+        EXPECT_EQ(ApplyDimensionSelection(stored, time.get(), cube), Status::Ok);
+        EXPECT_EQ(selectedCount(time.get()), cases[i].selected);
+        stored->release();
+    }
+    EXPECT_EQ(ApplyDimensionSelection(nullptr, time.get(), cube), Status::Ok) << "no stored selection";
+    EXPECT_EQ(selectedCount(time.get()), 2u) << "and nothing changed";
+}
+
 TEST_F(OlapGridBindingTest, BadArgumentsGetTheirStatus)
 {
     RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
