@@ -238,7 +238,21 @@ uint32_t setOrientationSuppressEmpty(IOlapView* view, int orientation, bool supp
     return Status::Ok;
 }
 
-// Step 5 to 8 of the layout: used slicer dimensions to the columns, the
+// The dimension a stored selection names found in the view, placed by
+// `place` and given the stored selection.
+template <typename Place>
+uint32_t placeSelected(IOlapView* view, const RDOlapDimensionSelection& selection, const RDOlapCubeInfo& cube,
+    Place place)
+{
+    ComPtr<IOlapDimension> dimension;
+    if (const uint32_t status = requireViewDimension(view, selection.getDimensionName(), dimension))
+        return status;
+    if (const uint32_t status = place(dimension.get()))
+        return status;
+    return ApplyDimensionSelection(&selection, dimension.get(), cube);
+}
+
+// The moves of the layout: used slicer dimensions to the columns, the
 // columns and rows in place, the slicer conditions on the slicer.
 uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, const RDOlapCubeInfo& cube)
 {
@@ -258,33 +272,29 @@ uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, cons
 
     const int32_t columns = distinctSelectionCount(definition, false);
     for (int32_t k = columns - 1; k >= 0; --k) {
-        const RDOlapDimensionSelection* selection = definition.getColumnDimensionSelection(k);
-        ComPtr<IOlapDimension> dimension;
-        if (const uint32_t status = requireViewDimension(view, selection->getDimensionName(), dimension))
-            return status;
-        ComPtr<IOlapDimensionList> list;
-        LONG listed = 0;
-        ComPtr<IOlapDimension> standing;
-        if (const uint32_t status = bindingList(view, OlapColumns, list, listed))
-            return status;
-        if (const uint32_t status = bindingItem(list.get(), columns - k, standing))
-            return status;
-        if (standing.get() != dimension.get()
-            && FAILED(view->exchangeDimensions(bindingObject(dimension.get()), bindingObject(standing.get()))))
-            return bindingFailed();
-        if (const uint32_t status = ApplyDimensionSelection(selection, dimension.get(), cube))
+        const auto exchange = [&](IOlapDimension* dimension) {
+            ComPtr<IOlapDimensionList> list;
+            LONG listed = 0;
+            ComPtr<IOlapDimension> standing;
+            if (const uint32_t status = bindingList(view, OlapColumns, list, listed))
+                return status;
+            if (const uint32_t status = bindingItem(list.get(), columns - k, standing))
+                return status;
+            if (standing.get() != dimension
+                && FAILED(view->exchangeDimensions(bindingObject(dimension), bindingObject(standing.get()))))
+                return bindingFailed();
+            return Status::Ok;
+        };
+        if (const uint32_t status = placeSelected(view, *definition.getColumnDimensionSelection(k), cube, exchange))
             return status;
     }
 
     const int32_t rows = distinctSelectionCount(definition, true);
     for (int32_t k = rows - 1; k >= 0; --k) {
-        const RDOlapDimensionSelection* selection = definition.getRowDimensionSelection(k);
-        ComPtr<IOlapDimension> dimension;
-        if (const uint32_t status = requireViewDimension(view, selection->getDimensionName(), dimension))
-            return status;
-        if (const uint32_t status = moveToOrientation(view, dimension.get(), OlapRows, rows - k))
-            return status;
-        if (const uint32_t status = ApplyDimensionSelection(selection, dimension.get(), cube))
+        const auto move = [&](IOlapDimension* dimension) {
+            return moveToOrientation(view, dimension, OlapRows, rows - k);
+        };
+        if (const uint32_t status = placeSelected(view, *definition.getRowDimensionSelection(k), cube, move))
             return status;
     }
 
