@@ -7,6 +7,7 @@
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olapview/OlapChartDimensions.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
@@ -59,6 +60,7 @@ public:
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
         InstallOlapCubeServices();
+        InstallOlapChartDimensions();
         DSPromptingVarValue::installRecordReader();
         DSReportParameters::installLoaders();
         m_started = AfxDllInitModule(theApp) != FALSE;

@@ -52,6 +52,10 @@ public:
     // With a reference added; `viewpoint` untouched without one.
     void getViewpoint(IUnknown*& viewpoint) const;
     void setViewpoint(IUnknown* viewpoint);
+    // Set while the viewpoint has its cube but not yet its layout (a
+    // layout that failed part way), so the next binding lays it out again.
+    bool isViewLayoutPending() const { return m_viewLayoutPending; }
+    void setViewLayoutPending(bool pending) { m_viewLayoutPending = pending; }
     uint16_t getFetchOption() const { return m_fetchOption; }
     void setFetchOption(uint16_t option) { m_fetchOption = option; }
     RDOlapGridQualifyDimConditionList& getQualifyDimConditions() { return m_qualifyDimConditions; }
@@ -183,4 +187,5 @@ private:
     uint16_t m_fetchOption = 1;
     RDOlapGridStyle* m_style = nullptr;
     IUnknown* m_viewpoint = nullptr;
+    bool m_viewLayoutPending = false;
 };

@@ -13,6 +13,19 @@
 
 IMPLEMENT_DYNAMIC(RDOlapValueGridDefinition, RDValueGridDefinitionBase)
 
+namespace {
+
+RDOlapChartDimensionChooser g_dimensionChooser = nullptr;
+
+} // namespace
+
+RDOlapChartDimensionChooser SetOlapChartDimensionChooser(RDOlapChartDimensionChooser chooser)
+{
+    RDOlapChartDimensionChooser previous = g_dimensionChooser;
+    g_dimensionChooser = chooser;
+    return previous;
+}
+
 RDOlapValueGridDefinition::RDOlapValueGridDefinition(RDReportDefinition* definition)
     : RDValueGridDefinitionBase(definition)
 {
@@ -67,6 +80,16 @@ bool RDOlapValueGridDefinition::testAndClearChanged()
 void RDOlapValueGridDefinition::recomputeDimensions()
 {
     m_changed = 1;
+    if (!g_dimensionChooser || !m_gridObject)
+        return;
+    std::vector<uint32_t> levels;
+    std::vector<CString> names;
+    g_dimensionChooser(getStoredLayout(), *m_gridObject, m_secondDimension, m_option, m_dimensionNames,
+        m_dimensionLevels, levels, names);
+    if (levels.size() == 2 && names.size() == 2) {
+        setDimensionLevels(levels);
+        setDimensionNames(names);
+    }
 }
 
 void RDOlapValueGridDefinition::getDimensionNames(CString& first, CString& second) const

@@ -23,6 +23,16 @@
 class RDGridObject;
 struct IUnknown;
 
+// Chooses the charted dimensions of an OLAP grid: two names and two
+// numbers from the layout kind, the second-dimension flag, the number mode
+// and the names and numbers kept before. The OLAP view layer installs it
+// with SetOlapChartDimensionChooser; without one the kept ones stay.
+using RDOlapChartDimensionChooser = void (*)(uint32_t layoutKind, const RDGridObject& grid,
+    uint16_t secondDimension, uint32_t numberMode, const std::vector<CString>& previousNames,
+    const std::vector<uint32_t>& previousNumbers, std::vector<uint32_t>& numbers, std::vector<CString>& names);
+// Installs `chooser` (null: none) and returns the previous one.
+RDOlapChartDimensionChooser SetOlapChartDimensionChooser(RDOlapChartDimensionChooser chooser);
+
 class RDOlapValueGridDefinition : public RDValueGridDefinitionBase {
     DECLARE_DYNAMIC(RDOlapValueGridDefinition)
 public:
@@ -61,7 +71,9 @@ public:
     IUnknown* peekQuery() const { return m_query; }
     // The changed flag, cleared.
     bool testAndClearChanged();
-    // Marks the dimensions as taken again from the grid.
+    // Marks the dimensions as taken again from the grid, and takes them
+    // through the installed chooser: the layout kind, the option as the
+    // number mode.
     void recomputeDimensions();
     // Copies of the two charted names; an empty name leaves its output as
     // it was.

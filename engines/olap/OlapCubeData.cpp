@@ -81,6 +81,31 @@ size_t CubeData::find(const std::vector<CubeMember>& members, const std::u16stri
     return static_cast<size_t>(-1);
 }
 
+size_t CubeData::findQualified(const std::vector<CubeMember>& members, const std::u16string& dimension,
+    const std::u16string& name)
+{
+    if (const size_t found = find(members, name); found != static_cast<size_t>(-1))
+        return found;
+    std::u16string rest = name;
+    const std::u16string prefix = u"[" + dimension + u"]";
+    if (rest.compare(0, prefix.size(), prefix) == 0) {
+        rest.erase(0, prefix.size());
+        if (!rest.empty() && rest.front() == u'.')
+            rest.erase(0, 1);
+    }
+    if (rest.find(u'@') != std::u16string::npos && rest.find(u'[') == std::u16string::npos) {
+        std::u16string path;
+        size_t from = 0;
+        for (size_t at = rest.find(u'@'); from <= rest.size(); at = rest.find(u'@', from)) {
+            const size_t end = at == std::u16string::npos ? rest.size() : at;
+            path += (path.empty() ? u"[" : u".[") + rest.substr(from, end - from) + u"]";
+            from = end + 1;
+        }
+        rest = path;
+    }
+    return find(members, rest);
+}
+
 std::u16string CubeData::identifier(const CubeMember& member)
 {
     std::u16string path;

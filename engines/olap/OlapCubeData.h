@@ -38,6 +38,11 @@ public:
     // The member whose identifying text (its path) or value is `name`;
     // npos when none is.
     static size_t find(const std::vector<CubeMember>& members, const std::u16string& name);
+    // As find, also for a name qualified by the dimension ("[Time].[2020]",
+    // "[Time]2020@Q1"): the dimension's bracketed name and a "." are
+    // dropped, and steps joined by "@" are read as the identifier's steps.
+    static size_t findQualified(const std::vector<CubeMember>& members, const std::u16string& dimension,
+        const std::u16string& name);
     // "[1997].[Q1]".
     static std::u16string identifier(const CubeMember& member);
 

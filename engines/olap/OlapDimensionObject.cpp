@@ -41,6 +41,7 @@ protected:
     {
         return m_dimension->data().members(m_dimension->index(), members);
     }
+    std::u16string dimensionName() const { return CString::FromUtf8(m_dimension->name()).str(); }
     ComPtr<DimensionObject> m_dimension;
 };
 
@@ -181,7 +182,7 @@ public:
         *member = nullptr;
         if (const HRESULT result = members(list); FAILED(result))
             return result;
-        const size_t found = CubeData::find(*list, TextOf(name));
+        const size_t found = CubeData::findQualified(*list, dimensionName(), TextOf(name));
         if (found == NoMember)
             return E_INVALIDARG;
         return makeOut<IOlapMember, Member>(member, m_dimension.get(), found);
@@ -278,7 +279,7 @@ public:
             return result;
         if (member.vt != VT_BSTR || (direction != 1 && direction != -1))
             return E_INVALIDARG;
-        const size_t found = CubeData::find(*list, std::u16string(member.bstrVal, SysStringLen(member.bstrVal)));
+        const size_t found = CubeData::findQualified(*list, dimensionName(), std::u16string(member.bstrVal, SysStringLen(member.bstrVal)));
         if (found == NoMember)
             return E_INVALIDARG;
         std::vector<size_t>& selected = m_dimension->selected();
@@ -302,7 +303,7 @@ public:
             return result;
         if (member.vt != VT_BSTR)
             return E_INVALIDARG;
-        const size_t found = CubeData::find(*list, std::u16string(member.bstrVal, SysStringLen(member.bstrVal)));
+        const size_t found = CubeData::findQualified(*list, dimensionName(), std::u16string(member.bstrVal, SysStringLen(member.bstrVal)));
         if (found == NoMember)
             return VariantCopy(missing, &member);
         return select(found);

@@ -44,6 +44,14 @@ uint32_t RDOlapDimensionFieldDefinition::refreshFromSource()
     return 0;
 }
 
+void RDOlapDimensionFieldDefinition::setNames(const CString& dimensionName, const CString& uniqueName)
+{
+    m_dimensionName = dimensionName;
+    m_uniqueName = uniqueName;
+    m_hasUniqueName = !uniqueName.IsEmpty();
+    setName(m_dimensionName);
+}
+
 CString RDOlapDimensionFieldDefinition::getQualifiedName() const
 {
     const BSTR qualifier = m_cubeInfo ? m_cubeInfo->getText(RDOlapCubeInfo::DatabaseName) : nullptr;

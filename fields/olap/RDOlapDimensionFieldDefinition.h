@@ -41,6 +41,9 @@ public:
     const CString& getDimensionName() const { return m_dimensionName; }
     bool hasUniqueName() const { return m_hasUniqueName; }
     const CString& getUniqueName() const { return m_uniqueName; }
+    // Both names replaced (an empty unique name leaves none) and the
+    // field's name made the dimension name.
+    void setNames(const CString& dimensionName, const CString& uniqueName);
     // The unique name, or the dimension name when there is none.
     const CString& getKey() const { return m_hasUniqueName ? m_uniqueName : m_dimensionName; }
 

@@ -318,6 +318,14 @@ void RDReportDefinition::applyDefaultOptions(bool resetOptions)
     m_retainOriginalImageColorDepth = options.keepImageColourDepth ? 1 : 0;
 }
 
+int32_t RDReportDefinition::takeOlapGroupUpdateFlag()
+{
+    if (!m_olapGroupUpdatePending)
+        return 0;
+    m_olapGroupUpdatePending = 0;
+    return 1;
+}
+
 int32_t RDReportDefinition::takeOlapGridRefreshPending()
 {
     if (!m_olapGridRefreshPending)

@@ -407,6 +407,9 @@ public:
     void applyDefaultOptions(bool resetOptions);
     // 1 and clears the flag when it was set, else 0.
     int32_t takeOlapGridRefreshPending();
+    // The same for the one rewrite of the OLAP group conditions to the
+    // server's member texts.
+    int32_t takeOlapGroupUpdateFlag();
     CSObject* getPendingOleObject() const { return m_pendingOleObject; }
     void setPendingOleObject(CSObject* object, bool deletePrevious);
     // 1 and the value when the map holds the key, else 0.
@@ -925,6 +928,7 @@ private:
     RDMultiColumnInfo m_multiColumnInfo;
     uint16_t m_databaseVerified = 0;
     uint16_t m_olapGridRefreshPending = 1;
+    uint16_t m_olapGroupUpdatePending = 1;
     std::unique_ptr<RDFieldManagerInterface> m_fieldManager;
     std::unique_ptr<RDDataInterfaceBase> m_dataInterface;
     std::array<int32_t, 4> m_pageMargins{NotSet, NotSet, NotSet, NotSet};

@@ -1,0 +1,73 @@
+#include "analysis/olapview/OlapGridSettings.h"
+
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olapview/OlapGridViewBinding.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
+
+namespace {
+
+void hold(IUnknown*& slot, IUnknown* object)
+{
+    if (object)
+        object->AddRef();
+    IUnknown* old = slot;
+    slot = object;
+    if (old)
+        old->Release();
+}
+
+} // namespace
+
+OlapGridSettings::~OlapGridSettings()
+{
+    emptyLists();
+    setView(nullptr);
+    setSecondInterface(nullptr);
+}
+
+uint32_t OlapGridSettings::setView(IUnknown* view)
+{
+    hold(m_view, view);
+    return Status::Ok;
+}
+
+void OlapGridSettings::setSecondInterface(IUnknown* object)
+{
+    hold(m_second, object);
+}
+
+void OlapGridSettings::getView(IUnknown*& view) const
+{
+    if (!m_view)
+        return;
+    m_view->AddRef();
+    view = m_view;
+}
+
+void OlapGridSettings::emptyLists()
+{
+    m_parameters.deleteAll();
+    m_conditions.destroyAll();
+}
+
+uint32_t CaptureOlapGridSettings(OlapGridSettings& settings, RDOlapGridObject& grid)
+{
+    settings.emptyLists();
+    RDOlapGridDefinition* definition = grid.getOlapGridDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    IUnknown* viewpoint = nullptr;
+    definition->getViewpoint(viewpoint);
+    const ComPtr<IUnknown> view = ComPtr<IUnknown>::adopt(viewpoint);
+    if (!RDOlapGridQualifyDimConditionList::copyList(settings.getQualifyDimConditions(),
+            definition->getQualifyDimConditions())
+        || !RDOlapGridRowColumnParameterList::copyParameterList(settings.getRowColumnParameters(),
+            definition->getRowColumnParameters()))
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = RefreshOlapGrid(definition->getCubeInfo(), &grid))
+        return status;
+    return settings.setView(view.get());
+}
