@@ -57,8 +57,10 @@ public:
         return 0;
     }
     void dropFetchedData() override { ++drops; }
+    void notifyGridChanged(int32_t hint) override { hints.push_back(hint); }
 
     RDSection* section = nullptr;
+    std::vector<int32_t> hints;
     int32_t drops = 0;
 };
 
@@ -128,6 +130,8 @@ protected:
     uint32_t rebuild() { return m_definition->rebuildFromViewpoint(*report.fields); }
 
     RDOlapCubeInfo m_cubeInfo;
+    // Another cube for a grid to move to; it outlives the report's fields.
+    RDOlapCubeInfo m_otherCube;
     reporttest::TestReport report;
     SalesCube m_sales;
     FieldObjectOwner m_owner;
