@@ -5,8 +5,13 @@
 // failure part way leaves the grid as it was.
 #include "tests/analysis/olap/OlapRebuildSupport.h"
 
+#include "engines/olap/OlapRowSource.h"
+
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -214,6 +219,85 @@ TEST_F(OlapGridRebuild, AFailurePartWayLeavesTheGridAsItWas)
     m_owner.failTotalLabel = false;
     ASSERT_EQ(rebuild(), 0u);
     EXPECT_EQ(keys(true), expectedKeys({u"Time", u"Geography"}));
+    expectConsistentCells();
+}
+
+// Rows of as many columns as asked, two members on each level.
+class DeepRows final : public olap::RowSource {
+public:
+    HRESULT readRows(const std::u16string&, const std::u16string&, size_t columns, olap::Rows& rows) override
+    {
+        rows.assign(2, {});
+        for (size_t c = 0; c < columns; ++c) {
+            const std::string digits = std::to_string(c);
+            rows[0].push_back(u"a" + std::u16string(digits.begin(), digits.end()));
+            rows[1].push_back(u"b" + std::u16string(digits.begin(), digits.end()));
+        }
+        return S_OK;
+    }
+};
+
+TEST_F(OlapGridRebuild, ThreeHundredRowsKeepEveryRow)
+{
+    // Twenty dimensions of sixteen levels (the cube's most) give fifteen
+    // generations each.
+    constexpr int32_t Dimensions = 20;
+    constexpr int32_t PerDimension = 15;
+    constexpr int32_t Generations = Dimensions * PerDimension;
+    std::ifstream in(LUMORA_SAMPLE_CUBES "/sales.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::u16string> deep;
+    std::string added;
+    for (int32_t d = 0; d < Dimensions; ++d) {
+        const std::string name = "Deep" + std::to_string(d);
+        deep.emplace_back(name.begin(), name.end());
+        added += "<dimension name=\"" + name + "\">";
+        for (int32_t level = 0; level <= PerDimension; ++level)
+            added += "<level name=\"L" + std::to_string(level) + "\" table=\"products\" column=\"category\"/>";
+        added += "</dimension>";
+    }
+    text.insert(text.find("<measure"), added);
+    const std::string path = (m_folder.path() / "deep.xml").string();
+    std::ofstream(path) << text;
+    DeepRows rows;
+    olap::InstallRowSource(&rows);
+    ComPtr<IOlapCube> cube;
+    ASSERT_EQ(CreateOlapComponentObject(
+                  CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube, reinterpret_cast<void**>(cube.out())),
+        S_OK);
+    const std::u16string wide(path.begin(), path.end());
+    ASSERT_EQ(cube->open(wide.c_str(), u"unused.sqlite"), S_OK);
+    ComPtr<IOlapView> view;
+    ASSERT_EQ(CreateOlapComponentObject(
+                  CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView, reinterpret_cast<void**>(view.out())),
+        S_OK);
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_UNKNOWN;
+    source.punkVal = cube.get();
+    VARIANT none;
+    VariantInit(&none);
+    ASSERT_EQ(view->attachSource(source, 2, 2, none, nullptr), S_OK);
+    m_sales.cube = cube;
+    m_sales.view = view;
+    m_definition->setViewpoint(view.get());
+    m_sales.place({u"Product"}, deep, {u"Time", u"Geography"});
+    ASSERT_EQ(rebuild(), 0u);
+    ASSERT_EQ(m_definition->getRowGroupingCount(), Generations);
+    const Snapshot before = snapshot();
+    std::vector<CString> expected;
+    for (auto it = deep.rbegin(); it != deep.rend(); ++it)
+        for (int32_t g = 0; g < PerDimension; ++g)
+            expected.push_back(keyOf(*it, g));
+    EXPECT_EQ(keys(true), expected);
+    expectConsistentCells();
+    // Rebuilt again, past position 255 every row stays where it is.
+    ASSERT_EQ(m_definition->removeRowAt(Generations - 1), 0u);
+    ASSERT_EQ(rebuild(), 0u);
+    const Snapshot after = snapshot();
+    ASSERT_EQ(after.rows.size(), before.rows.size());
+    for (size_t i = 0; i + 1 < after.rows.size(); ++i)
+        EXPECT_EQ(after.rows[i], before.rows[i]) << i;
     expectConsistentCells();
 }
 
