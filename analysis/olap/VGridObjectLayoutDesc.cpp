@@ -49,6 +49,54 @@ void copyFormats(std::vector<std::unique_ptr<Entry>>& to, const std::vector<std:
     }
 }
 
+bool setGroup(std::vector<CString>& keys, VOlapGroupDescMap& map, int32_t index, const CString& key, uint32_t colour,
+    const CString& alias)
+{
+    if (!inRange(keys, index))
+        return false;
+    keys[static_cast<size_t>(index)] = key;
+    return map.setDescription(key, colour, alias) == 0;
+}
+
+bool setBackground(const std::vector<CString>& keys, VOlapGroupDescMap& map, int32_t index, uint32_t colour)
+{
+    VOlapGroupDesc* description = inRange(keys, index) ? map.find(keys[static_cast<size_t>(index)]) : nullptr;
+    if (!description)
+        return false;
+    description->colour = colour;
+    return true;
+}
+
+bool getGroup(const std::vector<CString>& keys, const VOlapGroupDescMap& map, int32_t index, CString& key,
+    uint32_t& colour, CString& alias)
+{
+    if (!inRange(keys, index))
+        return false;
+    key = keys[static_cast<size_t>(index)];
+    if (const VOlapGroupDesc* description = map.find(key)) {
+        colour = description->colour;
+        alias = description->alias;
+    }
+    return true;
+}
+
+// Every entry of `from` into `to`: all of them, or only the keys `to` lacks.
+uint32_t mergeInto(VOlapGroupDescMap& to, const VOlapGroupDescMap& from, bool missingOnly)
+{
+    POSITION position = from.getStartPosition();
+    while (position) {
+        CString key;
+        CObject* value = nullptr;
+        from.getNextAssoc(position, key, value);
+        const auto* description = static_cast<const VOlapGroupDesc*>(value);
+        const uint32_t status = missingOnly ? to.addIfMissing(key, description->colour, description->alias)
+                                            : to.setDescription(key, description->colour, description->alias);
+        if (status)
+            return status;
+    }
+    return 0;
+}
+
 } // namespace
 
 CString MakeOlapGenerationKey(const CString& dimension, int32_t index)
@@ -72,90 +120,42 @@ uint32_t VGridObjectLayoutDesc::setColumnKeyCount(int32_t count)
 
 bool VGridObjectLayoutDesc::setRowGroup(int32_t index, const CString& key, uint32_t colour, const CString& alias)
 {
-    if (!inRange(m_rowKeys, index))
-        return false;
-    m_rowKeys[static_cast<size_t>(index)] = key;
-    return m_groupDescriptions.setDescription(key, colour, alias) == 0;
+    return setGroup(m_rowKeys, m_groupDescriptions, index, key, colour, alias);
 }
 
 bool VGridObjectLayoutDesc::setColumnGroup(int32_t index, const CString& key, uint32_t colour, const CString& alias)
 {
-    if (!inRange(m_columnKeys, index))
-        return false;
-    m_columnKeys[static_cast<size_t>(index)] = key;
-    return m_groupDescriptions.setDescription(key, colour, alias) == 0;
+    return setGroup(m_columnKeys, m_groupDescriptions, index, key, colour, alias);
 }
 
 bool VGridObjectLayoutDesc::setRowBackground(int32_t index, uint32_t colour)
 {
-    VOlapGroupDesc* description =
-        inRange(m_rowKeys, index) ? m_groupDescriptions.find(m_rowKeys[static_cast<size_t>(index)]) : nullptr;
-    if (!description)
-        return false;
-    description->colour = colour;
-    return true;
+    return setBackground(m_rowKeys, m_groupDescriptions, index, colour);
 }
 
 bool VGridObjectLayoutDesc::setColumnBackground(int32_t index, uint32_t colour)
 {
-    VOlapGroupDesc* description =
-        inRange(m_columnKeys, index) ? m_groupDescriptions.find(m_columnKeys[static_cast<size_t>(index)]) : nullptr;
-    if (!description)
-        return false;
-    description->colour = colour;
-    return true;
+    return setBackground(m_columnKeys, m_groupDescriptions, index, colour);
 }
 
 bool VGridObjectLayoutDesc::getRowGroup(int32_t index, CString& key, uint32_t& colour, CString& alias) const
 {
-    if (!inRange(m_rowKeys, index))
-        return false;
-    key = m_rowKeys[static_cast<size_t>(index)];
-    if (const VOlapGroupDesc* description = m_groupDescriptions.find(key)) {
-        colour = description->colour;
-        alias = description->alias;
-    }
-    return true;
+    return getGroup(m_rowKeys, m_groupDescriptions, index, key, colour, alias);
 }
 
 bool VGridObjectLayoutDesc::getColumnGroup(int32_t index, CString& key, uint32_t& colour, CString& alias) const
 {
-    if (!inRange(m_columnKeys, index))
-        return false;
-    key = m_columnKeys[static_cast<size_t>(index)];
-    if (const VOlapGroupDesc* description = m_groupDescriptions.find(key)) {
-        colour = description->colour;
-        alias = description->alias;
-    }
-    return true;
+    return getGroup(m_columnKeys, m_groupDescriptions, index, key, colour, alias);
 }
 
 uint32_t VGridObjectLayoutDesc::mergeGroupDescriptions(const VOlapGroupDescMap& map)
 {
-    POSITION position = map.getStartPosition();
-    while (position) {
-        CString key;
-        CObject* value = nullptr;
-        map.getNextAssoc(position, key, value);
-        const auto* description = static_cast<const VOlapGroupDesc*>(value);
-        if (uint32_t status = m_groupDescriptions.setDescription(key, description->colour, description->alias))
-            return status;
-    }
-    return 0;
+    return mergeInto(m_groupDescriptions, map, false);
 }
 
 uint32_t VGridObjectLayoutDesc::addMissingGroupDescriptions(const VOlapGroupDescMap& map)
 {
-    POSITION position = map.getStartPosition();
-    while (position) {
-        CString key;
-        CObject* value = nullptr;
-        map.getNextAssoc(position, key, value);
-        const auto* description = static_cast<const VOlapGroupDesc*>(value);
-        if (uint32_t status = m_groupDescriptions.addIfMissing(key, description->colour, description->alias))
-            return status;
-    }
-    return 0;
+    return mergeInto(m_groupDescriptions, map, true);
 }
 
 // The generations come from the dimension's members; the view adds nothing

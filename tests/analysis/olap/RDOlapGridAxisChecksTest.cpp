@@ -44,11 +44,8 @@ protected:
         const std::string path = (m_folder.path() / file).string();
         std::ofstream(path) << text;
         ComPtr<IOlapCube> cube;
-        EXPECT_EQ(CreateOlapComponentObject(
-                      CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube, reinterpret_cast<void**>(cube.out())),
-            S_OK);
-        const std::u16string wide(path.begin(), path.end());
-        EXPECT_EQ(cube->open(wide.c_str(), u"unused.sqlite"), S_OK);
+        ComPtr<IOlapView> view;
+        olaptest::SalesCube::open(std::u16string(path.begin(), path.end()), cube, view);
         return cube;
     }
     void initCube(RDOlapCubeInfo& info, IOlapCube* cube)

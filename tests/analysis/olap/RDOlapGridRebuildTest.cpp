@@ -262,22 +262,8 @@ TEST_F(OlapGridRebuild, ThreeHundredRowsKeepEveryRow)
     DeepRows rows;
     olap::InstallRowSource(&rows);
     ComPtr<IOlapCube> cube;
-    ASSERT_EQ(CreateOlapComponentObject(
-                  CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube, reinterpret_cast<void**>(cube.out())),
-        S_OK);
-    const std::u16string wide(path.begin(), path.end());
-    ASSERT_EQ(cube->open(wide.c_str(), u"unused.sqlite"), S_OK);
     ComPtr<IOlapView> view;
-    ASSERT_EQ(CreateOlapComponentObject(
-                  CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView, reinterpret_cast<void**>(view.out())),
-        S_OK);
-    VARIANT source;
-    VariantInit(&source);
-    source.vt = VT_UNKNOWN;
-    source.punkVal = cube.get();
-    VARIANT none;
-    VariantInit(&none);
-    ASSERT_EQ(view->attachSource(source, 2, 2, none, nullptr), S_OK);
+    olaptest::SalesCube::open(std::u16string(path.begin(), path.end()), cube, view);
     m_sales.cube = cube;
     m_sales.view = view;
     m_definition->setViewpoint(view.get());
