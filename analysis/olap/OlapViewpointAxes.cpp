@@ -3,6 +3,7 @@
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/com/ClassFactory.h"
 
 namespace olapaxes {
 
