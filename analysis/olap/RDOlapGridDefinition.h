@@ -198,7 +198,8 @@ public:
 
     // ---- the viewpoint (RDOlapGridRebuild.cpp) ----
     // The viewpoint set, the grid rebuilt from it, then copies of the
-    // conditions and parameters taken; 14594 when a copy fails.
+    // conditions and parameters taken; 14594 when a copy fails. When the
+    // rebuild fails the grid keeps its viewpoint.
     [[nodiscard]] uint32_t applyViewpoint(RDFieldManager& manager, IUnknown* viewpoint,
         const RDOlapGridRowColumnParameterList& parameters, const RDOlapGridQualifyDimConditionList& conditions);
     // The viewpoint with a reference added (null without one) and copies of

@@ -484,9 +484,14 @@ uint32_t RDOlapGridDefinition::rebuildFromViewpoint(RDFieldManager& manager)
 uint32_t RDOlapGridDefinition::applyViewpoint(RDFieldManager& manager, IUnknown* viewpoint,
     const RDOlapGridRowColumnParameterList& parameters, const RDOlapGridQualifyDimConditionList& conditions)
 {
+    // A grid that cannot follow the new viewpoint keeps the old one with
+    // the rows and columns it matches.
+    ComPtr<IUnknown> previous(m_viewpoint);
     setViewpoint(viewpoint);
-    if (uint32_t status = rebuildFromViewpoint(manager))
+    if (uint32_t status = rebuildFromViewpoint(manager)) {
+        setViewpoint(previous.get());
         return status;
+    }
     if (!setQualifyDimConditions(conditions))
         return ReportError(Status::MemoryFull);
     if (!setRowColumnParameters(parameters))

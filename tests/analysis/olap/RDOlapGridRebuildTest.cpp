@@ -216,6 +216,19 @@ TEST_F(OlapGridRebuild, AFailurePartWayLeavesTheGridAsItWas)
     EXPECT_TRUE(snapshot() == before);
     EXPECT_EQ(keys(true), rowKeys);
     expectConsistentCells();
+    // Through applyViewpoint the grid also keeps its viewpoint.
+    ComPtr<IOlapView> other;
+    ComPtr<IOlapCube> cube;
+    olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", cube, other);
+    RDOlapGridRowColumnParameterList parameters;
+    EXPECT_NE(m_definition->applyViewpoint(*report.fields, other.get(), parameters,
+                  m_definition->getQualifyDimConditions()),
+        0u);
+    IUnknown* viewpoint = nullptr;
+    m_definition->getViewpoint(viewpoint);
+    EXPECT_EQ(viewpoint, static_cast<IUnknown*>(m_sales.view.get()));
+    viewpoint->Release();
+    EXPECT_TRUE(snapshot() == before);
     m_owner.failTotalLabel = false;
     ASSERT_EQ(rebuild(), 0u);
     EXPECT_EQ(keys(true), expectedKeys({u"Time", u"Geography"}));
