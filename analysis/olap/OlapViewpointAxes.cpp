@@ -2,8 +2,8 @@
 
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
+#include "database/olap/OlapViewChain.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/com/ClassFactory.h"
 
 namespace olapaxes {
 
@@ -77,27 +77,14 @@ uint32_t findByName(IOlapDimensionList* dimensions, const CString& name, ComPtr<
     return 0;
 }
 
-} // namespace olapaxes
-
-namespace olapaxes {
-
 uint32_t transferViewpoint(IUnknown* viewpoint, IUnknown* cube, ComPtr<IUnknown>& transferred)
 {
     transferred.reset();
     ComPtr<IOlapView> view;
-    if (!cube
-        || FAILED(CreateOlapComponentObject(
-            CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView, reinterpret_cast<void**>(view.out())))
-        || !view)
-        return ReportError(OlapStatus::OpenCubeFailed);
-    VARIANT source;
-    VariantInit(&source);
-    source.vt = VT_UNKNOWN;
-    source.punkVal = cube;
-    VARIANT none;
-    VariantInit(&none);
-    if (FAILED(view->attachSource(source, 2, 2, none, nullptr)))
-        return ReportError(OlapStatus::OpenCubeFailed);
+    if (uint32_t status = CreateOlapQueryView(view))
+        return status;
+    if (uint32_t status = AttachOlapViewSource(cube, view.get()))
+        return status;
     for (int16_t axis = ColumnAxis; axis <= FilterAxis; ++axis) {
         ComPtr<IOlapDimensionList> old;
         if (uint32_t status = axisDimensions(viewpoint, axis, old, OlapStatus::MetaDataFailed))

@@ -30,10 +30,6 @@ bool dimensionAt(IOlapDimensionList* dimensions, int32_t i, ComPtr<IOlapDimensio
 [[nodiscard]] uint32_t findByName(IOlapDimensionList* dimensions, const CString& name,
     ComPtr<IOlapDimension>& found);
 
-} // namespace olapaxes
-
-namespace olapaxes {
-
 // A new view on `cube` whose axes hold, in order, the dimensions of the
 // old viewpoint's axes that the cube has by name. 31776 when the view
 // cannot be made or attached, 31779 when an axis cannot be read.
