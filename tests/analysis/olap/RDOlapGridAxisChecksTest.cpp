@@ -199,6 +199,29 @@ TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
     m_definition->setCubeInfo(&m_cubeInfo);
 }
 
+TEST_F(OlapGridAxisChecks, AConditionOnAMissingDimensionIsDroppedAndTold)
+{
+    m_sales.place({u"Product"}, {u"Time"}, {u"Geography"});
+    ASSERT_EQ(rebuild(), 0u);
+    uint8_t flags = 0;
+    ASSERT_EQ(synchronize(flags), 0u);
+    ASSERT_EQ(conditionNames(), std::vector<CString>{CString(u"[Geography]")});
+    ComPtr<IOlapCube> other = cubeWithout({"Geography"}, "nogeography.xml");
+    RDOlapCubeInfo& info = m_otherCube;
+    initCube(info, other.get());
+    m_owner.hints.clear();
+    EXPECT_EQ(m_definition->changeCube(*report.fields, &info), 31796u);
+    const CSErrorInfoRef chain = GetCurrentError();
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain.getCode(), 31796u);
+    EXPECT_EQ(chain->getCause(), nullptr);
+    // The rows and columns found their dimensions: the grid moved.
+    EXPECT_EQ(m_definition->getCubeInfo(), &info);
+    EXPECT_TRUE(conditionNames().empty());
+    EXPECT_EQ(std::count(m_owner.hints.begin(), m_owner.hints.end(), 13), 1);
+    m_definition->setCubeInfo(&m_cubeInfo);
+}
+
 // The grid object as the report's refresh sees it.
 class OlapGridRefreshTargetTest : public reporttest::ReportTest {
 protected:
