@@ -169,6 +169,9 @@ uint32_t RDOlapGridDefinition::captureGroupDescriptions()
 
 uint32_t RDOlapGridDefinition::storeGroupDescriptions(CSArchive& archive) const
 {
+    // The count is a word: a map it cannot count is not written at all.
+    if (m_groupDescriptions.getCount() > 0xFFFF)
+        return ReportError(Status::NotSupported);
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_groupDescriptions.getCount())))
         return status;
     POSITION position = m_groupDescriptions.getStartPosition();
