@@ -115,6 +115,9 @@ public:
     // The grid object's dependants hear `hint`: the grid changed in a way
     // a formula or a format may care about.
     virtual void notifyGridChanged(int32_t hint) { (void)hint; }
+    // What the document fetched for the grid no longer fits it: the grid
+    // manager drops it.
+    virtual void dropFetchedData() {}
     // The highlighting of the grid's objects follows new group types.
     virtual void updateGroupTypesInHighlighting() {}
     // An object draws itself in the design view at (x, y), in its own

@@ -73,6 +73,15 @@ public:
     [[nodiscard]] uint32_t drawSummaries(CSPort& port, int32_t x, int32_t y, int32_t colourOverride) override;
     int32_t refreshSummaryFormats() override;
 
+    // The two size values the layout's word 1 sets (100 or 0) for the grid
+    // object's own sizing.
+    int32_t getSizeValue(int32_t i) const { return m_sizeValues[i & 1]; }
+    void setSizeValues(int32_t value)
+    {
+        m_sizeValues[0] = value;
+        m_sizeValues[1] = value;
+    }
+
     // ---- insets and placement ----
     int32_t getVerticalExtra() const override { return m_insetY; }
     int32_t getHorizontalExtra() const override { return m_insetX; }
@@ -87,6 +96,7 @@ public:
 private:
     RDGridOwner* owner() const;
 
+    int32_t m_sizeValues[2] = {0, 0};
     int32_t m_insetX = 0;
     int32_t m_insetY = 0;
     RDReportObject* m_object = nullptr;

@@ -6,9 +6,11 @@
 // (a COM reference), the qualify-dimension conditions and row/column
 // parameters (owned), the fetch option and the style (one use held).
 #include "analysis/grid/RDGridObjectDefinition.h"
-#include "analysis/grid/RDGridStyle.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/RDOlapGridStyle.h"
+#include "analysis/olap/VOlapGroupCellFormat.h"
+#include "analysis/olap/VOlapGroupDesc.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -23,14 +25,10 @@ class RDOlapDimensionSelectionSaveInfo;
 class RDOlapDimensionSelectionSaveInfoList;
 class RDOlapGridRow;
 class RDOlapGridColumn;
+class VGridObjectLayoutDesc;
 struct IOlapDimension;
+struct IOlapDimensionList;
 struct IUnknown;
-
-// The grid style of an OLAP grid.
-class RDOlapGridStyle : public RDGridStyle {
-public:
-    RDOlapGridStyle() = default;
-};
 
 // The first and last generation of a server dimension: the lowest non-zero
 // and the highest level number of its members; 31779 when they cannot be
@@ -170,7 +168,91 @@ public:
     // cell takes the report's grid summary field.
     [[nodiscard]] uint32_t ensureSummaryField(RDFieldManager& manager);
 
+    // ---- group descriptions and kept formats (RDOlapGridLayout.cpp) ----
+    VOlapGroupDescMap& getGroupDescriptions() { return m_groupDescriptions; }
+    VOlapGroupCellFormatMap& getCellFormats() { return m_cellFormats; }
+    // The generation key of a row or column (its dimension's matching name
+    // and its generation from 0); 14596 for a group without a generation
+    // field.
+    [[nodiscard]] static uint32_t makeGroupKey(const RDGridGroup* group, CString& key);
+    // The row's key, "+", the column's key.
+    [[nodiscard]] static uint32_t makeCellKey(const RDGridCell* cell, CString& key);
+    // Each row and column takes its layout entry's colour and alias (the
+    // generation field's name for an empty alias), kept in the group
+    // descriptions; a new fetch option drops the fetched data; every cell
+    // takes size 100 or 0 by word 1.
+    [[nodiscard]] uint32_t applyLayout(const VGridObjectLayoutDesc& layout);
+    // The inverse, for the designer.
+    [[nodiscard]] uint32_t fillLayoutFromDefinition(VGridObjectLayoutDesc& layout) const;
+    // The descriptions made afresh from every row and column.
+    [[nodiscard]] uint32_t captureGroupDescriptions();
+    // Count (u16), then key, colour (u32) and alias of each entry.
+    [[nodiscard]] uint32_t storeGroupDescriptions(CSArchive& archive) const;
+    // Keys already present keep their descriptions.
+    [[nodiscard]] uint32_t loadGroupDescriptions(CSArchive& archive);
+    // The first format kept under a key wins.
+    [[nodiscard]] uint32_t saveGroupCellFormat(const CString& key, RDReportObject* object);
+    // The kept format given to `object` and forgotten; 0 without one.
+    [[nodiscard]] uint32_t applyGroupCellFormat(const CString& key, RDReportObject* object);
+    // By the cell's key, for its first summary's object (none: 0).
+    [[nodiscard]] uint32_t transferCellFormat(RDGridCell* cell, bool save);
+    // The group's heading by its key, then each of its cells by theirs.
+    [[nodiscard]] uint32_t saveGroupFormats(RDGridGroup* group);
+    [[nodiscard]] uint32_t applyGroupFormats(RDGridGroup* group);
+
+    // ---- the viewpoint (RDOlapGridRebuild.cpp) ----
+    // The viewpoint set, the grid rebuilt from it, then copies of the
+    // conditions and parameters taken; 14594 when a copy fails. When the
+    // rebuild fails the grid keeps its viewpoint.
+    [[nodiscard]] uint32_t applyViewpoint(RDFieldManager& manager, IUnknown* viewpoint,
+        const RDOlapGridRowColumnParameterList& parameters, const RDOlapGridQualifyDimConditionList& conditions);
+    // The viewpoint with a reference added (null without one) and copies of
+    // the conditions and parameters; 14594 when a copy fails.
+    [[nodiscard]] uint32_t getViewpointState(IUnknown*& viewpoint, RDOlapGridRowColumnParameterList& parameters,
+        RDOlapGridQualifyDimConditionList& conditions) const;
+    // The rows and columns made to match the viewpoint's row and column
+    // axes, keeping what matches; the new lists are built aside and take
+    // the place of the old ones only when everything could be made, so a
+    // failure leaves the grid as it was. 31781 without a viewpoint.
+    [[nodiscard]] uint32_t rebuildFromViewpoint(RDFieldManager& manager);
+    // Whether the rows have the axis's dimensions in order with their
+    // generation ranges (`sameLayout`); `keepData` only for an empty axis.
+    [[nodiscard]] uint32_t compareRowsWithAxis(IOlapDimensionList* axis, bool& sameLayout, bool& keepData) const;
+    [[nodiscard]] uint32_t compareColumnsWithAxis(IOlapDimensionList* axis, bool& sameLayout, bool& keepData) const;
+    // The group's dimension is on the axis and its generation within that
+    // dimension's range; a failing query is no match.
+    bool rowMatchesAxis(IOlapDimensionList* axis, const RDOlapGridRow* row) const;
+    bool columnMatchesAxis(IOlapDimensionList* axis, const RDOlapGridColumn* column) const;
+    // The first row (column) whose dimension object has the name of
+    // `dimension`; -1 when none does or a name cannot be read.
+    int32_t findRowOfDimension(IUnknown* dimension) const;
+    int32_t findColumnOfDimension(IUnknown* dimension) const;
+
+    // ---- the axes and another cube (RDOlapGridAxisChecks.cpp) ----
+    static constexpr uint8_t DimensionLeftAxis = 0x01;
+    static constexpr uint8_t ConditionDropped = 0x02;
+    // Conditions made for dimensions only on the filter axis, rows and
+    // columns whose dimension left their axis told (0x01), conditions
+    // whose dimension left the filter axis dropped (0x02).
+    [[nodiscard]] uint32_t synchronizeWithViewpoint(IUnknown* viewpoint, RDFieldManager& manager, uint8_t& flags);
+    [[nodiscard]] uint32_t addMissingQualifyDimConditions(IOlapDimensionList* filter, RDFieldManager& manager);
+    [[nodiscard]] uint32_t checkRowsAgainstAxis(IOlapDimensionList* axis, uint8_t& flags) const;
+    [[nodiscard]] uint32_t checkColumnsAgainstAxis(IOlapDimensionList* axis, uint8_t& flags) const;
+    [[nodiscard]] uint32_t checkQualifyDimConditions(IOlapDimensionList* filter, uint8_t& flags);
+    // The viewpoint's row (column) axis dimensions; 31776 without axes,
+    // 31779 when the axis cannot be read.
+    [[nodiscard]] uint32_t getRowAxisDimensions(IOlapDimensionList*& dimensions) const;
+    [[nodiscard]] uint32_t getColumnAxisDimensions(IOlapDimensionList*& dimensions) const;
+    bool isOnRowAxis(IOlapDimension* dimension) const;
+    bool isOnColumnAxis(IOlapDimension* dimension) const;
+    // The grid moved to `cubeInfo`: connected first, then every row,
+    // column and condition matched by dimension name on the new cube. When
+    // a dimension is missing (31796 caused by 29464) or anything fails, the
+    // grid keeps its cube, viewpoint, fields and dimensions.
+    [[nodiscard]] uint32_t changeCube(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo);
+
 private:
+    friend class RDOlapGridRebuilder;
     template <typename Group>
     [[nodiscard]] uint32_t insertDimensionGroup(RDFieldManager& manager, IOlapDimension* dimension,
         int16_t generation, bool showCells, int32_t index, RDOlapDimensionSelectionSaveInfo* saveInfo, Group*& group);
@@ -188,4 +270,6 @@ private:
     RDOlapGridStyle* m_style = nullptr;
     IUnknown* m_viewpoint = nullptr;
     bool m_viewLayoutPending = false;
+    VOlapGroupDescMap m_groupDescriptions;
+    VOlapGroupCellFormatMap m_cellFormats;
 };

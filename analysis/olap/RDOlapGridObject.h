@@ -7,6 +7,7 @@
 #include "analysis/gridobject/RDGridObject.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridHeading.h"
+#include "report/definition/RDOlapGridRefresh.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ using RDOlapGridCubeRefresh = uint32_t (*)(RDOlapCubeInfo& cube, RDOlapGridObjec
 // Installs `refresh` (null: none) and returns the previous one.
 RDOlapGridCubeRefresh SetOlapGridCubeRefresh(RDOlapGridCubeRefresh refresh);
 
-class RDOlapGridObject : public RDGridObject {
+class RDOlapGridObject : public RDGridObject, public RDOlapGridRefreshTarget {
     DECLARE_SERIAL(RDOlapGridObject)
 public:
     static constexpr uint16_t TypeCode = 3;
@@ -120,6 +121,16 @@ public:
     // The document's instances of this grid (given `flag`) and its value
     // grids are dropped; 14596 outside a report with a document.
     [[nodiscard]] uint32_t invalidateInstances(int32_t flag);
+
+    // ---- the viewpoint (RDOlapGridObjectViewpoint.cpp) ----
+    // The grid rebuilt from its cube, then checked against its viewpoint:
+    // rows or columns whose dimension left (DimensionsMissing), slice
+    // conditions dropped (SliceDimensionRemoved). 14596 outside a report.
+    [[nodiscard]] uint32_t refreshFromServer(uint32_t& losses) override;
+    // The definition moved to `cubeInfo` with the report's field manager.
+    [[nodiscard]] uint32_t changeCube(RDOlapCubeInfo* cubeInfo);
+    // The document's instances and value grids of this grid go.
+    void dropFetchedData() override;
 
 private:
     std::unique_ptr<RDOlapGridHeading> m_sectionHeading;

@@ -12,5 +12,6 @@ constexpr uint32_t FilterFailed = 31789;
 constexpr uint32_t SortFailed = 31790;
 constexpr uint32_t TotalsFailed = 31793;
 constexpr uint32_t ConnectionFailed = 31794;
+constexpr uint32_t DimensionNotFound = 31796;
 constexpr uint32_t CubeParametersFailed = 31799;
 } // namespace OlapStatus

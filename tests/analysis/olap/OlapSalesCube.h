@@ -31,10 +31,15 @@ public:
     SalesCube()
     {
         olap::InstallRowSource(&m_rows);
+        open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", cube, view);
+    }
+    // The cube of the description at `path` and a view over it.
+    static void open(const std::u16string& path, ComPtr<IOlapCube>& cube, ComPtr<IOlapView>& view)
+    {
         EXPECT_EQ(CreateOlapComponentObject(CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube,
                       reinterpret_cast<void**>(cube.out())),
             S_OK);
-        EXPECT_EQ(cube->open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", u"unused.sqlite"), S_OK);
+        EXPECT_EQ(cube->open(path.c_str(), u"unused.sqlite"), S_OK);
         EXPECT_EQ(CreateOlapComponentObject(CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView,
                       reinterpret_cast<void**>(view.out())),
             S_OK);

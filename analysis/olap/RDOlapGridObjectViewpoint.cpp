@@ -1,0 +1,56 @@
+// The OLAP grid object's side of its viewpoint: refreshed from the server
+// and checked against the viewpoint for the report's refresh, moved to
+// another cube, and its fetched data dropped when the grid changes shape.
+#include "analysis/olap/RDOlapGridObject.h"
+
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+
+namespace {
+
+RDFieldManager* fieldManagerOf(const RDOlapGridObject& grid)
+{
+    const RDReportDefinition* report = grid.RDReportObject::getReportDefinition();
+    return report ? dynamic_cast<RDFieldManager*>(report->getFieldManager()) : nullptr;
+}
+
+} // namespace
+
+uint32_t RDOlapGridObject::refreshFromServer(uint32_t& losses)
+{
+    losses = 0;
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    RDFieldManager* manager = fieldManagerOf(*this);
+    if (!definition || !manager)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = refreshFromCube())
+        return status;
+    IUnknown* viewpoint = nullptr;
+    definition->getViewpoint(viewpoint);
+    uint8_t flags = 0;
+    const uint32_t status = definition->synchronizeWithViewpoint(viewpoint, *manager, flags);
+    if (viewpoint)
+        viewpoint->Release();
+    if (flags & RDOlapGridDefinition::DimensionLeftAxis)
+        losses |= DimensionsMissing;
+    if (flags & RDOlapGridDefinition::ConditionDropped)
+        losses |= SliceDimensionRemoved;
+    return status;
+}
+
+uint32_t RDOlapGridObject::changeCube(RDOlapCubeInfo* cubeInfo)
+{
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    RDFieldManager* manager = fieldManagerOf(*this);
+    if (!definition || !manager)
+        return ReportError(Status::NotSupported);
+    return definition->changeCube(*manager, cubeInfo);
+}
+
+void RDOlapGridObject::dropFetchedData()
+{
+    (void)invalidateInstances(0);
+    ClearCurrentError();
+}
