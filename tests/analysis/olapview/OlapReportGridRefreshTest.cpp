@@ -12,6 +12,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,39 @@ TEST_F(OlapReportGridRefreshTest, OnlyGridsOnListedCubesAreRefreshedAndLossesAre
         }
         made.clear();
     }
+}
+
+TEST_F(OlapReportGridRefreshTest, AGridMovedToAnotherCubeIsRefreshedThereAndWalkedWithIt)
+{
+    RDOlapCubeInfo* first = listedCube();
+    RDOlapGridObject* object = timeByProduct(first);
+    ASSERT_EQ(report.definition->refreshOlapGrids(), 0u);
+    sales->place({u"Time"}, {u"Product"}, {u"Geography"});
+    ASSERT_EQ(report.definition->refreshOlapGrids(), 0u);
+    ASSERT_EQ(conditionNames(*object), (Names{u"[Geography]"}));
+
+    ComPtr<IOlapCube> otherCube;
+    ComPtr<IOlapView> otherView;
+    olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", otherCube, otherView);
+    RDOLAPCubeManager* manager = report.definition->getOlapCubeManager();
+    auto* second = new RDOlapCubeInfo(manager);
+    ASSERT_TRUE(second->init(otherCube.get(), otherCube.get(),
+        {u"OLE DB for OLAP", u"Sales", nullptr, nullptr, nullptr, u"y", nullptr}));
+    ASSERT_TRUE(manager->add(second));
+
+    ASSERT_EQ(object->changeCube(second), 0u);
+    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+    EXPECT_EQ(definition->getCubeInfo(), second);
+    EXPECT_TRUE(columnBound(*object));
+    EXPECT_EQ(conditionNames(*object), (Names{u"[Geography]"}));
+    // The report's refresh finds the grid under its new cube: nothing left
+    // its axis there.
+    std::vector<std::unique_ptr<RDOlapCubeRefreshTarget>> cubes;
+    ASSERT_EQ(CollectOlapReportCubes(*report.definition, cubes), 0u);
+    ASSERT_EQ(cubes.size(), 1u);
+    EXPECT_EQ(cubes[0]->getGrids(), std::vector<RDOlapGridRefreshTarget*>{object});
+    EXPECT_EQ(report.definition->refreshOlapGrids(), 0u);
+    EXPECT_EQ(conditionNames(*object), (Names{u"[Geography]"}));
 }
 
 TEST_F(OlapReportGridRefreshTest, WithoutTheOlapLayerAReportHasNoGridsToRefresh)
