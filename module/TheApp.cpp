@@ -8,6 +8,7 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olapview/OlapChartDimensions.h"
+#include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
@@ -61,6 +62,7 @@ public:
         DBDataInterface::installMaker();
         InstallOlapCubeServices();
         InstallOlapChartDimensions();
+        InstallOlapReportGridRefresh();
         DSPromptingVarValue::installRecordReader();
         DSReportParameters::installLoaders();
         m_started = AfxDllInitModule(theApp) != FALSE;

@@ -6,6 +6,7 @@
 #include "analysis/olap/OlapViewpointAxes.h"
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
@@ -331,6 +332,11 @@ uint32_t RDOlapGridDefinition::changeCube(RDFieldManager& manager, RDOlapCubeInf
         if (RDGridOwner* owner = getOwner())
             owner->notifyGridChanged(DroppedConditionHint);
     }
+    // The view is bound on the new cube only once the grid stands on it, so
+    // that a grid left on its old cube never reads the new one.
+    if (auto* object = dynamic_cast<RDOlapGridObject*>(getOwner()))
+        if (uint32_t status = object->refreshFromCube())
+            return status;
     if (uint32_t status = addMissingQualifyDimConditions(filter.get(), manager))
         return status;
     if (pending)

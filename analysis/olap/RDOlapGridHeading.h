@@ -18,6 +18,13 @@ public:
     virtual int32_t getPlacement() const = 0;
     // Its rows made again from the grid's conditions.
     virtual void rebuildRows() = 0;
+    // After the grid moved to another cube: the heading follows the grid's
+    // conditions, a label whose dimension left going with it.
+    [[nodiscard]] virtual uint32_t followRelocatedGrid()
+    {
+        rebuildRows();
+        return 0;
+    }
     // Its rectangle enlarged by its border.
     virtual int32_t getOuterWidth() const = 0;
     virtual int32_t getOuterHeight() const = 0;

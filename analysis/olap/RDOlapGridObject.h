@@ -129,6 +129,12 @@ public:
     [[nodiscard]] uint32_t refreshFromServer(uint32_t& losses) override;
     // The definition moved to `cubeInfo` with the report's field manager.
     [[nodiscard]] uint32_t changeCube(RDOlapCubeInfo* cubeInfo);
+    // For the command that updates every OLAP grid's location after a cube
+    // moved: the grid moved to `cubeInfo`, its instances dropped and its
+    // heading brought in line. A missing dimension (31796) does not stop
+    // the instances or the heading; the heading's failure comes first, then
+    // 31796. Any other failure of the move is returned at once.
+    [[nodiscard]] uint32_t updateLocation(RDOlapCubeInfo* cubeInfo);
     // The document's instances and value grids of this grid go.
     void dropFetchedData() override;
 

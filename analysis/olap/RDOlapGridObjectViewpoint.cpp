@@ -3,6 +3,7 @@
 // another cube, and its fetched data dropped when the grid changes shape.
 #include "analysis/olap/RDOlapGridObject.h"
 
+#include "database/olap/OlapStatus.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -47,6 +48,25 @@ uint32_t RDOlapGridObject::changeCube(RDOlapCubeInfo* cubeInfo)
     if (!definition || !manager)
         return ReportError(Status::NotSupported);
     return definition->changeCube(*manager, cubeInfo);
+}
+
+uint32_t RDOlapGridObject::updateLocation(RDOlapCubeInfo* cubeInfo)
+{
+    const uint32_t moved = changeCube(cubeInfo);
+    if (moved && moved != OlapStatus::DimensionNotFound)
+        return moved;
+    // The move's error chain is what the caller reports; dropping the
+    // instances (which tells nothing the caller asks for) must not replace
+    // it.
+    const CSErrorInfoRef pending = GetCurrentError();
+    (void)invalidateInstances(0);
+    if (m_sectionHeading)
+        if (const uint32_t status = m_sectionHeading->followRelocatedGrid())
+            return status;
+    if (moved)
+        return SetCurrentError(pending);
+    ClearCurrentError();
+    return 0;
 }
 
 void RDOlapGridObject::dropFetchedData()

@@ -69,5 +69,6 @@ uint32_t CaptureOlapGridSettings(OlapGridSettings& settings, RDOlapGridObject& g
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = RefreshOlapGrid(definition->getCubeInfo(), &grid))
         return status;
-    return settings.setView(view.get());
+    (void)settings.setView(view.get());
+    return definition->fillLayoutFromDefinition(settings.getLayout());
 }

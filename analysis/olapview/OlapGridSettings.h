@@ -1,10 +1,11 @@
 #pragma once
 // A copy of an OLAP grid's settings that dialogs building a chart or map
 // on the grid work on in place of the grid: its view (bound to its cube),
-// copies of its slicer conditions and row and column parameters, and its
-// section heading settings.
+// copies of its slicer conditions and row and column parameters, the
+// designer's description of its layout, and its section heading settings.
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/VGridObjectLayoutDesc.h"
 #include "platform/com/IUnknown.h"
 
 #include <array>
@@ -35,6 +36,7 @@ public:
     RDOlapGridQualifyDimConditionList& getQualifyDimConditions() { return m_conditions; }
     // The copied parameters and conditions deleted.
     void emptyLists();
+    VGridObjectLayoutDesc& getLayout() { return m_layout; }
     const std::array<int32_t, 4>& getHeadingValues() const { return m_headingValues; }
 
 private:
@@ -42,11 +44,13 @@ private:
     IUnknown* m_second = nullptr;
     RDOlapGridRowColumnParameterList m_parameters;
     RDOlapGridQualifyDimConditionList m_conditions;
+    VGridObjectLayoutDesc m_layout;
     std::array<int32_t, 4> m_headingValues = DefaultHeadingValues;
 };
 
 // The settings emptied, then filled from `grid`: copies of its conditions
 // and parameters (14594 when one cannot be made), then its view once
-// RefreshOlapGrid has bound it to the grid's cube; a failing binding is
-// returned and leaves the copies without a view.
+// RefreshOlapGrid has bound it to the grid's cube (a failing binding is
+// returned and leaves the copies without a view), then the layout
+// description filled from the grid's definition (its failure returned).
 [[nodiscard]] uint32_t CaptureOlapGridSettings(OlapGridSettings& settings, RDOlapGridObject& grid);

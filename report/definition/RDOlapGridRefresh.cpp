@@ -11,6 +11,8 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 
+#include <new>
+
 namespace {
 
 constexpr uint32_t GridDimensionsMissing = 29464;
@@ -70,7 +72,20 @@ uint32_t RefreshOlapGrids(const std::vector<RDOlapCubeRefreshTarget*>& cubes)
 uint32_t RDReportDefinition::refreshOlapGrids()
 {
     const RDOlapCubeProvider provider = GetOlapCubeProvider();
-    return provider ? RefreshOlapGrids(provider(*this)) : 0;
+    if (!provider)
+        return 0;
+    std::vector<std::unique_ptr<RDOlapCubeRefreshTarget>> cubes;
+    if (const uint32_t status = provider(*this, cubes))
+        return status;
+    std::vector<RDOlapCubeRefreshTarget*> walked;
+    try {
+        walked.reserve(cubes.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (const std::unique_ptr<RDOlapCubeRefreshTarget>& cube : cubes)
+        walked.push_back(cube.get());
+    return RefreshOlapGrids(walked);
 }
 
 uint32_t RDReportDefinition::verifyOldOlapReport()

@@ -6,6 +6,7 @@
 // the cubes and grids (installed with SetOlapCubeProvider); without it a
 // report has none.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class RDReportDefinition;
@@ -29,8 +30,10 @@ public:
     virtual std::vector<RDOlapGridRefreshTarget*> getGrids() = 0;
 };
 
-// The cubes of a report's cube manager, in its order.
-using RDOlapCubeProvider = std::vector<RDOlapCubeRefreshTarget*> (*)(RDReportDefinition& definition);
+// The cubes of a report's cube manager, in its order, into `cubes` (the
+// caller owns them for the walk); a status when they cannot be listed.
+using RDOlapCubeProvider = uint32_t (*)(
+    RDReportDefinition& definition, std::vector<std::unique_ptr<RDOlapCubeRefreshTarget>>& cubes);
 // Installs `provider` (null: none) and returns the previous one.
 RDOlapCubeProvider SetOlapCubeProvider(RDOlapCubeProvider provider);
 RDOlapCubeProvider GetOlapCubeProvider();

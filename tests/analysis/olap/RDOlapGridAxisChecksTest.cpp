@@ -3,15 +3,18 @@
 // dimension left told by 0x01, conditions whose dimension left dropped with
 // 0x02), the grid object answering the report's refresh, and the move to
 // another cube, which keeps the grid where it was when a dimension is
-// missing on the new one.
+// missing on the new one and refreshes it there when it moves.
 #include "analysis/olap/RDOlapGridObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/FontManager.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "tests/analysis/olap/OlapRebuildSupport.h"
 
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -289,6 +292,143 @@ TEST_F(OlapGridRefreshTargetTest, LostDimensionsAreToldAfterTheRefresh)
         EXPECT_EQ(cause ? cause->getCode() : 0u, c.cause);
         ClearCurrentError();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A heading that counts how often it followed its grid to another cube.
+class FollowingHeading : public RDOlapGridHeading {
+public:
+    explicit FollowingHeading(uint32_t result) : m_result(result) {}
+    int32_t getPlacement() const override { return NotPlaced; }
+    void rebuildRows() override {}
+    uint32_t followRelocatedGrid() override
+    {
+        ++follows;
+        return m_result ? ReportError(m_result) : 0;
+    }
+    int32_t getOuterWidth() const override { return 0; }
+    int32_t getOuterHeight() const override { return 0; }
+    RECT placeAt(int32_t x, int32_t y) override { return RECT{x, y, x, y}; }
+    bool hitTest(int32_t, int32_t, uint32_t&) const override { return false; }
+    int follows = 0;
+
+private:
+    uint32_t m_result;
+};
+
+// The grid object moved to another cube by the command that updates the
+// locations of a report's OLAP grids.
+class OlapGridLocation : public OlapGridAxisChecks {
+protected:
+    void SetUp() override
+    {
+        OlapGridAxisChecks::SetUp();
+        if (!report.definition->getFontManager())
+            report.definition->setFontManager(std::make_unique<FontManager>());
+        s_refreshed.clear();
+        s_refreshResult = 0;
+        m_previousRefresh = SetOlapGridCubeRefresh(&recordRefresh);
+    }
+    void TearDown() override
+    {
+        SetOlapGridCubeRefresh(m_previousRefresh);
+        m_grids.clear();
+        OlapGridAxisChecks::TearDown();
+    }
+    // A grid object on the sales cube, Product on the columns, Time on the
+    // rows and a condition for Geography, with a heading answering `heading`.
+    RDOlapGridObject* salesGrid(uint32_t heading, FollowingHeading*& following)
+    {
+        RDOlapGridObject* grid =
+            RDOlapGridObject::createNew(m_owner.section, &m_cubeInfo, new RDOlapGridStyle, nullptr, nullptr, nullptr);
+        EXPECT_NE(grid, nullptr);
+        m_grids.emplace_back(grid);
+        RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
+        definition->setViewpoint(m_sales.view.get());
+        m_sales.place({u"Product"}, {u"Time"}, {u"Geography"});
+        EXPECT_EQ(definition->rebuildFromViewpoint(*report.fields), 0u);
+        uint8_t flags = 0;
+        EXPECT_EQ(definition->synchronizeWithViewpoint(m_sales.view.get(), *report.fields, flags), 0u);
+        auto made = std::make_unique<FollowingHeading>(heading);
+        following = made.get();
+        grid->setSectionHeading(std::move(made));
+        return grid;
+    }
+    // The report's list holds it, so that it outlives the fields made on it.
+    RDOlapCubeInfo& otherCube(const std::vector<std::string>& missing, const char* file)
+    {
+        RDOLAPCubeManager* manager = report.definition->getOlapCubeManager();
+        auto* info = new RDOlapCubeInfo(manager);
+        initCube(*info, cubeWithout(missing, file).get());
+        EXPECT_TRUE(manager->add(info));
+        return *info;
+    }
+    static uint32_t recordRefresh(RDOlapCubeInfo& cube, RDOlapGridObject&)
+    {
+        s_refreshed.push_back(&cube);
+        return s_refreshResult ? ReportError(s_refreshResult) : 0;
+    }
+
+    static inline std::vector<RDOlapCubeInfo*> s_refreshed;
+    static inline uint32_t s_refreshResult = 0;
+
+private:
+    RDOlapGridCubeRefresh m_previousRefresh = nullptr;
+    std::vector<std::unique_ptr<RDOlapGridObject>> m_grids;
+};
+
+TEST_F(OlapGridLocation, TheMoveRefreshesTheGridOnItsNewCubeAndTheHeadingFollows)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> missing;
+        uint32_t heading;
+        uint32_t refresh;
+        uint32_t result;
+        uint32_t cause;
+        bool moved;
+        int follows;
+    };
+    const Case cases[] = {
+        {"SameShape", {}, 0, 0, 0, 0, true, 1},
+        {"ColumnDimensionMissing", {"Product"}, 0, 0, 31796, 29464, false, 1},
+        {"ConditionDimensionMissing", {"Geography"}, 0, 0, 31796, 0, true, 1},
+        {"HeadingFails", {}, 14596, 0, 14596, 0, true, 1},
+        {"HeadingFailsOverAMissingDimension", {"Geography"}, 14596, 0, 14596, 0, true, 1},
+        {"RefreshFails", {}, 0, 31779, 31779, 0, true, 0},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowingHeading* heading = nullptr;
+        RDOlapGridObject* grid = salesGrid(c.heading, heading);
+        RDOlapCubeInfo& target = otherCube(c.missing, ("moved" + std::to_string(++file) + ".xml").c_str());
+        s_refreshed.clear();
+        s_refreshResult = c.refresh;
+        ClearCurrentError();
+        EXPECT_EQ(grid->updateLocation(&target), c.result);
+        const CSErrorInfoRef chain = GetCurrentError();
+        EXPECT_EQ(chain ? chain.getCode() : 0u, c.result);
+        const CSErrorInfo* cause = chain ? chain->getCause() : nullptr;
+        EXPECT_EQ(cause ? cause->getCode() : 0u, c.cause);
+        EXPECT_EQ(grid->getOlapGridDefinition()->getCubeInfo(), c.moved ? &target : &m_cubeInfo);
+        EXPECT_EQ(s_refreshed, c.moved ? std::vector<RDOlapCubeInfo*>{&target} : std::vector<RDOlapCubeInfo*>{})
+            << "refreshed once on the new cube, never while the grid stays";
+        EXPECT_EQ(heading->follows, c.follows);
+        ClearCurrentError();
+    }
+}
+
+TEST_F(OlapGridLocation, TheCurrentCubeNeedsNoRefresh)
+{
+    FollowingHeading* heading = nullptr;
+    RDOlapGridObject* grid = salesGrid(0, heading);
+    EXPECT_EQ(grid->updateLocation(&m_cubeInfo), 0u);
+    EXPECT_TRUE(s_refreshed.empty());
+    EXPECT_EQ(heading->follows, 1);
 }
 
 } // namespace

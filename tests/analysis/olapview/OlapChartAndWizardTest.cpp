@@ -116,6 +116,26 @@ TEST_F(OlapChartAndWizardTest, CapturedSettingsHoldCopiesAndTheBoundView)
     EXPECT_EQ(view.get(), static_cast<IUnknown*>(sales->view.get()));
     const std::vector<olapviewtest::Names> bound = axes();
     EXPECT_EQ(bound, (std::vector<olapviewtest::Names>{{u"Time"}, {u"Product"}, {u"Geography"}}));
+    // The layout description follows the grid: one key per row and column,
+    // each the dimension's matching name and the generation, the grid's
+    // colour and alias with it.
+    object->getOlapGridDefinition()->getColumnGrouping(0)->setColour(0x00123456);
+    object->getOlapGridDefinition()->getColumnGrouping(0)->setAlias(u"Years");
+    object->getOlapGridDefinition()->getStyle()->rowLabelIndent = 360;
+    ASSERT_EQ(CaptureOlapGridSettings(settings, *object), Status::Ok);
+    VGridObjectLayoutDesc& layout = settings.getLayout();
+    ASSERT_EQ(layout.getRowKeyCount(), 1);
+    ASSERT_EQ(layout.getColumnKeyCount(), 1);
+    CString key;
+    uint32_t colour = 0x00FFFFFF;
+    CString alias;
+    ASSERT_TRUE(layout.getColumnGroup(0, key, colour, alias));
+    EXPECT_EQ(key, CString(u"[Time]0")) << "generation 1 is the first, counted from 0";
+    EXPECT_EQ(colour, 0x00123456u);
+    EXPECT_EQ(alias, CString(u"Years"));
+    ASSERT_TRUE(layout.getRowGroup(0, key, colour, alias));
+    EXPECT_EQ(key, CString(u"[Product]0"));
+    EXPECT_EQ(layout.getIndentWidth(), 360u);
 
     // Again on the bound view: the view is left alone, the copies renewed.
     ASSERT_EQ(CaptureOlapGridSettings(settings, *object), Status::Ok);
