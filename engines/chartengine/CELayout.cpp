@@ -62,16 +62,22 @@ double valueY(const GraphLayout& layout, double value)
     return layout.plotBottom - share * (layout.plotBottom - layout.plotTop);
 }
 
-void addBox(GraphLayout& layout, int16_t object, double left, double top, double right, double bottom)
+// A box's bounds, probed at its middle.
+void setBox(DetailNode& node, double left, double top, double right, double bottom)
 {
-    DetailNode node;
-    node.object = object;
     node.left = left;
     node.top = top;
     node.right = right;
     node.bottom = bottom;
     node.probeX = (left + right) / 2;
     node.probeY = (top + bottom) / 2;
+}
+
+void addBox(GraphLayout& layout, int16_t object, double left, double top, double right, double bottom)
+{
+    DetailNode node;
+    node.object = object;
+    setBox(node, left, top, right, bottom);
     layout.nodes.push_back(node);
 }
 
@@ -175,14 +181,8 @@ void applyPlacement(const CEGraph& graph, GraphLayout& layout, int16_t object)
     if (!PlacedRect(graph, object, layout.bounds, left, top, right, bottom))
         return;
     for (DetailNode& node : layout.nodes) {
-        if (node.object != object)
-            continue;
-        node.left = left;
-        node.top = top;
-        node.right = right;
-        node.bottom = bottom;
-        node.probeX = (left + right) / 2;
-        node.probeY = (top + bottom) / 2;
+        if (node.object == object)
+            setBox(node, left, top, right, bottom);
     }
 }
 
