@@ -15,6 +15,7 @@
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "data/values/DSDataValue.h"
+#include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -26,12 +27,14 @@
 #include "report/sections/RDSection.h"
 #include "totals/chartgrids/DSChartGridFilling.h"
 #include "totals/crosstab/DSCrossTabChartFill.h"
+#include "totals/crosstab/DSCrossTabTotaller.h"
 #include "totals/instances/DSAnalysisManagersInstallation.h"
 #include "totals/instances/DSGridManager.h"
 #include "totals/instances/DSMapInstance.h"
 #include "totals/instances/DSObjectInstanceManager.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
+#include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/valuegrids/DSGridValueBase.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -198,8 +201,11 @@ uint32_t RDChartInstanceHost::fillValueGrid(DSDataContext& context, const CSObje
     DSDataSource* dataSource = context.getDataSource();
     const RDAnalysisObject* analysis = chartOf(object);
     if (const auto* chart = dynamic_cast<const RDChartObject*>(analysis); chart && dataSource) {
-        if (auto* crossTab = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition()))
-            return FillChartFromCrossTabGrid(*crossTab, *dataSource, grid);
+        if (auto* crossTab = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition())) {
+            uint32_t record = 0;
+            const bool standing = currentRecordNumber(context, record);
+            return FillChartFromCrossTabGrid(*crossTab, *dataSource, standing ? &record : nullptr, grid);
+        }
     }
     const DSTotaller* totaller = totallerOf(dataSource);
     if (!analysis || !totaller)
@@ -311,32 +317,70 @@ void InstallChartInstanceHost()
     static_cast<void>(InstallDSAnalysisManagers(&makeHost));
 }
 
+namespace {
+
+// A group's label: the value its cross-tab heading shows, as text; a
+// named or custom-named group by its name, any other by its value as its
+// group's period or form names it.
+uint32_t crossTabGroupLabel(const DSGridGroup& group, const RDGroupOptions& options, CString& label,
+    DSCachedDataValue*& shown)
+{
+    label.Empty();
+    if (const uint32_t status =
+            GetGridCellDataValue(options, group.getValue(1), group.getValue(2), group.getValue(3), shown))
+        return status;
+    if (!shown)
+        return Status::Ok;
+    const void* bytes = nullptr;
+    CString name;
+    const RDFieldDefinition* field = shown->getFieldDefinition();
+    if (field && field->getValueType() == DSValueType::String && !shown->getValuePointer(bytes) && bytes)
+        name = CString(static_cast<const char16_t*>(bytes));
+    return FormatGroupValueText(label, nullptr, shown, &name, options, nullptr);
+}
+
+} // namespace
+
 uint32_t FillChartFromCrossTabGrid(const RDCrossTabValueGridDefinition& valueGrid, DSDataSource& dataSource,
-    DSGridValueBase& chart)
+    const uint32_t* position, DSGridValueBase& chart)
 {
     auto* crossTab = dynamic_cast<RDCrossTabObject*>(valueGrid.getGridObject());
     const RDCrossTabDefinition* definition = crossTab ? crossTab->getCrossTabDefinition() : nullptr;
     const RDFieldDefinition* summary = valueGrid.getSummaryField();
     if (!definition || !summary)
         return ReportError(Status::NotSupported);
+    // A cross-tab in a group section charts the grid its group computed;
+    // one of the report, or without a record, the grid of all records.
+    const DSTotaller* totaller = totallerOf(&dataSource);
+    uint16_t level = 0;
+    DSCrossTabGrid* grid = nullptr;
     DSCrossTabGrid* computed = nullptr;
-    if (const uint32_t status = ComputeCrossTabGrid(*crossTab, dataSource, computed))
-        return status;
+    if (position && totaller && totaller->getTotallerInfo()->findCrossTabLevel(crossTab, level) && level > 0) {
+        if (const uint32_t status = totaller->getGroupCrossTabGrid(level, *position, crossTab, grid))
+            return status;
+        // A group without a record for the cross-tab charts nothing.
+        if (!grid || grid->getRowCount() == 0 || grid->getColumnCount() == 0)
+            return Status::Ok;
+    } else {
+        if (const uint32_t status = ComputeCrossTabGrid(*crossTab, dataSource, computed))
+            return status;
+        grid = computed;
+    }
     const uint32_t layout = valueGrid.getLayout();
     const DSCrossTabChartLayout chartLayout { layout == 1 || layout == 3, layout == 2 || layout == 3 };
     const int32_t rowLevels = definition->countRowGroupings();
-    // A group is named as its cross-tab heading names it.
-    const DSCrossTabGroupLabel labelOf = [definition, rowLevels](const DSGridGroup& group, CString& label) {
+    const DSCrossTabGroupLabel labelOf = [definition, rowLevels](const DSGridGroup& group, CString& label,
+                                             DSCachedDataValue*& shown) {
         const int32_t level = group.getLevel();
         const RDGroupOptions* options = level <= rowLevels ? definition->getRowGroupCondition(level - 1)
                                                            : definition->getColumnGroupCondition(level - 1 - rowLevels);
-        DSDataValue* value = group.getValue(1);
-        if (!options || !value)
+        if (!options)
             return ReportError(Status::NotSupported);
-        return FormatGroupValueText(label, nullptr, value, nullptr, *options, nullptr);
+        return crossTabGroupLabel(group, *options, label, shown);
     };
-    const uint32_t status = FillChartFromCrossTab(*computed, *summary, chartLayout, labelOf, chart);
-    computed->release();
+    const uint32_t status = FillChartFromCrossTab(*grid, *summary, chartLayout, labelOf, chart);
+    if (computed)
+        computed->release();
     return status;
 }
 

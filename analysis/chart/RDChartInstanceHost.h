@@ -81,12 +81,14 @@ void InstallChartInstanceHost();
 // manager or grid rows. The document's managers keep it alive.
 IChartKey* FindChartInstanceKey(RDChartObject& chart, DSDataContext* records);
 
-// Fills `chart` from the grid of `valueGrid`'s cross-tab computed over the
-// records `dataSource` kept: its series and groups are the cross-tab's
-// outer groups as its headings name them. 14596 without a cross-tab or
-// summary.
+// Fills `chart` from the grid of `valueGrid`'s cross-tab: for a cross-tab
+// in a group section the grid of the group holding output `position` (no
+// record charts nothing), otherwise, or without a position, the grid
+// computed over all the records `dataSource` kept. Its series and groups
+// are the cross-tab's outer groups as its headings name them, each with
+// the value shown as its key. 14596 without a cross-tab or summary.
 [[nodiscard]] uint32_t FillChartFromCrossTabGrid(const RDCrossTabValueGridDefinition& valueGrid,
-    DSDataSource& dataSource, DSGridValueBase& chart);
+    DSDataSource& dataSource, const uint32_t* position, DSGridValueBase& chart);
 // The instance and grid managers of the object's document; false without
 // either.
 bool FindAnalysisManagers(const RDAnalysisObject& object, DSObjectInstanceManager*& instances, DSGridManager*& grids);

@@ -23,6 +23,11 @@ constexpr int16_t DataObjects[] = {9, 272, 278, 338, 339, 449, 450, 452, 513, 55
 
 const ChartElement NoElement{1, NoIndex, NoIndex};
 
+bool isNoElement(const ChartElement& element)
+{
+    return element.object == NoElement.object && element.series == NoIndex && element.group == NoIndex;
+}
+
 bool isDataObject(int16_t object)
 {
     return std::find(std::begin(DataObjects), std::end(DataObjects), object) != std::end(DataObjects)
@@ -66,9 +71,20 @@ ChartElement DSChartBridge::hitElement(int32_t x, int32_t y)
     return node ? ChartElement{node[0], node[1], node[2]} : NoElement;
 }
 
+const SelectionItem* DSChartBridge::handleAt(int32_t x, int32_t y, int16_t& handle)
+{
+    handle = -1;
+    ChartWord item = 0;
+    if (!m_engineAvailable || !ChartSucceeded(Select_HandleHitTest(m_selection, x, y, WordOf(&item), WordOf(&handle))))
+        return nullptr;
+    return reinterpret_cast<const SelectionItem*>(item);
+}
+
 HRESULT DSChartBridge::hitTest(int32_t x, int32_t y, int16_t* object, int16_t* series, int16_t* group)
 {
-    setOut(object, series, group, hitElement(x, y));
+    int16_t handle = -1;
+    const SelectionItem* item = handleAt(x, y, handle);
+    setOut(object, series, group, item ? ChartElement{item->object, item->series, item->group} : hitElement(x, y));
     return S_OK;
 }
 
@@ -249,6 +265,14 @@ HRESULT DSChartBridge::getCursor(int32_t x, int32_t y, void** cursor)
     const std::vector<const SelectionItem*> items = selectedItems();
     if (items.empty())
         return S_OK;
+    int16_t handle = -1;
+    if (const SelectionItem* item = handleAt(x, y, handle)) {
+        static constexpr uint16_t HandleCursors[] = {SizeNwSeCursor, SizeNeSwCursor, SizeNeSwCursor, SizeNwSeCursor,
+            SizeNsCursor, SizeWeCursor, SizeWeCursor, SizeNsCursor};
+        if (isMovable(item->object) && handle >= 0 && handle < HandleCount)
+            *cursor = reinterpret_cast<void*>(static_cast<uintptr_t>(HandleCursors[handle]));
+        return S_OK;
+    }
     const SelectionItem& first = *items.front();
     if (!isMovable(first.object) && !isPlaceable(first.object))
         return S_OK;
@@ -272,13 +296,26 @@ HRESULT DSChartBridge::beginDrag(int32_t x, int32_t y, int16_t* started)
     m_dragOrigin = POINT{x, y};
     m_dragElement = NoElement;
     m_dragRects.clear();
-    for (const SelectionItem* item : selectedItems()) {
-        if (isMovable(item->object) || isPlaceable(item->object))
-            m_dragRects.push_back(rectOf(item->bounds));
+    int16_t handle = -1;
+    if (const SelectionItem* item = handleAt(x, y, handle)) {
+        // A handle resizes its element: the edges it lies on follow.
+        if (!isMovable(item->object))
+            return S_OK;
+        m_dragElement = ChartElement{item->object, item->series, item->group};
+        m_dragRects.push_back(rectOf(item->bounds));
+        m_moveTop = handle == 0 || handle == 1 || handle == 4;
+        m_moveRight = handle == 1 || handle == 3 || handle == 5;
+        m_moveBottom = handle == 2 || handle == 3 || handle == 7;
+        m_moveLeft = handle == 0 || handle == 2 || handle == 6;
+    } else {
+        for (const SelectionItem* item : selectedItems()) {
+            if (isMovable(item->object) || isPlaceable(item->object))
+                m_dragRects.push_back(rectOf(item->bounds));
+        }
+        if (m_dragRects.empty())
+            return S_OK;
+        m_moveTop = m_moveRight = m_moveBottom = m_moveLeft = 1;
     }
-    if (m_dragRects.empty())
-        return S_OK;
-    m_moveTop = m_moveRight = m_moveBottom = m_moveLeft = 1;
     m_dragTracking = 1;
     m_dragStartRect = m_dragRects.front();
     if (started)
@@ -380,6 +417,20 @@ HRESULT DSChartBridge::endDrag()
     (void)clearSelection();
     for (ChartElement element : selected)
         (void)addElementToSelection(&element.object, &element.series, &element.group);
+    if (!isNoElement(m_dragElement)) {
+        const ChartWord node = GetDetNode(m_drawEnvironment, m_graph, m_dragElement.object, m_dragElement.series,
+            m_dragElement.group, NoIndex);
+        const ChartWord resized = node && !m_dragRects.empty() ? Select_AllocList() : 0;
+        if (resized) {
+            (void)Select_AddItem(resized, node, 0);
+            ChartRect target{m_dragRects.front().left, m_dragRects.front().top, m_dragRects.front().right,
+                m_dragRects.front().bottom};
+            dvRect(m_drawEnvironment, WordOf(&target));
+            MoveSelectedItem(m_drawEnvironment, m_graph, Select_GetFirstItem(resized, 0), WordOf(&target));
+            (void)Select_FreeList(resized);
+        }
+        return S_OK;
+    }
     size_t next = 0;
     for (const SelectionItem* item : selectedItems()) {
         if (next >= m_dragRects.size())
@@ -435,7 +486,9 @@ HRESULT DSChartBridge::selectDataRange(int32_t left, int32_t top, int32_t right,
     int32_t seriesLow = 0, seriesHigh = -1, groupLow = 0, groupHigh = -1;
     for (const SelectionItem* item : selectedItems()) {
         const int16_t object = item->object;
-        if (object != 256 && object != 259 && object != 272 && object != 278 && object != 286 && object != 341)
+        // Our engine's bars and slices are its risers.
+        if (object != 256 && object != 259 && object != 272 && object != 278 && object != 286 && object != 341
+            && object != objects::Riser)
             continue;
         if (item->group < 0)
             continue;

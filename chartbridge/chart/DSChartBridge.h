@@ -206,12 +206,20 @@ public:
     // Elements, selection and dragging (ChartSelection.cpp).
     static constexpr UINT ChartTooltipString = 17072;
     static constexpr uint16_t MoveCursorResource = 30987;
+    // The system's sizing cursors a handle under the mouse shows.
+    static constexpr uint16_t SizeNwSeCursor = 32642;
+    static constexpr uint16_t SizeNeSwCursor = 32643;
+    static constexpr uint16_t SizeWeCursor = 32644;
+    static constexpr uint16_t SizeNsCursor = 32645;
     // Points this close to where a drag began (in both directions) do not move it.
     static constexpr int32_t DragThreshold = 4;
     static bool isPlaceable(int16_t object);
     bool isMovable(int16_t object);
     // The element under a device point, (1, -3, -3) for none.
     ChartElement hitElement(int32_t x, int32_t y);
+    // The selected item whose handle lies under a device point, and the
+    // handle's index; none when no handle is there.
+    const chartengine::SelectionItem* handleAt(int32_t x, int32_t y, int16_t& handle);
     // A data element's series and group as the grid's row and column.
     ChartElement mapElementToGrid(const ChartElement& element);
     // 1 with the summary name of the element's series.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
 
 #define CHART_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -673,12 +675,124 @@ CHART_EXPORT ChartWord Remove(ChartWord graphWord, ChartWord listWord, ChartWord
     });
 }
 
+namespace {
+
+// Which handle of an item's bounds lies under (x, y); -1 for none. Later
+// handles of the order win where small bounds make them overlap.
+int32_t handleAt(const ChartRect& bounds, ChartWord x, ChartWord y)
+{
+    const int32_t middleX = bounds.left + (bounds.right - bounds.left) / 2;
+    const int32_t middleY = bounds.top + (bounds.bottom - bounds.top) / 2;
+    const int32_t points[HandleCount][2] = {{bounds.left, bounds.top}, {bounds.right, bounds.top},
+        {bounds.left, bounds.bottom}, {bounds.right, bounds.bottom}, {middleX, bounds.top}, {bounds.right, middleY},
+        {bounds.left, middleY}, {middleX, bounds.bottom}};
+    int32_t found = -1;
+    for (int32_t i = 0; i < HandleCount; ++i) {
+        if (std::abs(x - points[i][0]) <= HandleHalf && std::abs(y - points[i][1]) <= HandleHalf)
+            found = i;
+    }
+    return found;
+}
+
+bool isMovableObject(ChartWord object)
+{
+    return isTextObject(static_cast<int16_t>(object)) || object == objects::Legend;
+}
+
+} // namespace
+
+// The handle of a listed item under (x, y), the last item's first: 1 with
+// the item in *item and the handle index in *handle; 0 when none is there.
+CHART_EXPORT ChartWord Select_HandleHitTest(ChartWord listWord, ChartWord x, ChartWord y, ChartWord itemWord,
+    ChartWord handleWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        SelectionList* list = known<SelectionList>(listWord);
+        if (!list)
+            return 0;
+        for (auto item = list->items.rbegin(); item != list->items.rend(); ++item) {
+            const int32_t handle = handleAt(item->bounds, x, y);
+            if (handle < 0)
+                continue;
+            if (itemWord)
+                *reinterpret_cast<ChartWord*>(itemWord) = reinterpret_cast<ChartWord>(&*item);
+            if (handleWord)
+                *reinterpret_cast<int16_t*>(handleWord) = static_cast<int16_t>(handle);
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// Moves (or resizes) a listed item's element to the rectangle (device
+// units of the environment): the element keeps that placement in the
+// graph, and the item its new bounds. Elements that cannot move stay.
+CHART_EXPORT void MoveSelectedItem(ChartWord environmentWord, ChartWord graphWord, ChartWord itemWord,
+    ChartWord rectWord)
+{
+    (void)guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        CEGraph* graph = known<CEGraph>(graphWord);
+        auto* item = reinterpret_cast<SelectionItem*>(itemWord);
+        const auto* rect = reinterpret_cast<const ChartRect*>(rectWord);
+        if (!environment || !graph || !item || !rect || !isMovableObject(item->object) || rect->right <= rect->left
+            || rect->bottom <= rect->top)
+            return 0;
+        SetPlacement(*graph, item->object, environment->dest, rect->left, rect->top, rect->right,
+            rect->bottom);
+        item->bounds = *rect;
+        return 1;
+    });
+}
+
+// Fits a placed legend to its entries where it stands: its height holds
+// one line an entry; a legend the layout places fits by itself.
+CHART_EXPORT ChartWord RecalcLegend(ChartWord environmentWord, ChartWord graphWord)
+{
+    return guarded(Failed, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        CEGraph* graph = known<CEGraph>(graphWord);
+        if (!environment || !graph)
+            return Failed;
+        const ChartRect bounds = environment->dest;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        if (!PlacedRect(*graph, objects::Legend, bounds, left, top, right, bottom))
+            return Done;
+        const double height = std::max(1, LegendEntryCount(*graph)) * LegendEntryHeight + 2 * LegendMargin;
+        SetPlacement(*graph, objects::Legend, bounds, left, top, right, top + height);
+        return Done;
+    });
+}
+
+// Puts the flagged elements (placed::) back where the layout puts them;
+// with the legend, `legendMode` chooses its side (0 right, 1 left, 2
+// bottom). The graph is laid out again.
+CHART_EXPORT ChartWord PlaceDefaultElements(ChartWord environmentWord, ChartWord graphWord, ChartWord flags,
+    ChartWord legendMode)
+{
+    return guarded(Failed, [&]() -> ChartWord {
+        CEGraph* graph = known<CEGraph>(graphWord);
+        if (!known<DrawEnvironment>(environmentWord) || !graph)
+            return Failed;
+        const std::pair<ChartWord, int16_t> elements[] = {{placed::Title, objects::Title},
+            {placed::Subtitle, objects::Subtitle}, {placed::Footnote, objects::Footnote},
+            {placed::Legend, objects::Legend}};
+        for (const auto& [flag, object] : elements) {
+            if (flags & flag)
+                graph->removeAttribute({attr::Placement, object, NoIndex, NoIndex});
+        }
+        if ((flags & placed::Legend) && legendMode >= 0 && legendMode <= 2)
+            graph->setGraphWord(attr::LegendPosition, static_cast<int16_t>(legendMode + 1));
+        return layoutIn(environmentWord, graphWord) ? Done : Failed;
+    });
+}
+
 // Titles and the legend can be moved.
 CHART_EXPORT ChartWord GetObjectMobility(ChartWord graph, ChartWord object)
 {
     if (!known<CEGraph>(graph))
         return 0;
-    return isTextObject(static_cast<int16_t>(object)) || object == objects::Legend ? 1 : 0;
+    return isMovableObject(object) ? 1 : 0;
 }
 
 CHART_EXPORT ChartWord Select_GetListInfo(ChartWord listWord, ChartWord query)

@@ -42,6 +42,7 @@ public:
     std::optional<AttributeBytes> getAttribute(const AttributeKey& key) const;
     const std::map<AttributeKey, AttributeBytes>& attributes() const { return m_attributes; }
     void setRawAttribute(const AttributeKey& key, AttributeBytes bytes) { m_attributes[key] = std::move(bytes); }
+    void removeAttribute(const AttributeKey& key) { m_attributes.erase(key); }
 
     // Graph-level 16-bit shortcuts, defaults included.
     int16_t graphWord(int16_t code, size_t offset = 0) const;

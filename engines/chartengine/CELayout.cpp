@@ -62,16 +62,22 @@ double valueY(const GraphLayout& layout, double value)
     return layout.plotBottom - share * (layout.plotBottom - layout.plotTop);
 }
 
-void addBox(GraphLayout& layout, int16_t object, double left, double top, double right, double bottom)
+// A box's bounds, probed at its middle.
+void setBox(DetailNode& node, double left, double top, double right, double bottom)
 {
-    DetailNode node;
-    node.object = object;
     node.left = left;
     node.top = top;
     node.right = right;
     node.bottom = bottom;
     node.probeX = (left + right) / 2;
     node.probeY = (top + bottom) / 2;
+}
+
+void addBox(GraphLayout& layout, int16_t object, double left, double top, double right, double bottom)
+{
+    DetailNode node;
+    node.object = object;
+    setBox(node, left, top, right, bottom);
     layout.nodes.push_back(node);
 }
 
@@ -168,7 +174,66 @@ void layoutPie(const CEGraph& graph, GraphLayout& layout, int32_t groups)
     }
 }
 
+// A placed element's node stands where it was placed.
+void applyPlacement(const CEGraph& graph, GraphLayout& layout, int16_t object)
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!PlacedRect(graph, object, layout.bounds, left, top, right, bottom))
+        return;
+    for (DetailNode& node : layout.nodes) {
+        if (node.object == object)
+            setBox(node, left, top, right, bottom);
+    }
+}
+
+int16_t placementUnit(double device, double origin, double extent)
+{
+    const double unit = std::round((device - origin) * PlacementUnits / extent);
+    return static_cast<int16_t>(std::clamp(unit, -32768.0, 32767.0));
+}
+
 } // namespace
+
+int32_t LegendEntryCount(const CEGraph& graph)
+{
+    int32_t series = 0, groups = 0;
+    usedExtent(graph, series, groups);
+    return graph.majorType() == 4 ? groups : series;
+}
+
+bool PlacedRect(const CEGraph& graph, int16_t object, const ChartRect& bounds, double& left, double& top,
+    double& right, double& bottom)
+{
+    const auto placement = graph.getAttribute({attr::Placement, object, NoIndex, NoIndex});
+    const double width = static_cast<double>(bounds.right) - bounds.left;
+    const double height = static_cast<double>(bounds.bottom) - bounds.top;
+    if (!placement || placement->size() < 8 || width <= 0 || height <= 0)
+        return false;
+    const int16_t units[4] = {ReadWord(placement->data(), 0), ReadWord(placement->data(), 2),
+        ReadWord(placement->data(), 4), ReadWord(placement->data(), 6)};
+    if (units[2] <= units[0] || units[3] <= units[1])
+        return false;
+    left = bounds.left + units[0] * width / PlacementUnits;
+    top = bounds.top + units[1] * height / PlacementUnits;
+    right = bounds.left + units[2] * width / PlacementUnits;
+    bottom = bounds.top + units[3] * height / PlacementUnits;
+    return true;
+}
+
+void SetPlacement(CEGraph& graph, int16_t object, const ChartRect& bounds, double left, double top, double right,
+    double bottom)
+{
+    const double width = static_cast<double>(bounds.right) - bounds.left;
+    const double height = static_cast<double>(bounds.bottom) - bounds.top;
+    if (width <= 0 || height <= 0)
+        return;
+    uint8_t record[8];
+    WriteWord(record, 0, placementUnit(left, bounds.left, width));
+    WriteWord(record, 2, placementUnit(top, bounds.top, height));
+    WriteWord(record, 4, placementUnit(right, bounds.left, width));
+    WriteWord(record, 6, placementUnit(bottom, bounds.top, height));
+    graph.setAttribute({attr::Placement, object, NoIndex, NoIndex}, record);
+}
 
 bool DetailNode::contains(double x, double y) const
 {
@@ -241,6 +306,8 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             break;
         }
     }
+    applyPlacement(graph, layout, objects::Title);
+    applyPlacement(graph, layout, objects::Legend);
     layout.plotLeft = left;
     layout.plotTop = top;
     layout.plotRight = right;

@@ -38,7 +38,20 @@ struct GraphLayout {
 };
 
 // The layout of `graph` in `bounds`. An empty rectangle gives no nodes.
+// An element the graph holds a placement for (attr::Placement) stands
+// there instead of where the layout would put it.
 GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds);
+
+// The entries the legend shows: a pie's groups, else the series that hold
+// a value.
+int32_t LegendEntryCount(const CEGraph& graph);
+// The placement of `object` turned into `bounds`' device units; false when
+// the element has none (or an empty one).
+bool PlacedRect(const CEGraph& graph, int16_t object, const ChartRect& bounds, double& left, double& top,
+    double& right, double& bottom);
+// Places `object` at the device rectangle given in `bounds`' units.
+void SetPlacement(CEGraph& graph, int16_t object, const ChartRect& bounds, double left, double top, double right,
+    double bottom);
 
 // Marker half-size in device units.
 constexpr double MarkerHalf = 4.0;

@@ -21,7 +21,7 @@ constexpr RecordSize RecordSizes[] = {
     {attr::LabelFormat, NumberFormatSize}, {attr::DateFormatX, NumberFormatSize}, {attr::DataAxisFormat, NumberFormatSize},
     {attr::Data2AxisFormat, NumberFormatSize}, {attr::PieLabelFormat, NumberFormatSize},
     {13, 4}, {15, 4}, {95, 4}, {101, 4}, {103, 4}, // element fill values
-    {attr::SliceDetach, 4},       {attr::PlotRect, 8},
+    {attr::SliceDetach, 4},       {attr::PlotRect, 8},         {attr::Placement, 8},
     {attr::MarkerSizeAll, 4},     {attr::MarkerShapeAll, 4},   {attr::AxisKind, 46},
 };
 

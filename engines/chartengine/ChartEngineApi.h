@@ -97,7 +97,31 @@ constexpr int16_t MarkerSizeAll = 671;    // {-11, size}
 constexpr int16_t MarkerShapeAll = 683;   // {-11, shape}
 constexpr int16_t AxisKind = 684;         // 46 bytes (see the bridge's graph types)
 constexpr int16_t Reserved873 = 873;      // 16-bit, carried
+// Our engine's own: where a moved or resized element (object, -3, -3)
+// stands, four 16-bit values, left, top, right, bottom, in ten-thousandths
+// of the destination rectangle; an element without one stands where the
+// layout puts it.
+constexpr int16_t Placement = 901;
 } // namespace attr
+
+// The elements PlaceDefaultElements puts back where the layout puts them.
+namespace placed {
+constexpr ChartWord Title = 0x1;
+constexpr ChartWord Subtitle = 0x2;
+constexpr ChartWord Footnote = 0x4;
+constexpr ChartWord Legend = 0x8;
+} // namespace placed
+
+// The selection handles of an item: 0 top-left, 1 top-right, 2
+// bottom-left, 3 bottom-right, 4 top, 5 right, 6 left, 7 bottom; each a
+// square of twice this half-size in device units around its point.
+constexpr int32_t HandleCount = 8;
+constexpr int32_t HandleHalf = 3;
+// The units of a placement across the destination rectangle.
+constexpr int32_t PlacementUnits = 10000;
+// The height a legend takes per entry, and its border, in device units.
+constexpr double LegendEntryHeight = 14.0;
+constexpr double LegendMargin = 3.0;
 
 // Whether an attribute's record begins with a 16-bit selector (an axis
 // number, or -11 for every series) under which the engine keeps it: 3-D

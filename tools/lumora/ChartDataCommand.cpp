@@ -1,7 +1,9 @@
 #include "tools/lumora/ChartDataCommand.h"
 
 #include "analysis/chart/DataSourceGridRecords.h"
+#include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "data/sources/DSDataSource.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -63,7 +65,10 @@ int runChartData(const CommandArguments& arguments)
             position = node->getFirstPosition();
     }
     DSChartValueGrid grid(chart);
-    if (!status) {
+    auto* crossTab = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+    if (!status && crossTab) {
+        status = FillChartFromCrossTabGrid(*crossTab, *dataSource, path.getCount() > 0 ? &position : nullptr, grid);
+    } else if (!status) {
         DataSourceGridRecords records(*dataSource);
         status = FillValueGrid(*totaller, position, grid, records);
     }
@@ -107,7 +112,8 @@ const std::vector<HostCommand>& ChartDataCommands()
             "line of the series (the column labels, after an empty cell), then a line a group with its label and "
             "its value in each series, two decimals, separated by tabs. A chart with a grand total prints it "
             "first, with an empty label. With --group PATH (group numbers from 0 separated by '/', as drill takes "
-            "them) the chart of that group, for a chart placed in a group section.",
+            "them) the chart of that group, for a chart placed in a group section. A chart on a cross-tab takes the "
+            "cross-tab's grid: in a group section that group's (all records' without --group).",
             runChartData },
     };
     return commands;

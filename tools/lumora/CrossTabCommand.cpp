@@ -155,16 +155,6 @@ uint32_t applyTop(RDCrossTabObject& object, const TopOptions& top)
     return Status::Ok;
 }
 
-// The level of the report whose groups total `object`; none.
-bool crossTabLevel(const DSTotallerInfo& info, const RDCrossTabObject& object, uint16_t& level)
-{
-    for (level = 0; level <= info.getGroupCount(); ++level)
-        for (const auto& crossTab : info.getSubtotalInfo(level)->getCrossTabInfos())
-            if (crossTab->getCrossTabObject() == &object)
-                return true;
-    return false;
-}
-
 // The grid of every group of `level` below `group`, in print order; a
 // group's grid after a line "Group" and its name, level by level.
 uint32_t writeGroupGrids(const DSTotaller& totaller, const DSSubtotaller& group, uint16_t level,
@@ -234,14 +224,15 @@ uint32_t printCrossTab(ReportRun& report, RDCrossTabObject& object, std::string&
     uint16_t level = 0;
     if (auto* spilled = dynamic_cast<DSSpilledDataSourceTotaller*>(made)) {
         DSSpilledTotaller* totaller = spilled->getSpilledTotaller();
-        if (!totaller || !object.getCrossTabDefinition() || !crossTabLevel(*totaller->getTotallerInfo(), object, level))
+        if (!totaller || !object.getCrossTabDefinition()
+            || !totaller->getTotallerInfo()->findCrossTabLevel(&object, level))
             return ReportError(Status::NotSupported);
         return writeSpilledGrids(*totaller, level, object, out);
     }
     auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made);
     const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
     if (!totaller || !totaller->getRoot() || !object.getCrossTabDefinition() ||
-        !crossTabLevel(*totaller->getTotallerInfo(), object, level))
+        !totaller->getTotallerInfo()->findCrossTabLevel(&object, level))
         return ReportError(Status::NotSupported);
     return writeGroupGrids(*totaller, *totaller->getRoot(), level, object, out);
 }

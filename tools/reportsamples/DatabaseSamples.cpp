@@ -6,6 +6,7 @@
 #include "analysis/map/RDMapDefinition.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/map/RDMapStyle.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 
 #include "database/interface/DBDataInterface.h"
@@ -155,55 +156,83 @@ uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDe
     return PlaceSampleField(definition, footer, sum, 7800, 0x000000, object);
 }
 
-// A bar chart of the amount summed by country, in a section of its own
-// after the grand totals at the end of the report footer, so that no other
-// section moves or changes.
-uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCountry, RDFieldDefinition* amount)
+// A new section at the end of `area`.
+uint32_t appendSection(RDReportDefinition& definition, RDAreaPair& pair, bool header, RDSection*& section)
 {
-    RDFieldManager* fields = fieldsOf(definition);
-    RDAreaPair* reportPair = SamplePairOfKind(definition, RDAreaPairCode::ReportKind);
-    RDArea* footerArea = reportPair ? reportPair->getArea(false) : nullptr;
-    if (!fields || !footerArea || !byCountry)
-        return ReportError(Status::NotSupported);
-    RDSection* footer = reportPair->createSection(false, static_cast<uint16_t>(footerArea->getSectionCount()));
-    if (!footer)
+    RDArea* area = pair.getArea(header);
+    section = area ? pair.createSection(header, static_cast<uint16_t>(area->getSectionCount())) : nullptr;
+    if (!section)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = definition.insertSection(footer)) {
-        delete footer;
+    if (const uint32_t status = definition.insertSection(section)) {
+        delete section;
+        section = nullptr;
         return status;
     }
-    RDSummaryFieldDefinition* sum = nullptr;
-    if (const uint32_t status = fields->createSummaryField(byCountry, amount, RDSummaryFieldDefinition::SumOperation,
-            nullptr, 0, sum, 0, 0, 0))
-        return status;
-    std::unique_ptr<RDGroupValueGridDefinition> grid(new (std::nothrow) RDGroupValueGridDefinition(&definition));
-    if (!grid)
-        return ReportError(Status::MemoryFull);
-    if (const uint32_t status = grid->addGroup(byCountry->getGroupOptions()))
-        return status;
-    grid->addSummaryField(sum);
+    return Status::Ok;
+}
+
+// A bar chart of what `grid` gives at `top` of `section`; with
+// `appendGroup` its title names the group it is printed for.
+uint32_t addBarChart(RDReportDefinition& definition, RDSection* section, std::unique_ptr<RDValueGridDefinitionBase> grid,
+    int32_t top, bool appendGroup)
+{
     auto* style = new (std::nothrow) RDChartStyle(&definition);
     if (!style)
         return ReportError(Status::MemoryFull);
     style->graphType = 0;
     style->graphSubtype = 0;
     style->applyTypeDefaults();
+    style->appendGroupName = appendGroup ? 1 : 0;
     auto* chartDefinition = new (std::nothrow) RDChartDefinition(&definition, grid.release(), style);
     if (!chartDefinition) {
         delete style;
         return ReportError(Status::MemoryFull);
     }
-    std::unique_ptr<RDChartObject> chart(new (std::nothrow) RDChartObject(footer, chartDefinition));
+    std::unique_ptr<RDChartObject> chart(new (std::nothrow) RDChartObject(section, chartDefinition));
     if (!chart) {
         chartDefinition->addReference();
         chartDefinition->release();
         return ReportError(Status::MemoryFull);
     }
-    chart->setBounds(RECT{0, 120, 5760, 120 + 2880});
-    if (footer->addObject(chart.get()) == 0)
+    chart->setBounds(RECT{0, top, 5760, top + 2880});
+    if (section->addObject(chart.get()) == 0)
         return ReportError(Status::MemoryFull);
     chart.release()->refreshDefaultTexts();
     return Status::Ok;
+}
+
+// A chart of the sum of Amount by the groups of `byGroup`, in `section`.
+uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RDGroupAreaPair* byGroup,
+    RDFieldDefinition* amount, bool appendGroup)
+{
+    RDFieldManager* fields = fieldsOf(definition);
+    if (!fields || !byGroup)
+        return ReportError(Status::NotSupported);
+    RDSummaryFieldDefinition* sum = nullptr;
+    if (const uint32_t status = fields->createSummaryField(byGroup, amount, RDSummaryFieldDefinition::SumOperation,
+            nullptr, 0, sum, 0, 0, 0))
+        return status;
+    std::unique_ptr<RDGroupValueGridDefinition> grid(new (std::nothrow) RDGroupValueGridDefinition(&definition));
+    if (!grid)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = grid->addGroup(byGroup->getGroupOptions()))
+        return status;
+    grid->addSummaryField(sum);
+    return addBarChart(definition, section, std::move(grid), 120, appendGroup);
+}
+
+// A bar chart of the amount summed by country, in a section of its own
+// after the grand totals at the end of the report footer, so that no other
+// section moves or changes.
+uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCountry, RDFieldDefinition* amount)
+{
+    RDAreaPair* reportPair = SamplePairOfKind(definition, RDAreaPairCode::ReportKind);
+    RDSection* footer = nullptr;
+    if (!reportPair)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = appendSection(definition, *reportPair, false, footer))
+        return status;
+    return addGroupSumChart(definition, footer, byCountry, amount, false);
 }
 
 // A map of the amount summed by country, in a section of its own after
@@ -517,6 +546,39 @@ uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document)
         return ReportError(Status::NotSupported);
     return addAmountCrossTab(
         definition, SampleFirstSection(definition.getGroupAreaPair(0), true), {company}, Annually, amount);
+}
+
+uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersCountryCrossTab(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
+    RDGroupAreaPair* byCountry = definition.getGroupAreaPair(0);
+    RDGroupAreaPair* byCustomer = definition.getGroupAreaPair(1);
+    RDSection* header = byCountry ? SampleFirstSection(byCountry, true) : nullptr;
+    RDCrossTabObject* crossTab = nullptr;
+    for (int32_t i = 0; header && !crossTab && i < header->getObjectCount(); ++i)
+        crossTab = dynamic_cast<RDCrossTabObject*>(header->getObject(i));
+    if (!amount || !byCustomer || !crossTab)
+        return ReportError(Status::NotSupported);
+    // Each chart in a section of its own below the cross-tab's.
+    RDSection* groupChart = nullptr;
+    if (const uint32_t status = appendSection(definition, *byCountry, true, groupChart))
+        return status;
+    if (const uint32_t status = addGroupSumChart(definition, groupChart, byCustomer, amount, true))
+        return status;
+    RDSection* crossTabChart = nullptr;
+    if (const uint32_t status = appendSection(definition, *byCountry, true, crossTabChart))
+        return status;
+    std::unique_ptr<RDValueGridDefinitionBase> grid(
+        new (std::nothrow) RDCrossTabValueGridDefinition(&definition, crossTab, 0, 0, 0));
+    if (!grid)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = addBarChart(definition, crossTabChart, std::move(grid), 120, true))
+        return status;
+    fitSectionsToObjects(definition);
+    return Status::Ok;
 }
 
 uint32_t BuildProductPictures(RDReportDocument& document)

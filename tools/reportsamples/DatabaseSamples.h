@@ -35,6 +35,10 @@ constexpr int32_t SampleDefaultYear = 2021;
 // The orders by country with a cross-tab in each country's group header:
 // the sum of Amount by customer and order year.
 [[nodiscard]] uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document);
+// The same with two bar charts in each country's group header, each
+// titled for its country: the sum of Amount by customer from the group's
+// totals, and the customers' row totals of the country's cross-tab.
+[[nodiscard]] uint32_t BuildOrdersCountryCharts(RDReportDocument& document);
 [[nodiscard]] uint32_t BuildProductPictures(RDReportDocument& document);
 // The customers, one a line, with a subreport of each customer's orders in
 // the details and one of the last customer's orders in the report footer,

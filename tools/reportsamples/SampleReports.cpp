@@ -251,6 +251,10 @@ constexpr SampleReport kSamples[] = {
         "the orders by country with a cross-tab of the sum of Amount by customer and order year in each country's "
         "group header",
         BuildOrdersCountryCrossTab},
+    {"orders-country-charts.rpt",
+        "the orders by country with the country's cross-tab and two bar charts in each country's group header, "
+        "titled for the country: the sum of Amount by customer, and the cross-tab's customer totals",
+        BuildOrdersCountryCharts},
     {"product-pictures.rpt", "the products of the sample database with their pictures in a BLOB field object",
         BuildProductPictures},
     {"customer-orders.rpt",

@@ -1,5 +1,6 @@
 #include "totals/crosstab/DSCrossTabChartFill.h"
 
+#include "data/values/DSDataValue.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -7,6 +8,7 @@
 #include "totals/valuegrids/DSGridValueBase.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,12 +31,26 @@ std::vector<const DSGridGroup*> outerGroups(const CSObjectArray& groups)
     return found;
 }
 
-// The chart index of `label`, added when new.
-int32_t labelIndex(DSGridValueBase& chart, const CString& label, bool row)
+// The chart index of `group`'s label, added when new with the value it
+// shows as its row's or column's key.
+uint32_t labelIndex(DSGridValueBase& chart, const DSGridGroup& group, const DSCrossTabGroupLabel& labelOf, bool row,
+    int32_t& index)
 {
-    int32_t index = 0;
+    CString label;
+    DSCachedDataValue* shown = nullptr;
+    const uint32_t status = labelOf(group, label, shown);
+    std::unique_ptr<DSCachedDataValue, void (*)(DSCachedDataValue*)> held(shown, [](DSCachedDataValue* value) {
+        if (value)
+            value->release();
+    });
+    if (status)
+        return status;
     if (row ? chart.findRowLabel(label, index, false) : chart.findColumnLabel(label, index, false))
-        return index;
+        return Status::Ok;
+    const DSFieldDataValueList& keys = row ? chart.getRowValues() : chart.getColumnValues();
+    // Keys stay in step with the labels (a group without a value keys its
+    // label with none).
+    const bool keyed = keys.getSize() == (row ? chart.getNumberOfRows() : chart.getNumberOfColumns());
     if (row) {
         (void)chart.findRowLabel(label, index, true);
         chart.setRowLabel(index, label);
@@ -42,7 +58,11 @@ int32_t labelIndex(DSGridValueBase& chart, const CString& label, bool row)
         (void)chart.findColumnLabel(label, index, true);
         chart.setColumnLabel(index, label);
     }
-    return index;
+    if (!keyed)
+        return Status::Ok;
+    int32_t at = 0;
+    const bool added = row ? chart.appendRowValue(shown) : chart.addColumnValue(shown, at);
+    return added ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
 uint32_t addCell(const DSGridRow& row, int32_t column, const RDFieldDefinition& summary, DSGridValueBase& chart,
@@ -73,10 +93,9 @@ uint32_t FillChartFromCrossTab(DSCrossTabGrid& grid, const RDFieldDefinition& su
     const std::vector<const DSGridGroup*>& series = layout.byColumns ? columns : rows;
     const std::vector<const DSGridGroup*>& across = layout.byColumns ? rows : columns;
     for (const DSGridGroup* group : series) {
-        CString label;
-        if (const uint32_t status = labelOf(*group, label))
+        int32_t chartRow = 0;
+        if (const uint32_t status = labelIndex(chart, *group, labelOf, true, chartRow))
             return status;
-        const int32_t chartRow = labelIndex(chart, label, true);
         if (!layout.subdivide) {
             const uint32_t status = layout.byColumns
                 ? addCell(totalRow, group->getIndex(), summary, chart, chartRow, 0)
@@ -86,10 +105,9 @@ uint32_t FillChartFromCrossTab(DSCrossTabGrid& grid, const RDFieldDefinition& su
             continue;
         }
         for (const DSGridGroup* other : across) {
-            CString otherLabel;
-            if (const uint32_t status = labelOf(*other, otherLabel))
+            int32_t chartColumn = 0;
+            if (const uint32_t status = labelIndex(chart, *other, labelOf, false, chartColumn))
                 return status;
-            const int32_t chartColumn = labelIndex(chart, otherLabel, false);
             const DSGridRow& row = *rowList.rowAt(layout.byColumns ? other->getIndex() : group->getIndex());
             const int32_t column = layout.byColumns ? group->getIndex() : other->getIndex();
             if (const uint32_t status = addCell(row, column, summary, chart, chartRow, chartColumn))

@@ -4,12 +4,14 @@
 // with the value of its row total; by rows with a sub-group, each crossing
 // of an outer row group with an outer column group is a chart cell; by
 // columns the same with columns and rows exchanged (the column totals are
-// the grand-total row's cells). Each label is added once.
+// the grand-total row's cells). Each label is added once, with the value
+// its group shows as the key of its row or column.
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <functional>
 
+class DSCachedDataValue;
 class DSCrossTabGrid;
 class DSGridGroup;
 class DSGridValueBase;
@@ -22,9 +24,11 @@ struct DSCrossTabChartLayout {
     bool subdivide = false;
 };
 
-// The label a row or column group shows (as GetGridCellDataValue chooses
-// its value); a status.
-using DSCrossTabGroupLabel = std::function<uint32_t(const DSGridGroup& group, CString& label)>;
+// The label a row or column group shows and the value it shows (as
+// GetGridCellDataValue chooses it; a use the filler takes over, none for a
+// group without a value); a status.
+using DSCrossTabGroupLabel =
+    std::function<uint32_t(const DSGridGroup& group, CString& label, DSCachedDataValue*& shown)>;
 
 // Adds `summary`'s value of each cell the layout takes into `chart`. 14596
 // for a summary the grid does not hold.

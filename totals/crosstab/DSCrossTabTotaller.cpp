@@ -272,10 +272,12 @@ uint32_t GetGridCellDataValue(const RDGroupOptions& options, DSDataValue* first,
     const void* bytes = nullptr;
     if (!chosen || chosen->getValuePointer(bytes) != Status::Ok || !bytes)
         return Status::Ok;
-    // The value is bound to the group-name field when there is one.
+    // The value is bound to the group-name field when there is one of the
+    // value's type: the bytes are read as that field's.
+    RDFieldDefinition* own = chosen->getFieldDefinition();
     auto* field = dynamic_cast<RDFieldDefinition*>(options.getGroupNameField());
-    if (!field)
-        field = chosen->getFieldDefinition();
+    if (!field || (own && field->getValueType() != own->getValueType()))
+        field = own;
     DSCachedDataValue* made = nullptr;
     if (const uint32_t status = DSCachedDataValue::make(field, bytes, made))
         return status == Status::MemoryFull ? status : ReportError(Status::MemoryFull, status);

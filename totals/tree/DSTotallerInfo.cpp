@@ -388,6 +388,18 @@ DSSummaryInfoList* DSTotallerInfo::getCrossTabSummaryInfos(const RDReportObject*
     return nullptr;
 }
 
+bool DSTotallerInfo::findCrossTabLevel(const RDReportObject* object, uint16_t& level) const
+{
+    for (level = 0; level <= m_groups.size(); ++level) {
+        for (const auto& crossTab : getSubtotalInfo(level)->getCrossTabInfos()) {
+            if (crossTab->getCrossTabObject() == object)
+                return true;
+        }
+    }
+    level = 0;
+    return false;
+}
+
 namespace {
 
 void describeIndices(std::ostringstream& text, const CSDWordArray& indices)

@@ -83,6 +83,9 @@ public:
     bool hasUnusedSummary() const;
     // The summary infos of the cross-tab `object`'s grand total; none.
     DSSummaryInfoList* getCrossTabSummaryInfos(const RDReportObject* object) const;
+    // The level whose groups total the cross-tab `object`; false when no
+    // level does.
+    bool findCrossTabLevel(const RDReportObject* object, uint16_t& level) const;
     // Places a cross-tab's totaller at `level`, after those placed before;
     // 14596 past the levels.
     [[nodiscard]] uint32_t addCrossTab(uint16_t level, std::unique_ptr<class DSCrossTabTotallerInfo> crossTab);

@@ -1,6 +1,7 @@
 #include "totals/valuegrids/DSGridValueBase.h"
 
 #include "data/values/DSDataValue.h"
+#include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "totals/valuegrids/DSGridRecordContext.h"
@@ -100,6 +101,11 @@ HRESULT DSGridValueBase::QueryInterface(REFIID iid, void** object)
         return E_INVALIDARG;
     if (iid == IID_IUnknown || iid == IID_IDSValueGrid) {
         *object = static_cast<IDSValueGrid*>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (iid == IID_IChartColumnHeadings) {
+        *object = static_cast<IChartColumnHeadings*>(this);
         AddRef();
         return S_OK;
     }
@@ -301,6 +307,34 @@ const double* DSGridValueBase::addToCell(int32_t row, int32_t column, int32_t va
     if (!setCell(number, row, column, valueNumber))
         return nullptr;
     return reinterpret_cast<const double*>(getCellValue(row, column, valueNumber)->getUnits().data());
+}
+
+HRESULT DSGridValueBase::getColumnHeading(int32_t column, int16_t* present, VARIANT* value)
+{
+    if (!present || !value)
+        return E_POINTER;
+    *present = 0;
+    VariantInit(value);
+    DSFieldDataValue* heading = column >= 0 ? getColumnGroupValue(column) : nullptr;
+    const RDFieldDefinition* field = heading ? heading->getFieldDefinition() : nullptr;
+    if (!heading || !field)
+        return S_OK;
+    *present = 1;
+    const void* data = nullptr;
+    if (heading->getValuePointer(data) != 0 || !data) {
+        value->vt = VT_NULL;
+        return S_OK;
+    }
+    const int32_t type = field->getValueType();
+    double number = 0.0;
+    if (numericValue(data, type, number)) {
+        value->vt = VT_R8;
+        value->dblVal = number;
+    } else if (type == DSValueType::Date || type == DSValueType::Time || type == DSValueType::DateTime) {
+        value->vt = VT_DATE;
+        value->date = ChartDaySerial(data, type);
+    }
+    return S_OK;
 }
 
 void DSGridValueBase::addVariantValue(int32_t row, int32_t column, int32_t valueNumber, const VARIANT& value)

@@ -11,6 +11,7 @@
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "totals/valuegrids/DSGridKey.h"
 #include "totals/valuegrids/GridValue.h"
+#include "report/datasources/DSChartKeys.h"
 #include "report/datasources/IDSValueGrid.h"
 
 #include <cstdint>
@@ -24,7 +25,10 @@ class DSFieldDataValue;
 class DSGridRecordContext;
 class RDFieldDefinition;
 
-class DSGridValueBase : public CSObjectWithDependencies, public IDSValueGrid, public DSGroupValueGrid {
+class DSGridValueBase : public CSObjectWithDependencies,
+                        public IDSValueGrid,
+                        public IChartColumnHeadings,
+                        public DSGroupValueGrid {
     DECLARE_DYNAMIC(DSGridValueBase)
 public:
     static constexpr uint32_t MissingLabelIndex = 0xFF000000;
@@ -61,6 +65,12 @@ public:
     HRESULT getLabelIndex(uint16_t key, int32_t isRow, uint32_t* index) override;
     HRESULT getLabelText(int32_t row, int32_t column, int32_t labelOnly, BSTR* text) override;
     HRESULT destroy(int32_t flag) override;
+    // ---- IChartColumnHeadings ----
+    // A column's group value (the grid's column values): present when the
+    // column has one; a number as its value, a date, time or date-time as
+    // the day serial of the grid's values, another type unconverted
+    // (VT_EMPTY), a null value VT_NULL.
+    HRESULT getColumnHeading(int32_t column, int16_t* present, VARIANT* value) override;
 
     const CSObject* getReportObject() const { return m_analysisObject; }
     void setReportObject(const CSObject* object) { m_analysisObject = object; }

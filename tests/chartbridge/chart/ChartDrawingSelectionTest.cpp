@@ -1,6 +1,9 @@
 // Drawing, layout, element hits, tooltips and dragging over the engine.
 #include "tests/chartbridge/chart/ChartFeedSupport.h"
 
+#include <tuple>
+#include <utility>
+
 using namespace chartengine;
 using charttest::FeedFixture;
 
@@ -22,6 +25,28 @@ protected:
         int16_t rect[4] = {};
         EXPECT_TRUE(bridge->getGraphAttribute(attr::PlotRect, rect));
         return {rect[0], rect[1], rect[2], rect[3]};
+    }
+    // The laid-out element's bounds, from the selection's item (which stays
+    // selected).
+    ChartRect boundsOf(ChartElement element)
+    {
+        EXPECT_EQ(bridge->selectElement(&element.object, &element.series, &element.group), S_OK);
+        const auto items = bridge->selectedItems();
+        EXPECT_EQ(items.size(), 1u);
+        return items.empty() ? ChartRect{0, 0, 0, 0} : items.front()->bounds;
+    }
+    // Drags from `from` by (dx, dy) and drops, as the designer does.
+    void drag(POINT from, int32_t dx, int32_t dy)
+    {
+        int16_t started = 0;
+        ASSERT_EQ(bridge->beginDrag(from.x, from.y, &started), S_OK);
+        ASSERT_EQ(started, 1);
+        ASSERT_EQ(bridge->trackDrag(nullptr, from.x + dx, from.y + dy), S_OK);
+        int16_t moved = 0;
+        ASSERT_EQ(bridge->drawDragFeedback(nullptr, 0, 0, &moved), S_OK);
+        ASSERT_EQ(moved, 1);
+        ASSERT_EQ(bridge->endDrag(), S_OK);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
     }
     // The centre of the laid-out element, from the selection's item.
     POINT centreOf(ChartElement element)
@@ -167,6 +192,119 @@ TEST_F(ChartDrawingSelection, NothingToDragWithoutAMovableSelection)
     int16_t moved = 1;
     ASSERT_EQ(bridge->drawDragFeedback(nullptr, 0, 0, &moved), S_OK);
     EXPECT_EQ(moved, 0);
+}
+
+TEST_F(ChartDrawingSelection, AMovedTitleIsLaidOutAndHitWhereItWasDropped)
+{
+    const ChartElement title{objects::Title, NoIndex, NoIndex};
+    const ChartRect before = boundsOf(title);
+    const POINT centre = centreOf(title);
+    drag(centre, -30, 50);
+    const ChartRect after = boundsOf(title);
+    for (const auto& [moved, was, by] : {std::tuple{after.left, before.left, -30}, {after.right, before.right, -30},
+             {after.top, before.top, 50}, {after.bottom, before.bottom, 50}})
+        EXPECT_NEAR(moved, was + by, 1);
+    int16_t object = 0, series = 0, group = 0;
+    (void)bridge->clearSelection();
+    ASSERT_EQ(bridge->hitTest(centre.x - 30, centre.y + 50, &object, &series, &group), S_OK);
+    EXPECT_EQ(object, objects::Title);
+    ASSERT_EQ(bridge->hitTest(centre.x, centre.y, &object, &series, &group), S_OK);
+    EXPECT_NE(object, objects::Title) << "the title left its place";
+    // The placement is the graph's: a larger rectangle keeps it in step.
+    bridge->layoutOnce(nullptr, 0, 0, 800, 600, true);
+    const ChartRect doubled = boundsOf(title);
+    EXPECT_NEAR(doubled.left, 2 * after.left, 2);
+    EXPECT_NEAR(doubled.top, 2 * after.top, 2);
+}
+
+TEST_F(ChartDrawingSelection, AHandleMovesOnlyTheEdgesItLiesOnAndShowsItsSizingCursor)
+{
+    const ChartElement title{objects::Title, NoIndex, NoIndex};
+    struct Case {
+        int16_t handle;
+        // The edges that follow: left, top, right, bottom.
+        bool left, top, right, bottom;
+        uint16_t cursor;
+    } cases[] = {
+        {0, true, true, false, false, DSChartBridge::SizeNwSeCursor},
+        {1, false, true, true, false, DSChartBridge::SizeNeSwCursor},
+        {2, true, false, false, true, DSChartBridge::SizeNeSwCursor},
+        {3, false, false, true, true, DSChartBridge::SizeNwSeCursor},
+        {4, false, true, false, false, DSChartBridge::SizeNsCursor},
+        {5, false, false, true, false, DSChartBridge::SizeWeCursor},
+        {6, true, false, false, false, DSChartBridge::SizeWeCursor},
+        {7, false, false, false, true, DSChartBridge::SizeNsCursor},
+    };
+    for (const Case& c : cases) {
+        (void)bridge->layoutWithDefaults(nullptr, 0, 0, 400, 300);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+        const ChartRect before = boundsOf(title);
+        const int32_t midX = before.left + (before.right - before.left) / 2;
+        const int32_t midY = before.top + (before.bottom - before.top) / 2;
+        const POINT points[] = {{before.left, before.top}, {before.right, before.top}, {before.left, before.bottom},
+            {before.right, before.bottom}, {midX, before.top}, {before.right, midY}, {before.left, midY},
+            {midX, before.bottom}};
+        const POINT at = points[c.handle];
+        int16_t object = 0, series = 0, group = 0;
+        ASSERT_EQ(bridge->hitTest(at.x, at.y, &object, &series, &group), S_OK);
+        EXPECT_EQ(object, objects::Title) << c.handle;
+        void* cursor = nullptr;
+        ASSERT_EQ(bridge->getCursor(at.x, at.y, &cursor), S_OK);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(cursor), c.cursor) << c.handle;
+        drag(at, 12, 8);
+        EXPECT_EQ(bridge->dragElement().object, objects::Title);
+        const ChartRect after = boundsOf(title);
+        EXPECT_NEAR(after.left, before.left + (c.left ? 12 : 0), 1) << c.handle;
+        EXPECT_NEAR(after.top, before.top + (c.top ? 8 : 0), 1) << c.handle;
+        EXPECT_NEAR(after.right, before.right + (c.right ? 12 : 0), 1) << c.handle;
+        EXPECT_NEAR(after.bottom, before.bottom + (c.bottom ? 8 : 0), 1) << c.handle;
+    }
+}
+
+TEST_F(ChartDrawingSelection, AMovedLegendFitsItsEntriesAndDefaultsPutEverythingBack)
+{
+    const ChartElement legend{objects::Legend, NoIndex, NoIndex};
+    const ChartElement title{objects::Title, NoIndex, NoIndex};
+    const ChartRect legendBefore = boundsOf(legend);
+    const ChartRect titleBefore = boundsOf(title);
+    drag(centreOf(title), 0, 40);
+    drag(centreOf(legend), -150, 20);
+    const ChartRect moved = boundsOf(legend);
+    EXPECT_NEAR(moved.left, legendBefore.left - 150, 1);
+    EXPECT_NEAR(moved.top, legendBefore.top + 20, 1);
+    // Two series: two lines and the margins.
+    EXPECT_NEAR(moved.bottom - moved.top, 2 * LegendEntryHeight + 2 * LegendMargin, 1);
+    ASSERT_EQ(bridge->layoutWithDefaults(nullptr, 0, 0, 400, 300), S_OK);
+    bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+    for (const auto& [element, was] : {std::pair{legend, legendBefore}, std::pair{title, titleBefore}}) {
+        const ChartRect now = boundsOf(element);
+        EXPECT_EQ(std::tuple(now.left, now.top, now.right, now.bottom),
+            std::tuple(was.left, was.top, was.right, was.bottom))
+            << element.object;
+    }
+}
+
+TEST_F(ChartDrawingSelection, ARectangleOverBarsGivesTheirSeriesAndGroups)
+{
+    struct Case {
+        ChartElement from, to;
+        int32_t firstSeries, firstGroup, lastSeries, lastGroup;
+    } cases[] = {
+        {{objects::Riser, 0, 1}, {objects::Riser, 1, 2}, 0, 1, 1, 2},
+        {{objects::Riser, 0, 0}, {objects::Riser, 1, 0}, 0, 0, 1, 0},
+        {{objects::Riser, 1, 1}, {objects::Riser, 1, 1}, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const ChartRect a = boundsOf(c.from);
+        const ChartRect b = boundsOf(c.to);
+        (void)bridge->clearSelection();
+        int32_t s0 = -1, g0 = -1, s1 = -1, g1 = -1, result = -1;
+        ASSERT_EQ(bridge->selectDataRange(std::min(a.left, b.left) + 1, std::min(a.top, b.top) + 1,
+                      std::max(a.right, b.right) - 1, std::max(a.bottom, b.bottom) - 1, &s0, &g0, &s1, &g1, &result),
+            S_OK);
+        EXPECT_EQ(result, 1) << c.firstGroup;
+        EXPECT_EQ(std::tuple(s0, g0, s1, g1), std::tuple(c.firstSeries, c.firstGroup, c.lastSeries, c.lastGroup));
+    }
 }
 
 TEST_F(ChartDrawingSelection, AnUnknownElementBecomesNoElementWhenSelected)

@@ -122,7 +122,7 @@ TEST_F(CrossTabChartFillTest, TheChartHoldsTheCellsTheCrossTabPrints)
         RDCrossTabValueGridDefinition valueGrid(m_definition, m_crossTab, 0, c.layout, c.subdivide);
         ASSERT_EQ(valueGrid.getLayout(), c.layout);
         DSChartValueGrid chart(nullptr);
-        ASSERT_EQ(FillChartFromCrossTabGrid(valueGrid, *m_run.dataSource(), chart), Status::Ok);
+        ASSERT_EQ(FillChartFromCrossTabGrid(valueGrid, *m_run.dataSource(), nullptr, chart), Status::Ok);
         ASSERT_EQ(static_cast<size_t>(chart.getNumberOfRows()), c.chartRows) << c.layout;
         ASSERT_EQ(static_cast<size_t>(chart.getNumberOfColumns()), c.chartColumns) << c.layout;
         for (size_t r = 0; r < c.chartRows; ++r) {

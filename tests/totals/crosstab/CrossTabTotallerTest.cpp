@@ -96,9 +96,9 @@ protected:
         }
         return text;
     }
-    static std::string heading(const DSGridGroup* group)
+    static std::string heading(const DSGridGroup* group) { return valueText(group->getValue(1)); }
+    static std::string valueText(DSDataValue* value)
     {
-        DSDataValue* value = group->getValue(1);
         const void* bytes = nullptr;
         if (!value || value->getValuePointer(bytes) != Status::Ok || !bytes)
             return "";
@@ -281,6 +281,28 @@ TEST_F(CrossTabTotallerTest, TheHeadingValueFollowsTheGroupOptions)
     second->release();
 }
 
+TEST_F(CrossTabTotallerTest, AHeadingValueKeepsItsOwnFieldBesideAGroupNameFieldOfAnotherType)
+{
+    // A year (an integer) grouped under a text group-name field: the value
+    // read back is the year's, not its bytes read as a text.
+    DSCachedDataValue* year = nullptr;
+    const int32_t raw = 2021;
+    ASSERT_EQ(DSCachedDataValue::make(m_year, &raw, year), Status::Ok);
+    year->addRef();
+    for (RDFieldDefinition* nameField :
+        {static_cast<RDFieldDefinition*>(m_country), static_cast<RDFieldDefinition*>(m_year)}) {
+        RDGroupOptions options(m_year, 0, 0);
+        options.setGroupNameField(nameField);
+        DSCachedDataValue* value = nullptr;
+        ASSERT_EQ(GetGridCellDataValue(options, year, nullptr, nullptr, value), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->getFieldDefinition()->getValueType(), m_year->getValueType());
+        EXPECT_EQ(valueText(value), "2021");
+        value->release();
+    }
+    year->release();
+}
+
 TEST_F(CrossTabTotallerTest, AChartOnTheCrossTabTakesItsCellsByTheFourLayouts)
 {
     auto totaller = makeTotaller(true, true);
@@ -288,9 +310,12 @@ TEST_F(CrossTabTotallerTest, AChartOnTheCrossTabTakesItsCellsByTheFourLayouts)
     ASSERT_EQ(totaller->buildGrid(nullptr), Status::Ok);
     DSCrossTabGrid* grid = totaller->takeGrid(true);
     ASSERT_NE(grid, nullptr);
-    const DSCrossTabGroupLabel label = [](const DSGridGroup& group, CString& text) -> uint32_t {
+    // Each group shows its first value; the chart keys its labels with it.
+    const DSCrossTabGroupLabel label = [](const DSGridGroup& group, CString& text,
+                                           DSCachedDataValue*& shown) -> uint32_t {
         text = CString::FromUtf8(heading(&group));
-        return Status::Ok;
+        RDGroupOptions options(group.getValue(1)->getFieldDefinition(), 0, 0);
+        return GetGridCellDataValue(options, group.getValue(1), nullptr, nullptr, shown);
     };
     struct Case {
         bool byColumns;
@@ -313,6 +338,13 @@ TEST_F(CrossTabTotallerTest, AChartOnTheCrossTabTakesItsCellsByTheFourLayouts)
                 cells += chart.getRowLabel(r).ToUtf8() + "/" + chart.getColumnLabel(col).ToUtf8() + "=" +
                          std::to_string(int(chart.getNumber(r, col, 0))) + " ";
         EXPECT_EQ(cells, c.cells) << c.byColumns << c.subdivide;
+        ASSERT_EQ(chart.getRowValues().getSize(), chart.getNumberOfRows());
+        for (int32_t r = 0; r < chart.getNumberOfRows(); ++r)
+            EXPECT_EQ(valueText(chart.getRowValues().getAt(r)), chart.getRowLabel(r).ToUtf8());
+        const int32_t keyedColumns = c.subdivide ? chart.getNumberOfColumns() : 0;
+        ASSERT_EQ(chart.getColumnValues().getSize(), keyedColumns);
+        for (int32_t col = 0; col < keyedColumns; ++col)
+            EXPECT_EQ(valueText(chart.getColumnValues().getAt(col)), chart.getColumnLabel(col).ToUtf8());
     }
     grid->release();
 }

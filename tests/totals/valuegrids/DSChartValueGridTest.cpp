@@ -553,6 +553,52 @@ TEST_F(GroupValuesTest, RowValuesAreFoundAgainAndColumnValuesAppended)
     EXPECT_EQ(index, 0) << "and its row count";
 }
 
+TEST_F(GroupValuesTest, ColumnHeadingsAnswerTheColumnsValuesAsTheChartsNumbers)
+{
+    RDFieldDefinition* day = m_report.addDatabaseField(u"Orders", u"Day", DSValueType::Date);
+    RDFieldDefinition* count = m_report.addDatabaseField(u"Orders", u"Lines", DSValueType::Int32);
+    DSChartValueGrid grid(&m_context.chart);
+    struct Case {
+        DSFieldDataValue* value;
+        int16_t present;
+        VARTYPE type;
+        double number;
+    };
+    const Case cases[] = {
+        {valueOf(day, chartBytes<int32_t>(DateToDayNumber(2000, 1, 1))), 1, VT_DATE, 36526.0},
+        {valueOf(day, chartBytes<int32_t>(DateToDayNumber(1900, 3, 1))), 1, VT_DATE, 61.0},
+        {valueOf(m_amount, totalstest::numberBytes(250)), 1, VT_R8, 2.5},
+        {valueOf(count, chartBytes<int32_t>(-7)), 1, VT_R8, -7.0},
+        {valueOf(m_region, totalstest::textBytes(u"West")), 1, VT_EMPTY, 0.0},
+        {nullptr, 0, VT_EMPTY, 0.0},
+    };
+    for (const Case& c : cases) {
+        int32_t index = -1;
+        ASSERT_TRUE(grid.addColumnValue(c.value, index));
+    }
+    IChartColumnHeadings* headings = nullptr;
+    ASSERT_EQ(grid.QueryInterface(IID_IChartColumnHeadings, reinterpret_cast<void**>(&headings)), S_OK);
+    ASSERT_NE(headings, nullptr);
+    for (int32_t column = 0; column < static_cast<int32_t>(std::size(cases)) + 1; ++column) {
+        const bool past = column == static_cast<int32_t>(std::size(cases));
+        const Case expected = past ? Case{nullptr, 0, VT_EMPTY, 0.0} : cases[column];
+        int16_t present = -1;
+        VARIANT value;
+        ASSERT_EQ(headings->getColumnHeading(column, &present, &value), S_OK);
+        EXPECT_EQ(present, expected.present) << column;
+        EXPECT_EQ(value.vt, expected.type) << column;
+        if (value.vt == VT_DATE) {
+            EXPECT_EQ(value.date, expected.number) << column;
+        }
+        if (value.vt == VT_R8) {
+            EXPECT_EQ(value.dblVal, expected.number) << column;
+        }
+        VariantClear(&value);
+    }
+    EXPECT_EQ(headings->getColumnHeading(0, nullptr, nullptr), E_POINTER);
+    headings->Release();
+}
+
 TEST_F(GroupValuesTest, LabelsAreMadeAgainFromChartableValuesWhenMarked)
 {
     struct Case {
