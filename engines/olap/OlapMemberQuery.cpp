@@ -8,6 +8,16 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string column(const CubeLevel& level) { return quoted(level.table) + "." + quoted(level.column); }
 
+std::string joinedFacts(const CubeDescription& cube)
+{
+    std::string from = " FROM " + quoted(cube.factTable);
+    for (const CubeJoin& join : cube.joins) {
+        from += " JOIN " + quoted(join.table) + " ON " + quoted(join.from) + "." + quoted(join.column) + " = " +
+            quoted(join.table) + "." + quoted(join.key);
+    }
+    return from;
+}
+
 } // namespace
 
 std::string LevelExpression(const CubeLevel& level)
@@ -38,12 +48,29 @@ std::string BuildMemberQuery(const CubeDescription& cube, const CubeDimension& d
         columns += (i ? ", " : "") + expression + " AS " + quoted("level" + std::to_string(i));
         order += (i ? ", " : "") + std::to_string(i + 1);
     }
-    std::string query = "SELECT DISTINCT " + columns + " FROM " + quoted(cube.factTable);
-    for (const CubeJoin& join : cube.joins) {
-        query += " JOIN " + quoted(join.table) + " ON " + quoted(join.from) + "." + quoted(join.column) + " = " +
-            quoted(join.table) + "." + quoted(join.key);
+    return "SELECT DISTINCT " + columns + joinedFacts(cube) + " ORDER BY " + order;
+}
+
+std::string BuildCellQuery(const CubeDescription& cube, const std::vector<size_t>& dimensions,
+    const CubeMeasure& measure)
+{
+    if (dimensions.empty())
+        return {};
+    std::string columns;
+    std::string groups;
+    size_t count = 0;
+    for (size_t index : dimensions) {
+        if (index >= cube.dimensions.size())
+            return {};
+        for (const CubeLevel& level : cube.dimensions[index].levels) {
+            columns += LevelExpression(level) + " AS " + quoted("level" + std::to_string(count)) + ", ";
+            groups += (count ? ", " : "") + std::to_string(count + 1);
+            ++count;
+        }
     }
-    return query + " ORDER BY " + order;
+    // The expression is checked plain arithmetic over the facts' columns.
+    return "SELECT " + columns + "SUM(" + measure.expression + ") AS " + quoted("value") + joinedFacts(cube) +
+        " GROUP BY " + groups;
 }
 
 std::string MemberPath(const std::vector<std::string>& values)
