@@ -1,5 +1,7 @@
 #include "engines/olap/OlapMemberQuery.h"
 
+#include <cctype>
+
 namespace olap {
 
 namespace {
@@ -7,6 +9,32 @@ namespace {
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string column(const CubeLevel& level) { return quoted(level.table) + "." + quoted(level.column); }
+
+// The expression with every identifier taken from the fact table (a joined
+// table may have a column of the same name); the expression is checked
+// plain arithmetic, so its identifiers are column names.
+std::string factExpression(const CubeDescription& cube, const std::string& expression)
+{
+    std::string out;
+    for (size_t i = 0; i < expression.size();) {
+        const char c = expression[i];
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t end = i;
+            while (end < expression.size()
+                && (std::isalnum(static_cast<unsigned char>(expression[end])) || expression[end] == '_'))
+                ++end;
+            out += quoted(cube.factTable) + "." + quoted(expression.substr(i, end - i));
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < expression.size()
+                && (std::isalnum(static_cast<unsigned char>(expression[i])) || expression[i] == '.'))
+                out += expression[i++];
+        } else {
+            out += expression[i++];
+        }
+    }
+    return out;
+}
 
 std::string joinedFacts(const CubeDescription& cube)
 {
@@ -69,7 +97,8 @@ std::string BuildCellQuery(const CubeDescription& cube, const std::vector<size_t
         }
     }
     // The expression is checked plain arithmetic over the facts' columns.
-    return "SELECT " + columns + "SUM(" + measure.expression + ") AS " + quoted("value") + joinedFacts(cube) +
+    const std::string sum = "SUM(" + factExpression(cube, measure.expression) + ")";
+    return "SELECT " + columns + sum + " AS " + quoted("level" + std::to_string(count)) + joinedFacts(cube) +
         " GROUP BY " + groups;
 }
 

@@ -19,7 +19,7 @@ std::string BuildMemberQuery(const CubeDescription& cube, const CubeDimension& d
 // The query that sums `measure` over the facts, grouped by every level of
 // each of `dimensions` (indexes into the cube's, in order): its columns are
 // those levels' values, the first dimension's top level first, then the
-// sum. Empty without a dimension or for an index the cube lacks.
+// sum, named "level0" on as the member queries' are. Empty without a dimension or for an index the cube lacks.
 std::string BuildCellQuery(const CubeDescription& cube, const std::vector<size_t>& dimensions,
     const CubeMeasure& measure);
 // The member path of a member's level values, "[1997].[Q1]".

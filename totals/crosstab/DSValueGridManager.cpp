@@ -156,6 +156,24 @@ uint32_t DSValueGridManager::load(CSRecordArchive& archive)
     return Status::Ok;
 }
 
+void DSValueGridManager::loadOlderStream(uint16_t format, uint32_t number, uint16_t readable)
+{
+    m_streamNumber = number;
+    m_streamLength = 0;
+    m_formatVersion = format;
+    if (format != 0 && number != 0) {
+        if (format != readable) {
+            markStale();
+        } else if (const uint32_t status = loadGridStream()) {
+            discardGrids();
+            m_changed = false;
+            static_cast<void>(ReportError(StoreFailed, status));
+        }
+    }
+    // The next save writes the grids in the current form.
+    m_formatVersion = FormatVersion;
+}
+
 uint32_t DSValueGridManager::loadGridStream()
 {
     std::unique_ptr<CSOleStreamFile> stream =

@@ -54,6 +54,10 @@ public:
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override;
+    // The grids an older file's archive names: stream `number` of format
+    // `format` read when that is `readable`, else only marked for the
+    // next save to remove (a stream that cannot be read is marked too).
+    void loadOlderStream(uint16_t format, uint32_t number, uint16_t readable);
 
 protected:
     virtual std::unique_ptr<DSSpilledValueGridManager> makeGridStore() const = 0;

@@ -7,6 +7,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/object/InstalledMaker.h"
 #include "foundation/strings/MessageFormatter.h"
 #include "platform/com/Bstr.h"
@@ -157,6 +158,19 @@ DSOlapValueGridManager::DSOlapValueGridManager(RDReportDocument* document, CSDoc
 }
 
 DSOlapValueGridManager::~DSOlapValueGridManager() = default;
+
+uint32_t DSOlapValueGridManager::loadLegacy(CSArchive& archive)
+{
+    uint16_t format = 0;
+    uint32_t number = 0;
+    if (const uint32_t status = archive.readWordSafe(format))
+        return ReportError(DSValueGridManager::StoreFailed, status);
+    if (format != 0)
+        if (const uint32_t status = archive.readDwordSafe(number))
+            return ReportError(DSValueGridManager::StoreFailed, status);
+    m_streams.loadOlderStream(format, number, LegacyGridFormat);
+    return 0;
+}
 
 bool DSOlapValueGridManager::hasOlapGrid(const DSOlapGridRequest& request)
 {

@@ -88,6 +88,11 @@ public:
     DSOlapGridStreamManager& getStreamManager() { return m_streams; }
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override { return m_streams.store(archive); }
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override { return m_streams.load(archive); }
+    // An older file's u16 format and, when it is not 0, u32 stream number:
+    // grids of format 0x600 are read; another format's stream stays in the
+    // file until the next save removes it. 29748 with the cause when the
+    // archive cannot be read.
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive) override;
 
 private:
     [[nodiscard]] uint32_t buildOlapGrid(const DSOlapGridRequest& request, DSOLAPGrid& grid,

@@ -149,3 +149,12 @@ TEST_F(OlapGridFetchTest, TheGridComesThroughTheDocumentsManager)
     EXPECT_TRUE(manager.hasOlapGrid(request));
     definition->setViewpoint(nullptr);
 }
+
+TEST_F(OlapGridFetchTest, ANewPathOfTheReportIsTheCubeManagersToo)
+{
+    for (const char16_t* path : {u"/reports/first.rpt", u"/elsewhere/saved as.rpt", u""}) {
+        report.document->SetPathName(path, FALSE);
+        EXPECT_EQ(report.definition->getOlapCubeManager()->getReportPath(), report.document->GetPathName());
+    }
+    EXPECT_TRUE(report.definition->getOlapCubeManager()->getReportPath().IsEmpty());
+}

@@ -619,3 +619,36 @@ TEST_F(OlapGridManagerTest, TheGridsTextsAndCellsGoThroughTheStore)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OlapGridManagerTest, AnOlderFilesGridsOfAnotherFormatStayInTheFileUntilTheNextSave)
+{
+    struct Case {
+        const char* what;
+        uint16_t format;
+        bool withNumber;
+        uint32_t status;
+        uint32_t stale;
+    };
+    const Case cases[] = {
+        {"no grids saved", 0, false, Status::Ok, 0},
+        {"an older format: not read, only marked", 0x500, true, Status::Ok, 7},
+        {"a newer format: not read, only marked", 0x700, true, Status::Ok, 7},
+        {"the readable format whose stream is missing: marked", 0x600, true, Status::Ok, 7},
+        {"the number cut off", 0x600, false, 29748, 0},
+    };
+    for (const Case& each : cases) {
+        DSOlapValueGridManager fresh(report.document, *report.document, context);
+        reporttest::LegacyBytes bytes([&](CSArchive& archive) -> uint32_t {
+            if (uint32_t status = archive.writeWordSafe(each.format))
+                return status;
+            return each.withNumber ? archive.writeDwordSafe(7) : Status::Ok;
+        });
+        EXPECT_EQ(bytes.read([&](CSArchive& archive) { return fresh.loadLegacy(archive); }), each.status) << each.what;
+        EXPECT_EQ(fresh.getStreamManager().getStaleStreamNumber(), each.stale) << each.what;
+        EXPECT_EQ(fresh.getStreamManager().getStreamNumber(), 0u) << each.what << ": no grids read";
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "analysis/olap/RDOlapKeyApplication.h"
+
+#include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "database/olap/OlapDimensionTexts.h"
+#include "database/olap/OlapStatus.h"
+#include "engines/olap/IOlapComponent.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+
+#include <new>
+
+namespace {
+
+// The dimension of that matching name ("[Time]") or name on any
+// orientation of the view; none.
+uint32_t findDimension(IOlapView& view, const CString& name, ComPtr<IOlapDimension>& found)
+{
+    ComPtr<IOlapOrientations> orientations;
+    if (FAILED(view.getOrientations(orientations.out())) || !orientations)
+        return ReportError(OlapStatus::MetaDataFailed);
+    for (SHORT orientation = 1; orientation <= 3; ++orientation) {
+        VARIANT at;
+        VariantInit(&at);
+        at.vt = VT_I2;
+        at.iVal = orientation;
+        ComPtr<IOlapOrientation> axis;
+        ComPtr<IOlapDimensionList> list;
+        LONG count = 0;
+        if (FAILED(orientations->getItem(at, axis.out())) || !axis || FAILED(axis->getDimensions(list.out()))
+            || !list || FAILED(list->getCount(&count)))
+            return ReportError(OlapStatus::MetaDataFailed);
+        for (LONG i = 1; i <= count; ++i) {
+            VARIANT item;
+            VariantInit(&item);
+            item.vt = VT_I4;
+            item.lVal = i;
+            ComPtr<IOlapDimension> dimension;
+            CString own;
+            CString matching;
+            if (FAILED(list->getItem(item, dimension.out())) || !dimension
+                || GetOlapObjectText1(dimension.get(), own) != 0 || GetOlapObjectText2(dimension.get(), matching) != 0)
+                return ReportError(OlapStatus::MetaDataFailed);
+            if (matching == name || own == name) {
+                found = std::move(dimension);
+                return 0;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+uint32_t ApplyOlapKeyToCube(IUnknown* query, const RDOlapGridRowColumnParameterList& parameters,
+    const std::vector<CString>& keyValues, bool& changed, std::vector<CString>& captions)
+{
+    changed = keyValues.size() == static_cast<size_t>(parameters.getSize());
+    captions.clear();
+    if (!changed)
+        return 0;
+    ComPtr<IOlapView> view = query ? ComPtr<IOlapView>::query(query, IID_IOlapView) : ComPtr<IOlapView>();
+    if (!view)
+        return ReportError(OlapStatus::MetaDataFailed);
+    try {
+        captions.assign(keyValues.size(), CString());
+        for (int32_t i = 0; i < parameters.getSize(); ++i) {
+            const RDOlapGridRowColumnParameter* parameter = parameters.parameter(i);
+            if (!parameter || !parameter->getParameterField())
+                continue;
+            ComPtr<IOlapDimension> dimension;
+            if (uint32_t status = findDimension(*view, parameter->getName(), dimension))
+                return status;
+            if (!dimension)
+                continue;
+            ComPtr<IOlapMemberCollection> members;
+            ComPtr<IOlapMember> member;
+            BSTR caption = nullptr;
+            if (FAILED(dimension->getMembers(members.out())) || !members
+                || FAILED(members->getMember(keyValues[static_cast<size_t>(i)].GetString(), member.out())) || !member
+                || FAILED(dimension->setCurrentMember(member.get())) || FAILED(member->getCaption(&caption)))
+                return ReportError(OlapStatus::MetaDataFailed);
+            captions[static_cast<size_t>(i)] = CString(caption ? caption : u"");
+            SysFreeString(caption);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+uint32_t SelectOlapMembers(IOlapDimension* dimension, const std::vector<CString>& texts)
+{
+    ComPtr<IOlapSelection> selection;
+    ComPtr<IOlapMemberCollection> members;
+    if (!dimension || FAILED(dimension->getSelection(selection.out())) || !selection || FAILED(selection->clear())
+        || FAILED(dimension->getMembers(members.out())) || !members)
+        return ReportError(OlapStatus::MetaDataFailed);
+    for (const CString& text : texts) {
+        ComPtr<IOlapMember> member;
+        if (FAILED(members->getMember(text.GetString(), member.out())) || !member)
+            continue;
+        VARIANT object;
+        VariantInit(&object);
+        object.vt = VT_UNKNOWN;
+        object.punkVal = member.get();
+        if (FAILED(selection->add(object)))
+            return ReportError(OlapStatus::MetaDataFailed);
+    }
+    return 0;
+}
