@@ -1,6 +1,7 @@
 #include "analysis/olap/RDOlapKeyApplication.h"
 
 #include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
@@ -10,6 +11,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -17,30 +19,14 @@ namespace {
 // orientation of the view; none.
 uint32_t findDimension(IOlapView& view, const CString& name, ComPtr<IOlapDimension>& found)
 {
-    ComPtr<IOlapOrientations> orientations;
-    if (FAILED(view.getOrientations(orientations.out())) || !orientations)
-        return ReportError(OlapStatus::MetaDataFailed);
-    for (SHORT orientation = 1; orientation <= 3; ++orientation) {
-        VARIANT at;
-        VariantInit(&at);
-        at.vt = VT_I2;
-        at.iVal = orientation;
-        ComPtr<IOlapOrientation> axis;
-        ComPtr<IOlapDimensionList> list;
-        LONG count = 0;
-        if (FAILED(orientations->getItem(at, axis.out())) || !axis || FAILED(axis->getDimensions(list.out()))
-            || !list || FAILED(list->getCount(&count)))
-            return ReportError(OlapStatus::MetaDataFailed);
-        for (LONG i = 1; i <= count; ++i) {
-            VARIANT item;
-            VariantInit(&item);
-            item.vt = VT_I4;
-            item.lVal = i;
-            ComPtr<IOlapDimension> dimension;
+    for (LONG orientation = 1; orientation <= 3; ++orientation) {
+        std::vector<ComPtr<IOlapDimension>> dimensions;
+        if (uint32_t status = GetOlapAxisDimensions(&view, orientation, dimensions))
+            return status;
+        for (ComPtr<IOlapDimension>& dimension : dimensions) {
             CString own;
             CString matching;
-            if (FAILED(list->getItem(item, dimension.out())) || !dimension
-                || GetOlapObjectText1(dimension.get(), own) != 0 || GetOlapObjectText2(dimension.get(), matching) != 0)
+            if (GetOlapObjectText1(dimension.get(), own) != 0 || GetOlapObjectText2(dimension.get(), matching) != 0)
                 return ReportError(OlapStatus::MetaDataFailed);
             if (matching == name || own == name) {
                 found = std::move(dimension);

@@ -5,6 +5,7 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
@@ -56,25 +57,6 @@ VARIANT numberAt(LONG index)
     at.vt = VT_I4;
     at.lVal = index;
     return at;
-}
-
-uint32_t axisDimensions(IOlapView& view, LONG axis, std::vector<ComPtr<IOlapDimension>>& dimensions)
-{
-    ComPtr<IOlapOrientations> orientations;
-    ComPtr<IOlapOrientation> orientation;
-    ComPtr<IOlapDimensionList> list;
-    LONG count = 0;
-    if (FAILED(view.getOrientations(orientations.out())) || !orientations
-        || FAILED(orientations->getItem(numberAt(axis), orientation.out())) || !orientation
-        || FAILED(orientation->getDimensions(list.out())) || !list || FAILED(list->getCount(&count)))
-        return ReportError(OlapStatus::MetaDataFailed);
-    for (LONG i = 1; i <= count; ++i) {
-        ComPtr<IOlapDimension> dimension;
-        if (FAILED(list->getItem(numberAt(i), dimension.out())) || !dimension)
-            return ReportError(OlapStatus::MetaDataFailed);
-        dimensions.push_back(std::move(dimension));
-    }
-    return 0;
 }
 
 uint32_t moveDimension(IOlapView& view, IOlapDimension* dimension, LONG axis, LONG position)
@@ -130,9 +112,9 @@ uint32_t RDOlapValueGridDefinition::arrangeQueryAxes()
         return ReportError(Status::NotSupported);
     std::vector<ComPtr<IOlapDimension>> rows;
     std::vector<ComPtr<IOlapDimension>> columns;
-    if (uint32_t status = axisDimensions(*view, 2, rows))
+    if (uint32_t status = GetOlapAxisDimensions(view.get(), 2, rows))
         return status;
-    if (uint32_t status = axisDimensions(*view, 1, columns))
+    if (uint32_t status = GetOlapAxisDimensions(view.get(), 1, columns))
         return status;
     if (rows.size() == 2)
         if (uint32_t status = moveDimension(*view, rows[1].get(), 1, 2))
@@ -142,9 +124,9 @@ uint32_t RDOlapValueGridDefinition::arrangeQueryAxes()
             return status;
     rows.clear();
     columns.clear();
-    if (uint32_t status = axisDimensions(*view, 2, rows))
+    if (uint32_t status = GetOlapAxisDimensions(view.get(), 2, rows))
         return status;
-    if (uint32_t status = axisDimensions(*view, 1, columns))
+    if (uint32_t status = GetOlapAxisDimensions(view.get(), 1, columns))
         return status;
     if (rows.empty() || columns.empty())
         return 0;

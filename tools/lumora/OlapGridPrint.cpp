@@ -3,6 +3,7 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapQueryEngineRows.h"
 #include "database/olap/OlapStatus.h"
@@ -58,25 +59,13 @@ VARIANT shortAt(SHORT index)
 // Every dimension of the view, wherever it stands, with its name.
 uint32_t viewDimensions(IOlapView& view, std::vector<std::pair<CString, ComPtr<IOlapDimension>>>& dimensions)
 {
-    ComPtr<IOlapOrientations> orientations;
-    if (FAILED(view.getOrientations(orientations.out())) || !orientations)
-        return ReportError(OlapStatus::MetaDataFailed);
-    for (SHORT orientation = 1; orientation <= 3; ++orientation) {
-        ComPtr<IOlapOrientation> axis;
-        ComPtr<IOlapDimensionList> list;
-        LONG count = 0;
-        if (FAILED(orientations->getItem(shortAt(orientation), axis.out())) || !axis
-            || FAILED(axis->getDimensions(list.out())) || !list || FAILED(list->getCount(&count)))
-            return ReportError(OlapStatus::MetaDataFailed);
-        for (LONG i = 1; i <= count; ++i) {
-            VARIANT item;
-            VariantInit(&item);
-            item.vt = VT_I4;
-            item.lVal = i;
-            ComPtr<IOlapDimension> dimension;
+    for (LONG orientation = 1; orientation <= 3; ++orientation) {
+        std::vector<ComPtr<IOlapDimension>> listed;
+        if (uint32_t status = GetOlapAxisDimensions(&view, orientation, listed))
+            return status;
+        for (ComPtr<IOlapDimension>& dimension : listed) {
             CString name;
-            if (FAILED(list->getItem(item, dimension.out())) || !dimension
-                || GetOlapObjectText1(dimension.get(), name) != 0)
+            if (GetOlapObjectText1(dimension.get(), name) != 0)
                 return ReportError(OlapStatus::MetaDataFailed);
             dimensions.emplace_back(name, std::move(dimension));
         }

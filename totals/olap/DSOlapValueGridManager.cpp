@@ -1,5 +1,6 @@
 #include "totals/olap/DSOlapValueGridManager.h"
 
+#include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapCellSet.h"
@@ -77,22 +78,15 @@ struct AxisDimension {
 // The dimensions of a viewpoint axis (1 columns, 2 rows), innermost first.
 uint32_t readDimensions(IOlapView& view, LONG axis, std::vector<AxisDimension>& dimensions)
 {
-    ComPtr<IOlapOrientations> orientations;
-    ComPtr<IOlapOrientation> orientation;
-    ComPtr<IOlapDimensionList> list;
-    LONG count = 0;
-    if (FAILED(view.getOrientations(orientations.out())) || !orientations
-        || FAILED(orientations->getItem(itemAt(axis), orientation.out())) || !orientation
-        || FAILED(orientation->getDimensions(list.out())) || !list || FAILED(list->getCount(&count)))
-        return ReportError(OlapStatus::MetaDataFailed);
-    for (LONG d = 1; d <= count; ++d) {
-        ComPtr<IOlapDimension> dimension;
+    std::vector<ComPtr<IOlapDimension>> listed;
+    if (uint32_t status = GetOlapAxisDimensions(&view, axis, listed))
+        return status;
+    for (const ComPtr<IOlapDimension>& dimension : listed) {
         ComPtr<IOlapMemberCollection> collection;
         ComPtr<IOlapMemberList> members;
         LONG size = 0;
         AxisDimension each;
-        if (FAILED(list->getItem(itemAt(d), dimension.out())) || !dimension
-            || GetOlapObjectText1(dimension.get(), each.name) != 0 || FAILED(dimension->getMembers(collection.out()))
+        if (GetOlapObjectText1(dimension.get(), each.name) != 0 || FAILED(dimension->getMembers(collection.out()))
             || !collection || FAILED(collection->getMemberList(members.out())) || !members
             || FAILED(members->getCount(&size)))
             return ReportError(OlapStatus::MetaDataFailed);

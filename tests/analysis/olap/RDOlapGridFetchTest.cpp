@@ -10,6 +10,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapGridFields.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 #include "totals/olap/DSOlapValueGridManager.h"
@@ -45,14 +46,9 @@ protected:
             made.emplace_back(object);
         return object;
     }
-    RDOlapGenerationFieldDefinition* level(RDOlapCubeInfo* cube, const CString& dimension, int16_t generation)
+    RDOlapGenerationFieldDefinition* level(RDOlapCubeInfo* info, const CString& dimension, int16_t generation)
     {
-        RDOlapDimensionFieldDefinition* field = nullptr;
-        const CString matching = CString(u"[") + dimension + CString(u"]");
-        EXPECT_EQ(report.fields->findOrCreateDimensionField(cube, dimension, &matching, field), Status::Ok);
-        RDOlapGenerationFieldDefinition* generationField = nullptr;
-        EXPECT_EQ(report.fields->findOrCreateGenerationField(field, generation, generationField), Status::Ok);
-        return generationField;
+        return olaptest::GenerationField(*report.fields, info, dimension, generation);
     }
 
     RDOlapCubeInfo cube;
@@ -60,33 +56,6 @@ protected:
     RDSection* section = nullptr;
     std::vector<std::unique_ptr<RDOlapGridObject>> made;
 };
-
-std::vector<CString> memberCaptions(IOlapDimensionList* list)
-{
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_I4;
-    at.lVal = 1;
-    ComPtr<IOlapDimension> dimension;
-    ComPtr<IOlapMemberCollection> members;
-    ComPtr<IOlapMemberList> memberList;
-    EXPECT_EQ(list->getItem(at, dimension.out()), S_OK);
-    EXPECT_EQ(dimension->getMembers(members.out()), S_OK);
-    EXPECT_EQ(members->getMemberList(memberList.out()), S_OK);
-    LONG count = 0;
-    EXPECT_EQ(memberList->getCount(&count), S_OK);
-    std::vector<CString> texts;
-    for (LONG m = 1; m <= count; ++m) {
-        at.lVal = m;
-        ComPtr<IOlapMember> member;
-        EXPECT_EQ(memberList->getItem(at, member.out()), S_OK);
-        BSTR caption = nullptr;
-        EXPECT_EQ(member->getCaption(&caption), S_OK);
-        texts.emplace_back(caption ? caption : u"");
-        SysFreeString(caption);
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -131,7 +100,7 @@ TEST_F(OlapGridFetchTest, TheGridComesThroughTheDocumentsManager)
     DSOlapValueGridManager manager(report.document, *report.document, views);
     ASSERT_EQ(definition->fetchGridData(manager, u"", grid), Status::Ok);
     ASSERT_NE(grid, nullptr);
-    const std::vector<CString> rows = memberCaptions(sales.dimensions(2).get());
+    const std::vector<CString> rows = olaptest::MemberCaptions(sales.dimensions(2).get(), 1);
     ASSERT_EQ(grid->getRowCount(), int32_t(rows.size()));
     for (int32_t r = 0; r < grid->getRowCount(); ++r) {
         const DSGridRow* row = grid->getRows().rowAt(r);
@@ -143,7 +112,7 @@ TEST_F(OlapGridFetchTest, TheGridComesThroughTheDocumentsManager)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->getNumber(), 0.0);
     }
-    EXPECT_EQ(grid->getColumnCount(), int32_t(memberCaptions(sales.dimensions(1).get()).size()));
+    EXPECT_EQ(grid->getColumnCount(), int32_t(olaptest::MemberCaptions(sales.dimensions(1).get(), 1).size()));
     DSOlapGridRequest request;
     request.gridNumber = uint16_t(object->getGridNumber());
     EXPECT_TRUE(manager.hasOlapGrid(request));

@@ -9,6 +9,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
+#include "tests/analysis/olap/OlapGridFields.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
@@ -54,12 +55,7 @@ protected:
     }
     RDOlapGenerationFieldDefinition* level(RDOlapCubeInfo* info, const CString& dimension, int16_t generation)
     {
-        RDOlapDimensionFieldDefinition* field = nullptr;
-        const CString matching = CString(u"[") + dimension + CString(u"]");
-        EXPECT_EQ(report.fields->findOrCreateDimensionField(info, dimension, &matching, field), Status::Ok);
-        RDOlapGenerationFieldDefinition* generationField = nullptr;
-        EXPECT_EQ(report.fields->findOrCreateGenerationField(field, generation, generationField), Status::Ok);
-        return generationField;
+        return olaptest::GenerationField(*report.fields, info, dimension, generation);
     }
 
     RDOlapCubeInfo cube;
