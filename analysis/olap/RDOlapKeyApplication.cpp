@@ -37,6 +37,21 @@ uint32_t findDimension(IOlapView& view, const CString& name, ComPtr<IOlapDimensi
     return 0;
 }
 
+// The member's unique name and level; false when the server fails.
+bool identify(IOlapMember* member, CString& identifier, LONG& level)
+{
+    BSTR text = nullptr;
+    ComPtr<IOlapLevel> levelObject;
+    if (FAILED(member->getIdentifier(&text)) || FAILED(member->getLevel(levelObject.out())) || !levelObject
+        || FAILED(levelObject->getNumber(&level))) {
+        SysFreeString(text);
+        return false;
+    }
+    identifier = CString(text ? text : u"");
+    SysFreeString(text);
+    return true;
+}
+
 } // namespace
 
 uint32_t ApplyOlapKeyToCube(IUnknown* query, const RDOlapGridRowColumnParameterList& parameters,
@@ -93,6 +108,67 @@ uint32_t SelectOlapMembers(IOlapDimension* dimension, const std::vector<CString>
         object.punkVal = member.get();
         if (FAILED(selection->add(object)))
             return ReportError(OlapStatus::MetaDataFailed);
+    }
+    return 0;
+}
+
+uint32_t AddOlapMemberRange(IOlapDimension* dimension, const CString& start, const CString& end, uint8_t flags)
+{
+    ComPtr<IOlapSelection> selection;
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMemberList> list;
+    LONG count = 0;
+    if (!dimension || FAILED(dimension->getSelection(selection.out())) || !selection
+        || FAILED(dimension->getMembers(members.out())) || !members || FAILED(members->getMemberList(list.out()))
+        || !list || FAILED(list->getCount(&count)))
+        return ReportError(OlapStatus::MetaDataFailed);
+    const bool open[2] = {(flags & OlapRangeFlags::NoLowerBound) != 0, (flags & OlapRangeFlags::NoUpperBound) != 0};
+    const CString* bounds[2] = {&start, &end};
+    CString identifiers[2];
+    LONG level = -1;
+    for (int b = 1; b >= 0; --b) {
+        if (open[b])
+            continue;
+        ComPtr<IOlapMember> member;
+        LONG own = 0;
+        if (FAILED(members->getMember(bounds[b]->GetString(), member.out())) || !member
+            || !identify(member.get(), identifiers[b], own))
+            return ReportError(OlapStatus::MetaDataFailed);
+        level = own;
+    }
+    // Before the lower bound, inside, past the upper bound.
+    bool inside = open[0];
+    for (LONG m = 1; m <= count; ++m) {
+        VARIANT at;
+        VariantInit(&at);
+        at.vt = VT_I4;
+        at.lVal = m;
+        ComPtr<IOlapMember> member;
+        CString identifier;
+        LONG own = 0;
+        if (FAILED(list->getItem(at, member.out())) || !member || !identify(member.get(), identifier, own))
+            return ReportError(OlapStatus::MetaDataFailed);
+        const bool isStart = !open[0] && identifier == identifiers[0];
+        const bool isEnd = !open[1] && identifier == identifiers[1];
+        bool take = false;
+        if (isStart) {
+            inside = true;
+            take = (flags & OlapRangeFlags::IncludeLowerBound) != 0;
+        } else if (isEnd) {
+            take = inside && (flags & OlapRangeFlags::IncludeUpperBound) != 0;
+        } else {
+            take = inside;
+        }
+        if (take && (level < 0 || own == level)) {
+            VARIANT object;
+            VariantInit(&object);
+            object.vt = VT_UNKNOWN;
+            object.punkVal = member.get();
+            if (FAILED(selection->add(object)))
+                return ReportError(OlapStatus::MetaDataFailed);
+        }
+        if (isEnd)
+            break;
     }
     return 0;
 }

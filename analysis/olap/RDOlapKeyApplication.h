@@ -25,3 +25,18 @@ struct IUnknown;
 // path or its value) added in the order of the texts; a text that names no
 // member is skipped. 31779 when a server call fails.
 [[nodiscard]] uint32_t SelectOlapMembers(IOlapDimension* dimension, const std::vector<CString>& texts);
+
+// Range flags of a parameter's range values.
+namespace OlapRangeFlags {
+constexpr uint8_t IncludeUpperBound = 1;
+constexpr uint8_t IncludeLowerBound = 2;
+constexpr uint8_t NoUpperBound = 4;
+constexpr uint8_t NoLowerBound = 8;
+} // namespace OlapRangeFlags
+
+// The members between `start` and `end` (in the server's member order, at
+// the level of the bound end that is given, every level when neither is)
+// added to the dimension's selection as `flags` says. 31779 when a server
+// call fails or a bound names no member.
+[[nodiscard]] uint32_t AddOlapMemberRange(IOlapDimension* dimension, const CString& start, const CString& end,
+    uint8_t flags);

@@ -112,4 +112,37 @@ TEST_F(OlapKeyApplication, DiscreteValuesSelectTheirMembersInTheirOrder)
     EXPECT_EQ(SelectOlapMembers(nullptr, {u"Paris"}), 31779u);
 }
 
+TEST_F(OlapKeyApplication, RangeValuesSelectTheMembersBetweenTheirEnds)
+{
+    using namespace OlapRangeFlags;
+    struct Case {
+        const char* what;
+        const char16_t* dimension;
+        CString start;
+        CString end;
+        uint8_t flags;
+        std::vector<LONG> levels;
+        uint32_t status;
+    };
+    // Geography lists Canada, Toronto, France, Paris; Time 2020, Q1, 01,
+    // 2021, Q2, 04.
+    const Case cases[] = {
+        {"both ends included, at their level", u"Geography", u"Canada", u"France",
+            IncludeLowerBound | IncludeUpperBound, {0, 0}, Status::Ok},
+        {"the lower end left out", u"Geography", u"Canada", u"France", IncludeUpperBound, {0}, Status::Ok},
+        {"no upper bound: every later city", u"Geography", u"Toronto", u"", IncludeLowerBound | NoUpperBound,
+            {1, 1}, Status::Ok},
+        {"no lower bound: from the first year", u"Time", u"", u"[2021]", NoLowerBound, {0}, Status::Ok},
+        {"open at both ends: everything", u"Time", u"", u"", NoLowerBound | NoUpperBound, {0, 1, 2, 0, 1, 2},
+            Status::Ok},
+        {"a bound that names no member", u"Time", u"[1990]", u"[2021]", IncludeLowerBound, {}, 31779u},
+    };
+    for (const Case& each : cases) {
+        olaptest::SalesCube sales;
+        ComPtr<IOlapDimension> dimension = sales.dimension(each.dimension);
+        EXPECT_EQ(AddOlapMemberRange(dimension.get(), each.start, each.end, each.flags), each.status) << each.what;
+        EXPECT_EQ(selectedLevels(dimension.get()), each.levels) << each.what;
+    }
+}
+
 } // namespace
