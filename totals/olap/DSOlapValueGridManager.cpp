@@ -173,6 +173,16 @@ bool DSOlapValueGridManager::hasOlapGrid(const DSOlapGridRequest& request)
     return store && store->getInstanceGrid(request.gridNumber, request.key, found) == 0 && found;
 }
 
+bool DSOlapValueGridManager::getOlapGridSize(const DSOlapGridRequest& request, std::array<int32_t, 3>& size)
+{
+    DSSpilledValueGridManager* store = m_streams.getGridStore(false);
+    DSValueGrid* found = nullptr;
+    if (!store || store->getInstanceGrid(request.gridNumber, request.key, found) != 0 || !found)
+        return false;
+    size = {found->countVisibleRows() + 1, -1, found->getColumnCount()};
+    return true;
+}
+
 uint32_t DSOlapValueGridManager::getOlapGrid(const DSOlapGridRequest& request, DSOLAPGrid*& grid,
     const DSCellRange* range)
 {

@@ -12,6 +12,7 @@
 #include "report/datasources/DSOlapGridManager.h"
 #include "totals/crosstab/DSValueGridManager.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -74,6 +75,10 @@ public:
     // answers an error value.
     [[nodiscard]] uint32_t fetchOlapGridData(const DSOlapGridRequest& request, DSOLAPGrid& grid);
     bool hasOlapGrid(const DSOlapGridRequest& request);
+    // The kept grid's size for page formatting, unbuilt: its visible rows
+    // and one more, -1, its columns; false (the size untouched) when no
+    // grid is kept.
+    bool getOlapGridSize(const DSOlapGridRequest& request, std::array<int32_t, 3>& size);
 
     // The values of `cells` put on the grid from (rowIndex, columnIndex) on,
     // hidden rows and columns skipped: null removes a cell, integers,

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -496,6 +497,13 @@ TEST_F(OlapGridManagerTest, HeadersComeFromBothAxesAndCellsFromTheFacts)
     // Canada in 2020: 10.5 + 4.25.
     EXPECT_NEAR(cellAt(*grid, 0, 0), 1475.0, 1e-6);
     EXPECT_TRUE(manager->hasOlapGrid(request(view)));
+    std::array<int32_t, 3> size{0, 0, 0};
+    ASSERT_TRUE(manager->getOlapGridSize(request(view), size));
+    EXPECT_EQ(size, (std::array<int32_t, 3>{7, -1, 10})) << "six visible rows and one, ten columns";
+    DSOlapGridRequest other = request(view);
+    other.key = u"another printing";
+    EXPECT_FALSE(manager->hasOlapGrid(other));
+    EXPECT_FALSE(manager->getOlapGridSize(other, size));
 }
 
 TEST_F(OlapGridManagerTest, OuterDimensionsTitleTheirRunsAndTheInnermostTakesTheCells)
