@@ -20,6 +20,9 @@ uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const C
     RDGridOwner* owner = getOwner();
     if (!olap || !owner || !owner->getReportDefinition())
         return ReportError(Status::NotSupported);
+    // Grids kept by an older engine are made again.
+    if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
+        olap->discardGrids();
     IUnknown* viewpoint = nullptr;
     getViewpoint(viewpoint);
     const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);

@@ -57,6 +57,14 @@ void DSValueGridManager::discardGrids()
     m_changed = true;
 }
 
+void DSValueGridManager::discardGridsToStoreVersion()
+{
+    if (m_store)
+        m_store->clearGrids();
+    markStale();
+    m_storeVersion = StoreVersion;
+}
+
 void DSValueGridManager::dataSourceChanged()
 {
     if (!m_store)

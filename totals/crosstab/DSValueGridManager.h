@@ -38,6 +38,9 @@ public:
     void removeObjectGrids(uint16_t gridNumber);
     // Every grid dropped; the saved stream goes at the next save.
     void discardGrids();
+    // The same without marking the manager changed: the store version word
+    // becomes 0xB00 instead (the OLAP grids' way).
+    void discardGridsToStoreVersion();
     // A data source's data changed: the store cannot tell which grids it
     // made, so every grid is computed again.
     void dataSourceChanged();

@@ -90,6 +90,10 @@ public:
     // cell gets one in the first visible column.
     [[nodiscard]] static uint32_t ensureEmptyCells(DSOLAPGrid& grid, const DSCellRange& range);
 
+    // Every grid dropped (the store version word 0xB00, the manager not
+    // marked changed); the saved stream goes at the next save.
+    void discardGrids() { m_streams.discardGridsToStoreVersion(); }
+    void removeObjectGrids(uint16_t gridNumber) { m_streams.removeObjectGrids(gridNumber); }
     DSOlapGridStreamManager& getStreamManager() { return m_streams; }
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override { return m_streams.store(archive); }
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override { return m_streams.load(archive); }

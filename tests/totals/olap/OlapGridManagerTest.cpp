@@ -504,6 +504,14 @@ TEST_F(OlapGridManagerTest, HeadersComeFromBothAxesAndCellsFromTheFacts)
     other.key = u"another printing";
     EXPECT_FALSE(manager->hasOlapGrid(other));
     EXPECT_FALSE(manager->getOlapGridSize(other, size));
+
+    manager->discardGrids();
+    EXPECT_FALSE(manager->hasOlapGrid(request(view))) << "the grids are gone";
+    EXPECT_EQ(manager->getStreamManager().getStoreVersion(), 0xB00);
+    DSOlapValueGridManager fresh(report.document, *report.document, context);
+    ASSERT_NE(fresh.getStreamManager().getGridStore(true), nullptr);
+    fresh.discardGrids();
+    EXPECT_FALSE(fresh.getStreamManager().isChanged()) << "discarding marks nothing changed";
 }
 
 TEST_F(OlapGridManagerTest, OuterDimensionsTitleTheirRunsAndTheInnermostTakesTheCells)
