@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class DSOLAPGrid;
+class DSOlapGridManager;
 class RDFieldManager;
 class RDOlapCubeInfo;
 class RDOlapDimensionFieldDefinition;
@@ -77,6 +79,15 @@ public:
         AxisPositions rows;
     };
     [[nodiscard]] uint32_t fetchGridData(CellSet& cells, bool keepGoing, bool& hasData) const;
+    // The grid of this object's printing of key `key` from the document's
+    // OLAP grid manager, which keeps it: its headers read from the
+    // viewpoint's axes and its cells from the viewpoint's cell set. 14596
+    // when the manager keeps no grids or the grid object is in no report.
+    [[nodiscard]] uint32_t fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const;
+    // The report's cube manager's equal of `cubeInfo` (a listed copy when
+    // it has none) becomes the cube; false outside a report or when the
+    // manager fails.
+    bool bindCubeInfo(RDOlapCubeInfo* cubeInfo);
 
     // The style's row and column settings swapped, then the rows and
     // columns; the style is swapped back when the groups cannot be.

@@ -176,9 +176,8 @@ RDOlapGridObject* RDOlapGridObject::createNew(RDSection* section, RDOlapCubeInfo
         return nullptr;
     }
     object->setDefinition(definition);
-    if (!cubeInfo)
+    if (!definition->bindCubeInfo(cubeInfo))
         return nullptr;
-    definition->setCubeInfo(cubeInfo);
     auto copyFormats = [](auto& to, const auto* from) {
         if (!from || from->empty())
             return;

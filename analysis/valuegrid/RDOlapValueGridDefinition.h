@@ -71,6 +71,20 @@ public:
     IUnknown* peekQuery() const { return m_query; }
     // The changed flag, cleared.
     bool testAndClearChanged();
+    // The charted names and levels checked against the OLAP grid object's
+    // row, then column dimensions: a level deeper than its dimension has
+    // is cut; a first dimension the grid lacks falls back to the grid's
+    // first row dimension with all its levels and no second; a second
+    // dimension the grid lacks, or equal to the first at the same level,
+    // is dropped.
+    void validateDimensions();
+    // On the query's rows (axis 2) and columns (axis 1): a second row
+    // dimension moves to the columns at position 2, a second column
+    // dimension to the end of the slicer (axis 3), each as the axes were
+    // laid out before; then the first dimensions of rows and columns swap
+    // unless the columns' first is the first charted dimension. 31779 when
+    // the server fails, 14596 without a query.
+    [[nodiscard]] uint32_t arrangeQueryAxes();
     // Marks the dimensions as taken again from the grid, and takes them
     // through the installed chooser: the layout kind, the option as the
     // number mode.

@@ -7,6 +7,7 @@ constexpr uint32_t OpenCubeFailed = 31776;
 constexpr uint32_t LoadFailed = 31777;
 constexpr uint32_t SaveFailed = 31778;
 constexpr uint32_t MetaDataFailed = 31779;
+constexpr uint32_t CellDataFailed = 31780;
 constexpr uint32_t UndoFailed = 31781;
 constexpr uint32_t FilterFailed = 31789;
 constexpr uint32_t SortFailed = 31790;

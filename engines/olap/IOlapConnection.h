@@ -37,6 +37,15 @@ constexpr IID IID_IOlapViewpointFactory = {
 // The help supplier the connection dialog takes.
 constexpr IID IID_ISHelpSupplier = {0x4DEF0436, 0x11FE, 0x413B, {0xA8, 0x84, 0x74, 0x78, 0x75, 0xBF, 0x5F, 0x13}};
 
+// What the connection dialog asks of its help supplier: the help of one
+// of its pages (the dialog's own help context).
+struct ISHelpSupplier : IUnknown {
+    virtual HRESULT showHelp(DWORD helpContext) = 0;
+
+protected:
+    ~ISHelpSupplier() = default;
+};
+
 constexpr IID IID_IOlapServerProperties = OlapComponentGuid(0x160);
 constexpr IID IID_IOlapServerProperty = OlapComponentGuid(0x161);
 

@@ -2,6 +2,8 @@
 // creation of objects by class id through them.
 #include "engines/olap/OlapStandInObjects.h"
 
+#include "engines/olap/IOlapCellSet.h"
+
 #include "platform/com/ClassFactory.h"
 
 #include <new>
@@ -73,6 +75,7 @@ ComponentClass classes[] = {
     {CLSID_OlapServerObject, Factory(CreateServerObject)},
     {CLSID_OlapConnectionDialog, Factory(CreateConnectionDialog)},
     {CLSID_OlapViewpointFactory, Factory(CreateViewpointFactory)},
+    {CLSID_OlapCellSet, Factory(CreateCellSet)},
 };
 
 } // namespace

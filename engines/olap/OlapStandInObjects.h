@@ -165,6 +165,7 @@ IUnknown* CreateLogonAgent();
 IUnknown* CreateServerObject();
 IUnknown* CreateConnectionDialog();
 IUnknown* CreateViewpointFactory();
+IUnknown* CreateCellSet();
 // The member index of a member object of the stand-in; false for another.
 bool MemberIndexOf(IUnknown* object, const DimensionObject* dimension, size_t& member);
 

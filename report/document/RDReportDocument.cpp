@@ -15,6 +15,7 @@
 #include "report/datasources/DSChartInterface.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/datasources/DSOlapGridManager.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/document/PFFormatInfo.h"
 #include "report/definition/RDDataInterfaceBase.h"
@@ -417,6 +418,9 @@ void RDReportDocument::SetPathName(LPCWSTR path, BOOL addToMRU)
     CSDoc::SetPathName(path, addToMRU);
     if (RDDataInterfaceBase* dataInterface = m_reportDefinition ? m_reportDefinition->getDataInterface() : nullptr)
         dataInterface->setReportFolder(GetPathName());
+    // A cube file the report names is found from where the report now is.
+    if (RDOLAPCubeManager* cubes = m_reportDefinition ? m_reportDefinition->getOlapCubeManager() : nullptr)
+        cubes->setReportPath(GetPathName());
 }
 
 void RDReportDocument::OnCloseDocument()

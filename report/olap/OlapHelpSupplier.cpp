@@ -1,6 +1,8 @@
 #include "report/olap/OlapHelpSupplier.h"
 
 #include "engines/olap/IOlapConnection.h"
+#include "foundation/module/PEApp.h"
+#include "platform/mfc/CWinApp.h"
 
 HRESULT OlapHelpSupplier::QueryInterface(REFIID iid, void** object)
 {
@@ -22,4 +24,13 @@ ULONG OlapHelpSupplier::Release()
     while (count != 0 && !m_count.compare_exchange_weak(count, count - 1)) {
     }
     return count == 0 ? 0 : count - 1;
+}
+
+HRESULT OlapHelpSupplier::showHelp(DWORD helpContext)
+{
+    auto* module = dynamic_cast<PEApp*>(AfxGetApp());
+    if (!module)
+        return S_FALSE;
+    module->WinHelp(helpContext, HelpContextCommand);
+    return S_OK;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The help supplier handed to the OLAP connection dialog. It lives on the
 // caller's stack: its counts never delete it.
+#include "engines/olap/IOlapConnection.h"
 #include "platform/com/IUnknown.h"
 
 #include <atomic>
 
-class OlapHelpSupplier final : public IUnknown {
+class OlapHelpSupplier final : public ISHelpSupplier {
 public:
     OlapHelpSupplier() = default;
     OlapHelpSupplier(const OlapHelpSupplier&) = delete;
@@ -17,6 +18,11 @@ public:
     ULONG AddRef() override;
     // Lowers the count unless it is 0; never deletes.
     ULONG Release() override;
+    // The help context goes to the engine's module, which hands it to the
+    // host's command-help sinks; S_FALSE without a module.
+    HRESULT showHelp(DWORD helpContext) override;
+    // The help command a context is shown with.
+    static constexpr UINT HelpContextCommand = 1;
 
 private:
     std::atomic<ULONG> m_count{0};

@@ -2,6 +2,7 @@
 
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "data/records/GroupNameText.h"
 #include "data/sources/DSDataSource.h"
 #include "data/values/DSDataValue.h"
@@ -16,6 +17,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tools/lumora/GroupsCommand.h"
+#include "tools/lumora/OlapGridPrint.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
@@ -249,6 +251,18 @@ RDCrossTabObject* findCrossTab(RDReportDocument& document, const std::string& wa
     return nullptr;
 }
 
+// The OLAP grid named `wanted` (the first without a name).
+RDOlapGridObject* findOlapGrid(RDReportDocument& document, const std::string& wanted)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    for (int32_t i = 0; definition && i < definition->getOlapGridObjectCount(); ++i) {
+        auto* grid = dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(i));
+        if (grid && (wanted.empty() || CString(grid->getName()).ToUtf8() == wanted))
+            return grid;
+    }
+    return nullptr;
+}
+
 int runCrossTab(const CommandArguments& arguments)
 {
     TopOptions top;
@@ -279,20 +293,26 @@ int runCrossTab(const CommandArguments& arguments)
     const std::string& file = arguments.operand(0);
     const std::string wanted = arguments.operands().size() > 1 ? arguments.operand(1) : std::string();
     RDCrossTabObject* chosen = nullptr;
+    RDOlapGridObject* olapGrid = nullptr;
     options.beforePass = [&](RDReportDocument& document) -> uint32_t {
         chosen = findCrossTab(document, wanted);
+        olapGrid = chosen ? nullptr : findOlapGrid(document, wanted);
+        if (olapGrid && (top.count > 0 || top.percentage > 0.0))
+            return ReportError(Status::NotSupported);
         return chosen ? applyTop(*chosen, top) : Status::Ok;
     };
     ReportRun report;
     if (const int code = report.run(file, options))
         return code;
-    if (!chosen) {
-        std::fprintf(stderr, "lumora: crosstab: %s has no cross-tab%s%s\n", TerminalSafe(file).c_str(),
+    if (!chosen && !olapGrid) {
+        std::fprintf(stderr, "lumora: crosstab: %s has no cross-tab or OLAP grid%s%s\n", TerminalSafe(file).c_str(),
             wanted.empty() ? "" : " named ", TerminalSafe(wanted).c_str());
         return 1;
     }
     std::string out;
-    if (const uint32_t status = printCrossTab(report, *chosen, out)) {
+    const uint32_t printed =
+        chosen ? printCrossTab(report, *chosen, out) : PrintOlapGrid(*report.document(), *olapGrid, out);
+    if (const uint32_t status = printed) {
         ReportHostFailure(file, status);
         return 1;
     }
@@ -324,7 +344,10 @@ const std::vector<HostCommand>& CrossTabCommands()
             "values of the cross-tab's summaries, separated by ';', and is empty where no record falls. With --top "
             "N only the N row groups of the largest first summary are kept (of the outer row grouping), with "
             "--percent P those that make up P percent of it; --ties keeps the groups equal to the last one kept, "
-            "--others shows the rest as one row \"Others\".",
+            "--others shows the rest as one row \"Others\". Without a cross-tab of that name, the OLAP grid NAME "
+            "(the first one without NAME) is printed from its cube: a line of the columns' member paths, then a "
+            "line per row with its member path (after its outer dimensions' member path) and the cube's values "
+            "with two decimals, empty where the cube has none; --top and --percent do not apply to it.",
             runCrossTab },
     };
     return commands;

@@ -2,6 +2,7 @@
 
 #include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/map/RDMapInstanceAdapters.h"
+#include "analysis/olap/RDOlapGridObjectView.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
 #include "data/parameters/DSDataSourceParameters.h"
@@ -48,12 +49,14 @@
 namespace {
 
 // The charts and maps the run's pages format take their instances and
-// value grids from the run's totaller, and draw through their bridges.
+// value grids from the run's totaller, and draw through their bridges; the
+// OLAP grids keep theirs in the document's OLAP grid manager.
 void InstallChartData()
 {
     InstallChartBridge();
     InstallMapBridge();
     InstallChartInstanceHost();
+    InstallOlapGridManager();
     static_cast<void>(SetFormattedChartKeyFinder(&FindChartInstanceKey));
     static_cast<void>(SetFormattedMapInstanceFinder(&FindMapInstance));
 }

@@ -57,6 +57,14 @@ void DSValueGridManager::discardGrids()
     m_changed = true;
 }
 
+void DSValueGridManager::discardGridsToStoreVersion()
+{
+    if (m_store)
+        m_store->clearGrids();
+    markStale();
+    m_storeVersion = StoreVersion;
+}
+
 void DSValueGridManager::dataSourceChanged()
 {
     if (!m_store)
@@ -154,6 +162,24 @@ uint32_t DSValueGridManager::load(CSRecordArchive& archive)
         static_cast<void>(ReportError(StoreFailed, status));
     }
     return Status::Ok;
+}
+
+void DSValueGridManager::loadOlderStream(uint16_t format, uint32_t number, uint16_t readable)
+{
+    m_streamNumber = number;
+    m_streamLength = 0;
+    m_formatVersion = format;
+    if (format != 0 && number != 0) {
+        if (format != readable) {
+            markStale();
+        } else if (const uint32_t status = loadGridStream()) {
+            discardGrids();
+            m_changed = false;
+            static_cast<void>(ReportError(StoreFailed, status));
+        }
+    }
+    // The next save writes the grids in the current form.
+    m_formatVersion = FormatVersion;
 }
 
 uint32_t DSValueGridManager::loadGridStream()

@@ -38,6 +38,9 @@ public:
     void removeObjectGrids(uint16_t gridNumber);
     // Every grid dropped; the saved stream goes at the next save.
     void discardGrids();
+    // The same without marking the manager changed: the store version word
+    // becomes 0xB00 instead (the OLAP grids' way).
+    void discardGridsToStoreVersion();
     // A data source's data changed: the store cannot tell which grids it
     // made, so every grid is computed again.
     void dataSourceChanged();
@@ -54,6 +57,10 @@ public:
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t load(CSRecordArchive& archive) override;
+    // The grids an older file's archive names: stream `number` of format
+    // `format` read when that is `readable`, else only marked for the
+    // next save to remove (a stream that cannot be read is marked too).
+    void loadOlderStream(uint16_t format, uint32_t number, uint16_t readable);
 
 protected:
     virtual std::unique_ptr<DSSpilledValueGridManager> makeGridStore() const = 0;

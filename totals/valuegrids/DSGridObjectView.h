@@ -8,6 +8,7 @@
 
 class DSDataValue;
 class DSGridGroup;
+class RDFieldDefinition;
 
 class DSGridObjectView {
 public:
@@ -35,4 +36,16 @@ public:
     // and its others bit (for specified order and others groups); none when
     // it computes none.
     virtual DSDataValue* computeGroupValue(const DSGridGroup& header) const { (void)header; return nullptr; }
+    // The row (column) group of an OLAP grid that shows the members of
+    // `dimension` (its name) at `level` (0 the top level; the nearest shown
+    // level when that one is not): its index, and the field of its
+    // condition; -1 when the grid does not show the dimension.
+    virtual int32_t findOlapGroup(bool row, const CString& dimension, int32_t level, RDFieldDefinition*& field) const
+    {
+        (void)row;
+        (void)dimension;
+        (void)level;
+        field = nullptr;
+        return -1;
+    }
 };

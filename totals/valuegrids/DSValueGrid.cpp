@@ -435,6 +435,18 @@ uint32_t DSOLAPGrid::addColumnInDisplayOrder(DSGridGroup* column, int32_t& count
     return column && m_displayColumns ? addBackward(column, counter, *m_displayColumns) : 0;
 }
 
+void DSOLAPGrid::removeAllCells()
+{
+    for (int32_t r = 0; r < getRowCount(); ++r) {
+        DSGridRow* row = m_rows.rowAt(r);
+        if (!row)
+            continue;
+        for (int32_t slot = 0; slot < row->getSlotCount(); ++slot)
+            delete row->getSlot(slot);
+        row->replaceCells(nullptr, 0);
+    }
+}
+
 DSGridCell* DSOLAPGrid::createCell(DSGridRow* row, uint16_t columnIndex)
 {
     return new (std::nothrow) DSOLAPGridCell(row, columnIndex);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CSDWordPairArray;
 class DSCrossTabGridSource;
@@ -216,8 +217,32 @@ public:
 
     DSCachedDataValue* getUndefinedValue() const { return m_undefinedValue; }
 
+    // What the OLAP grid manager read of the server's axes: per dimension
+    // of an axis, the unique name of the member last read and the captions
+    // with their positions.
+    struct LabelInfo {
+        CString label;
+        int32_t position = 0;
+    };
+    using LabelInfoList = std::vector<LabelInfo>;
+    std::vector<LabelInfoList>& getLabelInfos(bool row) { return row ? m_rowLabels : m_columnLabels; }
+    std::vector<CString>& getDimensionNames(bool row) { return row ? m_rowDimensionNames : m_columnDimensionNames; }
+    // Every row position of the server's axis has been read.
+    bool hasAllRows() const { return m_allRows; }
+    void setAllRows(bool all) { m_allRows = all; }
+    bool hasHeaders() const { return m_headersRead; }
+    void setHeadersRead(bool read) { m_headersRead = read; }
+    // Every cell deleted.
+    void removeAllCells();
+
 private:
     [[nodiscard]] uint32_t addBackward(DSGridGroup* header, int32_t& counter, DSGridGroupList& display);
 
     DSCachedDataValue* m_undefinedValue = nullptr;
+    std::vector<LabelInfoList> m_rowLabels;
+    std::vector<LabelInfoList> m_columnLabels;
+    std::vector<CString> m_rowDimensionNames;
+    std::vector<CString> m_columnDimensionNames;
+    bool m_allRows = false;
+    bool m_headersRead = false;
 };

@@ -125,7 +125,9 @@ TEST_F(OlapGridObjectTest, AReportHoldsAtMost255OlapGrids)
     EXPECT_EQ(made.back()->getDescriptiveText(), CString(u"OLAP Grid"));
     EXPECT_EQ(RDOlapGridObject::createNew(section, &cube, nullptr, nullptr, nullptr, nullptr), nullptr)
         << "no style, no grid";
-    EXPECT_EQ(cube.getUseCount(), 255);
+    // The grids share the report's listed copy: a use each and the list's.
+    EXPECT_EQ(cube.getUseCount(), 0);
+    EXPECT_EQ(made.back()->getOlapGridDefinition()->getCubeInfo()->getUseCount(), 256);
 }
 
 TEST_F(OlapGridObjectTest, TheHeadingPlacementGivesTheObjectsSize)

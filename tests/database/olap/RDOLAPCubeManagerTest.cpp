@@ -13,6 +13,8 @@
 #include "platform/user/MessageBox.h"
 #include "report/olap/OlapConnectionEquivalence.h"
 #include "report/olap/OlapHelpSupplier.h"
+#include "foundation/module/PEApp.h"
+#include "platform/mfc/CWinApp.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "foundation/records/DocumentKey.h"
 #include "report/definition/RDReportDefinition.h"
@@ -619,6 +621,37 @@ TEST_F(CubeManagerTest, HelpSupplierAnswersItsInterfaces)
     EXPECT_EQ(help.QueryInterface(IID_IUnknown, nullptr), E_INVALIDARG);
     EXPECT_EQ(help.Release(), 0u);
     EXPECT_EQ(help.Release(), 0u) << "never below 0";
+}
+
+// The host's face as far as help goes: the contexts it is asked for.
+class HelpRecorder final : public PEApplicationObject {
+public:
+    int32_t getReportCount() const override { return 0; }
+    uint32_t getReportPrintingProgress(int32_t, bool&, int32_t&) override { return 0; }
+    int32_t fireCommandHelp(DWORD helpContext) override
+    {
+        contexts.push_back(helpContext);
+        return 1;
+    }
+    std::vector<DWORD> contexts;
+};
+
+TEST_F(CubeManagerTest, TheDialogsHelpGoesToTheHost)
+{
+    OlapHelpSupplier help;
+    auto* module = dynamic_cast<PEApp*>(AfxGetApp());
+    std::unique_ptr<PEApp> own;
+    if (!module) {
+        own = std::make_unique<PEApp>();
+        module = dynamic_cast<PEApp*>(AfxGetApp());
+    }
+    ASSERT_NE(module, nullptr);
+    HelpRecorder host;
+    module->addApplication(&host);
+    EXPECT_EQ(help.showHelp(4711), S_OK);
+    EXPECT_EQ(help.showHelp(12), S_OK);
+    module->removeApplication(&host);
+    EXPECT_EQ(host.contexts, (std::vector<DWORD>{4711, 12}));
 }
 
 } // namespace

@@ -50,3 +50,21 @@ TEST(OlapMemberQueryTest, MemberPaths)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OlapMemberQueryTest, CellQueriesSumTheFactsByEveryLevelOfTheirDimensions)
+{
+    const olap::CubeDescription cube = smallCube();
+    const olap::CubeMeasure measure{"Net", "qty * price * (1 - rate_2) + 0.5"};
+    EXPECT_EQ(olap::BuildCellQuery(cube, {1, 0}, measure),
+        "SELECT \"orders\".\"city\" AS \"level0\", strftime('%Y', \"orders\".\"day\") AS \"level1\", "
+        "'Q' || ((CAST(strftime('%m', \"orders\".\"day\") AS INTEGER) + 2) / 3) AS \"level2\", "
+        "strftime('%m', \"orders\".\"day\") AS \"level3\", "
+        "SUM(\"lines\".\"qty\" * \"lines\".\"price\" * (1 - \"lines\".\"rate_2\") + 0.5) AS \"level4\" "
+        "FROM \"lines\" JOIN \"orders\" ON \"lines\".\"order_id\" = \"orders\".\"id\" GROUP BY 1, 2, 3, 4");
+    EXPECT_EQ(olap::BuildCellQuery(cube, {}, measure), "") << "no dimension";
+    EXPECT_EQ(olap::BuildCellQuery(cube, {0, 2}, measure), "") << "a dimension the cube lacks";
+}
+
+} // namespace

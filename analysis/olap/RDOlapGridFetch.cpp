@@ -1,0 +1,60 @@
+// An OLAP grid's cells fetched through its document's OLAP grid manager,
+// and its cube bound through its report's cube manager.
+#include "analysis/olap/RDOlapGridDefinition.h"
+
+#include "analysis/grid/RDGridOwner.h"
+#include "analysis/olap/RDOlapGridRow.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/olap/RDOLAPCubeManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "totals/olap/DSOlapValueGridManager.h"
+#include "totals/valuegrids/DSCellRange.h"
+
+uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const
+{
+    grid = nullptr;
+    auto* olap = dynamic_cast<DSOlapValueGridManager*>(&manager);
+    RDGridOwner* owner = getOwner();
+    if (!olap || !owner || !owner->getReportDefinition())
+        return ReportError(Status::NotSupported);
+    // Grids kept by an older engine are made again.
+    if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
+        olap->discardGrids();
+    IUnknown* viewpoint = nullptr;
+    getViewpoint(viewpoint);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+    DSOlapGridRequest request;
+    request.gridNumber = static_cast<uint16_t>(owner->getGridNumber());
+    request.key = key;
+    request.gridObject = olap->getStreamManager().getContext().gridObjectOf(request.gridNumber);
+    if (!request.gridObject)
+        return ReportError(Status::NotSupported);
+    const auto* first = getRowGroupingCount() > 0 ? dynamic_cast<const RDOlapGridRow*>(getRowGrouping(0)) : nullptr;
+    request.undefinedField = first ? first->getGenerationField() : nullptr;
+    request.query = viewpoint;
+    // Every row the server's axis has.
+    DSCellRange range;
+    range.set(3, DSOlapValueGridManager::MostPositions);
+    DSOLAPGrid* found = nullptr;
+    if (uint32_t status = olap->getOlapGrid(request, found, &range))
+        return status;
+    if (uint32_t status = olap->fetchOlapGridData(request, *found))
+        return status;
+    grid = found;
+    return 0;
+}
+
+bool RDOlapGridDefinition::bindCubeInfo(RDOlapCubeInfo* cubeInfo)
+{
+    RDGridOwner* owner = getOwner();
+    RDReportDefinition* report = owner ? owner->getReportDefinition() : nullptr;
+    RDOLAPCubeManager* cubes = report ? report->getOlapCubeManager() : nullptr;
+    RDOlapCubeInfo* listed = nullptr;
+    if (!cubeInfo || !cubes || !cubes->getOrAdd(*cubeInfo, listed) || !listed)
+        return false;
+    setCubeInfo(listed);
+    return true;
+}

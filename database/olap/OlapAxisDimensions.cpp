@@ -1,0 +1,44 @@
+#include "database/olap/OlapAxisDimensions.h"
+
+#include "database/olap/OlapStatus.h"
+#include "engines/olap/IOlapComponent.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <new>
+
+namespace {
+
+VARIANT numberAt(LONG index)
+{
+    VARIANT at;
+    VariantInit(&at);
+    at.vt = VT_I4;
+    at.lVal = index;
+    return at;
+}
+
+} // namespace
+
+uint32_t GetOlapAxisDimensions(IOlapView* view, LONG orientation, std::vector<ComPtr<IOlapDimension>>& dimensions)
+{
+    ComPtr<IOlapOrientations> orientations;
+    ComPtr<IOlapOrientation> axis;
+    ComPtr<IOlapDimensionList> list;
+    LONG count = 0;
+    if (!view || FAILED(view->getOrientations(orientations.out())) || !orientations
+        || FAILED(orientations->getItem(numberAt(orientation), axis.out())) || !axis
+        || FAILED(axis->getDimensions(list.out())) || !list || FAILED(list->getCount(&count)))
+        return ReportError(OlapStatus::MetaDataFailed);
+    try {
+        for (LONG i = 1; i <= count; ++i) {
+            ComPtr<IOlapDimension> dimension;
+            if (FAILED(list->getItem(numberAt(i), dimension.out())) || !dimension)
+                return ReportError(OlapStatus::MetaDataFailed);
+            dimensions.push_back(std::move(dimension));
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}

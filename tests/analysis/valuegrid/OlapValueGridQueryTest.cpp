@@ -1,0 +1,132 @@
+// An OLAP chart's charted dimensions checked against its OLAP grid, and the
+// axes of its query arranged on the stand-in's view.
+#include "analysis/olap/RDOlapGridColumn.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "foundation/fonts/FontManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapSalesCube.h"
+#include "tests/analysis/olap/OlapGridFields.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OlapValueGridQuery : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+        RDSection* section = report.definition->getSection(4, 0, 0, true);
+        ASSERT_NE(section, nullptr);
+        if (!report.definition->getFontManager())
+            report.definition->setFontManager(std::make_unique<FontManager>());
+        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        ASSERT_NE(grid, nullptr);
+        RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
+        // Rows: Time at three levels, Geography at two; columns: Product at two.
+        for (const auto& [dimension, levels, rows] :
+            {std::tuple{u"Time", 3, true}, std::tuple{u"Geography", 2, true}, std::tuple{u"Product", 2, false}}) {
+            for (int16_t g = 0; g < levels; ++g) {
+                RDOlapGenerationFieldDefinition* field = level(definition->getCubeInfo(), dimension, g);
+                if (rows) {
+                    auto* row = new RDOlapGridRow(definition, 0);
+                    row->setGenerationField(field);
+                    ASSERT_EQ(definition->addRow(row), Status::Ok);
+                } else {
+                    auto* column = new RDOlapGridColumn(definition, 0);
+                    column->setGenerationField(field);
+                    ASSERT_EQ(definition->addColumn(column), Status::Ok);
+                }
+            }
+        }
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        ReportTest::TearDown();
+    }
+    RDOlapGenerationFieldDefinition* level(RDOlapCubeInfo* info, const CString& dimension, int16_t generation)
+    {
+        return olaptest::GenerationField(*report.fields, info, dimension, generation);
+    }
+
+    RDOlapCubeInfo cube;
+    reporttest::TestReport report;
+    std::unique_ptr<RDOlapGridObject> grid;
+};
+
+TEST_F(OlapValueGridQuery, ChartedDimensionsFollowTheGrid)
+{
+    struct Case {
+        const char* what;
+        std::vector<CString> names;
+        std::vector<uint32_t> levels;
+        std::vector<CString> expectedNames;
+        std::vector<uint32_t> expectedLevels;
+    };
+    const Case cases[] = {
+        {"a level deeper than the dimension is cut", {u"Time", u"Product"}, {5, 1}, {u"Time", u"Product"}, {3, 1}},
+        {"a lost first dimension falls back to the first row dimension", {u"Gone", u"Product"}, {2, 2},
+            {u"Time", u""}, {3, 0}},
+        {"a second equal to the first at its level is dropped", {u"Time", u"Time"}, {2, 2}, {u"Time", u""}, {2, 0}},
+        {"at another level it stays", {u"Time", u"Time"}, {2, 1}, {u"Time", u"Time"}, {2, 1}},
+        {"a lost second dimension is dropped", {u"Geography", u"Gone"}, {1, 1}, {u"Geography", u""}, {1, 0}},
+        {"a column dimension is charted too", {u"Product", u"Geography"}, {4, 2}, {u"Product", u"Geography"},
+            {2, 2}},
+    };
+    for (const Case& each : cases) {
+        RDOlapValueGridDefinition chart(report.definition);
+        chart.setGridObject(grid.get());
+        chart.setDimensionNames(each.names);
+        chart.setDimensionLevels(each.levels);
+        chart.validateDimensions();
+        EXPECT_EQ(chart.getDimensionNamesList(), each.expectedNames) << each.what;
+        EXPECT_EQ(chart.getDimensionLevels(), each.expectedLevels) << each.what;
+        chart.setGridObject(nullptr);
+    }
+}
+
+TEST_F(OlapValueGridQuery, TheAxesAreArrangedForTheChart)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> columns;
+        std::vector<std::u16string> rows;
+        std::vector<std::u16string> slicer;
+        CString charted;
+        std::vector<std::u16string> expectedColumns;
+        std::vector<std::u16string> expectedRows;
+    };
+    const Case cases[] = {
+        {"a second row dimension goes to the columns", {u"Product"}, {u"Time", u"Geography"}, {}, u"Product",
+            {u"Product", u"Geography"}, {u"Time"}},
+        {"a second column dimension goes to the slicer; the charted one to the columns", {u"Product", u"Geography"},
+            {u"Time"}, {}, u"Time", {u"Time"}, {u"Product"}},
+        {"the charted dimension already heads the columns", {u"Geography"}, {u"Time"}, {u"Product"}, u"Geography",
+            {u"Geography"}, {u"Time"}},
+    };
+    for (const Case& each : cases) {
+        olaptest::SalesCube sales;
+        sales.place({}, {}, {u"Time", u"Geography", u"Product"});
+        sales.place(each.columns, each.rows, each.slicer);
+        RDOlapValueGridDefinition chart(report.definition);
+        chart.setDimensionNames({each.charted, CString()});
+        chart.setQuery(sales.view.get());
+        ASSERT_EQ(chart.arrangeQueryAxes(), Status::Ok) << each.what;
+        EXPECT_EQ(sales.names(1), each.expectedColumns) << each.what;
+        EXPECT_EQ(sales.names(2), each.expectedRows) << each.what;
+        chart.setQuery(nullptr);
+    }
+    RDOlapValueGridDefinition chart(report.definition);
+    EXPECT_EQ(chart.arrangeQueryAxes(), Status::NotSupported) << "no query";
+}
+
+} // namespace
