@@ -1,10 +1,13 @@
 // Cross-tabs totalled by the report's own groups: a cross-tab at a group
 // level gets a grid per group, equal to the sums of that group's records
-// alone; a spilled first pass keeps those grids in its image, the copy of a
+// alone, and a data context standing on a record of the group is handed
+// it; a spilled first pass keeps those grids in its image, the copy of a
 // finished tree too, and both survive a store and a reload, read lazily.
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "totals/crosstab/DSSpilledCrossTabGridPart.h"
 
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "report/sections/RDArea.h"
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -461,7 +465,7 @@ TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
     ASSERT_EQ(part.writeGridPart(stream, place), Status::Ok);
     EXPECT_EQ(stream.getLength() - place.tablePosition, part.getEntryCount() * 16u) << "16-byte entries";
     DSSpilledCrossTabGridPart read(*tree->getTotallerInfo());
-    ASSERT_EQ(read.readGridPart(stream, place, 0x0B00), Status::Ok);
+    ASSERT_EQ(read.readGridPart(stream, place, 0x0B00, DSSpilledSummaryForm::Compact), Status::Ok);
     EXPECT_EQ(read.getLoadedCount(), 0u);
     DSCrossTabGrid* grid = nullptr;
     ASSERT_EQ(read.findGroupGrid(3, 700, &m_object, grid), Status::Ok);
@@ -472,3 +476,87 @@ TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
 }
 
 } // namespace
+
+// A data source whose totals are one finished totaller tree.
+class TreeDataSource : public DSDataSource {
+public:
+    explicit TreeDataSource(DSTotalsAccess* access)
+        : DSDataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr), m_access(access)
+    {
+    }
+    DSTotalsAccess* getTotaller() override { return m_access; }
+
+private:
+    DSTotalsAccess* m_access;
+};
+
+TEST_F(LevelCrossTabTest, ADataContextHandsTheGridOfItsRecordsGroup)
+{
+    const std::vector<SalesRow> rows = crossTabRows(1200, true);
+    for (const uint16_t level : {0, 1}) {
+        DSTotallerInfo* info = makeInfo(level);
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSTotaller> totaller;
+        ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+        info->release();
+        feed(rows, [&](DSRecord& record) { return totaller->accumulateRecord(record); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(totaller->finishPass(), Status::Ok);
+        DSTotallerAccess access(*totaller);
+        TreeDataSource source(&access);
+        const DSSubgroupNode* regions = totaller->getRoot()->getSubgroupNode();
+        const uint32_t groups = level == 0 ? 1 : regions->getChildCount();
+        for (uint32_t g = 0; g < groups; ++g) {
+            const DSSubtotaller& group = level == 0 ? *totaller->getRoot() : *regions->getChild(g);
+            std::u16string region;
+            if (level == 1) {
+                CString name;
+                ASSERT_EQ(group.getGroupName(name, true), Status::Ok);
+                region = spilledTotallerText(name);
+            }
+            const uint32_t first = group.getFirstPosition();
+            for (const uint32_t position : {first, first + group.getRecordCount() / 2, first + group.getRecordCount() - 1}) {
+                auto record = std::make_shared<DSContextRecord>(&source);
+                record->setIndex(position);
+                DSDataContext context(record, &source, nullptr, nullptr);
+                CSObject* handed = nullptr;
+                ASSERT_EQ(context.getCrossTabGrid(&m_object, handed), Status::Ok) << level << " " << position;
+                auto* grid = dynamic_cast<DSCrossTabGrid*>(handed);
+                ASSERT_NE(grid, nullptr) << level << " " << position;
+                EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
+                    << "level " << level << " position " << position;
+            }
+        }
+        // Where no grid can come from: no record, a record past the end or
+        // past the records, a cross-tab no level totals, an object that is
+        // no report object, no data source.
+        RDReportObject other;
+        DSCrossTabGrid notAnObject(nullptr);
+        struct Case {
+            const char* what;
+            bool hasSource;
+            uint32_t index;
+            bool pastEnd;
+            CSObject* object;
+            uint32_t status;
+        };
+        const Case cases[] = {
+            {"no record", true, DSContextRecord::NoIndex, false, &m_object, Status::Ok},
+            {"past the end", true, 0, true, &m_object, Status::Ok},
+            {"past the records", true, totaller->getRecordCount(), false, &m_object, Status::Ok},
+            {"another cross-tab", true, 0, false, &other, Status::Ok},
+            {"no report object", true, 0, false, &notAnObject, Status::NotSupported},
+            {"no data source", false, 0, false, &m_object, Status::NotSupported},
+        };
+        for (const Case& c : cases) {
+            auto record = std::make_shared<DSContextRecord>(&source);
+            record->setIndex(c.index);
+            record->setPastEnd(c.pastEnd);
+            DSDataContext context(record, c.hasSource ? &source : nullptr, nullptr, nullptr);
+            CSObject* handed = &m_object;
+            EXPECT_EQ(context.getCrossTabGrid(c.object, handed), c.status) << c.what;
+            EXPECT_EQ(handed, nullptr) << c.what;
+            (void)ClearCurrentError();
+        }
+    }
+}
