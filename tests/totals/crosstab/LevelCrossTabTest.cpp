@@ -2,9 +2,13 @@
 // level gets a grid per group, equal to the sums of that group's records
 // alone, and a data context standing on a record of the group is handed
 // it; a spilled first pass keeps those grids in its image, the copy of a
-// finished tree too, and both survive a store and a reload, read lazily.
+// finished tree too, and both survive a store and a reload, read lazily;
+// the document's grid store makes a pass's grids with the pass handed to
+// it.
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "totals/crosstab/DSSpilledCrossTabGridPart.h"
+#include "totals/crosstab/DSSpilledValueGridManager.h"
+#include "totals/crosstab/DSValueGridManager.h"
 
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
@@ -14,6 +18,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
+#include "totals/spilled/DSSecondPassTotallers.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledTotaller.h"
@@ -559,4 +564,109 @@ TEST_F(LevelCrossTabTest, ADataContextHandsTheGridOfItsRecordsGroup)
             (void)ClearCurrentError();
         }
     }
+}
+
+// How the second pass's saved grids name the cross-tab's fields: city and
+// shop by their place; grid number 0 is the cross-tab, whose summary infos
+// only a pass's totaller info knows.
+class PassStreamContext : public DSGridStreamContext {
+public:
+    bool referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const override
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == field) {
+                kind = 3;
+                index = static_cast<uint16_t>(i);
+                return true;
+            }
+        return false;
+    }
+    RDFieldDefinition* fieldOf(uint16_t kind, uint16_t index) const override
+    {
+        return kind == 3 && index < fields.size() ? fields[index] : nullptr;
+    }
+    const DSGridObjectView* gridObjectOf(uint16_t) const override { return nullptr; }
+    DSSummaryInfoList* summaryInfosOf(uint16_t) const override { return nullptr; }
+    const RDReportObject* crossTabOf(uint16_t gridNumber) const override { return gridNumber == 0 ? object : nullptr; }
+
+    std::vector<RDFieldDefinition*> fields;
+    const RDReportObject* object = nullptr;
+};
+
+TEST_F(LevelCrossTabTest, TheGridStoreMakesTheGridsOfAPassWithThePassHandedToIt)
+{
+    const std::vector<SalesRow> rows = crossTabRows(1500, true);
+    DSTotallerInfo* info = makeInfo(0);
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<DSTotaller> tree;
+    ASSERT_EQ(DSTotaller::create(info, true, tree), Status::Ok);
+    feed(rows, [&](DSRecord& record) { return tree->accumulateRecord(record); });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(tree->finishPass(), Status::Ok);
+    std::unique_ptr<DSSpilledTotaller> spilled;
+    ASSERT_EQ(DSSpilledTotaller::spill(*tree, spilled), Status::Ok);
+
+    PassStreamContext context;
+    context.fields = {m_city, m_shop};
+    context.object = &m_object;
+    DSCrossTabGridManager manager(*m_report.document, context);
+    // The pass hands itself over as the cross-tab layer installed it.
+    ASSERT_EQ(HandOverSecondPassTotaller(&manager, info, spilled.get()), Status::Ok);
+    auto* store = dynamic_cast<DSSpilledCrossTabManager*>(manager.getGridStore(false));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getTotallerInfo(), info);
+    EXPECT_EQ(store->getSummaryForm(), DSSpilledSummaryForm::Compact);
+
+    // The instance's grid is computed by the data source from its totals
+    // at the context's record, kept by the store and saved.
+    DSTotallerAccess access(*tree);
+    TreeDataSource source(&access);
+    auto record = std::make_shared<DSContextRecord>(&source);
+    record->setIndex(700);
+    DSDataContext at(record, &source, nullptr, nullptr);
+    DSCrossTabGrid* kept = nullptr;
+    const auto make = [&](DSCrossTabGrid*& made) -> uint32_t {
+        CSObject* built = nullptr;
+        const uint32_t status = source.buildCrossTabGrid(&m_object, built, at);
+        made = dynamic_cast<DSCrossTabGrid*>(built);
+        if (made)
+            made->addRef();
+        return status;
+    };
+    ASSERT_EQ(manager.getCrossTabGrid(0, u"all;", make, kept), Status::Ok);
+    ASSERT_NE(kept, nullptr);
+    const std::string expected = expectedText(rows, u"");
+    EXPECT_EQ(firstDifference(sorted(gridText(*kept)), expected), "");
+    CSMemFile saved;
+    ASSERT_EQ(store->saveGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+
+    // Read back: without a pass's totallers the store has no summary infos
+    // to make the grid with; with them it is the grid computed directly.
+    for (const bool attached : {false, true}) {
+        DSSpilledSecondPassCrossTabManager reloaded(context);
+        if (attached)
+            reloaded.attachTotallers(info, spilled.get());
+        ASSERT_EQ(reloaded.loadGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+        DSValueGrid* read = nullptr;
+        const uint32_t status = reloaded.getInstanceGrid(0, u"all;", read);
+        (void)ClearCurrentError();
+        if (!attached) {
+            EXPECT_EQ(status, DSSpilledValueGridManager::FindGridFailed);
+            EXPECT_EQ(read, nullptr);
+            continue;
+        }
+        ASSERT_EQ(status, Status::Ok);
+        auto* grid = dynamic_cast<DSCrossTabGrid*>(read);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expected), "");
+        EXPECT_EQ(gridText(*grid), gridText(*kept)) << "the rows and columns in their order";
+    }
+
+    // A later pass replaces the one before.
+    DSTotallerInfo* later = makeInfo(0);
+    ASSERT_NE(later, nullptr);
+    ASSERT_EQ(manager.attachSecondPassTotaller(later, nullptr), Status::Ok);
+    EXPECT_EQ(store->getTotallerInfo(), later);
+    later->release();
+    info->release();
 }
