@@ -3,6 +3,7 @@
 #include "data/values/DSDataValue.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/summaries/DSSummaryInfo.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSGroupTree.h"
 #include "totals/tree/DSLevelCrossTab.h"

@@ -6,6 +6,7 @@
 // the document's grid store makes a pass's grids with the pass handed to
 // it.
 #include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/crosstab/DSReportGridStreamContext.h"
 #include "totals/crosstab/DSSpilledCrossTabGridPart.h"
 #include "totals/crosstab/DSSpilledValueGridManager.h"
 #include "totals/crosstab/DSValueGridManager.h"
@@ -566,33 +567,6 @@ TEST_F(LevelCrossTabTest, ADataContextHandsTheGridOfItsRecordsGroup)
     }
 }
 
-// How the second pass's saved grids name the cross-tab's fields: city and
-// shop by their place; grid number 0 is the cross-tab, whose summary infos
-// only a pass's totaller info knows.
-class PassStreamContext : public DSGridStreamContext {
-public:
-    bool referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const override
-    {
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i] == field) {
-                kind = 3;
-                index = static_cast<uint16_t>(i);
-                return true;
-            }
-        return false;
-    }
-    RDFieldDefinition* fieldOf(uint16_t kind, uint16_t index) const override
-    {
-        return kind == 3 && index < fields.size() ? fields[index] : nullptr;
-    }
-    const DSGridObjectView* gridObjectOf(uint16_t) const override { return nullptr; }
-    DSSummaryInfoList* summaryInfosOf(uint16_t) const override { return nullptr; }
-    const RDReportObject* crossTabOf(uint16_t gridNumber) const override { return gridNumber == 0 ? object : nullptr; }
-
-    std::vector<RDFieldDefinition*> fields;
-    const RDReportObject* object = nullptr;
-};
-
 TEST_F(LevelCrossTabTest, TheGridStoreMakesTheGridsOfAPassWithThePassHandedToIt)
 {
     const std::vector<SalesRow> rows = crossTabRows(1500, true);
@@ -606,9 +580,10 @@ TEST_F(LevelCrossTabTest, TheGridStoreMakesTheGridsOfAPassWithThePassHandedToIt)
     std::unique_ptr<DSSpilledTotaller> spilled;
     ASSERT_EQ(DSSpilledTotaller::spill(*tree, spilled), Status::Ok);
 
-    PassStreamContext context;
-    context.fields = {m_city, m_shop};
-    context.object = &m_object;
+    // The report's own naming: the cross-tab is the first of its list, and
+    // the context knows no summary infos of its own.
+    m_report.definition->addCrossTabObject(&m_object);
+    DSReportGridStreamContext context(*m_report.definition);
     DSCrossTabGridManager manager(*m_report.document, context);
     // The pass hands itself over as the cross-tab layer installed it.
     ASSERT_EQ(HandOverSecondPassTotaller(&manager, info, spilled.get()), Status::Ok);
@@ -669,4 +644,37 @@ TEST_F(LevelCrossTabTest, TheGridStoreMakesTheGridsOfAPassWithThePassHandedToIt)
     EXPECT_EQ(store->getTotallerInfo(), later);
     later->release();
     info->release();
+    m_report.definition->removeCrossTabObject(&m_object);
+}
+
+TEST_F(LevelCrossTabTest, TheReportsGridContextNamesFieldsAndCrossTabsByTheirPlaces)
+{
+    m_report.definition->addCrossTabObject(&m_object);
+    RDReportObject second;
+    m_report.definition->addCrossTabObject(&second);
+    const DSReportGridStreamContext context(*m_report.definition);
+    // Every field of the report comes back from its reference; one the
+    // field manager does not hold has none.
+    for (RDFieldDefinition* field : {static_cast<RDFieldDefinition*>(m_city), static_cast<RDFieldDefinition*>(m_shop),
+             static_cast<RDFieldDefinition*>(m_amount), static_cast<RDFieldDefinition*>(m_region)}) {
+        uint16_t kind = 0xFFFF;
+        uint16_t index = 0xFFFF;
+        ASSERT_TRUE(context.referenceOf(field, kind, index)) << field->getName().ToUtf8();
+        EXPECT_EQ(kind, field->getFieldKind());
+        EXPECT_EQ(context.fieldOf(kind, index), field) << field->getName().ToUtf8();
+    }
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    EXPECT_FALSE(context.referenceOf(nullptr, kind, index));
+    EXPECT_EQ(context.fieldOf(uint16_t(m_city->getFieldKind()), 0xFFFE), nullptr);
+    struct Case {
+        uint16_t number;
+        const RDReportObject* object;
+    };
+    for (const Case& c : {Case{0, &m_object}, Case{1, &second}, Case{2, nullptr}, Case{0xFFFF, nullptr}}) {
+        EXPECT_EQ(context.crossTabOf(c.number), c.object) << c.number;
+        EXPECT_EQ(context.summaryInfosOf(c.number), nullptr) << c.number;
+    }
+    m_report.definition->removeCrossTabObject(&second);
+    m_report.definition->removeCrossTabObject(&m_object);
 }
