@@ -2,11 +2,18 @@
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldManagerInterface.h"
+
+const RDFieldManagerInterface* DSReportGridStreamContext::fieldManager() const
+{
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    return definition ? definition->getFieldManager() : nullptr;
+}
 
 bool DSReportGridStreamContext::referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const
 {
-    const RDFieldManagerInterface* manager = m_definition.getFieldManager();
+    const RDFieldManagerInterface* manager = fieldManager();
     if (!field || !manager)
         return false;
     const uint16_t found = manager->getFieldIndex(field);
@@ -20,7 +27,7 @@ bool DSReportGridStreamContext::referenceOf(const RDFieldDefinition* field, uint
 
 RDFieldDefinition* DSReportGridStreamContext::fieldOf(uint16_t kind, uint16_t index) const
 {
-    const RDFieldManagerInterface* manager = m_definition.getFieldManager();
+    const RDFieldManagerInterface* manager = fieldManager();
     RDFieldDefinitionInterface* field = manager ? manager->getField(kind, index) : nullptr;
     return field ? field->asFieldDefinition() : nullptr;
 }
@@ -39,5 +46,6 @@ DSSummaryInfoList* DSReportGridStreamContext::summaryInfosOf(uint16_t gridNumber
 
 const RDReportObject* DSReportGridStreamContext::crossTabOf(uint16_t gridNumber) const
 {
-    return m_definition.getCrossTabObjectAt(gridNumber);
+    const RDReportDefinition* definition = m_document.getReportDefinition();
+    return definition ? definition->getCrossTabObjectAt(gridNumber) : nullptr;
 }

@@ -6,12 +6,15 @@
 // handed to the grid store, so the context itself names none.
 #include "totals/crosstab/DSSpilledValueGridManager.h"
 
+class RDFieldManagerInterface;
 class RDReportDefinition;
+class RDReportDocument;
 
 class DSReportGridStreamContext final : public DSGridStreamContext {
 public:
-    // `definition` must outlive the context.
-    explicit DSReportGridStreamContext(const RDReportDefinition& definition) : m_definition(definition) {}
+    // `document` must outlive the context; its report definition is asked
+    // for each time (none: nothing is named).
+    explicit DSReportGridStreamContext(const RDReportDocument& document) : m_document(document) {}
 
     // False for a field the field manager cannot number.
     bool referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const override;
@@ -22,5 +25,7 @@ public:
     const RDReportObject* crossTabOf(uint16_t gridNumber) const override;
 
 private:
-    const RDReportDefinition& m_definition;
+    const RDFieldManagerInterface* fieldManager() const;
+
+    const RDReportDocument& m_document;
 };

@@ -583,7 +583,7 @@ TEST_F(LevelCrossTabTest, TheGridStoreMakesTheGridsOfAPassWithThePassHandedToIt)
     // The report's own naming: the cross-tab is the first of its list, and
     // the context knows no summary infos of its own.
     m_report.definition->addCrossTabObject(&m_object);
-    DSReportGridStreamContext context(*m_report.definition);
+    DSReportGridStreamContext context(*m_report.document);
     DSCrossTabGridManager manager(*m_report.document, context);
     // The pass hands itself over as the cross-tab layer installed it.
     ASSERT_EQ(HandOverSecondPassTotaller(&manager, info, spilled.get()), Status::Ok);
@@ -652,7 +652,7 @@ TEST_F(LevelCrossTabTest, TheReportsGridContextNamesFieldsAndCrossTabsByTheirPla
     m_report.definition->addCrossTabObject(&m_object);
     RDReportObject second;
     m_report.definition->addCrossTabObject(&second);
-    const DSReportGridStreamContext context(*m_report.definition);
+    const DSReportGridStreamContext context(*m_report.document);
     // Every field of the report comes back from its reference; one the
     // field manager does not hold has none.
     for (RDFieldDefinition* field : {static_cast<RDFieldDefinition*>(m_city), static_cast<RDFieldDefinition*>(m_shop),
