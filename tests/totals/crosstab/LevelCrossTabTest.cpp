@@ -19,7 +19,9 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
+#include "totals/instances/DSAnalysisManagersInstallation.h"
 #include "totals/spilled/DSSecondPassTotallers.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledTotaller.h"
@@ -31,6 +33,7 @@
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
+#include "tests/totals/instances/InstanceTestHost.h"
 #include "tests/totals/spilled/SpilledTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -483,6 +486,8 @@ TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
 
 } // namespace
 
+namespace {
+
 // A data source whose totals are one finished totaller tree.
 class TreeDataSource : public DSDataSource {
 public:
@@ -495,6 +500,8 @@ public:
 private:
     DSTotalsAccess* m_access;
 };
+
+} // namespace
 
 TEST_F(LevelCrossTabTest, ADataContextHandsTheGridOfItsRecordsGroup)
 {
@@ -677,4 +684,44 @@ TEST_F(LevelCrossTabTest, TheReportsGridContextNamesFieldsAndCrossTabsByTheirPla
     }
     m_report.definition->removeCrossTabObject(&second);
     m_report.definition->removeCrossTabObject(&m_object);
+}
+
+namespace {
+
+std::shared_ptr<DSAnalysisInstanceHost> makeInstanceHost(RDReportDocument*)
+{
+    return std::make_shared<instancetest::TestHost>();
+}
+
+} // namespace
+
+TEST_F(LevelCrossTabTest, ASpilledPassHandsItselfToItsDocumentsGridStore)
+{
+    const DSAnalysisHostMaker previous = InstallDSAnalysisManagers(&makeInstanceHost);
+    const std::vector<SalesRow> rows = crossTabRows(600, false);
+    DSDataSource source(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    source.setDocument(m_report.document);
+    DSTotallerInfo* first = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        DSTotallerInfo* info = makeInfo(0);
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSDataSourceTotaller> made;
+        ASSERT_EQ(DSSpilledDataSourceTotaller::create(info, &source, made), Status::Ok);
+        feed(rows, [&](DSRecord& record) { return made->accumulateRecord(record); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(made->finishPass(nullptr), Status::Ok);
+        auto* manager =
+            dynamic_cast<DSCrossTabGridManager*>(m_report.document->getDataSourceManager()->getCrossTabGridManager());
+        ASSERT_NE(manager, nullptr);
+        auto* store = dynamic_cast<DSSpilledCrossTabManager*>(manager->getGridStore(false));
+        ASSERT_NE(store, nullptr) << "the pass made the store";
+        // The latest pass's info is the store's; the totaller may go first.
+        EXPECT_EQ(store->getTotallerInfo(), info) << pass;
+        EXPECT_NE(store->getTotallerInfo(), first) << pass;
+        made.reset();
+        EXPECT_EQ(store->getTotallerInfo(), info) << pass;
+        first = info;
+        info->release();
+    }
+    InstallDSAnalysisManagers(previous);
 }
