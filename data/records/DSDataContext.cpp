@@ -13,6 +13,7 @@
 #include "fields/manager/DSFieldManagerInterface.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/objects/RDReportObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/gdi/DeviceContext.h"
@@ -840,9 +841,13 @@ uint32_t DSDataContext::openAtCurrentPosition(std::unique_ptr<DSDataContextInter
 
 uint32_t DSDataContext::getCrossTabGrid(CSObject* gridObject, CSObject*& grid)
 {
-    (void)gridObject;
     grid = nullptr;
-    return ReportError(Status::NotSupported);
+    auto* crossTab = dynamic_cast<const RDReportObject*>(gridObject);
+    if (!m_dataSource || !crossTab)
+        return ReportError(Status::NotSupported);
+    if (!m_current || m_current->isPastEnd())
+        return Status::Ok;
+    return m_dataSource->buildCrossTabGrid(crossTab, grid, *this);
 }
 
 uint32_t DSDataContext::getChartValues(int32_t gridKind, CSObject* analysisObject, CSObject*& values)

@@ -349,11 +349,15 @@ public:
     static CString makePageText(int32_t pageCount, uint32_t pageNumber);
 
     // ---- grids ----
-    // The cross-tab grid of `gridObject` at the current record, and the
-    // chart or map values of `analysisObject` by its grid kind (0 to 2 the
-    // data source's value grid, 3 the grid manager's; any other 14596).
-    // The grids are not built yet: 14596 and none.
+    // The grid the data source's totals computed for the cross-tab
+    // `gridObject` in the group holding the current record (none, status 0,
+    // without a record, without totals or for a cross-tab no level totals);
+    // 14596 without a data source or for an object that is no report
+    // object.
     [[nodiscard]] uint32_t getCrossTabGrid(CSObject* gridObject, CSObject*& grid);
+    // The chart or map values of `analysisObject` by its grid kind (0 to 2
+    // the data source's value grid, 3 the grid manager's; any other 14596).
+    // They are not built yet: 14596 and none.
     [[nodiscard]] uint32_t getChartValues(int32_t gridKind, CSObject* analysisObject, CSObject*& values);
 
     // ---- groups, through the data source's totals ----

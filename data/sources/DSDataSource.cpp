@@ -171,6 +171,16 @@ DSTotalsAccess* DSDataSource::getTotaller()
     return m_totaller ? m_totaller->getTotalsAccess() : nullptr;
 }
 
+uint32_t DSDataSource::buildCrossTabGrid(const RDReportObject* reportObject, CSObject*& grid,
+    const DSDataContext& context)
+{
+    grid = nullptr;
+    const uint32_t position = context.getRecordNumber();
+    if (position == DSContextRecord::NoIndex)
+        return Status::Ok;
+    return getCrossTabGridAt(position, reportObject, grid);
+}
+
 const GroupPath* DSDataSource::getBaseGroupPath() const
 {
     DSDataSourceParameters* parameters = getParameters();

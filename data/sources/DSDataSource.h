@@ -162,6 +162,12 @@ public:
     // The totaller's totals; none without a totaller or before it can tell.
     DSTotalsAccess* getTotaller() override;
     const GroupPath* getBaseGroupPath() const override;
+    // The grid the totaller computed for the cross-tab `reportObject` in
+    // the group holding `context`'s current record (the report's one for
+    // a cross-tab of the report's sections); 0 and none while the totaller
+    // cannot tell, without a record, or for a cross-tab it does not total.
+    [[nodiscard]] uint32_t buildCrossTabGrid(const RDReportObject* reportObject, CSObject*& grid,
+        const DSDataContext& context);
 
     // ---- data contexts ----
     // The context the data source reads its own records with.

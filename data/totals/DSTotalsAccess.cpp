@@ -185,12 +185,29 @@ uint32_t DSTotalsAccess::getGroupCrossTabGrid(uint16_t level, uint32_t position,
     return ReportError(Status::NotSupported);
 }
 
+bool DSTotalsAccess::findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const
+{
+    (void)crossTab;
+    level = 0;
+    return false;
+}
+
 uint32_t DSTotalsForwarder::getCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
     CSObject*& grid)
 {
     grid = nullptr;
     DSTotalsAccess* totaller = getTotaller();
     if (!totaller)
+        return Status::Ok;
+    return totaller->getGroupCrossTabGrid(level, position, crossTab, grid);
+}
+
+uint32_t DSTotalsForwarder::getCrossTabGridAt(uint32_t position, const RDReportObject* crossTab, CSObject*& grid)
+{
+    grid = nullptr;
+    DSTotalsAccess* totaller = getTotaller();
+    uint16_t level = 0;
+    if (!totaller || !totaller->findCrossTabLevel(crossTab, level))
         return Status::Ok;
     return totaller->getGroupCrossTabGrid(level, position, crossTab, grid);
 }

@@ -99,6 +99,9 @@ public:
     // keeps no grids answers 14596.
     [[nodiscard]] virtual uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position,
         const RDReportObject* crossTab, CSObject*& grid);
+    // The level whose sections hold the cross-tab `crossTab`; false when
+    // no level totals it.
+    virtual bool findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const;
 };
 
 class DSTotalsForwarder {
@@ -153,6 +156,9 @@ public:
     // without a totaller.
     [[nodiscard]] uint32_t getCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
         CSObject*& grid);
+    // The same at the level whose sections hold `crossTab`; 0 and none
+    // without a totaller or when no level totals it.
+    [[nodiscard]] uint32_t getCrossTabGridAt(uint32_t position, const RDReportObject* crossTab, CSObject*& grid);
     // The value grid of a chart or map at a record: not built yet, 14596
     // and none.
     [[nodiscard]] uint32_t getValueGrid(CSObject* analysisObject, uint32_t recordIndex, CSObject*& grid);

@@ -4,7 +4,9 @@
 // names is then read and the whole store written again. With bit 2 set the
 // bytes are the grid part of a spilled totaller's image instead: its place,
 // the grids and their 16-byte entries, each group's grid asked for by
-// position. The cross-tab is
+// position. With bit 3 set the cross-tab cells are read in the older form
+// of spilled totallers up to version 0x0551 (a u16 block length, then the
+// summary values as one fixed block). The cross-tab is
 // grid number 7 with a sum and a count over a number field; the fields a
 // value may name are a text, a 32-bit integer and a number (kind 3, index
 // 0 to 2). Every input must end with a status, never a crash, a leak or an
@@ -100,7 +102,7 @@ uint32_t readU32(const uint8_t* bytes)
 // The grid part of a spilled totaller's image: four u32 of its place (grid
 // data position and length, entry table position, entry count), then the
 // stream they point into; every group grid asked for at a few positions.
-void loadFirstPassGrids(const uint8_t* data, size_t size, const FuzzReport& report)
+void loadFirstPassGrids(const uint8_t* data, size_t size, const FuzzReport& report, DSSpilledSummaryForm form)
 {
     if (size < 16)
         return;
@@ -113,6 +115,7 @@ void loadFirstPassGrids(const uint8_t* data, size_t size, const FuzzReport& repo
     if (size > 16 && stream.write(data + 16, static_cast<uint32_t>(size - 16)) != 0)
         return;
     DSSpilledFirstPassCrossTabManager grids(report.context);
+    grids.setSummaryForm(form);
     if (grids.readGrids(stream, place) != 0)
         return;
     for (uint16_t level = 0; level < 3; ++level)
@@ -130,15 +133,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static FuzzReport* report = new FuzzReport;
+    const DSSpilledSummaryForm form =
+        data[0] & 8 ? DSSpilledSummaryForm::FixedBlockUnicode : DSSpilledSummaryForm::Compact;
     if (data[0] & 4) {
-        loadFirstPassGrids(data + 1, size - 1, *report);
+        loadFirstPassGrids(data + 1, size - 1, *report, form);
         return 0;
     }
     std::unique_ptr<DSSpilledValueGridManager> store;
-    if (data[0] & 1)
+    if (data[0] & 1) {
         store.reset(new DSSpilledOLAPGridManager(report->context));
-    else
-        store.reset(new DSSpilledSecondPassCrossTabManager(report->context));
+    } else {
+        auto* crossTabs = new DSSpilledSecondPassCrossTabManager(report->context);
+        crossTabs->setSummaryForm(form);
+        store.reset(crossTabs);
+    }
     DSGridStreamLimits limits;
     limits.maxStreamBytes = 1u << 22;
     limits.maxCells = 1u << 16;

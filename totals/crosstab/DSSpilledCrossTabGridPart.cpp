@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/crosstab/DSValueGridManager.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -55,11 +56,12 @@ uint32_t DSSpilledCrossTabGridPart::writeGridPart(CSFileBase& stream, DSSpilledG
 }
 
 uint32_t DSSpilledCrossTabGridPart::readGridPart(CSFileBase& stream, const DSSpilledGridPlace& place,
-    uint16_t formatWord)
+    uint16_t formatWord, DSSpilledSummaryForm form)
 {
     // Every image names its grids by their cross-tab's index, the form
     // that grid formats before 0x0901 use.
     (void)formatWord;
+    m_grids.setSummaryForm(form);
     return m_grids.readGrids(stream, place);
 }
 
@@ -126,4 +128,5 @@ uint32_t makeGridPart(DSTotallerInfo& info, std::unique_ptr<DSSpilledGridPart>& 
 void InstallDSSpilledCrossTabGridPart()
 {
     SetDSSpilledGridPartMaker(&makeGridPart);
+    InstallDSSecondPassTotallerHandOver();
 }

@@ -26,7 +26,7 @@ public:
     uint32_t getLoadedCount() const { return m_grids.getLoadedCount(); }
     [[nodiscard]] uint32_t writeGridPart(CSFileBase& stream, DSSpilledGridPlace& place) override;
     [[nodiscard]] uint32_t readGridPart(CSFileBase& stream, const DSSpilledGridPlace& place,
-        uint16_t formatWord) override;
+        uint16_t formatWord, DSSpilledSummaryForm form) override;
     [[nodiscard]] uint32_t findGroupGrid(uint16_t level, uint32_t position, const RDReportObject* object,
         DSCrossTabGrid*& grid) override;
 
@@ -43,5 +43,6 @@ private:
     DSSpilledFirstPassCrossTabManager m_grids;
 };
 
-// Lets spilled totallers keep the grids of the cross-tabs in groups.
+// Lets spilled totallers keep the grids of the cross-tabs in groups, and
+// hand themselves to their document's cross-tab grid store.
 void InstallDSSpilledCrossTabGridPart();

@@ -10,7 +10,9 @@
 #include "foundation/object/CSFileBase.h"
 #include "totals/spilled/DSSpilledImageStore.h"
 #include "totals/spilled/DSSpilledStructCollection.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/spilled/DSSpilledTreeCopy.h"
+#include "totals/tree/DSTotallerInfo.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/valuegrids/DSGridCell.h"
@@ -667,22 +669,31 @@ uint32_t DSSpilledCrossTabManager::readCell(const uint8_t* bytes, uint32_t avail
     DSValueGrid& grid, uint16_t row, uint16_t column) const
 {
     used = 0;
-    if (available < 1)
+    // The compact form flags a crossing with records by a byte; the older
+    // one gives the length of its block.
+    const bool older = m_summaryForm != DSSpilledSummaryForm::Compact;
+    const uint32_t lead = older ? 2 : 1;
+    if (available < lead)
         return ReportError(CellValuesReadFailed, ReportError(Status::NotSupported));
-    used = 1;
+    const uint32_t block = older ? uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 : available - lead;
+    if (block > available - lead)
+        return ReportError(CellValuesReadFailed, ReportError(Status::NotSupported));
+    used = lead;
     auto& crossTab = static_cast<DSCrossTabGrid&>(grid);
     DSGridRow* gridRow = grid.getRows().rowAt(row);
     auto cell = std::unique_ptr<DSCrossTabGridCell>(new (std::nothrow) DSCrossTabGridCell(gridRow, column));
     if (!cell)
         return ReportError(CellValuesReadFailed, ReportError(Status::MemoryFull));
-    if (bytes[0] != 0) {
+    if (older ? block != 0 : bytes[0] != 0) {
         DSSummaryUnion& summaries = cell->getSummaryUnion();
         if (const uint32_t status = summaries.initialize(crossTab.getSummaryInfoList()))
             return ReportError(CellValuesReadFailed, status);
         uint32_t taken = 0;
-        if (const uint32_t status = DSSpilledTreeCopy::decodeSummaries(bytes + 1, available - 1, summaries, taken))
+        if (const uint32_t status =
+                DSSpilledTreeCopy::decodeSummaries(bytes + lead, block, summaries, taken, m_summaryForm))
             return ReportError(CellValuesReadFailed, status);
-        used += taken;
+        // An older block keeps its length whatever its values took.
+        used += older ? block : taken;
     }
     if (const uint32_t status = gridRow->setCell(column, cell.get()))
         return ReportError(CellValuesReadFailed, status);
@@ -690,10 +701,30 @@ uint32_t DSSpilledCrossTabManager::readCell(const uint8_t* bytes, uint32_t avail
     return Status::Ok;
 }
 
+DSSpilledCrossTabManager::~DSSpilledCrossTabManager()
+{
+    if (m_info)
+        m_info->release();
+}
+
+void DSSpilledCrossTabManager::attachTotallers(DSTotallerInfo* info, const DSSpilledTotaller* spilled)
+{
+    if (info)
+        info->addRef();
+    if (m_info)
+        m_info->release();
+    m_info = info;
+    m_summaryForm = spilled && spilled->holdsFixedBlocks() ? DSSpilledSummaryForm::FixedBlockUnicode
+                                                           : DSSpilledSummaryForm::Compact;
+}
+
 uint32_t DSSpilledCrossTabManager::createGrid(uint16_t gridNumber, DSValueGrid*& grid) const
 {
     grid = nullptr;
-    DSSummaryInfoList* infos = m_context.summaryInfosOf(gridNumber);
+    const RDReportObject* object = m_info ? m_context.crossTabOf(gridNumber) : nullptr;
+    DSSummaryInfoList* infos = object ? m_info->getCrossTabSummaryInfos(object) : nullptr;
+    if (!infos)
+        infos = m_context.summaryInfosOf(gridNumber);
     if (!infos)
         return ReportError(MakeGridFailed, ReportError(Status::NotSupported));
     auto* made = new (std::nothrow) DSCrossTabGrid(m_context.gridObjectOf(gridNumber));

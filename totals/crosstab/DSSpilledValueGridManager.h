@@ -27,6 +27,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 #include "totals/spilled/DSSpilledGridPart.h"
+#include "totals/spilled/DSSpilledTreeCopy.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,10 @@ class DSGridGroup;
 class DSGridObjectView;
 class DSSummaryInfoList;
 class DSValueGrid;
+class DSSpilledTotaller;
+class DSTotallerInfo;
 class RDFieldDefinition;
+class RDReportObject;
 struct DSSpilledImageCipher;
 
 // How a grid's values name their fields, and the grid object of a grid
@@ -60,6 +64,13 @@ public:
     virtual const DSGridObjectView* gridObjectOf(uint16_t gridNumber) const = 0;
     // A cross-tab's summary infos (none for an OLAP grid object).
     virtual DSSummaryInfoList* summaryInfosOf(uint16_t gridNumber) const = 0;
+    // The cross-tab object of a grid number, by which a second pass's
+    // totaller info knows it; none when the context names none.
+    virtual const RDReportObject* crossTabOf(uint16_t gridNumber) const
+    {
+        (void)gridNumber;
+        return nullptr;
+    }
 };
 
 // Bounds on what a grid stream may make us allocate.
@@ -177,17 +188,37 @@ private:
 };
 
 // The cross-tab kind: a cell is its finished summary union in the compact
-// form of the spilled totaller's summary values.
+// form of the spilled totaller's summary values. The grids of a spilled
+// totaller of version 0x0551 or below are read in that version's form: per
+// cell a u16 byte length (0 for a crossing without records) and the
+// union's values as one older fixed block of that length.
+//
+// A second pass hands over its totallers: the grids of the cross-tabs its
+// totaller info knows are then made with the info's summary infos, and the
+// spilled totaller's version says the form their cells are read in. A
+// later pass's totallers replace them.
 class DSSpilledCrossTabManager : public DSSpilledValueGridManager {
 public:
     using DSSpilledValueGridManager::DSSpilledValueGridManager;
+    ~DSSpilledCrossTabManager() override;
     bool isOlap() const override { return false; }
+    // The form the grids to be read keep their cells' values in.
+    void setSummaryForm(DSSpilledSummaryForm form) { m_summaryForm = form; }
+    DSSpilledSummaryForm getSummaryForm() const { return m_summaryForm; }
+    // Takes a use of `info`; of `spilled` (may be none) only the form of
+    // its summary values is kept, so that the totaller may go first.
+    void attachTotallers(DSTotallerInfo* info, const DSSpilledTotaller* spilled);
+    DSTotallerInfo* getTotallerInfo() const { return m_info; }
 
 protected:
     [[nodiscard]] uint32_t writeCellValues(DSGridCell& cell, std::vector<uint8_t>& out) const override;
     [[nodiscard]] uint32_t readCell(const uint8_t* bytes, uint32_t available, uint32_t& used, DSValueGrid& grid,
         uint16_t row, uint16_t column) const override;
     [[nodiscard]] uint32_t createGrid(uint16_t gridNumber, DSValueGrid*& grid) const override;
+
+private:
+    DSSpilledSummaryForm m_summaryForm = DSSpilledSummaryForm::Compact;
+    DSTotallerInfo* m_info = nullptr;
 };
 
 class DSSpilledSecondPassCrossTabManager final : public DSSpilledCrossTabManager {

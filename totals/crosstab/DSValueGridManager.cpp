@@ -6,6 +6,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/storage/StorageTypes.h"
+#include "totals/spilled/DSSecondPassTotallers.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <new>
@@ -226,7 +227,32 @@ uint32_t DSCrossTabGridManager::getCrossTabGrid(uint16_t gridNumber, const CStri
     return getCrossTabGrid(gridNumber, key, nullptr, grid);
 }
 
+uint32_t DSCrossTabGridManager::attachSecondPassTotaller(DSTotallerInfo* info, const DSSpilledTotaller* spilled)
+{
+    auto* store = dynamic_cast<DSSpilledCrossTabManager*>(getGridStore(true));
+    if (!store)
+        return ReportError(Status::MemoryFull);
+    store->attachTotallers(info, spilled);
+    return Status::Ok;
+}
+
 std::unique_ptr<DSSpilledValueGridManager> DSCrossTabGridManager::makeGridStore() const
 {
     return std::unique_ptr<DSSpilledValueGridManager>(new (std::nothrow) DSSpilledSecondPassCrossTabManager(m_context));
+}
+
+namespace {
+
+uint32_t handOverSecondPassTotaller(DSGridRecordsManager& crossTabGrids, DSTotallerInfo* info,
+    const DSSpilledTotaller* spilled)
+{
+    auto* manager = dynamic_cast<DSCrossTabGridManager*>(&crossTabGrids);
+    return manager ? manager->attachSecondPassTotaller(info, spilled) : Status::Ok;
+}
+
+} // namespace
+
+void InstallDSSecondPassTotallerHandOver()
+{
+    (void)SetDSSecondPassTotallerHandOver(&handOverSecondPassTotaller);
 }

@@ -18,6 +18,8 @@
 
 class CSDoc;
 class DSCrossTabGrid;
+class DSSpilledTotaller;
+class DSTotallerInfo;
 
 class DSValueGridManager : public DSGridRecordsManager {
 public:
@@ -97,7 +99,16 @@ public:
     // own: the grid lives as long as the store keeps it.
     [[nodiscard]] uint32_t getCrossTabGrid(uint16_t gridNumber, const CString& key, const GridMaker& make,
         DSCrossTabGrid*& grid);
+    // A second pass's totaller info and spilled totaller (may be none),
+    // given to the store, which is made now when there is none (14594 when
+    // it cannot be). The latest pass's replace those before; the spilled
+    // totaller need not outlive the call.
+    [[nodiscard]] uint32_t attachSecondPassTotaller(DSTotallerInfo* info, const DSSpilledTotaller* spilled);
 
 protected:
     std::unique_ptr<DSSpilledValueGridManager> makeGridStore() const override;
 };
+
+// Lets the spilled totallers of a document's passes reach its cross-tab
+// grid store.
+void InstallDSSecondPassTotallerHandOver();

@@ -7,6 +7,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/utilities/ProductSettings.h"
 #include "platform/registry/Registry.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/document/RDReportDocument.h"
+#include "totals/spilled/DSSecondPassTotallers.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
@@ -138,8 +141,19 @@ uint32_t DSSpilledDataSourceTotaller::load(DSTotallerInfo* info, DSDataSource* d
     if (status != Status::Ok)
         return status;
     totaller->m_spilled->setRecordReader(totaller->recordReader());
+    if (const uint32_t handed = totaller->handOverToDocument())
+        return handed;
     made = std::move(totaller);
     return Status::Ok;
+}
+
+uint32_t DSSpilledDataSourceTotaller::handOverToDocument()
+{
+    RDReportDocument* document = m_dataSource ? m_dataSource->getDocument() : nullptr;
+    DSDataSourceManager* dataSources = document ? document->getDataSourceManager() : nullptr;
+    if (!dataSources || !m_spilled)
+        return Status::Ok;
+    return HandOverSecondPassTotaller(dataSources->getCrossTabGridManager(), m_info, m_spilled.get());
 }
 
 uint32_t DSSpilledDataSourceTotaller::accumulateRecord(DSRecord& record)
@@ -162,7 +176,7 @@ uint32_t DSSpilledDataSourceTotaller::finishPass(CSStatusSink* sink)
         return status;
     m_pass.reset();
     m_spilled->setRecordReader(recordReader());
-    return Status::Ok;
+    return handOverToDocument();
 }
 
 void DSSpilledDataSourceTotaller::discardWorkingState()

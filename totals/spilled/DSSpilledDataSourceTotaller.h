@@ -67,6 +67,9 @@ public:
 private:
     DSSpilledDataSourceTotaller(DSTotallerInfo* info, DSDataSource* dataSource);
     [[nodiscard]] uint32_t startPass();
+    // The finished totals handed to the document's second-pass cross-tab
+    // grids.
+    [[nodiscard]] uint32_t handOverToDocument();
     DSTotallerRecordReader recordReader() const;
 
     DSTotallerInfo* m_info;

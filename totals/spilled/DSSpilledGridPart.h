@@ -6,6 +6,8 @@
 // (it knows the grid records); the image only places them and says where
 // in its header (grid record size, entry count, grid data length, key
 // table and grid data offsets, grid format word).
+#include "totals/spilled/DSSpilledTreeCopy.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -38,10 +40,11 @@ public:
     [[nodiscard]] virtual uint32_t writeGridPart(CSFileBase& stream, DSSpilledGridPlace& place) = 0;
     // The entries at `place`, the grids left there until asked for;
     // `formatWord` is the header's (below 0x0901 the entries name a
-    // cross-tab by its index in the report's cross-tab list). 30381 with
-    // the cause.
+    // cross-tab by its index in the report's cross-tab list) and `form`
+    // the one the image's version keeps summary values in, which the
+    // grids' cells share. 30381 with the cause.
     [[nodiscard]] virtual uint32_t readGridPart(CSFileBase& stream, const DSSpilledGridPlace& place,
-        uint16_t formatWord) = 0;
+        uint16_t formatWord, DSSpilledSummaryForm form) = 0;
     // The grid of `object` for the group of `level` holding `position`,
     // read on first request and kept by the part; none (status 0) when no
     // stored group holds it. 30390 with the cause.

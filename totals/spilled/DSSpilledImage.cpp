@@ -298,7 +298,10 @@ uint32_t DSSpilledImage::readGridPart(CSFileBase& stream)
     place.gridDataLength = m_header.gridDataLength;
     place.tablePosition = m_base + m_header.gridKeyTableOffset;
     place.entryCount = m_header.gridEntryCount;
-    return m_gridPart->readGridPart(stream, place, m_header.gridFormatWord);
+    // The older images' texts are taken as UTF-16, as their groups' are.
+    const DSSpilledSummaryForm form =
+        holdsFixedBlocks() ? DSSpilledSummaryForm::FixedBlockUnicode : DSSpilledSummaryForm::Compact;
+    return m_gridPart->readGridPart(stream, place, m_header.gridFormatWord, form);
 }
 
 uint32_t DSSpilledImage::load(CSFileBase& stream, uint32_t base, uint32_t length)

@@ -50,6 +50,9 @@ public:
 
     DSTotallerInfo* getTotallerInfo() const { return m_info; }
     uint16_t getLevelCount() const { return m_image ? m_image->getLevelCount() : 0; }
+    // The image is of a version up to 0x0551, whose summary values lie in
+    // fixed blocks.
+    bool holdsFixedBlocks() const { return m_image && m_image->holdsFixedBlocks(); }
     // Word 2 of the report's group record; 0 without one.
     uint32_t getRecordCount() const;
     // The group count of `level` (1 for the report); 0 past the levels.

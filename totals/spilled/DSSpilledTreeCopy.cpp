@@ -262,7 +262,8 @@ uint32_t storeValues(const std::vector<DSSpilledSummaryValue>& values, DSSummary
 
 } // namespace
 
-uint32_t decodeSummaries(const uint8_t* bytes, uint32_t available, DSSummaryUnion& summaries, uint32_t& used)
+uint32_t decodeSummaries(const uint8_t* bytes, uint32_t available, DSSummaryUnion& summaries, uint32_t& used,
+                         DSSpilledSummaryForm form)
 {
     used = 0;
     std::vector<DSSpilledSummaryType> types;
@@ -273,7 +274,12 @@ uint32_t decodeSummaries(const uint8_t* bytes, uint32_t available, DSSummaryUnio
     } catch (const std::bad_alloc&) {
         return ReportError(DSTotallerStatus::SummaryValuesReadFailed, ReportError(Status::MemoryFull));
     }
-    if (const uint32_t status = DSSpilledSummaryValues::decode(types, stored, bytes, available, values, used))
+    const uint32_t status =
+        form == DSSpilledSummaryForm::Compact
+            ? DSSpilledSummaryValues::decode(types, stored, bytes, available, values, used)
+            : DSSpilledSummaryValues::decodeFixedBlock(types, stored, bytes, available,
+                  form == DSSpilledSummaryForm::FixedBlockUnicode, values, used);
+    if (status != Status::Ok)
         return status;
     return storeValues(values, summaries);
 }

@@ -17,6 +17,9 @@ class DSSummaryUnion;
 class DSTotaller;
 class DSTotallerInfo;
 
+// The forms a group's summary values take in a spilled image.
+enum class DSSpilledSummaryForm : uint8_t { Compact, FixedBlockUnicode, FixedBlockNarrow };
+
 namespace DSSpilledTreeCopy {
 
 // Readies a new image of the info's group levels + 1 for groups: which
@@ -55,7 +58,10 @@ void finishNames(DSSpilledImage& image, bool namesLost);
 // into a union made over the same summary infos, `used` the bytes taken
 // (30365 with the cause).
 [[nodiscard]] uint32_t encodeSummaries(const DSSummaryUnion& summaries, std::vector<uint8_t>& out);
+// `form` says which form the bytes are in: the compact one, or the older
+// fixed block of versions up to 0x0551 with its texts in UTF-16 or in
+// 8-bit characters.
 [[nodiscard]] uint32_t decodeSummaries(const uint8_t* bytes, uint32_t available, DSSummaryUnion& summaries,
-                                       uint32_t& used);
+                                       uint32_t& used, DSSpilledSummaryForm form = DSSpilledSummaryForm::Compact);
 
 } // namespace DSSpilledTreeCopy

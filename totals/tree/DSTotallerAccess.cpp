@@ -3,6 +3,8 @@
 #include "data/values/DSDataValue.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSGroupTree.h"
 #include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -176,4 +178,15 @@ uint32_t DSTotallerAccess::getGroupCrossTabGrid(uint16_t level, uint32_t positio
     const uint32_t status = m_totaller.getGroupCrossTab(level, position, crossTab, kept);
     grid = kept ? kept->getFinishedGridObject() : nullptr;
     return status;
+}
+
+bool DSTotallerAccess::findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const
+{
+    const DSTotallerInfo* info = m_totaller.getTotallerInfo();
+    for (level = 0; info && crossTab && level <= info->getGroupCount(); ++level)
+        for (const auto& kept : info->getSubtotalInfo(level)->getCrossTabInfos())
+            if (kept->getCrossTabObject() == crossTab)
+                return true;
+    level = 0;
+    return false;
 }

@@ -34,6 +34,8 @@ public:
     // when no group of the level holds the position.
     [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* crossTab,
         CSObject*& grid) override;
+    // From the totaller info's cross-tabs, level by level.
+    bool findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const override;
 
 private:
     const DSTotaller& m_totaller;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -490,3 +492,167 @@ TEST_F(CrossTabGridStreamTest, TenThousandGroupsGiveTenThousandEntriesReadOnlyWh
 }
 
 } // namespace
+
+namespace {
+
+// Little-endian pieces of a hand-made grid record.
+void putWord(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
+}
+void putBytes(std::vector<uint8_t>& out, const void* bytes, size_t size)
+{
+    const auto* from = static_cast<const uint8_t*>(bytes);
+    out.insert(out.end(), from, from + size);
+}
+// A group: level, a first value naming field `index` (none for -1), no
+// second value, no flags.
+void putGroup(std::vector<uint8_t>& out, uint16_t level, int index, const std::vector<uint8_t>& value)
+{
+    putWord(out, level);
+    if (index < 0) {
+        putWord(out, 0);
+    } else {
+        putWord(out, uint32_t(value.size()));
+        putBytes(out, value.data(), value.size());
+        out.push_back(1);
+        putWord(out, 3);
+        putWord(out, uint32_t(index));
+    }
+    putWord(out, 0);
+    putWord(out, 0);
+}
+
+// One cell in the older form: its column, the block length, the block.
+struct OlderCell {
+    uint16_t column;
+    std::vector<uint8_t> block;
+};
+
+// A 2 x 2 grid of grid number 7 (columns 2021 and the total, rows France
+// and the total) whose cells are `cells[row]`, in the current grid format.
+std::vector<uint8_t> olderGridRecord(const std::vector<std::vector<OlderCell>>& cells)
+{
+    std::vector<uint8_t> out;
+    putWord(out, 7);
+    putWord(out, 2);
+    putWord(out, 2);
+    const int32_t year = 2021;
+    std::vector<uint8_t> yearBytes(4);
+    std::memcpy(yearBytes.data(), &year, 4);
+    putGroup(out, 2, 1, yearBytes);
+    putGroup(out, 0, -1, {});
+    std::vector<uint8_t> france;
+    for (char16_t unit : std::u16string(u"France"))
+        putWord(france, unit);
+    putWord(france, 0);
+    for (uint16_t r = 0; r < 2; ++r) {
+        putGroup(out, r == 0 ? 1 : 0, r == 0 ? 0 : -1, france);
+        putWord(out, uint32_t(cells[r].size()));
+        for (const OlderCell& cell : cells[r]) {
+            putWord(out, cell.column);
+            putWord(out, uint32_t(cell.block.size()));
+            putBytes(out, cell.block.data(), cell.block.size());
+        }
+    }
+    // The rows' and columns' zero words and their empty extra values.
+    out.insert(out.end(), 16, 0);
+    return out;
+}
+
+// A fixed block of the sum (a number: 8 bytes, or a 4-byte float when
+// short) and the count (a 32-bit integer: 4 bytes; written in 2 for a
+// short code, which it has not): the two-bit codes (0 full, 1 no value, 2
+// zero, 3 short) and the values, padded to 13 bytes.
+std::vector<uint8_t> olderBlock(uint8_t sumCode, double sum, uint8_t countCode, uint32_t count, size_t length = 13)
+{
+    std::vector<uint8_t> block{uint8_t(sumCode | countCode << 2)};
+    if (sumCode == 0)
+        putBytes(block, &sum, 8);
+    if (sumCode == 3) {
+        const auto narrow = float(sum);
+        putBytes(block, &narrow, 4);
+    }
+    if (countCode == 0)
+        putBytes(block, &count, 4);
+    if (countCode == 3)
+        putWord(block, count);
+    block.resize(length, 0);
+    return block;
+}
+
+} // namespace
+
+TEST_F(CrossTabGridStreamTest, CellsOfOlderSpilledTotallersAreReadInTheirFixedBlocks)
+{
+    // Per row, its cells: a full sum and count, a short sum in a block
+    // that keeps its padding, a zero sum without a count, and a crossing
+    // without records (length 0).
+    const std::vector<std::vector<OlderCell>> cells = {
+        {{0, olderBlock(0, 123456.0, 0, 70000)}, {1, olderBlock(3, 2500.0, 0, 3)}},
+        {{0, olderBlock(2, 0, 1, 0)}, {1, {}}},
+    };
+    const std::vector<uint8_t> record = olderGridRecord(cells);
+    struct Expected {
+        int row;
+        int column;
+        bool records;
+        const char* sum;
+        const char* count;
+    };
+    const Expected expected[] = {
+        {0, 0, true, "123456", "70000"},
+        {0, 1, true, "2500", "3"},
+        {1, 0, true, "0", "null"},
+        {1, 1, false, "", ""},
+    };
+    DSSpilledFirstPassCrossTabManager older(m_context);
+    older.setSummaryForm(DSSpilledSummaryForm::FixedBlockUnicode);
+    DSValueGrid* read = nullptr;
+    ASSERT_EQ(older.readGrid(record, 0, uint32_t(record.size()), read), Status::Ok);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getRowCount(), 2);
+    ASSERT_EQ(read->getColumnCount(), 2);
+    for (const Expected& e : expected) {
+        auto* cell = dynamic_cast<DSCrossTabGridCell*>(read->getRows().rowAt(e.row)->findCell(e.column));
+        ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+        ASSERT_EQ(cell->getColumnIndex(), e.column);
+        EXPECT_EQ(cell->getSummaryUnion().getState() != DSSummaryUnion::Empty, e.records) << e.row << "," << e.column;
+        if (!e.records)
+            continue;
+        const void* sum = nullptr;
+        const void* count = nullptr;
+        EXPECT_EQ(cell->getValue(m_sum.get(), sum), Status::Ok);
+        EXPECT_EQ(cell->getValue(m_count.get(), count), Status::Ok);
+        EXPECT_EQ(sum ? std::to_string(int64_t(readDouble(sum))) : std::string("null"), e.sum) << e.row << "," << e.column;
+        EXPECT_EQ(count ? std::to_string(readU32(count)) : std::string("null"), e.count) << e.row << "," << e.column;
+    }
+    read->release();
+
+    // The same bytes are no grid of the current form; damaged blocks are
+    // refused with a status.
+    DSSpilledFirstPassCrossTabManager current(m_context);
+    DSValueGrid* none = nullptr;
+    EXPECT_NE(current.readGrid(record, 0, uint32_t(record.size()), none), Status::Ok);
+    EXPECT_EQ(none, nullptr);
+    struct Damage {
+        const char* what;
+        std::vector<std::vector<OlderCell>> cells;
+        size_t cut;
+    };
+    const Damage damages[] = {
+        {"a block shorter than its values", {{{0, olderBlock(0, 1.0, 0, 1, 6)}}, {}}, 0},
+        {"a block past the record", {{{0, olderBlock(0, 1.0, 0, 1)}}, {}}, 30},
+        {"a block that ends before its short sum", {{{0, {0x03}}}, {}}, 0},
+        {"a short form for the count", {{{0, olderBlock(0, 1.0, 3, 1)}}, {}}, 0},
+    };
+    for (const Damage& d : damages) {
+        std::vector<uint8_t> bytes = olderGridRecord(d.cells);
+        if (d.cut)
+            bytes.resize(bytes.size() - d.cut);
+        DSValueGrid* damaged = nullptr;
+        EXPECT_NE(older.readGrid(bytes, 0, uint32_t(bytes.size()), damaged), Status::Ok) << d.what;
+        EXPECT_EQ(damaged, nullptr) << d.what;
+    }
+}

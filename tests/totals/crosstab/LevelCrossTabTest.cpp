@@ -1,16 +1,27 @@
 // Cross-tabs totalled by the report's own groups: a cross-tab at a group
 // level gets a grid per group, equal to the sums of that group's records
-// alone; a spilled first pass keeps those grids in its image, the copy of a
-// finished tree too, and both survive a store and a reload, read lazily.
+// alone, and a data context standing on a record of the group is handed
+// it; a spilled first pass keeps those grids in its image, the copy of a
+// finished tree too, and both survive a store and a reload, read lazily;
+// the document's grid store makes a pass's grids with the pass handed to
+// it.
 #include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/crosstab/DSReportGridStreamContext.h"
 #include "totals/crosstab/DSSpilledCrossTabGridPart.h"
+#include "totals/crosstab/DSSpilledValueGridManager.h"
+#include "totals/crosstab/DSValueGridManager.h"
 
+#include "data/records/DSDataContext.h"
+#include "data/sources/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
+#include "totals/instances/DSAnalysisManagersInstallation.h"
+#include "totals/spilled/DSSecondPassTotallers.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledTotaller.h"
@@ -22,6 +33,7 @@
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
+#include "tests/totals/instances/InstanceTestHost.h"
 #include "tests/totals/spilled/SpilledTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +42,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -461,7 +474,7 @@ TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
     ASSERT_EQ(part.writeGridPart(stream, place), Status::Ok);
     EXPECT_EQ(stream.getLength() - place.tablePosition, part.getEntryCount() * 16u) << "16-byte entries";
     DSSpilledCrossTabGridPart read(*tree->getTotallerInfo());
-    ASSERT_EQ(read.readGridPart(stream, place, 0x0B00), Status::Ok);
+    ASSERT_EQ(read.readGridPart(stream, place, 0x0B00, DSSpilledSummaryForm::Compact), Status::Ok);
     EXPECT_EQ(read.getLoadedCount(), 0u);
     DSCrossTabGrid* grid = nullptr;
     ASSERT_EQ(read.findGroupGrid(3, 700, &m_object, grid), Status::Ok);
@@ -472,3 +485,243 @@ TEST_F(LevelCrossTabTest, GridsOfManyGroupsAreReadOnlyWhenAskedFor)
 }
 
 } // namespace
+
+namespace {
+
+// A data source whose totals are one finished totaller tree.
+class TreeDataSource : public DSDataSource {
+public:
+    explicit TreeDataSource(DSTotalsAccess* access)
+        : DSDataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr), m_access(access)
+    {
+    }
+    DSTotalsAccess* getTotaller() override { return m_access; }
+
+private:
+    DSTotalsAccess* m_access;
+};
+
+} // namespace
+
+TEST_F(LevelCrossTabTest, ADataContextHandsTheGridOfItsRecordsGroup)
+{
+    const std::vector<SalesRow> rows = crossTabRows(1200, true);
+    for (const uint16_t level : {0, 1}) {
+        DSTotallerInfo* info = makeInfo(level);
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSTotaller> totaller;
+        ASSERT_EQ(DSTotaller::create(info, false, totaller), Status::Ok);
+        info->release();
+        feed(rows, [&](DSRecord& record) { return totaller->accumulateRecord(record); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(totaller->finishPass(), Status::Ok);
+        DSTotallerAccess access(*totaller);
+        TreeDataSource source(&access);
+        const DSSubgroupNode* regions = totaller->getRoot()->getSubgroupNode();
+        const uint32_t groups = level == 0 ? 1 : regions->getChildCount();
+        for (uint32_t g = 0; g < groups; ++g) {
+            const DSSubtotaller& group = level == 0 ? *totaller->getRoot() : *regions->getChild(g);
+            std::u16string region;
+            if (level == 1) {
+                CString name;
+                ASSERT_EQ(group.getGroupName(name, true), Status::Ok);
+                region = spilledTotallerText(name);
+            }
+            const uint32_t first = group.getFirstPosition();
+            for (const uint32_t position : {first, first + group.getRecordCount() / 2, first + group.getRecordCount() - 1}) {
+                auto record = std::make_shared<DSContextRecord>(&source);
+                record->setIndex(position);
+                DSDataContext context(record, &source, nullptr, nullptr);
+                CSObject* handed = nullptr;
+                ASSERT_EQ(context.getCrossTabGrid(&m_object, handed), Status::Ok) << level << " " << position;
+                auto* grid = dynamic_cast<DSCrossTabGrid*>(handed);
+                ASSERT_NE(grid, nullptr) << level << " " << position;
+                EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
+                    << "level " << level << " position " << position;
+            }
+        }
+        // Where no grid can come from: no record, a record past the end or
+        // past the records, a cross-tab no level totals, an object that is
+        // no report object, no data source.
+        RDReportObject other;
+        DSCrossTabGrid notAnObject(nullptr);
+        struct Case {
+            const char* what;
+            bool hasSource;
+            uint32_t index;
+            bool pastEnd;
+            CSObject* object;
+            uint32_t status;
+        };
+        const Case cases[] = {
+            {"no record", true, DSContextRecord::NoIndex, false, &m_object, Status::Ok},
+            {"past the end", true, 0, true, &m_object, Status::Ok},
+            {"past the records", true, totaller->getRecordCount(), false, &m_object, Status::Ok},
+            {"another cross-tab", true, 0, false, &other, Status::Ok},
+            {"no report object", true, 0, false, &notAnObject, Status::NotSupported},
+            {"no data source", false, 0, false, &m_object, Status::NotSupported},
+        };
+        for (const Case& c : cases) {
+            auto record = std::make_shared<DSContextRecord>(&source);
+            record->setIndex(c.index);
+            record->setPastEnd(c.pastEnd);
+            DSDataContext context(record, c.hasSource ? &source : nullptr, nullptr, nullptr);
+            CSObject* handed = &m_object;
+            EXPECT_EQ(context.getCrossTabGrid(c.object, handed), c.status) << c.what;
+            EXPECT_EQ(handed, nullptr) << c.what;
+            (void)ClearCurrentError();
+        }
+    }
+}
+
+TEST_F(LevelCrossTabTest, TheGridStoreMakesTheGridsOfAPassWithThePassHandedToIt)
+{
+    const std::vector<SalesRow> rows = crossTabRows(1500, true);
+    DSTotallerInfo* info = makeInfo(0);
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<DSTotaller> tree;
+    ASSERT_EQ(DSTotaller::create(info, true, tree), Status::Ok);
+    feed(rows, [&](DSRecord& record) { return tree->accumulateRecord(record); });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(tree->finishPass(), Status::Ok);
+    std::unique_ptr<DSSpilledTotaller> spilled;
+    ASSERT_EQ(DSSpilledTotaller::spill(*tree, spilled), Status::Ok);
+
+    // The report's own naming: the cross-tab is the first of its list, and
+    // the context knows no summary infos of its own.
+    m_report.definition->addCrossTabObject(&m_object);
+    DSReportGridStreamContext context(*m_report.document);
+    DSCrossTabGridManager manager(*m_report.document, context);
+    // The pass hands itself over as the cross-tab layer installed it.
+    ASSERT_EQ(HandOverSecondPassTotaller(&manager, info, spilled.get()), Status::Ok);
+    auto* store = dynamic_cast<DSSpilledCrossTabManager*>(manager.getGridStore(false));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getTotallerInfo(), info);
+    EXPECT_EQ(store->getSummaryForm(), DSSpilledSummaryForm::Compact);
+
+    // The instance's grid is computed by the data source from its totals
+    // at the context's record, kept by the store and saved.
+    DSTotallerAccess access(*tree);
+    TreeDataSource source(&access);
+    auto record = std::make_shared<DSContextRecord>(&source);
+    record->setIndex(700);
+    DSDataContext at(record, &source, nullptr, nullptr);
+    DSCrossTabGrid* kept = nullptr;
+    const auto make = [&](DSCrossTabGrid*& made) -> uint32_t {
+        CSObject* built = nullptr;
+        const uint32_t status = source.buildCrossTabGrid(&m_object, built, at);
+        made = dynamic_cast<DSCrossTabGrid*>(built);
+        if (made)
+            made->addRef();
+        return status;
+    };
+    ASSERT_EQ(manager.getCrossTabGrid(0, u"all;", make, kept), Status::Ok);
+    ASSERT_NE(kept, nullptr);
+    const std::string expected = expectedText(rows, u"");
+    EXPECT_EQ(firstDifference(sorted(gridText(*kept)), expected), "");
+    CSMemFile saved;
+    ASSERT_EQ(store->saveGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+
+    // Read back: without a pass's totallers the store has no summary infos
+    // to make the grid with; with them it is the grid computed directly.
+    for (const bool attached : {false, true}) {
+        DSSpilledSecondPassCrossTabManager reloaded(context);
+        if (attached)
+            reloaded.attachTotallers(info, spilled.get());
+        ASSERT_EQ(reloaded.loadGrids(saved, 0, DSSpilledImageCipher{}), Status::Ok);
+        DSValueGrid* read = nullptr;
+        const uint32_t status = reloaded.getInstanceGrid(0, u"all;", read);
+        (void)ClearCurrentError();
+        if (!attached) {
+            EXPECT_EQ(status, DSSpilledValueGridManager::FindGridFailed);
+            EXPECT_EQ(read, nullptr);
+            continue;
+        }
+        ASSERT_EQ(status, Status::Ok);
+        auto* grid = dynamic_cast<DSCrossTabGrid*>(read);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expected), "");
+        EXPECT_EQ(gridText(*grid), gridText(*kept)) << "the rows and columns in their order";
+    }
+
+    // A later pass replaces the one before.
+    DSTotallerInfo* later = makeInfo(0);
+    ASSERT_NE(later, nullptr);
+    ASSERT_EQ(manager.attachSecondPassTotaller(later, nullptr), Status::Ok);
+    EXPECT_EQ(store->getTotallerInfo(), later);
+    later->release();
+    info->release();
+    m_report.definition->removeCrossTabObject(&m_object);
+}
+
+TEST_F(LevelCrossTabTest, TheReportsGridContextNamesFieldsAndCrossTabsByTheirPlaces)
+{
+    m_report.definition->addCrossTabObject(&m_object);
+    RDReportObject second;
+    m_report.definition->addCrossTabObject(&second);
+    const DSReportGridStreamContext context(*m_report.document);
+    // Every field of the report comes back from its reference; one the
+    // field manager does not hold has none.
+    for (RDFieldDefinition* field : {static_cast<RDFieldDefinition*>(m_city), static_cast<RDFieldDefinition*>(m_shop),
+             static_cast<RDFieldDefinition*>(m_amount), static_cast<RDFieldDefinition*>(m_region)}) {
+        uint16_t kind = 0xFFFF;
+        uint16_t index = 0xFFFF;
+        ASSERT_TRUE(context.referenceOf(field, kind, index)) << field->getName().ToUtf8();
+        EXPECT_EQ(kind, field->getFieldKind());
+        EXPECT_EQ(context.fieldOf(kind, index), field) << field->getName().ToUtf8();
+    }
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    EXPECT_FALSE(context.referenceOf(nullptr, kind, index));
+    EXPECT_EQ(context.fieldOf(uint16_t(m_city->getFieldKind()), 0xFFFE), nullptr);
+    struct Case {
+        uint16_t number;
+        const RDReportObject* object;
+    };
+    for (const Case& c : {Case{0, &m_object}, Case{1, &second}, Case{2, nullptr}, Case{0xFFFF, nullptr}}) {
+        EXPECT_EQ(context.crossTabOf(c.number), c.object) << c.number;
+        EXPECT_EQ(context.summaryInfosOf(c.number), nullptr) << c.number;
+    }
+    m_report.definition->removeCrossTabObject(&second);
+    m_report.definition->removeCrossTabObject(&m_object);
+}
+
+namespace {
+
+std::shared_ptr<DSAnalysisInstanceHost> makeInstanceHost(RDReportDocument*)
+{
+    return std::make_shared<instancetest::TestHost>();
+}
+
+} // namespace
+
+TEST_F(LevelCrossTabTest, ASpilledPassHandsItselfToItsDocumentsGridStore)
+{
+    const DSAnalysisHostMaker previous = InstallDSAnalysisManagers(&makeInstanceHost);
+    const std::vector<SalesRow> rows = crossTabRows(600, false);
+    DSDataSource source(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    source.setDocument(m_report.document);
+    DSTotallerInfo* first = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        DSTotallerInfo* info = makeInfo(0);
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSDataSourceTotaller> made;
+        ASSERT_EQ(DSSpilledDataSourceTotaller::create(info, &source, made), Status::Ok);
+        feed(rows, [&](DSRecord& record) { return made->accumulateRecord(record); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(made->finishPass(nullptr), Status::Ok);
+        auto* manager =
+            dynamic_cast<DSCrossTabGridManager*>(m_report.document->getDataSourceManager()->getCrossTabGridManager());
+        ASSERT_NE(manager, nullptr);
+        auto* store = dynamic_cast<DSSpilledCrossTabManager*>(manager->getGridStore(false));
+        ASSERT_NE(store, nullptr) << "the pass made the store";
+        // The latest pass's info is the store's; the totaller may go first.
+        EXPECT_EQ(store->getTotallerInfo(), info) << pass;
+        EXPECT_NE(store->getTotallerInfo(), first) << pass;
+        made.reset();
+        EXPECT_EQ(store->getTotallerInfo(), info) << pass;
+        first = info;
+        info->release();
+    }
+    InstallDSAnalysisManagers(previous);
+}

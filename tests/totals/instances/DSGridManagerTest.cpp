@@ -206,13 +206,14 @@ std::shared_ptr<DSAnalysisInstanceHost> makeStreamContextHost(RDReportDocument*)
     return std::make_shared<StreamContextHost>();
 }
 
-TEST(AnalysisManagersInstallationTest, ACrossTabGridManagerComesWithAHostThatNamesFields)
+TEST(AnalysisManagersInstallationTest, ACrossTabGridManagerComesWithEveryHost)
 {
+    // A host that does not name the grids' fields leaves it to the report.
     struct Case {
         DSAnalysisHostMaker maker;
         bool made;
     };
-    const Case cases[] = {{&makeStreamContextHost, true}, {&makeTestHost, false}, {nullptr, false}};
+    const Case cases[] = {{&makeStreamContextHost, true}, {&makeTestHost, true}, {nullptr, false}};
     for (const Case& c : cases) {
         const DSAnalysisHostMaker previous = InstallDSAnalysisManagers(c.maker);
         reporttest::TestReport report;
