@@ -10,6 +10,7 @@
 // archived object reference.
 #include "fields/objects/RDFieldObject.h"
 
+class FormulaDataSource;
 class PFFieldValueSource;
 
 // What a field object in a grid asks of the grid object that holds it; the
@@ -68,9 +69,10 @@ public:
     // Never formatted on its own: null and 0.
     [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     // The formatted object of a grid cell with the value `source` gives
-    // (none: no value).
+    // (none: no value). Its format formulas read `formulas`, the data
+    // source of the cell (none: the context's).
     [[nodiscard]] uint32_t createFormattedObjectInGrid(PFFormattedReportObject*& out, PFFormattingContext& context,
-        PFFieldValueSource* source);
+        PFFieldValueSource* source, FormulaDataSource* formulas = nullptr);
 
     // Records 161 (holding 159), placement, 162.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;

@@ -4,12 +4,14 @@
 #include "analysis/grid/RDGridCell.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "formatting/grid/PFFormattedGridObject.h"
+#include "formatting/grid/PFGridCellFormulaSource.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/valuegrids/DSGridCell.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
@@ -89,6 +91,20 @@ uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDG
     if (!definition)
         return ReportError(Status::NotSupported);
     PFFormattingContext* formatting = grid ? grid->getFormattingContext() : nullptr;
+    // Formulas of the cell's objects see the groups of its row and column.
+    std::unique_ptr<PFGridCellFormulaSource> cellSource;
+    if (grid && grid->cellsHaveFields && values && grid->getValueGrid() && grid->getGridReportObject()) {
+        auto list = PFGridCellFormulaSource::makeList(values->getRow(), values->getColumn(), *grid->getValueGrid(),
+            *grid->getGridReportObject());
+        if (!list)
+            return ReportError(Status::MemoryFull);
+        FormulaDataSource* record = context ? context : (formatting ? formatting->getFormulaDataSource() : nullptr);
+        cellSource.reset(new (std::nothrow) PFGridCellFormulaSource(record, grid->getGridReportObject(),
+            std::move(list)));
+        if (!cellSource)
+            return ReportError(Status::MemoryFull);
+        context = cellSource.get();
+    }
     for (int16_t i = 0; i < definition->getSummaryCount(); ++i) {
         const void* value = nullptr;
         auto* summary = dynamic_cast<RDFieldObjectInCrossTab*>(definition->getSummaryObject(i));
@@ -99,7 +115,7 @@ uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDG
         }
         PFGridValueSource source(value);
         PFFormattedReportObject* made = nullptr;
-        if (const uint32_t status = summary->createFormattedObjectInGrid(made, *formatting, &source)) {
+        if (const uint32_t status = summary->createFormattedObjectInGrid(made, *formatting, &source, context)) {
             delete made;
             return ReportError(PFFormattedGridObject::GridObjectFormatFailed, status);
         }

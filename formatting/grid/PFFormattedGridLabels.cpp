@@ -13,6 +13,7 @@
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
+#include "formatting/grid/PFGridCellFormulaSource.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -75,10 +76,25 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
             && FormatGroupValueText(name, nullptr, value, nullptr, *options, nullptr) == Status::Ok)
             bytes = name.GetString();
     }
+    // Formulas of the heading see its own group's chain.
+    std::unique_ptr<PFGridCellFormulaSource> labelSource;
+    const bool withGroupValues = group->isRow() ? rowLabelsHaveFields : columnLabelsHaveFields;
+    if (bytes && heading && formattingContext && withGroupValues && valueGrid && gridObject) {
+        auto list = PFGridCellFormulaSource::makeList(group->isRow() ? group : nullptr,
+            group->isRow() ? nullptr : group, *valueGrid, *gridObject);
+        if (!list)
+            return ReportError(Status::MemoryFull);
+        labelSource.reset(new (std::nothrow) PFGridCellFormulaSource(
+            context ? context : formattingContext->getFormulaDataSource(), gridObject, std::move(list)));
+        if (!labelSource)
+            return ReportError(Status::MemoryFull);
+        context = labelSource.get();
+    }
     if (bytes && heading && formattingContext) {
         PFGridValueSource source(bytes);
         PFFormattedReportObject* formattedHeading = nullptr;
-        if (const uint32_t status = heading->createFormattedObjectInGrid(formattedHeading, *formattingContext, &source)) {
+        if (const uint32_t status =
+                heading->createFormattedObjectInGrid(formattedHeading, *formattingContext, &source, context)) {
             delete formattedHeading;
             return ReportError(GridObjectFormatFailed, status);
         }

@@ -15,6 +15,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FormulaGridCellSource.h"
 #include "report/formulas/FormulaValue.h"
 
 #include <memory>
@@ -107,13 +108,17 @@ uint32_t FormulaLanguageServices::evaluateFormula(const RDFieldDefinitionInterfa
     FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value)
 {
     value = FormulaValue();
-    // The grid cell is two objects, which 32-bit arguments cannot name.
+    // The grid cell is two objects, which 32-bit arguments cannot name: it
+    // comes as the data source instead.
     if (a != 0 || b != 0)
         return ReportError(Status::NotSupported);
     FormulaEvaluationSettings settings;
     FLFormulaInterface* environment = FindFormulaEnvironment(formula);
     settings.caseSensitive = environment && environment->isCaseSensitive();
     settings.defaultValue = defaultValue;
+    // The grid cell comes with the data source that stands for it.
+    if (auto* cell = dynamic_cast<FormulaGridCellSource*>(context))
+        settings.gridSelector = cell->getGridCell();
     return EvaluateCompiledFormula(formula, context, settings, value);
 }
 

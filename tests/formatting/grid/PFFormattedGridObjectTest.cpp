@@ -6,7 +6,10 @@
 // and fitting into the space left keeps the rows that fit.
 #include "analysis/crosstab/RDCrossTabGroupCondition.h"
 #include "analysis/crosstab/RDCrossTabStyle.h"
+#include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formatting/grid/PFFormattedCrossTabObject.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
@@ -15,8 +18,13 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "foundation/errors/CSErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "objects/formats/RDFontColour.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -104,13 +112,25 @@ protected:
     // Regions a1 a2 of A, b1 of B, in list order (members before their
     // totals, the grand total last); column levels follow the two row
     // levels: quarters q1 q2 of year Y, then the grand total.
-    void buildGrid(double value = 1.0)
+    // With group values, country rows hold their name as a country and
+    // region rows as a region.
+    void buildGrid(double value = 1.0, bool withGroupValues = false)
     {
         grid = std::make_unique<HandMadeGrid>();
         const CString empty;
         const RowShape rows[] = {{2, u"a1"}, {2, u"a2"}, {1, u"A"}, {2, u"b1"}, {1, u"B"}, {0, u"T"}};
-        for (const RowShape& row : rows)
-            ASSERT_EQ(grid->addRow(row.level, nullptr, nullptr, nullptr, false, row.name, empty, empty), 0u);
+        for (const RowShape& row : rows) {
+            DSCachedDataValue* held = nullptr;
+            if (withGroupValues && row.level > 0) {
+                const std::u16string name(row.name);
+                ASSERT_EQ(DSCachedDataValue::make(row.level == 1 ? country : region, name.c_str(), held), 0u);
+                held->addRef();
+            }
+            const uint32_t status = grid->addRow(row.level, held, nullptr, nullptr, false, row.name, empty, empty);
+            if (held)
+                held->release();
+            ASSERT_EQ(status, 0u);
+        }
         const RowShape columns[] = {{4, u"q1"}, {4, u"q2"}, {3, u"Y"}, {0, u"T"}};
         for (const RowShape& column : columns)
             ASSERT_EQ(grid->addColumn(column.level, nullptr, nullptr, nullptr, false, column.name, empty, empty), 0u);
@@ -181,6 +201,140 @@ TEST_F(FormattedGridTest, EveryCellIsPlacedInItsRowAndColumn)
     EXPECT_EQ(formatted->rows.at(0)->y, crossTab->getColumnHeadingHeight());
     EXPECT_FALSE(formatted->continuesOnNextPage);
     EXPECT_EQ(formatted->getContinuation(), nullptr);
+}
+
+// Format formulas of cells and headings read the group values of their
+// grid crossing by group name.
+class GridCellFormulaTest : public FormattedGridTest {
+protected:
+    static constexpr uint32_t Red = 255;
+    static constexpr uint32_t Green = 65280;
+
+    void SetUp() override
+    {
+        FormattedGridTest::SetUp();
+        previousServices = SetFormulaServices(nullptr);
+        installFormulaLanguage();
+        // Format formulas compile to code in a report with a formula
+        // environment.
+        ASSERT_EQ(report.document->createDefaultFormulaInterface(), 0u);
+    }
+    void TearDown() override
+    {
+        SetFormulaServices(previousServices);
+        FormattedGridTest::TearDown();
+    }
+    // Gives the font colour of `object` the formula `text`.
+    void colourBy(RDReportObject* object, const CString& text)
+    {
+        auto* field = dynamic_cast<RDFieldObject*>(object);
+        ASSERT_NE(field, nullptr);
+        auto* colour = dynamic_cast<RDFontColour*>(field->getFontColour());
+        ASSERT_NE(colour, nullptr);
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.fields, text, ColourValueKind, ColourFormulaId, object, formula),
+            0u);
+        colour->setConditionFormula(formula, ColourFormulaId);
+        // Made with its text, the formula compiles once it has its place.
+        ASSERT_EQ(formula->compile(), 0u);
+        formula->releaseUse();
+    }
+    // "if <test> then red else green".
+    static CString redWhen(const CString& test)
+    {
+        return CString(u"if ") + test + CString(u" then 255 else 65280");
+    }
+    // Formats the first part with a port: string headings are laid out in
+    // one.
+    uint32_t formatMeasured(TestCrossTab& formatted)
+    {
+        porttest::Canvas canvas(200, 140);
+        if (!canvas.ready())
+            return Status::NotSupported;
+        CSPort port(&canvas.dc());
+        uint16_t discard = 0;
+        return formatted.format(discard, 100000, 1000000, nullptr, nullptr, nullptr, &port, 0, nullptr, 0, 0);
+    }
+    static uint32_t colourOf(const PFFormattedReportObjectBase* object)
+    {
+        const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(object);
+        return field && field->getFontColour() ? field->getFontColour()->getColour() : 0xFFFFFFFF;
+    }
+
+    static constexpr uint32_t ColourValueKind = 3;
+    static constexpr int32_t ColourFormulaId = 69;
+    FormulaServices* previousServices = nullptr;
+};
+
+TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsRow)
+{
+    const CString countryAlias = crossTab->getRow(1)->getAlias();
+    const CString regionAlias = crossTab->getRow(2)->getAlias();
+    const uint32_t design = 0;
+    // Rows in value-grid order: a1 a2 (of A), A, b1 (of B), B, the grand
+    // total. A row outside a group has no value for it, and the formula
+    // ends without one: the design colour stays.
+    struct Case {
+        const char* name;
+        CString formula;
+        uint32_t colours[6];
+    };
+    const Case cases[] = {
+        {"the country by its group name", redWhen(u"GridRowColumnValue(\"" + countryAlias + u"\") = \"A\""),
+            {Red, Red, Red, Green, Green, design}},
+        {"the region by its group name", redWhen(u"GridRowColumnValue(\"" + regionAlias + u"\") = \"a2\""),
+            {Green, Red, design, Green, design, design}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+            colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0), c.formula);
+        buildGrid(1.0, true);
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        EXPECT_EQ(formatted->cellsHaveFields, 1);
+        ASSERT_EQ(formatted->rows.getSize(), 6);
+        for (int32_t r = 0; r < 6; ++r) {
+            const PFFormattedGridRow* row = formatted->rows.at(r);
+            for (int32_t k = 0; k < row->cells.getSize(); ++k)
+                EXPECT_EQ(colourOf(row->cells.at(k)->getObject(0)), c.colours[r]) << "row " << r << " cell " << k;
+        }
+    }
+}
+
+TEST_F(GridCellFormulaTest, AGroupTheGridDoesNotHaveFailsTheGridWithTheCellsCause)
+{
+    for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+        colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0),
+            redWhen(u"GridRowColumnValue(\"nowhere\") = \"A\""));
+    buildGrid(1.0, true);
+    auto formatted = part();
+    EXPECT_EQ(formatMeasured(*formatted), PFFormattedGridObject::GridFormattingFailed);
+    const CSErrorInfo* chain = GetCurrentError().get();
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(chain->hasCode(PFFormattedGridObject::GridObjectFormatFailed));
+}
+
+TEST_F(GridCellFormulaTest, AHeadingColourFollowsItsOwnGroup)
+{
+    RDReportObject* heading = crossTab->getRow(1)->getHeading();
+    colourBy(heading, redWhen(u"GridRowColumnValue(\"" + crossTab->getRow(1)->getAlias() + u"\") = \"A\""));
+    buildGrid(1.0, true);
+    auto formatted = part();
+    ASSERT_EQ(formatMeasured(*formatted), 0u);
+    EXPECT_EQ(formatted->rowLabelsHaveFields, 1);
+    int32_t seen = 0;
+    for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
+        const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
+        if (!label->valueObject || label->valueObject->reportObject != heading)
+            continue;
+        ++seen;
+        const void* bytes = nullptr;
+        ASSERT_EQ(label->valueGroup->getValue(1)->getValuePointer(bytes), 0u);
+        const std::u16string name(static_cast<const char16_t*>(bytes));
+        EXPECT_EQ(colourOf(label->valueObject), name == u"A" ? Red : Green) << std::string(name.begin(), name.end());
+    }
+    EXPECT_EQ(seen, 2) << "one label for each country";
 }
 
 TEST_F(FormattedGridTest, AVerticalBreakSavesTheRowAndColumnToResumeWith)
