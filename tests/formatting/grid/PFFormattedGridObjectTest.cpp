@@ -364,6 +364,48 @@ TEST_F(FormattedGridTest, AVerticalBreakSavesTheRowAndColumnToResumeWith)
     EXPECT_EQ(resumed->y, resumed->topInset());
 }
 
+TEST_F(FormattedGridTest, AVerticalBreakRaisesTheNextPagesOffsetToTheLastRowShown)
+{
+    buildGrid();
+    const int32_t top = crossTab->getBounds().top;
+    const int32_t columnHeader = crossTab->getColumnHeadingHeight();
+    const int32_t lineBetween = part()->lineWidth(GridLine::CellsHorizontal);
+    const int32_t gap = std::max(lineBetween, part()->lineWidth(GridLine::CellsBottomBorder));
+    // Two rows fit below the headings; the second ends this far below the
+    // grid's top.
+    const int32_t twoRows = columnHeader + 2 * (rowHeight() + lineBetween);
+    const int32_t room = twoRows + gap + rowHeight() / 2 + 40;
+    constexpr int32_t Resumed = 700;
+    struct Case {
+        const char* name;
+        bool continued;
+        int32_t offsetBefore;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"a section starting afresh stays so", false, 0, 0},
+        {"an offset above the last row is raised to it", false, 1, top + twoRows},
+        {"an offset below the last row stays", false, top + twoRows + 500, top + twoRows + 500},
+        {"a continued part counts from where its page resumed", true, 1, Resumed + twoRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto formatted = part();
+        PFPageStartInfo thisPage;
+        thisPage.resumeOffset = c.continued ? Resumed : 0;
+        if (c.continued) {
+            formatted->continuedFromPreviousPage = 1;
+            ASSERT_EQ(thisPage.addObjectState(new PFFormattedGridObjectState(crossTab, 0, 0, 0, 0, 0, 0, 1, 1, 0)),
+                0u);
+        }
+        PFPageStartInfo next;
+        next.resumeOffset = c.offsetBefore;
+        ASSERT_EQ(format(*formatted, (c.continued ? 0 : top) + room, &thisPage, &next), 0u);
+        ASSERT_EQ(formatted->rows.getSize(), 2);
+        EXPECT_EQ(next.resumeOffset, c.expected);
+    }
+}
+
 TEST_F(FormattedGridTest, ColumnsKeptTogetherGoIntoContinuationParts)
 {
     buildGrid();
