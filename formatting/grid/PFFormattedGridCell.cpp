@@ -2,6 +2,7 @@
 
 #include "analysis/crosstab/RDCrossTabCell.h"
 #include "analysis/grid/RDGridCell.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "formatting/grid/PFFormattedGridObject.h"
 #include "formatting/grid/PFGridCellFormulaSource.h"
@@ -91,20 +92,19 @@ uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDG
     if (!definition)
         return ReportError(Status::NotSupported);
     PFFormattingContext* formatting = grid ? grid->getFormattingContext() : nullptr;
-    // Formulas of the cell's objects see the groups of its row and column.
-    std::unique_ptr<PFGridCellFormulaSource> cellSource;
+    // Formulas of the cell's objects see the value they format and, when
+    // any of them is evaluated while printing, the groups of the cell's row
+    // and column.
+    std::unique_ptr<PFFormattedGroupValueList> list;
     if (grid && grid->cellsHaveFields && values && grid->getValueGrid() && grid->getGridReportObject()) {
-        auto list = PFGridCellFormulaSource::makeList(values->getRow(), values->getColumn(), *grid->getValueGrid(),
+        list = PFGridCellFormulaSource::makeList(values->getRow(), values->getColumn(), *grid->getValueGrid(),
             *grid->getGridReportObject());
         if (!list)
             return ReportError(Status::MemoryFull);
-        FormulaDataSource* record = context ? context : (formatting ? formatting->getFormulaDataSource() : nullptr);
-        cellSource.reset(new (std::nothrow) PFGridCellFormulaSource(record, grid->getGridReportObject(),
-            std::move(list)));
-        if (!cellSource)
-            return ReportError(Status::MemoryFull);
-        context = cellSource.get();
     }
+    PFGridCellFormulaSource cellSource(context ? context : (formatting ? formatting->getFormulaDataSource() : nullptr),
+        grid ? grid->getGridReportObject() : nullptr, std::move(list));
+    context = &cellSource;
     for (int16_t i = 0; i < definition->getSummaryCount(); ++i) {
         const void* value = nullptr;
         auto* summary = dynamic_cast<RDFieldObjectInCrossTab*>(definition->getSummaryObject(i));
@@ -114,6 +114,8 @@ uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDG
             continue;
         }
         PFGridValueSource source(value);
+        const RDFieldDefinition* field = definition->getSummaryField(i);
+        cellSource.setFormattedValue(field ? field->getValueType() : -1, value);
         PFFormattedReportObject* made = nullptr;
         if (const uint32_t status = summary->createFormattedObjectInGrid(made, *formatting, &source, context)) {
             delete made;

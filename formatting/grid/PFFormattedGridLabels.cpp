@@ -4,6 +4,7 @@
 #include "formatting/grid/PFFormattedGridObject.h"
 
 #include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
 #include "data/records/GroupNameText.h"
 #include "data/values/DSDataValue.h"
@@ -76,20 +77,24 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
             && FormatGroupValueText(name, nullptr, value, nullptr, *options, nullptr) == Status::Ok)
             bytes = name.GetString();
     }
-    // Formulas of the heading see its own group's chain.
-    std::unique_ptr<PFGridCellFormulaSource> labelSource;
+    // Formulas of the heading see the value it formats and, when any of
+    // them is evaluated while printing, its own group's chain.
+    std::unique_ptr<PFFormattedGroupValueList> list;
     const bool withGroupValues = group->isRow() ? rowLabelsHaveFields : columnLabelsHaveFields;
-    if (bytes && heading && formattingContext && withGroupValues && valueGrid && gridObject) {
-        auto list = PFGridCellFormulaSource::makeList(group->isRow() ? group : nullptr,
-            group->isRow() ? nullptr : group, *valueGrid, *gridObject);
+    if (bytes && heading && withGroupValues && valueGrid && gridObject) {
+        list = PFGridCellFormulaSource::makeList(group->isRow() ? group : nullptr, group->isRow() ? nullptr : group,
+            *valueGrid, *gridObject);
         if (!list)
             return ReportError(Status::MemoryFull);
-        labelSource.reset(new (std::nothrow) PFGridCellFormulaSource(
-            context ? context : formattingContext->getFormulaDataSource(), gridObject, std::move(list)));
-        if (!labelSource)
-            return ReportError(Status::MemoryFull);
-        context = labelSource.get();
     }
+    PFGridCellFormulaSource labelSource(
+        context ? context : (formattingContext ? formattingContext->getFormulaDataSource() : nullptr), gridObject,
+        std::move(list));
+    const RDGridGroup* definitionGroup =
+        group->isRow() ? definitionRow(axisLevel(*group)) : definitionColumn(axisLevel(*group));
+    labelSource.setFormattedValue(headingField ? headingField->getValueType() : -1, bytes,
+        definitionGroup ? definitionGroup->getAlias() : CString());
+    context = &labelSource;
     if (bytes && heading && formattingContext) {
         PFGridValueSource source(bytes);
         PFFormattedReportObject* formattedHeading = nullptr;

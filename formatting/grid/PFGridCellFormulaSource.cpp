@@ -62,6 +62,26 @@ FLEvalValue* PFGridCellFormulaSource::keep(DSDataValue& value)
     return m_kept.back().get();
 }
 
+void PFGridCellFormulaSource::setFormattedValue(int32_t valueType, const void* bytes, const CString& groupName)
+{
+    m_valueType = valueType;
+    m_value = bytes;
+    m_groupName = groupName;
+}
+
+bool PFGridCellFormulaSource::getFormattedValue(int32_t& valueType, const void*& bytes) const
+{
+    valueType = m_valueType;
+    bytes = m_value;
+    return true;
+}
+
+bool PFGridCellFormulaSource::comesFromGridGroup(CString& groupName) const
+{
+    groupName = m_groupName;
+    return !m_groupName.IsEmpty();
+}
+
 bool PFGridCellFormulaSource::getGridGroupValueType(const CString& group, int32_t& valueType)
 {
     return m_grid && m_grid->getGroupValueTypeByAlias(group, valueType);

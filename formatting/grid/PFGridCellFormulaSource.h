@@ -53,6 +53,13 @@ public:
     FormulaObjectQueries* getGridCell() override { return this; }
     const PFFormattedGroupValueList* getGroupValues() const { return m_list.get(); }
 
+    // The value of `valueType` at `bytes` (kept by the caller while the
+    // object formats) that the next object formatted shows; a heading's
+    // value also names its group.
+    void setFormattedValue(int32_t valueType, const void* bytes, const CString& groupName = CString());
+    bool getFormattedValue(int32_t& valueType, const void*& bytes) const override;
+    bool comesFromGridGroup(CString& groupName) const override;
+
     bool hasGridDefinition() const override { return m_grid != nullptr; }
     // The definition's answer for the group of that alias.
     bool getGridGroupValueType(const CString& group, int32_t& valueType) override;
@@ -67,5 +74,8 @@ private:
 
     const RDGridObject* m_grid;
     std::unique_ptr<PFFormattedGroupValueList> m_list;
+    int32_t m_valueType = -1;
+    const void* m_value = nullptr;
+    CString m_groupName;
     std::vector<std::unique_ptr<FLEvalValue>> m_kept;
 };

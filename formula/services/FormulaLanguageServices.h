@@ -13,6 +13,7 @@
 #include "report/formulas/FormulaServices.h"
 
 class FLFormulaInterface;
+struct FLFieldDataValue;
 
 class FormulaLanguageServices : public FormulaServices {
 public:
@@ -57,6 +58,11 @@ public:
     // The formula repository's refresh of the report's custom functions.
     [[nodiscard]] uint32_t refreshCustomFunctions(RDFieldManagerInterface& manager, bool& changed) override;
 };
+
+// The value of field value type `valueType` at `bytes` (in that type's
+// layout) as format formulas read the value they format; false for a type
+// they cannot read (BLOBs and above 15).
+bool ReadFieldDataValue(int32_t valueType, const void* bytes, FLFieldDataValue& value);
 
 // The formula environment in which `formula` compiles: its report
 // document's, else none (the caller then uses one over its field manager).

@@ -6,7 +6,10 @@
 // when they evaluate. The formatting code keeps it on its stack for the
 // formatting of that cell alone: uses are not counted, and nothing may
 // keep it beyond the call.
+#include "platform/mfc/CString.h"
 #include "report/formulas/FormulaDataSource.h"
+
+#include <cstdint>
 
 class FormulaObjectQueries;
 
@@ -23,6 +26,19 @@ public:
     // for its grid group questions.
     virtual FormulaObjectQueries* getGridCell() = 0;
     FormulaDataSource* getRecordSource() const { return m_record; }
+
+    // The value the object being formatted shows (CurrentFieldValue): its
+    // field value type and bytes in that type's layout, none when it
+    // shows none; false when the source knows no such value.
+    virtual bool getFormattedValue(int32_t& valueType, const void*& bytes) const
+    {
+        valueType = -1;
+        bytes = nullptr;
+        return false;
+    }
+    // True, with the group's name, when that value is a grid group's (a
+    // heading's).
+    virtual bool comesFromGridGroup(CString&) const { return false; }
 
     void addRef() override {}
     void release() override {}

@@ -319,22 +319,46 @@ TEST_F(GridCellFormulaTest, AHeadingColourFollowsItsOwnGroup)
 {
     RDReportObject* heading = crossTab->getRow(1)->getHeading();
     colourBy(heading, redWhen(u"GridRowColumnValue(\"" + crossTab->getRow(1)->getAlias() + u"\") = \"A\""));
-    buildGrid(1.0, true);
-    auto formatted = part();
-    ASSERT_EQ(formatMeasured(*formatted), 0u);
-    EXPECT_EQ(formatted->rowLabelsHaveFields, 1);
-    int32_t seen = 0;
-    for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
-        const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
-        if (!label->valueObject || label->valueObject->reportObject != heading)
-            continue;
-        ++seen;
-        const void* bytes = nullptr;
-        ASSERT_EQ(label->valueGroup->getValue(1)->getValuePointer(bytes), 0u);
-        const std::u16string name(static_cast<const char16_t*>(bytes));
-        EXPECT_EQ(colourOf(label->valueObject), name == u"A" ? Red : Green) << std::string(name.begin(), name.end());
+    {
+        buildGrid(1.0, true);
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        EXPECT_EQ(formatted->rowLabelsHaveFields, 1);
+        int32_t seen = 0;
+        for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
+            const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
+            if (!label->valueObject || label->valueObject->reportObject != heading)
+                continue;
+            ++seen;
+            const void* bytes = nullptr;
+            ASSERT_EQ(label->valueGroup->getValue(1)->getValuePointer(bytes), 0u);
+            const std::u16string name(static_cast<const char16_t*>(bytes));
+            EXPECT_EQ(colourOf(label->valueObject), name == u"A" ? Red : Green)
+                << std::string(name.begin(), name.end());
+        }
+        EXPECT_EQ(seen, 2) << "one label for each country";
     }
-    EXPECT_EQ(seen, 2) << "one label for each country";
+}
+
+TEST_F(GridCellFormulaTest, ACellColourFollowsTheValueItShows)
+{
+    // Amounts are held in hundredths: 2000 is 20.
+    const struct {
+        double amount;
+        uint32_t colour;
+    } cases[] = {{2000.0, Red}, {500.0, Green}};
+    for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+        colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0),
+            redWhen(u"CurrentFieldValue > 10"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        buildGrid(c.amount, true);
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        ASSERT_EQ(formatted->cells.getSize(), 24);
+        for (int32_t k = 0; k < formatted->cells.getSize(); ++k)
+            EXPECT_EQ(colourOf(formatted->cells.at(k)->getObject(0)), c.colour) << "cell " << k;
+    }
 }
 
 TEST_F(FormattedGridTest, AVerticalBreakSavesTheRowAndColumnToResumeWith)
