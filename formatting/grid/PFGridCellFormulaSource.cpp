@@ -7,6 +7,7 @@
 #include "formula/values/FLEvalValue.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
+#include <algorithm>
 #include <new>
 
 bool PFGridObjectView::isOlapGridObject() const
@@ -26,6 +27,11 @@ int32_t PFGridObjectView::getColumnCount() const
 
 CString PFGridObjectView::getGroupName(bool row, int32_t level) const
 {
+    // The cross-tab's value grid numbers column levels after the row
+    // groupings.
+    const int32_t rowGroupings = std::max(m_grid.getRowCount() - 1, 0);
+    if (!row && level > rowGroupings && m_grid.isCrossTabObject())
+        level -= rowGroupings;
     if (level < 0 || level >= (row ? m_grid.getRowCount() : m_grid.getColumnCount()))
         return CString();
     const RDGridGroup* group = row ? static_cast<const RDGridGroup*>(m_grid.getRow(level)) : m_grid.getColumn(level);

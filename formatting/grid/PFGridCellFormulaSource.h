@@ -28,7 +28,8 @@ public:
     bool columnTotalsFirst() const override { return false; }
     int32_t getRowCount() const override;
     int32_t getColumnCount() const override;
-    // Empty past the definition's levels.
+    // By the value grid's level (a cross-tab's column levels follow its row
+    // groupings); empty past the definition's levels.
     CString getGroupName(bool row, int32_t level) const override;
 
 private:

@@ -112,8 +112,8 @@ protected:
     // Regions a1 a2 of A, b1 of B, in list order (members before their
     // totals, the grand total last); column levels follow the two row
     // levels: quarters q1 q2 of year Y, then the grand total.
-    // With group values, country rows hold their name as a country and
-    // region rows as a region.
+    // With group values, country rows hold their name as a country, region
+    // rows as a region, and quarters their name.
     void buildGrid(double value = 1.0, bool withGroupValues = false)
     {
         grid = std::make_unique<HandMadeGrid>();
@@ -131,9 +131,22 @@ protected:
                 held->release();
             ASSERT_EQ(status, 0u);
         }
+        // Quarters hold their name (as a text: grid groups compile as texts
+        // here).
         const RowShape columns[] = {{4, u"q1"}, {4, u"q2"}, {3, u"Y"}, {0, u"T"}};
-        for (const RowShape& column : columns)
-            ASSERT_EQ(grid->addColumn(column.level, nullptr, nullptr, nullptr, false, column.name, empty, empty), 0u);
+        for (const RowShape& column : columns) {
+            DSCachedDataValue* held = nullptr;
+            if (withGroupValues && column.level == 4) {
+                const std::u16string name(column.name);
+                ASSERT_EQ(DSCachedDataValue::make(region, name.c_str(), held), 0u);
+                held->addRef();
+            }
+            const uint32_t status =
+                grid->addColumn(column.level, held, nullptr, nullptr, false, column.name, empty, empty);
+            if (held)
+                held->release();
+            ASSERT_EQ(status, 0u);
+        }
         for (int32_t r = 0; r < grid->getRowCount(); ++r) {
             DSGridRow* row = grid->getRows().rowAt(r);
             for (int32_t c = 0; c < grid->getColumnCount(); ++c) {
@@ -299,6 +312,26 @@ TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsRow)
             for (int32_t k = 0; k < row->cells.getSize(); ++k)
                 EXPECT_EQ(colourOf(row->cells.at(k)->getObject(0)), c.colours[r]) << "row " << r << " cell " << k;
         }
+    }
+}
+
+TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsColumn)
+{
+    const CString quantityAlias = crossTab->getColumn(2)->getAlias();
+    for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+        colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0),
+            redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") = \"q2\""));
+    buildGrid(1.0, true);
+    auto formatted = part();
+    ASSERT_EQ(formatMeasured(*formatted), 0u);
+    // Columns q1, q2, the year and the grand total, which have no quarter:
+    // the design colour stays.
+    const uint32_t expected[] = {Green, Red, 0, 0};
+    ASSERT_EQ(formatted->columns.getSize(), 4);
+    for (int32_t k = 0; k < 4; ++k) {
+        const PFFormattedGridColumn* column = formatted->columns.at(k);
+        for (int32_t r = 0; r < column->cells.getSize(); ++r)
+            EXPECT_EQ(colourOf(column->cells.at(r)->getObject(0)), expected[k]) << "column " << k << " row " << r;
     }
 }
 
