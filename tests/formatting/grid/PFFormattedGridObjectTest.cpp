@@ -18,7 +18,10 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/calls/CallErrors.h"
 #include "formula/services/FormulaLanguageServices.h"
+#include "foundation/calendar/DayNumbers.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "objects/formats/RDFontColour.h"
@@ -112,9 +115,52 @@ protected:
     // Regions a1 a2 of A, b1 of B, in list order (members before their
     // totals, the grand total last); column levels follow the two row
     // levels: quarters q1 q2 of year Y, then the grand total.
-    // With group values, country rows hold their name as a country, region
-    // rows as a region, and quarters their name.
+    // With group values, country rows hold their name as a country and
+    // region rows as a region.
     void buildGrid(double value = 1.0, bool withGroupValues = false)
+    {
+        buildRows(withGroupValues);
+        const CString empty;
+        for (const RowShape& column : {RowShape{4, u"q1"}, RowShape{4, u"q2"}, RowShape{3, u"Y"}, RowShape{0, u"T"}})
+            ASSERT_EQ(grid->addColumn(column.level, nullptr, nullptr, nullptr, false, column.name, empty, empty), 0u);
+        fillCells(value);
+    }
+    // The same rows with named group values; columns with the values of
+    // their own field: quantities 5 and 12 ordered on 2024-03-01, 30 on
+    // 2025-06-15, each date with its total, then the grand total.
+    void buildTypedGrid()
+    {
+        buildRows(true);
+        struct TypedColumn {
+            uint16_t level;
+            const char16_t* name;
+            double quantity;
+            int32_t date;
+        };
+        const int32_t march = DateToDayNumber(2024, 3, 1);
+        const int32_t june = DateToDayNumber(2025, 6, 15);
+        // Quantities are held in hundredths.
+        const TypedColumn columns[] = {{4, u"5", 500.0, march}, {4, u"12", 1200.0, march}, {3, u"2024", 0, march},
+            {4, u"30", 3000.0, june}, {3, u"2025", 0, june}, {0, u"T", 0, 0}};
+        const CString empty;
+        for (const TypedColumn& column : columns) {
+            DSCachedDataValue* held = nullptr;
+            if (column.level == 4) {
+                ASSERT_EQ(DSCachedDataValue::make(quantity, &column.quantity, held), 0u);
+            } else if (column.level == 3) {
+                ASSERT_EQ(DSCachedDataValue::make(orderDate, &column.date, held), 0u);
+            }
+            if (held)
+                held->addRef();
+            const uint32_t status =
+                grid->addColumn(column.level, held, nullptr, nullptr, false, column.name, empty, empty);
+            if (held)
+                held->release();
+            ASSERT_EQ(status, 0u);
+        }
+        fillCells(1.0);
+    }
+    void buildRows(bool withGroupValues)
     {
         grid = std::make_unique<HandMadeGrid>();
         const CString empty;
@@ -131,22 +177,9 @@ protected:
                 held->release();
             ASSERT_EQ(status, 0u);
         }
-        // Quarters hold their name (as a text: grid groups compile as texts
-        // here).
-        const RowShape columns[] = {{4, u"q1"}, {4, u"q2"}, {3, u"Y"}, {0, u"T"}};
-        for (const RowShape& column : columns) {
-            DSCachedDataValue* held = nullptr;
-            if (withGroupValues && column.level == 4) {
-                const std::u16string name(column.name);
-                ASSERT_EQ(DSCachedDataValue::make(region, name.c_str(), held), 0u);
-                held->addRef();
-            }
-            const uint32_t status =
-                grid->addColumn(column.level, held, nullptr, nullptr, false, column.name, empty, empty);
-            if (held)
-                held->release();
-            ASSERT_EQ(status, 0u);
-        }
+    }
+    void fillCells(double value)
+    {
         for (int32_t r = 0; r < grid->getRowCount(); ++r) {
             DSGridRow* row = grid->getRows().rowAt(r);
             for (int32_t c = 0; c < grid->getColumnCount(); ++c) {
@@ -315,39 +348,6 @@ TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsRow)
     }
 }
 
-TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsColumn)
-{
-    const CString quantityAlias = crossTab->getColumn(2)->getAlias();
-    for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
-        colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0),
-            redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") = \"q2\""));
-    buildGrid(1.0, true);
-    auto formatted = part();
-    ASSERT_EQ(formatMeasured(*formatted), 0u);
-    // Columns q1, q2, the year and the grand total, which have no quarter:
-    // the design colour stays.
-    const uint32_t expected[] = {Green, Red, 0, 0};
-    ASSERT_EQ(formatted->columns.getSize(), 4);
-    for (int32_t k = 0; k < 4; ++k) {
-        const PFFormattedGridColumn* column = formatted->columns.at(k);
-        for (int32_t r = 0; r < column->cells.getSize(); ++r)
-            EXPECT_EQ(colourOf(column->cells.at(r)->getObject(0)), expected[k]) << "column " << k << " row " << r;
-    }
-}
-
-TEST_F(GridCellFormulaTest, AGroupTheGridDoesNotHaveFailsTheGridWithTheCellsCause)
-{
-    for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
-        colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0),
-            redWhen(u"GridRowColumnValue(\"nowhere\") = \"A\""));
-    buildGrid(1.0, true);
-    auto formatted = part();
-    EXPECT_EQ(formatMeasured(*formatted), PFFormattedGridObject::GridFormattingFailed);
-    const CSErrorInfo* chain = GetCurrentError().get();
-    ASSERT_NE(chain, nullptr);
-    EXPECT_TRUE(chain->hasCode(PFFormattedGridObject::GridObjectFormatFailed));
-}
-
 TEST_F(GridCellFormulaTest, AHeadingColourFollowsItsOwnGroup)
 {
     RDReportObject* heading = crossTab->getRow(1)->getHeading();
@@ -370,6 +370,105 @@ TEST_F(GridCellFormulaTest, AHeadingColourFollowsItsOwnGroup)
                 << std::string(name.begin(), name.end());
         }
         EXPECT_EQ(seen, 2) << "one label for each country";
+    }
+}
+
+TEST_F(GridCellFormulaTest, NumberAndDateGroupsCompareWithValuesOfTheirOwnType)
+{
+    const CString dateAlias = crossTab->getColumn(1)->getAlias();
+    const CString quantityAlias = crossTab->getColumn(2)->getAlias();
+    const uint32_t design = 0;
+    // Columns in value-grid order: quantities 5 and 12 (2024-03-01), the
+    // 2024 total, 30 (2025-06-15), the 2025 total, the grand total. A
+    // column outside the group keeps the design colour.
+    struct Case {
+        const char* name;
+        CString formula;
+        uint32_t colours[6];
+    };
+    const Case cases[] = {
+        {"a quantity above a number", redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") > 10"),
+            {Green, Red, design, Red, design, design}},
+        {"a quantity equal to a number", redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") = 5"),
+            {Red, Green, design, Green, design, design}},
+        {"an order date before a date", redWhen(u"GridRowColumnValue(\"" + dateAlias + u"\") < Date(2025, 1, 1)"),
+            {Red, Red, Red, Green, Green, design}},
+        {"an order date equal to a date", redWhen(u"GridRowColumnValue(\"" + dateAlias + u"\") = Date(2025, 6, 15)"),
+            {Green, Green, Green, Red, Red, design}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+            colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0), c.formula);
+        buildTypedGrid();
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        ASSERT_EQ(formatted->columns.getSize(), 6);
+        for (int32_t k = 0; k < 6; ++k) {
+            const PFFormattedGridColumn* column = formatted->columns.at(k);
+            ASSERT_EQ(column->cells.getSize(), 6);
+            for (int32_t r = 0; r < column->cells.getSize(); ++r)
+                EXPECT_EQ(colourOf(column->cells.at(r)->getObject(0)), c.colours[k]) << "column " << k << " row " << r;
+        }
+    }
+}
+
+TEST_F(GridCellFormulaTest, FormulasTheGridsGroupsCannotAnswerDoNotCompile)
+{
+    const CString quantityAlias = crossTab->getColumn(2)->getAlias();
+    struct Case {
+        const char* name;
+        CString formula;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"a group the grid does not have", redWhen(u"GridRowColumnValue(\"nowhere\") = \"A\""), CallError::NotAGridGroup},
+        {"a number group compared with a text", redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") = \"5\""),
+            CompilerError::NumberRequired},
+    };
+    RDReportObject* object = crossTab->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.fields, c.formula, ColourValueKind, ColourFormulaId, object, formula),
+            0u);
+        EXPECT_EQ(formula->compile(), c.status);
+        formula->releaseUse();
+    }
+}
+
+TEST_F(GridCellFormulaTest, AHeadingColourFollowsTheValueItShows)
+{
+    // A heading's value is its group's: a country's or a region's name.
+    // Labels from the top down.
+    struct Case {
+        const char* name;
+        int32_t grouping;
+        CString formula;
+        std::vector<uint32_t> colours;
+    };
+    const Case cases[] = {
+        {"a country by its name", 1, redWhen(u"CurrentFieldValue = \"A\""), {Red, Green}},
+        {"a region after a name", 2, redWhen(u"CurrentFieldValue > \"a1\""), {Green, Red, Red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDReportObject* heading = crossTab->getRow(c.grouping)->getHeading();
+        colourBy(heading, c.formula);
+        buildTypedGrid();
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        std::vector<std::pair<int32_t, uint32_t>> placed;
+        for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
+            const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
+            if (label->valueObject && label->valueObject->reportObject == heading)
+                placed.emplace_back(label->y, colourOf(label->valueObject));
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<uint32_t> colours;
+        for (const auto& [at, colour] : placed)
+            colours.push_back(colour);
+        EXPECT_EQ(colours, c.colours);
     }
 }
 
