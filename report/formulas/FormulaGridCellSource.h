@@ -7,25 +7,21 @@
 // formatting of that cell alone: uses are not counted, and nothing may
 // keep it beyond the call.
 #include "platform/mfc/CString.h"
-#include "report/formulas/FormulaDataSource.h"
+#include "report/formulas/FormulaRecordForwarder.h"
 
 #include <cstdint>
 
 class FormulaObjectQueries;
 
-class FormulaGridCellSource : public FormulaDataSource {
+class FormulaGridCellSource : public FormulaRecordForwarder {
 public:
     // `record` (none allowed: every field is then null) answers what the
     // cell does not.
-    explicit FormulaGridCellSource(FormulaDataSource* record) : m_record(record) {}
-    virtual ~FormulaGridCellSource() = default;
-    FormulaGridCellSource(const FormulaGridCellSource&) = delete;
-    FormulaGridCellSource& operator=(const FormulaGridCellSource&) = delete;
+    explicit FormulaGridCellSource(FormulaDataSource* record) : FormulaRecordForwarder(record) {}
 
     // The grid cell being formatted, as the report environment takes it
     // for its grid group questions.
     virtual FormulaObjectQueries* getGridCell() = 0;
-    FormulaDataSource* getRecordSource() const { return m_record; }
 
     // The value the object being formatted shows (CurrentFieldValue): its
     // field value type and bytes in that type's layout, none when it
@@ -39,23 +35,4 @@ public:
     // True, with the group's name, when that value is a grid group's (a
     // heading's).
     virtual bool comesFromGridGroup(CString&) const { return false; }
-
-    void addRef() override {}
-    void release() override {}
-    FLFormulaState* getFormulaState() override;
-    [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
-        const FLEvalValueList*& values) override;
-    [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
-    [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
-    [[nodiscard]] uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    bool isInRepeatedGroupHeader() override;
-    bool isOnFirstRecord() override;
-    bool isOnLastRecord() override;
-    [[nodiscard]] uint32_t getDrillDownGroupLevel(uint16_t& level) override;
-    uint32_t getJobId() override;
-
-private:
-    FormulaDataSource* m_record;
 };
