@@ -437,6 +437,19 @@ TEST_F(GridCellFormulaTest, FormulasTheGridsGroupsCannotAnswerDoNotCompile)
     }
 }
 
+TEST_F(GridCellFormulaTest, RenamingAGroupRenamesItInTheCellsFormulas)
+{
+    const CString regionAlias = crossTab->getRow(2)->getAlias();
+    RDReportObject* object = crossTab->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
+    colourBy(object, redWhen(u"GridRowColumnValue(\"" + regionAlias + u"\") = \"a2\""));
+    auto* colour = dynamic_cast<RDFontColour*>(dynamic_cast<RDFieldObject*>(object)->getFontColour());
+    ASSERT_NE(colour, nullptr);
+    RDFormulaFieldDefinition* formula = colour->getConditionFormula(ColourFormulaId);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_TRUE(report.fields->renameGridGroupAlias(regionAlias, u"Area"));
+    EXPECT_EQ(formula->getFormulaText(), redWhen(u"GridRowColumnValue(\"Area\") = \"a2\""));
+}
+
 TEST_F(GridCellFormulaTest, AHeadingColourFollowsTheValueItShows)
 {
     // A heading's value is its group's: a country's or a region's name.
