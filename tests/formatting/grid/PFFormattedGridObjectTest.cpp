@@ -285,6 +285,23 @@ protected:
         ASSERT_EQ(formula->compile(), 0u);
         formula->releaseUse();
     }
+    // The colour formula `text` on the object of every cell.
+    void colourEveryCell(const CString& text)
+    {
+        for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+            colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0), text);
+    }
+    // The call reading the group of alias `alias`.
+    static CString groupValue(const CString& alias)
+    {
+        return CString(u"GridRowColumnValue(\"") + alias + CString(u"\")");
+    }
+    // A formula and the colour it gives each of six rows or columns.
+    struct ColourCase {
+        const char* name;
+        CString formula;
+        uint32_t colours[6];
+    };
     // "if <test> then red else green".
     static CString redWhen(const CString& test)
     {
@@ -320,21 +337,15 @@ TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsRow)
     // Rows in value-grid order: a1 a2 (of A), A, b1 (of B), B, the grand
     // total. A row outside a group has no value for it, and the formula
     // ends without one: the design colour stays.
-    struct Case {
-        const char* name;
-        CString formula;
-        uint32_t colours[6];
-    };
-    const Case cases[] = {
-        {"the country by its group name", redWhen(u"GridRowColumnValue(\"" + countryAlias + u"\") = \"A\""),
+    const ColourCase cases[] = {
+        {"the country by its group name", redWhen(groupValue(countryAlias) + u" = \"A\""),
             {Red, Red, Red, Green, Green, design}},
-        {"the region by its group name", redWhen(u"GridRowColumnValue(\"" + regionAlias + u"\") = \"a2\""),
+        {"the region by its group name", redWhen(groupValue(regionAlias) + u" = \"a2\""),
             {Green, Red, design, Green, design, design}},
     };
-    for (const Case& c : cases) {
+    for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
-            colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0), c.formula);
+        colourEveryCell(c.formula);
         buildGrid(1.0, true);
         auto formatted = part();
         ASSERT_EQ(formatMeasured(*formatted), 0u);
@@ -381,25 +392,19 @@ TEST_F(GridCellFormulaTest, NumberAndDateGroupsCompareWithValuesOfTheirOwnType)
     // Columns in value-grid order: quantities 5 and 12 (2024-03-01), the
     // 2024 total, 30 (2025-06-15), the 2025 total, the grand total. A
     // column outside the group keeps the design colour.
-    struct Case {
-        const char* name;
-        CString formula;
-        uint32_t colours[6];
-    };
-    const Case cases[] = {
-        {"a quantity above a number", redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") > 10"),
+    const ColourCase cases[] = {
+        {"a quantity above a number", redWhen(groupValue(quantityAlias) + u" > 10"),
             {Green, Red, design, Red, design, design}},
-        {"a quantity equal to a number", redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") = 5"),
+        {"a quantity equal to a number", redWhen(groupValue(quantityAlias) + u" = 5"),
             {Red, Green, design, Green, design, design}},
-        {"an order date before a date", redWhen(u"GridRowColumnValue(\"" + dateAlias + u"\") < Date(2025, 1, 1)"),
+        {"an order date before a date", redWhen(groupValue(dateAlias) + u" < Date(2025, 1, 1)"),
             {Red, Red, Red, Green, Green, design}},
-        {"an order date equal to a date", redWhen(u"GridRowColumnValue(\"" + dateAlias + u"\") = Date(2025, 6, 15)"),
+        {"an order date equal to a date", redWhen(groupValue(dateAlias) + u" = Date(2025, 6, 15)"),
             {Green, Green, Green, Red, Red, design}},
     };
-    for (const Case& c : cases) {
+    for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
-            colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0), c.formula);
+        colourEveryCell(c.formula);
         buildTypedGrid();
         auto formatted = part();
         ASSERT_EQ(formatMeasured(*formatted), 0u);
@@ -423,7 +428,7 @@ TEST_F(GridCellFormulaTest, FormulasTheGridsGroupsCannotAnswerDoNotCompile)
     };
     const Case cases[] = {
         {"a group the grid does not have", redWhen(u"GridRowColumnValue(\"nowhere\") = \"A\""), CallError::NotAGridGroup},
-        {"a number group compared with a text", redWhen(u"GridRowColumnValue(\"" + quantityAlias + u"\") = \"5\""),
+        {"a number group compared with a text", redWhen(groupValue(quantityAlias) + u" = \"5\""),
             CompilerError::NumberRequired},
     };
     RDReportObject* object = crossTab->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
@@ -441,7 +446,7 @@ TEST_F(GridCellFormulaTest, RenamingAGroupRenamesItInTheCellsFormulas)
 {
     const CString regionAlias = crossTab->getRow(2)->getAlias();
     RDReportObject* object = crossTab->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
-    colourBy(object, redWhen(u"GridRowColumnValue(\"" + regionAlias + u"\") = \"a2\""));
+    colourBy(object, redWhen(groupValue(regionAlias) + u" = \"a2\""));
     auto* colour = dynamic_cast<RDFontColour*>(dynamic_cast<RDFieldObject*>(object)->getFontColour());
     ASSERT_NE(colour, nullptr);
     RDFormulaFieldDefinition* formula = colour->getConditionFormula(ColourFormulaId);
@@ -492,9 +497,7 @@ TEST_F(GridCellFormulaTest, ACellColourFollowsTheValueItShows)
         double amount;
         uint32_t colour;
     } cases[] = {{2000.0, Red}, {500.0, Green}};
-    for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
-        colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0),
-            redWhen(u"CurrentFieldValue > 10"));
+    colourEveryCell(redWhen(u"CurrentFieldValue > 10"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
         buildGrid(c.amount, true);
