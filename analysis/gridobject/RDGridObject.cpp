@@ -407,6 +407,15 @@ bool RDGridObject::getGroupValueTypeByAlias(const CString& alias, int32_t& value
     return m_definition && m_definition->findGroupByName(alias, valueType) != nullptr;
 }
 
+RDFieldDefinition* RDGridObject::getGroupingField(bool row, int32_t index) const
+{
+    if (index < 0 || index >= (row ? getRowCount() : getColumnCount()))
+        return nullptr;
+    const RDGridGroup* group = row ? static_cast<const RDGridGroup*>(getRow(index)) : getColumn(index);
+    const RDGridGroupCondition* condition = group ? group->getCondition() : nullptr;
+    return condition ? condition->getField() : nullptr;
+}
+
 // ---- roles ----
 
 bool RDGridObject::ownsObject(const RDReportObject* object) const

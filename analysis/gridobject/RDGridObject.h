@@ -137,7 +137,8 @@ public:
     bool hasSpecifiedOrderGrouping() const;
     // The value type of the group of alias `alias` (ignoring case): 11 for
     // a specified order, else its condition field's; false for none.
-    bool getGroupValueTypeByAlias(const CString& alias, int32_t& valueType) const;
+    bool getGroupValueTypeByAlias(const CString& alias, int32_t& valueType) const override;
+    RDFieldDefinition* getGroupingField(bool row, int32_t index) const override;
 
     // ---- roles ----
     bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;

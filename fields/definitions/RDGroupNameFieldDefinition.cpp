@@ -10,6 +10,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
@@ -92,6 +93,17 @@ RDFieldDefinition* RDGroupNameFieldDefinition::getGroupConditionField() const
 {
     const RDGroupAreaPair* pair = findGroupAreaPair();
     return pair ? static_cast<RDFieldDefinition*>(pair->getGroupOptions().getConditionField()) : nullptr;
+}
+
+RDFieldDefinition* RDGroupNameFieldDefinition::getGroupField() const
+{
+    if (!isRowGroupName() && !isColumnGroupName())
+        return getGroupConditionField();
+    RDReportDefinition* definition = getReportDefinition();
+    RDReportObject* grid =
+        definition ? definition->findGridByIdentifier(false, static_cast<uint8_t>(m_groupNumber >> 8)) : nullptr;
+    const auto* host = dynamic_cast<const RDFieldObjectGridHost*>(grid);
+    return host ? host->getGroupingField(isRowGroupName(), m_groupNumber & 0xFF) : nullptr;
 }
 
 CString RDGroupNameFieldDefinition::groupNameCall(bool formulaForm) const

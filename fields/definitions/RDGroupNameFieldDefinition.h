@@ -90,9 +90,14 @@ public:
     int32_t getValueType() const override;
     // The field the named group is grouped on: of the group area pair
     // numbered so for report groups; none for a group that does not exist,
-    // for cross-tab groupings (no cross-tab keeps grid definitions yet) and
+    // for grid groupings (getGroupField answers those) and
     // for any other kind.
     RDFieldDefinition* getGroupConditionField() const;
+    // The field the named group is on: for a grid row or column group name
+    // the field of the cross-tab grouping its number names (the grid's
+    // identifier in the high byte, the grouping's index in the low), else
+    // the group condition field.
+    RDFieldDefinition* getGroupField() const;
     // The group condition field when it is a formula field, and the
     // formulas used through it (UsedFormulaQueries.cpp).
     RDFieldDefinitionInterface* getGroupFormula() const override;

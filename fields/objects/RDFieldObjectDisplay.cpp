@@ -246,7 +246,7 @@ uint32_t RDFieldObjectInCrossTab::createFormattedObject(PFFormattedReportObject*
 }
 
 uint32_t RDFieldObjectInCrossTab::createFormattedObjectInGrid(PFFormattedReportObject*& out,
-    PFFormattingContext& context, PFFieldValueSource* source)
+    PFFormattingContext& context, PFFieldValueSource* source, FormulaDataSource* formulas)
 {
     out = nullptr;
     RDFieldDefinition* field = getField();
@@ -257,7 +257,8 @@ uint32_t RDFieldObjectInCrossTab::createFormattedObjectInGrid(PFFormattedReportO
     if (!hasFormattedClass(type))
         return ReportError(Status::NotSupported);
     RDUseCountedFormat* effective = nullptr;
-    if (uint32_t status = fieldFormat->computeEffectiveFieldFormat(context.getFormulaDataSource(), type, effective))
+    if (uint32_t status = fieldFormat->computeEffectiveFieldFormat(
+            formulas ? formulas : context.getFormulaDataSource(), type, effective))
         return status;
     effective->addUse();
     const RDEffectiveFieldOptions options = fieldFormat->describeEffective(*effective);

@@ -57,6 +57,12 @@ bool RDFieldObjectInCrossTab::canResize() const
     return !(format && format->isResizeLocked());
 }
 
+bool RDFieldObjectInCrossTab::getGridGroupValueType(const CString& group, int32_t& valueType)
+{
+    const RDFieldObjectGridHost* grid = host();
+    return grid && grid->getGroupValueTypeByAlias(group, valueType);
+}
+
 void RDFieldObjectInCrossTab::setSize(const SIZE& size)
 {
     RDFieldObjectGridHost* grid = host();

@@ -9,14 +9,22 @@
 // field object's, then a version word 0x500 and the grid object as an
 // archived object reference.
 #include "fields/objects/RDFieldObject.h"
+#include "report/formulas/FLFormulaInterface.h"
 
+class FormulaDataSource;
 class PFFieldValueSource;
 
-// What a field object in a grid asks of the grid object that holds it; the
-// grid object implements it (the fields cannot see the grid kinds).
+// What a field object in a grid, or a group-name field of a grid group,
+// asks of the grid object that holds it; the grid object implements it
+// (the fields cannot see the grid kinds).
 class RDFieldObjectGridHost {
 public:
     virtual ~RDFieldObjectGridHost() = default;
+    // The value type of the group of alias `alias`; false for none.
+    virtual bool getGroupValueTypeByAlias(const CString& alias, int32_t& valueType) const = 0;
+    // The field the row (`row`) or column grouping at `index` groups on;
+    // none past the groupings.
+    virtual RDFieldDefinition* getGroupingField(bool row, int32_t index) const = 0;
     // The object was resized to `rectangle` by the designer; the grid
     // answers whether it handled (or refused) the request.
     virtual int32_t resizeContainedObject(RDReportObject* object, const RECT& rectangle) = 0;
@@ -25,7 +33,9 @@ public:
     virtual void updateGroupTypesInHighlighting() = 0;
 };
 
-class RDFieldObjectInCrossTab : public RDFieldObject {
+// Its format formulas name the groups of its grid, whose value types they
+// take when they compile.
+class RDFieldObjectInCrossTab : public RDFieldObject, public FormulaObjectQueries {
     DECLARE_SERIAL(RDFieldObjectInCrossTab)
 public:
     static constexpr uint16_t CrossTabRecordTag = 161;
@@ -61,6 +71,10 @@ public:
     // grid; without a grid the object takes the size itself.
     void setSize(const SIZE& size) override;
 
+    bool hasGridDefinition() const override { return host() != nullptr; }
+    // The grid's answer for the group of that alias.
+    bool getGridGroupValueType(const CString& group, int32_t& valueType) override;
+
     // Hint 2 of its field takes the whole grid object out of the report;
     // hint 4 first brings the grid's highlighting up to date.
     void update(CSObject* sender, int32_t hint, void* data) override;
@@ -68,9 +82,10 @@ public:
     // Never formatted on its own: null and 0.
     [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     // The formatted object of a grid cell with the value `source` gives
-    // (none: no value).
+    // (none: no value). Its format formulas read `formulas`, the data
+    // source of the cell (none: the context's).
     [[nodiscard]] uint32_t createFormattedObjectInGrid(PFFormattedReportObject*& out, PFFormattingContext& context,
-        PFFieldValueSource* source);
+        PFFieldValueSource* source, FormulaDataSource* formulas = nullptr);
 
     // Records 161 (holding 159), placement, 162.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;

@@ -421,9 +421,13 @@ void PFSectionFormatter::removeObject(PFFormattedSection& formattedSection, PFFo
         return;
     if (object == lastGridPiece)
         lastGridPiece = nullptr;
-    if (nextState && object->reportObject)
-        nextState->removeObjectState(object->reportObject);
     const PFFormattedReportObjectList& objects = formattedSection.getObjects();
+    // The pieces of a grid share one state: it goes with the last of them.
+    bool otherPiece = false;
+    for (int32_t i = 0; object->isGridObject() && !otherPiece && i < objects.getSize(); ++i)
+        otherPiece = objects.object(i) != object && objects.object(i)->reportObject == object->reportObject;
+    if (nextState && object->reportObject && !otherPiece)
+        nextState->removeObjectState(object->reportObject);
     for (int32_t i = 0; i < objects.getSize(); ++i) {
         if (objects.object(i) == object) {
             formattedSection.removeObject(object);

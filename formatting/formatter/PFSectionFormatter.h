@@ -108,7 +108,8 @@ private:
     [[nodiscard]] uint32_t createObject(const PFReportObjectAndFormat& item, PFFormattedSection& formattedSection,
         PFFormattedReportObjectBase*& formattedObject);
     // Takes the object out of the section (or deletes it when it never
-    // joined) and drops its saved state from the next page's state.
+    // joined) and drops its saved state from the next page's state, which
+    // a grid piece leaves while another piece of its grid stays.
     void removeObject(PFFormattedSection& formattedSection, PFFormattedReportObjectBase* object,
         PFPageStartInfo* nextState);
     // Adds the grid's continuation parts to the section after it;

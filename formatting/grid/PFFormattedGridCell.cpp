@@ -2,14 +2,17 @@
 
 #include "analysis/crosstab/RDCrossTabCell.h"
 #include "analysis/grid/RDGridCell.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "formatting/grid/PFFormattedGridObject.h"
+#include "formatting/grid/PFGridCellFormulaSource.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/valuegrids/DSGridCell.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
@@ -89,6 +92,19 @@ uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDG
     if (!definition)
         return ReportError(Status::NotSupported);
     PFFormattingContext* formatting = grid ? grid->getFormattingContext() : nullptr;
+    // Formulas of the cell's objects see the value they format and, when
+    // any of them is evaluated while printing, the groups of the cell's row
+    // and column.
+    std::unique_ptr<PFFormattedGroupValueList> list;
+    if (grid && grid->cellsHaveFields && values && grid->getValueGrid() && grid->getGridReportObject()) {
+        list = PFGridCellFormulaSource::makeList(values->getRow(), values->getColumn(), *grid->getValueGrid(),
+            *grid->getGridReportObject());
+        if (!list)
+            return ReportError(Status::MemoryFull);
+    }
+    PFGridCellFormulaSource cellSource(context ? context : (formatting ? formatting->getFormulaDataSource() : nullptr),
+        grid ? grid->getGridReportObject() : nullptr, std::move(list));
+    context = &cellSource;
     for (int16_t i = 0; i < definition->getSummaryCount(); ++i) {
         const void* value = nullptr;
         auto* summary = dynamic_cast<RDFieldObjectInCrossTab*>(definition->getSummaryObject(i));
@@ -98,8 +114,10 @@ uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDG
             continue;
         }
         PFGridValueSource source(value);
+        const RDFieldDefinition* field = definition->getSummaryField(i);
+        cellSource.setFormattedValue(field ? field->getValueType() : -1, value);
         PFFormattedReportObject* made = nullptr;
-        if (const uint32_t status = summary->createFormattedObjectInGrid(made, *formatting, &source)) {
+        if (const uint32_t status = summary->createFormattedObjectInGrid(made, *formatting, &source, context)) {
             delete made;
             return ReportError(PFFormattedGridObject::GridObjectFormatFailed, status);
         }

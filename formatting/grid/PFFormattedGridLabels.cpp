@@ -4,6 +4,7 @@
 #include "formatting/grid/PFFormattedGridObject.h"
 
 #include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
 #include "data/records/GroupNameText.h"
 #include "data/values/DSDataValue.h"
@@ -13,6 +14,7 @@
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
+#include "formatting/grid/PFGridCellFormulaSource.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -75,10 +77,29 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
             && FormatGroupValueText(name, nullptr, value, nullptr, *options, nullptr) == Status::Ok)
             bytes = name.GetString();
     }
+    // Formulas of the heading see the value it formats and, when any of
+    // them is evaluated while printing, its own group's chain.
+    std::unique_ptr<PFFormattedGroupValueList> list;
+    const bool withGroupValues = group->isRow() ? rowLabelsHaveFields : columnLabelsHaveFields;
+    if (bytes && heading && withGroupValues && valueGrid && gridObject) {
+        list = PFGridCellFormulaSource::makeList(group->isRow() ? group : nullptr, group->isRow() ? nullptr : group,
+            *valueGrid, *gridObject);
+        if (!list)
+            return ReportError(Status::MemoryFull);
+    }
+    PFGridCellFormulaSource labelSource(
+        context ? context : (formattingContext ? formattingContext->getFormulaDataSource() : nullptr), gridObject,
+        std::move(list));
+    const RDGridGroup* definitionGroup =
+        group->isRow() ? definitionRow(axisLevel(*group)) : definitionColumn(axisLevel(*group));
+    labelSource.setFormattedValue(headingField ? headingField->getValueType() : -1, bytes,
+        definitionGroup ? definitionGroup->getAlias() : CString());
+    context = &labelSource;
     if (bytes && heading && formattingContext) {
         PFGridValueSource source(bytes);
         PFFormattedReportObject* formattedHeading = nullptr;
-        if (const uint32_t status = heading->createFormattedObjectInGrid(formattedHeading, *formattingContext, &source)) {
+        if (const uint32_t status =
+                heading->createFormattedObjectInGrid(formattedHeading, *formattingContext, &source, context)) {
             delete formattedHeading;
             return ReportError(GridObjectFormatFailed, status);
         }

@@ -26,8 +26,28 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <new>
+
+namespace {
+
+// A break saved for the next page: the part of the section this page shows
+// reaches at least to the grid's last row. Offsets count from the
+// section's top, where this page began `thisPage`'s offset down; `bottom`
+// is the grid's last row in this page's section, from its top. An offset
+// of 0 says the section starts afresh and stays so.
+void raiseNextPageOffset(PFPageStartInfo* nextPage, const PFPageStartInfo* thisPage, int64_t bottom)
+{
+    if (!nextPage || nextPage->resumeOffset == 0)
+        return;
+    const int64_t shown = std::min<int64_t>((thisPage ? thisPage->resumeOffset : 0) + bottom,
+        std::numeric_limits<int32_t>::max());
+    if (nextPage->resumeOffset < shown)
+        nextPage->resumeOffset = static_cast<int32_t>(shown);
+}
+
+} // namespace
 
 uint32_t PFFormattedGridObject::format(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,
     PFPageStartInfo* thisPage, PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort,
@@ -370,6 +390,7 @@ uint32_t PFFormattedGridObject::formatPart(uint16_t& discard, int32_t rightEdge,
                 valueRows = r;
                 if (const uint32_t status = saveResumePoint(nextPage, r, c))
                     return status;
+                raiseNextPageOffset(nextPage, thisPage, static_cast<int64_t>(ys) + naturalHeight);
                 if (!placedRow)
                     return Status::Ok;
                 break;

@@ -3,6 +3,7 @@
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/functions/FLFormattingContext.h"
 #include "formula/functions/conversion/FLPlainValueFormatter.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/renamers/FieldReferenceRenaming.h"
@@ -15,10 +16,13 @@
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FormulaGridCellSource.h"
 #include "report/formulas/FormulaValue.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -61,7 +65,82 @@ FLFormulaInterface* environmentWithEngines(const RDFieldDefinitionInterface& for
     return environment;
 }
 
+// What CurrentFieldValue reads of the grid cell a data source stands for.
+class GridCellContext final : public FLGridContext {
+public:
+    explicit GridCellContext(const FormulaGridCellSource& cell) : m_cell(cell) {}
+
+    uint32_t getFieldValue(FLFieldDataValue& value, bool& hasValue) override
+    {
+        hasValue = false;
+        int32_t type = -1;
+        const void* bytes = nullptr;
+        if (!m_cell.getFormattedValue(type, bytes) || !bytes)
+            return Status::Ok;
+        hasValue = ReadFieldDataValue(type, bytes, value);
+        return Status::Ok;
+    }
+    bool comesFromGridGroup(CString& groupName) override { return m_cell.comesFromGridGroup(groupName); }
+
+private:
+    const FormulaGridCellSource& m_cell;
+};
+
 } // namespace
+
+bool ReadFieldDataValue(int32_t valueType, const void* bytes, FLFieldDataValue& value)
+{
+    const auto read = [bytes](auto held, size_t at = 0) {
+        std::memcpy(&held, static_cast<const uint8_t*>(bytes) + at, sizeof held);
+        return held;
+    };
+    value = FLFieldDataValue();
+    value.valueType = valueType;
+    switch (valueType) {
+    case 0:
+        value.number = read(int8_t{});
+        return true;
+    case 1:
+        value.number = read(uint8_t{});
+        return true;
+    case 2:
+        value.number = read(int16_t{});
+        return true;
+    case 3:
+        value.number = read(uint16_t{});
+        return true;
+    case 4:
+        value.number = read(int32_t{});
+        return true;
+    case 5:
+        value.number = read(uint32_t{});
+        return true;
+    case 6:
+    case 7:
+        value.number = read(double{});
+        return true;
+    case 8:
+        value.boolean = read(uint16_t{}) != 0;
+        return true;
+    case 9:
+        value.date = read(uint32_t{});
+        return true;
+    case 10:
+        value.time = read(uint32_t{});
+        return true;
+    case 11:
+    case 12:
+    case 13:
+        value.text = CString(static_cast<const char16_t*>(bytes));
+        return true;
+    case 15:
+        value.date = read(uint32_t{});
+        value.time = read(uint32_t{}, 4);
+        return true;
+    default:
+        return false;
+    }
+}
 
 FLFormulaInterface* FindFormulaEnvironment(const RDFieldDefinitionInterface& formula)
 {
@@ -107,13 +186,21 @@ uint32_t FormulaLanguageServices::evaluateFormula(const RDFieldDefinitionInterfa
     FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value)
 {
     value = FormulaValue();
-    // The grid cell is two objects, which 32-bit arguments cannot name.
+    // The grid cell is two objects, which 32-bit arguments cannot name: it
+    // comes as the data source instead.
     if (a != 0 || b != 0)
         return ReportError(Status::NotSupported);
     FormulaEvaluationSettings settings;
     FLFormulaInterface* environment = FindFormulaEnvironment(formula);
     settings.caseSensitive = environment && environment->isCaseSensitive();
     settings.defaultValue = defaultValue;
+    // The grid cell comes with the data source that stands for it.
+    auto* cell = dynamic_cast<FormulaGridCellSource*>(context);
+    std::optional<GridCellContext> cellContext;
+    if (cell) {
+        settings.gridSelector = cell->getGridCell();
+        settings.gridContext = &cellContext.emplace(*cell);
+    }
     return EvaluateCompiledFormula(formula, context, settings, value);
 }
 

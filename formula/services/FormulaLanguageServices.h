@@ -13,6 +13,7 @@
 #include "report/formulas/FormulaServices.h"
 
 class FLFormulaInterface;
+struct FLFieldDataValue;
 
 class FormulaLanguageServices : public FormulaServices {
 public:
@@ -38,8 +39,9 @@ public:
     // its report is case-sensitive, `defaultValue` read as
     // DefaultAttribute. `a` and `b` stand for the grid cell of a format
     // formula, two objects that 32-bit values cannot name on this build:
-    // both must be 0 (else 14596); formatting code with a grid cell calls
-    // EvaluateCompiledFormula with it.
+    // both must be 0 (else 14596). Formatting code with a grid cell hands
+    // a FormulaGridCellSource as `context`, whose cell the grid functions
+    // then read.
     [[nodiscard]] uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource* context,
         FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value) override;
     bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName, const CString& newName,
@@ -56,6 +58,11 @@ public:
     // The formula repository's refresh of the report's custom functions.
     [[nodiscard]] uint32_t refreshCustomFunctions(RDFieldManagerInterface& manager, bool& changed) override;
 };
+
+// The value of field value type `valueType` at `bytes` (in that type's
+// layout) as format formulas read the value they format; false for a type
+// they cannot read (BLOBs and above 15).
+bool ReadFieldDataValue(int32_t valueType, const void* bytes, FLFieldDataValue& value);
 
 // The formula environment in which `formula` compiles: its report
 // document's, else none (the caller then uses one over its field manager).

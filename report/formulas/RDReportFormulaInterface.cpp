@@ -135,13 +135,14 @@ uint32_t RDReportFormulaInterface::read(CSRecordArchive& archive)
 
 void RDReportFormulaInterface::setCurrentDataSource(FormulaDataSource* dataSource)
 {
-    if (dataSource == m_dataSource)
+    FormulaDataSource* old = m_record.getRecordSource();
+    if (dataSource == old)
         return;
     if (dataSource)
         dataSource->addRef();
-    if (m_dataSource)
-        m_dataSource->release();
-    m_dataSource = dataSource;
+    if (old)
+        old->release();
+    m_record.setRecordSource(dataSource);
 }
 
 RDBusinessCalendar* RDReportFormulaInterface::getBusinessCalendar() const
@@ -161,7 +162,7 @@ FLUserFunctionManager* RDReportFormulaInterface::getMainUserFunctionManager()
 
 FLFormulaState* RDReportFormulaInterface::getFormulaState()
 {
-    return m_dataSource ? m_dataSource->getFormulaState() : m_formulaState;
+    return m_record.getRecordSource() ? m_record.getFormulaState() : m_formulaState;
 }
 
 FLFormulaState* RDReportFormulaInterface::getParentFormulaState()
@@ -298,76 +299,68 @@ bool RDReportFormulaInterface::isCaseSensitive()
 
 bool RDReportFormulaInterface::canFoldParameters(bool formulaFlag)
 {
-    return m_dataSource && (formulaFlag || isMainReport());
+    return m_record.getRecordSource() && (formulaFlag || isMainReport());
 }
 
 bool RDReportFormulaInterface::canFoldReadTimeFields(bool formulaFlag)
 {
-    return m_dataSource && formulaFlag;
+    return m_record.getRecordSource() && formulaFlag;
 }
 
 uint32_t RDReportFormulaInterface::getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
 {
-    values = nullptr;
-    return m_dataSource ? m_dataSource->getPreviousFieldValueList(field, values) : 0;
+    return m_record.getPreviousFieldValueList(field, values);
 }
 
 uint32_t RDReportFormulaInterface::getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
-    value = nullptr;
-    return m_dataSource ? m_dataSource->getPreviousFieldValue(field, value) : 0;
+    return m_record.getPreviousFieldValue(field, value);
 }
 
 uint32_t RDReportFormulaInterface::getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
 {
-    values = nullptr;
-    return m_dataSource ? m_dataSource->getFieldValueList(field, values) : 0;
+    return m_record.getFieldValueList(field, values);
 }
 
 uint32_t RDReportFormulaInterface::getFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
-    value = nullptr;
-    return m_dataSource ? m_dataSource->getFieldValue(field, value) : 0;
+    return m_record.getFieldValue(field, value);
 }
 
 uint32_t RDReportFormulaInterface::getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values)
 {
-    values = nullptr;
-    return m_dataSource ? m_dataSource->getNextFieldValueList(field, values) : 0;
+    return m_record.getNextFieldValueList(field, values);
 }
 
 uint32_t RDReportFormulaInterface::getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
-    value = nullptr;
-    return m_dataSource ? m_dataSource->getNextFieldValue(field, value) : 0;
+    return m_record.getNextFieldValue(field, value);
 }
 
 bool RDReportFormulaInterface::isInRepeatedGroupHeader()
 {
-    return m_dataSource && m_dataSource->isInRepeatedGroupHeader();
+    return m_record.isInRepeatedGroupHeader();
 }
 
 bool RDReportFormulaInterface::isOnFirstRecord()
 {
-    return m_dataSource && m_dataSource->isOnFirstRecord();
+    return m_record.isOnFirstRecord();
 }
 
 bool RDReportFormulaInterface::isOnLastRecord()
 {
-    return m_dataSource && m_dataSource->isOnLastRecord();
+    return m_record.isOnLastRecord();
 }
 
 uint32_t RDReportFormulaInterface::getDrillDownGroupLevel(uint16_t& level)
 {
-    level = 0;
-    if (m_dataSource)
-        static_cast<void>(m_dataSource->getDrillDownGroupLevel(level));
+    static_cast<void>(m_record.getDrillDownGroupLevel(level));
     return 0;
 }
 
 uint32_t RDReportFormulaInterface::getJobId()
 {
-    return m_dataSource ? m_dataSource->getJobId() : 0;
+    return m_record.getJobId();
 }
 
 bool RDReportFormulaInterface::getGridGroupValueType(FormulaObjectQueries* grid, const CString& group,

@@ -9,6 +9,7 @@
 // version word 0x500, references to the definition and the field manager,
 // then the base's legacy part.
 #include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/FormulaRecordForwarder.h"
 
 class FormulaDataSource;
 class RDBusinessCalendar;
@@ -56,7 +57,7 @@ public:
 
     // The data source whose records formulas read now; the interface holds
     // a reference. None between passes.
-    FormulaDataSource* getCurrentDataSource() const { return m_dataSource; }
+    FormulaDataSource* getCurrentDataSource() const { return m_record.getRecordSource(); }
     void setCurrentDataSource(FormulaDataSource* dataSource);
     // The main report's interface for a subreport's; none for a main report.
     // The documents link their interfaces as they are made.
@@ -141,7 +142,8 @@ private:
 
     RDReportDefinition* m_definition = nullptr;
     RDFieldManagerInterface* m_fieldManager = nullptr;
-    FormulaDataSource* m_dataSource = nullptr;
+    // Holds a reference on the current data source.
+    FormulaRecordForwarder m_record;
     FLFormulaState* m_parentFormulaState = nullptr;
     FLFormulaState* m_formulaState = nullptr;
     RDReportFormulaInterface* m_mainInterface = nullptr;

@@ -93,9 +93,8 @@ const RDFieldDefinition* FormattedValueField(const RDFieldDefinition* field)
 {
     if (!IsGridGroupName(field))
         return field;
-    // The grid groups on a field of its own; a grid that keeps no group
-    // definitions has none to give.
-    return static_cast<const RDGroupNameFieldDefinition*>(field)->getGroupConditionField();
+    // The grid groups on a field of its own.
+    return static_cast<const RDGroupNameFieldDefinition*>(field)->getGroupField();
 }
 
 bool FLCallChecker::checkGridRowColumnValue()

@@ -28,6 +28,8 @@ public:
         return 1;
     }
     void updateGroupTypesInHighlighting() override { ++typeUpdates; }
+    bool getGroupValueTypeByAlias(const CString&, int32_t&) const override { return false; }
+    RDFieldDefinition* getGroupingField(bool, int32_t) const override { return nullptr; }
 
     struct Resize {
         RDReportObject* object;

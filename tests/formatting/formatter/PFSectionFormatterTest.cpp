@@ -63,6 +63,10 @@ struct SectionObjectShape {
     int32_t pieceWidth = 0;
     // The grid's least height to be split at.
     int32_t minimumSplit = 0;
+    // Its piece stands this far below it.
+    int32_t pieceDrop = 0;
+    // Laid out, it saves a state for the next page and continues there.
+    bool savesState = false;
     // A subreport of this identity (0: none), sharing variables with the
     // main report or not.
     uint32_t subreportId = 0;
@@ -78,7 +82,7 @@ public:
     {
     }
 
-    uint32_t format(uint16_t& discard, int32_t, int32_t bottomLimit, PFPageStartInfo*, PFPageStartInfo*,
+    uint32_t format(uint16_t& discard, int32_t, int32_t bottomLimit, PFPageStartInfo*, PFPageStartInfo* nextPage,
         FormulaDataSource*, CSPort*, uint32_t, void*, uint16_t, uint16_t) override
     {
         discard = m_shape.discard ? 1 : 0;
@@ -92,6 +96,11 @@ public:
         const int32_t content = m_shape.content ? m_shape.content : m_shape.height;
         height = content - heightShownBefore;
         continuesOnNextPage = bottomLimit >= 0 && y + height > bottomLimit ? 1 : 0;
+        if (m_shape.savesState && nextPage) {
+            if (const uint32_t status = nextPage->addObjectState(new PFFormattedReportObjectState(reportObject, 0)))
+                return status;
+            continuesOnNextPage = 1;
+        }
         computeContentRect();
         return 0;
     }
@@ -121,7 +130,7 @@ public:
         rest.laidWidth = m_shape.pieceWidth;
         auto* piece = new ContentFormattedObject(reportObject, rest);
         piece->x = x + width;
-        piece->y = y;
+        piece->y = y + m_shape.pieceDrop;
         piece->width = m_shape.pieceWidth;
         piece->height = height;
         piece->formatted = 1;
@@ -677,6 +686,44 @@ TEST(SectionFormatterTest, ObjectsBesideAGridKeepTheirGapToItsLastPiece)
         // Only the grid's pieces reach past a section without a page width.
         EXPECT_EQ(result->width, 3100);
         EXPECT_EQ(result->height, 1000);
+        delete result;
+    }
+}
+
+// A grid whose piece does not fit below the cut loses that piece; the
+// state the grid left for the next page is the whole grid's and stays.
+TEST(SectionFormatterTest, RemovingAGridPieceKeepsTheStateTheGridShares)
+{
+    SectionObjectShape grid{200, 700};
+    grid.grid = true;
+    grid.keepTogether = 0;
+    grid.pieceWidth = 1000;
+    grid.pieceDrop = 900;
+    grid.savesState = true;
+    const struct {
+        const char* name;
+        int32_t available;
+        int32_t pieces;
+    } cases[] = {
+        {"the piece below the cut goes", 1000, 1},
+        {"both pieces stay", 2000, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionHarness harness;
+        std::vector<RDReportObject*> objects;
+        SectionHarness::fill(*harness.section, 3000, {grid}, &objects);
+        HeldSectionOptions options(false, false);
+        PFSectionFormatter formatter(nullptr, nullptr, nullptr, &harness.formatInfo, nullptr, false);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        SIZE space{9000, c.available};
+        PFFormattedSection* result = nullptr;
+        ASSERT_EQ(formatter.formatSection(harness.section, result, &harness.dataContext, nullptr, &next, space,
+                      options.get(), false, false, 0, 1),
+            0u);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->getObjectCount(), c.pieces);
+        EXPECT_NE(next.findObjectState(objects[0]), nullptr);
         delete result;
     }
 }

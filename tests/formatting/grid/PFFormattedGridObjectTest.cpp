@@ -6,7 +6,10 @@
 // and fitting into the space left keeps the rows that fit.
 #include "analysis/crosstab/RDCrossTabGroupCondition.h"
 #include "analysis/crosstab/RDCrossTabStyle.h"
+#include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formatting/grid/PFFormattedCrossTabObject.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
@@ -15,8 +18,16 @@
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/calls/CallErrors.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/errors/CSErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "objects/formats/RDFontColour.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -104,16 +115,71 @@ protected:
     // Regions a1 a2 of A, b1 of B, in list order (members before their
     // totals, the grand total last); column levels follow the two row
     // levels: quarters q1 q2 of year Y, then the grand total.
-    void buildGrid(double value = 1.0)
+    // With group values, country rows hold their name as a country and
+    // region rows as a region.
+    void buildGrid(double value = 1.0, bool withGroupValues = false)
+    {
+        buildRows(withGroupValues);
+        const CString empty;
+        for (const RowShape& column : {RowShape{4, u"q1"}, RowShape{4, u"q2"}, RowShape{3, u"Y"}, RowShape{0, u"T"}})
+            ASSERT_EQ(grid->addColumn(column.level, nullptr, nullptr, nullptr, false, column.name, empty, empty), 0u);
+        fillCells(value);
+    }
+    // The same rows with named group values; columns with the values of
+    // their own field: quantities 5 and 12 ordered on 2024-03-01, 30 on
+    // 2025-06-15, each date with its total, then the grand total.
+    void buildTypedGrid()
+    {
+        buildRows(true);
+        struct TypedColumn {
+            uint16_t level;
+            const char16_t* name;
+            double quantity;
+            int32_t date;
+        };
+        const int32_t march = DateToDayNumber(2024, 3, 1);
+        const int32_t june = DateToDayNumber(2025, 6, 15);
+        // Quantities are held in hundredths.
+        const TypedColumn columns[] = {{4, u"5", 500.0, march}, {4, u"12", 1200.0, march}, {3, u"2024", 0, march},
+            {4, u"30", 3000.0, june}, {3, u"2025", 0, june}, {0, u"T", 0, 0}};
+        const CString empty;
+        for (const TypedColumn& column : columns) {
+            DSCachedDataValue* held = nullptr;
+            if (column.level == 4) {
+                ASSERT_EQ(DSCachedDataValue::make(quantity, &column.quantity, held), 0u);
+            } else if (column.level == 3) {
+                ASSERT_EQ(DSCachedDataValue::make(orderDate, &column.date, held), 0u);
+            }
+            if (held)
+                held->addRef();
+            const uint32_t status =
+                grid->addColumn(column.level, held, nullptr, nullptr, false, column.name, empty, empty);
+            if (held)
+                held->release();
+            ASSERT_EQ(status, 0u);
+        }
+        fillCells(1.0);
+    }
+    void buildRows(bool withGroupValues)
     {
         grid = std::make_unique<HandMadeGrid>();
         const CString empty;
         const RowShape rows[] = {{2, u"a1"}, {2, u"a2"}, {1, u"A"}, {2, u"b1"}, {1, u"B"}, {0, u"T"}};
-        for (const RowShape& row : rows)
-            ASSERT_EQ(grid->addRow(row.level, nullptr, nullptr, nullptr, false, row.name, empty, empty), 0u);
-        const RowShape columns[] = {{4, u"q1"}, {4, u"q2"}, {3, u"Y"}, {0, u"T"}};
-        for (const RowShape& column : columns)
-            ASSERT_EQ(grid->addColumn(column.level, nullptr, nullptr, nullptr, false, column.name, empty, empty), 0u);
+        for (const RowShape& row : rows) {
+            DSCachedDataValue* held = nullptr;
+            if (withGroupValues && row.level > 0) {
+                const std::u16string name(row.name);
+                ASSERT_EQ(DSCachedDataValue::make(row.level == 1 ? country : region, name.c_str(), held), 0u);
+                held->addRef();
+            }
+            const uint32_t status = grid->addRow(row.level, held, nullptr, nullptr, false, row.name, empty, empty);
+            if (held)
+                held->release();
+            ASSERT_EQ(status, 0u);
+        }
+    }
+    void fillCells(double value)
+    {
         for (int32_t r = 0; r < grid->getRowCount(); ++r) {
             DSGridRow* row = grid->getRows().rowAt(r);
             for (int32_t c = 0; c < grid->getColumnCount(); ++c) {
@@ -183,6 +249,266 @@ TEST_F(FormattedGridTest, EveryCellIsPlacedInItsRowAndColumn)
     EXPECT_EQ(formatted->getContinuation(), nullptr);
 }
 
+// Format formulas of cells and headings read the group values of their
+// grid crossing by group name.
+class GridCellFormulaTest : public FormattedGridTest {
+protected:
+    static constexpr uint32_t Red = 255;
+    static constexpr uint32_t Green = 65280;
+
+    void SetUp() override
+    {
+        FormattedGridTest::SetUp();
+        previousServices = SetFormulaServices(nullptr);
+        installFormulaLanguage();
+        // Format formulas compile to code in a report with a formula
+        // environment.
+        ASSERT_EQ(report.document->createDefaultFormulaInterface(), 0u);
+    }
+    void TearDown() override
+    {
+        SetFormulaServices(previousServices);
+        FormattedGridTest::TearDown();
+    }
+    // Gives the font colour of `object` the formula `text`.
+    void colourBy(RDReportObject* object, const CString& text)
+    {
+        auto* field = dynamic_cast<RDFieldObject*>(object);
+        ASSERT_NE(field, nullptr);
+        auto* colour = dynamic_cast<RDFontColour*>(field->getFontColour());
+        ASSERT_NE(colour, nullptr);
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.fields, text, ColourValueKind, ColourFormulaId, object, formula),
+            0u);
+        colour->setConditionFormula(formula, ColourFormulaId);
+        // Made with its text, the formula compiles once it has its place.
+        ASSERT_EQ(formula->compile(), 0u);
+        formula->releaseUse();
+    }
+    // The colour formula `text` on the object of every cell.
+    void colourEveryCell(const CString& text)
+    {
+        for (int32_t i = 0; i < crossTab->getCrossTabDefinition()->getCellCount(); ++i)
+            colourBy(crossTab->getCrossTabDefinition()->getCellAt(i)->getSummaryObject(0), text);
+    }
+    // The call reading the group of alias `alias`.
+    static CString groupValue(const CString& alias)
+    {
+        return CString(u"GridRowColumnValue(\"") + alias + CString(u"\")");
+    }
+    // A formula and the colour it gives each of six rows or columns.
+    struct ColourCase {
+        const char* name;
+        CString formula;
+        uint32_t colours[6];
+    };
+    // "if <test> then red else green".
+    static CString redWhen(const CString& test)
+    {
+        return CString(u"if ") + test + CString(u" then 255 else 65280");
+    }
+    // Formats the first part with a port: string headings are laid out in
+    // one.
+    uint32_t formatMeasured(TestCrossTab& formatted)
+    {
+        porttest::Canvas canvas(200, 140);
+        if (!canvas.ready())
+            return Status::NotSupported;
+        CSPort port(&canvas.dc());
+        uint16_t discard = 0;
+        return formatted.format(discard, 100000, 1000000, nullptr, nullptr, nullptr, &port, 0, nullptr, 0, 0);
+    }
+    static uint32_t colourOf(const PFFormattedReportObjectBase* object)
+    {
+        const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(object);
+        return field && field->getFontColour() ? field->getFontColour()->getColour() : 0xFFFFFFFF;
+    }
+
+    static constexpr uint32_t ColourValueKind = 3;
+    static constexpr int32_t ColourFormulaId = 69;
+    FormulaServices* previousServices = nullptr;
+};
+
+TEST_F(GridCellFormulaTest, ACellColourFollowsTheGroupValuesOfItsRow)
+{
+    const CString countryAlias = crossTab->getRow(1)->getAlias();
+    const CString regionAlias = crossTab->getRow(2)->getAlias();
+    const uint32_t design = 0;
+    // Rows in value-grid order: a1 a2 (of A), A, b1 (of B), B, the grand
+    // total. A row outside a group has no value for it, and the formula
+    // ends without one: the design colour stays.
+    const ColourCase cases[] = {
+        {"the country by its group name", redWhen(groupValue(countryAlias) + u" = \"A\""),
+            {Red, Red, Red, Green, Green, design}},
+        {"the region by its group name", redWhen(groupValue(regionAlias) + u" = \"a2\""),
+            {Green, Red, design, Green, design, design}},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        colourEveryCell(c.formula);
+        buildGrid(1.0, true);
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        EXPECT_EQ(formatted->cellsHaveFields, 1);
+        ASSERT_EQ(formatted->rows.getSize(), 6);
+        for (int32_t r = 0; r < 6; ++r) {
+            const PFFormattedGridRow* row = formatted->rows.at(r);
+            for (int32_t k = 0; k < row->cells.getSize(); ++k)
+                EXPECT_EQ(colourOf(row->cells.at(k)->getObject(0)), c.colours[r]) << "row " << r << " cell " << k;
+        }
+    }
+}
+
+TEST_F(GridCellFormulaTest, AHeadingColourFollowsItsOwnGroup)
+{
+    RDReportObject* heading = crossTab->getRow(1)->getHeading();
+    colourBy(heading, redWhen(u"GridRowColumnValue(\"" + crossTab->getRow(1)->getAlias() + u"\") = \"A\""));
+    {
+        buildGrid(1.0, true);
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        EXPECT_EQ(formatted->rowLabelsHaveFields, 1);
+        int32_t seen = 0;
+        for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
+            const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
+            if (!label->valueObject || label->valueObject->reportObject != heading)
+                continue;
+            ++seen;
+            const void* bytes = nullptr;
+            ASSERT_EQ(label->valueGroup->getValue(1)->getValuePointer(bytes), 0u);
+            const std::u16string name(static_cast<const char16_t*>(bytes));
+            EXPECT_EQ(colourOf(label->valueObject), name == u"A" ? Red : Green)
+                << std::string(name.begin(), name.end());
+        }
+        EXPECT_EQ(seen, 2) << "one label for each country";
+    }
+}
+
+TEST_F(GridCellFormulaTest, NumberAndDateGroupsCompareWithValuesOfTheirOwnType)
+{
+    const CString dateAlias = crossTab->getColumn(1)->getAlias();
+    const CString quantityAlias = crossTab->getColumn(2)->getAlias();
+    const uint32_t design = 0;
+    // Columns in value-grid order: quantities 5 and 12 (2024-03-01), the
+    // 2024 total, 30 (2025-06-15), the 2025 total, the grand total. A
+    // column outside the group keeps the design colour.
+    const ColourCase cases[] = {
+        {"a quantity above a number", redWhen(groupValue(quantityAlias) + u" > 10"),
+            {Green, Red, design, Red, design, design}},
+        {"a quantity equal to a number", redWhen(groupValue(quantityAlias) + u" = 5"),
+            {Red, Green, design, Green, design, design}},
+        {"an order date before a date", redWhen(groupValue(dateAlias) + u" < Date(2025, 1, 1)"),
+            {Red, Red, Red, Green, Green, design}},
+        {"an order date equal to a date", redWhen(groupValue(dateAlias) + u" = Date(2025, 6, 15)"),
+            {Green, Green, Green, Red, Red, design}},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        colourEveryCell(c.formula);
+        buildTypedGrid();
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        ASSERT_EQ(formatted->columns.getSize(), 6);
+        for (int32_t k = 0; k < 6; ++k) {
+            const PFFormattedGridColumn* column = formatted->columns.at(k);
+            ASSERT_EQ(column->cells.getSize(), 6);
+            for (int32_t r = 0; r < column->cells.getSize(); ++r)
+                EXPECT_EQ(colourOf(column->cells.at(r)->getObject(0)), c.colours[k]) << "column " << k << " row " << r;
+        }
+    }
+}
+
+TEST_F(GridCellFormulaTest, FormulasTheGridsGroupsCannotAnswerDoNotCompile)
+{
+    const CString quantityAlias = crossTab->getColumn(2)->getAlias();
+    struct Case {
+        const char* name;
+        CString formula;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"a group the grid does not have", redWhen(u"GridRowColumnValue(\"nowhere\") = \"A\""), CallError::NotAGridGroup},
+        {"a number group compared with a text", redWhen(groupValue(quantityAlias) + u" = \"5\""),
+            CompilerError::NumberRequired},
+    };
+    RDReportObject* object = crossTab->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.fields, c.formula, ColourValueKind, ColourFormulaId, object, formula),
+            0u);
+        EXPECT_EQ(formula->compile(), c.status);
+        formula->releaseUse();
+    }
+}
+
+TEST_F(GridCellFormulaTest, RenamingAGroupRenamesItInTheCellsFormulas)
+{
+    const CString regionAlias = crossTab->getRow(2)->getAlias();
+    RDReportObject* object = crossTab->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
+    colourBy(object, redWhen(groupValue(regionAlias) + u" = \"a2\""));
+    auto* colour = dynamic_cast<RDFontColour*>(dynamic_cast<RDFieldObject*>(object)->getFontColour());
+    ASSERT_NE(colour, nullptr);
+    RDFormulaFieldDefinition* formula = colour->getConditionFormula(ColourFormulaId);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_TRUE(report.fields->renameGridGroupAlias(regionAlias, u"Area"));
+    EXPECT_EQ(formula->getFormulaText(), redWhen(u"GridRowColumnValue(\"Area\") = \"a2\""));
+}
+
+TEST_F(GridCellFormulaTest, AHeadingColourFollowsTheValueItShows)
+{
+    // A heading's value is its group's: a country's or a region's name.
+    // Labels from the top down.
+    struct Case {
+        const char* name;
+        int32_t grouping;
+        CString formula;
+        std::vector<uint32_t> colours;
+    };
+    const Case cases[] = {
+        {"a country by its name", 1, redWhen(u"CurrentFieldValue = \"A\""), {Red, Green}},
+        {"a region after a name", 2, redWhen(u"CurrentFieldValue > \"a1\""), {Green, Red, Red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDReportObject* heading = crossTab->getRow(c.grouping)->getHeading();
+        colourBy(heading, c.formula);
+        buildTypedGrid();
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        std::vector<std::pair<int32_t, uint32_t>> placed;
+        for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
+            const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
+            if (label->valueObject && label->valueObject->reportObject == heading)
+                placed.emplace_back(label->y, colourOf(label->valueObject));
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<uint32_t> colours;
+        for (const auto& [at, colour] : placed)
+            colours.push_back(colour);
+        EXPECT_EQ(colours, c.colours);
+    }
+}
+
+TEST_F(GridCellFormulaTest, ACellColourFollowsTheValueItShows)
+{
+    // Amounts are held in hundredths: 2000 is 20.
+    const struct {
+        double amount;
+        uint32_t colour;
+    } cases[] = {{2000.0, Red}, {500.0, Green}};
+    colourEveryCell(redWhen(u"CurrentFieldValue > 10"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        buildGrid(c.amount, true);
+        auto formatted = part();
+        ASSERT_EQ(formatMeasured(*formatted), 0u);
+        ASSERT_EQ(formatted->cells.getSize(), 24);
+        for (int32_t k = 0; k < formatted->cells.getSize(); ++k)
+            EXPECT_EQ(colourOf(formatted->cells.at(k)->getObject(0)), c.colour) << "cell " << k;
+    }
+}
+
 TEST_F(FormattedGridTest, AVerticalBreakSavesTheRowAndColumnToResumeWith)
 {
     buildGrid();
@@ -208,6 +534,48 @@ TEST_F(FormattedGridTest, AVerticalBreakSavesTheRowAndColumnToResumeWith)
     ASSERT_EQ(resumed->rows.getSize(), 4);
     EXPECT_EQ(resumed->rows.at(0)->index, 2);
     EXPECT_EQ(resumed->y, resumed->topInset());
+}
+
+TEST_F(FormattedGridTest, AVerticalBreakRaisesTheNextPagesOffsetToTheLastRowShown)
+{
+    buildGrid();
+    const int32_t top = crossTab->getBounds().top;
+    const int32_t columnHeader = crossTab->getColumnHeadingHeight();
+    const int32_t lineBetween = part()->lineWidth(GridLine::CellsHorizontal);
+    const int32_t gap = std::max(lineBetween, part()->lineWidth(GridLine::CellsBottomBorder));
+    // Two rows fit below the headings; the second ends this far below the
+    // grid's top.
+    const int32_t twoRows = columnHeader + 2 * (rowHeight() + lineBetween);
+    const int32_t room = twoRows + gap + rowHeight() / 2 + 40;
+    constexpr int32_t Resumed = 700;
+    struct Case {
+        const char* name;
+        bool continued;
+        int32_t offsetBefore;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"a section starting afresh stays so", false, 0, 0},
+        {"an offset above the last row is raised to it", false, 1, top + twoRows},
+        {"an offset below the last row stays", false, top + twoRows + 500, top + twoRows + 500},
+        {"a continued part counts from where its page resumed", true, 1, Resumed + twoRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto formatted = part();
+        PFPageStartInfo thisPage;
+        thisPage.resumeOffset = c.continued ? Resumed : 0;
+        if (c.continued) {
+            formatted->continuedFromPreviousPage = 1;
+            ASSERT_EQ(thisPage.addObjectState(new PFFormattedGridObjectState(crossTab, 0, 0, 0, 0, 0, 0, 1, 1, 0)),
+                0u);
+        }
+        PFPageStartInfo next;
+        next.resumeOffset = c.offsetBefore;
+        ASSERT_EQ(format(*formatted, (c.continued ? 0 : top) + room, &thisPage, &next), 0u);
+        ASSERT_EQ(formatted->rows.getSize(), 2);
+        EXPECT_EQ(next.resumeOffset, c.expected);
+    }
 }
 
 TEST_F(FormattedGridTest, ColumnsKeptTogetherGoIntoContinuationParts)

@@ -4,6 +4,7 @@
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/functions/FLFormattingContext.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/parser/ParseTreeSExpression.h"
 #include "formula/services/FormulaLanguageServices.h"
@@ -270,6 +271,60 @@ TEST_F(FormulaLanguageServicesTest, ANewCompilerFacadeHasEveryFormulaCompiledAga
     EXPECT_EQ(compilation.valueType, RDFieldDefinitionInterface::NumberType);
     EXPECT_EQ(facade->compileCondition(*formula, compilation), 29220u);
     ClearCurrentError();
+}
+
+// The value a format formula formats, read from the bytes of its type:
+// integers as they are, numbers and currency in their hundredths, texts up
+// to their end; BLOBs and unknown types have no value.
+TEST(ReadFieldDataValueTest, EachTypeIsReadFromItsOwnLayout)
+{
+    const int8_t small = -5;
+    const uint16_t word = 60000;
+    const int32_t whole = -70000;
+    const double hundredths = 1234.5;
+    const uint16_t yes = 1;
+    const uint32_t day = 738000;
+    const uint32_t pair[2] = {738001, 3600};
+    const char16_t text[] = u"East";
+    const uint8_t blob[4] = {1, 2, 3, 4};
+    const struct {
+        const char* name;
+        int32_t type;
+        const void* bytes;
+        bool read;
+        double number;
+        bool boolean;
+        uint32_t date;
+        uint32_t time;
+        const char16_t* text;
+    } cases[] = {
+        {"a signed byte", 0, &small, true, -5, false, 0, 0, u""},
+        {"an unsigned word", 3, &word, true, 60000, false, 0, 0, u""},
+        {"a signed long", 4, &whole, true, -70000, false, 0, 0, u""},
+        {"a number", 6, &hundredths, true, 1234.5, false, 0, 0, u""},
+        {"currency", 7, &hundredths, true, 1234.5, false, 0, 0, u""},
+        {"a boolean", 8, &yes, true, 0, true, 0, 0, u""},
+        {"a date", 9, &day, true, 0, false, 738000, 0, u""},
+        {"a time", 10, &pair[1], true, 0, false, 0, 3600, u""},
+        {"a string", 11, text, true, 0, false, 0, 0, u"East"},
+        {"a memo", 13, text, true, 0, false, 0, 0, u"East"},
+        {"a date-time", 15, pair, true, 0, false, 738001, 3600, u""},
+        {"a BLOB", 14, blob, false, 0, false, 0, 0, u""},
+        {"an unknown type", 16, blob, false, 0, false, 0, 0, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FLFieldDataValue value;
+        ASSERT_EQ(ReadFieldDataValue(c.type, c.bytes, value), c.read);
+        if (!c.read)
+            continue;
+        EXPECT_EQ(value.valueType, c.type);
+        EXPECT_EQ(value.number, c.number);
+        EXPECT_EQ(value.boolean, c.boolean);
+        EXPECT_EQ(value.date, c.date);
+        EXPECT_EQ(value.time, c.time);
+        EXPECT_EQ(value.text, CString(c.text));
+    }
 }
 
 } // namespace
