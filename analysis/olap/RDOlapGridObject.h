@@ -70,6 +70,11 @@ public:
     void layout() override;
     int32_t getGridWidth() const { return m_gridWidth; }
     int32_t getGridHeight() const { return m_gridHeight; }
+    void setGridSize(int32_t width, int32_t height)
+    {
+        m_gridWidth = width;
+        m_gridHeight = height;
+    }
     // The heading's extent before the body: its height above, its width
     // beside, nothing otherwise.
     POINT getHeadingExtent() const;

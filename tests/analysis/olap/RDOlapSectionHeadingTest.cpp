@@ -1,0 +1,354 @@
+// The OLAP grid's section heading: its labels wrapped in rows, the sizes a
+// new layout gives, drags, the grid's hit test over it, and its records.
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "foundation/fonts/FontManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class OlapSectionHeadingTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+        section = report.definition->getSection(4, 0, 0, true);
+        ASSERT_NE(section, nullptr);
+        if (!report.definition->getFontManager())
+            report.definition->setFontManager(std::make_unique<FontManager>());
+        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        ASSERT_NE(grid, nullptr);
+        for (const char16_t* name : {u"Time", u"Geography", u"Product"})
+            addCondition(name, CString(name) + CString(u" member"));
+        heading = attachHeading(*grid);
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        ReportTest::TearDown();
+    }
+
+    RDOlapDimensionFieldDefinition* dimension(const CString& name)
+    {
+        RDOlapDimensionFieldDefinition* field = nullptr;
+        const CString matching = CString(u"[") + name + CString(u"]");
+        EXPECT_EQ(report.fields->findOrCreateDimensionField(&cube, name, &matching, field), Status::Ok);
+        return field;
+    }
+    void addCondition(const CString& name, const CString& member)
+    {
+        auto* condition = new RDOlapGridQualifyDimCondition;
+        condition->setDimension(dimension(name));
+        ASSERT_TRUE(condition->setMemberName(member, 0));
+        ASSERT_TRUE(grid->getOlapGridDefinition()->getQualifyDimConditions().add(condition));
+    }
+    static RDOlapGridSectionHeadingObject* attachHeading(RDOlapGridObject& owner)
+    {
+        std::unique_ptr<RDOlapGridSectionHeadingObject> made;
+        EXPECT_EQ(RDOlapGridSectionHeadingObject::createForGrid(&owner, made), Status::Ok);
+        RDOlapGridSectionHeadingObject* raw = made.get();
+        owner.setSectionHeading(std::move(made));
+        return raw;
+    }
+    // A layout showing the first `count` conditions' dimensions.
+    void showDimensions(int32_t count, uint32_t placement = RDOlapGridHeading::Above)
+    {
+        RDOlapSectHeadLayout layout;
+        layout.placement = placement;
+        RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_EQ(layout.dimensions.add(conditions.condition(i)->getDimension()->asFieldDefinition()), 1);
+        ASSERT_EQ(heading->applyLayout(layout, true), Status::Ok);
+    }
+    void sizeLabels(int32_t width, int32_t height)
+    {
+        for (int32_t i = 0; i < heading->getElementCount(); ++i)
+            heading->getElement(i)->label->setSize(SIZE{width, height});
+    }
+
+    RDOlapCubeInfo cube;
+    reporttest::TestReport report;
+    RDSection* section = nullptr;
+    std::unique_ptr<RDOlapGridObject> grid;
+    RDOlapGridSectionHeadingObject* heading = nullptr;
+};
+
+TEST_F(OlapSectionHeadingTest, ArrangeRowsWrapsLabelsAtTheWrapWidth)
+{
+    struct Case {
+        int32_t wrap, headingWidth, labelWidth;
+        std::vector<size_t> labelsPerRow;
+        std::vector<int32_t> usedWidths;
+        int32_t width;
+    };
+    // Gap 100, rows of height 200.
+    const Case cases[] = {
+        // 100 + 400 + 500 exceeds 1000 - 100: one label a row.
+        {1000, 1000, 400, {1, 1, 1}, {600, 600, 600}, 1000},
+        // 100 + 300 + 400 fits in 900; the third label wraps.
+        {1000, 1000, 300, {2, 1}, {900, 500}, 1000},
+        // Everything in one row: the width and wrap width follow the row.
+        {5000, 1000, 300, {3}, {1300}, 1300},
+        // A first label wider than the wrap width less the gap leaves an
+        // empty first row.
+        {500, 1000, 600, {0, 1, 1, 1}, {100, 800, 800, 800}, 1000},
+    };
+    showDimensions(3);
+    for (const Case& c : cases) {
+        sizeLabels(c.labelWidth, 200);
+        heading->setSize(SIZE{c.headingWidth, 100});
+        heading->setWrapWidth(c.wrap);
+        heading->arrangeRows();
+        ASSERT_EQ(heading->getRowCount(), static_cast<int32_t>(c.labelsPerRow.size())) << c.labelWidth;
+        int32_t heights = 0;
+        for (int32_t r = 0; r < heading->getRowCount(); ++r) {
+            const RDSectHeadRow* row = heading->getRow(r);
+            EXPECT_EQ(row->objects.size(), c.labelsPerRow[static_cast<size_t>(r)]) << c.labelWidth << " row " << r;
+            EXPECT_EQ(row->usedWidth, c.usedWidths[static_cast<size_t>(r)]) << c.labelWidth << " row " << r;
+            EXPECT_EQ(row->height, row->objects.empty() ? 0 : 200);
+            heights += row->height;
+        }
+        EXPECT_EQ(heading->getHeight(), 100 * (heading->getRowCount() + 1) + heights) << c.labelWidth;
+        EXPECT_EQ(heading->getWidth(), c.width) << c.labelWidth;
+        EXPECT_EQ(heading->getWrapWidth(), c.labelsPerRow.size() == 1 ? c.width : c.wrap) << c.labelWidth;
+    }
+}
+
+TEST_F(OlapSectionHeadingTest, NoLabelsOrNoPlacementGiveNoRows)
+{
+    heading->setSize(SIZE{900, 900});
+    heading->arrangeRows();
+    EXPECT_EQ(heading->getRowCount(), 0);
+    EXPECT_EQ(heading->getWidth(), 0);
+    EXPECT_EQ(heading->getHeight(), 0);
+    showDimensions(2);
+    heading->setPlacement(RDOlapGridHeading::NotPlaced);
+    heading->arrangeRows();
+    EXPECT_EQ(heading->getRowCount(), 0);
+    EXPECT_EQ(heading->getHeight(), 0);
+}
+
+TEST_F(OlapSectionHeadingTest, ALabelWiderThanTheHeadingIsNarrowed)
+{
+    showDimensions(1);
+    sizeLabels(2000, 200);
+    heading->setSize(SIZE{1000, 100});
+    heading->setWrapWidth(5000);
+    heading->arrangeRows();
+    EXPECT_EQ(heading->getElement(0)->label->getWidth(), 1000 - 2 * 100);
+    EXPECT_EQ(heading->getWidth(), 1000) << "one row of the narrowed label";
+}
+
+TEST_F(OlapSectionHeadingTest, ANewLayoutSizesTheHeadingByPlacement)
+{
+    grid->setGridSize(2000, 1000);
+    struct Case {
+        uint32_t placement;
+        int32_t width, height;
+    };
+    const Case cases[] = {{RDOlapGridHeading::Above, 8640, 1440}, {RDOlapGridHeading::Beside, 1640, 1440}};
+    for (const Case& c : cases) {
+        RDOlapSectHeadLayout layout;
+        layout.placement = c.placement;
+        layout.rowSpacing = 50;
+        layout.labelGap = 70;
+        layout.extraOption = 1;
+        ASSERT_EQ(heading->applyLayout(layout, false), Status::Ok);
+        EXPECT_EQ(heading->getWidth(), c.width) << c.placement;
+        EXPECT_EQ(heading->getHeight(), c.height) << c.placement;
+        EXPECT_EQ(heading->getWrapWidth(), c.width) << c.placement;
+        RDOlapSectHeadLayout read;
+        ASSERT_EQ(heading->getLayout(read), Status::Ok);
+        EXPECT_EQ(read.placement, c.placement);
+        EXPECT_EQ(read.rowSpacing, 50U);
+        EXPECT_EQ(read.labelGap, 70U);
+        EXPECT_EQ(read.extraOption, 1U);
+        EXPECT_EQ(read.dimensions.getSize(), 0);
+    }
+}
+
+TEST_F(OlapSectionHeadingTest, LayoutKeepsTheLabelsOfItsDimensionsAndTheirLooks)
+{
+    showDimensions(2);
+    ASSERT_EQ(heading->getElementCount(), 2);
+    CString text;
+    ASSERT_TRUE(heading->getElement(1)->label->getPlainText(text));
+    EXPECT_EQ(text, CString(u"Geography member"));
+    heading->getElement(1)->label->setSize(SIZE{777, 333});
+    showDimensions(3);
+    ASSERT_EQ(heading->getElementCount(), 3);
+    EXPECT_EQ(heading->getLabelFormatCount(), 2);
+    EXPECT_EQ(heading->getElement(1)->label->getWidth(), 777) << "the remembered size";
+    EXPECT_EQ(heading->getElement(1)->label->getHeight(), 333);
+    EXPECT_EQ(heading->getElement(2)->label->getWidth(), RDOlapGridSectionHeadingObject::NewLabelWidth);
+    RDOlapSectHeadLayout read;
+    ASSERT_EQ(heading->getLayout(read), Status::Ok);
+    ASSERT_EQ(read.dimensions.getSize(), 3);
+    EXPECT_EQ(read.dimensions.field(2), grid->getOlapGridDefinition()->getQualifyDimConditions().condition(2)
+                                            ->getDimension()->asFieldDefinition());
+}
+
+TEST_F(OlapSectionHeadingTest, DraggingALabelIsCutToTheHeading)
+{
+    struct Case {
+        int32_t labels, dx, cutDx, labelWidth, headingWidth;
+    };
+    // Labels 400 wide in one row (gap 100): the heading is 600 wide with
+    // one label, 1100 with two.
+    const Case cases[] = {
+        // The only label widens the heading with it, and narrows it.
+        {1, 200, 200, 600, 800},
+        {1, -100, -100, 300, 500},
+        // Two labels: the drag is cut at 1100 - 200 - 400; the second label
+        // then wraps and the heading keeps its width.
+        {2, 1000, 500, 900, 1100},
+        // 100 + 400 + 600 passes the wrap width 1100 less the gap: the
+        // second label wraps too.
+        {2, 100, 100, 500, 1100},
+    };
+    for (const Case& c : cases) {
+        showDimensions(c.labels);
+        sizeLabels(400, 200);
+        heading->setSize(SIZE{1000, 100});
+        heading->setWrapWidth(5000);
+        heading->arrangeRows();
+        const int32_t before = heading->getWidth();
+        int32_t dx = c.dx;
+        const RECT bounds = heading->resizeObject(heading->getElement(0)->label, dx, 0);
+        EXPECT_EQ(dx, c.cutDx) << c.labels << " " << c.dx;
+        EXPECT_EQ(heading->getElement(0)->label->getWidth(), c.labelWidth) << c.labels << " " << c.dx;
+        if (c.labels == 1) {
+            EXPECT_EQ(heading->getWidth(), before + c.dx) << "the heading follows its only label";
+        }
+        EXPECT_EQ(bounds.right - bounds.left, heading->getOuterWidth());
+        EXPECT_EQ(heading->getWidth(), c.headingWidth) << c.labels << " " << c.dx;
+    }
+}
+
+TEST_F(OlapSectionHeadingTest, TheGridHitsALabelOrTheHeading)
+{
+    showDimensions(2);
+    sizeLabels(400, 200);
+    heading->setSize(SIZE{2000, 100});
+    heading->setWrapWidth(5000);
+    heading->arrangeRows();
+    heading->positionRows();
+    const POINT corner = grid->getTopLeft();
+    // The second label starts at gap + 400 + gap, the row at the spacing.
+    struct Case {
+        int32_t x, y, expected, row;
+    };
+    const Case cases[] = {
+        {corner.x + 150, corner.y + 150, RDOlapGridObject::HeadingLabelHit, 0},
+        {corner.x + 650, corner.y + 250, RDOlapGridObject::HeadingLabelHit, 1},
+        {corner.x + 550, corner.y + 150, RDOlapGridObject::HeadingHit, -1},
+        {corner.x + 150, corner.y + 50, RDOlapGridObject::HeadingHit, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t row = 0, column = 0;
+        RDReportObject* object = nullptr;
+        EXPECT_EQ(grid->hitTest(c.x, c.y, row, column, object), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+    }
+    uint32_t element = 0;
+    EXPECT_FALSE(heading->hitTest(corner.x + 150, corner.y + heading->getHeight() + 10, element)) << "below it";
+}
+
+TEST_F(OlapSectionHeadingTest, RecordsRoundTrip)
+{
+    showDimensions(3);
+    sizeLabels(700, 240);
+    heading->getElement(2)->label->setSize(SIZE{900, 300});
+    heading->setSize(SIZE{2000, 100});
+    heading->setWrapWidth(2000);
+    heading->arrangeRows();
+    heading->positionRows();
+    showDimensions(3);
+    ASSERT_EQ(heading->getLabelFormatCount(), 3);
+    heading->setWrapWidth(1800);
+    heading->arrangeRows();
+    ASSERT_EQ(heading->getRowCount(), 2);
+    const reporttest::Bytes bytes =
+        reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report, [&](CSRecordArchive& archive) {
+            uint32_t status = heading->store(archive);
+            return status ? status : reporttest::writeSentinel(archive);
+        });
+    auto reader = reporttest::readerOf(reporttest::ArchiveKind::reportFile, &report, bytes);
+    std::unique_ptr<RDOlapGridSectionHeadingObject> loaded;
+    ASSERT_EQ(RDOlapGridSectionHeadingObject::loadForGrid(*reader, grid.get(), loaded), Status::Ok);
+    reporttest::expectSentinel(*reader);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPlacement(), heading->getPlacement());
+    EXPECT_EQ(loaded->getLabelGap(), heading->getLabelGap());
+    EXPECT_EQ(loaded->getRowSpacing(), heading->getRowSpacing());
+    EXPECT_EQ(loaded->getWrapWidth(), 1800);
+    EXPECT_EQ(loaded->getWidth(), heading->getWidth());
+    EXPECT_EQ(loaded->getHeight(), heading->getHeight());
+    ASSERT_EQ(loaded->getElementCount(), 3);
+    ASSERT_EQ(loaded->getRowCount(), heading->getRowCount());
+    for (int32_t r = 0; r < loaded->getRowCount(); ++r) {
+        EXPECT_EQ(loaded->getRow(r)->objects.size(), heading->getRow(r)->objects.size()) << r;
+        EXPECT_EQ(loaded->getRow(r)->height, heading->getRow(r)->height) << r;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        const RDSectHeadElement* was = heading->getElement(i);
+        const RDSectHeadElement* now = loaded->getElement(i);
+        EXPECT_EQ(now->condition->getDimension(), was->condition->getDimension()) << i;
+        EXPECT_EQ(now->condition->getMemberName(), was->condition->getMemberName()) << i;
+        EXPECT_EQ(now->label->getSize().cx, was->label->getSize().cx) << i;
+        EXPECT_EQ(now->label->getSize().cy, was->label->getSize().cy) << i;
+        CString text, before;
+        ASSERT_TRUE(now->label->getPlainText(text));
+        ASSERT_TRUE(was->label->getPlainText(before));
+        EXPECT_EQ(text, before) << i;
+    }
+    ASSERT_EQ(loaded->getLabelFormatCount(), 3);
+    for (int32_t f = 0; f < 3; ++f) {
+        EXPECT_EQ(loaded->getLabelFormat(f)->dimensionName, heading->getLabelFormat(f)->dimensionName);
+        EXPECT_EQ(loaded->getLabelFormat(f)->width, heading->getLabelFormat(f)->width);
+        EXPECT_EQ(loaded->getLabelFormat(f)->height, heading->getLabelFormat(f)->height);
+    }
+}
+
+TEST_F(OlapSectionHeadingTest, AMissingHeadingRecordGivesAnUnplacedHeading)
+{
+    grid->setSize(SIZE{3000, 1200});
+    const reporttest::Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report,
+        [&](CSRecordArchive& archive) {
+            uint32_t status = archive.beginRecord(RDOlapGridSectionHeadingObject::GridStopTag, 0x700, 0);
+            return status ? status : archive.endRecord();
+        });
+    auto reader = reporttest::readerOf(reporttest::ArchiveKind::reportFile, &report, bytes);
+    std::unique_ptr<RDOlapGridSectionHeadingObject> loaded;
+    ASSERT_EQ(RDOlapGridSectionHeadingObject::loadForGrid(*reader, grid.get(), loaded), Status::Ok);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPlacement(), RDOlapGridHeading::NotPlaced);
+    EXPECT_EQ(loaded->getWidth(), 0);
+    EXPECT_EQ(loaded->getHeight(), 0);
+    EXPECT_EQ(grid->getGridWidth(), 3000);
+    EXPECT_EQ(grid->getGridHeight(), 1200);
+}
+
+TEST_F(OlapSectionHeadingTest, StoringADimensionTheGridNoLongerHasFails)
+{
+    showDimensions(2);
+    RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
+    RDOlapGridQualifyDimCondition* gone = conditions.condition(1);
+    conditions.removeAt(1);
+    const reporttest::Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report,
+        [&](CSRecordArchive& archive) {
+            EXPECT_EQ(heading->store(archive), Status::NotSupported);
+            return Status::Ok;
+        });
+    delete gone;
+}
+
+} // namespace
