@@ -12,8 +12,21 @@
 #include <memory>
 #include <vector>
 
+class CSRecordArchive;
 class RDOlapCubeInfo;
 class RDOlapGridObject;
+struct IOlapView;
+template <class Interface> class ComPtr;
+
+// How much record 353 may make its reader keep; a record past a limit is
+// refused with 14598 (the viewpoint chain with 14596) before more is read.
+struct OlapGridRecordLimits {
+    uint16_t maxViewpointDepth = 16;
+    uint16_t maxConditions = 1024;
+    // Rows, columns and the entries of their run lists.
+    uint16_t maxGroups = 4096;
+    static const OlapGridRecordLimits& defaults();
+};
 
 // Rebuilds a grid's rows and columns from its cube (the OLAP layer installs
 // it with SetOlapGridCubeRefresh); without one a grid keeps what it has.
@@ -25,6 +38,8 @@ class RDOlapGridObject : public RDGridObject {
     DECLARE_SERIAL(RDOlapGridObject)
 public:
     static constexpr uint16_t TypeCode = 3;
+    static constexpr uint16_t RecordTag = 353;
+    static constexpr uint16_t EndRecordTag = 354;
     static constexpr int32_t MostOlapGridsInReport = 255;
     // "OLAP Grid".
     static constexpr uint32_t DescriptiveTextString = 17131;
@@ -47,6 +62,7 @@ public:
     RDOlapGridDefinition* getOlapGridDefinition() const;
 
     bool isOlapGridObject() const override { return true; }
+    uint16_t getRecordTag() const override { return RecordTag; }
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     // The object format's text, else "OLAP Grid".
     CString getDescriptiveText() const;
@@ -126,11 +142,32 @@ public:
     // grids are dropped; 14596 outside a report with a document.
     [[nodiscard]] uint32_t invalidateInstances(int32_t flag);
 
+    // ---- records ----
+    // Record 353, the selections of its run lists, the grid's parts, the
+    // conditions, the heading, the parameters and record 354. The grid is
+    // rebuilt from its cube first when it has column selections; 14596
+    // outside a report or for a cube the report does not list, 31778 when
+    // the viewpoint cannot be written.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // The reader of the report-object factory for records 187, 351 and 353,
+    // whose header it has read.
+    [[nodiscard]] static uint32_t createFromRecords(CSRecordArchive& archive, RDSection* section,
+        RDReportObject*& object);
+    [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, const OlapGridRecordLimits& limits);
+
 private:
+    // The viewpoint's views, innermost first, each a query view of our own
+    // loaded from its text and given the previous one as its source.
+    [[nodiscard]] static uint32_t readViewpointChain(CSRecordArchive& archive, const OlapGridRecordLimits& limits,
+        ComPtr<IOlapView>& viewpoint);
+
     std::unique_ptr<RDOlapGridHeading> m_sectionHeading;
     int32_t m_gridWidth = 0;
     int32_t m_gridHeight = 0;
 };
+
+// Installs the OLAP grid as the kind of records 187, 351 and 353.
+void installOlapGridObjectKind();
 
 // The condition of a group value range that stands for member path `path`
 // (steps joined by two backslashes) of the dimension named `dimension`:
