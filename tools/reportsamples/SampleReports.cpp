@@ -5,6 +5,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -289,6 +290,7 @@ uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
     installCrossTabObjectKind();
     installChartObjectKind();
     installMapObjectKind();
+    installOlapGridObjectKind();
     InstallChartBridge();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)

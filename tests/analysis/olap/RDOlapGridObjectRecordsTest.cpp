@@ -17,6 +17,9 @@
 #include "tests/report/ReportTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <array>
 #include <memory>
 #include <vector>
@@ -25,6 +28,30 @@ namespace {
 
 using reporttest::ArchiveKind;
 using reporttest::Bytes;
+
+// With LUMORA_WRITE_OLAP_GRID_SEEDS naming a folder, the inputs of the
+// grid object's fuzz target (a first byte of 1: a report file's archive),
+// each with cut copies and one with a flipped byte.
+void writeSeeds(const std::string& name, const Bytes& bytes)
+{
+    const char* folder = std::getenv("LUMORA_WRITE_OLAP_GRID_SEEDS");
+    if (!folder)
+        return;
+    auto write = [&](const std::string& file, Bytes body) {
+        std::ofstream out(std::string(folder) + "/" + file, std::ios::binary);
+        const char first = 1;
+        out.write(&first, 1);
+        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+    };
+    write(name, bytes);
+    for (int percent : {30, 60, 90})
+        write(name + "-cut-" + std::to_string(percent),
+            Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * percent / 100)));
+    Bytes flipped = bytes;
+    if (!flipped.empty())
+        flipped[flipped.size() / 2] ^= 0x5A;
+    write(name + "-flipped", flipped);
+}
 
 class OlapGridRecordsTest : public reporttest::ReportTest {
 protected:
@@ -238,7 +265,9 @@ TEST_F(OlapGridRecordsTest, StoreAndLoadKeepTheRunListsConditionsHeadingAndViewp
         addHeading();
         grid->layout();
         ASSERT_EQ(rowRuns(*grid), c.rowRuns);
-        ASSERT_EQ(load(save()), Status::Ok);
+        const Bytes bytes = save();
+        writeSeeds("grid-rows-" + std::to_string(c.rows.size()), bytes);
+        ASSERT_EQ(load(bytes), Status::Ok);
         ASSERT_NE(loaded, nullptr);
         RDOlapGridDefinition* definition = loaded->getOlapGridDefinition();
         EXPECT_EQ(definition->getRowGroupingCount(), static_cast<int32_t>(c.rows.size()));
@@ -273,7 +302,9 @@ TEST_F(OlapGridRecordsTest, AViewpointChainKeepsItsDepth)
     ASSERT_EQ(AttachOlapViewSource(sales.view.get(), outer.get()), Status::Ok);
     grid->getOlapGridDefinition()->setViewpoint(outer.get());
     ASSERT_EQ(chainDepth(*grid), 2);
-    ASSERT_EQ(load(save()), Status::Ok);
+    const Bytes bytes = save();
+    writeSeeds("grid-chain-2", bytes);
+    ASSERT_EQ(load(bytes), Status::Ok);
     EXPECT_EQ(chainDepth(*loaded), 2);
 }
 
@@ -314,6 +345,7 @@ TEST_F(OlapGridRecordsTest, AShortRecordLoadsAFreshViewpointAndExpectsRecord188)
             return status ? status : reporttest::writeSentinel(archive);
         });
     };
+    writeSeeds("grid-short", write(188));
     ASSERT_EQ(load(write(188)), Status::Ok);
     RDOlapGridDefinition* definition = loaded->getOlapGridDefinition();
     EXPECT_EQ(chainDepth(*loaded), 1) << "a fresh viewpoint";
