@@ -504,6 +504,46 @@ public:
     DSGridRecordsManager* getGridManager() override { return g_dropped; }
 };
 
+TEST_F(OlapGridObjectTest, AMemberFieldsLevelIsTheNumberItsNameEndsIn)
+{
+    // Members at level 0 (one step) and 1 (two steps); the field's level is
+    // the whole number its name ends in, and a name without one has none.
+    struct Case {
+        const char16_t* field;
+        int32_t ranges;
+    };
+    const Case cases[] = {{u"country0", 2}, {u"city1", 1}, {u"region10", 0}, {u"city", 0}};
+    ASSERT_TRUE(cube.init(nullptr, nullptr, {u"Hyperion Essbase", u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
+    for (const Case& c : cases) {
+        made.clear();
+        RDDatabaseFieldDefinition* member = report.addDatabaseField(u"customers", c.field, 11);
+        auto* group = new RDGroupAreaPair(0, report.definition);
+        group->setGroupOptions(RDGroupOptions(member, 0, 0));
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(group));
+        RDOlapGridObject* object = grid({{u"Time", 1}});
+        RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+        RDOlapDimensionSelection* columns = RDOlapDimensionSelection::createNamed(u"Product");
+        static_cast<RDOlapGridColumn*>(definition->getColumnGrouping(0))->setSelection(columns);
+        columns->release();
+        auto* condition = new RDOlapGridQualifyDimCondition;
+        condition->setDimension(level(u"Geography", 1)->getDimension());
+        RDUseFieldDefinitionList members;
+        ASSERT_EQ(members.add(member), 1);
+        ASSERT_TRUE(condition->setMemberFields(members));
+        RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(u"Geography");
+        ASSERT_TRUE(selection->getMembers().setItem(0, u"\\\\Canada", 1));
+        ASSERT_TRUE(selection->getMembers().setItem(1, u"\\\\France", 2));
+        ASSERT_TRUE(selection->getMembers().setItem(2, u"\\\\France\\\\Paris", 3));
+        condition->adoptSelection(selection);
+        ASSERT_TRUE(definition->getQualifyDimConditions().add(condition));
+        ASSERT_EQ(object->resolveAfterLoad(), Status::Ok);
+        const RDValueRangeList* ranges = group->getGroupOptions().getValueRangeList();
+        EXPECT_EQ(ranges ? ranges->getCount() : 0, c.ranges) << std::u16string(c.field).size();
+        made.clear();
+        ASSERT_EQ(report.definition->deleteGroupAreaPair(group), Status::Ok);
+    }
+}
+
 } // namespace
 
 TEST_F(OlapGridObjectTest, InvalidatingDropsTheInstancesThenTheValueGrids)
