@@ -352,3 +352,42 @@ TEST_F(OlapSectionHeadingTest, StoringADimensionTheGridNoLongerHasFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OlapSectionHeadingTest, ThePageRecordHoldsItsLayoutLabelAndName)
+{
+    showDimensions(1);
+    heading->setSize(SIZE{3000, 700});
+    const POINT corner = heading->getTopLeft();
+    const CString name = heading->getName();
+    const reporttest::Bytes bytes =
+        reporttest::writeRecords(reporttest::ArchiveKind::plain, &report, [&](CSRecordArchive& archive) {
+            return heading->writeEncapsulatedDefinition(archive, nullptr);
+        });
+    auto reader = reporttest::readerOf(reporttest::ArchiveKind::plain, &report, bytes);
+    uint16_t version = 0x550;
+    uint32_t length = 0;
+    ASSERT_EQ(reader->findRecord(RDOlapGridSectionHeadingObject::EncapsulatedRecordTag, version, 0xFFFE, length),
+        Status::Ok);
+    EXPECT_EQ(version, 0x550);
+    int32_t x = 0, y = 0, width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(reader->readPackedLong(x), Status::Ok);
+    ASSERT_EQ(reader->readPackedLong(y), Status::Ok);
+    ASSERT_EQ(reader->readPackedPair(width, height), Status::Ok);
+    ASSERT_EQ(reader->readPackedRect(left, top, right, bottom), Status::Ok);
+    CString label, stored;
+    ASSERT_EQ(reader->readString(label), Status::Ok);
+    ASSERT_EQ(reader->readString(stored), Status::Ok);
+    EXPECT_EQ(x, corner.x);
+    EXPECT_EQ(y, corner.y);
+    EXPECT_EQ(width, 3000);
+    EXPECT_EQ(height, 700);
+    EXPECT_EQ(label, CString()) << "the format's own text, not the kind's label";
+    EXPECT_EQ(stored, name);
+    EXPECT_EQ(reader->bytesLeftInRecord(), 0U);
+    EXPECT_EQ(heading->getObjectLabel(), CString(u"OLAP Labels"));
+    EXPECT_EQ(heading->getObjectTypeCode(), 15);
+}
+
+} // namespace
