@@ -7,10 +7,13 @@
 #include "analysis/olap/RDOlapGridRow.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
 #include "database/olap/OlapViewChain.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/sections/RDSection.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <array>
@@ -400,6 +404,68 @@ TEST_F(OlapGridRecordsTest, AGridOnACubeTheReportDoesNotListIsNotStored)
         return Status::Ok;
     });
     grid->getOlapGridDefinition()->setCubeInfo(cube);
+}
+
+TEST_F(OlapGridRecordsTest, AGridSurvivesSavingAndReopeningItsReport)
+{
+    const std::filesystem::path path = m_folder.path() / "olap.rpt";
+    const CString file = CString::FromUtf8(path.string());
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        RDReportDefinition* definition = document->getReportDefinition();
+        if (!definition->getFontManager())
+            definition->setFontManager(std::make_unique<FontManager>());
+        RDOlapCubeInfo* info = nullptr;
+        ASSERT_TRUE(definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr,
+            {u"LMOLAP", nullptr, u"lmdb_olap.dll", u"local", u"Sales", nullptr, nullptr}, info));
+        RDSection* detail = definition->getSection(4, 0, 0, true);
+        ASSERT_NE(detail, nullptr);
+        auto* fields = static_cast<RDFieldManager*>(definition->getFieldManager());
+        RDOlapGridObject* object =
+            RDOlapGridObject::createNew(detail, info, new RDOlapGridStyle, nullptr, nullptr, nullptr);
+        ASSERT_NE(object, nullptr);
+        ASSERT_GE(detail->addObject(object), 0);
+        RDOlapGridDefinition* model = object->getOlapGridDefinition();
+        for (const char16_t* name : {u"Time", u"Geography"}) {
+            RDOlapDimensionFieldDefinition* dimension = nullptr;
+            const CString matching = CString(u"[") + CString(name) + CString(u"]");
+            ASSERT_EQ(fields->findOrCreateDimensionField(info, name, &matching, dimension), Status::Ok);
+            RDOlapGenerationFieldDefinition* generation = nullptr;
+            ASSERT_EQ(fields->findOrCreateGenerationField(dimension, 1, generation), Status::Ok);
+            RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(name);
+            if (CString(name) == CString(u"Time")) {
+                auto* row = new RDOlapGridRow(model, 0);
+                row->setGenerationField(generation);
+                row->setSelection(selection);
+                ASSERT_EQ(model->addRow(row), Status::Ok);
+            } else {
+                auto* column = new RDOlapGridColumn(model, 0);
+                column->setGenerationField(generation);
+                column->setSelection(selection);
+                ASSERT_EQ(model->addColumn(column), Status::Ok);
+            }
+            selection->release();
+        }
+        model->setViewpoint(sales.view.get());
+        ASSERT_TRUE(document->OnSaveDocument(file)) << GetCurrentError().getCode();
+    }
+    auto reopened = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(reopened->OnOpenDocument(file));
+    RDReportDefinition* definition = reopened->getReportDefinition();
+    ASSERT_EQ(definition->getOlapGridObjectCount(), 1);
+    auto* object = dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(0));
+    ASSERT_NE(object, nullptr);
+    RDOlapGridDefinition* model = object->getOlapGridDefinition();
+    ASSERT_EQ(model->getRowGroupingCount(), 1);
+    ASSERT_EQ(model->getColumnGroupingCount(), 1);
+    EXPECT_EQ(static_cast<RDOlapGridRow*>(model->getRowGrouping(0))->getSelection()->getDimensionName(),
+        CString(u"Time"));
+    EXPECT_EQ(static_cast<RDOlapGridColumn*>(model->getColumnGrouping(0))->getSelection()->getDimensionName(),
+        CString(u"Geography"));
+    EXPECT_EQ(chainDepth(*object), 1);
+    ASSERT_NE(model->getCubeInfo(), nullptr);
+    EXPECT_EQ(definition->getOlapCubeManager()->getCubes().getSize(), 1);
 }
 
 } // namespace
