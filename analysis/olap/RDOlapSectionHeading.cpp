@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 IMPLEMENT_SERIAL(RDOlapGridSectionHeadingObject, RDReportObject, 1)
 
@@ -344,4 +345,92 @@ uint32_t RDOlapGridSectionHeadingObject::rebuildElements(const RDUseFieldDefinit
         m_elements.push_back(std::move(element));
     }
     return createLabels();
+}
+
+// ---- keeping in step with the grid ----
+
+namespace {
+
+// The grid's condition whose dimension has `name` as its preferred or
+// first name.
+RDOlapGridQualifyDimCondition* conditionNamed(RDOlapGridQualifyDimConditionList& conditions, const CString& name)
+{
+    RDOlapGridQualifyDimCondition* found = nullptr;
+    return conditions.findByDimensionName(name, found) ? found : nullptr;
+}
+
+} // namespace
+
+uint32_t RDOlapGridSectionHeadingObject::updateFromGrid(bool deleteRemoved)
+{
+    RDOlapGridDefinition* definition = m_grid ? m_grid->getOlapGridDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    RDOlapGridQualifyDimConditionList& conditions = definition->getQualifyDimConditions();
+    std::erase_if(m_labelFormats,
+        [&](const auto& format) { return conditionNamed(conditions, format->dimensionName) == nullptr; });
+    for (int32_t i = getElementCount() - 1; i >= 0; --i) {
+        RDSectHeadElement& element = *m_elements[static_cast<size_t>(i)];
+        const CString name = element.condition ? element.condition->getDimensionPreferredName() : CString();
+        RDOlapGridQualifyDimCondition* source = name.IsEmpty() ? nullptr : conditionNamed(conditions, name);
+        if (!source) {
+            if (!deleteRemoved && element.label) {
+                m_replacedLabels.emplace_back(element.label);
+                element.label = nullptr;
+            }
+            // The rows hold the labels: the next layout makes them again.
+            clearRows();
+            m_elements.erase(m_elements.begin() + i);
+            continue;
+        }
+        RDOlapGridQualifyDimCondition* copy = nullptr;
+        if (uint32_t status = source->copy(copy))
+            return status;
+        element.setCondition(copy);
+        if (uint32_t status = element.collectFields())
+            return status;
+        if (!copy->getUsesMemberFields() && element.label)
+            if (uint32_t status = element.label->setPlainText(captionOf(element)))
+                return status;
+    }
+    return 0;
+}
+
+uint32_t RDOlapGridSectionHeadingObject::validateAgainstGrid()
+{
+    RDOlapGridDefinition* definition = m_grid ? m_grid->getOlapGridDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    bool gone = false;
+    for (const auto& element : m_elements)
+        gone = gone || conditionIndexOf(*element) < 0;
+    if (!gone)
+        return 0;
+    clearRows();
+    m_replacedLabels.clear();
+    const uint32_t status = updateFromGrid(false);
+    m_labelFormats.clear();
+    return status;
+}
+
+void RDOlapGridSectionHeadingObject::copyParameterValuesToGrid(RDOlapGridQualifyDimConditionList& conditions) const
+{
+    for (int32_t i = getElementCount() - 1; i >= 0; --i) {
+        const RDOlapGridQualifyDimCondition* own = m_elements[static_cast<size_t>(i)]->condition;
+        if (!own)
+            continue;
+        if (RDOlapGridQualifyDimCondition* target = conditionNamed(conditions, own->getDimensionPreferredName()))
+            target->setParameterValue(own->getParameterValue());
+    }
+}
+
+void RDOlapGridSectionHeadingObject::setParameterValue(const CString& name, const CString& value)
+{
+    for (int32_t i = getElementCount() - 1; i >= 0; --i) {
+        RDOlapGridQualifyDimCondition* own = m_elements[static_cast<size_t>(i)]->condition;
+        if (own && own->usesParameter() && own->getParameterName() == name) {
+            own->setParameterValue(value);
+            return;
+        }
+    }
 }

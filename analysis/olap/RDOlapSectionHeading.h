@@ -19,6 +19,7 @@
 class CSRecordArchive;
 class RDOlapGridObject;
 class RDOlapGridQualifyDimCondition;
+class RDOlapGridQualifyDimConditionList;
 class RDOlapGridSectionHeadingObject;
 
 // One slicing dimension the heading shows.
@@ -173,6 +174,21 @@ public:
     // One element per dimension (copying the grid's condition for it) with
     // new labels, the present labels' looks remembered first.
     [[nodiscard]] uint32_t rebuildElements(const RDUseFieldDefinitionList& dimensions);
+    // Drops remembered formats of dimensions the grid no longer qualifies,
+    // then, from the last element to the first, gives each element a new
+    // copy of the grid's condition for its dimension or removes it (with
+    // `deleteRemoved` its label goes too, else the label is kept among the
+    // replaced labels for the grid to discard). The first failure ends it.
+    [[nodiscard]] uint32_t updateFromGrid(bool deleteRemoved);
+    // When an element's dimension has left the grid: the rows and replaced
+    // labels go, the elements follow the grid and the remembered formats
+    // are dropped.
+    [[nodiscard]] uint32_t validateAgainstGrid();
+    // From the last element to the first: each element's parameter value
+    // goes to the condition of `conditions` on the same dimension.
+    void copyParameterValuesToGrid(RDOlapGridQualifyDimConditionList& conditions) const;
+    // The last element whose condition has the parameter takes the value.
+    void setParameterValue(const CString& name, const CString& value);
     int32_t getElementCount() const { return static_cast<int32_t>(m_elements.size()); }
     RDSectHeadElement* getElement(int32_t index) const;
     int32_t findElementOfLabel(const RDReportObject* label) const;

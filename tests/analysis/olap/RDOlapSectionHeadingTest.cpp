@@ -391,3 +391,74 @@ TEST_F(OlapSectionHeadingTest, ThePageRecordHoldsItsLayoutLabelAndName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OlapSectionHeadingTest, UpdatingFromTheGridFollowsItsConditions)
+{
+    for (bool deleteRemoved : {true, false}) {
+        SCOPED_TRACE(deleteRemoved ? "deleting removed labels" : "keeping removed labels");
+        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        for (const char16_t* name : {u"Time", u"Geography", u"Product"})
+            addCondition(name, CString(name) + CString(u" member"));
+        heading = attachHeading(*grid);
+        showDimensions(3);
+        showDimensions(3);
+        heading->arrangeRows();
+        ASSERT_EQ(heading->getLabelFormatCount(), 3);
+        RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
+        // The first two, adjacent, leave the grid; the third names another
+        // member.
+        for (int32_t i = 0; i < 2; ++i) {
+            delete conditions.condition(0);
+            conditions.removeAt(0);
+        }
+        ASSERT_TRUE(conditions.condition(0)->setMemberName(u"Another member", 0));
+        ASSERT_EQ(heading->updateFromGrid(deleteRemoved), Status::Ok);
+        ASSERT_EQ(heading->getElementCount(), 1);
+        EXPECT_EQ(heading->getElement(0)->condition->getMemberName(), CString(u"Another member"));
+        EXPECT_NE(heading->getElement(0)->condition, conditions.condition(0)) << "a copy of its own";
+        CString text;
+        ASSERT_TRUE(heading->getElement(0)->label->getPlainText(text));
+        EXPECT_EQ(text, CString(u"Another member"));
+        ASSERT_EQ(heading->getLabelFormatCount(), 1);
+        EXPECT_EQ(heading->getLabelFormat(0)->dimensionName, conditions.condition(0)->getDimension()->getName());
+        EXPECT_EQ(heading->getReplacedLabelCount(), deleteRemoved ? 0 : 2);
+        EXPECT_EQ(heading->getRowCount(), 0);
+    }
+}
+
+TEST_F(OlapSectionHeadingTest, ValidatingDropsTheLooksOnlyWhenADimensionLeft)
+{
+    showDimensions(2);
+    showDimensions(2);
+    ASSERT_EQ(heading->getLabelFormatCount(), 2);
+    ASSERT_EQ(heading->validateAgainstGrid(), Status::Ok);
+    EXPECT_EQ(heading->getLabelFormatCount(), 2) << "nothing left the grid";
+    EXPECT_EQ(heading->getElementCount(), 2);
+    RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
+    delete conditions.condition(1);
+    conditions.removeAt(1);
+    ASSERT_EQ(heading->validateAgainstGrid(), Status::Ok);
+    EXPECT_EQ(heading->getLabelFormatCount(), 0);
+    EXPECT_EQ(heading->getElementCount(), 1);
+    EXPECT_EQ(heading->getReplacedLabelCount(), 1) << "kept for the grid to discard";
+}
+
+TEST_F(OlapSectionHeadingTest, ParameterValuesGoToTheLastElementAndBackToTheGrid)
+{
+    RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
+    conditions.condition(0)->setParameterName(u"Region");
+    conditions.condition(2)->setParameterName(u"Region");
+    showDimensions(3);
+    heading->setParameterValue(u"Region", u"West");
+    EXPECT_EQ(heading->getElement(2)->condition->getParameterValue(), CString(u"West")) << "the last one";
+    EXPECT_EQ(heading->getElement(0)->condition->getParameterValue(), CString());
+    heading->setParameterValue(u"Nothing", u"East");
+    heading->copyParameterValuesToGrid(conditions);
+    EXPECT_EQ(conditions.condition(2)->getParameterValue(), CString(u"West"));
+    EXPECT_EQ(conditions.condition(0)->getParameterValue(), CString());
+    EXPECT_EQ(conditions.condition(1)->getParameterValue(), CString());
+}
+
+} // namespace
