@@ -462,3 +462,64 @@ TEST_F(OlapSectionHeadingTest, ParameterValuesGoToTheLastElementAndBackToTheGrid
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OlapSectionHeadingTest, AShortHeadingRecordLoadsWithoutItsTrailingItems)
+{
+    heading->setSize(SIZE{2500, 400});
+    heading->setWrapWidth(9000);
+    // Record 326 of an older version: one element, no rows, and nothing
+    // after the element's index.
+    const reporttest::Bytes bytes =
+        reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report, [&](CSRecordArchive& archive) {
+            uint32_t status = archive.beginRecord(RDOlapGridSectionHeadingObject::RecordTag, 0x700, 4);
+            status = status ? status : heading->RDReportObject::storeRecord(archive);
+            status = status ? status : archive.writePackedWord(uint32_t{1});
+            status = status ? status : archive.writeLong(100);
+            status = status ? status : archive.writeLong(100);
+            status = status ? status : archive.writeWord(1);
+            status = status ? status : archive.writeWord(0);
+            status = status ? status : archive.writeWord(1);
+            status = status ? status : archive.endRecord();
+            status = status ? status : heading->storePlacement(archive);
+            status = status ? status : archive.beginRecord(RDOlapGridSectionHeadingObject::EndRecordTag, 0x700, 0);
+            status = status ? status : archive.endRecord();
+            return status ? status : reporttest::writeSentinel(archive);
+        });
+    auto reader = reporttest::readerOf(reporttest::ArchiveKind::reportFile, &report, bytes);
+    std::unique_ptr<RDOlapGridSectionHeadingObject> loaded;
+    ASSERT_EQ(RDOlapGridSectionHeadingObject::loadForGrid(*reader, grid.get(), loaded), Status::Ok);
+    reporttest::expectSentinel(*reader);
+    EXPECT_EQ(loaded->getWrapWidth(), 2500) << "its width";
+    EXPECT_EQ(loaded->getLabelFormatCount(), 0);
+    EXPECT_EQ(loaded->getExtraOption(), 0);
+    ASSERT_EQ(loaded->getElementCount(), 1);
+    EXPECT_EQ(loaded->getElement(0)->condition->getMemberName(), CString(u"Geography member")) << "condition 1";
+    CString text;
+    ASSERT_NE(loaded->getElement(0)->label, nullptr) << "a label made for the element";
+    ASSERT_TRUE(loaded->getElement(0)->label->getPlainText(text));
+    EXPECT_EQ(text, CString(u"Geography member"));
+}
+
+TEST_F(OlapSectionHeadingTest, AHeadingRecordNamingAConditionPastTheListFails)
+{
+    const reporttest::Bytes bytes =
+        reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report, [&](CSRecordArchive& archive) {
+            uint32_t status = archive.beginRecord(RDOlapGridSectionHeadingObject::RecordTag, 0x700, 4);
+            status = status ? status : heading->RDReportObject::storeRecord(archive);
+            status = status ? status : archive.writePackedWord(uint32_t{1});
+            status = status ? status : archive.writeLong(100);
+            status = status ? status : archive.writeLong(100);
+            status = status ? status : archive.writeWord(1);
+            status = status ? status : archive.writeWord(0);
+            status = status ? status : archive.writeWord(3);
+            return status ? status : archive.endRecord();
+        });
+    auto reader = reporttest::readerOf(reporttest::ArchiveKind::reportFile, &report, bytes);
+    std::unique_ptr<RDOlapGridSectionHeadingObject> loaded;
+    EXPECT_EQ(RDOlapGridSectionHeadingObject::loadForGrid(*reader, grid.get(), loaded), Status::NotSupported);
+    EXPECT_EQ(loaded, nullptr);
+}
+
+} // namespace
