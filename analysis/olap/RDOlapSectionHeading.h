@@ -212,6 +212,12 @@ public:
     [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive,
         RDFontColourIndexer* fonts) const override;
 
+    // The copy form of undo and the clipboard (its run-time class first);
+    // the heading reads it for its grid, which must be set before.
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
+
 private:
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive);
     // Each element's record 334 when `stored`, else its condition's fields.

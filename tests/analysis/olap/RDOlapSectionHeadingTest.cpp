@@ -5,7 +5,9 @@
 #include "analysis/olap/RDOlapSectionHeading.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
+#include "foundation/object/CSArchive.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -520,6 +522,61 @@ TEST_F(OlapSectionHeadingTest, AHeadingRecordNamingAConditionPastTheListFails)
     std::unique_ptr<RDOlapGridSectionHeadingObject> loaded;
     EXPECT_EQ(RDOlapGridSectionHeadingObject::loadForGrid(*reader, grid.get(), loaded), Status::NotSupported);
     EXPECT_EQ(loaded, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OlapSectionHeadingTest, TheCopyFormRebuildsTheHeadingForItsGrid)
+{
+    for (bool withRows : {true, false}) {
+        SCOPED_TRACE(withRows ? "with rows" : "without rows");
+        showDimensions(3);
+        showDimensions(3);
+        sizeLabels(700, 240);
+        heading->setSize(SIZE{2000, 100});
+        heading->setWrapWidth(1800);
+        if (withRows) {
+            heading->arrangeRows();
+            heading->positionRows();
+        }
+        CSMemFile file;
+        {
+            CSArchive out(&file, CArchive::store, 4096);
+            ASSERT_EQ(heading->storeLegacy(out), Status::Ok);
+            out.Close();
+        }
+        ASSERT_EQ(file.seekToBegin(), Status::Ok);
+        CSArchive in(&file, CArchive::load, 4096);
+        const CRuntimeClass* kind = nullptr;
+        UINT schema = 0;
+        ASSERT_EQ(in.readClassSafe(kind, schema), Status::Ok);
+        EXPECT_EQ(kind, RUNTIME_CLASS(RDOlapGridSectionHeadingObject));
+        RDOlapGridSectionHeadingObject copy(grid.get());
+        ASSERT_EQ(copy.loadLegacyForPaste(in, nullptr, section), Status::Ok);
+        in.Abort();
+        EXPECT_EQ(copy.getPlacement(), heading->getPlacement());
+        EXPECT_EQ(copy.getWrapWidth(), heading->getWrapWidth());
+        EXPECT_EQ(copy.getWidth(), heading->getWidth());
+        EXPECT_EQ(copy.getRowCount(), heading->getRowCount());
+        EXPECT_EQ(copy.getLabelFormatCount(), 3);
+        ASSERT_EQ(copy.getElementCount(), 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            const RDSectHeadElement* was = heading->getElement(i);
+            const RDSectHeadElement* now = copy.getElement(i);
+            EXPECT_EQ(now->condition->getMemberName(), was->condition->getMemberName()) << i;
+            ASSERT_NE(now->label, nullptr) << i;
+            EXPECT_EQ(now->label->getTopLeft().x, was->label->getTopLeft().x) << i;
+            EXPECT_EQ(now->label->getTopLeft().y, was->label->getTopLeft().y) << i;
+            CString text;
+            ASSERT_TRUE(now->label->getPlainText(text));
+            EXPECT_EQ(text, was->condition->getMemberName()) << i;
+            if (withRows) {
+                EXPECT_EQ(now->label->getWidth(), 700) << i;
+            }
+        }
+    }
 }
 
 } // namespace
