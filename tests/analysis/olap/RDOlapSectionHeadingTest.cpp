@@ -11,7 +11,10 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -546,6 +549,14 @@ TEST_F(OlapSectionHeadingTest, TheCopyFormRebuildsTheHeadingForItsGrid)
             CSArchive out(&file, CArchive::store, 4096);
             ASSERT_EQ(heading->storeLegacy(out), Status::Ok);
             out.Close();
+        }
+        // With LUMORA_WRITE_OLAP_GRID_SEEDS naming a folder, a seed of the
+        // grid object's fuzz target (first byte 2: a heading's copy form).
+        if (const char* folder = std::getenv("LUMORA_WRITE_OLAP_GRID_SEEDS")) {
+            std::ofstream seed(std::string(folder) + (withRows ? "/heading-copy-rows" : "/heading-copy"),
+                std::ios::binary);
+            seed.put(2);
+            seed.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.getLength()));
         }
         ASSERT_EQ(file.seekToBegin(), Status::Ok);
         CSArchive in(&file, CArchive::load, 4096);
