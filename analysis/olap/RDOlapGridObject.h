@@ -154,6 +154,11 @@ public:
     [[nodiscard]] static uint32_t createFromRecords(CSRecordArchive& archive, RDSection* section,
         RDReportObject*& object);
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, const OlapGridRecordLimits& limits);
+    // The legacy form, reading only (14596 when storing): the grid object's
+    // part, then, when a version word follows, 0x500 (else 14598), the cube
+    // information, the conditions and the fetch option. The heading is
+    // unplaced and the viewpoint a fresh query view.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:
     // The viewpoint's views, innermost first, each a query view of our own

@@ -10,12 +10,15 @@
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
+#include "foundation/object/CSArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDSection.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/grid/LegacyGridWriter.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -466,6 +469,69 @@ TEST_F(OlapGridRecordsTest, AGridSurvivesSavingAndReopeningItsReport)
     EXPECT_EQ(chainDepth(*object), 1);
     ASSERT_NE(model->getCubeInfo(), nullptr);
     EXPECT_EQ(definition->getOlapCubeManager()->getCubes().getSize(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OlapGridRecordsTest, TheLegacyFormIsReadWithOrWithoutItsOlapPart)
+{
+    struct Case {
+        const char* what;
+        int32_t tailVersion; // -1: no OLAP part
+        uint32_t status;
+        uint16_t fetchOption;
+    };
+    const Case cases[] = {
+        {"no OLAP part", -1, Status::Ok, 1},
+        {"an OLAP part without a cube or conditions", 0x500, Status::Ok, 0},
+        {"another version", 0x501, Status::BadVersion, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSMemFile file;
+        {
+            CSArchive archive(&file, CArchive::store, 4096);
+            uint32_t status = legacygrid::writeReportObjectBody(archive, SIZE{3000, 1200});
+            for (uint16_t word : {uint16_t{1280}, uint16_t{1}, uint16_t{0}})
+                status = status ? status : archive.writeWordSafe(word);
+            status = status ? status : archive.writeDwordSafe(0);
+            for (int32_t value : {500, 700, 0, 0})
+                status = status ? status : archive.writeLongSafe(value);
+            ASSERT_EQ(status, Status::Ok);
+            legacygrid::ListWriter out(archive);
+            for (int32_t list = 0; list < 3; ++list)
+                out.count(0);
+            if (c.tailVersion >= 0) {
+                out.word(static_cast<uint16_t>(c.tailVersion));
+                ASSERT_EQ(archive.writeObjectSafe(nullptr), Status::Ok);
+                out.count(0);
+                out.word(0);
+            }
+            ASSERT_EQ(out.status(), Status::Ok);
+            archive.Close();
+        }
+        ASSERT_EQ(file.seekToBegin(), Status::Ok);
+        std::unique_ptr<RDOlapGridObject> object(new RDOlapGridObject(section));
+        CSArchive archive(&file, CArchive::load, 4096);
+        archive.m_pDocument = report.document;
+        uint32_t status = archive.mapObjectSafe(object.get());
+        status = status ? status : object->serialize(archive);
+        archive.Abort();
+        EXPECT_EQ(status, c.status);
+        ClearCurrentError();
+        if (c.status != Status::Ok)
+            continue;
+        EXPECT_EQ(object->getOlapGridDefinition()->getFetchOption(), c.fetchOption);
+        ASSERT_NE(object->getSectionHeading(), nullptr);
+        EXPECT_EQ(object->getSectionHeading()->getPlacement(), RDOlapGridHeading::NotPlaced);
+        EXPECT_EQ(chainDepth(*object), 1) << "a fresh viewpoint";
+    }
+    CSMemFile file;
+    CSArchive storing(&file, CArchive::store, 4096);
+    EXPECT_EQ(grid->serialize(storing), Status::NotSupported);
+    storing.Abort();
 }
 
 } // namespace
