@@ -470,23 +470,28 @@ TEST_F(OlapSectionHeadingTest, ParameterValuesGoToTheLastElementAndBackToTheGrid
 
 namespace {
 
+// Record 326 of an older version: placement 1, gap and spacing 100, one
+// element naming condition `index`, no rows, and nothing after the index.
+uint32_t writeShortHeadingRecord(CSRecordArchive& archive, uint16_t index, RDOlapGridSectionHeadingObject& heading)
+{
+    uint32_t status = archive.beginRecord(RDOlapGridSectionHeadingObject::RecordTag, 0x700, 4);
+    status = status ? status : heading.RDReportObject::storeRecord(archive);
+    status = status ? status : archive.writePackedWord(uint32_t{1});
+    status = status ? status : archive.writeLong(100);
+    status = status ? status : archive.writeLong(100);
+    status = status ? status : archive.writeWord(1);
+    status = status ? status : archive.writeWord(0);
+    status = status ? status : archive.writeWord(index);
+    return status ? status : archive.endRecord();
+}
+
 TEST_F(OlapSectionHeadingTest, AShortHeadingRecordLoadsWithoutItsTrailingItems)
 {
     heading->setSize(SIZE{2500, 400});
     heading->setWrapWidth(9000);
-    // Record 326 of an older version: one element, no rows, and nothing
-    // after the element's index.
     const reporttest::Bytes bytes =
         reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report, [&](CSRecordArchive& archive) {
-            uint32_t status = archive.beginRecord(RDOlapGridSectionHeadingObject::RecordTag, 0x700, 4);
-            status = status ? status : heading->RDReportObject::storeRecord(archive);
-            status = status ? status : archive.writePackedWord(uint32_t{1});
-            status = status ? status : archive.writeLong(100);
-            status = status ? status : archive.writeLong(100);
-            status = status ? status : archive.writeWord(1);
-            status = status ? status : archive.writeWord(0);
-            status = status ? status : archive.writeWord(1);
-            status = status ? status : archive.endRecord();
+            uint32_t status = writeShortHeadingRecord(archive, 1, *heading);
             status = status ? status : heading->storePlacement(archive);
             status = status ? status : archive.beginRecord(RDOlapGridSectionHeadingObject::EndRecordTag, 0x700, 0);
             status = status ? status : archive.endRecord();
@@ -511,15 +516,7 @@ TEST_F(OlapSectionHeadingTest, AHeadingRecordNamingAConditionPastTheListFails)
 {
     const reporttest::Bytes bytes =
         reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &report, [&](CSRecordArchive& archive) {
-            uint32_t status = archive.beginRecord(RDOlapGridSectionHeadingObject::RecordTag, 0x700, 4);
-            status = status ? status : heading->RDReportObject::storeRecord(archive);
-            status = status ? status : archive.writePackedWord(uint32_t{1});
-            status = status ? status : archive.writeLong(100);
-            status = status ? status : archive.writeLong(100);
-            status = status ? status : archive.writeWord(1);
-            status = status ? status : archive.writeWord(0);
-            status = status ? status : archive.writeWord(3);
-            return status ? status : archive.endRecord();
+            return writeShortHeadingRecord(archive, 3, *heading);
         });
     auto reader = reporttest::readerOf(reporttest::ArchiveKind::reportFile, &report, bytes);
     std::unique_ptr<RDOlapGridSectionHeadingObject> loaded;
