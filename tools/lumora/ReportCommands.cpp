@@ -15,6 +15,7 @@
 #include "report/sections/RDSection.h"
 #include "tools/lumora/ChartListing.h"
 #include "tools/lumora/CrossTabListing.h"
+#include "tools/lumora/OlapGridListing.h"
 #include "tools/lumora/CubeListing.h"
 #include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
@@ -291,6 +292,7 @@ void printReport(RDReportDocument& document)
         PrintCrossTabs(*document.getReportDefinition());
         PrintCharts(*document.getReportDefinition());
         PrintMaps(*document.getReportDefinition());
+        PrintOlapGrids(*document.getReportDefinition());
         PrintCubes(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");

@@ -25,6 +25,7 @@
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/DrawingAndSubreportSamples.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
+#include "tools/reportsamples/OlapSamples.h"
 
 #include <cstring>
 #include <memory>
@@ -262,6 +263,10 @@ constexpr SampleReport kSamples[] = {
         "the customers of the sample database under a logo drawn in vectors, each with an on-demand subreport of its "
         "orders linked on the customer",
         BuildCustomerOrdersOnDemand},
+    {"sales-olap.rpt",
+        "an OLAP grid over the sales cube of the sample database, its years down the side and its countries across, "
+        "with its OLAP Labels heading, in the report header",
+        BuildSalesOlap},
 };
 
 } // namespace
