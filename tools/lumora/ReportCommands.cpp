@@ -364,6 +364,7 @@ const std::vector<HostCommand>& ReportCommands()
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
+            "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
             "sources saved with it (path, parameters, whether each holds saved data), and the performance "
             "statistics of opening it, each subreport's under its name.",
