@@ -330,6 +330,27 @@ int32_t RDOlapGridObject::hitTest(int32_t x, int32_t y, int32_t& row, int32_t& c
     return RDGridObject::hitTest(x, y, row, column, object);
 }
 
+bool RDOlapGridObject::locateObject(const RDReportObject* object, RDGridObjectLocator& locator) const
+{
+    if (!m_sectionHeading || !object)
+        return false;
+    if (object == dynamic_cast<const RDReportObject*>(m_sectionHeading.get())) {
+        locator.sectionHeading = true;
+        return true;
+    }
+    return m_sectionHeading->locateObject(object, locator);
+}
+
+RDReportObject* RDOlapGridObject::objectAtLocator(const RDGridObjectLocator& locator) const
+{
+    // A locator without the heading flag stands for a cell's object.
+    if (!m_sectionHeading || !locator.sectionHeading)
+        return nullptr;
+    if (locator.row >= RDGridObjectLocator::NoIndex16)
+        return dynamic_cast<RDReportObject*>(m_sectionHeading.get());
+    return m_sectionHeading->objectAtLocator(locator);
+}
+
 uint32_t RDOlapGridObject::invalidateInstances(int32_t flag)
 {
     const RDReportDefinition* report = RDReportObject::getReportDefinition();

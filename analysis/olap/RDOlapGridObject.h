@@ -117,6 +117,12 @@ public:
     // The heading first: 10 on one of its labels, 9 on the heading itself;
     // else the grid body's answer.
     int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const override;
+    // The heading itself sets the locator's heading flag; its labels are
+    // located by the heading. False for any other object.
+    bool locateObject(const RDReportObject* object, RDGridObjectLocator& locator) const;
+    // With the heading flag: the heading for a row index of NoIndex16 or
+    // above, else the heading's label there. None without the flag.
+    RDReportObject* objectAtLocator(const RDGridObjectLocator& locator) const;
 
     // Rows and columns swapped after the grid is rebuilt from its cube
     // (unpivoted when that fails); dependants are told 1071. 14596 outside

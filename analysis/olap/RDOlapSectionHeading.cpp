@@ -181,6 +181,23 @@ int32_t RDOlapGridSectionHeadingObject::findElementOfLabel(const RDReportObject*
     return -1;
 }
 
+bool RDOlapGridSectionHeadingObject::locateObject(const RDReportObject* object, RDGridObjectLocator& locator) const
+{
+    const int32_t element = findElementOfLabel(object);
+    if (element < 0)
+        return false;
+    locator.row = static_cast<uint32_t>(element);
+    locator.sectionHeading = true;
+    return true;
+}
+
+RDReportObject* RDOlapGridSectionHeadingObject::objectAtLocator(const RDGridObjectLocator& locator) const
+{
+    if (locator.row >= m_elements.size())
+        return nullptr;
+    return m_elements[locator.row]->label;
+}
+
 void RDOlapGridSectionHeadingObject::clearElements()
 {
     m_elements.clear();

@@ -143,6 +143,8 @@ public:
     int32_t getOuterHeight() const override;
     RECT placeAt(int32_t x, int32_t y) override;
     bool hitTest(int32_t x, int32_t y, uint32_t& element) const override;
+    bool locateObject(const RDReportObject* object, RDGridObjectLocator& locator) const override;
+    RDReportObject* objectAtLocator(const RDGridObjectLocator& locator) const override;
 
     // ---- settings ----
     void setPlacement(uint16_t placement) { m_placement = placement; }

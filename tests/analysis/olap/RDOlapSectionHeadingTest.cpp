@@ -267,6 +267,64 @@ TEST_F(OlapSectionHeadingTest, TheGridHitsALabelOrTheHeading)
     EXPECT_FALSE(heading->hitTest(corner.x + 150, corner.y + heading->getHeight() + 10, element)) << "below it";
 }
 
+TEST_F(OlapSectionHeadingTest, LocatorsFindTheLabelsAndTheHeadingAgain)
+{
+    showDimensions(3);
+    ASSERT_EQ(heading->getElementCount(), 3);
+    // Every label located through the grid comes back from its locator.
+    for (int32_t i = 0; i < heading->getElementCount(); ++i) {
+        RDReportObject* label = heading->getElement(i)->label;
+        RDGridObjectLocator locator;
+        ASSERT_TRUE(grid->locateObject(label, locator)) << i;
+        EXPECT_TRUE(locator.sectionHeading);
+        EXPECT_EQ(locator.row, static_cast<uint32_t>(i));
+        EXPECT_EQ(grid->objectAtLocator(locator), label) << i;
+    }
+    RDGridObjectLocator itself;
+    ASSERT_TRUE(grid->locateObject(heading, itself));
+    EXPECT_TRUE(itself.sectionHeading);
+    EXPECT_EQ(grid->objectAtLocator(itself), heading);
+
+    RDOlapGridSectionHeadingObject stranger;
+    RDGridObjectLocator none;
+    EXPECT_FALSE(grid->locateObject(&stranger, none));
+    EXPECT_FALSE(grid->locateObject(nullptr, none));
+    EXPECT_FALSE(heading->locateObject(heading, none)) << "the heading is no label of its own";
+    EXPECT_FALSE(none.sectionHeading);
+
+    struct Case {
+        uint32_t row;
+        bool flag;
+        int32_t element; // -1 none, -2 the heading
+    };
+    const Case cases[] = {
+        {0, true, 0},
+        {2, true, 2},
+        {3, true, -1},
+        {0xFFFE, true, -1},
+        {0xFFFF, true, -2},
+        {0x10000, true, -2},
+        {RDGridObjectLocator::NoIndex, true, -2},
+        {0, false, -1},
+        {RDGridObjectLocator::NoIndex, false, -1},
+    };
+    for (const Case& c : cases) {
+        RDGridObjectLocator locator;
+        locator.row = c.row;
+        locator.sectionHeading = c.flag;
+        const RDReportObject* expected = c.element == -2 ? static_cast<RDReportObject*>(heading)
+                                         : c.element >= 0 ? heading->getElement(c.element)->label
+                                                          : nullptr;
+        EXPECT_EQ(grid->objectAtLocator(locator), expected) << c.row << " " << c.flag;
+    }
+    // The heading alone answers by the row index, the flag aside.
+    RDGridObjectLocator past;
+    past.row = 3;
+    EXPECT_EQ(heading->objectAtLocator(past), nullptr);
+    past.row = 1;
+    EXPECT_EQ(heading->objectAtLocator(past), heading->getElement(1)->label);
+}
+
 TEST_F(OlapSectionHeadingTest, RecordsRoundTrip)
 {
     showDimensions(3);
