@@ -142,6 +142,15 @@ RDReportObject* RDOlapGridSectionHeadingObject::getContainingGrid() const
     return m_grid;
 }
 
+bool RDOlapGridSectionHeadingObject::canResize() const
+{
+    const RDReportObjectFormatInterface* own = getObjectFormat();
+    if ((own && own->isResizeLocked()) || isSectionLocked() || isReportLocked())
+        return false;
+    const RDReportObjectFormatInterface* grid = m_grid ? m_grid->getObjectFormat() : nullptr;
+    return !grid || !grid->isResizeLocked();
+}
+
 CString RDOlapGridSectionHeadingObject::getObjectLabel() const
 {
     CString own;

@@ -129,6 +129,9 @@ public:
     bool isOlapGridSectionHeadingObject() const override { return true; }
     bool isFreeStanding() const override { return false; }
     bool canMove() const override { return false; }
+    // Not when its own format or its section or report locks it; else as
+    // the grid's format allows.
+    bool canResize() const override;
     RDReportObject* getContainingGrid() const override;
     RDOlapGridObject* getGrid() const { return m_grid; }
     void setGrid(RDOlapGridObject* grid) { m_grid = grid; }

@@ -8,6 +8,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/object/CSArchive.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -323,6 +324,32 @@ TEST_F(OlapSectionHeadingTest, LocatorsFindTheLabelsAndTheHeadingAgain)
     EXPECT_EQ(heading->objectAtLocator(past), nullptr);
     past.row = 1;
     EXPECT_EQ(heading->objectAtLocator(past), heading->getElement(1)->label);
+}
+
+TEST_F(OlapSectionHeadingTest, TheHeadingResizesAsItsOwnAndItsGridsFormatsAllow)
+{
+    auto* own = dynamic_cast<RDReportObjectFormat*>(heading->getDesignObjectFormat());
+    auto* grids = dynamic_cast<RDReportObjectFormat*>(grid->getDesignObjectFormat());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(grids, nullptr);
+    struct Case {
+        bool ownLocked, gridLocked, sectionReadOnly, expected;
+    };
+    const Case cases[] = {
+        {false, false, false, true},
+        {true, false, false, false},
+        {false, true, false, false},
+        {true, true, false, false},
+        {false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        own->setSizeLocked(c.ownLocked ? 1 : 0);
+        grids->setSizeLocked(c.gridLocked ? 1 : 0);
+        section->getDesignOptions().setReadOnly(c.sectionReadOnly ? 1 : 0);
+        EXPECT_EQ(heading->canResize(), c.expected) << c.ownLocked << c.gridLocked << c.sectionReadOnly;
+        EXPECT_FALSE(heading->canMove());
+    }
+    section->getDesignOptions().setReadOnly(0);
 }
 
 TEST_F(OlapSectionHeadingTest, RecordsRoundTrip)
