@@ -179,13 +179,15 @@ bool RDGridObject::registerWithReport(RDReportDefinition* report, bool keepNumbe
 {
     if (!report || !(isCrossTabObject() || isOlapGridObject()))
         return false;
-    if (m_listedIn != report)
+    // Listed once: a grid numbered again stays where it is in the list.
+    if (m_listedIn != report) {
         leaveReportList();
-    if (isCrossTabObject())
-        report->addCrossTabObject(this);
-    else
-        report->addOlapGridObject(this);
-    m_listedIn = report;
+        if (isCrossTabObject())
+            report->addCrossTabObject(this);
+        else
+            report->addOlapGridObject(this);
+        m_listedIn = report;
+    }
     // At most 256 candidates are tried: a report that holds 256 grids of
     // one kind gets a status, never a search without end.
     return keepNumber ? report->assignGridIdentifier(this, m_gridNumber) : report->assignGridIdentifier(this);

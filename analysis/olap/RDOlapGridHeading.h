@@ -3,9 +3,12 @@
 // fix the dimensions no axis shows): where it stands beside the grid body
 // and how much room it takes with its border. The heading object itself is
 // built on this.
+#include "analysis/grid/RDGridObjectLocator.h"
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+
+class RDReportObject;
 
 class RDOlapGridHeading {
 public:
@@ -34,4 +37,11 @@ public:
     // Whether (x, y) falls in its outer bounds; `element` gets the label
     // there, or 0xFFFFFFFF on the heading itself.
     virtual bool hitTest(int32_t x, int32_t y, uint32_t& element) const = 0;
+    // For one of its labels: the label's element index and the heading
+    // flag into `locator`; false for any other object (a heading without
+    // labels locates none).
+    virtual bool locateObject(const RDReportObject*, RDGridObjectLocator&) const { return false; }
+    // The label of the element at the locator's row index; none at or past
+    // the element count.
+    virtual RDReportObject* objectAtLocator(const RDGridObjectLocator&) const { return nullptr; }
 };

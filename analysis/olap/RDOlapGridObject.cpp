@@ -33,11 +33,21 @@ constexpr int32_t DimensionLine = 0;
 constexpr int32_t LabelAreaBorderA = 5;
 constexpr int32_t LabelAreaBorderB = 4;
 
-// The level a member field stands for: the digit its name ends in.
+// The level a member field stands for: the decimal number its name ends
+// in (a name like "city12" is level 12, not 2); -1 for a name without one,
+// whose field then stands for no level.
 int32_t levelOfField(const RDFieldDefinitionInterface& field)
 {
     const std::u16string name(field.getName().GetString());
-    return !name.empty() && name.back() >= u'0' && name.back() <= u'9' ? name.back() - u'0' : 0;
+    size_t start = name.size();
+    while (start > 0 && name[start - 1] >= u'0' && name[start - 1] <= u'9' && name.size() - start < 9)
+        --start;
+    if (start == name.size())
+        return -1;
+    int32_t level = 0;
+    for (size_t i = start; i < name.size(); ++i)
+        level = level * 10 + (name[i] - u'0');
+    return level;
 }
 
 // The quoted member part of a condition made by MakeOlapMemberCondition.
@@ -111,7 +121,7 @@ uint32_t RDOlapGridObject::resolveAfterLoad()
     for (int32_t g = groups - 1; g >= 0; --g) {
         RDGroupAreaPair* pair = report->getGroupAreaPair(g);
         const RDFieldDefinitionInterface* field = pair ? pair->getGroupOptions().getConditionField() : nullptr;
-        if (!field || !field->isDatabaseField())
+        if (!field || !field->isDatabaseField() || levelOfField(*field) < 0)
             continue;
         for (int32_t c = 0; c < conditions.getSize(); ++c) {
             const RDOlapGridQualifyDimCondition* condition = conditions.condition(c);
@@ -319,6 +329,27 @@ int32_t RDOlapGridObject::hitTest(int32_t x, int32_t y, int32_t& row, int32_t& c
         return element != 0xFFFFFFFF ? HeadingLabelHit : HeadingHit;
     }
     return RDGridObject::hitTest(x, y, row, column, object);
+}
+
+bool RDOlapGridObject::locateObject(const RDReportObject* object, RDGridObjectLocator& locator) const
+{
+    if (!m_sectionHeading || !object)
+        return false;
+    if (object == dynamic_cast<const RDReportObject*>(m_sectionHeading.get())) {
+        locator.sectionHeading = true;
+        return true;
+    }
+    return m_sectionHeading->locateObject(object, locator);
+}
+
+RDReportObject* RDOlapGridObject::objectAtLocator(const RDGridObjectLocator& locator) const
+{
+    // A locator without the heading flag stands for a cell's object.
+    if (!m_sectionHeading || !locator.sectionHeading)
+        return nullptr;
+    if (locator.row >= RDGridObjectLocator::NoIndex16)
+        return dynamic_cast<RDReportObject*>(m_sectionHeading.get());
+    return m_sectionHeading->objectAtLocator(locator);
 }
 
 uint32_t RDOlapGridObject::invalidateInstances(int32_t flag)

@@ -13,8 +13,21 @@
 #include <memory>
 #include <vector>
 
+class CSRecordArchive;
 class RDOlapCubeInfo;
 class RDOlapGridObject;
+struct IOlapView;
+template <class Interface> class ComPtr;
+
+// How much record 353 may make its reader keep; a record past a limit is
+// refused with 14598 (the viewpoint chain with 14596) before more is read.
+struct OlapGridRecordLimits {
+    uint16_t maxViewpointDepth = 16;
+    uint16_t maxConditions = 1024;
+    // Rows, columns and the entries of their run lists.
+    uint16_t maxGroups = 4096;
+    static const OlapGridRecordLimits& defaults();
+};
 
 // Rebuilds a grid's rows and columns from its cube (the OLAP layer installs
 // it with SetOlapGridCubeRefresh); without one a grid keeps what it has.
@@ -26,6 +39,8 @@ class RDOlapGridObject : public RDGridObject, public RDOlapGridRefreshTarget {
     DECLARE_SERIAL(RDOlapGridObject)
 public:
     static constexpr uint16_t TypeCode = 3;
+    static constexpr uint16_t RecordTag = 353;
+    static constexpr uint16_t EndRecordTag = 354;
     static constexpr int32_t MostOlapGridsInReport = 255;
     // "OLAP Grid".
     static constexpr uint32_t DescriptiveTextString = 17131;
@@ -48,6 +63,7 @@ public:
     RDOlapGridDefinition* getOlapGridDefinition() const;
 
     bool isOlapGridObject() const override { return true; }
+    uint16_t getRecordTag() const override { return RecordTag; }
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     // The object format's text, else "OLAP Grid".
     CString getDescriptiveText() const;
@@ -71,6 +87,11 @@ public:
     void layout() override;
     int32_t getGridWidth() const { return m_gridWidth; }
     int32_t getGridHeight() const { return m_gridHeight; }
+    void setGridSize(int32_t width, int32_t height)
+    {
+        m_gridWidth = width;
+        m_gridHeight = height;
+    }
     // The heading's extent before the body: its height above, its width
     // beside, nothing otherwise.
     POINT getHeadingExtent() const;
@@ -97,6 +118,12 @@ public:
     // The heading first: 10 on one of its labels, 9 on the heading itself;
     // else the grid body's answer.
     int32_t hitTest(int32_t x, int32_t y, int32_t& row, int32_t& column, RDReportObject*& object) const override;
+    // The heading itself sets the locator's heading flag; its labels are
+    // located by the heading. False for any other object.
+    bool locateObject(const RDReportObject* object, RDGridObjectLocator& locator) const;
+    // With the heading flag: the heading for a row index of NoIndex16 or
+    // above, else the heading's label there. None without the flag.
+    RDReportObject* objectAtLocator(const RDGridObjectLocator& locator) const;
 
     // Rows and columns swapped after the grid is rebuilt from its cube
     // (unpivoted when that fails); dependants are told 1071. 14596 outside
@@ -137,12 +164,37 @@ public:
     [[nodiscard]] uint32_t updateLocation(RDOlapCubeInfo* cubeInfo);
     // The document's instances and value grids of this grid go.
     void dropFetchedData() override;
+    // ---- records ----
+    // Record 353, the selections of its run lists, the grid's parts, the
+    // conditions, the heading, the parameters and record 354. The grid is
+    // rebuilt from its cube first when it has column selections; 14596
+    // outside a report or for a cube the report does not list, 31778 when
+    // the viewpoint cannot be written.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // The reader of the report-object factory for records 187, 351 and 353,
+    // whose header it has read.
+    [[nodiscard]] static uint32_t createFromRecords(CSRecordArchive& archive, RDSection* section,
+        RDReportObject*& object);
+    [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, const OlapGridRecordLimits& limits);
+    // The legacy form, reading only (14596 when storing): the grid object's
+    // part, then, when a version word follows, 0x500 (else 14598), the cube
+    // information, the conditions and the fetch option. The heading is
+    // unplaced and the viewpoint a fresh query view.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:
+    // The viewpoint's views, innermost first, each a query view of our own
+    // loaded from its text and given the previous one as its source.
+    [[nodiscard]] static uint32_t readViewpointChain(CSRecordArchive& archive, const OlapGridRecordLimits& limits,
+        ComPtr<IOlapView>& viewpoint);
+
     std::unique_ptr<RDOlapGridHeading> m_sectionHeading;
     int32_t m_gridWidth = 0;
     int32_t m_gridHeight = 0;
 };
+
+// Installs the OLAP grid as the kind of records 187, 351 and 353.
+void installOlapGridObjectKind();
 
 // The condition of a group value range that stands for member path `path`
 // (steps joined by two backslashes) of the dimension named `dimension`:

@@ -57,6 +57,9 @@ uint32_t RDFieldManager::initSpecialVarFields()
 
 bool RDFieldManager::holdsFieldsWithoutRecords() const
 {
+    // The OLAP kinds are written through the cube list when there is one.
+    if (m_olapCubes)
+        return false;
     for (int32_t kind : KindsWithoutRecords) {
         if (getNFields(kind) > 0)
             return true;

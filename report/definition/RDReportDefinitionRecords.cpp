@@ -392,9 +392,8 @@ bool RDReportDefinition::holdsFieldsWithoutRecords() const
 
 uint32_t RDReportDefinition::checkStorable()
 {
-    // OLAP grids have no record form of their own yet: stored as plain
-    // objects, they would be dropped at the next load.
-    if (!m_olapGridObjects.isEmpty() || holdsFieldsWithoutRecords())
+    // An object whose kind has no record form refuses its own store.
+    if (holdsFieldsWithoutRecords())
         return ReportError(Status::NotSupported);
     return 0;
 }

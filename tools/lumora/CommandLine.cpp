@@ -4,6 +4,7 @@
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
@@ -185,6 +186,7 @@ void installEngine()
     installConvert4xChartMaker();
     installConvert4xCrossTabMaker();
     installMapObjectKind();
+    installOlapGridObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();

@@ -15,6 +15,7 @@
 #include "report/sections/RDSection.h"
 #include "tools/lumora/ChartListing.h"
 #include "tools/lumora/CrossTabListing.h"
+#include "tools/lumora/OlapGridListing.h"
 #include "tools/lumora/CubeListing.h"
 #include "tools/lumora/DataSourceListing.h"
 #include "tools/lumora/HostCommand.h"
@@ -291,6 +292,7 @@ void printReport(RDReportDocument& document)
         PrintCrossTabs(*document.getReportDefinition());
         PrintCharts(*document.getReportDefinition());
         PrintMaps(*document.getReportDefinition());
+        PrintOlapGrids(*document.getReportDefinition());
         PrintCubes(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
@@ -362,6 +364,7 @@ const std::vector<HostCommand>& ReportCommands()
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
+            "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
             "sources saved with it (path, parameters, whether each holds saved data), and the performance "
             "statistics of opening it, each subreport's under its name.",

@@ -5,6 +5,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -24,6 +25,7 @@
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/DrawingAndSubreportSamples.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
+#include "tools/reportsamples/OlapSamples.h"
 
 #include <cstring>
 #include <memory>
@@ -265,6 +267,10 @@ constexpr SampleReport kSamples[] = {
         "the customers of the sample database under a logo drawn in vectors, each with an on-demand subreport of its "
         "orders linked on the customer",
         BuildCustomerOrdersOnDemand},
+    {"sales-olap.rpt",
+        "an OLAP grid over the sales cube of the sample database, its years down the side and its countries across, "
+        "with its OLAP Labels heading, in the report header",
+        BuildSalesOlap},
 };
 
 } // namespace
@@ -293,6 +299,7 @@ uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
     installCrossTabObjectKind();
     installChartObjectKind();
     installMapObjectKind();
+    installOlapGridObjectKind();
     InstallChartBridge();
     auto document = std::unique_ptr<RDReportDocument>(new (std::nothrow) RDReportDocument);
     if (!document)

@@ -103,6 +103,32 @@ protected:
         return object;
     }
 
+    // A grid with column selections and a condition on Geography whose
+    // member field is `member`, listing Canada, France (level 0) and Paris
+    // (level 1); none when a part cannot be made.
+    RDOlapGridObject* gridWithMemberField(RDFieldDefinition* member)
+    {
+        RDOlapGridObject* object = grid({{u"Time", 1}});
+        RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+        RDOlapDimensionSelection* columns = RDOlapDimensionSelection::createNamed(u"Product");
+        static_cast<RDOlapGridColumn*>(definition->getColumnGrouping(0))->setSelection(columns);
+        columns->release();
+        auto* condition = new RDOlapGridQualifyDimCondition;
+        condition->setDimension(level(u"Geography", 1)->getDimension());
+        RDUseFieldDefinitionList members;
+        RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(u"Geography");
+        const bool filled = members.add(member) == 1 && condition->setMemberFields(members) &&
+            selection->getMembers().setItem(0, u"\\\\Canada", 1) &&
+            selection->getMembers().setItem(1, u"\\\\France", 2) &&
+            selection->getMembers().setItem(2, u"\\\\France\\\\Paris", 3);
+        condition->adoptSelection(selection);
+        if (!filled || !definition->getQualifyDimConditions().add(condition)) {
+            delete condition;
+            return nullptr;
+        }
+        return object;
+    }
+
     RDOlapCubeInfo cube;
     reporttest::TestReport report;
     RDSection* section = nullptr;
@@ -235,22 +261,8 @@ TEST_F(OlapGridObjectTest, LoadingWritesMemberRangesIntoGroupsOnMemberFields)
         other->setGroupOptions(RDGroupOptions(city, 0, 0));
         ASSERT_TRUE(report.definition->insertGroupAreaPair(other));
 
-        RDOlapGridObject* object = grid({{u"Time", 1}});
-        RDOlapGridDefinition* definition = object->getOlapGridDefinition();
-        RDOlapDimensionSelection* columns = RDOlapDimensionSelection::createNamed(u"Product");
-        static_cast<RDOlapGridColumn*>(definition->getColumnGrouping(0))->setSelection(columns);
-        columns->release();
-        auto* condition = new RDOlapGridQualifyDimCondition;
-        condition->setDimension(level(u"Geography", 1)->getDimension());
-        RDUseFieldDefinitionList members;
-        ASSERT_EQ(members.add(country), 1);
-        ASSERT_TRUE(condition->setMemberFields(members));
-        RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(u"Geography");
-        ASSERT_TRUE(selection->getMembers().setItem(0, u"\\\\Canada", 1));
-        ASSERT_TRUE(selection->getMembers().setItem(1, u"\\\\France", 2));
-        ASSERT_TRUE(selection->getMembers().setItem(2, u"\\\\France\\\\Paris", 3));
-        condition->adoptSelection(selection);
-        ASSERT_TRUE(definition->getQualifyDimConditions().add(condition));
+        RDOlapGridObject* object = gridWithMemberField(country);
+        ASSERT_NE(object, nullptr);
 
         ASSERT_EQ(object->resolveAfterLoad(), Status::Ok);
         const RDValueRangeList* ranges = group->getGroupOptions().getValueRangeList();
@@ -505,6 +517,32 @@ public:
     DSGridRecordsManager* getObjectInstanceManager() override { return g_dropped; }
     DSGridRecordsManager* getGridManager() override { return g_dropped; }
 };
+
+TEST_F(OlapGridObjectTest, AMemberFieldsLevelIsTheNumberItsNameEndsIn)
+{
+    // Members at level 0 (one step) and 1 (two steps); the field's level is
+    // the whole number its name ends in, and a name without one has none.
+    struct Case {
+        const char16_t* field;
+        int32_t ranges;
+    };
+    const Case cases[] = {{u"country0", 2}, {u"city1", 1}, {u"region10", 0}, {u"city", 0}};
+    ASSERT_TRUE(cube.init(nullptr, nullptr, {u"Hyperion Essbase", u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
+    for (const Case& c : cases) {
+        made.clear();
+        RDDatabaseFieldDefinition* member = report.addDatabaseField(u"customers", c.field, 11);
+        auto* group = new RDGroupAreaPair(0, report.definition);
+        group->setGroupOptions(RDGroupOptions(member, 0, 0));
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(group));
+        RDOlapGridObject* object = gridWithMemberField(member);
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->resolveAfterLoad(), Status::Ok);
+        const RDValueRangeList* ranges = group->getGroupOptions().getValueRangeList();
+        EXPECT_EQ(ranges ? ranges->getCount() : 0, c.ranges) << std::u16string(c.field).size();
+        made.clear();
+        ASSERT_EQ(report.definition->deleteGroupAreaPair(group), Status::Ok);
+    }
+}
 
 } // namespace
 

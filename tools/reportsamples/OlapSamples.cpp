@@ -1,0 +1,102 @@
+#include "tools/reportsamples/OlapSamples.h"
+
+#include "analysis/olap/RDOlapDimensionSelection.h"
+#include "analysis/olap/RDOlapGridColumn.h"
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
+#include "database/olap/OlapViewChain.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/olap/RDOLAPCubeManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
+
+#include <memory>
+#include <new>
+#include <type_traits>
+
+namespace {
+
+// The first level of `dimension` as a row or a column of `model`.
+template <typename Group>
+uint32_t addFirstLevel(RDFieldManager& fields, RDOlapCubeInfo* cube, RDOlapGridDefinition& model,
+    const char16_t* dimension)
+{
+    const CString name(dimension);
+    const CString matching = CString(u"[") + name + CString(u"]");
+    RDOlapDimensionFieldDefinition* dimensionField = nullptr;
+    if (uint32_t status = fields.findOrCreateDimensionField(cube, name, &matching, dimensionField))
+        return status;
+    RDOlapGenerationFieldDefinition* level = nullptr;
+    if (uint32_t status = fields.findOrCreateGenerationField(dimensionField, 1, level))
+        return status;
+    RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createNamed(name);
+    auto group = std::unique_ptr<Group>(new (std::nothrow) Group(&model, 0));
+    if (!selection || !group) {
+        if (selection)
+            selection->release();
+        return ReportError(Status::MemoryFull);
+    }
+    group->setGenerationField(level);
+    group->setSelection(selection);
+    selection->release();
+    uint32_t status = 0;
+    if constexpr (std::is_same_v<Group, RDOlapGridRow>)
+        status = model.addRow(group.get());
+    else
+        status = model.addColumn(group.get());
+    if (status)
+        return status;
+    group.release();
+    return 0;
+}
+
+} // namespace
+
+uint32_t BuildSalesOlap(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    auto* fields = definition ? static_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    RDSection* header = definition ? definition->getSection(RDSectionOptions::ReportKind, 0, 0, true) : nullptr;
+    if (!fields || !header || !definition->getOlapCubeManager())
+        return ReportError(Status::NotSupported);
+    // The stand-in's server is the cube description.
+    const CString cubeFile = CString::FromUtf8(LUMORA_SAMPLE_CUBE);
+    RDOlapCubeInfo* cube = nullptr;
+    if (!definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr,
+            {u"LMOLAP", nullptr, nullptr, cubeFile.GetString(), u"Sales", nullptr, nullptr}, cube))
+        return ReportError(Status::MemoryFull);
+
+    RDOlapGridObject* grid = RDOlapGridObject::createNew(header, cube, new (std::nothrow) RDOlapGridStyle, nullptr,
+        nullptr, nullptr);
+    if (!grid)
+        return ReportError(Status::MemoryFull);
+    if (header->addObject(grid) < 0) {
+        delete grid;
+        return ReportError(Status::MemoryFull);
+    }
+    RDOlapGridDefinition* model = grid->getOlapGridDefinition();
+    if (uint32_t status = addFirstLevel<RDOlapGridRow>(*fields, cube, *model, u"Time"))
+        return status;
+    if (uint32_t status = addFirstLevel<RDOlapGridColumn>(*fields, cube, *model, u"Geography"))
+        return status;
+    if (uint32_t status = model->ensureSummaryField(*fields))
+        return status;
+    ComPtr<IOlapView> viewpoint;
+    if (uint32_t status = CreateOlapQueryView(viewpoint))
+        return status;
+    model->setViewpoint(viewpoint.get());
+
+    std::unique_ptr<RDOlapGridSectionHeadingObject> heading;
+    if (uint32_t status = RDOlapGridSectionHeadingObject::createForGrid(grid, heading))
+        return status;
+    grid->setSectionHeading(std::move(heading));
+    return 0;
+}
