@@ -142,6 +142,7 @@ public:
     // ---- RDOlapGridHeading ----
     int32_t getPlacement() const override { return m_placement; }
     void rebuildRows() override { arrangeRows(); }
+    [[nodiscard]] uint32_t followRelocatedGrid() override { return validateAgainstGrid(); }
     int32_t getOuterWidth() const override;
     int32_t getOuterHeight() const override;
     RECT placeAt(int32_t x, int32_t y) override;
