@@ -170,6 +170,7 @@ public:
     uint32_t sectionIndex(const RDSection* section);
     uint32_t sectionOptionsIndex(const RDSectionOptionsInstance* options);
     uint32_t gridLineTypeIndex(const RDLineInGridObjectInfo& line);
+    bool findGridLineType(const RDLineInGridObjectInfo& line, uint32_t& index) override;
     uint32_t totallerNodeIndex(const void* section);
     uint32_t subreportInstanceIndex(const void* instance);
     // -1 when absent (records 14 and 92 keep it).
