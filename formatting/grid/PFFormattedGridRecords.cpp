@@ -23,6 +23,12 @@ namespace {
 
 void registerObject(PFFormattedReportObjectBase* object)
 {
+    PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
+    if (!object || !indexes)
+        return;
+    indexes->addReportObject(object->reportObject);
+    indexes->addObjectFormat(object->getObjectFormat());
+    indexes->addAdornment(object->getBorder());
     if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(object))
         field->registerSharedInstances();
     else if (auto* text = dynamic_cast<PFFormattedTextObject*>(object))

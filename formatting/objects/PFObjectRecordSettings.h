@@ -46,6 +46,11 @@ public:
     virtual void addFontColour(const RDFontColourInstance*) {}
     virtual void addFieldFormat(const RDUseCountedFormat*) {}
     virtual void addGridLineType(const RDLineInGridObjectInfo&) {}
+    // What an object inside another (a grid's cell or label) names in its
+    // record.
+    virtual void addReportObject(const RDReportObject*) {}
+    virtual void addObjectFormat(const RDReportObjectFormatInstance*) {}
+    virtual void addAdornment(const RDAdornmentTypeInstance*) {}
     // The index of a registered grid line type; false when it was not
     // registered.
     virtual bool findGridLineType(const RDLineInGridObjectInfo&, uint32_t& index)
