@@ -474,7 +474,8 @@ def check_order(seq):
     run_of({67, 68})
     while i < len(seq) and seq[i] == 46:
         i += 1
-        run_of(OBJECTS | {31, 32, 33, 34, 35, 36})
+        # String fields inside grids carry their text layout records.
+        run_of(OBJECTS | {30, 31, 32, 33, 34, 35, 36, 95})
         expect(47)
     expect(10)
     expect(4)
