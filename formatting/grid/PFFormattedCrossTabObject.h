@@ -32,6 +32,9 @@ public:
         uint16_t collect, uint16_t throughImage) override;
     [[nodiscard]] uint32_t fetchValueGrid(FormulaDataSource* context, DSValueGrid*& grid) override;
     PFFormattedGridCell* createCell(RDGridCell* definition) override;
+    // A cross-tab row or column as the definition group is a row or a
+    // column; none for another group.
+    PFFormattedGridGroup* createGroup(RDGridGroup* definition, uint16_t valueIndex, bool row) override;
     PFFormattedGridObject* createPart() const override;
     // With empty rows (columns) suppressed: every cell of it shows nothing.
     uint16_t isRowEmpty(uint16_t row) override;

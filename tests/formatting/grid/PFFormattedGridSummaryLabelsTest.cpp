@@ -204,3 +204,28 @@ TEST_F(SummaryLabelsTest, AClickOnACaptionAnswersTheRowThatCarriesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SummaryLabelsTest, TheCrossTabsRowsAndColumnsAreItsOwnKinds)
+{
+    showCaptions(false, true);
+    auto part = formatted();
+    ASSERT_GT(part->rows.getSize(), 0);
+    ASSERT_GT(part->columns.getSize(), 0);
+    for (int32_t i = 0; i < part->rows.getSize(); ++i) {
+        EXPECT_NE(dynamic_cast<PFFormattedCrossTabRow*>(part->rows.at(i)), nullptr);
+        EXPECT_EQ(part->rows.at(i)->isGroupValueReleased(), 1);
+    }
+    for (int32_t i = 0; i < part->columns.getSize(); ++i)
+        EXPECT_NE(dynamic_cast<PFFormattedCrossTabColumn*>(part->columns.at(i)), nullptr);
+    // A definition group that is neither a row nor a column makes none.
+    struct Neither : RDGridRow {
+        bool isRow() const override { return false; }
+    } neither;
+    EXPECT_EQ(part->createGroup(&neither, 0, true), nullptr);
+    std::unique_ptr<PFFormattedGridGroup> column(part->createGroup(crossTab->getColumn(0), 0, true));
+    EXPECT_NE(dynamic_cast<PFFormattedCrossTabColumn*>(column.get()), nullptr);
+}
+
+} // namespace
