@@ -17,6 +17,7 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
+#include "tests/formatting/grid/SmallCrossTab.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -32,12 +33,7 @@
 namespace {
 
 // A cross-tab's grid: headers directly under the grand total get no parent.
-class HandMadeGrid : public DSValueGrid {
-public:
-    HandMadeGrid() : DSValueGrid(nullptr) {}
-    bool skipsParentAtLevel(int32_t level) const override { return level == 0; }
-    DSGridCell* createCell(DSGridRow* row, uint16_t column) override { return new DSOLAPGridCell(row, column); }
-};
+using HandMadeGrid = smallcrosstab::HandGrid;
 
 // The formatting context of the tests: field objects of the kind asked.
 class FieldsOnlyContext : public formattingtest::FormattingContextDouble {
