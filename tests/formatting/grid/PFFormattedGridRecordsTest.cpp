@@ -133,6 +133,24 @@ TEST_F(GridRecordsTest, WithoutShownLinesThereAreNoLineRecordsNorTypes)
     EXPECT_EQ(occurrences(page, "\"gridX\":"), 1);
 }
 
+TEST_F(GridRecordsTest, LabelLinesWithoutARegisteredTypeAreLeftOut)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    // The grid lines off: no type is registered, yet the labels' own
+    // records still mark their lines as shown, so they are collected.
+    style().showGridLines = 0;
+    style().showGrid = 1;
+    for (int32_t kind = 0; kind < 16; ++kind)
+        style().formattingOptions.getLineInfo(kind).shown = 1;
+    int32_t lines = 0;
+    const std::string page = writeAndDecode("untyped", lines);
+    ASSERT_FALSE(page.empty());
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(occurrences(page, "\"x1\":"), 0);
+    EXPECT_EQ(occurrences(page, "\"87\":"), 0);
+}
+
 TEST_F(GridRecordsTest, TheLabelFlagByteFollowsTheLabelsKindAndFlags)
 {
     auto part = formatted();
