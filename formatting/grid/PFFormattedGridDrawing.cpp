@@ -15,6 +15,7 @@
 #include "platform/mfc/CGdiObject.h"
 
 #include <climits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -116,13 +117,23 @@ void PFFormattedGridDrawing::line(int32_t kind, int32_t bandWidth, int32_t x1, i
         fill(RECT{x1, y1, x2, y2}, info->colour);
         return;
     }
-    // A cosmetic pen: one device pixel whatever the zoom.
-    CPen pen(GridLinePenStyle(info->style), 1, info->colour);
-    CGdiObject* previous = port.selectObject(&pen);
+    CPen* pen = hairlinePen(kind, *info);
+    if (!pen)
+        return;
+    CGdiObject* previous = port.selectObject(pen);
     port.moveTo(x1 + origin.x, y1 + origin.y);
     port.lineTo(x2 + origin.x, y2 + origin.y);
     if (previous)
         port.selectObject(previous);
+}
+
+CPen* PFFormattedGridDrawing::hairlinePen(int32_t kind, const RDLineInGridObjectInfo& info)
+{
+    // A cosmetic pen: one device pixel whatever the zoom.
+    std::unique_ptr<CPen>& pen = pens[static_cast<size_t>(kind)];
+    if (!pen)
+        pen.reset(new (std::nothrow) CPen(GridLinePenStyle(info.style), 1, info.colour));
+    return pen.get();
 }
 
 void PFFormattedGridDrawing::fill(const RECT& rect, uint32_t colour)

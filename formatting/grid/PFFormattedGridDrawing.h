@@ -8,9 +8,13 @@
 // Bands are filled through the port, which maps each edge on its own: two
 // bands that share an edge in twips share it in device units too, so
 // adjacent bands and fills meet without gap or overlap.
+#include "formatting/grid/PFFormattedGridLists.h"
 #include "platform/base/WinTypes.h"
+#include "platform/mfc/CGdiObject.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 class CSPort;
 class PFFormattedGridGroup;
@@ -78,6 +82,11 @@ public:
 private:
     void drawLabelLines(const PFFormattedGridObjectLabel& label);
 
+    // The hairline pen of each kind, made on its first line; none without
+    // memory.
+    CPen* hairlinePen(int32_t kind, const RDLineInGridObjectInfo& info);
+
+    std::array<std::unique_ptr<CPen>, GridLine::KindCount> pens;
     bool collect;
     bool gridLines;
     uint32_t firstFailure = 0;
