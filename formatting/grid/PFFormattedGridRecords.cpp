@@ -235,7 +235,7 @@ uint32_t PFFormattedGridObjectLabel::writeLabelRecord(CSRecordArchive& archive, 
         status = archive.writeDword(backColour);
     for (const uint16_t place : {firstTableRow, firstTableColumn, lastTableRow, lastTableColumn})
         if (!status)
-            status = archive.writePackedWord(static_cast<uint32_t>(place));
+            status = WriteRecordNumber(archive, place, LabelRecord, u"table span");
     if (!status)
         status = archive.writeByte(recordFlags());
     if (!status)

@@ -6,6 +6,7 @@
 #include "analysis/crosstab/RDCrossTabStyle.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
@@ -51,12 +52,44 @@ protected:
     // write collected.
     std::string writeAndDecode(const char* name, int32_t& lineCount)
     {
+        return writeAndDecode(name, lineCount, formatted(), false);
+    }
+    // `part` written with the wide numbers option or without it.
+    std::string writeAndDecode(const char* name, int32_t& lineCount, std::unique_ptr<PFFormattedCrossTabObject> part,
+        bool wide)
+    {
+        PFEncapsulatedPageResult result;
+        const uint32_t writeStatus = writePage(std::move(part), wide, result, lineCount);
+        CString cause;
+        GetRootCauseMessage(GetCurrentError(), cause);
+        EXPECT_EQ(writeStatus, 0u) << cause.ToUtf8();
+        if (writeStatus)
+            return {};
+        const fs::path file = folder.path() / (std::string(name) + ".epf");
+        const fs::path json = folder.path() / (std::string(name) + ".json");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(result.block.get()), static_cast<std::streamsize>(result.size));
+        }
+        int32_t exitStatus = -1;
+        std::vector<CString> arguments = {CString::FromUtf8(LUMORA_EPF_DECODER), CString::FromUtf8(file.string()),
+            u"--out", CString::FromUtf8(json.string())};
+        if (wide)
+            arguments.emplace_back(u"--wide");
+        EXPECT_TRUE(RunProgram(u"/usr/bin/python3", arguments, 0, true, &exitStatus));
+        EXPECT_EQ(exitStatus, 0) << name;
+        std::ifstream in(json);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The part on a page of its own, written into `result`.
+    uint32_t writePage(std::unique_ptr<PFFormattedCrossTabObject> part, bool wide, PFEncapsulatedPageResult& result,
+        int32_t& lineCount)
+    {
         auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
         page->addRef();
         auto* formattedSection = new PFFormattedSection(section, 0);
         formattedSection->height = 6000;
         formattedSection->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
-        auto part = formatted();
         part->formattedSection = formattedSection;
         PFFormattedCrossTabObject* written = part.get();
         EXPECT_EQ(formattedSection->addObject(part.release()), 0u);
@@ -65,27 +98,13 @@ protected:
         PFEncapsulatedPageRequest request;
         request.printableWidth = 12000;
         request.printableHeight = 15000;
-        PFEncapsulatedPageResult result;
+        if (wide)
+            request.options[PFPageOption::Extras] = PFPageExtras::WideNumbers;
+        ClearCurrentError();
         const uint32_t writeStatus = WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result);
-        CString cause;
-        GetRootCauseMessage(GetCurrentError(), cause);
-        EXPECT_EQ(writeStatus, 0u) << cause.ToUtf8();
         lineCount = written->lines.getSize();
         page->release();
-        const fs::path file = folder.path() / (std::string(name) + ".epf");
-        const fs::path json = folder.path() / (std::string(name) + ".json");
-        {
-            std::ofstream out(file, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(result.block.get()), static_cast<std::streamsize>(result.size));
-        }
-        int32_t exitStatus = -1;
-        EXPECT_TRUE(RunProgram(u"/usr/bin/python3",
-            {CString::FromUtf8(LUMORA_EPF_DECODER), CString::FromUtf8(file.string()), u"--out",
-                CString::FromUtf8(json.string())},
-            0, true, &exitStatus));
-        EXPECT_EQ(exitStatus, 0) << name;
-        std::ifstream in(json);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return writeStatus;
     }
     static bool decoderAvailable() { return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER); }
 
@@ -217,3 +236,94 @@ TEST_F(GridRecordsTest, FindStepsOverTheMatchesInReadingOrderAndBack)
 }
 
 } // namespace
+
+// The values of `field` in the decoder's JSON, in order.
+std::vector<int64_t> valuesOf(const std::string& page, const std::string& field)
+{
+    std::vector<int64_t> values;
+    const std::regex expression("\"" + field + "\": (\\d+)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), expression); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stoll((*it)[1].str()));
+    return values;
+}
+
+// A cross-tab of 40,000 rows: with wide numbers its row records count on
+// past 32,767, one table index a row after the heading row, and every
+// heading spans forward to at most the last.
+TEST_F(GridRecordsTest, FortyThousandRowsNeedWideNumbers)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    constexpr int32_t members = 40000;
+    std::vector<std::u16string> names;
+    for (int32_t i = 0; i < members; ++i)
+        names.push_back(u"r" + CString::FromUtf8(std::to_string(i)).str());
+    std::vector<const char16_t*> rowNames;
+    for (const std::u16string& name : names)
+        rowNames.push_back(name.c_str());
+    buildGrid(rowNames, {u"x"}, 3.0);
+    crossTab->layout();
+    const auto tall = [&] {
+        auto part = std::make_unique<PFFormattedCrossTabObject>(crossTab, nullptr);
+        part->setFormattingContext(&context);
+        uint16_t discard = 0;
+        EXPECT_EQ(part->format(discard, 1000000, 0x7FFFFFF0, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
+                      0, 0),
+            0u);
+        EXPECT_EQ(part->rows.getSize(), members + 1) << "every member and the grand total";
+        return part;
+    };
+    int32_t lines = 0;
+    const std::string page = writeAndDecode("tall", lines, tall(), true);
+    ASSERT_FALSE(page.empty());
+    const std::vector<int64_t> indexes = valuesOf(page, "index");
+    // Rows first (one column-label row before them), then the columns.
+    ASSERT_GE(indexes.size(), static_cast<size_t>(members + 1));
+    for (int64_t r = 0; r <= members; ++r)
+        ASSERT_EQ(indexes[static_cast<size_t>(r)], r + 1) << "row " << r;
+    const std::vector<int64_t> firstRows = valuesOf(page, "firstRow");
+    const std::vector<int64_t> lastRows = valuesOf(page, "lastRow");
+    ASSERT_EQ(firstRows.size(), lastRows.size());
+    ASSERT_FALSE(firstRows.empty());
+    int64_t deepest = 0;
+    for (size_t i = 0; i < firstRows.size(); ++i) {
+        EXPECT_LE(firstRows[i], lastRows[i]) << "heading " << i;
+        deepest = std::max(deepest, lastRows[i]);
+    }
+    EXPECT_EQ(deepest, members + 1) << "the grand total's caption in the last table row";
+}
+
+// A heading's table span past 32,767 is written as a packed value with
+// wide numbers and refused without them (the writer's status over "Not
+// supported."), never cut to another row.
+TEST_F(GridRecordsTest, TableSpansPast32767AreWideOrRefused)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    struct Case {
+        bool wide;
+        uint16_t lastRow;
+        bool written;
+    };
+    const Case cases[] = {{false, 32767, true}, {false, 32768, false}, {true, 40000, true}, {true, 65535, true}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(std::to_string(item.lastRow) + (item.wide ? " wide" : ""));
+        auto part = formatted();
+        ASSERT_GT(part->labels.getSize(), 0);
+        part->labels.at(0)->lastTableRow = item.lastRow;
+        int32_t lines = 0;
+        if (!item.written) {
+            PFEncapsulatedPageResult refused;
+            const uint32_t status = writePage(std::move(part), item.wide, refused, lines);
+            EXPECT_NE(status, 0u);
+            CString cause;
+            GetRootCauseMessage(GetCurrentError(), cause);
+            EXPECT_NE(cause.ToUtf8().find("32767"), std::string::npos) << cause.ToUtf8();
+            continue;
+        }
+        const std::string page = writeAndDecode("span", lines, std::move(part), item.wide);
+        const std::vector<int64_t> lastRows = valuesOf(page, "lastRow");
+        ASSERT_FALSE(lastRows.empty());
+        EXPECT_EQ(lastRows.front(), item.lastRow);
+    }
+}

@@ -7,7 +7,8 @@ checks the page's shape (which records may follow which) and that each
 record it knows is read to its last byte, and prints what it read as JSON.
 
 Usage: epf_decode.py PAGE [--wide] [--out JSON]   (--wide: row, column and
-line numbers are packed values, as the wide numbers option makes them;
+line numbers, grid row and column indexes and heading spans are packed
+values, as the wide numbers option makes them;
 --out: the JSON goes to that file instead of standard output).
 Exit status 0 for a page read whole, 2 with a message for anything else.
 """
@@ -249,19 +250,20 @@ def grid_record(f):
     return out
 
 
-def decode_grid(tag, f):
+def decode_grid(tag, f, wide):
     """The records of a grid part: 52, its rows (54) and columns (55),
     labels (56) and line segments (88); None for other tags."""
     if tag == 52:
         return grid_record(f)
+    number = f.packed_value if wide else f.packed_word
     if tag in (54, 55):
         return {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
-                "height": f.packed_value(), "colour": f.dword(), "index": f.packed_word(), "grandTotal": f.byte()}
+                "height": f.packed_value(), "colour": f.dword(), "index": number(), "grandTotal": f.byte()}
     if tag == 56:
         out = {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
                "height": f.packed_value(), "colour": f.dword()}
         for name in ("firstRow", "firstColumn", "lastRow", "lastColumn"):
-            out[name] = f.packed_word()
+            out[name] = number()
         out["flags"] = f.byte()
         return out
     if tag == 88:
@@ -272,7 +274,7 @@ def decode_grid(tag, f):
 
 def decode_known(tag, f, wide):
     """The fields of the records whose layout is fixed; None for others."""
-    grid = decode_grid(tag, f)
+    grid = decode_grid(tag, f, wide)
     if grid is not None:
         return grid
     if tag in (67, 68):
