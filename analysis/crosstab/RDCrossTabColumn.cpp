@@ -51,7 +51,7 @@ void RDCrossTabColumn::placeObjects(int32_t left, int32_t bottom)
     const int32_t v = verticalInset();
     const int32_t top = bottom - v - first->getHeight();
     int32_t x = m_x + horizontalInset();
-    const int32_t gap = std::max(MinimumLabelGap, getHorizontalExtra());
+    const int32_t gap = getSummaryLabelGap();
     for (int32_t i = 0; i < m_labels.count(); ++i) {
         RDReportObject* label = m_labels.get(i);
         if (!label)
@@ -74,6 +74,11 @@ int32_t RDCrossTabColumn::getSummaryLabelExtent(int32_t i) const
 {
     const RDReportObject* label = m_labels.get(i);
     return label ? label->getHeight() + 2 * verticalInset() : 0;
+}
+
+int32_t RDCrossTabColumn::getSummaryLabelGap() const
+{
+    return m_labels.any() ? std::max(MinimumLabelGap, getHorizontalExtra()) : 0;
 }
 
 int32_t RDCrossTabColumn::getFirstCellExtent() const

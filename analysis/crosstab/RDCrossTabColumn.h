@@ -37,6 +37,8 @@ public:
     // ---- summary labels ----
     // The label's height with its insets on both sides; 0 without it.
     int32_t getSummaryLabelExtent(int32_t i) const;
+    // The space between side-by-side labels; 0 without labels.
+    int32_t getSummaryLabelGap() const;
     // The first cell's width; 0 without cells.
     int32_t getFirstCellExtent() const;
     // One label per summary, made anew; on a failure none is left.

@@ -14,6 +14,7 @@
 #include "export/records/ExportGridHeadingRecord.h"
 #include "export/records/ExportRecordContext.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "formatting/grid/PFGridValueSource.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/text/RDTextObject.h"
 #include "report/sections/RDGroupOptions.h"
@@ -31,6 +32,7 @@ constexpr uint32_t NoRecord = 5;
 // Row kind codes of the grid records.
 constexpr uint16_t DataKind = 0;
 constexpr uint16_t SubtotalKind = 1;
+constexpr uint16_t SuppressedKind = 2;
 constexpr uint16_t GrandTotalKind = 3;
 
 using Records = std::vector<std::unique_ptr<ExportRecord>>;
@@ -91,6 +93,9 @@ public:
         m_headingColumns = std::max(1, m_rowLevels);
         m_headingRows = std::max(1, definition.countColumnGroupings());
         m_summaryCount = std::max<int32_t>(1, summaries.getSize());
+        const RDGridStyle* style = definition.getStyle();
+        m_suppressEmptyRows = style && style->suppressEmptyRows;
+        m_suppressEmptyColumns = style && style->suppressEmptyColumns;
         for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
             DSGridColumn* column = grid.getColumn(c, false);
             if (column && !column->isHidden())
@@ -101,11 +106,11 @@ public:
     uint32_t build(ExportRecord& record)
     {
         Records rows;
+        std::vector<Records> rowCells;
         for (int32_t h = 0; h < m_headingRows; ++h) {
-            std::unique_ptr<ExportRecord> row;
-            if (const uint32_t status = headingRow(row, h))
+            rows.push_back(headingRow(h));
+            if (const uint32_t status = headingCells(rowCells.emplace_back(), h))
                 return status;
-            rows.push_back(std::move(row));
         }
         uint32_t levelRows = 0;
         for (int32_t r = 0; r < m_grid.getRowCount(); ++r) {
@@ -113,12 +118,17 @@ public:
             if (!gridRow || gridRow->isHidden())
                 continue;
             std::unique_ptr<ExportRecord> row;
-            if (const uint32_t status = dataRow(row, *gridRow))
+            if (const uint32_t status = dataRow(row, rowCells.emplace_back(), *gridRow))
                 return status;
             if (row->get(XR_GridRow_level, 4) != 0)
                 ++levelRows;
             rows.push_back(std::move(row));
         }
+        if (m_suppressEmptyColumns)
+            markEmptyColumns(rowCells);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (const uint32_t status = rows[r]->setRecordArray(XR_GridRow_cells, std::move(rowCells[r])))
+                return status;
         record.set(XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
         record.set(XR_Grid_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
         record.set(XR_Grid_levelRows, 2, levelRows & 0xFFFF);
@@ -167,13 +177,18 @@ private:
         return record;
     }
 
-    uint32_t headingRow(std::unique_ptr<ExportRecord>& out, int32_t h)
+    std::unique_ptr<ExportRecord> headingRow(int32_t h) const
     {
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
         row->set(XR_GridRow_value, 2, static_cast<uint32_t>(h + 1));
         row->set(XR_GridRow_kind, 2, DataKind);
         row->set(XR_GridRow_cellCount, 4, slotCount());
-        Records cells(slotCount());
+        return row;
+    }
+
+    uint32_t headingCells(Records& cells, int32_t h)
+    {
+        cells.resize(slotCount());
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
             const int32_t grouping = groupingOf(column, false);
@@ -188,14 +203,69 @@ private:
                 return status;
             cells[(m_headingColumns + c) * m_summaryCount] = std::move(heading);
         }
-        if (const uint32_t status = row->setRecordArray(XR_GridRow_cells, std::move(cells)))
-            return status;
-        out = std::move(row);
         return Status::Ok;
     }
 
-    uint32_t dataRow(std::unique_ptr<ExportRecord>& out, DSGridRow& gridRow)
+    // The value bytes of summary `i` in the grid's column `column` of
+    // `gridRow`, null when the crossing has none.
+    const void* valueOf(DSGridRow& gridRow, int32_t column, int32_t i) const
     {
+        DSGridCell* found = gridRow.findCell(column);
+        auto* crossTabCell = dynamic_cast<DSCrossTabGridCell*>(found);
+        if (!crossTabCell || crossTabCell->getColumnIndex() != column
+            || crossTabCell->getSummaryUnion().getState() == DSSummaryUnion::Empty)
+            return nullptr;
+        const DSSummaryInfo* info = m_summaries.getAt(static_cast<uint16_t>(i));
+        const void* bytes = nullptr;
+        if (!info || !FixedValueSize(info->getResultType())
+            || found->getValue(info->getSummaryFieldDefinition(), bytes) != Status::Ok)
+            return nullptr;
+        return bytes;
+    }
+
+    // A crossing is empty when none of its summaries holds a value other
+    // than its type's zero, read at the type's own width.
+    bool crossingEmpty(DSGridRow& gridRow, int32_t column) const
+    {
+        for (int32_t i = 0; i < m_summaryCount; ++i) {
+            const DSSummaryInfo* info = m_summaries.getAt(static_cast<uint16_t>(i));
+            if (info && !PFGridValueIsEmpty(info->getResultType(), valueOf(gridRow, column, i)))
+                return false;
+        }
+        return true;
+    }
+
+    bool rowEmpty(DSGridRow& gridRow) const
+    {
+        return std::all_of(m_columns.begin(), m_columns.end(),
+            [&](int32_t column) { return crossingEmpty(gridRow, column); });
+    }
+
+    // A data column is empty when its crossings are, in every data row but
+    // the last ones (as many as there are row groupings, at least one: the
+    // totals). Its cells stay, marked as suppressed.
+    void markEmptyColumns(std::vector<Records>& rowCells)
+    {
+        const size_t dataRows = m_dataRows.size();
+        const size_t tested = dataRows > static_cast<size_t>(m_headingColumns) ? dataRows - m_headingColumns : 0;
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            bool empty = true;
+            for (size_t r = 0; r < tested && empty; ++r)
+                empty = crossingEmpty(*m_dataRows[r], m_columns[c]);
+            if (!empty)
+                continue;
+            for (Records& cells : rowCells)
+                for (int32_t i = 0; i < m_summaryCount; ++i)
+                    if (auto& slot = cells[(m_headingColumns + c) * m_summaryCount + static_cast<size_t>(i)]) {
+                        slot->set(XR_GridCell_span, 4, 1);
+                        slot->set(XR_GridCell_kind, 2, SuppressedKind);
+                    }
+        }
+    }
+
+    uint32_t dataRow(std::unique_ptr<ExportRecord>& out, Records& cells, DSGridRow& gridRow)
+    {
+        m_dataRows.push_back(&gridRow);
         const int32_t grouping = groupingOf(gridRow, true);
         // The innermost grouping's rows are the data; the grand total and
         // the subtotals of outer groupings get a level.
@@ -207,29 +277,25 @@ private:
         } else if (grouping < m_rowLevels) {
             kind = SubtotalKind;
             level = 1;
+        } else if (m_suppressEmptyRows && rowEmpty(gridRow)) {
+            kind = SuppressedKind;
+            level = 1;
         }
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
         row->set(XR_GridRow_level, 4, level);
         row->set(XR_GridRow_value, 2, gridRow.getIndex());
         row->set(XR_GridRow_kind, 2, kind);
         row->set(XR_GridRow_cellCount, 4, slotCount());
-        Records cells(slotCount());
+        cells.resize(slotCount());
         auto heading = cell(kind, static_cast<int32_t>(level), static_cast<uint32_t>(grouping));
         if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(gridRow, true)))
             return status;
         cells[static_cast<size_t>(std::max(0, grouping - 1)) * m_summaryCount] = std::move(heading);
         for (size_t c = 0; c < m_columns.size(); ++c) {
-            DSGridCell* found = gridRow.findCell(m_columns[c]);
-            auto* crossTabCell = dynamic_cast<DSCrossTabGridCell*>(found);
-            const bool empty = !crossTabCell || crossTabCell->getColumnIndex() != m_columns[c]
-                || crossTabCell->getSummaryUnion().getState() == DSSummaryUnion::Empty;
             for (int32_t i = 0; i < m_summaryCount; ++i) {
                 auto data = cell(kind, static_cast<int32_t>(level), gridRow.getIndex());
-                const DSSummaryInfo* info = m_summaries.getAt(static_cast<uint16_t>(i));
-                const void* bytes = nullptr;
-                const size_t width = info ? FixedValueSize(info->getResultType()) : 0;
-                if (!empty && width && found->getValue(info->getSummaryFieldDefinition(), bytes) == Status::Ok
-                    && bytes) {
+                if (const void* bytes = valueOf(gridRow, m_columns[c], i)) {
+                    const size_t width = FixedValueSize(m_summaries.getAt(static_cast<uint16_t>(i))->getResultType());
                     if (const uint32_t status
                         = data->setBytes(XR_GridCell_value, static_cast<const uint8_t*>(bytes), width))
                         return status;
@@ -237,8 +303,6 @@ private:
                 cells[(m_headingColumns + c) * m_summaryCount + static_cast<size_t>(i)] = std::move(data);
             }
         }
-        if (const uint32_t status = row->setRecordArray(XR_GridRow_cells, std::move(cells)))
-            return status;
         out = std::move(row);
         return Status::Ok;
     }
@@ -250,7 +314,10 @@ private:
     int32_t m_headingColumns = 1;
     int32_t m_headingRows = 1;
     int32_t m_summaryCount = 1;
+    bool m_suppressEmptyRows = false;
+    bool m_suppressEmptyColumns = false;
     std::vector<int32_t> m_columns;
+    std::vector<DSGridRow*> m_dataRows;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "formatting/grid/PFFormattedGridCell.h"
+#include "formatting/grid/PFFormattedGridGroup.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <new>
@@ -39,6 +40,17 @@ uint32_t PFFormattedCrossTabObject::fetchValueGrid(FormulaDataSource* context, D
 PFFormattedGridCell* PFFormattedCrossTabObject::createCell(RDGridCell* definition)
 {
     return new (std::nothrow) PFFormattedCrossTabCell(this, definition);
+}
+
+PFFormattedGridGroup* PFFormattedCrossTabObject::createGroup(RDGridGroup* definition, uint16_t valueIndex, bool row)
+{
+    const bool isRow = definition ? definition->isRow() : row;
+    const bool isColumn = definition ? definition->isColumn() : !row;
+    if (isRow)
+        return new (std::nothrow) PFFormattedCrossTabRow(this, definition, valueIndex);
+    if (isColumn)
+        return new (std::nothrow) PFFormattedCrossTabColumn(this, definition, valueIndex);
+    return nullptr;
 }
 
 PFFormattedGridObject* PFFormattedCrossTabObject::createPart() const

@@ -69,6 +69,10 @@ public:
     // place; the first failure.
     [[nodiscard]] virtual uint32_t drawObjects(CSPort& port, const RECT* band, int32_t xOffset, int32_t yOffset,
         uint16_t throughImage);
+    // The objects' in-grid records at the cell's table place; empty places
+    // write nothing.
+    [[nodiscard]] virtual uint32_t storeObjects(CSRecordArchive& archive, uint32_t tableRow, uint32_t tableColumn,
+        int32_t xOffset, int32_t yOffset);
     virtual uint16_t getObjectCount() const = 0;
     virtual PFFormattedReportObjectBase* getObject(uint16_t index) const = 0;
     // Takes `object` (none allowed: a null entry); 14594 when it cannot.

@@ -4,6 +4,7 @@
 #include "analysis/gridobject/RDGridObject.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridObject.h"
+#include "formatting/objects/PFObjectRecordSettings.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "totals/valuegrids/DSGridCell.h"
@@ -61,7 +62,8 @@ uint32_t PFFormattedGridGroup::storeRecord(CSRecordArchive& archive, int32_t xOf
     if (!status)
         status = archive.writeDword(group ? group->getColour() : RDGridGroup::NoColour);
     if (!status)
-        status = archive.writePackedWord(before + std::max(position, 0));
+        status = WriteRecordNumber(archive, static_cast<uint32_t>(before + std::max(position, 0)),
+            row ? RowRecord : ColumnRecord, u"index");
     // The grand total's condition groups on no field.
     const RDGridGroupCondition* condition = group ? group->getCondition() : nullptr;
     if (!status)

@@ -36,6 +36,7 @@ public:
     // The first group value of the first cell's value-grid group; none
     // without cells.
     virtual DSDataValue* getGroupValue() const;
+    // 1 for the groups of a cross-tab, whose values the value grid keeps.
     virtual uint16_t isGroupValueReleased() const { return 0; }
     // The common part of records 54 and 55, then the table index and the
     // grand-total byte.
@@ -72,4 +73,16 @@ public:
     bool isRowGroup() const override { return false; }
     DSGridGroup* getValueGroup() const override;
     void setLeft(int32_t left);
+};
+
+class PFFormattedCrossTabRow : public PFFormattedGridRow {
+public:
+    using PFFormattedGridRow::PFFormattedGridRow;
+    uint16_t isGroupValueReleased() const override { return 1; }
+};
+
+class PFFormattedCrossTabColumn : public PFFormattedGridColumn {
+public:
+    using PFFormattedGridColumn::PFFormattedGridColumn;
+    uint16_t isGroupValueReleased() const override { return 1; }
 };

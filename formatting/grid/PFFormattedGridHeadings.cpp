@@ -189,7 +189,11 @@ uint32_t layoutBackward(PFFormattedGridObject& grid, const HeadingAxis& axis, Fo
     const int32_t base = axis.base();
     const int32_t bandCount = axis.bandCount();
     const int32_t adjustment = grid.labelColumnAdjustment();
-    const int32_t firstAdded = grid.labels.getSize();
+    // The total captions this pass made, by their place in `labels`: only
+    // they trim the label made after them. A heading without a value (the
+    // grand total's) is no caption; trimming after it would take a row off
+    // the next heading, even below its first row.
+    std::vector<int32_t> captions;
     for (int32_t r = axis.groupCount() - 1; r >= 0; --r) {
         PFFormattedGridGroup& R = *axis.group(r);
         DSGridGroup* g = R.getValueGroup();
@@ -209,6 +213,7 @@ uint32_t layoutBackward(PFFormattedGridObject& grid, const HeadingAxis& axis, Fo
             if (totalObject) {
                 if (const uint32_t status = grid.addTextLabel(totalObject, context, port, g, T))
                     return status;
+                captions.push_back(grid.labels.getSize() - 1);
                 axis.alongFirst(*T) = axis.alongLast(*T) = tableSpan(r + base);
                 axis.acrossFirst(*T) = tableSpan(grid.ownLabelColumn(*g));
                 axis.acrossLast(*T) = tableSpan(bandCount > 0 ? bandCount - 1 : 0);
@@ -262,11 +267,11 @@ uint32_t layoutBackward(PFFormattedGridObject& grid, const HeadingAxis& axis, Fo
                 --axis.alongFirst(*V);
         }
     }
-    for (int32_t i = firstAdded; i + 1 < grid.labels.getSize(); ++i) {
+    for (const int32_t i : captions) {
+        if (i + 1 >= grid.labels.getSize())
+            continue;
         PFFormattedGridObjectLabel& A = *grid.labels.at(i);
         PFFormattedGridObjectLabel& B = *grid.labels.at(i + 1);
-        if (A.valueObject)
-            continue;
         if (axis.alongFirst(A) == axis.alongFirst(B) && axis.alongLast(A) == axis.alongLast(B)
             && axis.acrossFirst(A) == axis.acrossFirst(B))
             ++axis.acrossFirst(A);

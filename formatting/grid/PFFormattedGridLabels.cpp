@@ -132,6 +132,15 @@ const RDGroupOptions* PFFormattedGridObject::groupOptionsOf(const DSGridGroup& g
 uint32_t PFFormattedGridObject::addTextLabel(RDReportObject* object, FormulaDataSource* context, CSPort* port,
     DSGridGroup* group, PFFormattedGridObjectLabel*& label)
 {
+    PFFormattedGridObjectLabel* made = nullptr;
+    if (const uint32_t status = makeTextLabel(object, context, port, group, false, made))
+        return status;
+    return appendLabel(made, label);
+}
+
+uint32_t PFFormattedGridObject::makeTextLabel(RDReportObject* object, FormulaDataSource* context, CSPort* port,
+    DSGridGroup* group, bool extraLabel, PFFormattedGridObjectLabel*& label)
+{
     label = nullptr;
     if (!object)
         return ReportError(Status::NotSupported);
@@ -153,11 +162,13 @@ uint32_t PFFormattedGridObject::addTextLabel(RDReportObject* object, FormulaData
                 text.reset();
         }
     }
-    if (text)
-        return appendLabel(new (std::nothrow) PFFormattedGridObjectLabel(this, text.release(), group, false), label);
-    return appendLabel(
-        new (std::nothrow) PFFormattedGridObjectLabel(this, object->getWidth(), object->getHeight(), group, false),
-        label);
+    label = text ? new (std::nothrow) PFFormattedGridObjectLabel(this, text.get(), group, extraLabel)
+                 : new (std::nothrow)
+                       PFFormattedGridObjectLabel(this, object->getWidth(), object->getHeight(), group, extraLabel);
+    if (!label)
+        return ReportError(Status::MemoryFull);
+    static_cast<void>(text.release());
+    return Status::Ok;
 }
 
 void PFFormattedGridObject::removeRowsFrom(int32_t index)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CSRecordArchive;
 class PFFormattedGridCell;
 class PFFormattedGridColumn;
 class PFFormattedGridEntity;
@@ -39,10 +40,15 @@ constexpr int32_t KindCount = 20;
 // A recorded grid-line segment in twips; it takes the width of its kind.
 class PFFormattedGridLine : public CSObject {
 public:
+    static constexpr uint16_t RecordTag = 88;
+
     PFFormattedGridLine(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t lineKind)
         : x1(fromX), y1(fromY), x2(toX), y2(toY), kind(lineKind)
     {
     }
+    // Record 88: the corners and the index of the line's type.
+    [[nodiscard]] uint32_t writeLineRecord(CSRecordArchive& archive, uint32_t lineType) const;
+
     int32_t x1;
     int32_t y1;
     int32_t x2;

@@ -132,51 +132,6 @@ uint32_t PFFormattedGridObject::draw(CSPort& port, const RECT* band, int32_t xOr
     return drawGrid(port, band, xOrigin, yOrigin, 0, throughImage);
 }
 
-uint32_t PFFormattedGridObject::drawGrid(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin,
-    uint16_t, uint16_t throughImage)
-{
-    // Children stand relative to the grid object.
-    const int32_t left = xOrigin + x;
-    const int32_t top = yOrigin + y;
-    for (int32_t i = 0; i < cells.getSize(); ++i)
-        if (const uint32_t status = cells.at(i)->drawObjects(port, band, left, top, throughImage))
-            return status;
-    for (int32_t i = 0; i < labels.getSize(); ++i)
-        if (const uint32_t status = labels.at(i)->draw(port, band, left, top, throughImage))
-            return status;
-    return Status::Ok;
-}
-
-uint32_t PFFormattedGridObject::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)
-{
-    const int32_t left = xOffset + x;
-    const int32_t top = yOffset + y;
-    for (int32_t i = 0; i < rows.getSize(); ++i)
-        if (const uint32_t status = rows.at(i)->storeRecord(archive, left, top))
-            return status;
-    for (int32_t i = 0; i < columns.getSize(); ++i)
-        if (const uint32_t status = columns.at(i)->storeRecord(archive, left, top))
-            return status;
-    for (int32_t i = 0; i < labels.getSize(); ++i)
-        if (const uint32_t status = labels.at(i)->storeLabelObjects(archive, left, top))
-            return status;
-    const int32_t labelRows = gridObject ? gridObject->getColumnLabelRowCount(true) : 0;
-    const int32_t labelColumns = gridObject ? gridObject->getRowLabelColumnCount(true) : 0;
-    for (int32_t i = 0; i < cells.getSize(); ++i) {
-        const PFFormattedGridCell* cell = cells.at(i);
-        for (uint16_t k = 0; k < cell->getObjectCount(); ++k) {
-            auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(cell->getObject(k));
-            if (!field)
-                continue;
-            if (const uint32_t status = field->writeInGridRecord(archive,
-                    static_cast<uint32_t>(labelRows + cell->rowIndex),
-                    static_cast<uint32_t>(labelColumns + cell->columnIndex), left, top))
-                return status;
-        }
-    }
-    return Status::Ok;
-}
-
 bool PFFormattedGridObject::canBePlaceholder() const
 {
     if (placeholder)

@@ -23,6 +23,7 @@ class DSDataValue;
 class DSGridCell;
 class DSGridGroup;
 class DSValueGrid;
+class PFFormattedGridDrawing;
 class PFFormattedGridGroup;
 class PFFormattedGridObjectLabel;
 class PFFormattingContext;
@@ -44,6 +45,10 @@ public:
     static constexpr int32_t EmptyGridHeight = 400;
     // Added to a side whose border line is not shown.
     static constexpr int32_t MissingBorderAllowance = 20;
+    // The part's records in an encapsulated page: 52 opens, 53 closes.
+    static constexpr uint16_t GridRecord = 52;
+    static constexpr uint16_t GridEndRecord = 53;
+    static constexpr uint16_t PageRecordVersion = 0x550;
 
     PFFormattedGridObject(RDGridObject* object, PFFormattedSection* section);
     // Deletes rows, columns, cells, labels and lines, and the continuation
@@ -62,8 +67,14 @@ public:
     [[nodiscard]] uint32_t fitIntoSpaceLeft(uint16_t& fits, POINT limit, PFPageStartInfo* thisPage,
         PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort) override;
     bool isGridObject() const override { return true; }
-    // The rows' and columns' records, then the labels' and cells' objects.
+    // Record 52, the rows' and columns' records, the labels' records with
+    // their objects, the cells' objects, the lines' records and 53
+    // (PFFormattedGridRecords.cpp).
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
+    void registerPageInstances() override;
+    // The next match of `text` among the labels and cells (and the
+    // continuation's), forward or backward; a new text starts over.
+    bool findText(const CString& text, uint32_t& found, uint16_t forward, int32_t a, int32_t b) override;
     bool canBePlaceholder() const override;
     bool checkFitWhenPlaceholder() const override { return false; }
     // Hands the continuation over to the caller, who then owns it.
@@ -72,9 +83,14 @@ public:
     // ---- the grid's own operations ----
     virtual uint16_t isCrossTab() const { return 0; }
     virtual uint16_t isOlapGrid() const { return 0; }
-    // Cells, labels and lines; `scratch` 1 when drawn into a port of its own.
+    // Backgrounds, cells, cell lines, labels and borders onto the port, or
+    // with `collect` 1 only the line segments, appended to `lines`
+    // (PFFormattedGridDrawing.cpp).
     [[nodiscard]] virtual uint32_t drawGrid(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin,
-        uint16_t scratch, uint16_t throughImage);
+        uint16_t collect, uint16_t throughImage);
+    // `lines` emptied, then filled with the segments the part draws at the
+    // offset.
+    void drawToScratchPort(int32_t dx, int32_t dy);
     [[nodiscard]] virtual uint32_t formatPart(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,
         PFPageStartInfo* thisPage, PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort,
         uint32_t passOn, void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders,
@@ -123,6 +139,24 @@ public:
     // A new part of the same kind for the same report object and section.
     virtual PFFormattedGridObject* createPart() const = 0;
 
+    // ---- page records and find (PFFormattedGridRecords.cpp) ----
+    // The cells' and labels' objects' formats and fonts; with the grid
+    // lines on, the shown line types.
+    virtual void registerSharedInstances();
+    // The summary labels' records; none but the cross-tab's.
+    [[nodiscard]] virtual uint32_t storeExtraLabels(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset);
+    // An OLAP grid's section heading widens the written rectangle.
+    virtual void addHeadingExtent(POINT&, SIZE&) const {}
+    // Whether a table column is the first level of a row dimension: each
+    // grouping of a cross-tab is a dimension of its own.
+    virtual bool isFirstLevelOfRowDimension(uint16_t) const { return true; }
+    // Starts a find: the entities that hold matches, in reading order.
+    uint16_t findTextForward(const CString& text, uint32_t& found, int32_t a, int32_t b);
+    uint16_t collectFindEntities(PFFormattedGridEntityList& list, const CString& text, int32_t a, int32_t b);
+    virtual int32_t extraLabelCount() const { return 0; }
+    virtual PFFormattedGridEntity* extraLabelAt(int32_t) const { return nullptr; }
+    PFFormattedReportObjectBase* getFindCurrentObject() const { return findCurrentObject; }
+
     // ---- cells and labels ----
     [[nodiscard]] uint32_t placeCell(uint16_t rowIndex, uint16_t columnIndex, PFFormattedGridCell* cell,
         DSGridCell* values, uint16_t valueRow, uint16_t valueColumn);
@@ -131,6 +165,10 @@ public:
         DSGridGroup* group, PFFormattedGridObjectLabel*& label);
     [[nodiscard]] uint32_t addTextLabel(RDReportObject* object, FormulaDataSource* context, CSPort* port,
         DSGridGroup* group, PFFormattedGridObjectLabel*& label);
+    // A label around the formatted `object` that no list holds yet; a
+    // summary label (`extraLabel`) has no margins.
+    [[nodiscard]] uint32_t makeTextLabel(RDReportObject* object, FormulaDataSource* context, CSPort* port,
+        DSGridGroup* group, bool extraLabel, PFFormattedGridObjectLabel*& label);
     [[nodiscard]] uint32_t addEmptyLabel(int32_t innerWidth, int32_t innerHeight, DSGridGroup* group,
         PFFormattedGridObjectLabel*& label);
     // Formats `object` for a cell or label as the grid's children are:
@@ -141,7 +179,7 @@ public:
     void removeRowsFrom(int32_t index);
     // After rows were removed: the part ends below its last row, whose
     // labels end there too.
-    void trimToRows();
+    virtual void trimToRows();
 
     // ---- what the parts read of the grid report object ----
     RDGridObject* getGridReportObject() const { return gridObject; }
@@ -191,6 +229,13 @@ public:
     PFFormattedGridLineList lines;
     // The value-grid index of the first row this part shows.
     uint16_t firstShownRow = 0;
+    // The find state between the viewer's calls.
+    int32_t findEntityIndex = 0;
+    int32_t findNextEntityIndex = 0;
+    PFFormattedGridEntityList findEntities;
+    int32_t findObjectIndex = -1;
+    PFFormattedReportObjectBase* findCurrentObject = nullptr;
+    CString searchText;
 
 protected:
     // The report's page width without its left and right margins, the
@@ -198,7 +243,7 @@ protected:
     virtual int32_t pageContentWidth() const;
     // Deletes cells, rows, columns and labels and computes the three
     // have-fields flags again.
-    void clearPart();
+    virtual void clearPart();
     // A part formatted again drops the continuation parts of its last
     // format, also those it already handed to the section, which deletes
     // them.
@@ -210,7 +255,13 @@ protected:
     // Whether a value-grid cell shows nothing.
     bool isCellEmpty(DSGridCell* values);
 
+    // The grid's own steps of drawGrid, after what a kind draws first.
+    [[nodiscard]] uint32_t drawGridWith(PFFormattedGridDrawing& drawing, uint16_t throughImage);
+
 private:
+    void repaintGrandTotals(PFFormattedGridDrawing& drawing);
+    [[nodiscard]] uint32_t writeGridRecord(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset);
+    [[nodiscard]] uint32_t writeLineRecords(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset);
     [[nodiscard]] uint32_t formatEmptyGrid(PFPageStartInfo* thisPage, FormulaDataSource* context);
     void formatAtDesignSize(PFPageStartInfo* thisPage);
     void positionPart(uint16_t partNumber, PFPageStartInfo* thisPage, int32_t pageWidth);

@@ -17,6 +17,8 @@ class PFFormattedReportObjectBase;
 class PFFormattedGridObjectLabel : public PFFormattedGridEntity {
 public:
     static constexpr uint8_t SummaryLabelFlag = 0x01;
+    static constexpr uint16_t LabelRecord = 56;
+    static constexpr uint16_t LabelEndRecord = 57;
     static constexpr uint32_t NoColour = 0xFFFFFFFF;
 
     // A label around `object`, which moves to (0, 0) inside it.
@@ -49,6 +51,11 @@ public:
     // The value object through its in-grid record with the label's span,
     // else the visible text object through its own.
     [[nodiscard]] uint32_t storeLabelObjects(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset);
+    // Record 56, the objects' records, 57 (PFFormattedGridRecords.cpp).
+    [[nodiscard]] uint32_t writeLabelRecord(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset);
+    // The flag byte of record 56.
+    uint8_t recordFlags() const;
+    void registerLabelObjects();
     // The objects take the inner size; a wrapped value text is laid out
     // again when its size changed.
     void fitLabelObjects(CSPort* port);

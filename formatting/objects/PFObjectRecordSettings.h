@@ -17,6 +17,7 @@ class CSRecordArchive;
 class PFFormattedReportObjectBase;
 
 class RDAdornmentTypeInstance;
+class RDLineInGridObjectInfo;
 class RDFontColourInstance;
 class RDReportObject;
 class RDReportObjectFormatInstance;
@@ -44,6 +45,19 @@ public:
     // Registration before the records are written (the shared lists grow).
     virtual void addFontColour(const RDFontColourInstance*) {}
     virtual void addFieldFormat(const RDUseCountedFormat*) {}
+    virtual void addGridLineType(const RDLineInGridObjectInfo&) {}
+    // What an object inside another (a grid's cell or label) names in its
+    // record.
+    virtual void addReportObject(const RDReportObject*) {}
+    virtual void addObjectFormat(const RDReportObjectFormatInstance*) {}
+    virtual void addAdornment(const RDAdornmentTypeInstance*) {}
+    // The index of a registered grid line type; false when it was not
+    // registered.
+    virtual bool findGridLineType(const RDLineInGridObjectInfo&, uint32_t& index)
+    {
+        index = 0;
+        return false;
+    }
     // A grid row or column number, or a text's line number, of `record`: a
     // packed word here; a page's
     // lists write it wide when the page asks for it, and fail naming the

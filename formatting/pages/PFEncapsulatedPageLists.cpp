@@ -403,6 +403,17 @@ uint32_t PFEncapsulatedPageLists::sectionIndex(const RDSection* section)
     return 0;
 }
 
+bool PFEncapsulatedPageLists::findGridLineType(const RDLineInGridObjectInfo& line, uint32_t& index)
+{
+    for (size_t i = 0; i < m_gridLines.size(); ++i)
+        if (*m_gridLines[i] == line) {
+            index = static_cast<uint32_t>(i);
+            return true;
+        }
+    index = 0;
+    return false;
+}
+
 uint32_t PFEncapsulatedPageLists::gridLineTypeIndex(const RDLineInGridObjectInfo& line)
 {
     for (size_t i = 0; i < m_gridLines.size(); ++i) {

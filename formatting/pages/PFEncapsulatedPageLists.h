@@ -140,13 +140,13 @@ public:
     // ---- registration; a null instance adds nothing ----
     void addFontColour(const RDFontColourInstance* fontColour) override;
     void addFieldFormat(const RDUseCountedFormat* format) override;
-    void addObjectFormat(const RDReportObjectFormatInstance* format);
-    void addAdornment(const RDAdornmentTypeInstance* adornment);
+    void addObjectFormat(const RDReportObjectFormatInstance* format) override;
+    void addAdornment(const RDAdornmentTypeInstance* adornment) override;
     void addSectionOptions(const RDSectionOptionsInstance* options);
     // A non-empty text once; only while CSS classes are collected.
     void addCssClass(const CString& text);
     // The report object in the holder of its report definition.
-    void addReportObject(const RDReportObject* object);
+    void addReportObject(const RDReportObject* object) override;
     void addSection(const RDSection* section);
     void addGridLineType(const RDLineInGridObjectInfo& line) override;
     // Appended; equal paths are merged when the references are written.
@@ -170,6 +170,7 @@ public:
     uint32_t sectionIndex(const RDSection* section);
     uint32_t sectionOptionsIndex(const RDSectionOptionsInstance* options);
     uint32_t gridLineTypeIndex(const RDLineInGridObjectInfo& line);
+    bool findGridLineType(const RDLineInGridObjectInfo& line, uint32_t& index) override;
     uint32_t totallerNodeIndex(const void* section);
     uint32_t subreportInstanceIndex(const void* instance);
     // -1 when absent (records 14 and 92 keep it).

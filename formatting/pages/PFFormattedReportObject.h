@@ -106,6 +106,9 @@ public:
         y = point.y;
     }
     virtual bool isGridObject() const { return false; }
+    // Before the page is written: the instances the object's children share
+    // with the page (a grid's cells, labels and line types).
+    virtual void registerPageInstances() {}
     virtual bool isAnalysisObject() const { return false; }
     virtual bool isFieldObject() const { return false; }
     virtual bool isFieldObjectInGrid() const { return false; }

@@ -675,6 +675,8 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
             text->registerSharedInstances();
         else if (auto* subreport = dynamic_cast<PFFormattedSubReportObject*>(&object))
             subreport->registerSharedInstances(lists, settings);
+        else
+            object.registerPageInstances();
     }
     lists.addSection(section);
     lists.addSectionOptions(m_sectionOptions);

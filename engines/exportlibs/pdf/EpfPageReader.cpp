@@ -33,6 +33,9 @@ constexpr uint16_t TextDefinitionEnd = 29;
 constexpr uint16_t Section = 46;
 constexpr uint16_t SectionEnd = 47;
 constexpr uint16_t Field = 48;
+constexpr uint16_t FieldInGrid = 58;
+constexpr uint16_t GridLineType = 87;
+constexpr uint16_t GridLine = 88;
 constexpr uint16_t LaidOutText = 49;
 constexpr uint16_t LaidOutTextEnd = 50;
 constexpr uint16_t PlainText = 51;
@@ -235,6 +238,8 @@ struct EpfPageReader::State {
     // objects of a report refer to its own.
     std::map<uint32_t, std::vector<Definition>> definitionsByReport;
     std::vector<uint16_t> formatAlignments;
+    // The page's grid line types (records 87): colour and width.
+    std::vector<std::pair<uint32_t, int32_t>> gridLineTypes;
     bool inDefinitions = false;
     bool ended = false;
     // The main page, and the page being read: the main page or the
@@ -520,6 +525,8 @@ struct EpfPageReader::State {
         return readRecords(in.position(), header.contentEnd, depth + 1);
     }
 
+    // Records 48 and 58; a field inside a grid names its table row and
+    // column after its frame.
     bool readField(const RecordHeader& header)
     {
         Cursor in = cursor(header);
@@ -528,6 +535,10 @@ struct EpfPageReader::State {
         (void)in.packedWord();
         const uint16_t objectIndex = in.packedWord();
         const EpfRectangle frame = frameOf(objectIndex, flags, in);
+        if (header.tag == Tag::FieldInGrid) {
+            (void)in.number(wide);
+            (void)in.number(wide);
+        }
         (void)in.packedWord();
         const uint16_t font = in.packedWord();
         const uint16_t pieces = in.word();
@@ -647,6 +658,31 @@ struct EpfPageReader::State {
         }
         // Objects may follow inside the section's own record.
         return readRecords(in.position(), header.contentEnd, depth + 1);
+    }
+
+    // Record 88: a grid line's band in its section, filled in its type's
+    // colour; a hairline (width 0) at least a device pixel of 96 dpi.
+    bool readGridLine(const RecordHeader& header)
+    {
+        constexpr int32_t Hairline = 15;
+        Cursor in = cursor(header);
+        const int32_t x1 = in.coordinate();
+        const int32_t y1 = in.coordinate();
+        const int32_t x2 = in.coordinate();
+        const int32_t y2 = in.coordinate();
+        const uint16_t type = in.packedWord();
+        if (!in.ok())
+            return false;
+        if (type >= gridLineTypes.size())
+            return fail("a grid line names a line type the page does not hold");
+        EpfRectangle band{std::min(x1, x2) + sectionX, std::min(y1, y2) + sectionY, std::abs(x2 - x1),
+            std::abs(y2 - y1)};
+        band.width = std::max(band.width, Hairline);
+        band.height = std::max(band.height, Hairline);
+        if (!count())
+            return false;
+        page->fills.push_back({band, gridLineTypes[type].first});
+        return true;
     }
 
     bool readLineOrBox(const RecordHeader& header)
@@ -980,7 +1016,21 @@ struct EpfPageReader::State {
             sectionY = originY;
             return true;
         case Tag::Field:
+        case Tag::FieldInGrid:
             return readField(header);
+        case Tag::GridLineType: {
+            // The width follows the colour; an older record ends before it.
+            Cursor in = cursor(header);
+            (void)in.packedWord();
+            const uint32_t colour = in.dword();
+            const int32_t width = in.atEnd() ? 0 : static_cast<int32_t>(in.dword());
+            if (!in.ok() || !count())
+                return false;
+            gridLineTypes.emplace_back(colour, width);
+            return true;
+        }
+        case Tag::GridLine:
+            return readGridLine(header);
         case Tag::LaidOutText:
         case Tag::PlainText:
             return readText(header, depth);

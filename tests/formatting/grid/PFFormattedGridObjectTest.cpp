@@ -28,6 +28,7 @@
 #include "report/sections/RDSectionOptions.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
+#include "tests/formatting/grid/SmallCrossTab.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -43,12 +44,7 @@
 namespace {
 
 // A cross-tab's grid: headers directly under the grand total get no parent.
-class HandMadeGrid : public DSValueGrid {
-public:
-    HandMadeGrid() : DSValueGrid(nullptr) {}
-    bool skipsParentAtLevel(int32_t level) const override { return level == 0; }
-    DSGridCell* createCell(DSGridRow* row, uint16_t column) override { return new DSOLAPGridCell(row, column); }
-};
+using HandMadeGrid = smallcrosstab::HandGrid;
 
 // The formatting context of the tests: field objects of the kind asked.
 class FieldsOnlyContext : public formattingtest::FormattingContextDouble {
@@ -833,8 +829,10 @@ std::vector<std::string> labelSpans(const PFFormattedGridObject& formatted, bool
 // b1 B T below two column-label rows (table rows 2 to 7) beside two
 // row-label columns (three with indented labels). The hand-made groups have
 // no values and the captions no formatted texts here, so every label is
-// empty ("e") and the backward pass's tidy-up applies to each of them; the
-// grand total's heading label grows over every row above it.
+// empty ("e"); the backward pass's tidy-up still trims only the label made
+// after a total caption, so no span ends above its start and a group's
+// heading spans the rows the forward pass gives it. The grand total's
+// heading label grows over every row above it.
 TEST_F(FormattedGridTest, TheThreeRowPassesGiveTheirTableSpans)
 {
     buildGrid();
@@ -846,8 +844,8 @@ TEST_F(FormattedGridTest, TheThreeRowPassesGiveTheirTableSpans)
     };
     const Case cases[] = {
         {"backward", false, false,
-            {"7-7:0-1e", "2-6:0-0e", "6-5:1-1e", "5-6:0-0e", "5-5:1-1e", "4-4:1-1e", "2-3:0-0e", "3-2:1-1e",
-                "2-1:1-1e"}},
+            {"7-7:0-1e", "2-6:0-0e", "6-6:1-1e", "5-5:0-0e", "5-5:1-1e", "4-4:1-1e", "2-3:0-0e", "3-3:1-1e",
+                "2-2:1-1e"}},
         // Members before their totals: a total row finds its group's label
         // open and adds none; the grand total gets its value and caption.
         {"forward", true, false, {"2-2:1-1e", "2-3:0-0e", "3-3:1-1e", "5-5:1-1e", "5-5:0-0e", "7-7:0-0e", "7-7:0-1e"}},
@@ -881,9 +879,9 @@ TEST_F(FormattedGridTest, BothColumnPassesGiveTheirTableSpans)
     const Case cases[] = {
         // Last column first: the grand total's caption and heading, the
         // year's caption and heading, then the quarters; the tidy-up takes
-        // a column off the headings that end where an empty label before
-        // them ends.
-        {"backward", false, {"0-1:5-5e", "0-0:2-4e", "1-1:4-3e", "0-0:2-4e", "1-1:3-3e", "1-1:2-2e"}},
+        // a column off the heading made right after a caption that ends
+        // where it ends, so the year's heading spans its quarters.
+        {"backward", false, {"0-1:5-5e", "0-0:2-4e", "1-1:4-4e", "0-0:2-3e", "1-1:3-3e", "1-1:2-2e"}},
         // First column first: the year's total column finds the year's
         // label open and adds none; the grand total gets its heading and
         // caption.

@@ -7,7 +7,8 @@ checks the page's shape (which records may follow which) and that each
 record it knows is read to its last byte, and prints what it read as JSON.
 
 Usage: epf_decode.py PAGE [--wide] [--out JSON]   (--wide: row, column and
-line numbers are packed values, as the wide numbers option makes them;
+line numbers, grid row and column indexes and heading spans are packed
+values, as the wide numbers option makes them;
 --out: the JSON goes to that file instead of standard output).
 Exit status 0 for a page read whole, 2 with a message for anything else.
 """
@@ -239,8 +240,43 @@ def text_record(f, wide):
     return out
 
 
+def grid_record(f):
+    """Record 52: the common header, tool tip and link, the grid's place
+    and size, and a record 107 when the object has a bookmark."""
+    out = common_header(f)
+    out.update({"toolTip": f.string(), "link": f.string(), "gridX": f.packed_value(), "gridY": f.packed_value(),
+                "gridWidth": f.packed_value(), "gridHeight": f.packed_value()})
+    report_part(f, out)
+    return out
+
+
+def decode_grid(tag, f, wide):
+    """The records of a grid part: 52, its rows (54) and columns (55),
+    labels (56) and line segments (88); None for other tags."""
+    if tag == 52:
+        return grid_record(f)
+    number = f.packed_value if wide else f.packed_word
+    if tag in (54, 55):
+        return {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+                "height": f.packed_value(), "colour": f.dword(), "index": number(), "grandTotal": f.byte()}
+    if tag == 56:
+        out = {"x": f.packed_value(), "y": f.packed_value(), "width": f.packed_value(),
+               "height": f.packed_value(), "colour": f.dword()}
+        for name in ("firstRow", "firstColumn", "lastRow", "lastColumn"):
+            out[name] = number()
+        out["flags"] = f.byte()
+        return out
+    if tag == 88:
+        return {"x1": f.packed_value(), "y1": f.packed_value(), "x2": f.packed_value(), "y2": f.packed_value(),
+                "type": f.packed_word()}
+    return None
+
+
 def decode_known(tag, f, wide):
     """The fields of the records whose layout is fixed; None for others."""
+    grid = decode_grid(tag, f, wide)
+    if grid is not None:
+        return grid
     if tag in (67, 68):
         out = {"x1": f.packed_value(), "y1": f.packed_value(), "x2": f.packed_value(), "y2": f.packed_value(),
                "object": f.packed_word(), "format": f.packed_word(), "border": f.packed_word()}
@@ -348,7 +384,7 @@ def decode_bitmap(f):
     return {"index": index, "width": width, "height": height, "bits": bits, "colours": colours}
 
 
-EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 29, 47, 71, 74, 75, 89, 90}
+EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 29, 47, 53, 57, 71, 74, 75, 89, 90}
 HEADER = {82, 81, 93, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 92, 87, 94, 404, 105, 405}
 # The object records a section may hold (their layout is the objects').
 OBJECTS = set(range(48, 70)) | {79, 80, 83, 85, 86, 88, 96, 107}
@@ -381,7 +417,30 @@ def decode(data, wide):
         seq.append(tag)
     page["records"] = seq
     check_order(seq)
+    check_grids(seq, page["fields"])
     return page
+
+
+def check_grids(seq, fields):
+    """Each grid's records stand between its 52 and 53, a label's objects
+    between its 56 and 57, and every line names a line type of the page."""
+    depth = {52: 0, 56: 0}
+    for tag in seq:
+        if tag in (52, 56):
+            depth[tag] += 1
+        elif tag in (53, 57):
+            opener = 52 if tag == 53 else 56
+            if depth[opener] == 0:
+                raise Bad("record %d without its %d" % (tag, opener))
+            depth[opener] -= 1
+        elif tag in (54, 55, 88) and depth[52] == 0:
+            raise Bad("record %d outside a grid" % tag)
+    if depth[52] or depth[56]:
+        raise Bad("a grid or label record left open")
+    types = len(fields.get("87", []))
+    for line in fields.get("88", []):
+        if line["type"] >= types:
+            raise Bad("a grid line names type %d of %d" % (line["type"], types))
 
 
 def check_order(seq):
@@ -417,7 +476,8 @@ def check_order(seq):
     run_of({67, 68})
     while i < len(seq) and seq[i] == 46:
         i += 1
-        run_of(OBJECTS | {31, 32, 33, 34, 35, 36})
+        # String fields inside grids carry their text layout records.
+        run_of(OBJECTS | {30, 31, 32, 33, 34, 35, 36, 95})
         expect(47)
     expect(10)
     expect(4)

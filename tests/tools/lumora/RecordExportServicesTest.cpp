@@ -2,6 +2,9 @@
 // orders-by-country.rpt run in this process: a format library of the test
 // calls them for each record through the supervisor, with the records the
 // report table names.
+#include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridStyle.h"
 #include "data/records/DSDataContext.h"
 #include "data/values/DataValueTypes.h"
 #include "database/connections/DBConnectionRegistry.h"
@@ -420,6 +423,10 @@ struct ReadGridRow {
     uint32_t kind = 0;
     std::vector<std::u16string> texts;
     std::vector<std::vector<uint8_t>> values;
+    // Per slot: whether it holds a cell, its span and kind.
+    std::vector<bool> present;
+    std::vector<int32_t> spans;
+    std::vector<uint32_t> kinds;
 };
 
 std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t handle, uint32_t headingRows,
@@ -443,10 +450,15 @@ std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t han
         for (uint32_t k = 0; k < cells.size(); ++k) {
             read.texts.emplace_back();
             read.values.emplace_back();
+            read.present.push_back(cells[k] != 0);
+            read.spans.push_back(0);
+            read.kinds.push_back(0);
             if (!cells[k])
                 continue;
             const exportlibs::RecordView cell(exportlibs::ResolveBlock(table, cells[k]));
             EXPECT_EQ(cell.size(), static_cast<uint32_t>(XR_GRID_CELL_SIZE));
+            read.spans.back() = static_cast<int32_t>(cell.u(XR_GridCell_span, 4));
+            read.kinds.back() = cell.u(XR_GridCell_kind, 2);
             const uint32_t value = cell.u(XR_GridCell_value, 4);
             if (!value)
                 continue;
@@ -534,4 +546,98 @@ TEST_F(CrossTabGridRecordTest, TheCrossTabsGridRecordHoldsItsHeadingsAndSums)
     }
     EXPECT_NEAR(hundredthsOf(total.values.back()), countries, 0.5 * static_cast<double>(rows.size()));
     EXPECT_GT(countries, 0);
+}
+
+class GrownCrossTabGridRecordTest : public CrossTabGridRecordTest {
+protected:
+    const char* sampleName() const override { return "orders-crosstab-grown.rpt"; }
+};
+
+// A data slot holds nothing worth showing: no value or a sum of 0.
+bool emptySum(const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || hundredthsOf(bytes) == 0.0;
+}
+
+// Countries and their customers by order month, many crossings without
+// orders. With both suppress options the grid record keeps every cell and
+// marks, against the emptiness read back from the record itself: a
+// customer row without any sum gets level 1 and kind 2; a month column
+// without a sum in every row above the last country's subtotal and the
+// grand total gets span 1 and kind 2 in every row, heading row included.
+// Without the options nothing is marked.
+TEST_F(GrownCrossTabGridRecordTest, SuppressedEmptyRowsAndColumnsKeepTheirCellsMarked)
+{
+    uint32_t gridObject = 0;
+    const RDCrossTabObject* crossTab = nullptr;
+    for (uint32_t object : objectsOf(areasOfKind(0).at(0))) {
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
+        if (record.u(XR_Object_kind, 2) != 7)
+            continue;
+        gridObject = record.u(XR_Object_kindRecord, 4);
+        for (uint32_t handle : {gridObject, object})
+            if (auto found = m_table.subjects.find(handle); found != m_table.subjects.end() && !crossTab)
+                crossTab = dynamic_cast<const RDCrossTabObject*>(found->second);
+    }
+    ASSERT_NE(gridObject, 0u);
+    ASSERT_NE(crossTab, nullptr);
+    RDGridStyle* style = crossTab->getCrossTabDefinition()->getStyle();
+    ASSERT_NE(style, nullptr);
+    const uint32_t headingSlots = 2;
+    std::vector<ReadGridRow> plain, suppressed;
+    m_library.onRecord = [&] {
+        if (!suppressed.empty())
+            return XR_OK;
+        uint32_t record = 0;
+        EXPECT_EQ(m_supervisor->getGridRecord(gridObject, reinterpret_cast<uintptr_t>(&record), 0), 0);
+        plain = readGridRecord(m_supervisor->getCallbackTable(), record, 1, headingSlots);
+        style->suppressEmptyRows = 1;
+        style->suppressEmptyColumns = 1;
+        EXPECT_EQ(m_supervisor->getGridRecord(gridObject, reinterpret_cast<uintptr_t>(&record), 0), 0);
+        suppressed = readGridRecord(m_supervisor->getCallbackTable(), record, 1, headingSlots);
+        style->suppressEmptyRows = 0;
+        style->suppressEmptyColumns = 0;
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_GT(plain.size(), headingSlots + 2);
+    ASSERT_EQ(suppressed.size(), plain.size()) << "rows are marked, not removed";
+    const size_t slots = plain[0].values.size();
+    for (const ReadGridRow& row : plain)
+        for (size_t k = 0; k < slots; ++k)
+            EXPECT_NE(row.kinds[k], 2u) << "nothing is marked without the options";
+    // Columns tested over the data rows but the last two.
+    std::vector<bool> emptyColumn(slots, true);
+    for (size_t r = 1; r + headingSlots < plain.size(); ++r)
+        for (size_t k = headingSlots; k < slots; ++k)
+            emptyColumn[k] = emptyColumn[k] && emptySum(plain[r].values[k]);
+    size_t markedRows = 0;
+    for (size_t r = 0; r < suppressed.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        const ReadGridRow& row = suppressed[r];
+        EXPECT_EQ(row.values, plain[r].values);
+        if (r > 0 && plain[r].kind == 0) {
+            bool empty = true;
+            for (size_t k = headingSlots; k < slots; ++k)
+                empty = empty && emptySum(row.values[k]);
+            EXPECT_EQ(row.kind, empty ? 2u : 0u);
+            EXPECT_EQ(row.level, empty ? 1u : 0u);
+            markedRows += empty ? 1 : 0;
+        } else {
+            EXPECT_EQ(row.kind, plain[r].kind);
+        }
+        for (size_t k = headingSlots; k < slots; ++k) {
+            if (!row.present[k])
+                continue;
+            SCOPED_TRACE("slot " + std::to_string(k));
+            if (emptyColumn[k]) {
+                EXPECT_EQ(row.spans[k], 1);
+                EXPECT_EQ(row.kinds[k], 2u);
+            } else {
+                EXPECT_EQ(row.spans[k], r == 0 ? plain[r].spans[k] : static_cast<int32_t>(row.level));
+                EXPECT_EQ(row.kinds[k], row.kind);
+            }
+        }
+    }
+    EXPECT_LT(markedRows, suppressed.size() - 1) << "the sample has customers with orders";
 }

@@ -1,0 +1,329 @@
+// A formatted 2 x 2 cross-tab written into an encapsulated page and read
+// back by the independent decoder of the page tests (Python's struct):
+// records 52 ... 53 around the rows, columns, labels (56 ... 57) and line
+// segments (88), each line naming one of the page's line types (87); and
+// the text search stepping over the part's matches in reading order.
+#include "analysis/crosstab/RDCrossTabStyle.h"
+#include "formatting/grid/PFFormattedGridGroup.h"
+#include "formatting/grid/PFFormattedGridObjectLabel.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "formatting/pages/PFEncapsulatedPageWriter.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "report/sections/RDSectionOptions.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/utilities/RunProgram.h"
+#include "tests/formatting/grid/SmallCrossTab.h"
+#include "tests/support/MissingTool.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int32_t occurrences(const std::string& text, const std::string& pattern)
+{
+    const std::regex expression(pattern);
+    return static_cast<int32_t>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), expression), std::sregex_iterator()));
+}
+
+class GridRecordsTest : public smallcrosstab::SmallCrossTab {
+protected:
+    void SetUp() override
+    {
+        SmallCrossTab::SetUp();
+        ASSERT_EQ(crossTab->getCrossTabDefinition()->addSummary(amount, 0, nullptr, 0, 0, 0), 0u);
+        buildGrid({u"A"}, {u"x"}, 12.0);
+        crossTab->layout();
+    }
+    // The part on a page of its own, written and decoded; the decoder's
+    // JSON, empty when it failed. `lineCount` receives the segments the
+    // write collected.
+    std::string writeAndDecode(const char* name, int32_t& lineCount)
+    {
+        return writeAndDecode(name, lineCount, formatted(), false);
+    }
+    // `part` written with the wide numbers option or without it.
+    std::string writeAndDecode(const char* name, int32_t& lineCount, std::unique_ptr<PFFormattedCrossTabObject> part,
+        bool wide)
+    {
+        PFEncapsulatedPageResult result;
+        const uint32_t writeStatus = writePage(std::move(part), wide, result, lineCount);
+        CString cause;
+        GetRootCauseMessage(GetCurrentError(), cause);
+        EXPECT_EQ(writeStatus, 0u) << cause.ToUtf8();
+        if (writeStatus)
+            return {};
+        const fs::path file = folder.path() / (std::string(name) + ".epf");
+        const fs::path json = folder.path() / (std::string(name) + ".json");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(result.block.get()), static_cast<std::streamsize>(result.size));
+        }
+        int32_t exitStatus = -1;
+        std::vector<CString> arguments = {CString::FromUtf8(LUMORA_EPF_DECODER), CString::FromUtf8(file.string()),
+            u"--out", CString::FromUtf8(json.string())};
+        if (wide)
+            arguments.emplace_back(u"--wide");
+        EXPECT_TRUE(RunProgram(u"/usr/bin/python3", arguments, 0, true, &exitStatus));
+        EXPECT_EQ(exitStatus, 0) << name;
+        std::ifstream in(json);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The part on a page of its own, written into `result`.
+    uint32_t writePage(std::unique_ptr<PFFormattedCrossTabObject> part, bool wide, PFEncapsulatedPageResult& result,
+        int32_t& lineCount)
+    {
+        auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+        page->addRef();
+        auto* formattedSection = new PFFormattedSection(section, 0);
+        formattedSection->height = 6000;
+        formattedSection->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
+        part->formattedSection = formattedSection;
+        PFFormattedCrossTabObject* written = part.get();
+        EXPECT_EQ(formattedSection->addObject(part.release()), 0u);
+        uint16_t discard = 0;
+        EXPECT_EQ(page->placeSection(formattedSection, discard, nullptr), 0u);
+        PFEncapsulatedPageRequest request;
+        request.printableWidth = 12000;
+        request.printableHeight = 15000;
+        if (wide)
+            request.options[PFPageOption::Extras] = PFPageExtras::WideNumbers;
+        ClearCurrentError();
+        const uint32_t writeStatus = WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result);
+        lineCount = written->lines.getSize();
+        page->release();
+        return writeStatus;
+    }
+    static bool decoderAvailable() { return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER); }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(GridRecordsTest, APartIsWrittenBetweenItsGridRecordsAndDecodesWhole)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    style().showGridLines = 1;
+    for (int32_t kind = 0; kind < 16; ++kind) {
+        RDLineInGridObjectInfo& line = style().formattingOptions.getLineInfo(kind);
+        line.shown = 1;
+        // Two widths only, so two line types.
+        line.width = kind % 2 ? 15 : 30;
+    }
+    crossTab->layout();
+    int32_t lines = 0;
+    const std::string page = writeAndDecode("shown", lines);
+    ASSERT_FALSE(page.empty());
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(occurrences(page, "\"x1\":"), lines);
+    EXPECT_EQ(occurrences(page, "\"gridX\":"), 1);
+    // Two rows and two columns; every label of the part with its span.
+    EXPECT_EQ(occurrences(page, "\"grandTotal\":"), 4);
+    EXPECT_GT(occurrences(page, "\"firstRow\":"), 0);
+    // The two distinct shown line records are the page's line types.
+    EXPECT_EQ(occurrences(page, "\"style\": 1, \"colour\": 0, \"width\": (15|30)\\}"), 2) << page;
+    // The grid's records stand together: 52, then rows 54 and columns 55.
+    EXPECT_NE(page.find("52, 54, 54, 55, 55, 56"), std::string::npos) << page;
+}
+
+TEST_F(GridRecordsTest, WithoutShownLinesThereAreNoLineRecordsNorTypes)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    for (int32_t kind = 0; kind < 20; ++kind)
+        style().formattingOptions.getLineInfo(kind).shown = 0;
+    int32_t lines = 0;
+    const std::string page = writeAndDecode("hidden", lines);
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(occurrences(page, "\"x1\":"), 0);
+    EXPECT_EQ(occurrences(page, "\"87\":"), 0) << page;
+    EXPECT_EQ(occurrences(page, "\"gridX\":"), 1);
+}
+
+TEST_F(GridRecordsTest, LabelLinesWithoutARegisteredTypeAreLeftOut)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    // The grid lines off: no type is registered, yet the labels' own
+    // records still mark their lines as shown, so they are collected.
+    style().showGridLines = 0;
+    style().showGrid = 1;
+    for (int32_t kind = 0; kind < 16; ++kind)
+        style().formattingOptions.getLineInfo(kind).shown = 1;
+    int32_t lines = 0;
+    const std::string page = writeAndDecode("untyped", lines);
+    ASSERT_FALSE(page.empty());
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(occurrences(page, "\"x1\":"), 0);
+    EXPECT_EQ(occurrences(page, "\"87\":"), 0);
+}
+
+TEST_F(GridRecordsTest, TheLabelFlagByteFollowsTheLabelsKindAndFlags)
+{
+    auto part = formatted();
+    ASSERT_GT(part->labels.getSize(), 0);
+    PFFormattedGridObjectLabel& label = *part->labels.at(0);
+    struct Case {
+        uint16_t rowLabel;
+        uint8_t flags;
+        uint8_t expected;
+    };
+    // Bit 3 is clear only for a summary label (bit 0) that is neither a
+    // row label with bit 1 nor a column label with bit 2.
+    const Case cases[] = {
+        {1, 0x00, 0x09},
+        {0, 0x00, 0x0A},
+        {1, 0x01, 0x01},
+        {1, 0x03, 0x09},
+        {1, 0x05, 0x01},
+        {0, 0x01, 0x02},
+        {0, 0x05, 0x0A},
+        {0, 0x03, 0x02},
+    };
+    for (const Case& c : cases) {
+        label.isRowLabel = c.rowLabel;
+        label.flags = c.flags;
+        EXPECT_EQ(label.recordFlags(), c.expected) << "row " << c.rowLabel << " flags " << int(c.flags);
+    }
+}
+
+TEST_F(GridRecordsTest, FindStepsOverTheMatchesInReadingOrderAndBack)
+{
+    auto part = formatted();
+    const CString text = u"1";
+    // The reading order worked out here: cells and labels by their top,
+    // then their left.
+    std::vector<PFFormattedGridEntity*> entities;
+    for (int32_t i = 0; i < part->labels.getSize(); ++i)
+        entities.push_back(part->labels.at(i));
+    for (int32_t i = 0; i < part->cells.getSize(); ++i)
+        entities.push_back(part->cells.at(i));
+    std::vector<PFFormattedReportObjectBase*> expected;
+    std::stable_sort(entities.begin(), entities.end(), [](const PFFormattedGridEntity* a, const PFFormattedGridEntity* b) {
+        return a->y < b->y || (a->y == b->y && a->x < b->x);
+    });
+    for (PFFormattedGridEntity* entity : entities)
+        if (entity->collectFindMatches(text, 1, 0, 0))
+            for (int32_t k = 0; k < entity->getMatches()->getSize(); ++k)
+                expected.push_back(entity->getMatches()->object(k));
+    ASSERT_GT(expected.size(), 1u);
+    uint32_t found = 0;
+    std::vector<PFFormattedReportObjectBase*> walked;
+    while (part->findText(text, found, 1, 0, 0) && walked.size() <= expected.size())
+        walked.push_back(part->getFindCurrentObject());
+    EXPECT_EQ(walked, expected);
+    // Past the last match the current one stays; back gives it again, then
+    // the one before it.
+    EXPECT_EQ(part->getFindCurrentObject(), expected.back());
+    ASSERT_TRUE(part->findText(text, found, 0, 0, 0));
+    EXPECT_EQ(part->getFindCurrentObject(), expected.back());
+    ASSERT_TRUE(part->findText(text, found, 0, 0, 0));
+    EXPECT_EQ(part->getFindCurrentObject(), expected[expected.size() - 2]);
+    // Another text starts over.
+    EXPECT_FALSE(part->findText(u"no such text", found, 1, 0, 0));
+}
+
+} // namespace
+
+// The values of `field` in the decoder's JSON, in order.
+std::vector<int64_t> valuesOf(const std::string& page, const std::string& field)
+{
+    std::vector<int64_t> values;
+    const std::regex expression("\"" + field + "\": (\\d+)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), expression); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stoll((*it)[1].str()));
+    return values;
+}
+
+// A cross-tab of 40,000 rows: with wide numbers its row records count on
+// past 32,767, one table index a row after the heading row, and every
+// heading spans forward to at most the last.
+TEST_F(GridRecordsTest, FortyThousandRowsNeedWideNumbers)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    constexpr int32_t members = 40000;
+    std::vector<std::u16string> names;
+    for (int32_t i = 0; i < members; ++i)
+        names.push_back(u"r" + CString::FromUtf8(std::to_string(i)).str());
+    std::vector<const char16_t*> rowNames;
+    for (const std::u16string& name : names)
+        rowNames.push_back(name.c_str());
+    buildGrid(rowNames, {u"x"}, 3.0);
+    crossTab->layout();
+    const auto tall = [&] {
+        auto part = std::make_unique<PFFormattedCrossTabObject>(crossTab, nullptr);
+        part->setFormattingContext(&context);
+        uint16_t discard = 0;
+        EXPECT_EQ(part->format(discard, 1000000, 0x7FFFFFF0, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
+                      0, 0),
+            0u);
+        EXPECT_EQ(part->rows.getSize(), members + 1) << "every member and the grand total";
+        return part;
+    };
+    int32_t lines = 0;
+    const std::string page = writeAndDecode("tall", lines, tall(), true);
+    ASSERT_FALSE(page.empty());
+    const std::vector<int64_t> indexes = valuesOf(page, "index");
+    // Rows first (one column-label row before them), then the columns.
+    ASSERT_GE(indexes.size(), static_cast<size_t>(members + 1));
+    for (int64_t r = 0; r <= members; ++r)
+        ASSERT_EQ(indexes[static_cast<size_t>(r)], r + 1) << "row " << r;
+    const std::vector<int64_t> firstRows = valuesOf(page, "firstRow");
+    const std::vector<int64_t> lastRows = valuesOf(page, "lastRow");
+    ASSERT_EQ(firstRows.size(), lastRows.size());
+    ASSERT_FALSE(firstRows.empty());
+    int64_t deepest = 0;
+    for (size_t i = 0; i < firstRows.size(); ++i) {
+        EXPECT_LE(firstRows[i], lastRows[i]) << "heading " << i;
+        deepest = std::max(deepest, lastRows[i]);
+    }
+    EXPECT_EQ(deepest, members + 1) << "the grand total's caption in the last table row";
+}
+
+// A heading's table span past 32,767 is written as a packed value with
+// wide numbers and refused without them (the writer's status over "Not
+// supported."), never cut to another row.
+TEST_F(GridRecordsTest, TableSpansPast32767AreWideOrRefused)
+{
+    if (!decoderAvailable())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    struct Case {
+        bool wide;
+        uint16_t lastRow;
+        bool written;
+    };
+    const Case cases[] = {{false, 32767, true}, {false, 32768, false}, {true, 40000, true}, {true, 65535, true}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(std::to_string(item.lastRow) + (item.wide ? " wide" : ""));
+        auto part = formatted();
+        ASSERT_GT(part->labels.getSize(), 0);
+        part->labels.at(0)->lastTableRow = item.lastRow;
+        int32_t lines = 0;
+        if (!item.written) {
+            PFEncapsulatedPageResult refused;
+            const uint32_t status = writePage(std::move(part), item.wide, refused, lines);
+            EXPECT_NE(status, 0u);
+            CString cause;
+            GetRootCauseMessage(GetCurrentError(), cause);
+            EXPECT_NE(cause.ToUtf8().find("32767"), std::string::npos) << cause.ToUtf8();
+            continue;
+        }
+        const std::string page = writeAndDecode("span", lines, std::move(part), item.wide);
+        const std::vector<int64_t> lastRows = valuesOf(page, "lastRow");
+        ASSERT_FALSE(lastRows.empty());
+        EXPECT_EQ(lastRows.front(), item.lastRow);
+    }
+}
