@@ -339,6 +339,37 @@ TEST_F(ChartDrawingSelection, ThePlotAreaMovesAndResizesAndItsBarsStandInIt)
     }
 }
 
+TEST_F(ChartDrawingSelection, TheMoveCursorShowsInsideAMovableSelection)
+{
+    const ChartElement title{objects::Title, NoIndex, NoIndex};
+    const ChartElement plot{objects::PlotArea, NoIndex, NoIndex};
+    const ChartElement bar{objects::Riser, 0, 1};
+    const uintptr_t move = DSChartBridge::MoveCursorResource;
+    struct Case {
+        ChartElement selected;
+        int32_t dx, dy; // from the element's centre
+        uintptr_t cursor;
+    } cases[] = {
+        {title, 0, 0, move},
+        {plot, 0, 0, move},
+        {bar, 0, 0, 0},        // data elements do not move
+        {title, 0, 40, 0},     // below the title
+        {plot, 0, -200, 0},    // above the plot
+    };
+    for (const Case& c : cases) {
+        const POINT centre = centreOf(c.selected);
+        void* cursor = reinterpret_cast<void*>(1);
+        ASSERT_EQ(bridge->getCursor(centre.x + c.dx, centre.y + c.dy, &cursor), S_OK);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(cursor), c.cursor) << c.selected.object << " " << c.dy;
+    }
+    // Twice the rectangle: the bounds follow the layout.
+    bridge->layoutOnce(nullptr, 0, 0, 800, 600, true);
+    const POINT centre = centreOf(title);
+    void* cursor = nullptr;
+    ASSERT_EQ(bridge->getCursor(centre.x, centre.y, &cursor), S_OK);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(cursor), move);
+}
+
 TEST_F(ChartDrawingSelection, ARectangleOverBarsGivesTheirSeriesAndGroups)
 {
     struct Case {
