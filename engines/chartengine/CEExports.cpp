@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -731,15 +732,22 @@ CHART_EXPORT ChartWord Remove(ChartWord graphWord, ChartWord listWord, ChartWord
 
 namespace {
 
+// The middles of an item's handles, in handle order.
+using HandlePoints = std::array<std::array<int32_t, 2>, HandleCount>;
+HandlePoints handlePoints(const ChartRect& bounds)
+{
+    const int32_t middleX = bounds.left + (bounds.right - bounds.left) / 2;
+    const int32_t middleY = bounds.top + (bounds.bottom - bounds.top) / 2;
+    return HandlePoints{{{bounds.left, bounds.top}, {bounds.right, bounds.top}, {bounds.left, bounds.bottom},
+        {bounds.right, bounds.bottom}, {middleX, bounds.top}, {bounds.right, middleY}, {bounds.left, middleY},
+        {middleX, bounds.bottom}}};
+}
+
 // Which handle of an item's bounds lies under (x, y); -1 for none. Later
 // handles of the order win where small bounds make them overlap.
 int32_t handleAt(const ChartRect& bounds, ChartWord x, ChartWord y)
 {
-    const int32_t middleX = bounds.left + (bounds.right - bounds.left) / 2;
-    const int32_t middleY = bounds.top + (bounds.bottom - bounds.top) / 2;
-    const int32_t points[HandleCount][2] = {{bounds.left, bounds.top}, {bounds.right, bounds.top},
-        {bounds.left, bounds.bottom}, {bounds.right, bounds.bottom}, {middleX, bounds.top}, {bounds.right, middleY},
-        {bounds.left, middleY}, {middleX, bounds.bottom}};
+    const HandlePoints points = handlePoints(bounds);
     int32_t found = -1;
     for (int32_t i = 0; i < HandleCount; ++i) {
         if (std::abs(x - points[i][0]) <= HandleHalf && std::abs(y - points[i][1]) <= HandleHalf)
@@ -816,11 +824,7 @@ bool calcHandles(DrawEnvironment& environment, SelectionItem& item)
 // that overlap are inverted once: drawn twice, the port is as it was.
 void drawXor(cairo_t* port, const SelectionItem& item)
 {
-    const ChartRect& b = item.bounds;
-    const int32_t middleX = b.left + (b.right - b.left) / 2;
-    const int32_t middleY = b.top + (b.bottom - b.top) / 2;
-    const int32_t points[HandleCount][2] = {{b.left, b.top}, {b.right, b.top}, {b.left, b.bottom},
-        {b.right, b.bottom}, {middleX, b.top}, {b.right, middleY}, {b.left, middleY}, {middleX, b.bottom}};
+    const HandlePoints points = handlePoints(item.bounds);
     cairo_save(port);
     cairo_set_operator(port, CAIRO_OPERATOR_DIFFERENCE);
     cairo_set_source_rgb(port, 1, 1, 1);

@@ -6,20 +6,12 @@
 
 using namespace chartengine;
 using charttest::FeedFixture;
+using charttest::LaidOutBarChart;
 
 namespace {
 
-class ChartDrawingSelection : public FeedFixture {
+class ChartDrawingSelection : public LaidOutBarChart {
 protected:
-    void SetUp() override
-    {
-        FeedFixture::SetUp();
-        key.style.graphType = 0;
-        key.style.setTitle(CString(u"Sales"));
-        attach();
-        ASSERT_EQ(bridge->pushData(), 1);
-        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
-    }
     std::vector<int16_t> plotRect()
     {
         int16_t rect[4] = {};

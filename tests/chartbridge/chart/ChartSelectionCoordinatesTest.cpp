@@ -11,27 +11,22 @@
 #include <vector>
 
 using namespace chartengine;
-using charttest::FeedFixture;
+using charttest::LaidOutBarChart;
 
 namespace {
 
-class ChartSelectionCoordinates : public FeedFixture {
+class ChartSelectionCoordinates : public LaidOutBarChart {
 protected:
     void SetUp() override
     {
-        FeedFixture::SetUp();
-        key.style.graphType = 0;
-        key.style.setTitle(CString(u"Sales"));
-        attach();
-        ASSERT_EQ(bridge->pushData(), 1);
-        layOut(400, 300);
+        LaidOutBarChart::SetUp();
         list = Select_AllocList();
         ASSERT_NE(list, 0);
     }
     void TearDown() override
     {
         (void)Select_FreeList(list);
-        FeedFixture::TearDown();
+        LaidOutBarChart::TearDown();
     }
     void layOut(int32_t width, int32_t height) { bridge->layoutOnce(nullptr, 0, 0, width, height, true); }
     ChartWord environment() const { return bridge->drawEnvironment(); }
