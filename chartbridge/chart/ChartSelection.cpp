@@ -66,7 +66,9 @@ ChartElement DSChartBridge::hitElement(int32_t x, int32_t y)
 {
     if (!m_engineAvailable)
         return NoElement;
-    const auto* node = reinterpret_cast<const int16_t*>(FindDetNode(m_drawEnvironment, x, y));
+    ChartPoint point{x, y};
+    dvPoint(m_drawEnvironment, WordOf(&point));
+    const auto* node = reinterpret_cast<const int16_t*>(FindDetNode(m_drawEnvironment, point.x, point.y));
     // A detail node begins with its object id, series and group.
     return node ? ChartElement{node[0], node[1], node[2]} : NoElement;
 }
@@ -276,13 +278,10 @@ HRESULT DSChartBridge::getCursor(int32_t x, int32_t y, void** cursor)
     const SelectionItem& first = *items.front();
     if (!isMovable(first.object) && !isPlaceable(first.object))
         return S_OK;
-    RECT bounds{};
-    for (const SelectionItem* item : items) {
-        const RECT rect = rectOf(item->bounds);
-        bounds = item == items.front() ? rect
-                                       : RECT{std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
-                                           std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom)};
-    }
+    ChartRect bounds{};
+    if (Select_GetListBounds(m_selection, WordOf(&bounds)) != BoundsGiven)
+        return S_OK;
+    vdRect(m_drawEnvironment, WordOf(&bounds));
     if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
         *cursor = reinterpret_cast<void*>(static_cast<uintptr_t>(MoveCursorResource));
     return S_OK;

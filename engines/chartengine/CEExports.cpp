@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,8 @@ struct DrawEnvironment {
 struct SelectionList {
     // Items stay where they are while the list grows: callers hold them.
     std::deque<SelectionItem> items;
+    // The environment whose layout last gave the items their handles.
+    ChartWord environment = 0;
 };
 
 struct RamFile {
@@ -232,6 +235,55 @@ ChartWord nodeHandle(DrawEnvironment& environment, const DetailNode* node)
     return reinterpret_cast<ChartWord>(&environment.handedOut.back());
 }
 
+// The engine's virtual space spans the destination rectangle: these turn
+// device units of the environment into virtual units and back.
+int32_t toVirtual(double device, int32_t origin, int32_t extent, int32_t space)
+{
+    if (extent <= 0)
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::lround((device - origin) * space / extent), -(1L << 30), 1L << 30));
+}
+
+double toDevice(double virtualUnits, int32_t origin, int32_t extent, int32_t space)
+{
+    return origin + virtualUnits * extent / space;
+}
+
+ChartRect virtualRect(const ChartRect& dest, const ChartRect& device)
+{
+    const int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
+    return ChartRect{toVirtual(device.left, dest.left, width, VirtualWidth),
+        toVirtual(device.top, dest.top, height, VirtualHeight), toVirtual(device.right, dest.left, width, VirtualWidth),
+        toVirtual(device.bottom, dest.top, height, VirtualHeight)};
+}
+
+struct DeviceRect {
+    double left, top, right, bottom;
+};
+
+DeviceRect deviceRect(const ChartRect& dest, const ChartRect& virtualUnits)
+{
+    const int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
+    return DeviceRect{toDevice(virtualUnits.left, dest.left, width, VirtualWidth),
+        toDevice(virtualUnits.top, dest.top, height, VirtualHeight),
+        toDevice(virtualUnits.right, dest.left, width, VirtualWidth),
+        toDevice(virtualUnits.bottom, dest.top, height, VirtualHeight)};
+}
+
+ChartRect roundedRect(const DeviceRect& rect)
+{
+    const auto round = [](double value) {
+        return static_cast<int32_t>(std::clamp(std::lround(value), -(1L << 30), 1L << 30));
+    };
+    return ChartRect{round(rect.left), round(rect.top), round(rect.right), round(rect.bottom)};
+}
+
+ChartRect nodeBounds(const DetailNode& node)
+{
+    return ChartRect{static_cast<int32_t>(std::floor(node.left)), static_cast<int32_t>(std::floor(node.top)),
+        static_cast<int32_t>(std::ceil(node.right)), static_cast<int32_t>(std::ceil(node.bottom))};
+}
+
 bool isTextObject(int16_t object)
 {
     return object == objects::Title || object == objects::Subtitle || object == objects::Footnote;
@@ -420,14 +472,17 @@ CHART_EXPORT ChartWord GetDetNode(ChartWord environmentWord, ChartWord graph, Ch
     });
 }
 
+// The element at a point in virtual units.
 CHART_EXPORT ChartWord FindDetNode(ChartWord environmentWord, ChartWord x, ChartWord y)
 {
     return guarded(0, [&]() -> ChartWord {
         DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
         if (!environment || !environment->laidOut)
             return 0;
+        const ChartRect& dest = environment->dest;
         return nodeHandle(*environment,
-            environment->layout.hitTest(static_cast<double>(x), static_cast<double>(y)));
+            environment->layout.hitTest(toDevice(static_cast<double>(x), dest.left, dest.right - dest.left, VirtualWidth),
+                toDevice(static_cast<double>(y), dest.top, dest.bottom - dest.top, VirtualHeight)));
     });
 }
 
@@ -593,9 +648,7 @@ CHART_EXPORT ChartWord Select_AddItem(ChartWord listWord, ChartWord node, ChartW
         const auto* given = reinterpret_cast<const DetailNode*>(node);
         if (!list || !given)
             return 0;
-        list->items.push_back(SelectionItem{given->object, given->series, given->group, 0,
-            ChartRect{static_cast<int32_t>(std::floor(given->left)), static_cast<int32_t>(std::floor(given->top)),
-                static_cast<int32_t>(std::ceil(given->right)), static_cast<int32_t>(std::ceil(given->bottom))}});
+        list->items.push_back(SelectionItem{given->object, given->series, given->group, 0, nodeBounds(*given)});
         return 1;
     });
 }
@@ -619,7 +672,7 @@ CHART_EXPORT ChartWord Select_GetNextItem(ChartWord listWord, ChartWord item)
 }
 
 // Adds to the list the data elements of the graph's last layout whose
-// bounds meet the rectangle (device units); the count added.
+// bounds meet the rectangle (virtual units); the count added.
 CHART_EXPORT ChartWord SelectDetNodesInRect(ChartWord graphWord, ChartWord, ChartWord listWord, ChartWord rectWord,
     ChartWord, ChartWord)
 {
@@ -635,11 +688,13 @@ CHART_EXPORT ChartWord SelectDetNodesInRect(ChartWord graphWord, ChartWord, Char
         }
         if (!list || !rect || !environment || environment->laidOut != known<CEGraph>(graphWord))
             return -1;
+        const DeviceRect area = deviceRect(environment->dest, *rect);
+        list->environment = WordOf(environment);
         ChartWord added = 0;
         for (const DetailNode& node : environment->layout.nodes) {
             if (node.series < 0 && node.group < 0)
                 continue;
-            if (node.right < rect->left || node.left > rect->right || node.bottom < rect->top || node.top > rect->bottom)
+            if (node.right < area.left || node.left > area.right || node.bottom < area.top || node.top > area.bottom)
                 continue;
             (void)Select_AddItem(listWord, nodeHandle(*environment, &node), 0);
             ++added;
@@ -677,15 +732,22 @@ CHART_EXPORT ChartWord Remove(ChartWord graphWord, ChartWord listWord, ChartWord
 
 namespace {
 
+// The middles of an item's handles, in handle order.
+using HandlePoints = std::array<std::array<int32_t, 2>, HandleCount>;
+HandlePoints handlePoints(const ChartRect& bounds)
+{
+    const int32_t middleX = bounds.left + (bounds.right - bounds.left) / 2;
+    const int32_t middleY = bounds.top + (bounds.bottom - bounds.top) / 2;
+    return HandlePoints{{{bounds.left, bounds.top}, {bounds.right, bounds.top}, {bounds.left, bounds.bottom},
+        {bounds.right, bounds.bottom}, {middleX, bounds.top}, {bounds.right, middleY}, {bounds.left, middleY},
+        {middleX, bounds.bottom}}};
+}
+
 // Which handle of an item's bounds lies under (x, y); -1 for none. Later
 // handles of the order win where small bounds make them overlap.
 int32_t handleAt(const ChartRect& bounds, ChartWord x, ChartWord y)
 {
-    const int32_t middleX = bounds.left + (bounds.right - bounds.left) / 2;
-    const int32_t middleY = bounds.top + (bounds.bottom - bounds.top) / 2;
-    const int32_t points[HandleCount][2] = {{bounds.left, bounds.top}, {bounds.right, bounds.top},
-        {bounds.left, bounds.bottom}, {bounds.right, bounds.bottom}, {middleX, bounds.top}, {bounds.right, middleY},
-        {bounds.left, middleY}, {middleX, bounds.bottom}};
+    const HandlePoints points = handlePoints(bounds);
     int32_t found = -1;
     for (int32_t i = 0; i < HandleCount; ++i) {
         if (std::abs(x - points[i][0]) <= HandleHalf && std::abs(y - points[i][1]) <= HandleHalf)
@@ -696,7 +758,7 @@ int32_t handleAt(const ChartRect& bounds, ChartWord x, ChartWord y)
 
 bool isMovableObject(ChartWord object)
 {
-    return isTextObject(static_cast<int16_t>(object)) || object == objects::Legend;
+    return isTextObject(static_cast<int16_t>(object)) || object == objects::Legend || object == objects::PlotArea;
 }
 
 } // namespace
@@ -724,7 +786,7 @@ CHART_EXPORT ChartWord Select_HandleHitTest(ChartWord listWord, ChartWord x, Cha
     });
 }
 
-// Moves (or resizes) a listed item's element to the rectangle (device
+// Moves (or resizes) a listed item's element to the rectangle (virtual
 // units of the environment): the element keeps that placement in the
 // graph, and the item its new bounds. Elements that cannot move stay.
 CHART_EXPORT void MoveSelectedItem(ChartWord environmentWord, ChartWord graphWord, ChartWord itemWord,
@@ -738,11 +800,148 @@ CHART_EXPORT void MoveSelectedItem(ChartWord environmentWord, ChartWord graphWor
         if (!environment || !graph || !item || !rect || !isMovableObject(item->object) || rect->right <= rect->left
             || rect->bottom <= rect->top)
             return 0;
-        SetPlacement(*graph, item->object, environment->dest, rect->left, rect->top, rect->right,
-            rect->bottom);
-        item->bounds = *rect;
+        const DeviceRect target = deviceRect(environment->dest, *rect);
+        SetPlacement(*graph, item->object, environment->dest, target.left, target.top, target.right, target.bottom);
+        item->bounds = roundedRect(target);
         return 1;
     });
+}
+
+namespace {
+
+// Gives an item the bounds its element has in the environment's layout;
+// false when the layout has no such element.
+bool calcHandles(DrawEnvironment& environment, SelectionItem& item)
+{
+    const DetailNode* node = environment.layout.find(item.object, item.series, item.group);
+    if (!node)
+        return false;
+    item.bounds = nodeBounds(*node);
+    return true;
+}
+
+// Inverts the item's handles on the port, as one path so that handles
+// that overlap are inverted once: drawn twice, the port is as it was.
+void drawXor(cairo_t* port, const SelectionItem& item)
+{
+    const HandlePoints points = handlePoints(item.bounds);
+    cairo_save(port);
+    cairo_set_operator(port, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(port, 1, 1, 1);
+    cairo_set_antialias(port, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(port, CAIRO_FILL_RULE_WINDING);
+    for (const auto& point : points)
+        cairo_rectangle(port, point[0] - HandleHalf, point[1] - HandleHalf, 2 * HandleHalf + 1, 2 * HandleHalf + 1);
+    cairo_fill(port);
+    cairo_restore(port);
+}
+
+} // namespace
+
+// The item's handles where its element now stands in the environment's
+// layout: 1, or 0 when the element is not laid out there.
+CHART_EXPORT ChartWord Select_CalcHandlesItem(ChartWord environmentWord, ChartWord itemWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        auto* item = reinterpret_cast<SelectionItem*>(itemWord);
+        return environment && item && calcHandles(*environment, *item) ? 1 : 0;
+    });
+}
+
+// Every item's handles, as Select_CalcHandlesItem; the list's bounds are
+// then given in the environment's virtual units. 1 when all were found.
+CHART_EXPORT ChartWord Select_CalcHandlesList(ChartWord environmentWord, ChartWord listWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        SelectionList* list = known<SelectionList>(listWord);
+        if (!environment || !list)
+            return 0;
+        list->environment = environmentWord;
+        bool all = true;
+        for (SelectionItem& item : list->items)
+            all = calcHandles(*environment, item) && all;
+        return all ? 1 : 0;
+    });
+}
+
+CHART_EXPORT ChartWord Select_DrawXorItem(ChartWord environmentWord, ChartWord itemWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        const auto* item = reinterpret_cast<const SelectionItem*>(itemWord);
+        if (!environment || !environment->port || !item)
+            return 0;
+        drawXor(environment->port, *item);
+        return 1;
+    });
+}
+
+CHART_EXPORT ChartWord Select_DrawXorList(ChartWord environmentWord, ChartWord listWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+        SelectionList* list = known<SelectionList>(listWord);
+        if (!environment || !environment->port || !list)
+            return 0;
+        for (const SelectionItem& item : list->items)
+            drawXor(environment->port, item);
+        return 1;
+    });
+}
+
+// The rectangle around every item, in virtual units of the environment
+// that last gave the list its handles: BoundsGiven, or NoBounds for an
+// empty list or one whose handles were never calculated.
+CHART_EXPORT ChartWord Select_GetListBounds(ChartWord listWord, ChartWord rectWord)
+{
+    return guarded(NoBounds, [&]() -> ChartWord {
+        SelectionList* list = known<SelectionList>(listWord);
+        auto* out = reinterpret_cast<ChartRect*>(rectWord);
+        if (!list || !out || list->items.empty())
+            return NoBounds;
+        DrawEnvironment* environment = known<DrawEnvironment>(list->environment);
+        if (!environment)
+            return NoBounds;
+        ChartRect bounds = list->items.front().bounds;
+        for (const SelectionItem& item : list->items) {
+            bounds.left = std::min(bounds.left, item.bounds.left);
+            bounds.top = std::min(bounds.top, item.bounds.top);
+            bounds.right = std::max(bounds.right, item.bounds.right);
+            bounds.bottom = std::max(bounds.bottom, item.bounds.bottom);
+        }
+        *out = virtualRect(environment->dest, bounds);
+        return BoundsGiven;
+    });
+}
+
+// Device units to virtual units and back, in place.
+CHART_EXPORT void dvPoint(ChartWord environmentWord, ChartWord pointWord)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    auto* point = reinterpret_cast<ChartPoint*>(pointWord);
+    if (!environment || !point)
+        return;
+    const ChartRect& dest = environment->dest;
+    *point = ChartPoint{toVirtual(point->x, dest.left, dest.right - dest.left, VirtualWidth),
+        toVirtual(point->y, dest.top, dest.bottom - dest.top, VirtualHeight)};
+}
+
+CHART_EXPORT void dvRect(ChartWord environmentWord, ChartWord rectWord)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    auto* rect = reinterpret_cast<ChartRect*>(rectWord);
+    if (environment && rect)
+        *rect = virtualRect(environment->dest, *rect);
+}
+
+CHART_EXPORT void vdRect(ChartWord environmentWord, ChartWord rectWord)
+{
+    DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    auto* rect = reinterpret_cast<ChartRect*>(rectWord);
+    if (environment && rect)
+        *rect = roundedRect(deviceRect(environment->dest, *rect));
 }
 
 // Fits a placed legend to its entries where it stands: its height holds
@@ -776,7 +975,7 @@ CHART_EXPORT ChartWord PlaceDefaultElements(ChartWord environmentWord, ChartWord
             return Failed;
         const std::pair<ChartWord, int16_t> elements[] = {{placed::Title, objects::Title},
             {placed::Subtitle, objects::Subtitle}, {placed::Footnote, objects::Footnote},
-            {placed::Legend, objects::Legend}};
+            {placed::Legend, objects::Legend}, {placed::PlotArea, objects::PlotArea}};
         for (const auto& [flag, object] : elements) {
             if (flags & flag)
                 graph->removeAttribute({attr::Placement, object, NoIndex, NoIndex});
@@ -787,7 +986,7 @@ CHART_EXPORT ChartWord PlaceDefaultElements(ChartWord environmentWord, ChartWord
     });
 }
 
-// Titles and the legend can be moved.
+// Titles, the legend and the plot area can be moved.
 CHART_EXPORT ChartWord GetObjectMobility(ChartWord graph, ChartWord object)
 {
     if (!known<CEGraph>(graph))

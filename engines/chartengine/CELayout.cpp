@@ -308,10 +308,17 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
     }
     applyPlacement(graph, layout, objects::Title);
     applyPlacement(graph, layout, objects::Legend);
-    layout.plotLeft = left;
-    layout.plotTop = top;
-    layout.plotRight = right;
-    layout.plotBottom = bottom;
+    // The plot area lies under the title and legend (they are hit first),
+    // and the data elements stand in it wherever it was placed.
+    DetailNode plot;
+    plot.object = objects::PlotArea;
+    setBox(plot, left, top, right, bottom);
+    const DetailNode& placedPlot = *layout.nodes.insert(layout.nodes.begin() + 1, plot);
+    applyPlacement(graph, layout, objects::PlotArea);
+    layout.plotLeft = placedPlot.left;
+    layout.plotTop = placedPlot.top;
+    layout.plotRight = placedPlot.right;
+    layout.plotBottom = placedPlot.bottom;
 
     int32_t series, groups;
     usedExtent(graph, series, groups);

@@ -29,6 +29,7 @@ constexpr int16_t GraphLevelObject = -1;
 // Object ids the engine lays out and draws (detail nodes carry them).
 namespace objects {
 constexpr int16_t Frame = 1;       // the graph's background
+constexpr int16_t PlotArea = 2;    // our engine's: the axes' rectangle, where the data elements stand
 constexpr int16_t Footnote = 3;
 constexpr int16_t Subtitle = 4;
 constexpr int16_t Title = 5;
@@ -110,6 +111,7 @@ constexpr ChartWord Title = 0x1;
 constexpr ChartWord Subtitle = 0x2;
 constexpr ChartWord Footnote = 0x4;
 constexpr ChartWord Legend = 0x8;
+constexpr ChartWord PlotArea = 0x100;
 } // namespace placed
 
 // The selection handles of an item: 0 top-left, 1 top-right, 2
@@ -174,6 +176,11 @@ struct ChartRect {
     int32_t left, top, right, bottom;
 };
 
+// The point record (dvPoint): x, y, 32-bit each.
+struct ChartPoint {
+    int32_t x, y;
+};
+
 // The virtual space that the engine lays a graph out in, and the document
 // size (hundredths of a millimetre) that its font sizes relate to.
 constexpr int32_t VirtualWidth = 16384;
@@ -212,6 +219,10 @@ struct SelectionItem {
     int16_t reserved;
     ChartRect bounds;
 };
+
+// Select_GetListBounds answers 0 when the list's bounds were written.
+constexpr ChartWord BoundsGiven = 0;
+constexpr ChartWord NoBounds = 1;
 
 // Select_GetListInfo query: 1 when the list's first item is a text object.
 constexpr int16_t ListInfoIsText = 11;

@@ -6,20 +6,12 @@
 
 using namespace chartengine;
 using charttest::FeedFixture;
+using charttest::LaidOutBarChart;
 
 namespace {
 
-class ChartDrawingSelection : public FeedFixture {
+class ChartDrawingSelection : public LaidOutBarChart {
 protected:
-    void SetUp() override
-    {
-        FeedFixture::SetUp();
-        key.style.graphType = 0;
-        key.style.setTitle(CString(u"Sales"));
-        attach();
-        ASSERT_EQ(bridge->pushData(), 1);
-        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
-    }
     std::vector<int16_t> plotRect()
     {
         int16_t rect[4] = {};
@@ -282,6 +274,92 @@ TEST_F(ChartDrawingSelection, AMovedLegendFitsItsEntriesAndDefaultsPutEverything
             std::tuple(was.left, was.top, was.right, was.bottom))
             << element.object;
     }
+}
+
+TEST_F(ChartDrawingSelection, ThePlotAreaMovesAndResizesAndItsBarsStandInIt)
+{
+    const ChartElement plot{objects::PlotArea, NoIndex, NoIndex};
+    const ChartElement bar{objects::Riser, 1, 2};
+    struct Case {
+        int16_t handle; // -1: the area itself
+        int32_t dx, dy;
+        // How far each edge follows: left, top, right, bottom.
+        int32_t left, top, right, bottom;
+    } cases[] = {
+        {-1, -20, 15, -20, 15, -20, 15},
+        {3, 12, 8, 0, 0, 12, 8},
+        {0, 30, -10, 30, -10, 0, 0},
+        {7, 5, 15, 0, 0, 0, 15},
+    };
+    const ChartRect defaults = boundsOf(plot);
+    for (const Case& c : cases) {
+        // The defaults put the area back where the layout puts it.
+        ASSERT_EQ(bridge->layoutWithDefaults(nullptr, 0, 0, 400, 300), S_OK);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+        const ChartRect barBefore = boundsOf(bar);
+        // The area is the selection that is dragged.
+        const ChartRect before = boundsOf(plot);
+        EXPECT_EQ(std::tuple(before.left, before.top, before.right, before.bottom),
+            std::tuple(defaults.left, defaults.top, defaults.right, defaults.bottom));
+        const POINT points[] = {{before.left, before.top}, {before.right, before.top}, {before.left, before.bottom},
+            {before.right, before.bottom}, {(before.left + before.right) / 2, before.top},
+            {before.right, (before.top + before.bottom) / 2}, {before.left, (before.top + before.bottom) / 2},
+            {(before.left + before.right) / 2, before.bottom}};
+        // A point of the area away from its handles.
+        const POINT body{before.left + 10, before.top + 10};
+        drag(c.handle < 0 ? body : points[c.handle], c.dx, c.dy);
+        const ChartRect after = boundsOf(plot);
+        EXPECT_NEAR(after.left, before.left + c.left, 1) << c.handle;
+        EXPECT_NEAR(after.top, before.top + c.top, 1) << c.handle;
+        EXPECT_NEAR(after.right, before.right + c.right, 1) << c.handle;
+        EXPECT_NEAR(after.bottom, before.bottom + c.bottom, 1) << c.handle;
+        // The graph keeps a moved plot rectangle; a resized one is put back.
+        const bool resized = c.left != c.right || c.top != c.bottom;
+        const ChartRect kept = resized ? before : after;
+        const std::vector<int16_t> stored = plotRect();
+        EXPECT_EQ(std::tuple(stored[0], stored[1], stored[2], stored[3]),
+            std::tuple(kept.left, kept.top, kept.right, kept.bottom))
+            << c.handle;
+        // The bar keeps its share of the area: its height scales with the
+        // area's, and its offsets from the area's edges scale with them.
+        const ChartRect barAfter = boundsOf(bar);
+        const double heightScale = double(after.bottom - after.top) / (before.bottom - before.top);
+        const double widthScale = double(after.right - after.left) / (before.right - before.left);
+        EXPECT_NEAR(barAfter.bottom - barAfter.top, (barBefore.bottom - barBefore.top) * heightScale, 2) << c.handle;
+        EXPECT_NEAR(barAfter.left - after.left, (barBefore.left - before.left) * widthScale, 2) << c.handle;
+        EXPECT_NEAR(after.bottom - barAfter.bottom, (before.bottom - barBefore.bottom) * heightScale, 2) << c.handle;
+    }
+}
+
+TEST_F(ChartDrawingSelection, TheMoveCursorShowsInsideAMovableSelection)
+{
+    const ChartElement title{objects::Title, NoIndex, NoIndex};
+    const ChartElement plot{objects::PlotArea, NoIndex, NoIndex};
+    const ChartElement bar{objects::Riser, 0, 1};
+    const uintptr_t move = DSChartBridge::MoveCursorResource;
+    struct Case {
+        ChartElement selected;
+        int32_t dx, dy; // from the element's centre
+        uintptr_t cursor;
+    } cases[] = {
+        {title, 0, 0, move},
+        {plot, 0, 0, move},
+        {bar, 0, 0, 0},        // data elements do not move
+        {title, 0, 40, 0},     // below the title
+        {plot, 0, -200, 0},    // above the plot
+    };
+    for (const Case& c : cases) {
+        const POINT centre = centreOf(c.selected);
+        void* cursor = reinterpret_cast<void*>(1);
+        ASSERT_EQ(bridge->getCursor(centre.x + c.dx, centre.y + c.dy, &cursor), S_OK);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(cursor), c.cursor) << c.selected.object << " " << c.dy;
+    }
+    // Twice the rectangle: the bounds follow the layout.
+    bridge->layoutOnce(nullptr, 0, 0, 800, 600, true);
+    const POINT centre = centreOf(title);
+    void* cursor = nullptr;
+    ASSERT_EQ(bridge->getCursor(centre.x, centre.y, &cursor), S_OK);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(cursor), move);
 }
 
 TEST_F(ChartDrawingSelection, ARectangleOverBarsGivesTheirSeriesAndGroups)

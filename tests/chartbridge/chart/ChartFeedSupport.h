@@ -217,4 +217,18 @@ protected:
     FeedKey key;
 };
 
+// A titled bar chart of the fixture's values, laid out at 400 by 300.
+class LaidOutBarChart : public FeedFixture {
+protected:
+    void SetUp() override
+    {
+        FeedFixture::SetUp();
+        key.style.graphType = 0;
+        key.style.setTitle(CString(u"Sales"));
+        attach();
+        ASSERT_EQ(bridge->pushData(), 1);
+        bridge->layoutOnce(nullptr, 0, 0, 400, 300, true);
+    }
+};
+
 } // namespace charttest
