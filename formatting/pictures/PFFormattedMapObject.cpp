@@ -3,14 +3,19 @@
 #include "analysis/map/RDMapObject.h"
 #include "analysis/map/RDMapStyle.h"
 #include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/PEApp.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "platform/mfc/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "totals/instances/DSMapInstance.h"
+#include "totals/valuegrids/DSGridKey.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 
 #include <new>
 
@@ -195,6 +200,61 @@ bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CStrin
     for (const CString& label : groupLabels)
         isGroupLabel = isGroupLabel || label == region;
     return chooseDrillDownName(region, isGroupLabel, mapInstance->lists[0], mapInstance->lists[1], name);
+}
+
+uint32_t PFFormattedMapObject::drillDownTarget(POINT point, PFGroupValueEntry& target, bool& found)
+{
+    found = false;
+    target = PFGroupValueEntry();
+    const DSMapValueGrid* grid = mapInstance ? mapInstance->getAttachedGrid() : nullptr;
+    const PFFormattedSection* section = getFormattedSection();
+    if (!grid || !section)
+        return Status::Ok;
+    std::vector<CString> labels;
+    CString name;
+    try {
+        for (int32_t row = 0; row < grid->getNumberOfRows(); ++row)
+            labels.push_back(grid->getRowLabel(row));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (!drillDownNameAt(point, labels, name))
+        return Status::Ok;
+    const PFSectionDataBinding& binding = section->getDataBinding();
+    if (!binding.records)
+        return Status::Ok;
+    const uint16_t level = grid->getKey() ? grid->getKey()->getLevel() : 0;
+    std::vector<PFGroupValueEntry> list;
+    if (const uint32_t status = binding.records->getGroupValueList(level, binding.currentRecord, list))
+        return status;
+    if (const PFGroupValueEntry* entry = FindGroupValueEntry(list, name, true)) {
+        target = *entry;
+        found = true;
+    }
+    return Status::Ok;
+}
+
+bool PFFormattedMapObject::canDrillDown() const
+{
+    const RDReportObjectFormatInstance* format = getObjectFormat();
+    return !format || format->getHyperlinkTextValue().IsEmpty();
+}
+
+uint32_t PFFormattedMapObject::getHyperlinkText(uint32_t, uint32_t x, uint32_t y, PFHyperlinkInfo& info)
+{
+    info.clear();
+    PFGroupValueEntry target;
+    bool found = false;
+    if (const uint32_t status
+        = drillDownTarget(POINT{static_cast<int32_t>(x), static_cast<int32_t>(y)}, target, found))
+        return status;
+    if (!found)
+        return Status::UserCancelled;
+    info.kind = PFHyperlinkKind::Drilldown;
+    info.flag = target.groupLevel;
+    info.secondText = target.text;
+    info.thirdText = target.groupPath;
+    return Status::Ok;
 }
 
 uint32_t PFFormattedMapObject::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)

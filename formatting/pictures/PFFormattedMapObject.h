@@ -9,6 +9,7 @@
 // and the page holds the map as an image object: the common picture part,
 // the image index, the tooltip and the hyperlink text.
 #include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "platform/mfc/CString.h"
 
 #include <vector>
@@ -48,6 +49,18 @@ public:
     // The group a click at the page point drills to, of the value grid's
     // group labels; false when none.
     bool drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name);
+    // The group a click at the page point opens: the name the region gives
+    // (by the value grid's group labels) found in the group-value list the
+    // section's data source gives for the grid's level at the section's
+    // record; `found` false when none. The source's failure is the status.
+    [[nodiscard]] uint32_t drillDownTarget(POINT point, PFGroupValueEntry& target, bool& found);
+    // A map drills down unless its object format has a hyperlink.
+    bool canDrillDown() const override;
+    // The hot spot of the group a click at (x, y) opens: no text, the
+    // drill-down kind, the group level as the flag, the drill-down name as
+    // the second text and the group path as the third; 14597 when no group
+    // is opened there.
+    [[nodiscard]] uint32_t getHyperlinkText(uint32_t page, uint32_t x, uint32_t y, PFHyperlinkInfo& info) override;
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
     PFFormattedReportObjectBase* clone() const override;
 

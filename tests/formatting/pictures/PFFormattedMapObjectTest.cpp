@@ -1,6 +1,7 @@
 // Maps on a page: the instance only outside the details area, built and
 // sized through the application's map bridge, hidden when the build fails;
-// tooltips inside the hit area; the drill-down name rules; record 79.
+// tooltips inside the hit area; the drill-down name rules and the group a
+// click opens; record 79.
 #include "formatting/pictures/PFFormattedMapObject.h"
 
 #include "analysis/map/RDMapDefinition.h"
@@ -11,6 +12,7 @@
 #include "foundation/module/PEApp.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "platform/mfc/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
@@ -220,6 +222,126 @@ TEST(FormattedMapDrillDown, TheNameFollowsTheRegionAndGroupLists)
             EXPECT_EQ(name, CString(c.name)) << c.regions.size() << c.isGroupLabel;
         }
     }
+}
+
+// The groups a data source lists below a record's group, as told.
+class ListedGroups : public PFDataContextSource {
+public:
+    uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override
+    {
+        made.reset();
+        return 14596;
+    }
+    uint16_t getPendingGroupLevel() const override { return 2; }
+    FLFormulaState* getInitialSharedState() override { return nullptr; }
+    uint32_t getGroupValueList(uint16_t level, uint32_t recordNumber, std::vector<PFGroupValueEntry>& list) override
+    {
+        asked.push_back({level, recordNumber});
+        list = groups;
+        return status;
+    }
+
+    std::vector<PFGroupValueEntry> groups;
+    uint32_t status = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> asked;
+};
+
+TEST(FormattedMapGroupValues, AnEntryIsFoundByItsExactTextWithTrailingBlanksTrimmedWhenAsked)
+{
+    const std::vector<PFGroupValueEntry> list{{u"Ohio  ", 1, u"/a"}, {u"ohio", 1, u"/b"}, {u"Ohio", 1, u"/c"}};
+    struct Case {
+        const char16_t* text;
+        bool trimmed;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        {u"Ohio", true, u"/a"},
+        {u"Ohio", false, u"/c"},
+        {u"ohio", true, u"/b"},
+        {u"Ohio  ", false, u"/a"},
+        {u"Ohio  ", true, nullptr},
+        {u"OHIO", true, nullptr},
+        {u"", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const PFGroupValueEntry* found = FindGroupValueEntry(list, c.text, c.trimmed);
+        if (!c.path) {
+            EXPECT_EQ(found, nullptr) << CString(c.text).ToUtf8() << c.trimmed;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << CString(c.text).ToUtf8() << c.trimmed;
+        EXPECT_EQ(found->groupPath, CString(c.path)) << CString(c.text).ToUtf8() << c.trimmed;
+    }
+}
+
+TEST_F(FormattedMapTest, AClickOpensTheGroupItsRegionNamesInTheRecordsGroupList)
+{
+    PFFormattedMapObject map(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(map), 0u);
+    m_grid.setRowLabel(0, u"Utah");
+    m_grid.setRowLabel(1, u"Ohio");
+    ListedGroups source;
+    source.groups = {{u"Utah   ", 1, u"/state[Utah]"}, {u"Ohio   ", 1, u"/state[Ohio]"}};
+    PFSectionDataBinding binding;
+    binding.records = &source;
+    binding.currentRecord = 42;
+    m_sections.back()->setDataBinding(&binding);
+    const RECT area = map.hitArea(false);
+    const POINT inside{area.left + 10, area.top + 10};
+
+    struct Case {
+        const char16_t* region;
+        std::vector<CString> regions;
+        std::vector<CString> groups;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        // The region is a group label with no mapping: its own group.
+        {u"Ohio", {}, {}, u"/state[Ohio]"},
+        // A region standing for another group opens that group.
+        {u"Erie", {u"Erie"}, {u"Utah"}, u"/state[Utah]"},
+        // A name the list does not hold opens nothing.
+        {u"Texas", {}, {}, nullptr},
+        // A group label mapped to itself alone gives no drill-down.
+        {u"Ohio", {u"Ohio"}, {u"Ohio"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        theBridge->region = c.region;
+        m_instance.lists[0] = c.regions;
+        m_instance.lists[1] = c.groups;
+        PFHyperlinkInfo info;
+        info.text = u"stale";
+        const uint32_t status = map.getHyperlinkText(1, static_cast<uint32_t>(inside.x),
+            static_cast<uint32_t>(inside.y), info);
+        if (!c.path) {
+            EXPECT_EQ(status, 14597u) << CString(c.region).ToUtf8();
+            EXPECT_TRUE(info.thirdText.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(status, 0u) << CString(c.region).ToUtf8();
+        EXPECT_TRUE(info.text.IsEmpty());
+        EXPECT_EQ(info.kind, PFHyperlinkKind::Drilldown);
+        EXPECT_EQ(info.flag, 1u);
+        EXPECT_EQ(info.thirdText, CString(c.path)) << CString(c.region).ToUtf8();
+        EXPECT_EQ(info.centreX, PFHyperlinkInfo::NotSet);
+    }
+    // The list asked for is the value grid's level at the section's record.
+    ASSERT_FALSE(source.asked.empty());
+    EXPECT_EQ(source.asked.back().first, 0);
+    EXPECT_EQ(source.asked.back().second, 42u);
+    // Outside the map nothing is asked; the source's failure is the answer.
+    const size_t asked = source.asked.size();
+    PFHyperlinkInfo info;
+    EXPECT_EQ(map.getHyperlinkText(1, static_cast<uint32_t>(area.right + 10), static_cast<uint32_t>(inside.y), info),
+        14597u);
+    EXPECT_EQ(source.asked.size(), asked);
+    theBridge->region = u"Ohio";
+    m_instance.lists[0].clear();
+    m_instance.lists[1].clear();
+    source.status = 14594;
+    EXPECT_EQ(map.getHyperlinkText(1, static_cast<uint32_t>(inside.x), static_cast<uint32_t>(inside.y), info),
+        14594u);
+    m_sections.back()->setDataBinding(nullptr);
 }
 
 TEST_F(FormattedMapTest, RecordSeventyNineDecodesForARegisteredMap)
