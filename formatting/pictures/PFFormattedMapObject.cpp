@@ -47,6 +47,11 @@ DSMapInterfaceBase* PFFormattedMapObject::mapInterface()
     return application ? application->getMapInterface() : nullptr;
 }
 
+bool PFFormattedMapObject::isImageObject() const
+{
+    return mapObject && mapObject->getReportDefinition() && mapInterface();
+}
+
 bool PFFormattedMapObject::isVisible() const
 {
     return PFFormattedAnalysisObject::isVisible() && mapAvailable != 0;

@@ -42,6 +42,9 @@ public:
         PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort, uint32_t passOn,
         void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders) override;
     uint16_t getImageOptionKey() const override { return MapImageOption; }
+    // Only while its report and the map bridge exist: without a bridge the
+    // page holds no image of it and writes no record 79.
+    bool isImageObject() const override;
     // The bridge draws the instance's map and legend into the rectangle.
     [[nodiscard]] uint32_t drawContent(CSPort& port, const RECT& rectangle) override;
     [[nodiscard]] uint32_t prepareAndDraw(CSPort& port, const RECT& rectangle, uint16_t throughImage) override;

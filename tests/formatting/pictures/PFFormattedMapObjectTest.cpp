@@ -11,6 +11,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/module/PEApp.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "objects/formats/RDReportObjectFormat.h"
@@ -342,6 +343,37 @@ TEST_F(FormattedMapTest, AClickOpensTheGroupItsRegionNamesInTheRecordsGroupList)
     EXPECT_EQ(map.getHyperlinkText(1, static_cast<uint32_t>(inside.x), static_cast<uint32_t>(inside.y), info),
         14594u);
     m_sections.back()->setDataBinding(nullptr);
+}
+
+TEST_F(FormattedMapTest, ThePageKeepsAnImageOfAMapOnlyWhileTheBridgeExists)
+{
+    for (const bool withBridge : {true, false}) {
+        dynamic_cast<PEApp*>(AfxGetApp())->releaseMapInterface();
+        MapInterfaceHooks hooks;
+        hooks.create = withBridge ? []() -> DSMapInterfaceBase* { return theBridge = new PageMapBridge(); }
+                                  : []() -> DSMapInterfaceBase* { return nullptr; };
+        hooks.initialize = [](DSMapInterfaceBase*) -> uint32_t { return 0; };
+        hooks.destroy = [](DSMapInterfaceBase* bridge) {
+            delete bridge;
+            theBridge = nullptr;
+        };
+        static_cast<void>(SetMapInterfaceHooks(hooks));
+        RDMapObject* report = mapIn(2);
+        auto* map = new PFFormattedMapObject(report, nullptr);
+        ASSERT_EQ(formatMap(*map), 0u);
+        PFFormattedSection& section = *m_sections.back();
+        ASSERT_EQ(section.addObject(map), 0u);
+        PFEncapsulatedPageLists lists;
+        section.registerSharedInstances(lists, PFSectionWriteSettings{}, 1, report->getReportDefinition());
+        EXPECT_EQ(lists.imageObjectCount(report->getReportDefinition()), withBridge ? 1 : 0) << withBridge;
+        EXPECT_EQ(map->getImageIndex(), withBridge ? 0u : uint32_t{PFFormattedGraphicObject::UnregisteredImage})
+            << withBridge;
+        auto* file = new CSMemFile(1 << 12);
+        PFEncapsulatedPageArchive archive(file);
+        ASSERT_EQ(map->writeToArchive(archive, 0, 0), 0u);
+        ASSERT_EQ(archive.flush(), 0u);
+        EXPECT_EQ(file->getLength() > 0, withBridge) << withBridge;
+    }
 }
 
 TEST_F(FormattedMapTest, RecordSeventyNineDecodesForARegisteredMap)
