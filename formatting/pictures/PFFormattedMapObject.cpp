@@ -90,6 +90,10 @@ uint32_t PFFormattedMapObject::format(uint16_t& discard, int32_t rightEdge, int3
         return Status::Ok;
     if (DSMapInterfaceBase* bridge = mapInterface()) {
         bridge->setDataContext(context);
+        // A value grid filled again shows other values: both pictures are
+        // rendered anew.
+        if (found->getAttachedGrid() && found->getAttachedGrid()->needsRefresh())
+            found->flags = {1, 1};
         // A failed build hides the map; it is not reported.
         static_cast<void>(prepareInstance(*bridge));
     }

@@ -147,6 +147,19 @@ TEST_F(FormattedMapTest, AMapOutsideTheDetailsAreaIsBuiltAndSizedThroughTheBridg
     EXPECT_TRUE(report.isVisible());
 }
 
+TEST_F(FormattedMapTest, AValueGridMarkedForRefreshHasBothPicturesRenderedAnew)
+{
+    for (const bool marked : {false, true}) {
+        PFFormattedMapObject map(mapIn(2), nullptr);
+        if (marked)
+            m_grid.markForRefresh();
+        m_instance.flags = {0, 0};
+        ASSERT_EQ(formatMap(map), 0u);
+        EXPECT_EQ(m_instance.flags[0], marked ? 1 : 0) << marked;
+        EXPECT_EQ(m_instance.flags[1], marked ? 1 : 0) << marked;
+    }
+}
+
 TEST_F(FormattedMapTest, AMapTheBridgeCannotBuildIsHiddenAndDrawsNothing)
 {
     PFFormattedMapObject map(mapIn(2), nullptr);
