@@ -327,6 +327,13 @@ TEST_F(FormattedMapTest, AClickOpensTheGroupItsRegionNamesInTheRecordsGroupList)
         info.text = u"stale";
         const uint32_t status = map.getHyperlinkText(1, static_cast<uint32_t>(inside.x),
             static_cast<uint32_t>(inside.y), info);
+        uint32_t level = 9;
+        CString path = u"stale";
+        ASSERT_EQ(map.getDrillDownInfo(static_cast<uint32_t>(inside.x), static_cast<uint32_t>(inside.y), level, path,
+                      0),
+            0u);
+        EXPECT_EQ(path, CString(c.path ? c.path : u"")) << CString(c.region).ToUtf8();
+        EXPECT_EQ(level, c.path ? 1u : 0u) << CString(c.region).ToUtf8();
         if (!c.path) {
             EXPECT_EQ(status, 14597u) << CString(c.region).ToUtf8();
             EXPECT_TRUE(info.thirdText.IsEmpty());
