@@ -246,18 +246,12 @@ uint32_t PFFormattedMapObject::drillDownTarget(POINT point, PFGroupValueEntry& t
 uint32_t PFFormattedMapObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
     int32_t)
 {
-    groupLevel = 0;
-    groupPath.Empty();
-    PFGroupValueEntry target;
-    bool found = false;
-    if (const uint32_t status
-        = drillDownTarget(POINT{static_cast<int32_t>(x), static_cast<int32_t>(y)}, target, found))
-        return status;
-    if (found) {
-        groupLevel = target.groupLevel;
-        groupPath = target.groupPath;
-    }
-    return Status::Ok;
+    PFHyperlinkInfo info;
+    const uint32_t status = getHyperlinkText(0, x, y, info);
+    groupLevel = info.flag;
+    groupPath = info.thirdText;
+    // No group opened there is no failure here.
+    return status == Status::UserCancelled ? Status::Ok : status;
 }
 
 bool PFFormattedMapObject::canDrillDown() const
