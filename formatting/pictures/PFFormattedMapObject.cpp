@@ -189,9 +189,9 @@ bool PFFormattedMapObject::chooseDrillDownName(const CString& region, bool isGro
     return true;
 }
 
-bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name)
+bool PFFormattedMapObject::regionAt(POINT point, CString& region)
 {
-    name.Empty();
+    region.Empty();
     if (!mapInstance)
         return false;
     const RDMapStyle* style = mapObject ? mapObject->getStyle() : nullptr;
@@ -202,8 +202,14 @@ bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CStrin
     if (!bridge || bridge->drawMap(mapInstance, 0) != Status::Ok)
         return false;
     const RECT object{0, 0, area.right - area.left, area.bottom - area.top};
+    return bridge->hitTestRegion(point.x - area.left, point.y - area.top, object, region);
+}
+
+bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name)
+{
+    name.Empty();
     CString region;
-    if (!bridge->hitTestRegion(point.x - area.left, point.y - area.top, object, region))
+    if (!regionAt(point, region))
         return false;
     bool isGroupLabel = false;
     for (const CString& label : groupLabels)

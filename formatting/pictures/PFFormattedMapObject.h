@@ -49,6 +49,9 @@ public:
     [[nodiscard]] uint32_t drawContent(CSPort& port, const RECT& rectangle) override;
     [[nodiscard]] uint32_t prepareAndDraw(CSPort& port, const RECT& rectangle, uint16_t throughImage) override;
     [[nodiscard]] uint32_t getTooltipAt(CSPort& port, POINT point, CString& text, uint16_t& changed) override;
+    // The name of the region under the page point, inside the map's part
+    // of the object; false outside every region.
+    bool regionAt(POINT point, CString& region);
     // The group a click at the page point drills to, of the value grid's
     // group labels; false when none.
     bool drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name);

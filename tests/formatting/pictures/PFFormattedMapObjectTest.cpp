@@ -45,8 +45,9 @@ public:
         return region.IsEmpty() ? 0 : 1;
     }
     void renderPictures(int32_t width, int32_t height) override { sizes.push_back(SIZE{width, height}); }
-    int16_t hitTestRegion(int32_t, int32_t, const RECT&, CString& text) override
+    int16_t hitTestRegion(int32_t x, int32_t y, const RECT& objectRect, CString& text) override
     {
+        hits.push_back({POINT{x, y}, objectRect});
         text = region;
         return region.IsEmpty() ? 0 : 1;
     }
@@ -59,6 +60,7 @@ public:
     std::vector<RECT> drawn;
     std::vector<SIZE> sizes;
     std::vector<std::pair<POINT, RECT>> asked;
+    std::vector<std::pair<POINT, RECT>> hits;
 };
 
 PageMapBridge* theBridge = nullptr;
@@ -201,6 +203,52 @@ TEST_F(FormattedMapTest, TooltipsAnswerOnlyInsideTheNarrowedHitArea)
     EXPECT_EQ(changed, 0);
     ASSERT_EQ(map.getTooltipAt(port, outside, text, changed), 0u);
     EXPECT_EQ(map.getLastTooltip(), CString(u"Ohio"));
+}
+
+TEST_F(FormattedMapTest, TheRegionUnderAPointIsAskedOfTheBridgeInsideTheMapsPart)
+{
+    PFFormattedMapObject map(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(map), 0u);
+    m_instance.secondValue = 0.25;
+    const RECT whole = map.hitArea(false);
+    struct Case {
+        bool panelShown;
+        POINT offset;
+        const char16_t* region;
+        bool asked;
+    };
+    // The object is 4000 wide; a shown panel takes its right quarter.
+    const Case cases[] = {
+        {true, {100, 50}, u"Ohio", true},
+        {true, {2999, 1999}, u"Ohio", true},
+        {true, {3000, 50}, nullptr, false},
+        {false, {3500, 50}, u"Ohio", true},
+        {false, {4000, 50}, nullptr, false},
+        {false, {-1, 50}, nullptr, false},
+        {false, {100, 2000}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset.x) + " " + std::to_string(c.offset.y) + (c.panelShown ? " panel" : ""));
+        map.getMapObject()->getStyle()->panelShown = c.panelShown ? 1 : 0;
+        theBridge->hits.clear();
+        CString region = u"kept";
+        const bool found = map.regionAt(POINT{whole.left + c.offset.x, whole.top + c.offset.y}, region);
+        EXPECT_EQ(found, c.region != nullptr);
+        EXPECT_EQ(region, CString(c.region ? c.region : u""));
+        ASSERT_EQ(theBridge->hits.size(), c.asked ? 1u : 0u);
+        if (!c.asked)
+            continue;
+        EXPECT_EQ(theBridge->hits[0].first.x, c.offset.x);
+        EXPECT_EQ(theBridge->hits[0].first.y, c.offset.y);
+        EXPECT_EQ(theBridge->hits[0].second.right, c.panelShown ? 3000 : 4000);
+        EXPECT_EQ(theBridge->hits[0].second.bottom, 2000);
+    }
+    // A point on no region of the map.
+    map.getMapObject()->getStyle()->panelShown = 0;
+    theBridge->region.Empty();
+    CString region = u"kept";
+    EXPECT_FALSE(map.regionAt(POINT{whole.left + 10, whole.top + 10}, region));
+    EXPECT_TRUE(region.IsEmpty());
 }
 
 TEST(FormattedMapDrillDown, TheNameFollowsTheRegionAndGroupLists)
