@@ -146,11 +146,6 @@ uint32_t printHit(FormattedReport& report, PFFormattedReportObjectBase& object, 
 
 int runHit(const CommandArguments& arguments)
 {
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!coordinate(arguments.operand(1), x) || !coordinate(arguments.operand(2), y))
-        return ReportUsageError("X and Y need positions of at least 0 in twips, not '" + arguments.operand(1) + "' '"
-            + arguments.operand(2) + "'");
     uint32_t asked = 1;
     if (arguments.has("--page")) {
         const std::string& value = arguments.value("--page");
@@ -161,6 +156,13 @@ int runHit(const CommandArguments& arguments)
     FormattedReport report;
     if (const int code = report.open(arguments))
         return code;
+    // The report first: a file that cannot be read is that failure,
+    // whatever the point says.
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!coordinate(arguments.operand(1), x) || !coordinate(arguments.operand(2), y))
+        return ReportUsageError("X and Y need positions of at least 0 in twips, not '" + arguments.operand(1) + "' '"
+            + arguments.operand(2) + "'");
     uint32_t number = asked;
     PFFormattedPage* page = nullptr;
     if (const uint32_t status = report.pages->getPage(number, page)) {
