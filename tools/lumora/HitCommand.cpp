@@ -5,10 +5,8 @@
 #include "data/totals/DSTotalsAccess.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedReportObject.h"
-#include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
 #include "formatting/pictures/PFFormattedMapObject.h"
-#include "formatting/state/PFFormattingDataContext.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/objects/RDReportObject.h"
 #include "tools/lumora/FormattedReport.h"
@@ -174,8 +172,7 @@ int runHit(const CommandArguments& arguments)
         return 1;
     }
     std::printf("page %u x %d y %d\n", number, x, y);
-    PFFormattedSection* section = nullptr;
-    PFFormattedReportObjectBase* object = page->hitTest(x, y, &section);
+    PFFormattedReportObjectBase* object = page->hitTest(x, y);
     if (!object) {
         std::fflush(stdout);
         ReportCommandError("no object at x %d y %d on page %u", x, y, number);
