@@ -1,6 +1,8 @@
 #include "export/ExportLibraryFolders.h"
 
-#include <dlfcn.h>
+#include "platform/base/Utf.h"
+#include "platform/kernel/Module.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +17,9 @@ std::vector<std::string> chosenFolders;
 
 std::string engineFolder()
 {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&ExportLibraryFolders), &info) || !info.dli_fname
-        || info.dli_fname[0] != '/')
+    const std::string path = ToUtf8(ModulePathOfAddress(reinterpret_cast<const void*>(&ExportLibraryFolders)));
+    if (path.empty() || path[0] != '/')
         return std::string();
-    std::string path = info.dli_fname;
     return path.substr(0, path.rfind('/'));
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/map/RDMapDefinition.h"
 #include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapStyle.h"
+#include "analysis/object/RDAnalysisObjectDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
@@ -140,6 +141,12 @@ uint32_t RDMapObject::loadMap(CSRecordArchive& archive, RDSection* section, RDRe
         return status;
     object = made.release();
     return 0;
+}
+
+uint32_t RDMapObject::resolveAfterLoad()
+{
+    RDAnalysisObjectDefinition* definition = getDefinition();
+    return definition ? definition->resolveReferences() : 0;
 }
 
 uint32_t RDMapObject::writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const

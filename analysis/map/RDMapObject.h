@@ -57,6 +57,9 @@ public:
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive, RDSection* section);
     // A new object read from its records; none and the status on a failure.
     [[nodiscard]] static uint32_t loadMap(CSRecordArchive& archive, RDSection* section, RDReportObject*& object);
+    // Once every section is read: the value grid finds the report groups
+    // its records only counted.
+    [[nodiscard]] uint32_t resolveAfterLoad() override;
     // Record 78: the layout, the data layout flag, the object format's text
     // and the name.
     [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const override;

@@ -6,10 +6,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/utilities/ProductSettings.h"
-#include "platform/base/Utf.h"
+#include "platform/kernel/Module.h"
 #include "platform/registry/Registry.h"
-
-#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
@@ -50,12 +48,10 @@ void forgetDialogs(const VidudDLL* loader)
 
 std::u16string defaultFolder()
 {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&ChartEngineFolder), &info) || !info.dli_fname || info.dli_fname[0] != '/')
+    const std::u16string module = ModulePathOfAddress(reinterpret_cast<const void*>(&ChartEngineFolder));
+    if (module.empty() || module[0] != u'/')
         return std::u16string();
-    std::string path = info.dli_fname;
-    path = path.substr(0, path.rfind('/')) + "/chartengine";
-    return FromUtf8(path);
+    return module.substr(0, module.rfind(u'/')) + u"/chartengine";
 }
 
 // The full path of a module, or empty (reported) when there is none.

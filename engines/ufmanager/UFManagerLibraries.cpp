@@ -47,7 +47,13 @@ std::string managerFolder()
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&LibraryFolders), &info) || !info.dli_fname)
         return std::string();
-    std::string path = info.dli_fname;
+    // The module as it was opened, which may be relative to the folder
+    // current then.
+    char* full = realpath(info.dli_fname, nullptr);
+    if (!full)
+        return std::string();
+    const std::string path = full;
+    std::free(full);
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }

@@ -61,6 +61,44 @@ uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDat
     return made ? 0 : ReportError(Status::MemoryFull);
 }
 
+uint32_t PFDataSourceInstance::getGroupValueList(uint16_t level, uint32_t recordNumber,
+    std::vector<PFGroupValueEntry>& list)
+{
+    list.clear();
+    if (recordNumber == 0 || static_cast<int32_t>(level) >= m_groupCount)
+        return 0;
+    GroupPath position;
+    if (level > 0 && m_dataSource.getGroupPathOfPosition(level, recordNumber - 1, position) != Status::Ok)
+        return 0;
+    position.setCount(level);
+    std::unique_ptr<DSTotalsGroupIterator> groups;
+    if (const uint32_t status = m_dataSource.createGroupIterator(static_cast<uint16_t>(level + 1), position, groups))
+        return status;
+    try {
+        for (uint32_t index = 0; groups && index < MostGroupValueEntries; ++index) {
+            std::unique_ptr<DSTotalsGroupIterator> group;
+            if (const uint32_t status = groups->getGroupAt(index, group))
+                return status;
+            if (!group)
+                break;
+            DSGroupDescriptor descriptor;
+            if (const uint32_t status = group->getDescriptor(descriptor))
+                return status;
+            for (uint16_t key = 1; key <= level; ++key)
+                descriptor.path.setEntry(key, position.getEntry(key));
+            PFGroupValueEntry entry;
+            entry.text = descriptor.name;
+            entry.groupLevel = static_cast<uint16_t>(level + 1);
+            m_dataSource.getGroupPathText(entry.groupPath, descriptor.path);
+            list.push_back(std::move(entry));
+        }
+    } catch (const std::bad_alloc&) {
+        list.clear();
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
 uint32_t PFDataSourceInstance::getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text)
 {
     text = CString();

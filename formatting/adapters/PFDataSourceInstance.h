@@ -39,6 +39,11 @@ public:
     // The data source's text of the record's group path ("/field[key]"
     // per level); empty for a record outside the groups.
     [[nodiscard]] uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text) override;
+    // The totaller's groups below the record's group at `level`, each with
+    // its name and path; at most MostGroupValueEntries.
+    [[nodiscard]] uint32_t getGroupValueList(uint16_t level, uint32_t recordNumber,
+        std::vector<PFGroupValueEntry>& list) override;
+    static constexpr uint32_t MostGroupValueEntries = 65535;
 
     // Where the data contexts it makes run in-place subreports (none: they
     // cannot run). Not owned.

@@ -660,7 +660,7 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
             continue;
         lists.addReportObject(object.reportObject);
         registerDefinitionFonts(lists, object.reportObject);
-        if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object)) {
+        if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object); picture && picture->isImageObject()) {
             // A picture's record carries its image index.
             lists.addImageObject(definition, picture);
             picture->setImageIndex(static_cast<uint32_t>(lists.imageObjectCount(definition) - 1));

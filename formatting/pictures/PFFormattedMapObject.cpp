@@ -3,14 +3,19 @@
 #include "analysis/map/RDMapObject.h"
 #include "analysis/map/RDMapStyle.h"
 #include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/PEApp.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "platform/mfc/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "totals/instances/DSMapInstance.h"
+#include "totals/valuegrids/DSGridKey.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 
 #include <new>
 
@@ -40,6 +45,11 @@ DSMapInterfaceBase* PFFormattedMapObject::mapInterface()
 {
     auto* application = dynamic_cast<PEApp*>(AfxGetApp());
     return application ? application->getMapInterface() : nullptr;
+}
+
+bool PFFormattedMapObject::isImageObject() const
+{
+    return mapObject && mapObject->getReportDefinition() && mapInterface();
 }
 
 bool PFFormattedMapObject::isVisible() const
@@ -80,6 +90,10 @@ uint32_t PFFormattedMapObject::format(uint16_t& discard, int32_t rightEdge, int3
         return Status::Ok;
     if (DSMapInterfaceBase* bridge = mapInterface()) {
         bridge->setDataContext(context);
+        // A value grid filled again shows other values: both pictures are
+        // rendered anew.
+        if (found->getAttachedGrid() && found->getAttachedGrid()->needsRefresh())
+            found->flags = {1, 1};
         // A failed build hides the map; it is not reported.
         static_cast<void>(prepareInstance(*bridge));
     }
@@ -175,9 +189,9 @@ bool PFFormattedMapObject::chooseDrillDownName(const CString& region, bool isGro
     return true;
 }
 
-bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name)
+bool PFFormattedMapObject::regionAt(POINT point, CString& region)
 {
-    name.Empty();
+    region.Empty();
     if (!mapInstance)
         return false;
     const RDMapStyle* style = mapObject ? mapObject->getStyle() : nullptr;
@@ -188,13 +202,85 @@ bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CStrin
     if (!bridge || bridge->drawMap(mapInstance, 0) != Status::Ok)
         return false;
     const RECT object{0, 0, area.right - area.left, area.bottom - area.top};
+    return bridge->hitTestRegion(point.x - area.left, point.y - area.top, object, region);
+}
+
+bool PFFormattedMapObject::drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name)
+{
+    name.Empty();
     CString region;
-    if (!bridge->hitTestRegion(point.x - area.left, point.y - area.top, object, region))
+    if (!regionAt(point, region))
         return false;
     bool isGroupLabel = false;
     for (const CString& label : groupLabels)
         isGroupLabel = isGroupLabel || label == region;
     return chooseDrillDownName(region, isGroupLabel, mapInstance->lists[0], mapInstance->lists[1], name);
+}
+
+uint32_t PFFormattedMapObject::drillDownTarget(POINT point, PFGroupValueEntry& target, bool& found)
+{
+    found = false;
+    target = PFGroupValueEntry();
+    const DSMapValueGrid* grid = mapInstance ? mapInstance->getAttachedGrid() : nullptr;
+    const PFFormattedSection* section = getFormattedSection();
+    if (!grid || !section)
+        return Status::Ok;
+    std::vector<CString> labels;
+    CString name;
+    try {
+        for (int32_t row = 0; row < grid->getNumberOfRows(); ++row)
+            labels.push_back(grid->getRowLabel(row));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (!drillDownNameAt(point, labels, name))
+        return Status::Ok;
+    const PFSectionDataBinding& binding = section->getDataBinding();
+    if (!binding.records)
+        return Status::Ok;
+    const uint16_t level = grid->getKey() ? grid->getKey()->getLevel() : 0;
+    std::vector<PFGroupValueEntry> list;
+    if (const uint32_t status = binding.records->getGroupValueList(level, binding.currentRecord, list))
+        return status;
+    if (const PFGroupValueEntry* entry = FindGroupValueEntry(list, name, true)) {
+        target = *entry;
+        found = true;
+    }
+    return Status::Ok;
+}
+
+uint32_t PFFormattedMapObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
+    int32_t)
+{
+    PFHyperlinkInfo info;
+    const uint32_t status = getHyperlinkText(0, x, y, info);
+    groupLevel = info.flag;
+    groupPath = info.thirdText;
+    // No group opened there is no failure here.
+    return status == Status::UserCancelled ? Status::Ok : status;
+}
+
+bool PFFormattedMapObject::canDrillDown() const
+{
+    const RDReportObjectFormatInstance* format = getObjectFormat();
+    return !format || format->getHyperlinkTextValue().IsEmpty();
+}
+
+uint32_t PFFormattedMapObject::getHyperlinkText(uint32_t, uint32_t x, uint32_t y, PFHyperlinkInfo& info)
+{
+    info.clear();
+    PFGroupValueEntry target;
+    bool found = false;
+    if (const uint32_t status
+        = drillDownTarget(POINT{static_cast<int32_t>(x), static_cast<int32_t>(y)}, target, found))
+        return status;
+    if (!found)
+        return Status::UserCancelled;
+    info.kind = PFHyperlinkKind::Drilldown;
+    info.flag = target.groupLevel;
+    info.secondText = target.text;
+    info.thirdText = target.groupPath;
+    return Status::Ok;
 }
 
 uint32_t PFFormattedMapObject::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)

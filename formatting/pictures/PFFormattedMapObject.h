@@ -9,6 +9,7 @@
 // and the page holds the map as an image object: the common picture part,
 // the image index, the tooltip and the hyperlink text.
 #include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "platform/mfc/CString.h"
 
 #include <vector>
@@ -41,13 +42,35 @@ public:
         PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort, uint32_t passOn,
         void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders) override;
     uint16_t getImageOptionKey() const override { return MapImageOption; }
+    // Only while its report and the map bridge exist: without a bridge the
+    // page holds no image of it and writes no record 79.
+    bool isImageObject() const override;
     // The bridge draws the instance's map and legend into the rectangle.
     [[nodiscard]] uint32_t drawContent(CSPort& port, const RECT& rectangle) override;
     [[nodiscard]] uint32_t prepareAndDraw(CSPort& port, const RECT& rectangle, uint16_t throughImage) override;
     [[nodiscard]] uint32_t getTooltipAt(CSPort& port, POINT point, CString& text, uint16_t& changed) override;
+    // The name of the region under the page point, inside the map's part
+    // of the object; false outside every region.
+    bool regionAt(POINT point, CString& region);
     // The group a click at the page point drills to, of the value grid's
     // group labels; false when none.
     bool drillDownNameAt(POINT point, const std::vector<CString>& groupLabels, CString& name);
+    // The group a click at the page point opens: the name the region gives
+    // (by the value grid's group labels) found in the group-value list the
+    // section's data source gives for the grid's level at the section's
+    // record; `found` false when none. The source's failure is the status.
+    [[nodiscard]] uint32_t drillDownTarget(POINT point, PFGroupValueEntry& target, bool& found);
+    // The level and path of the group a click at the page point (x, y)
+    // opens; both empty when none.
+    [[nodiscard]] uint32_t getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
+        int32_t) override;
+    // A map drills down unless its object format has a hyperlink.
+    bool canDrillDown() const override;
+    // The hot spot of the group a click at (x, y) opens: no text, the
+    // drill-down kind, the group level as the flag, the drill-down name as
+    // the second text and the group path as the third; 14597 when no group
+    // is opened there.
+    [[nodiscard]] uint32_t getHyperlinkText(uint32_t page, uint32_t x, uint32_t y, PFHyperlinkInfo& info) override;
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
     PFFormattedReportObjectBase* clone() const override;
 

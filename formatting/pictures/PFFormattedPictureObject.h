@@ -71,6 +71,8 @@ public:
     // Draws the content into the rectangle (twips of the port); the
     // graphic draws nothing.
     [[nodiscard]] virtual uint32_t drawContent(CSPort& port, const RECT& rectangle);
+    // Whether the page keeps an image of it (registered as its image object).
+    virtual bool isImageObject() const { return true; }
     bool wantsMetafile(uint32_t mode) const { return PFImageModes::wantsMetafile(mode, canDrawIntoMetafile()); }
     bool wantsBitmap(uint32_t mode) const { return PFImageModes::wantsBitmap(mode, canDrawIntoMetafile()); }
 

@@ -14,3 +14,16 @@ uint32_t PFFormattingDataContext::makeSubreportInstance(RDSubreportObject&, CSPo
     made.reset();
     return ReportError(Status::NotSupported);
 }
+
+const PFGroupValueEntry* FindGroupValueEntry(const std::vector<PFGroupValueEntry>& list, const CString& text,
+    bool trimmed)
+{
+    for (const PFGroupValueEntry& entry : list) {
+        CString own = entry.text;
+        if (trimmed)
+            own.TrimRight();
+        if (own == text)
+            return &entry;
+    }
+    return nullptr;
+}

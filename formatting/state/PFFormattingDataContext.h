@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CSPort;
 class DSDataContext;
@@ -131,6 +132,19 @@ private:
     uint16_t m_formatterWord = 0;
 };
 
+// One group of a group-value list: its name and the group a drill-down on
+// it opens (its level and the text of its group path).
+struct PFGroupValueEntry {
+    CString text;
+    uint16_t groupLevel = 0;
+    CString groupPath;
+};
+
+// The entry whose text, with trailing white space removed when `trimmed`,
+// equals `text` exactly; none.
+const PFGroupValueEntry* FindGroupValueEntry(const std::vector<PFGroupValueEntry>& list, const CString& text,
+    bool trimmed);
+
 // Where the page loop gets its data contexts from: the data source of the
 // report instance.
 class PFDataContextSource {
@@ -155,6 +169,17 @@ public:
         (void)level;
         (void)recordNumber;
         text = CString();
+        return 0;
+    }
+    // The groups at `level` + 1 inside the group at `level` (0: the whole
+    // report) that holds the record numbered `recordNumber`, in their
+    // order; a source without groups answers none. A status.
+    [[nodiscard]] virtual uint32_t getGroupValueList(uint16_t level, uint32_t recordNumber,
+        std::vector<PFGroupValueEntry>& list)
+    {
+        (void)level;
+        (void)recordNumber;
+        list.clear();
         return 0;
     }
 };

@@ -3,9 +3,12 @@
 #include "platform/base/Utf.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -133,9 +136,18 @@ HMODULE RegisterModuleImage(std::u16string_view path, const ResourceTable* resou
 std::u16string ModulePathOfAddress(const void* address)
 {
     Dl_info info{};
-    if (dladdr(address, &info) == 0 || !info.dli_fname)
+    link_map* map = nullptr;
+    if (!address || dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || !map)
         return {};
-    return FromUtf8(info.dli_fname);
+    // The main program has no name of its own in the link map; dladdr would
+    // give the name it was started by.
+    if (!map->l_name || !map->l_name[0]) {
+        std::error_code failed;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+        return failed ? std::u16string() : FromUtf8(program.string());
+    }
+    std::unique_ptr<char, decltype(&std::free)> full(realpath(map->l_name, nullptr), &std::free);
+    return full ? FromUtf8(full.get()) : std::u16string();
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)

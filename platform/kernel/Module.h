@@ -42,7 +42,10 @@ void* GetProcAddress(HMODULE module, const char* name);
 // itself, or a test program) under a path, with its own resources.
 // The record lives for the process.
 HMODULE RegisterModuleImage(std::u16string_view path, const ResourceTable* resources);
-// The file path of the object file holding `address` (dladdr), empty if unknown.
+// The full path of the object file holding `address`, empty if unknown:
+// the main program's as the system knows it, a library's as it was opened
+// made absolute, so that a program started by a relative path or through
+// PATH still finds the files beside it.
 std::u16string ModulePathOfAddress(const void* address);
 
 // Copies the module's path; returns its length, 0 on failure (then

@@ -41,6 +41,7 @@
 #include "tools/lumora/DrillCommand.h"
 #include "tools/lumora/CrossTabCommand.h"
 #include "tools/lumora/GroupsCommand.h"
+#include "tools/lumora/HitCommand.h"
 #include "tools/lumora/PageCommands.h"
 #include "tools/lumora/PrintCommands.h"
 #include "tools/lumora/RunCommand.h"
@@ -76,7 +77,7 @@ std::vector<const HostCommand*> HostCommands()
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),
-            &DrillCommands(), &PageCommands(),
+            &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);

@@ -1,22 +1,19 @@
 #include "tools/lumora/PageCommands.h"
 
 #include "tools/lumora/FormattedReport.h"
+#include "tools/lumora/PageObjects.h"
 
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFReportPages.h"
-#include "formatting/objects/PFFormattedFieldObject.h"
-#include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
-#include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
 #include "foundation/drawing/CSPort.h"
-#include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/base/BesideFiles.h"
@@ -70,39 +67,6 @@ std::string sectionName(const RDSection& section)
     const uint16_t number = code.getNumber();
     name += number < 26 ? std::string(1, static_cast<char>('a' + number)) : "_" + std::to_string(number);
     return name;
-}
-
-// The text an object shows on the page: a field's value as formatted, a
-// text object's lines; empty for anything else.
-std::string objectText(const PFFormattedReportObjectBase& object)
-{
-    CString text;
-    if (const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(&object)) {
-        text = field->getText();
-    } else if (const auto* textObject = dynamic_cast<const PFFormattedTextObject*>(&object)) {
-        if (const RDTextDefinition* definition = textObject->getTextDefinition())
-            definition->getPlainText(text, true);
-    } else if (const auto* onDemand = dynamic_cast<const PFFormattedOnDemandSubReportObject*>(&object)) {
-        text = onDemand->caption;
-    }
-    std::string line = text.ToUtf8();
-    for (char& c : line)
-        if (c == '\n' || c == '\r' || c == '\t')
-            c = ' ';
-    return TerminalSafe(line);
-}
-
-const char* objectKind(const PFFormattedReportObjectBase& object)
-{
-    if (dynamic_cast<const PFFormattedFieldObjectBase*>(&object))
-        return "field";
-    if (dynamic_cast<const PFFormattedTextObject*>(&object))
-        return "text";
-    if (dynamic_cast<const PFFormattedInPlaceSubReportObject*>(&object))
-        return "subreport";
-    if (dynamic_cast<const PFFormattedOnDemandSubReportObject*>(&object))
-        return "on-demand subreport";
-    return "object";
 }
 
 // A white memory picture, its pixels for the PNG.
@@ -189,9 +153,9 @@ void printPage(const PFFormattedPage& page, const std::string& indent)
             const PFFormattedReportObjectBase* object = objects.object(k);
             if (!object)
                 continue;
-            std::printf("%s  %s x %d y %d width %d height %d", indent.c_str(), objectKind(*object), object->x,
+            std::printf("%s  %s x %d y %d width %d height %d", indent.c_str(), PageObjectKind(*object), object->x,
                 object->y, object->width, object->height);
-            const std::string text = objectText(*object);
+            const std::string text = PageObjectText(*object);
             if (!text.empty())
                 std::printf(" \"%s\"", text.c_str());
             std::printf("\n");

@@ -276,7 +276,10 @@ uint32_t addCountryMap(RDReportDefinition& definition, RDGroupAreaPair* byCountr
         mapDefinition->release();
         return ReportError(Status::MemoryFull);
     }
-    map->setBounds(RECT{0, 120, 5760, 120 + 4320});
+    // The map takes three quarters of the width beside its legend and covers
+    // that part: as wide as the sample geography's 460 by 340 units, no
+    // country is cut.
+    map->setBounds(RECT{0, 120, 7800, 120 + 4320});
     if (footer->addObject(map.get()) == 0)
         return ReportError(Status::MemoryFull);
     map.release();

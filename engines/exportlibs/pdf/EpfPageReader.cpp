@@ -711,7 +711,7 @@ struct EpfPageReader::State {
         return true;
     }
 
-    // Records 62, 63, 64 and 69: the frame and, but for a picture object,
+    // Records 62, 63, 64, 69 and 79: the frame and, but for a picture object,
     // the image slot; a picture object takes the report's next slot.
     bool readPicture(const RecordHeader& header)
     {
@@ -941,11 +941,8 @@ struct EpfPageReader::State {
         case Tag::Chart:
         case Tag::BlobField:
         case Tag::OleObject:
-            return readPicture(header);
         case Tag::Map:
-            // Maps are drawn as images of their own form; they hold their slot.
-            ++nextImageSlot[report];
-            return true;
+            return readPicture(header);
         case Tag::InPlaceSubreport:
             return readSubreport(header);
         case Tag::FontColour: {

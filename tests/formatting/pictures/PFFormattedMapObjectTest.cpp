@@ -1,6 +1,7 @@
 // Maps on a page: the instance only outside the details area, built and
 // sized through the application's map bridge, hidden when the build fails;
-// tooltips inside the hit area; the drill-down name rules; record 79.
+// tooltips inside the hit area; the drill-down name rules and the group a
+// click opens; record 79.
 #include "formatting/pictures/PFFormattedMapObject.h"
 
 #include "analysis/map/RDMapDefinition.h"
@@ -10,7 +11,9 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/module/PEApp.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "platform/mfc/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
@@ -42,8 +45,9 @@ public:
         return region.IsEmpty() ? 0 : 1;
     }
     void renderPictures(int32_t width, int32_t height) override { sizes.push_back(SIZE{width, height}); }
-    int16_t hitTestRegion(int32_t, int32_t, const RECT&, CString& text) override
+    int16_t hitTestRegion(int32_t x, int32_t y, const RECT& objectRect, CString& text) override
     {
+        hits.push_back({POINT{x, y}, objectRect});
         text = region;
         return region.IsEmpty() ? 0 : 1;
     }
@@ -56,6 +60,7 @@ public:
     std::vector<RECT> drawn;
     std::vector<SIZE> sizes;
     std::vector<std::pair<POINT, RECT>> asked;
+    std::vector<std::pair<POINT, RECT>> hits;
 };
 
 PageMapBridge* theBridge = nullptr;
@@ -144,6 +149,19 @@ TEST_F(FormattedMapTest, AMapOutsideTheDetailsAreaIsBuiltAndSizedThroughTheBridg
     EXPECT_TRUE(report.isVisible());
 }
 
+TEST_F(FormattedMapTest, AValueGridMarkedForRefreshHasBothPicturesRenderedAnew)
+{
+    for (const bool marked : {false, true}) {
+        PFFormattedMapObject map(mapIn(2), nullptr);
+        if (marked)
+            m_grid.markForRefresh();
+        m_instance.flags = {0, 0};
+        ASSERT_EQ(formatMap(map), 0u);
+        EXPECT_EQ(m_instance.flags[0], marked ? 1 : 0) << marked;
+        EXPECT_EQ(m_instance.flags[1], marked ? 1 : 0) << marked;
+    }
+}
+
 TEST_F(FormattedMapTest, AMapTheBridgeCannotBuildIsHiddenAndDrawsNothing)
 {
     PFFormattedMapObject map(mapIn(2), nullptr);
@@ -187,6 +205,52 @@ TEST_F(FormattedMapTest, TooltipsAnswerOnlyInsideTheNarrowedHitArea)
     EXPECT_EQ(map.getLastTooltip(), CString(u"Ohio"));
 }
 
+TEST_F(FormattedMapTest, TheRegionUnderAPointIsAskedOfTheBridgeInsideTheMapsPart)
+{
+    PFFormattedMapObject map(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(map), 0u);
+    m_instance.secondValue = 0.25;
+    const RECT whole = map.hitArea(false);
+    struct Case {
+        bool panelShown;
+        POINT offset;
+        const char16_t* region;
+        bool asked;
+    };
+    // The object is 4000 wide; a shown panel takes its right quarter.
+    const Case cases[] = {
+        {true, {100, 50}, u"Ohio", true},
+        {true, {2999, 1999}, u"Ohio", true},
+        {true, {3000, 50}, nullptr, false},
+        {false, {3500, 50}, u"Ohio", true},
+        {false, {4000, 50}, nullptr, false},
+        {false, {-1, 50}, nullptr, false},
+        {false, {100, 2000}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset.x) + " " + std::to_string(c.offset.y) + (c.panelShown ? " panel" : ""));
+        map.getMapObject()->getStyle()->panelShown = c.panelShown ? 1 : 0;
+        theBridge->hits.clear();
+        CString region = u"kept";
+        const bool found = map.regionAt(POINT{whole.left + c.offset.x, whole.top + c.offset.y}, region);
+        EXPECT_EQ(found, c.region != nullptr);
+        EXPECT_EQ(region, CString(c.region ? c.region : u""));
+        ASSERT_EQ(theBridge->hits.size(), c.asked ? 1u : 0u);
+        if (!c.asked)
+            continue;
+        EXPECT_EQ(theBridge->hits[0].first.x, c.offset.x);
+        EXPECT_EQ(theBridge->hits[0].first.y, c.offset.y);
+        EXPECT_EQ(theBridge->hits[0].second.right, c.panelShown ? 3000 : 4000);
+        EXPECT_EQ(theBridge->hits[0].second.bottom, 2000);
+    }
+    // A point on no region of the map.
+    map.getMapObject()->getStyle()->panelShown = 0;
+    theBridge->region.Empty();
+    CString region = u"kept";
+    EXPECT_FALSE(map.regionAt(POINT{whole.left + 10, whole.top + 10}, region));
+    EXPECT_TRUE(region.IsEmpty());
+}
+
 TEST(FormattedMapDrillDown, TheNameFollowsTheRegionAndGroupLists)
 {
     struct Case {
@@ -219,6 +283,164 @@ TEST(FormattedMapDrillDown, TheNameFollowsTheRegionAndGroupLists)
         if (c.drills) {
             EXPECT_EQ(name, CString(c.name)) << c.regions.size() << c.isGroupLabel;
         }
+    }
+}
+
+// The groups a data source lists below a record's group, as told.
+class ListedGroups : public PFDataContextSource {
+public:
+    uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override
+    {
+        made.reset();
+        return 14596;
+    }
+    uint16_t getPendingGroupLevel() const override { return 2; }
+    FLFormulaState* getInitialSharedState() override { return nullptr; }
+    uint32_t getGroupValueList(uint16_t level, uint32_t recordNumber, std::vector<PFGroupValueEntry>& list) override
+    {
+        asked.push_back({level, recordNumber});
+        list = groups;
+        return status;
+    }
+
+    std::vector<PFGroupValueEntry> groups;
+    uint32_t status = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> asked;
+};
+
+TEST(FormattedMapGroupValues, AnEntryIsFoundByItsExactTextWithTrailingBlanksTrimmedWhenAsked)
+{
+    const std::vector<PFGroupValueEntry> list{{u"Ohio  ", 1, u"/a"}, {u"ohio", 1, u"/b"}, {u"Ohio", 1, u"/c"}};
+    struct Case {
+        const char16_t* text;
+        bool trimmed;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        {u"Ohio", true, u"/a"},
+        {u"Ohio", false, u"/c"},
+        {u"ohio", true, u"/b"},
+        {u"Ohio  ", false, u"/a"},
+        {u"Ohio  ", true, nullptr},
+        {u"OHIO", true, nullptr},
+        {u"", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const PFGroupValueEntry* found = FindGroupValueEntry(list, c.text, c.trimmed);
+        if (!c.path) {
+            EXPECT_EQ(found, nullptr) << CString(c.text).ToUtf8() << c.trimmed;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << CString(c.text).ToUtf8() << c.trimmed;
+        EXPECT_EQ(found->groupPath, CString(c.path)) << CString(c.text).ToUtf8() << c.trimmed;
+    }
+}
+
+TEST_F(FormattedMapTest, AClickOpensTheGroupItsRegionNamesInTheRecordsGroupList)
+{
+    PFFormattedMapObject map(mapIn(2), nullptr);
+    ASSERT_EQ(formatMap(map), 0u);
+    m_grid.setRowLabel(0, u"Utah");
+    m_grid.setRowLabel(1, u"Ohio");
+    ListedGroups source;
+    source.groups = {{u"Utah   ", 1, u"/state[Utah]"}, {u"Ohio   ", 1, u"/state[Ohio]"}};
+    PFSectionDataBinding binding;
+    binding.records = &source;
+    binding.currentRecord = 42;
+    m_sections.back()->setDataBinding(&binding);
+    const RECT area = map.hitArea(false);
+    const POINT inside{area.left + 10, area.top + 10};
+
+    struct Case {
+        const char16_t* region;
+        std::vector<CString> regions;
+        std::vector<CString> groups;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        // The region is a group label with no mapping: its own group.
+        {u"Ohio", {}, {}, u"/state[Ohio]"},
+        // A region standing for another group opens that group.
+        {u"Erie", {u"Erie"}, {u"Utah"}, u"/state[Utah]"},
+        // A name the list does not hold opens nothing.
+        {u"Texas", {}, {}, nullptr},
+        // A group label mapped to itself alone gives no drill-down.
+        {u"Ohio", {u"Ohio"}, {u"Ohio"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        theBridge->region = c.region;
+        m_instance.lists[0] = c.regions;
+        m_instance.lists[1] = c.groups;
+        PFHyperlinkInfo info;
+        info.text = u"stale";
+        const uint32_t status = map.getHyperlinkText(1, static_cast<uint32_t>(inside.x),
+            static_cast<uint32_t>(inside.y), info);
+        uint32_t level = 9;
+        CString path = u"stale";
+        ASSERT_EQ(map.getDrillDownInfo(static_cast<uint32_t>(inside.x), static_cast<uint32_t>(inside.y), level, path,
+                      0),
+            0u);
+        EXPECT_EQ(path, CString(c.path ? c.path : u"")) << CString(c.region).ToUtf8();
+        EXPECT_EQ(level, c.path ? 1u : 0u) << CString(c.region).ToUtf8();
+        if (!c.path) {
+            EXPECT_EQ(status, 14597u) << CString(c.region).ToUtf8();
+            EXPECT_TRUE(info.thirdText.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(status, 0u) << CString(c.region).ToUtf8();
+        EXPECT_TRUE(info.text.IsEmpty());
+        EXPECT_EQ(info.kind, PFHyperlinkKind::Drilldown);
+        EXPECT_EQ(info.flag, 1u);
+        EXPECT_EQ(info.thirdText, CString(c.path)) << CString(c.region).ToUtf8();
+        EXPECT_EQ(info.centreX, PFHyperlinkInfo::NotSet);
+    }
+    // The list asked for is the value grid's level at the section's record.
+    ASSERT_FALSE(source.asked.empty());
+    EXPECT_EQ(source.asked.back().first, 0);
+    EXPECT_EQ(source.asked.back().second, 42u);
+    // Outside the map nothing is asked; the source's failure is the answer.
+    const size_t asked = source.asked.size();
+    PFHyperlinkInfo info;
+    EXPECT_EQ(map.getHyperlinkText(1, static_cast<uint32_t>(area.right + 10), static_cast<uint32_t>(inside.y), info),
+        14597u);
+    EXPECT_EQ(source.asked.size(), asked);
+    theBridge->region = u"Ohio";
+    m_instance.lists[0].clear();
+    m_instance.lists[1].clear();
+    source.status = 14594;
+    EXPECT_EQ(map.getHyperlinkText(1, static_cast<uint32_t>(inside.x), static_cast<uint32_t>(inside.y), info),
+        14594u);
+    m_sections.back()->setDataBinding(nullptr);
+}
+
+TEST_F(FormattedMapTest, ThePageKeepsAnImageOfAMapOnlyWhileTheBridgeExists)
+{
+    for (const bool withBridge : {true, false}) {
+        dynamic_cast<PEApp*>(AfxGetApp())->releaseMapInterface();
+        MapInterfaceHooks hooks;
+        hooks.create = withBridge ? []() -> DSMapInterfaceBase* { return theBridge = new PageMapBridge(); }
+                                  : []() -> DSMapInterfaceBase* { return nullptr; };
+        hooks.initialize = [](DSMapInterfaceBase*) -> uint32_t { return 0; };
+        hooks.destroy = [](DSMapInterfaceBase* bridge) {
+            delete bridge;
+            theBridge = nullptr;
+        };
+        static_cast<void>(SetMapInterfaceHooks(hooks));
+        RDMapObject* report = mapIn(2);
+        auto* map = new PFFormattedMapObject(report, nullptr);
+        ASSERT_EQ(formatMap(*map), 0u);
+        PFFormattedSection& section = *m_sections.back();
+        ASSERT_EQ(section.addObject(map), 0u);
+        PFEncapsulatedPageLists lists;
+        section.registerSharedInstances(lists, PFSectionWriteSettings{}, 1, report->getReportDefinition());
+        EXPECT_EQ(lists.imageObjectCount(report->getReportDefinition()), withBridge ? 1 : 0) << withBridge;
+        EXPECT_EQ(map->getImageIndex(), withBridge ? 0u : uint32_t{PFFormattedGraphicObject::UnregisteredImage})
+            << withBridge;
+        auto* file = new CSMemFile(1 << 12);
+        PFEncapsulatedPageArchive archive(file);
+        ASSERT_EQ(map->writeToArchive(archive, 0, 0), 0u);
+        ASSERT_EQ(archive.flush(), 0u);
+        EXPECT_EQ(file->getLength() > 0, withBridge) << withBridge;
     }
 }
 

@@ -4,7 +4,9 @@
 // country's first), counts the group starts, and reads each record's
 // field values as the run's own record texts show them. The manager's
 // drill-downs of that data source are windows onto its groups' records,
-// and one that goes leaves the data source with the manager.
+// and one that goes leaves the data source with the manager. The page
+// formatting's view of the data source lists the groups below a record's
+// group as sqlite3 finds them.
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSDrillDownParameters.h"
 #include "data/records/DSDataContext.h"
@@ -17,6 +19,7 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "formatting/adapters/PFDataSourceInstance.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
@@ -57,6 +60,30 @@ uint32_t distinctOf(const std::string& columns)
     }
     sqlite3_close(database);
     return count;
+}
+
+// The distinct values of `column` among the order lines of 2021 whose
+// `filter` holds, in ascending order.
+std::vector<std::string> namesOf(const std::string& column, const std::string& filter)
+{
+    sqlite3* database = nullptr;
+    std::vector<std::string> names;
+    if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const std::string sql = "SELECT DISTINCT " + column
+            + " FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
+              "JOIN customers AS c ON o.customer_id = c.customer_id "
+              "JOIN products AS p ON l.product_id = p.product_id "
+              "WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2021 AND "
+            + filter + " ORDER BY 1";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return names;
 }
 
 class RunDataContextTest : public ::testing::Test {
@@ -320,6 +347,43 @@ TEST_F(RunDataContextTest, AValueListHoldsTheNamedFieldsValuesOfTheCurrentRecord
     EXPECT_EQ(context.createValueList({ CString(u"customers.country"), CString(u"nowhere.nothing") }, *fields, missing),
         DSDataContext::Codes::ValueListFailed);
     EXPECT_EQ(missing.size(), 1u) << "the values found before the missing name stay";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RunDataContextTest, TheGroupsBelowARecordsGroupAreTheDistinctValuesSqliteFinds)
+{
+    PFDataSourceInstance instance(*m_run.dataSource(), 2);
+    std::vector<PFGroupValueEntry> countries;
+    ASSERT_EQ(instance.getGroupValueList(0, 1, countries), 0u);
+    const std::vector<std::string> expected = namesOf("c.country", "1");
+    ASSERT_GT(expected.size(), 1u);
+    ASSERT_EQ(countries.size(), expected.size());
+    for (size_t i = 0; i < countries.size(); ++i) {
+        EXPECT_EQ(countries[i].text.ToUtf8(), expected[i]);
+        EXPECT_EQ(countries[i].groupLevel, 1);
+        EXPECT_NE(countries[i].groupPath.ToUtf8().find(expected[i]), std::string::npos) << countries[i].groupPath.ToUtf8();
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(countries[i].groupPath, countries[j].groupPath);
+    }
+    // The first record's customer group lies in the first country.
+    std::vector<PFGroupValueEntry> customers;
+    ASSERT_EQ(instance.getGroupValueList(1, 1, customers), 0u);
+    const std::vector<std::string> companies = namesOf("c.company", "c.country = '" + expected[0] + "'");
+    ASSERT_EQ(customers.size(), companies.size());
+    for (size_t i = 0; i < customers.size(); ++i) {
+        EXPECT_EQ(customers[i].text.ToUtf8(), companies[i]);
+        EXPECT_EQ(customers[i].groupLevel, 2);
+    }
+    // Below the innermost group, and before the first record, none.
+    std::vector<PFGroupValueEntry> none{{u"kept", 1, u"/"}};
+    ASSERT_EQ(instance.getGroupValueList(2, 1, none), 0u);
+    EXPECT_TRUE(none.empty());
+    none.push_back({u"kept", 1, u"/"});
+    ASSERT_EQ(instance.getGroupValueList(0, 0, none), 0u);
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace
