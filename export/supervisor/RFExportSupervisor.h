@@ -22,7 +22,9 @@
 #include <vector>
 
 class DSCrossTabGrid;
+class RDChartObject;
 class RDCrossTabObject;
+class RDMapObject;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -258,13 +260,16 @@ protected:
     // An image of the object for the current record, owned by the caller:
     // a BLOB field's bitmap as a packed bitmap (its file header dropped),
     // another BLOB picture drawn on white at 24 bits in the object's size
-    // (none when it does not decode), an OLE object's cached bitmap; none
-    // (and 0) for a chart or a map, which are not drawn into images yet.
+    // (none when it does not decode), an OLE object's cached bitmap; a
+    // chart as an enhanced metafile of its drawing, a map as a 24-bit
+    // packed bitmap (none, and 0, without values at the record).
     // 14594 for another object or when the value cannot be read (the
     // record context is then dropped), 14849 for a damaged bitmap.
     [[nodiscard]] uint32_t renderObjectImage(RDReportObject* object, HGLOBAL& out);
 
 private:
+    [[nodiscard]] uint32_t renderChartImage(RDChartObject& chart, HGLOBAL& out);
+    [[nodiscard]] uint32_t renderMapImage(RDMapObject& map, HGLOBAL& out);
     void releaseJob();
     // The blocks of the job's table each handed-out record reuses.
     std::vector<uint32_t> m_formattedValueBlocks;

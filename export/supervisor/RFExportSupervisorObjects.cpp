@@ -3,9 +3,11 @@
 // graphic objects.
 #include "export/supervisor/RFExportSupervisor.h"
 
+#include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
@@ -25,17 +27,24 @@
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/values/PFDataValueTexts.h"
 #include "formula/state/FLFormulaVariableState.h"
+#include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/module/PEApp.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDStringFieldFormat.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/kernel/GlobalMemory.h"
+#include "platform/mfc/CWinApp.h"
+#include "report/datasources/DSChartInterface.h"
+#include "report/datasources/DSMapInterfaceBase.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDSubreportObject.h"
+#include "totals/instances/DSMapInstance.h"
 
 #include <new>
 
@@ -388,10 +397,62 @@ uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& 
         out = OlePictureImage(*ole);
         return Status::Ok;
     }
-    // Charts and maps are not drawn into metafiles yet: they hand out none.
-    if (object
-        && (object->getObjectTypeCode() == RDChartObject::TypeCode
-            || object->getObjectTypeCode() == RDMapObject::TypeCode))
-        return Status::Ok;
+    if (auto* chart = dynamic_cast<RDChartObject*>(object))
+        return renderChartImage(*chart, out);
+    if (auto* map = dynamic_cast<RDMapObject*>(object))
+        return renderMapImage(*map, out);
     return ReportError(Status::MemoryFull);
+}
+
+uint32_t RFExportSupervisor::renderChartImage(RDChartObject& chart, HGLOBAL& out)
+{
+    RDReportDocument* owner = chart.getReportDefinition() ? chart.getReportDefinition()->getDocument() : nullptr;
+    if (!owner)
+        return ReportError(Status::NotSupported);
+    // No chart data (no grid rows) at this record: no image.
+    IChartKey* key = FindChartInstanceKey(chart, dataContext());
+    if (!key)
+        return Status::Ok;
+    DSChartInterface* bridge = owner->getChartInterface();
+    if (!bridge)
+        return ReportError(Status::NotSupported);
+    HGLOBAL drawing = DrawObjectImage(chart.getSize(), [&](CSPort& port, const RECT& twips) {
+        (void)bridge->setChartKey(key);
+        (void)bridge->drawChart();
+        bridge->paintChart(port, twips);
+    });
+    HENHMETAFILE metafile = drawing ? MetafileOfImage(drawing, chart.getSize()) : nullptr;
+    if (drawing)
+        GlobalFree(drawing);
+    if (!metafile)
+        return ReportError(Status::MemoryFull);
+    // The handle stands for the metafile: the library knows a chart's
+    // image by the object's kind.
+    out = reinterpret_cast<HGLOBAL>(metafile);
+    return Status::Ok;
+}
+
+uint32_t RFExportSupervisor::renderMapImage(RDMapObject& map, HGLOBAL& out)
+{
+    if (!map.getReportDefinition())
+        return ReportError(Status::NotSupported);
+    DSMapInstance* instance = FindMapInstance(map, dataContext());
+    if (!instance || !instance->hasValueGrid())
+        return Status::Ok;
+    auto* application = dynamic_cast<PEApp*>(AfxGetApp());
+    DSMapInterfaceBase* bridge = application ? application->getMapInterface() : nullptr;
+    if (!bridge)
+        return Status::Ok;
+    const SIZE size = map.getSize();
+    const bool built = bridge->drawMap(instance, 0) == Status::Ok;
+    // Built but not valid: no image; not built: the white bitmap.
+    if (built && !instance->viewTaken)
+        return Status::Ok;
+    if (built)
+        bridge->renderPictures(size.cx, size.cy);
+    out = DrawObjectImage(size, [&](CSPort& port, const RECT& twips) {
+        if (built)
+            bridge->drawMapAndLegend(port, twips, instance);
+    });
+    return out ? Status::Ok : ReportError(Status::MemoryFull);
 }

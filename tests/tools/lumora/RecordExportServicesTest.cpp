@@ -7,19 +7,27 @@
 #include "analysis/grid/RDGridStyle.h"
 #include "data/records/DSDataContext.h"
 #include "data/values/DataValueTypes.h"
+#include "chartbridge/exports/ChartLibraryLoading.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/RFExportRouter.h"
 #include "export/records/ExportRecordContext.h"
+#include "export/supervisor/ExportPictureImage.h"
 #include "export/supervisor/ExportReportTable.h"
 #include "export/supervisor/RFExportSupervisor.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/images/GlobalBlockBytes.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
 #include "report/objects/RDSubreportObject.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
+#include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -29,7 +37,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +52,9 @@ namespace fs = std::filesystem;
 constexpr uint16_t ExportedPageHeaderArea = 1;
 constexpr uint16_t ExportedDetailArea = 3;
 constexpr uint16_t ExportedGroupHeaderArea = 2;
+// Object kinds of the object records.
+constexpr uint16_t ExportedChartKind = 8;
+constexpr uint16_t ExportedMapKind = 9;
 
 // Calls `onRecord` for every record the job hands over.
 class ServiceCallingLibrary : public exporttest::RecordingFormatLibrary {
@@ -73,7 +87,7 @@ protected:
         const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
         const std::string printed = testing::internal::GetCapturedStdout();
         ASSERT_EQ(status, 0) << printed;
-        ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions()), 0);
+        ASSERT_EQ(m_run.run(m_report.string(), runOptions()), 0);
         m_router.formatLibrary = &m_library;
         m_router.recordContext = std::make_unique<ExportRecordContext>();
         ASSERT_EQ(PublishExportReportTable(m_table, m_run.document(), CString(u"orders"), *m_router.recordContext), 0u);
@@ -85,6 +99,7 @@ protected:
     }
 
     virtual const char* sampleName() const { return "orders-by-country.rpt"; }
+    virtual ReportRunOptions runOptions() const { return ReportRunOptions(); }
 
     // The handles of the report table's areas of `kind`, in order.
     std::vector<uint32_t> areasOfKind(uint16_t kind) const
@@ -109,6 +124,52 @@ protected:
         EXPECT_TRUE(exportlibs::ResolveHandleArray(
             table, record.u(XR_Area_sections, 4), record.u(XR_Area_sectionCount, 2), sections));
         return sections.empty() ? 0 : sections[0];
+    }
+    // The object records of every section of every area whose kind is `kind`.
+    std::vector<uint32_t> objectsOfKind(uint16_t kind) const
+    {
+        const XRObjectTable* table = m_router.reportTable;
+        const exportlibs::RecordView report(exportlibs::ResolveBlock(table, m_table.reportRecord));
+        std::vector<uint32_t> areas, found;
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(
+            table, report.u(XR_Report_areas, 4), report.u(XR_Report_areaCount, 2), areas));
+        for (uint32_t area : areas) {
+            const exportlibs::RecordView areaRecord(exportlibs::ResolveBlock(table, area));
+            std::vector<uint32_t> sections;
+            EXPECT_TRUE(exportlibs::ResolveHandleArray(
+                table, areaRecord.u(XR_Area_sections, 4), areaRecord.u(XR_Area_sectionCount, 2), sections));
+            for (uint32_t section : sections) {
+                const exportlibs::RecordView sectionRecord(exportlibs::ResolveBlock(table, section));
+                std::vector<uint32_t> objects;
+                EXPECT_TRUE(exportlibs::ResolveHandleArray(table, sectionRecord.u(XR_Section_objects, 4),
+                    sectionRecord.u(XR_Section_objectCount, 2), objects));
+                for (uint32_t object : objects) {
+                    if (exportlibs::RecordView(exportlibs::ResolveBlock(table, object)).u(XR_Object_kind, 2) == kind)
+                        found.push_back(object);
+                }
+            }
+        }
+        return found;
+    }
+    // What the chart's and the map's image services hand out at the job's
+    // first record.
+    void imagesAtTheFirstRecord(int32_t& chartStatus, HGLOBAL& chartImage, int32_t& mapStatus, HGLOBAL& mapImage)
+    {
+        const std::vector<uint32_t> charts = objectsOfKind(ExportedChartKind);
+        const std::vector<uint32_t> maps = objectsOfKind(ExportedMapKind);
+        ASSERT_EQ(charts.size(), 1u);
+        ASSERT_EQ(maps.size(), 1u);
+        bool asked = false;
+        m_library.onRecord = [&] {
+            if (asked)
+                return XR_OK;
+            asked = true;
+            chartStatus = m_supervisor->getGraphicImage(charts[0], reinterpret_cast<uintptr_t>(&chartImage));
+            mapStatus = m_supervisor->getMapImage(maps[0], reinterpret_cast<uintptr_t>(&mapImage));
+            return XR_OK;
+        };
+        runToTheEnd();
+        EXPECT_TRUE(asked);
     }
     // The object records of the area's first section.
     std::vector<uint32_t> objectsOf(uint32_t area) const
@@ -353,6 +414,128 @@ TEST_F(RecordExportServicesTest, FormatServicesAnswerForWhatTheRecordNames)
     const std::vector<std::string> expected = {"section 0 visible 1", "section of an object 5", "font of a text 5",
         "font 0 with a face", "text alignment 0 1", "field format 0 handed out", "field format of a text 5"};
     EXPECT_EQ(seen, expected);
+}
+
+// A packed bitmap as python3-pil's reader of device-independent bitmaps
+// sees it: "width height mode pixels-not-white distinct-colours"; empty
+// when python3-pil is missing or cannot read it.
+std::string readByPil(HGLOBAL packed, const fs::path& path)
+{
+    const std::vector<uint8_t> bytes = BytesOfGlobalBlock(packed);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::optional<std::string> said = storagetest::RunCommand("/usr/bin/python3 -c "
+        + storagetest::Quoted("from PIL import BmpImagePlugin\n"
+                              "image = BmpImagePlugin.DibImageFile(open(" + storagetest::Quoted(path.string())
+            + ", 'rb')).convert('RGB')\n"
+              "pixels = list(image.getdata())\n"
+              "print(image.size[0], image.size[1], image.mode, sum(1 for p in pixels if p != (255, 255, 255)), "
+              "len(set(pixels)))"));
+    return said ? *said : std::string();
+}
+
+struct PilImage {
+    int width = 0;
+    int height = 0;
+    std::string mode;
+    long coloured = 0;
+    long colours = 0;
+};
+
+bool parsePil(const std::string& said, PilImage& image)
+{
+    std::istringstream in(said);
+    in >> image.width >> image.height >> image.mode >> image.coloured >> image.colours;
+    return !in.fail();
+}
+
+// The metafile played into a white bitmap of the object's size.
+HGLOBAL playedMetafile(HENHMETAFILE metafile, SIZE twips)
+{
+    return DrawObjectImage(twips, [&](CSPort& port, const RECT& rectangle) {
+        const RECT device = port.mapRect(rectangle, true);
+        PlayEnhMetaFile(port.getDC()->GetSafeHdc(), metafile, &device);
+    });
+}
+
+// The orders by country with the chart engine the build made. The engine
+// stays loaded after the test: the run's documents, which outlive this
+// fixture's own members, release their graphs through it.
+class DrawnImagesTest : public RecordExportServicesTest {
+protected:
+    DrawnImagesTest() { SetChartEngineFolder((testpaths::programFolder() / "chartengine").u16string()); }
+    ~DrawnImagesTest() override { SetChartEngineFolder(u""); }
+};
+
+TEST_F(DrawnImagesTest, TheChartIsHandedOutAsAMetafileOfItsDrawing)
+{
+    if (!storagetest::RunCommand("/usr/bin/python3 -c 'import PIL'"))
+        GTEST_SKIP() << "python3-pil is not installed";
+    int32_t chartStatus = -1, mapStatus = -1;
+    HGLOBAL chartImage = nullptr, mapImage = nullptr;
+    imagesAtTheFirstRecord(chartStatus, chartImage, mapStatus, mapImage);
+    EXPECT_EQ(chartStatus, 0);
+    EXPECT_EQ(mapStatus, 0);
+    ASSERT_NE(chartImage, nullptr);
+    if (mapImage)
+        GlobalFree(mapImage);
+    // The sample's chart is 5760 x 2880 twips: at the screen's 96 pixels
+    // an inch, 15 twips a pixel.
+    const SIZE chartTwips{5760, 2880};
+    auto* metafile = reinterpret_cast<HENHMETAFILE>(chartImage);
+    char16_t description[64] = {};
+    ASSERT_GT(GetEnhMetaFileDescriptionW(metafile, 64, description), 0u);
+    EXPECT_EQ(std::u16string(description), u"Lumora Reports");
+    HGLOBAL played = playedMetafile(metafile, chartTwips);
+    ASSERT_NE(played, nullptr);
+    struct Case {
+        const char* name;
+        HGLOBAL bitmap;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"chart", played, 384, 192}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = BytesOfGlobalBlock(c.bitmap);
+        ASSERT_GE(bytes.size(), 40u);
+        EXPECT_EQ(bytes[14] | bytes[15] << 8, 24) << "24 bits a pixel";
+        PilImage image;
+        const std::string said = readByPil(c.bitmap, m_folder.path() / (std::string(c.name) + ".dib"));
+        ASSERT_TRUE(parsePil(said, image)) << said;
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        // Drawn, not blank: a good share of the pixels carry colour, in
+        // more shades than a frame and its text.
+        const long pixels = long{c.width} * c.height;
+        EXPECT_GT(image.coloured, pixels / 20) << said;
+        EXPECT_GE(image.colours, 3) << said;
+    }
+    GlobalFree(played);
+    DeleteEnhMetaFile(metafile);
+}
+
+// The orders of a year without orders: the chart and the map have no values.
+class ImagesWithoutValuesTest : public RecordExportServicesTest {
+protected:
+    ReportRunOptions runOptions() const override
+    {
+        ReportRunOptions options;
+        options.parameters = {"Year=1990"};
+        return options;
+    }
+};
+
+TEST_F(ImagesWithoutValuesTest, AChartAndAMapWithoutValuesHandOutNoImageAndSucceed)
+{
+    int32_t chartStatus = -1, mapStatus = -1;
+    auto* const unset = reinterpret_cast<HGLOBAL>(uintptr_t{1});
+    HGLOBAL chartImage = unset, mapImage = unset;
+    imagesAtTheFirstRecord(chartStatus, chartImage, mapStatus, mapImage);
+    EXPECT_EQ(chartStatus, 0);
+    EXPECT_EQ(mapStatus, 0);
+    EXPECT_EQ(chartImage, nullptr);
+    EXPECT_EQ(mapImage, nullptr);
 }
 
 // The customers with a subreport of their orders in the details.
