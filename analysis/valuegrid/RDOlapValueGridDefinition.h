@@ -103,6 +103,16 @@ public:
     // copy, the others get their first member), each with the caption of
     // its member object as its text (empty without one). On failure no
     // condition is left.
+    // The query, made first when there is none (createQuery); the caller
+    // gets a reference of its own (none when the grid's cube is not open).
+    [[nodiscard]] uint32_t getQuery(IUnknown*& query);
+    // A new query view over the OLAP grid object's opened cube, kept: its
+    // rows' and columns' selections reset, the conditions applied and,
+    // unless keepQuery, each uncharted dimension with a condition standing
+    // at its member object, then the axes arranged. No query (status 0)
+    // when the cube is not open; 14596 without an OLAP grid object, 31776
+    // when no view can be made, 31779 when the server fails.
+    [[nodiscard]] uint32_t createQuery();
     [[nodiscard]] uint32_t rebuildConditions(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo, IUnknown* query);
     [[nodiscard]] uint32_t findChartedDimension(int32_t index, const RDOlapDimensionFieldDefinition*& dimension,
         uint32_t& levelCount) const;

@@ -9,6 +9,7 @@
 #include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
+#include "database/olap/OlapViewChain.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
@@ -16,6 +17,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
+#include "report/olap/RDOlapCubeInfo.h"
 
 #include <algorithm>
 #include <vector>
@@ -139,6 +141,73 @@ uint32_t RDOlapValueGridDefinition::applyConditions(IUnknown* query)
         condition->setMemberObject(member.get());
     }
     return 0;
+}
+
+uint32_t RDOlapValueGridDefinition::getQuery(IUnknown*& query)
+{
+    query = nullptr;
+    if (!m_query)
+        if (uint32_t status = createQuery())
+            return status;
+    if (m_query) {
+        m_query->AddRef();
+        query = m_query;
+    }
+    return 0;
+}
+
+uint32_t RDOlapValueGridDefinition::createQuery()
+{
+    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    IUnknown* opened = nullptr;
+    if (definition->getCubeInfo())
+        definition->getCubeInfo()->getCube(&opened);
+    const ComPtr<IUnknown> cube = ComPtr<IUnknown>::adopt(opened);
+    if (!cube)
+        return 0;
+    ComPtr<IOlapView> view;
+    if (uint32_t status = CreateOlapQueryView(view))
+        return status;
+    if (uint32_t status = AttachOlapViewSource(cube.get(), view.get()))
+        return status;
+    setQuery(view.get());
+    for (LONG axis : {2, 1}) {
+        std::vector<ComPtr<IOlapDimension>> dimensions;
+        if (uint32_t status = GetOlapAxisDimensions(view.get(), axis, dimensions))
+            return status;
+        for (ComPtr<IOlapDimension>& dimension : dimensions) {
+            ComPtr<IOlapSelection> selection;
+            if (FAILED(dimension->getSelection(selection.out())) || !selection || FAILED(selection->clear()))
+                return ReportError(OlapStatus::MetaDataFailed);
+        }
+    }
+    if (uint32_t status = applyConditions(view.get()))
+        return status;
+    if (m_keepQuery)
+        return 0;
+    // Every dimension that is not charted stands at its condition's member.
+    for (LONG axis : {1, 2}) {
+        std::vector<ComPtr<IOlapDimension>> dimensions;
+        if (uint32_t status = GetOlapAxisDimensions(view.get(), axis, dimensions))
+            return status;
+        for (auto at = dimensions.rbegin(); at != dimensions.rend(); ++at) {
+            CString name;
+            if (uint32_t status = GetOlapObjectText1(at->get(), name))
+                return status;
+            if (std::find(m_dimensionNames.begin(), m_dimensionNames.end(), name) != m_dimensionNames.end())
+                continue;
+            RDOlapGridQualifyDimCondition* condition = nullptr;
+            if (!m_conditions.findByDimensionName(name, condition) || !condition->peekMemberObject())
+                continue;
+            ComPtr<IOlapMember> member = ComPtr<IOlapMember>::query(condition->peekMemberObject(), IID_IOlapMember);
+            if (!member || FAILED((*at)->setCurrentMember(member.get())))
+                return ReportError(OlapStatus::MetaDataFailed);
+        }
+    }
+    return arrangeQueryAxes();
 }
 
 uint32_t RDOlapValueGridDefinition::rebuildConditions(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo,

@@ -3,6 +3,7 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapKeyApplication.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
@@ -187,6 +188,50 @@ TEST_F(OlapValueGridQuery, ConditionsStandForTheDimensionsThatAreNotCharted)
     chart.setKeepQuery(0);
     EXPECT_EQ(chart.applyConditions(nullptr), 31779u) << "no view";
     EXPECT_EQ(chart.rebuildConditions(*report.fields, nullptr, nullptr), 31779u) << "no view";
+    chart.setGridObject(nullptr);
+}
+
+TEST_F(OlapValueGridQuery, TheChartsQueryStandsAtItsConditionsMembers)
+{
+    olaptest::SalesCube sales;
+    sales.place({u"Time"}, {u"Geography"}, {u"Product"});
+    RDOlapValueGridDefinition chart(report.definition);
+    IUnknown* query = nullptr;
+    EXPECT_EQ(chart.getQuery(query), Status::NotSupported) << "no grid object";
+    chart.setGridObject(grid.get());
+    EXPECT_EQ(chart.getQuery(query), Status::Ok);
+    EXPECT_EQ(query, nullptr) << "the cube is not open";
+
+    RDOlapCubeInfo* bound = grid->getOlapGridDefinition()->getCubeInfo();
+    bound->setCube(sales.cube.get());
+    chart.setDimensionNames({u"Time", u""});
+    ASSERT_EQ(chart.rebuildConditions(*report.fields, bound, sales.view.get()), Status::Ok);
+    // Paris, not the first member the condition was made with.
+    ASSERT_GT(chart.getConditions().getSize(), 0);
+    RDOlapGridQualifyDimCondition* geography = nullptr;
+    ASSERT_TRUE(chart.getConditions().findByDimensionName(u"Geography", geography));
+    ASSERT_TRUE(geography->setMemberName(u"Paris", 0));
+    ASSERT_EQ(chart.getQuery(query), Status::Ok);
+    ASSERT_NE(query, nullptr);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(query);
+    EXPECT_NE(query, static_cast<IUnknown*>(sales.view.get())) << "a query of the chart's own";
+    IUnknown* again = nullptr;
+    ASSERT_EQ(chart.getQuery(again), Status::Ok);
+    EXPECT_EQ(again, query) << "kept";
+    const ComPtr<IUnknown> heldAgain = ComPtr<IUnknown>::adopt(again);
+    ComPtr<IOlapView> view = ComPtr<IOlapView>::query(query, IID_IOlapView);
+    ASSERT_TRUE(view);
+    ComPtr<IOlapDimension> dimension;
+    ASSERT_EQ(FindOlapViewDimension(*view, u"Geography", dimension), Status::Ok);
+    ASSERT_TRUE(dimension);
+    ComPtr<IOlapMember> current;
+    ASSERT_EQ(dimension->getCurrentMember(current.out()), S_OK);
+    BSTR caption = nullptr;
+    ASSERT_EQ(current->getCaption(&caption), S_OK);
+    EXPECT_EQ(std::u16string(caption ? caption : u""), u"Paris");
+    SysFreeString(caption);
+    chart.setQuery(nullptr);
+    bound->setCube(nullptr);
     chart.setGridObject(nullptr);
 }
 
