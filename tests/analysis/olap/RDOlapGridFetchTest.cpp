@@ -100,20 +100,9 @@ TEST_F(OlapGridFetchTest, GridsOfEqualCubesShareTheReportsListedCube)
 TEST_F(OlapGridFetchTest, TheGridComesThroughTheDocumentsManager)
 {
     olaptest::SalesCube sales;
-    sales.place({u"Product"}, {u"Geography"}, {u"Time"});
-    RDOlapGridObject* object = make(cube);
-    ASSERT_NE(object, nullptr);
-    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
-    RDOlapCubeInfo* bound = definition->getCubeInfo();
-    for (int16_t generation : {int16_t(0), int16_t(1)}) {
-        auto* row = new RDOlapGridRow(definition, 0);
-        row->setGenerationField(level(bound, u"Geography", generation));
-        ASSERT_EQ(definition->addRow(row), Status::Ok);
-        auto* column = new RDOlapGridColumn(definition, 0);
-        column->setGenerationField(level(bound, u"Product", generation));
-        ASSERT_EQ(definition->addColumn(column), Status::Ok);
-    }
-    definition->setViewpoint(sales.view.get());
+    RDOlapGridObject* object = nullptr;
+    RDOlapGridDefinition* definition = makeSalesGrid(sales, object);
+    ASSERT_NE(definition, nullptr);
 
     DSOlapGridManager plain(report.document);
     DSOLAPGrid* grid = nullptr;
