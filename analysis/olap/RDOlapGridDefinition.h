@@ -14,6 +14,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class DSOLAPGrid;
@@ -84,6 +85,10 @@ public:
     // viewpoint's axes and its cells from the viewpoint's cell set. 14596
     // when the manager keeps no grids or the grid object is in no report.
     [[nodiscard]] uint32_t fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const;
+    // The manager's ensureOlapGridData for this object's printing of `key`;
+    // 14596 as above.
+    [[nodiscard]] uint32_t ensureGridData(DSOlapGridManager& manager, const CString& key,
+        const std::function<uint32_t()>& refresh) const;
     // The report's cube manager's equal of `cubeInfo` (a listed copy when
     // it has none) becomes the cube; false outside a report or when the
     // manager fails.

@@ -13,28 +13,45 @@
 #include "totals/olap/DSOlapValueGridManager.h"
 #include "totals/valuegrids/DSCellRange.h"
 
-uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const
+namespace {
+
+// The printing's request to the document's OLAP grid manager; none when
+// the manager is not the grid-keeping one or the grid is not the report's.
+DSOlapValueGridManager* requestOf(const RDOlapGridDefinition& definition, DSOlapGridManager& manager,
+    const CString& key, IUnknown* viewpoint, DSOlapGridRequest& request)
 {
-    grid = nullptr;
     auto* olap = dynamic_cast<DSOlapValueGridManager*>(&manager);
-    RDGridOwner* owner = getOwner();
+    RDGridOwner* owner = definition.getOwner();
     if (!olap || !owner || !owner->getReportDefinition())
-        return ReportError(Status::NotSupported);
-    // Grids kept by an older engine are made again.
-    if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
-        olap->discardGrids();
-    IUnknown* viewpoint = nullptr;
-    getViewpoint(viewpoint);
-    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
-    DSOlapGridRequest request;
+        return nullptr;
     request.gridNumber = static_cast<uint16_t>(owner->getGridNumber());
     request.key = key;
     request.gridObject = olap->getStreamManager().getContext().gridObjectOf(request.gridNumber);
     if (!request.gridObject)
-        return ReportError(Status::NotSupported);
-    const auto* first = getRowGroupingCount() > 0 ? dynamic_cast<const RDOlapGridRow*>(getRowGrouping(0)) : nullptr;
+        return nullptr;
+    const auto* first = definition.getRowGroupingCount() > 0
+        ? dynamic_cast<const RDOlapGridRow*>(definition.getRowGrouping(0))
+        : nullptr;
     request.undefinedField = first ? first->getGenerationField() : nullptr;
     request.query = viewpoint;
+    return olap;
+}
+
+} // namespace
+
+uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const
+{
+    grid = nullptr;
+    IUnknown* viewpoint = nullptr;
+    getViewpoint(viewpoint);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+    DSOlapGridRequest request;
+    DSOlapValueGridManager* olap = requestOf(*this, manager, key, viewpoint, request);
+    if (!olap)
+        return ReportError(Status::NotSupported);
+    // Grids kept by an older engine are made again.
+    if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
+        olap->discardGrids();
     // Every row the server's axis has.
     DSCellRange range;
     range.set(3, DSOlapValueGridManager::MostPositions);
@@ -45,6 +62,16 @@ uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const C
         return status;
     grid = found;
     return 0;
+}
+
+uint32_t RDOlapGridDefinition::ensureGridData(DSOlapGridManager& manager, const CString& key,
+    const std::function<uint32_t()>& refresh) const
+{
+    DSOlapGridRequest request;
+    DSOlapValueGridManager* olap = requestOf(*this, manager, key, nullptr, request);
+    if (!olap)
+        return ReportError(Status::NotSupported);
+    return olap->ensureOlapGridData(request, refresh);
 }
 
 bool RDOlapGridDefinition::bindCubeInfo(RDOlapCubeInfo* cubeInfo)

@@ -10,8 +10,10 @@
 #include "report/document/RDReportDocument.h"
 #include "totals/olap/DSOlapValueGridManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,25 @@ CString RDOlapGridObjectView::getGroupName(bool row, int32_t level) const
 {
     const RDOlapGenerationFieldDefinition* field = generationOf(m_definition, row, level);
     return field ? field->getName() : CString();
+}
+
+int32_t RDOlapGridObjectView::findFirstLevelOfDimension(bool row, int32_t dimensionIndex) const
+{
+    std::vector<const RDOlapDimensionFieldDefinition*> seen;
+    int32_t first = -1;
+    const int32_t count = row ? getRowCount() : getColumnCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const RDOlapGenerationFieldDefinition* generation = generationOf(m_definition, row, i);
+        const RDOlapDimensionFieldDefinition* owner = generation ? generation->getDimension() : nullptr;
+        if (!owner)
+            break;
+        auto at = std::find(seen.begin(), seen.end(), owner);
+        if (at == seen.end())
+            at = seen.insert(seen.end(), owner);
+        if (at - seen.begin() == dimensionIndex && (first < 0 || generation->getGeneration() < first))
+            first = generation->getGeneration();
+    }
+    return first;
 }
 
 int32_t RDOlapGridObjectView::findOlapGroup(bool row, const CString& dimension, int32_t level,

@@ -21,6 +21,7 @@ public:
     bool columnTotalsFirst() const override { return false; }
     int32_t getRowCount() const override;
     int32_t getColumnCount() const override;
+    int32_t findFirstLevelOfDimension(bool row, int32_t dimensionIndex) const override;
     bool hasColumnDimension() const override;
     // The generation field's name.
     CString getGroupName(bool row, int32_t level) const override;

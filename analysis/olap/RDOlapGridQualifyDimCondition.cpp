@@ -48,6 +48,7 @@ RDOlapGridQualifyDimCondition::~RDOlapGridQualifyDimCondition()
     m_memberFields.removeAll();
     adoptSelection(nullptr);
     setServerDimension(nullptr);
+    setMemberObject(nullptr);
     setParameterField(nullptr);
 }
 
@@ -84,6 +85,7 @@ uint32_t RDOlapGridQualifyDimCondition::copy(RDOlapGridQualifyDimCondition*& mad
     if (!copied)
         return ReportError(Status::MemoryFull);
     copied->setServerDimension(m_serverDimension);
+    copied->setMemberObject(m_memberObject);
     copied->m_parameterName = m_parameterName;
     copied->m_parameterValue = m_parameterValue;
     copied->setParameterField(m_parameterField);
@@ -206,6 +208,17 @@ IUnknown* RDOlapGridQualifyDimCondition::getServerDimension() const
     if (m_serverDimension)
         m_serverDimension->AddRef();
     return m_serverDimension;
+}
+
+void RDOlapGridQualifyDimCondition::setMemberObject(IUnknown* member)
+{
+    if (member == m_memberObject)
+        return;
+    if (member)
+        member->AddRef();
+    if (m_memberObject)
+        m_memberObject->Release();
+    m_memberObject = member;
 }
 
 void RDOlapGridQualifyDimCondition::setServerDimension(IUnknown* dimension)

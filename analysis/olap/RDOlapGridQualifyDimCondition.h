@@ -103,6 +103,10 @@ public:
     // the caller releases it.
     IUnknown* getServerDimension() const;
     void setServerDimension(IUnknown* dimension);
+    // The server's member object that stands for the dimension in a chart's
+    // query (none until one is applied); held with a reference of its own.
+    IUnknown* peekMemberObject() const { return m_memberObject; }
+    void setMemberObject(IUnknown* member);
 
     const CString& getParameterName() const { return m_parameterName; }
     const CString& getParameterValue() const { return m_parameterValue; }
@@ -138,6 +142,7 @@ private:
     RDOlapDimensionSelection* m_selection = nullptr;
     uint16_t m_usesMemberFields = 0;
     IUnknown* m_serverDimension = nullptr;
+    IUnknown* m_memberObject = nullptr;
     CString m_parameterName;
     CString m_parameterValue;
     RDFieldDefinitionInterface* m_parameterField = nullptr;

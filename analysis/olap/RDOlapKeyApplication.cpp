@@ -15,28 +15,6 @@
 
 namespace {
 
-// The dimension of that matching name ("[Time]") or name on any
-// orientation of the view; none.
-uint32_t findDimension(IOlapView& view, const CString& name, ComPtr<IOlapDimension>& found)
-{
-    for (LONG orientation = 1; orientation <= 3; ++orientation) {
-        std::vector<ComPtr<IOlapDimension>> dimensions;
-        if (uint32_t status = GetOlapAxisDimensions(&view, orientation, dimensions))
-            return status;
-        for (ComPtr<IOlapDimension>& dimension : dimensions) {
-            CString own;
-            CString matching;
-            if (GetOlapObjectText1(dimension.get(), own) != 0 || GetOlapObjectText2(dimension.get(), matching) != 0)
-                return ReportError(OlapStatus::MetaDataFailed);
-            if (matching == name || own == name) {
-                found = std::move(dimension);
-                return 0;
-            }
-        }
-    }
-    return 0;
-}
-
 // The member's unique name and level; false when the server fails.
 bool identify(IOlapMember* member, CString& identifier, LONG& level)
 {
@@ -53,6 +31,27 @@ bool identify(IOlapMember* member, CString& identifier, LONG& level)
 }
 
 } // namespace
+
+uint32_t FindOlapViewDimension(IOlapView& view, const CString& name, ComPtr<IOlapDimension>& found, LONG first,
+    LONG last)
+{
+    for (LONG orientation = first; orientation <= last; ++orientation) {
+        std::vector<ComPtr<IOlapDimension>> dimensions;
+        if (uint32_t status = GetOlapAxisDimensions(&view, orientation, dimensions))
+            return status;
+        for (ComPtr<IOlapDimension>& dimension : dimensions) {
+            CString own;
+            CString matching;
+            if (GetOlapObjectText1(dimension.get(), own) != 0 || GetOlapObjectText2(dimension.get(), matching) != 0)
+                return ReportError(OlapStatus::MetaDataFailed);
+            if (matching == name || own == name) {
+                found = std::move(dimension);
+                return 0;
+            }
+        }
+    }
+    return 0;
+}
 
 uint32_t ApplyOlapKeyToCube(IUnknown* query, const RDOlapGridRowColumnParameterList& parameters,
     const std::vector<CString>& keyValues, bool& changed, std::vector<CString>& captions)
@@ -71,7 +70,7 @@ uint32_t ApplyOlapKeyToCube(IUnknown* query, const RDOlapGridRowColumnParameterL
             if (!parameter || !parameter->getParameterField())
                 continue;
             ComPtr<IOlapDimension> dimension;
-            if (uint32_t status = findDimension(*view, parameter->getName(), dimension))
+            if (uint32_t status = FindOlapViewDimension(*view, parameter->getName(), dimension))
                 return status;
             if (!dimension)
                 continue;
@@ -169,6 +168,52 @@ uint32_t AddOlapMemberRange(IOlapDimension* dimension, const CString& start, con
         }
         if (isEnd)
             break;
+    }
+    return 0;
+}
+
+uint32_t SelectParameterMembers(IOlapDimension* dimension, const RDOlapParameterValues& values)
+{
+    if (values.rangeFlags.empty())
+        return SelectOlapMembers(dimension, values.values);
+    if (values.values.size() != 2 * values.rangeFlags.size())
+        return ReportError(Status::NotSupported);
+    // The bound parameter's defaults come first, then each range.
+    if (uint32_t status = SelectOlapMembers(dimension, values.defaults))
+        return status;
+    for (size_t r = 0; r < values.rangeFlags.size(); ++r)
+        if (uint32_t status = AddOlapMemberRange(dimension, values.values[2 * r], values.values[2 * r + 1],
+                values.rangeFlags[r]))
+            return status;
+    return 0;
+}
+
+uint32_t ResolveOlapParameters(IUnknown* query, const RDOlapGridRowColumnParameterList& parameters,
+    const RDOlapParameterValueSource& valuesOf)
+{
+    ComPtr<IOlapView> view = query ? ComPtr<IOlapView>::query(query, IID_IOlapView) : ComPtr<IOlapView>();
+    if (!view)
+        return ReportError(OlapStatus::MetaDataFailed);
+    try {
+        for (int32_t i = 0; i < parameters.getSize(); ++i) {
+            const RDOlapGridRowColumnParameter* parameter = parameters.parameter(i);
+            if (!parameter)
+                continue;
+            // Axis 0 lies on the view's columns (orientation 1), else rows (2).
+            const LONG orientation = parameter->getAxis() == 0 ? 1 : 2;
+            ComPtr<IOlapDimension> dimension;
+            if (uint32_t status = FindOlapViewDimension(*view, parameter->getName(), dimension, orientation, orientation))
+                return status;
+            if (!dimension)
+                continue;
+            RDOlapParameterValues values;
+            if (uint32_t status = valuesOf(*parameter, values))
+                return status;
+            if (uint32_t status = SelectParameterMembers(dimension.get(), values))
+                return status;
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
     }
     return 0;
 }

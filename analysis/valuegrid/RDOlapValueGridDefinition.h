@@ -21,6 +21,9 @@
 #include <vector>
 
 class RDGridObject;
+class RDFieldManager;
+class RDOlapCubeInfo;
+class RDOlapDimensionFieldDefinition;
 struct IUnknown;
 
 // Chooses the charted dimensions of an OLAP grid: two names and two
@@ -85,6 +88,34 @@ public:
     // unless the columns' first is the first charted dimension. 31779 when
     // the server fails, 14596 without a query.
     [[nodiscard]] uint32_t arrangeQueryAxes();
+    // For charted dimension `index` (0 or 1): the OLAP grid object's row,
+    // then column dimension of that name, and its number of levels there;
+    // none when the grid shows no such dimension or the name is empty.
+    // 14596 for another index or without an OLAP grid object, 31779 when a
+    // grouping of the grid names no dimension.
+    // Every condition given the member of its dimension in the query's view
+    // that its member name names. 14596 for an empty entry, 31779 when the
+    // query is no view, the server fails or the member is not there.
+    [[nodiscard]] uint32_t applyConditions(IUnknown* query);
+    // With keepQuery the stored conditions and texts stay. Otherwise the
+    // conditions are made again for every row and column dimension of the
+    // query's view that is not charted (a dimension that had one keeps a
+    // copy, the others get their first member), each with the caption of
+    // its member object as its text (empty without one). On failure no
+    // condition is left.
+    // The query, made first when there is none (createQuery); the caller
+    // gets a reference of its own (none when the grid's cube is not open).
+    [[nodiscard]] uint32_t getQuery(IUnknown*& query);
+    // A new query view over the OLAP grid object's opened cube, kept: its
+    // rows' and columns' selections reset, the conditions applied and,
+    // unless keepQuery, each uncharted dimension with a condition standing
+    // at its member object, then the axes arranged. No query (status 0)
+    // when the cube is not open; 14596 without an OLAP grid object, 31776
+    // when no view can be made, 31779 when the server fails.
+    [[nodiscard]] uint32_t createQuery();
+    [[nodiscard]] uint32_t rebuildConditions(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo, IUnknown* query);
+    [[nodiscard]] uint32_t findChartedDimension(int32_t index, const RDOlapDimensionFieldDefinition*& dimension,
+        uint32_t& levelCount) const;
     // Marks the dimensions as taken again from the grid, and takes them
     // through the installed chooser: the layout kind, the option as the
     // number mode.

@@ -5,27 +5,38 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapKeyApplication.h"
 #include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
+#include "database/olap/OlapViewChain.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
+#include "report/olap/RDOlapCubeInfo.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// Each dimension run of the grid's rows, then of its columns: its name and
-// its number of levels.
-std::vector<std::pair<CString, uint32_t>> gridDimensions(const RDOlapGridDefinition& definition)
+struct GridDimension {
+    const RDOlapDimensionFieldDefinition* dimension = nullptr;
+    uint32_t levels = 0;
+};
+
+// Each dimension run of the grid's rows, then of its columns: its dimension
+// and its number of levels. `complete` is cleared by a grouping that names
+// no dimension (it is left out).
+std::vector<GridDimension> gridDimensions(const RDOlapGridDefinition& definition, bool* complete = nullptr)
 {
-    std::vector<std::pair<CString, uint32_t>> dimensions;
+    std::vector<GridDimension> dimensions;
+    if (complete)
+        *complete = true;
     for (bool rows : {true, false}) {
         const int32_t count = rows ? definition.getRowGroupingCount() : definition.getColumnGroupingCount();
         const RDOlapDimensionFieldDefinition* previous = nullptr;
@@ -39,11 +50,14 @@ std::vector<std::pair<CString, uint32_t>> gridDimensions(const RDOlapGridDefinit
                 generation = column ? column->getGenerationField() : nullptr;
             }
             const RDOlapDimensionFieldDefinition* dimension = generation ? generation->getDimension() : nullptr;
-            if (!dimension)
+            if (!dimension) {
+                if (complete)
+                    *complete = false;
                 continue;
+            }
             if (dimension != previous)
-                dimensions.emplace_back(dimension->getDimensionName(), 0);
-            ++dimensions.back().second;
+                dimensions.push_back({dimension, 0});
+            ++dimensions.back().levels;
             previous = dimension;
         }
     }
@@ -78,10 +92,12 @@ void RDOlapValueGridDefinition::validateDimensions()
         return;
     m_dimensionNames.resize(2);
     m_dimensionLevels.resize(2, 0);
-    const std::vector<std::pair<CString, uint32_t>> dimensions = gridDimensions(*definition);
+    const std::vector<GridDimension> dimensions = gridDimensions(*definition);
     bool firstFound = false;
     bool secondFound = false;
-    for (const auto& [name, levels] : dimensions) {
+    for (const GridDimension& each : dimensions) {
+        const CString name = each.dimension->getDimensionName();
+        const uint32_t levels = each.levels;
         if (name == m_dimensionNames[0]) {
             firstFound = true;
             m_dimensionLevels[0] = std::min(m_dimensionLevels[0], levels);
@@ -93,8 +109,8 @@ void RDOlapValueGridDefinition::validateDimensions()
     }
     const bool hasRowDimension = definition->getRowDimensionCount() > 0 && !dimensions.empty();
     if (!firstFound && hasRowDimension) {
-        m_dimensionNames[0] = dimensions.front().first;
-        m_dimensionLevels[0] = dimensions.front().second;
+        m_dimensionNames[0] = dimensions.front().dimension->getDimensionName();
+        m_dimensionLevels[0] = dimensions.front().levels;
         m_dimensionNames[1] = CString();
         m_dimensionLevels[1] = 0;
     }
@@ -103,6 +119,166 @@ void RDOlapValueGridDefinition::validateDimensions()
         m_dimensionNames[1] = CString();
         m_dimensionLevels[1] = 0;
     }
+}
+
+uint32_t RDOlapValueGridDefinition::applyConditions(IUnknown* query)
+{
+    ComPtr<IOlapView> view = query ? ComPtr<IOlapView>::query(query, IID_IOlapView) : ComPtr<IOlapView>();
+    if (!view)
+        return ReportError(OlapStatus::MetaDataFailed);
+    for (int32_t i = 0; i < m_conditions.getSize(); ++i) {
+        RDOlapGridQualifyDimCondition* condition = m_conditions.condition(i);
+        if (!condition)
+            return ReportError(Status::NotSupported);
+        ComPtr<IOlapDimension> dimension;
+        if (uint32_t status = FindOlapViewDimension(*view, condition->getDimensionFirstName(), dimension))
+            return status;
+        ComPtr<IOlapMemberCollection> members;
+        ComPtr<IOlapMember> member;
+        if (!dimension || FAILED(dimension->getMembers(members.out())) || !members
+            || FAILED(members->getMember(condition->getMemberName().GetString(), member.out())) || !member)
+            return ReportError(OlapStatus::MetaDataFailed);
+        condition->setMemberObject(member.get());
+    }
+    return 0;
+}
+
+uint32_t RDOlapValueGridDefinition::getQuery(IUnknown*& query)
+{
+    query = nullptr;
+    if (!m_query)
+        if (uint32_t status = createQuery())
+            return status;
+    if (m_query) {
+        m_query->AddRef();
+        query = m_query;
+    }
+    return 0;
+}
+
+uint32_t RDOlapValueGridDefinition::createQuery()
+{
+    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    IUnknown* opened = nullptr;
+    if (definition->getCubeInfo())
+        definition->getCubeInfo()->getCube(&opened);
+    const ComPtr<IUnknown> cube = ComPtr<IUnknown>::adopt(opened);
+    if (!cube)
+        return 0;
+    ComPtr<IOlapView> view;
+    if (uint32_t status = CreateOlapQueryView(view))
+        return status;
+    if (uint32_t status = AttachOlapViewSource(cube.get(), view.get()))
+        return status;
+    setQuery(view.get());
+    for (LONG axis : {2, 1}) {
+        std::vector<ComPtr<IOlapDimension>> dimensions;
+        if (uint32_t status = GetOlapAxisDimensions(view.get(), axis, dimensions))
+            return status;
+        for (ComPtr<IOlapDimension>& dimension : dimensions) {
+            ComPtr<IOlapSelection> selection;
+            if (FAILED(dimension->getSelection(selection.out())) || !selection || FAILED(selection->clear()))
+                return ReportError(OlapStatus::MetaDataFailed);
+        }
+    }
+    if (uint32_t status = applyConditions(view.get()))
+        return status;
+    if (m_keepQuery)
+        return 0;
+    // Every dimension that is not charted stands at its condition's member.
+    for (LONG axis : {1, 2}) {
+        std::vector<ComPtr<IOlapDimension>> dimensions;
+        if (uint32_t status = GetOlapAxisDimensions(view.get(), axis, dimensions))
+            return status;
+        for (auto at = dimensions.rbegin(); at != dimensions.rend(); ++at) {
+            CString name;
+            if (uint32_t status = GetOlapObjectText1(at->get(), name))
+                return status;
+            if (std::find(m_dimensionNames.begin(), m_dimensionNames.end(), name) != m_dimensionNames.end())
+                continue;
+            RDOlapGridQualifyDimCondition* condition = nullptr;
+            if (!m_conditions.findByDimensionName(name, condition) || !condition->peekMemberObject())
+                continue;
+            ComPtr<IOlapMember> member = ComPtr<IOlapMember>::query(condition->peekMemberObject(), IID_IOlapMember);
+            if (!member || FAILED((*at)->setCurrentMember(member.get())))
+                return ReportError(OlapStatus::MetaDataFailed);
+        }
+    }
+    return arrangeQueryAxes();
+}
+
+uint32_t RDOlapValueGridDefinition::rebuildConditions(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo,
+    IUnknown* query)
+{
+    // Conditions read with keepQuery are the chart's own: a grid change
+    // must not throw them away.
+    if (m_keepQuery)
+        return 0;
+    ComPtr<IOlapView> view = query ? ComPtr<IOlapView>::query(query, IID_IOlapView) : ComPtr<IOlapView>();
+    if (!view)
+        return ReportError(OlapStatus::MetaDataFailed);
+    RDOlapGridQualifyDimConditionList previous;
+    const bool copied = RDOlapGridQualifyDimConditionList::copyList(previous, m_conditions);
+    m_conditions.destroyAll();
+    m_conditionTexts.clear();
+    if (!copied) {
+        previous.destroyAll();
+        return ReportError(Status::MemoryFull);
+    }
+    m_dimensionNames.resize(2);
+    // An empty name charts nothing and so leaves no dimension out.
+    const CString* charted[2] = {};
+    for (size_t i = 0; i < 2; ++i)
+        charted[i] = m_dimensionNames[i].IsEmpty() ? nullptr : &m_dimensionNames[i];
+    const uint32_t status = RDOlapGridQualifyDimConditionList::rebuildFromServer(m_conditions, manager, cubeInfo,
+        view.get(), previous, charted[0], charted[1], true);
+    previous.destroyAll();
+    if (status) {
+        m_conditions.destroyAll();
+        return status;
+    }
+    for (int32_t i = 0; i < m_conditions.getSize(); ++i) {
+        const RDOlapGridQualifyDimCondition* condition = m_conditions.condition(i);
+        ComPtr<IOlapMember> member = condition && condition->peekMemberObject()
+            ? ComPtr<IOlapMember>::query(condition->peekMemberObject(), IID_IOlapMember)
+            : ComPtr<IOlapMember>();
+        BSTR caption = nullptr;
+        CString text;
+        if (member && SUCCEEDED(member->getCaption(&caption)))
+            text = CString(caption ? caption : u"");
+        SysFreeString(caption);
+        m_conditionTexts.push_back(text);
+    }
+    return 0;
+}
+
+uint32_t RDOlapValueGridDefinition::findChartedDimension(int32_t index,
+    const RDOlapDimensionFieldDefinition*& dimension, uint32_t& levelCount) const
+{
+    dimension = nullptr;
+    levelCount = 0;
+    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
+    if (!definition || index < 0 || index > 1)
+        return ReportError(Status::NotSupported);
+    const CString name = static_cast<size_t>(index) < m_dimensionNames.size() ? m_dimensionNames[size_t(index)]
+                                                                               : CString();
+    bool complete = true;
+    const std::vector<GridDimension> dimensions = gridDimensions(*definition, &complete);
+    if (!complete)
+        return ReportError(OlapStatus::MetaDataFailed);
+    if (name.IsEmpty())
+        return 0;
+    for (const GridDimension& each : dimensions)
+        if (each.dimension->getDimensionName() == name) {
+            dimension = each.dimension;
+            levelCount = each.levels;
+            return 0;
+        }
+    return 0;
 }
 
 uint32_t RDOlapValueGridDefinition::arrangeQueryAxes()

@@ -173,6 +173,19 @@ bool DSOlapValueGridManager::hasOlapGrid(const DSOlapGridRequest& request)
     return store && store->getInstanceGrid(request.gridNumber, request.key, found) == 0 && found;
 }
 
+uint32_t DSOlapValueGridManager::ensureOlapGridData(const DSOlapGridRequest& request,
+    const std::function<uint32_t()>& refresh)
+{
+    const bool showsColumns = request.gridObject && request.gridObject->hasColumnDimension();
+    if (!showsColumns && !m_streams.getGridStore(false))
+        return 0;
+    if (!m_streams.getGridStore(true))
+        return ReportError(Status::MemoryFull);
+    if (hasOlapGrid(request) || !refresh)
+        return 0;
+    return refresh();
+}
+
 bool DSOlapValueGridManager::getOlapGridSize(const DSOlapGridRequest& request, std::array<int32_t, 3>& size)
 {
     DSSpilledValueGridManager* store = m_streams.getGridStore(false);

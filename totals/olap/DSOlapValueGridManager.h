@@ -11,14 +11,15 @@
 // them in order.
 #include "report/datasources/DSOlapGridManager.h"
 #include "totals/crosstab/DSValueGridManager.h"
+#include "totals/valuegrids/DSGridObjectView.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CSDoc;
 class DSCellRange;
-class DSGridObjectView;
 class DSOLAPGrid;
 class DSGridRow;
 class DSGridCell;
@@ -75,6 +76,19 @@ public:
     // answers an error value.
     [[nodiscard]] uint32_t fetchOlapGridData(const DSOlapGridRequest& request, DSOLAPGrid& grid);
     bool hasOlapGrid(const DSOlapGridRequest& request);
+    // The grid object's smallest level shown of its row (column) dimension
+    // numbered `dimensionIndex`; -1 when it shows none or there is no grid
+    // object.
+    static int32_t findFirstLevelOfDimension(const DSOlapGridRequest& request, bool isRow, int32_t dimensionIndex)
+    {
+        return request.gridObject ? request.gridObject->findFirstLevelOfDimension(isRow, dimensionIndex) : -1;
+    }
+    // Before a printing is drawn: unless the grid object shows no column
+    // dimension and no store is kept, the store is made and, when it keeps
+    // no grid for the printing, `refresh` (the grid object refreshed from
+    // its server) is run; its status, 14594 when the store cannot be made.
+    [[nodiscard]] uint32_t ensureOlapGridData(const DSOlapGridRequest& request,
+        const std::function<uint32_t()>& refresh);
     // The kept grid's size for page formatting, unbuilt: its visible rows
     // and one more, -1, its columns; false (the size untouched) when no
     // grid is kept.

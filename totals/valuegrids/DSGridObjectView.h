@@ -40,6 +40,15 @@ public:
     // `dimension` (its name) at `level` (0 the top level; the nearest shown
     // level when that one is not): its index, and the field of its
     // condition; -1 when the grid does not show the dimension.
+    // Over the rows (columns) in order, up to the first without a level
+    // field: the smallest level shown of the axis's dimension numbered
+    // `dimensionIndex` (0 the first the axis shows); -1 when none.
+    virtual int32_t findFirstLevelOfDimension(bool row, int32_t dimensionIndex) const
+    {
+        (void)row;
+        (void)dimensionIndex;
+        return -1;
+    }
     virtual int32_t findOlapGroup(bool row, const CString& dimension, int32_t level, RDFieldDefinition*& field) const
     {
         (void)row;

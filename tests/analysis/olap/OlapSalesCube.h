@@ -154,4 +154,26 @@ private:
     SalesRows m_rows;
 };
 
+// The level of each selected member of the dimension, in selection order.
+inline std::vector<LONG> SelectedLevels(IOlapDimension* dimension)
+{
+    ComPtr<IOlapSelection> selection;
+    ComPtr<IOlapSelectedMembers> selected;
+    ComPtr<IOlapMemberCursor> cursor;
+    EXPECT_EQ(dimension->getSelection(selection.out()), S_OK);
+    EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
+    EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
+    std::vector<LONG> levels;
+    VARIANT_BOOL end = VARIANT_FALSE;
+    while (SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE) {
+        LONG level = -1;
+        EXPECT_EQ(cursor->getLevelNumber(&level), S_OK);
+        levels.push_back(level);
+        LONG ignored = 0;
+        if (FAILED(cursor->moveNext(&ignored)))
+            break;
+    }
+    return levels;
+}
+
 } // namespace olaptest

@@ -5,6 +5,7 @@
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridObjectView.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapInstanceData.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
@@ -18,6 +19,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,27 @@ protected:
         return olaptest::GenerationField(*report.fields, info, dimension, generation);
     }
 
+    // A grid of Geography rows and Product columns over the sales cube.
+    RDOlapGridDefinition* makeSalesGrid(olaptest::SalesCube& sales, RDOlapGridObject*& object)
+    {
+        sales.place({u"Product"}, {u"Geography"}, {u"Time"});
+        object = make(cube);
+        if (!object)
+            return nullptr;
+        RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+        RDOlapCubeInfo* bound = definition->getCubeInfo();
+        for (int16_t generation : {int16_t(0), int16_t(1)}) {
+            auto* row = new RDOlapGridRow(definition, 0);
+            row->setGenerationField(level(bound, u"Geography", generation));
+            EXPECT_EQ(definition->addRow(row), Status::Ok);
+            auto* column = new RDOlapGridColumn(definition, 0);
+            column->setGenerationField(level(bound, u"Product", generation));
+            EXPECT_EQ(definition->addColumn(column), Status::Ok);
+        }
+        definition->setViewpoint(sales.view.get());
+        return definition;
+    }
+
     RDOlapCubeInfo cube;
     reporttest::TestReport report;
     RDSection* section = nullptr;
@@ -77,20 +100,9 @@ TEST_F(OlapGridFetchTest, GridsOfEqualCubesShareTheReportsListedCube)
 TEST_F(OlapGridFetchTest, TheGridComesThroughTheDocumentsManager)
 {
     olaptest::SalesCube sales;
-    sales.place({u"Product"}, {u"Geography"}, {u"Time"});
-    RDOlapGridObject* object = make(cube);
-    ASSERT_NE(object, nullptr);
-    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
-    RDOlapCubeInfo* bound = definition->getCubeInfo();
-    for (int16_t generation : {int16_t(0), int16_t(1)}) {
-        auto* row = new RDOlapGridRow(definition, 0);
-        row->setGenerationField(level(bound, u"Geography", generation));
-        ASSERT_EQ(definition->addRow(row), Status::Ok);
-        auto* column = new RDOlapGridColumn(definition, 0);
-        column->setGenerationField(level(bound, u"Product", generation));
-        ASSERT_EQ(definition->addColumn(column), Status::Ok);
-    }
-    definition->setViewpoint(sales.view.get());
+    RDOlapGridObject* object = nullptr;
+    RDOlapGridDefinition* definition = makeSalesGrid(sales, object);
+    ASSERT_NE(definition, nullptr);
 
     DSOlapGridManager plain(report.document);
     DSOLAPGrid* grid = nullptr;
@@ -126,4 +138,119 @@ TEST_F(OlapGridFetchTest, ANewPathOfTheReportIsTheCubeManagersToo)
         EXPECT_EQ(report.definition->getOlapCubeManager()->getReportPath(), report.document->GetPathName());
     }
     EXPECT_TRUE(report.definition->getOlapCubeManager()->getReportPath().IsEmpty());
+}
+
+TEST_F(OlapGridFetchTest, APrintingsQueryIsItsGridsViewpoint)
+{
+    olaptest::SalesCube sales;
+    RDOlapGridObject* object = nullptr;
+    RDOlapGridDefinition* definition = makeSalesGrid(sales, object);
+    ASSERT_NE(definition, nullptr);
+    IUnknown* query = nullptr;
+    ASSERT_EQ(GetOlapQuery(*object, query), Status::Ok);
+    EXPECT_EQ(query, static_cast<IUnknown*>(sales.view.get()));
+    // The caller's reference is its own: the view outlives its release.
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(query);
+    bool changed = false;
+    std::vector<CString> captions;
+    EXPECT_EQ(FetchOlapData(*object, {}, changed, captions), Status::Ok) << "no parameters, no key values";
+    EXPECT_TRUE(changed) << "as many values as parameters";
+    EXPECT_EQ(FetchOlapData(*object, {u"[Canada]"}, changed, captions), Status::Ok);
+    EXPECT_FALSE(changed) << "a value too many";
+    definition->setViewpoint(nullptr);
+    IUnknown* none = reinterpret_cast<IUnknown*>(&sales);
+    EXPECT_EQ(GetOlapQuery(*object, none), 31776u);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(FetchOlapData(*object, {}, changed, captions), 31779u) << "no viewpoint";
+}
+
+TEST_F(OlapGridFetchTest, AGridIsRefreshedOnlyWhenItsPrintingHasNoDataYet)
+{
+    olaptest::SalesCube sales;
+    RDOlapGridObject* object = nullptr;
+    RDOlapGridDefinition* definition = makeSalesGrid(sales, object);
+    ASSERT_NE(definition, nullptr);
+    RDOlapGridViews views(*report.document);
+    DSOlapValueGridManager manager(report.document, *report.document, views);
+    int refreshes = 0;
+    uint32_t answer = Status::Ok;
+    const auto refresh = [&] {
+        ++refreshes;
+        return answer;
+    };
+    struct Step {
+        const char* what;
+        CString key;
+        bool fetchFirst;
+        uint32_t answer;
+        int refreshes;
+        uint32_t status;
+    };
+    const Step steps[] = {
+        {"no grid kept yet: refreshed", u"a", false, Status::Ok, 1, Status::Ok},
+        {"the refresh's failure is answered", u"a", false, 31779u, 1, 31779u},
+        {"a kept grid: nothing", u"a", true, Status::Ok, 0, Status::Ok},
+        {"another printing: refreshed", u"b", false, Status::Ok, 1, Status::Ok},
+    };
+    for (const Step& step : steps) {
+        if (step.fetchFirst) {
+            DSOLAPGrid* grid = nullptr;
+            ASSERT_EQ(definition->fetchGridData(manager, step.key, grid), Status::Ok) << step.what;
+        }
+        refreshes = 0;
+        answer = step.answer;
+        EXPECT_EQ(definition->ensureGridData(manager, step.key, refresh), step.status) << step.what;
+        EXPECT_EQ(refreshes, step.refreshes) << step.what;
+    }
+    // A grid object without column dimensions leaves a manager without a
+    // store alone, and is refreshed once the manager keeps one.
+    DSOlapValueGridManager fresh(report.document, *report.document, views);
+    DSOlapGridRequest columnless;
+    columnless.key = u"c";
+    refreshes = 0;
+    answer = Status::Ok;
+    EXPECT_EQ(fresh.ensureOlapGridData(columnless, refresh), Status::Ok);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(fresh.getStreamManager().getGridStore(false), nullptr);
+    EXPECT_EQ(manager.ensureOlapGridData(columnless, refresh), Status::Ok);
+    EXPECT_EQ(refreshes, 1);
+    DSOlapGridManager plain(report.document);
+    EXPECT_EQ(EnsureOlapGridData(plain, *object, u"a"), Status::NotSupported) << "a manager that keeps no grids";
+    EXPECT_EQ(EnsureOlapGridData(manager, *object, u"a"), Status::Ok) << "kept: no refresh";
+    definition->setViewpoint(nullptr);
+}
+
+TEST_F(OlapGridFetchTest, TheFirstLevelOfADimensionIsItsSmallestShownBeforeAGroupWithoutLevel)
+{
+    RDOlapGridObject* object = make(cube);
+    ASSERT_NE(object, nullptr);
+    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+    RDOlapCubeInfo* bound = definition->getCubeInfo();
+    // Rows: Geography 1, Time 2, Geography 0, Time 1, a row without a level,
+    // then Time 0 (not reached). Columns: Product 1.
+    const std::pair<const char16_t*, int16_t> rows[] = {
+        {u"Geography", 1}, {u"Time", 2}, {u"Geography", 0}, {u"Time", 1}, {nullptr, 0}, {u"Time", 0}};
+    for (const auto& [dimension, generation] : rows) {
+        auto* row = new RDOlapGridRow(definition, 0);
+        if (dimension)
+            row->setGenerationField(level(bound, dimension, generation));
+        ASSERT_EQ(definition->addRow(row), Status::Ok);
+    }
+    auto* column = new RDOlapGridColumn(definition, 0);
+    column->setGenerationField(level(bound, u"Product", 1));
+    ASSERT_EQ(definition->addColumn(column), Status::Ok);
+    const RDOlapGridObjectView view(*definition);
+    DSOlapGridRequest request;
+    request.gridObject = &view;
+    struct Case {
+        bool isRow;
+        int32_t dimension;
+        int32_t level;
+    };
+    const Case cases[] = {{true, 0, 0}, {true, 1, 1}, {true, 2, -1}, {false, 0, 1}, {false, 1, -1}, {true, -1, -1}};
+    for (const Case& each : cases)
+        EXPECT_EQ(DSOlapValueGridManager::findFirstLevelOfDimension(request, each.isRow, each.dimension), each.level)
+            << each.isRow << " " << each.dimension;
+    request.gridObject = nullptr;
+    EXPECT_EQ(DSOlapValueGridManager::findFirstLevelOfDimension(request, true, 0), -1) << "no grid object";
 }

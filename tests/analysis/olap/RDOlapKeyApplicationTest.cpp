@@ -7,6 +7,7 @@
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,27 +31,6 @@ protected:
         std::u16string text = caption ? caption : u"";
         SysFreeString(caption);
         return text;
-    }
-    // The level of each selected member, in selection order.
-    static std::vector<LONG> selectedLevels(IOlapDimension* dimension)
-    {
-        ComPtr<IOlapSelection> selection;
-        ComPtr<IOlapSelectedMembers> selected;
-        ComPtr<IOlapMemberCursor> cursor;
-        EXPECT_EQ(dimension->getSelection(selection.out()), S_OK);
-        EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
-        EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
-        std::vector<LONG> levels;
-        VARIANT_BOOL end = VARIANT_FALSE;
-        while (SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE) {
-            LONG level = -1;
-            EXPECT_EQ(cursor->getLevelNumber(&level), S_OK);
-            levels.push_back(level);
-            LONG ignored = 0;
-            if (FAILED(cursor->moveNext(&ignored)))
-                break;
-        }
-        return levels;
     }
 
     reporttest::TestReport report;
@@ -106,9 +86,9 @@ TEST_F(OlapKeyApplication, DiscreteValuesSelectTheirMembersInTheirOrder)
     ComPtr<IOlapDimension> geography = sales.dimension(u"Geography");
     // Paris is a city (level 1), Canada a country (level 0).
     ASSERT_EQ(SelectOlapMembers(geography.get(), {u"Paris", u"Nowhere", u"[Canada]"}), Status::Ok);
-    EXPECT_EQ(selectedLevels(geography.get()), (std::vector<LONG>{1, 0}));
+    EXPECT_EQ(olaptest::SelectedLevels(geography.get()), (std::vector<LONG>{1, 0}));
     ASSERT_EQ(SelectOlapMembers(geography.get(), {u"Toronto"}), Status::Ok);
-    EXPECT_EQ(selectedLevels(geography.get()), (std::vector<LONG>{1})) << "the earlier selection cleared";
+    EXPECT_EQ(olaptest::SelectedLevels(geography.get()), (std::vector<LONG>{1})) << "the earlier selection cleared";
     EXPECT_EQ(SelectOlapMembers(nullptr, {u"Paris"}), 31779u);
 }
 
@@ -141,8 +121,70 @@ TEST_F(OlapKeyApplication, RangeValuesSelectTheMembersBetweenTheirEnds)
         olaptest::SalesCube sales;
         ComPtr<IOlapDimension> dimension = sales.dimension(each.dimension);
         EXPECT_EQ(AddOlapMemberRange(dimension.get(), each.start, each.end, each.flags), each.status) << each.what;
-        EXPECT_EQ(selectedLevels(dimension.get()), each.levels) << each.what;
+        EXPECT_EQ(olaptest::SelectedLevels(dimension.get()), each.levels) << each.what;
     }
+}
+
+TEST_F(OlapKeyApplication, EachParameterSelectsTheMembersOfItsValuesOnItsOwnAxis)
+{
+    using namespace OlapRangeFlags;
+    RDOlapParameterValues paris;
+    paris.values = {u"Paris", u"[Canada]"};
+    RDOlapParameterValues ranged;
+    ranged.values = {u"Canada", u"France"};
+    ranged.rangeFlags = {IncludeLowerBound | IncludeUpperBound};
+    ranged.defaults = {u"Toronto"};
+    RDOlapParameterValues unended;
+    unended.values = {u"Canada"};
+    unended.rangeFlags = {IncludeLowerBound};
+    RDOlapParameterValues years;
+    years.values = {u"[2021]", u"[2020].[Q1]"};
+    struct Case {
+        const char* what;
+        uint32_t axis;
+        CString dimension;
+        RDOlapParameterValues values;
+        uint32_t sourceStatus;
+        uint32_t status;
+        // Geography's selection after the walk (Time's is checked below).
+        std::vector<LONG> geography;
+    };
+    // Geography lies on the rows (axis 1), Time on the columns (axis 0).
+    const Case cases[] = {
+        {"discrete values in their order", 1, u"[Geography]", paris, Status::Ok, Status::Ok, {1, 0}},
+        {"the defaults, then the range", 1, u"[Geography]", ranged, Status::Ok, Status::Ok, {1, 0, 0}},
+        {"a parameter on the other axis is skipped", 0, u"[Geography]", paris, Status::Ok, Status::Ok, {}},
+        {"a range without its end", 1, u"[Geography]", unended, Status::Ok, Status::NotSupported, {}},
+        {"the value source's failure ends the walk", 1, u"[Geography]", paris, 31779u, 31779u, {}},
+    };
+    for (const Case& each : cases) {
+        olaptest::SalesCube sales;
+        sales.place({u"Time"}, {u"Geography"}, {u"Product"});
+        RDOlapGridRowColumnParameterList parameters;
+        ASSERT_TRUE(parameters.add(new RDOlapGridRowColumnParameter(each.axis, each.dimension, nullptr)));
+        ASSERT_TRUE(parameters.add(new RDOlapGridRowColumnParameter(0, u"[Time]", nullptr)));
+        std::map<std::u16string, RDOlapParameterValues> valuesOf = {
+            {each.dimension.GetString(), each.values}, {u"[Time]", years}};
+        std::vector<std::u16string> asked;
+        const uint32_t status = ResolveOlapParameters(sales.view.get(), parameters,
+            [&](const RDOlapGridRowColumnParameter& parameter, RDOlapParameterValues& values) {
+                asked.push_back(parameter.getName().GetString());
+                values = valuesOf[parameter.getName().GetString()];
+                return parameter.getName() == each.dimension ? each.sourceStatus : Status::Ok;
+            });
+        EXPECT_EQ(status, each.status) << each.what;
+        EXPECT_EQ(olaptest::SelectedLevels(sales.dimension(u"Geography").get()), each.geography) << each.what;
+        const bool walked = each.status == Status::Ok;
+        const std::vector<LONG> time = walked ? std::vector<LONG>{0, 1} : std::vector<LONG>();
+        EXPECT_EQ(olaptest::SelectedLevels(sales.dimension(u"Time").get()), time) << each.what;
+        // A skipped parameter is never asked for its values.
+        EXPECT_EQ(asked.size(), each.axis == 0 ? 1u : (walked ? 2u : 1u)) << each.what;
+        parameters.deleteAll();
+    }
+    EXPECT_EQ(ResolveOlapParameters(nullptr, RDOlapGridRowColumnParameterList(),
+                  [](const RDOlapGridRowColumnParameter&, RDOlapParameterValues&) { return Status::Ok; }),
+        31779u)
+        << "no viewpoint";
 }
 
 } // namespace
