@@ -6,7 +6,7 @@
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/storage/StorageTypes.h"
-#include "totals/spilled/DSSecondPassTotallers.h"
+#include "totals/tree/DSSecondPassTotallers.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <new>

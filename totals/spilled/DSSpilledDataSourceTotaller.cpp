@@ -9,7 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/document/RDReportDocument.h"
-#include "totals/spilled/DSSecondPassTotallers.h"
+#include "totals/tree/DSSecondPassTotallers.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
@@ -37,7 +37,9 @@ uint32_t makeTotaller(DSDataSource& dataSource, std::unique_ptr<DSDataSourceTota
     std::unique_ptr<DSDataSourceTotaller> inMemory;
     if (const uint32_t status = DSDataSourceTotallerAdapter::create(info, !dataSource.isTwoPassesNeeded(), inMemory))
         return status;
-    const DSTotaller* tree = static_cast<DSDataSourceTotallerAdapter&>(*inMemory).getTotaller();
+    auto& adapter = static_cast<DSDataSourceTotallerAdapter&>(*inMemory);
+    adapter.setDataSource(&dataSource);
+    const DSTotaller* tree = adapter.getTotaller();
     if (!tree || !tree->mustSpillTotaller(ViewAllowsSpilling)) {
         made = std::move(inMemory);
         return Status::Ok;

@@ -4,6 +4,9 @@
 #include "data/state/DSReportState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/document/RDReportDocument.h"
+#include "totals/tree/DSSecondPassTotallers.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -20,7 +23,10 @@ uint32_t makeDataSourceTotaller(DSDataSource& dataSource, std::unique_ptr<DSData
     DSTotallerInfo* info = nullptr;
     if (const uint32_t status = GetDataSourceTotallerInfo(dataSource, info))
         return status;
-    return DSDataSourceTotallerAdapter::create(info, !dataSource.isTwoPassesNeeded(), made);
+    if (const uint32_t status = DSDataSourceTotallerAdapter::create(info, !dataSource.isTwoPassesNeeded(), made))
+        return status;
+    static_cast<DSDataSourceTotallerAdapter&>(*made).setDataSource(&dataSource);
+    return Status::Ok;
 }
 
 } // namespace
@@ -84,7 +90,18 @@ uint32_t DSDataSourceTotallerAdapter::finishPass(CSStatusSink* sink)
 {
     if (!m_totaller)
         return ReportError(Status::NotSupported);
-    return m_totaller->finishPass(sink);
+    if (const uint32_t status = m_totaller->finishPass(sink))
+        return status;
+    return handOverToDocument();
+}
+
+uint32_t DSDataSourceTotallerAdapter::handOverToDocument()
+{
+    RDReportDocument* document = m_dataSource ? m_dataSource->getDocument() : nullptr;
+    DSDataSourceManager* dataSources = document ? document->getDataSourceManager() : nullptr;
+    if (!dataSources)
+        return Status::Ok;
+    return HandOverSecondPassTotaller(dataSources->getCrossTabGridManager(), m_info, nullptr);
 }
 
 void DSDataSourceTotallerAdapter::discardWorkingState()

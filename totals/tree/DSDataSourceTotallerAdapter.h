@@ -14,6 +14,7 @@
 #include <vector>
 
 class CSFileBase;
+class DSDataSource;
 class DSTotaller;
 class DSTotallerAccess;
 class DSTotallerInfo;
@@ -30,7 +31,13 @@ public:
     [[nodiscard]] static uint32_t create(DSTotallerInfo* info, bool sequential,
         std::unique_ptr<DSDataSourceTotaller>& made);
 
+    // The document of `dataSource` (none: no document) learns of every
+    // finished pass; the data source must outlive the adapter.
+    void setDataSource(DSDataSource* dataSource) { m_dataSource = dataSource; }
+
     [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override;
+    // A finished pass's totaller info goes to the document's cross-tab grid
+    // store, which makes the grids of later cross-tab printings with it.
     [[nodiscard]] uint32_t finishPass(CSStatusSink* sink) override;
     // A fresh totaller over the same info takes the place of the one that
     // took part of a failed pass.
@@ -53,7 +60,10 @@ public:
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 
 private:
+    [[nodiscard]] uint32_t handOverToDocument();
+
     DSTotallerInfo* m_info;
+    DSDataSource* m_dataSource = nullptr;
     bool m_sequential;
     std::unique_ptr<DSTotaller> m_totaller;
     // Over m_totaller, made when first asked.

@@ -20,7 +20,6 @@
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 #include "totals/instances/DSAnalysisManagersInstallation.h"
-#include "totals/spilled/DSSecondPassTotallers.h"
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledGridPart.h"
@@ -28,7 +27,9 @@
 #include "totals/spilled/DSSpilledTreeCopy.h"
 #include "totals/summaries/DSSummary.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSLevelCrossTab.h"
+#include "totals/tree/DSSecondPassTotallers.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/valuegrids/DSGridCell.h"
@@ -722,6 +723,51 @@ TEST_F(LevelCrossTabTest, ASpilledPassHandsItselfToItsDocumentsGridStore)
         EXPECT_EQ(store->getTotallerInfo(), info) << pass;
         first = info;
         info->release();
+    }
+    InstallDSAnalysisManagers(previous);
+}
+
+TEST_F(LevelCrossTabTest, AnInMemoryPassHandsItsInfoToItsDocumentsGridStore)
+{
+    const DSAnalysisHostMaker previous = InstallDSAnalysisManagers(&makeInstanceHost);
+    const std::vector<SalesRow> rows = crossTabRows(300, false);
+    DSDataSource source(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    source.setDocument(m_report.document);
+    auto* manager =
+        dynamic_cast<DSCrossTabGridManager*>(m_report.document->getDataSourceManager()->getCrossTabGridManager());
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        bool sequential;
+        bool withDataSource;
+    };
+    DSTotallerInfo* handed = nullptr;
+    for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        DSTotallerInfo* info = makeInfo(0);
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DSDataSourceTotaller> made;
+        ASSERT_EQ(DSDataSourceTotallerAdapter::create(info, c.sequential, made), Status::Ok);
+        if (c.withDataSource)
+            static_cast<DSDataSourceTotallerAdapter&>(*made).setDataSource(&source);
+        feed(rows, [&](DSRecord& record) { return made->accumulateRecord(record); });
+        ASSERT_FALSE(HasFatalFailure());
+        auto* store = dynamic_cast<DSSpilledCrossTabManager*>(manager->getGridStore(false));
+        const DSTotallerInfo* before = store ? store->getTotallerInfo() : nullptr;
+        EXPECT_EQ(before, handed) << "nothing is handed before the pass ends";
+        ASSERT_EQ(made->finishPass(nullptr), Status::Ok);
+        store = dynamic_cast<DSSpilledCrossTabManager*>(manager->getGridStore(false));
+        if (c.withDataSource) {
+            ASSERT_NE(store, nullptr) << "the pass made the store";
+            EXPECT_EQ(store->getTotallerInfo(), info);
+            handed = info;
+        } else {
+            // A totaller of no data source leaves the store as it was.
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->getTotallerInfo(), handed);
+        }
+        // The store keeps its own use of the info.
+        made.reset();
+        info->release();
+        EXPECT_EQ(store->getTotallerInfo(), handed);
     }
     InstallDSAnalysisManagers(previous);
 }

@@ -1,4 +1,4 @@
-#include "totals/spilled/DSSecondPassTotallers.h"
+#include "totals/tree/DSSecondPassTotallers.h"
 
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/InstalledMaker.h"
