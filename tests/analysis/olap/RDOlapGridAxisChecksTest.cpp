@@ -347,6 +347,8 @@ protected:
         EXPECT_NE(grid, nullptr);
         m_grids.emplace_back(grid);
         RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
+        EXPECT_NE(definition->getCubeInfo(), &m_cubeInfo);
+        EXPECT_TRUE(isListed(definition->getCubeInfo())) << "the grid is on the report's listed copy of its cube";
         definition->setViewpoint(m_sales.view.get());
         m_sales.place({u"Product"}, {u"Time"}, {u"Geography"});
         EXPECT_EQ(definition->rebuildFromViewpoint(*report.fields), 0u);
@@ -356,6 +358,15 @@ protected:
         following = made.get();
         grid->setSectionHeading(std::move(made));
         return grid;
+    }
+    // Whether `info` is one of the report's listed cubes.
+    bool isListed(const RDOlapCubeInfo* info) const
+    {
+        const RDOlapCubeInfoList& listed = report.definition->getOlapCubeManager()->getCubes();
+        for (int32_t i = 0; i < listed.getSize(); ++i)
+            if (listed.getInfo(i) == info)
+                return true;
+        return false;
     }
     // The report's list holds it, so that it outlives the fields made on it.
     RDOlapCubeInfo& otherCube(const std::vector<std::string>& missing, const char* file)
@@ -405,6 +416,7 @@ TEST_F(OlapGridLocation, TheMoveRefreshesTheGridOnItsNewCubeAndTheHeadingFollows
         SCOPED_TRACE(c.name);
         FollowingHeading* heading = nullptr;
         RDOlapGridObject* grid = salesGrid(c.heading, heading);
+        RDOlapCubeInfo* const before = grid->getOlapGridDefinition()->getCubeInfo();
         RDOlapCubeInfo& target = otherCube(c.missing, ("moved" + std::to_string(++file) + ".xml").c_str());
         s_refreshed.clear();
         s_refreshResult = c.refresh;
@@ -414,7 +426,7 @@ TEST_F(OlapGridLocation, TheMoveRefreshesTheGridOnItsNewCubeAndTheHeadingFollows
         EXPECT_EQ(chain ? chain.getCode() : 0u, c.result);
         const CSErrorInfo* cause = chain ? chain->getCause() : nullptr;
         EXPECT_EQ(cause ? cause->getCode() : 0u, c.cause);
-        EXPECT_EQ(grid->getOlapGridDefinition()->getCubeInfo(), c.moved ? &target : &m_cubeInfo);
+        EXPECT_EQ(grid->getOlapGridDefinition()->getCubeInfo(), c.moved ? &target : before);
         EXPECT_EQ(s_refreshed, c.moved ? std::vector<RDOlapCubeInfo*>{&target} : std::vector<RDOlapCubeInfo*>{})
             << "refreshed once on the new cube, never while the grid stays";
         EXPECT_EQ(heading->follows, c.follows);
@@ -426,7 +438,9 @@ TEST_F(OlapGridLocation, TheCurrentCubeNeedsNoRefresh)
 {
     FollowingHeading* heading = nullptr;
     RDOlapGridObject* grid = salesGrid(0, heading);
-    EXPECT_EQ(grid->updateLocation(&m_cubeInfo), 0u);
+    RDOlapCubeInfo* const current = grid->getOlapGridDefinition()->getCubeInfo();
+    EXPECT_EQ(grid->updateLocation(current), 0u);
+    EXPECT_EQ(grid->getOlapGridDefinition()->getCubeInfo(), current);
     EXPECT_TRUE(s_refreshed.empty());
     EXPECT_EQ(heading->follows, 1);
 }

@@ -218,8 +218,13 @@ TEST_F(OlapChartAndWizardTest, ChartSlicerMembersAreBoundOnceForOleDbAndEveryTim
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.serverType).ToUtf8());
-        useServer(c.serverType);
+        ComPtr<IOlapCube> connection;
+        ComPtr<IOlapView> opened;
+        olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", connection, opened);
+        useServer(c.serverType, connection.get());
         RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
+        EXPECT_EQ(object->getOlapGridDefinition()->getCubeInfo()->isEssbaseServer(), cube.isEssbaseServer())
+            << "the grid is on the listed copy of this server's cube";
         RDOlapValueGridDefinition chart(report.definition);
         chart.setGridObject(object);
         auto* condition = new RDOlapGridQualifyDimCondition;

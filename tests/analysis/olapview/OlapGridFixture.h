@@ -53,9 +53,14 @@ protected:
         sales.reset();
         ReportTest::TearDown();
     }
-    void useServer(const char16_t* serverType)
+    // The fixture's cube made a cube of `serverType` over `connection` (the
+    // sales cube when none). The report lists one cube per connection, so a
+    // test that changes server opens a connection of its own for it.
+    void useServer(const char16_t* serverType, IOlapCube* connection = nullptr)
     {
-        ASSERT_TRUE(cube.init(sales->cube.get(), sales->cube.get(),
+        if (!connection)
+            connection = sales->cube.get();
+        ASSERT_TRUE(cube.init(connection, connection,
             {serverType, u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
     }
     RDOlapDimensionFieldDefinition* dimensionField(const CString& dimension)

@@ -14,10 +14,13 @@
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDValueRange.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -359,20 +362,29 @@ TEST_F(OlapGroupConditionsTest, TheReportsGridsAreAskedInOrderForTheFirstThatQua
         std::vector<std::unique_ptr<RDOlapGridObject>> grids;
         for (const auto& [server, parameter] : {std::pair{c.firstServer, c.firstHasParameter},
                  std::pair{c.secondServer, c.secondHasParameter}}) {
+            // Each server is a connection of its own: the report lists one
+            // cube per connection, and its grids share that listed copy.
+            ComPtr<IOlapCube> connection;
+            ComPtr<IOlapView> opened;
+            olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", connection, opened);
             cubes.push_back(std::make_unique<RDOlapCubeInfo>());
-            ASSERT_TRUE(cubes.back()->init(sales->cube.get(), sales->cube.get(),
+            ASSERT_TRUE(cubes.back()->init(connection.get(), connection.get(),
                 {server, u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
             grids.emplace_back(RDOlapGridObject::createNew(where, cubes.back().get(), new RDOlapGridStyle, nullptr,
                 nullptr, nullptr));
+            ASSERT_NE(grids.back(), nullptr);
             RDOlapGridDefinition* definition = grids.back()->getOlapGridDefinition();
+            RDOlapCubeInfo* listed = definition->getCubeInfo();
+            ASSERT_EQ(listed, own.definition->getOlapCubeManager()->findEquivalent(*cubes.back()));
+            EXPECT_EQ(listed->isOleDbForOlap8(), cubes.back()->isOleDbForOlap8());
+            EXPECT_EQ(listed->isEssbaseServer(), cubes.back()->isEssbaseServer());
             ComPtr<IOlapView> view;
             ASSERT_EQ(CreateOlapQueryView(view), Status::Ok);
-            ASSERT_EQ(AttachOlapViewSource(sales->cube.get(), view.get()), Status::Ok);
+            ASSERT_EQ(AttachOlapViewSource(connection.get(), view.get()), Status::Ok);
             definition->setViewpoint(view.get());
             RDOlapDimensionFieldDefinition* dimension = nullptr;
             const CString matching(u"[Geography]");
-            ASSERT_EQ(own.fields->findOrCreateDimensionField(cubes.back().get(), u"Geography", &matching, dimension),
-                Status::Ok);
+            ASSERT_EQ(own.fields->findOrCreateDimensionField(listed, u"Geography", &matching, dimension), Status::Ok);
             auto* condition = new RDOlapGridQualifyDimCondition;
             condition->setDimension(dimension);
             ASSERT_TRUE(condition->setMemberName(u"[Canada]", 1));

@@ -46,13 +46,18 @@ protected:
         return listed;
     }
     // Time on the columns, Product on the rows, on `info` (the fixture's
-    // unlisted cube when null).
+    // unlisted cube when null: a grid made there, not through the report's
+    // cube manager, which would hand it its listed copy).
     RDOlapGridObject* timeByProduct(RDOlapCubeInfo* info)
     {
         RDOlapGridObject* object =
             grid({{u"Time", selection(u"Time", 0)}}, {{u"Product", selection(u"Product", 0)}});
-        if (info)
-            object->getOlapGridDefinition()->setCubeInfo(info);
+        object->getOlapGridDefinition()->setCubeInfo(info ? info : &cube);
+        if (!info) {
+            const RDOlapCubeInfoList& listed = report.definition->getOlapCubeManager()->getCubes();
+            for (int32_t i = 0; i < listed.getSize(); ++i)
+                EXPECT_NE(listed.getInfo(i), &cube);
+        }
         return object;
     }
     // Whether the grid's first column was given its dimension of the view.
