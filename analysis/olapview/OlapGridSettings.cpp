@@ -53,6 +53,19 @@ void OlapGridSettings::emptyLists()
     m_conditions.destroyAll();
 }
 
+uint32_t OlapGridSettings::copyHeading(const RDOlapGridSectionHeadingObject* heading)
+{
+    if (heading)
+        return heading->getLayout(m_heading);
+    const RDOlapSectHeadLayout defaults;
+    m_heading.placement = defaults.placement;
+    m_heading.rowSpacing = defaults.rowSpacing;
+    m_heading.labelGap = defaults.labelGap;
+    m_heading.extraOption = defaults.extraOption;
+    m_heading.dimensions.removeAll();
+    return Status::Ok;
+}
+
 uint32_t CaptureOlapGridSettings(OlapGridSettings& settings, RDOlapGridObject& grid)
 {
     settings.emptyLists();
@@ -70,5 +83,7 @@ uint32_t CaptureOlapGridSettings(OlapGridSettings& settings, RDOlapGridObject& g
     if (const uint32_t status = RefreshOlapGrid(definition->getCubeInfo(), &grid))
         return status;
     (void)settings.setView(view.get());
-    return definition->fillLayoutFromDefinition(settings.getLayout());
+    if (const uint32_t status = definition->fillLayoutFromDefinition(settings.getLayout()))
+        return status;
+    return settings.copyHeading(dynamic_cast<const RDOlapGridSectionHeadingObject*>(grid.getSectionHeading()));
 }

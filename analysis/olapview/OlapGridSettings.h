@@ -5,20 +5,16 @@
 // designer's description of its layout, and its section heading settings.
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "analysis/olap/VGridObjectLayoutDesc.h"
 #include "platform/com/IUnknown.h"
 
-#include <array>
 #include <cstdint>
 
 class RDOlapGridObject;
 
 class OlapGridSettings {
 public:
-    // The section heading's four values as a heading without settings has
-    // them.
-    static constexpr std::array<int32_t, 4> DefaultHeadingValues{1, 100, 100, 0};
-
     OlapGridSettings() = default;
     // Deletes the copies and releases both interfaces.
     ~OlapGridSettings();
@@ -36,8 +32,14 @@ public:
     RDOlapGridQualifyDimConditionList& getQualifyDimConditions() { return m_conditions; }
     // The copied parameters and conditions deleted.
     void emptyLists();
+    // The heading's values and dimensions taken from `heading`, or the
+    // defaults without one; 14594 when the list cannot be made.
+    [[nodiscard]] uint32_t copyHeading(const RDOlapGridSectionHeadingObject* heading);
     VGridObjectLayoutDesc& getLayout() { return m_layout; }
-    const std::array<int32_t, 4>& getHeadingValues() const { return m_headingValues; }
+    // The section heading's placement, row spacing, label gap, extra option
+    // and the dimensions its labels show; 1, 100, 100, 0 and none for a
+    // grid without heading.
+    const RDOlapSectHeadLayout& getHeading() const { return m_heading; }
 
 private:
     IUnknown* m_view = nullptr;
@@ -45,12 +47,13 @@ private:
     RDOlapGridRowColumnParameterList m_parameters;
     RDOlapGridQualifyDimConditionList m_conditions;
     VGridObjectLayoutDesc m_layout;
-    std::array<int32_t, 4> m_headingValues = DefaultHeadingValues;
+    RDOlapSectHeadLayout m_heading;
 };
 
 // The settings emptied, then filled from `grid`: copies of its conditions
 // and parameters (14594 when one cannot be made), then its view once
 // RefreshOlapGrid has bound it to the grid's cube (a failing binding is
 // returned and leaves the copies without a view), then the layout
-// description filled from the grid's definition (its failure returned).
+// description filled from the grid's definition (its failure returned),
+// then the section heading's settings (14594 when they cannot be copied).
 [[nodiscard]] uint32_t CaptureOlapGridSettings(OlapGridSettings& settings, RDOlapGridObject& grid);

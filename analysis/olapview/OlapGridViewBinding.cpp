@@ -9,6 +9,7 @@
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "database/olap/OlapDimensionNames.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapLevelNames.h"
@@ -196,7 +197,24 @@ uint32_t bindGroups(IOlapView* view, int orientation, const RDOlapGridDefinition
     return Status::Ok;
 }
 
-uint32_t bindSlicerConditions(IOlapView* view, RDOlapGridDefinition& definition)
+// A slicer condition given the slicer's dimension of its preferred name, or
+// none; kept by its first name alone, it takes both names from it.
+uint32_t bindSlicerCondition(IOlapDimensionList* list, RDOlapGridQualifyDimCondition& condition)
+{
+    ComPtr<IOlapDimension> found;
+    if (const uint32_t status = FindOlapDimensionInList(condition.getDimensionPreferredName(), list, found))
+        return status;
+    condition.setServerDimension(found.get());
+    RDFieldDefinitionInterface* dimension = condition.getDimension();
+    auto* field = dimension ? dynamic_cast<RDOlapDimensionFieldDefinition*>(dimension->asFieldDefinition()) : nullptr;
+    if (field && !field->hasUniqueName())
+        UpdateDimensionNames(field, found.get());
+    return Status::Ok;
+}
+
+// The definition's slicer conditions, then those the section heading's
+// labels show, in order.
+uint32_t bindSlicerConditions(IOlapView* view, RDOlapGridDefinition& definition, const RDOlapGridObject& grid)
 {
     ComPtr<IOlapDimensionList> list;
     LONG count = 0;
@@ -207,14 +225,16 @@ uint32_t bindSlicerConditions(IOlapView* view, RDOlapGridDefinition& definition)
         RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
         if (!condition)
             continue;
-        ComPtr<IOlapDimension> found;
-        if (const uint32_t status = FindOlapDimensionInList(condition->getDimensionPreferredName(), list.get(), found))
+        if (const uint32_t status = bindSlicerCondition(list.get(), *condition))
             return status;
-        condition->setServerDimension(found.get());
-        RDFieldDefinitionInterface* dimension = condition->getDimension();
-        auto* field = dimension ? dynamic_cast<RDOlapDimensionFieldDefinition*>(dimension->asFieldDefinition()) : nullptr;
-        if (field && !field->hasUniqueName())
-            UpdateDimensionNames(field, found.get());
+    }
+    const auto* heading = dynamic_cast<const RDOlapGridSectionHeadingObject*>(grid.getSectionHeading());
+    for (int32_t i = 0; heading && i < heading->getElementCount(); ++i) {
+        const RDSectHeadElement* element = heading->getElement(i);
+        if (!element || !element->condition)
+            continue;
+        if (const uint32_t status = bindSlicerCondition(list.get(), *element->condition))
+            return status;
     }
     return Status::Ok;
 }
@@ -616,7 +636,7 @@ uint32_t RefreshOlapGrid(RDOlapCubeInfo* cubeInfo, RDOlapGridObject* grid)
         return status;
     if (const uint32_t status = bindGroups<RDOlapGridRow>(view.get(), OlapRows, *definition))
         return status;
-    if (const uint32_t status = bindSlicerConditions(view.get(), *definition))
+    if (const uint32_t status = bindSlicerConditions(view.get(), *definition, *grid))
         return status;
     return SaveOlapSelectedLevelRanges(*definition);
 }

@@ -2,7 +2,8 @@
 // Binding an OLAP grid's definition to its live query view: the cube opened
 // and attached, every dimension moved to the orientation and place the
 // definition gives, the stored member selections and slicer members
-// applied, and each row, column and condition given its dimension object.
+// applied, and each row, column and condition (the section heading's too)
+// given its dimension object.
 // Every user of a grid's view calls RefreshOlapGrid first; on a bound view
 // it changes nothing.
 #include "engines/olap/IOlapComponent.h"

@@ -13,6 +13,7 @@
 #include "report/sections/RDSection.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -105,7 +106,6 @@ TEST_F(OlapChartAndWizardTest, CapturedSettingsHoldCopiesAndTheBoundView)
     RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {{u"Product", selection(u"Product", 0)}});
     RDOlapGridQualifyDimCondition* condition = slicer(object, u"Geography", u"[Canada]", 1);
     OlapGridSettings settings;
-    EXPECT_EQ(settings.getHeadingValues(), OlapGridSettings::DefaultHeadingValues);
     ASSERT_EQ(CaptureOlapGridSettings(settings, *object), Status::Ok);
     ASSERT_EQ(settings.getQualifyDimConditions().getSize(), 1);
     EXPECT_NE(settings.getQualifyDimConditions().condition(0), condition) << "a copy";
@@ -143,13 +143,75 @@ TEST_F(OlapChartAndWizardTest, CapturedSettingsHoldCopiesAndTheBoundView)
     EXPECT_EQ(settings.getQualifyDimConditions().getSize(), 1);
 }
 
+// The heading's placement, row spacing, label gap and extra option, and
+// the names of the dimensions its labels show.
+struct HeadingSettings {
+    std::array<uint32_t, 4> values;
+    std::vector<CString> dimensions;
+    bool operator==(const HeadingSettings&) const = default;
+};
+
+HeadingSettings headingSettings(const RDOlapSectHeadLayout& layout)
+{
+    HeadingSettings out{{layout.placement, layout.rowSpacing, layout.labelGap, layout.extraOption}, {}};
+    for (int32_t i = 0; i < layout.dimensions.getSize(); ++i)
+        out.dimensions.push_back(static_cast<RDFieldDefinition*>(layout.dimensions.getAt(i))->getName());
+    return out;
+}
+
+TEST_F(OlapChartAndWizardTest, CapturedSettingsTakeTheSectionHeadingsValuesAndDimensions)
+{
+    RDOlapGridObject* bare = grid({{u"Time", selection(u"Time", 0)}}, {});
+    slicer(bare, u"Geography", u"[Canada]", 1);
+    RDOlapGridObject* headed = grid({{u"Time", selection(u"Time", 0)}}, {});
+    slicer(headed, u"Geography", u"[Canada]", 1);
+    slicer(headed, u"Product", u"[Bikes]", 1);
+    RDOlapSectHeadLayout layout;
+    layout.placement = RDOlapGridHeading::Beside;
+    layout.rowSpacing = 150;
+    layout.labelGap = 60;
+    layout.extraOption = 1;
+    ASSERT_EQ(layout.dimensions.add(dimensionField(u"Product")), 1);
+    ASSERT_EQ(layout.dimensions.add(dimensionField(u"Geography")), 1);
+    heading(headed, layout);
+    const HeadingSettings defaults{{1, 100, 100, 0}, {}};
+    const HeadingSettings shown{{RDOlapGridHeading::Beside, 150, 60, 1}, {u"Product", u"Geography"}};
+
+    OlapGridSettings settings;
+    EXPECT_TRUE(headingSettings(settings.getHeading()) == defaults) << "as made";
+    struct Step {
+        RDOlapGridObject* grid;
+        HeadingSettings heading;
+    };
+    // Each capture replaces what the one before took.
+    const Step steps[] = {
+        {headed, shown},
+        {bare, defaults},
+        {headed, shown},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        sales->view = GetOlapGridView(*steps[i].grid->getOlapGridDefinition());
+        ASSERT_EQ(CaptureOlapGridSettings(settings, *steps[i].grid), Status::Ok);
+        EXPECT_TRUE(headingSettings(settings.getHeading()) == steps[i].heading);
+    }
+    // The heading itself is left as it was.
+    auto* kept = static_cast<RDOlapGridSectionHeadingObject*>(headed->getSectionHeading());
+    EXPECT_EQ(kept->getPlacement(), RDOlapGridHeading::Beside);
+    EXPECT_EQ(kept->getElementCount(), 2);
+}
+
 TEST_F(OlapChartAndWizardTest, AFailingBindingLeavesTheCopiesWithoutAView)
 {
     RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
     slicer(object, u"Customer", u"[Ann]", 0);
     OlapGridSettings settings;
+    RDOlapSectHeadLayout layout;
+    layout.rowSpacing = 150;
+    heading(object, layout);
     EXPECT_EQ(CaptureOlapGridSettings(settings, *object), OlapStatus::MetaDataFailed);
     EXPECT_EQ(settings.getQualifyDimConditions().getSize(), 1);
+    EXPECT_EQ(settings.getHeading().rowSpacing, 100u) << "the heading is not reached";
     IUnknown* held = nullptr;
     settings.getView(held);
     EXPECT_EQ(held, nullptr);

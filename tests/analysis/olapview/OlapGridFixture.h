@@ -5,6 +5,7 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "database/olap/OlapViewChain.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
@@ -125,6 +126,17 @@ protected:
         EXPECT_TRUE(condition->setMemberName(member, applyFlag));
         EXPECT_TRUE(object->getOlapGridDefinition()->getQualifyDimConditions().add(condition));
         return condition;
+    }
+    // A section heading of the grid laid out as `layout` says (its
+    // dimensions must be the grid's slicer conditions').
+    RDOlapGridSectionHeadingObject* heading(RDOlapGridObject* object, const RDOlapSectHeadLayout& layout)
+    {
+        std::unique_ptr<RDOlapGridSectionHeadingObject> made;
+        EXPECT_EQ(RDOlapGridSectionHeadingObject::createForGrid(object, made), Status::Ok);
+        RDOlapGridSectionHeadingObject* raw = made.get();
+        object->setSectionHeading(std::move(made));
+        EXPECT_EQ(raw->applyLayout(layout, true), Status::Ok);
+        return raw;
     }
     std::vector<Names> axes() { return {sales->names(1), sales->names(2), sales->names(3)}; }
 

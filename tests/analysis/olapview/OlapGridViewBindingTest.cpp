@@ -182,6 +182,52 @@ TEST_F(OlapGridBindingTest, ARowsDimensionWithoutItsUniqueNameTakesBothNamesFrom
     EXPECT_EQ(axes(), (std::vector<Names>{{u"Time"}, {u"Product"}, {u"Geography"}}));
 }
 
+// The dimension a condition is bound to, by its bracketed name; empty when
+// it is bound to none.
+std::u16string boundName(const RDOlapGridQualifyDimCondition& condition)
+{
+    ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(condition.getServerDimension());
+    auto dimension = ComPtr<IOlapDimension>::query(held.get(), IID_IOlapDimension);
+    return dimension ? olaptest::SalesCube::matchingName(dimension.get()) : std::u16string();
+}
+
+TEST_F(OlapGridBindingTest, TheSectionHeadingsConditionsAreBoundToTheSlicersDimensions)
+{
+    RDOlapGridObject* object = grid({{u"Time", selection(u"Time", 0)}}, {});
+    RDOlapGridDefinition* definition = object->getOlapGridDefinition();
+    slicer(object, u"Geography", u"[Canada]", 1);
+    slicer(object, u"Product", u"[Bikes]", 1);
+    RDOlapSectHeadLayout layout;
+    ASSERT_EQ(layout.dimensions.add(dimensionField(u"Product")), 1);
+    ASSERT_EQ(layout.dimensions.add(dimensionField(u"Geography")), 1);
+    RDOlapGridSectionHeadingObject* shown = heading(object, layout);
+    ASSERT_EQ(shown->getElementCount(), 2);
+    RDOlapGridQualifyDimCondition* product = shown->getElement(0)->condition;
+    RDOlapGridQualifyDimCondition* geography = shown->getElement(1)->condition;
+    // The second label's dimension kept by its caption alone.
+    RDOlapDimensionFieldDefinition* kept = nullptr;
+    ASSERT_EQ(report.fields->findOrCreateDimensionField(&cube, u"Geography", nullptr, kept), Status::Ok);
+    ASSERT_FALSE(kept->hasUniqueName());
+    geography->setDimension(kept);
+    ASSERT_EQ(boundName(*product), u"");
+    ASSERT_EQ(boundName(*geography), u"");
+
+    ASSERT_EQ(RefreshOlapGrid(&cube, object), Status::Ok);
+    EXPECT_EQ(sales->names(3), (Names{u"Geography", u"Product"}));
+    EXPECT_EQ(boundName(*product), u"[Product]");
+    EXPECT_EQ(boundName(*geography), u"[Geography]");
+    EXPECT_TRUE(kept->hasUniqueName()) << "a label's dimension kept by one name takes both";
+    EXPECT_EQ(kept->getUniqueName(), CString(u"[Geography]"));
+
+    // Laid out again with the first label on a dimension the slicer lacks:
+    // its old binding goes.
+    product->setDimension(dimensionField(u"Time"));
+    definition->setViewLayoutPending(true);
+    ASSERT_EQ(RefreshOlapGrid(&cube, object), Status::Ok);
+    EXPECT_EQ(boundName(*product), u"") << "Time stands on the columns";
+    EXPECT_EQ(boundName(*geography), u"[Geography]");
+}
+
 TEST_F(OlapGridBindingTest, StoredSelectionsAreAddedExpandedAndCollapsed)
 {
     struct Case {
