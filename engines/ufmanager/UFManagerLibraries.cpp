@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace ufmanager {
 
@@ -49,11 +50,11 @@ std::string managerFolder()
         return std::string();
     // The module as it was opened, which may be relative to the folder
     // current then.
-    char* full = realpath(info.dli_fname, nullptr);
+    // Held so that a failing copy cannot leak it.
+    const std::unique_ptr<char, decltype(&std::free)> full(realpath(info.dli_fname, nullptr), &std::free);
     if (!full)
         return std::string();
-    const std::string path = full;
-    std::free(full);
+    const std::string path = full.get();
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
