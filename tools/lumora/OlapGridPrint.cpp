@@ -3,6 +3,7 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olapview/OlapGridViewBinding.h"
 #include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapQueryEngineRows.h"
@@ -160,6 +161,10 @@ uint32_t PrintOlapGrid(RDReportDocument& document, RDOlapGridObject& object, std
             return status;
         definition->setViewpoint(view.get());
     }
+    // The view is bound to the definition as every user of a grid's view
+    // binds it: selections, slicer members and conditions applied.
+    if (uint32_t status = RefreshOlapGrid(definition->getCubeInfo(), &object))
+        return status;
     DSOLAPGrid* grid = nullptr;
     if (uint32_t status = definition->fetchGridData(*manager, CString(), grid))
         return status;
