@@ -88,7 +88,7 @@ void expectSums(const Sums& got, const Sums& expected, const std::string& what)
 
 // Runs a `lumora` command line in this process; its exit status, with
 // what it printed in `out`.
-int runCommand(std::vector<std::string> words, std::string& out)
+int runHostCommand(std::vector<std::string> words, std::string& out)
 {
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -112,7 +112,7 @@ protected:
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         // A command run installs the host's engine in this process.
-        ASSERT_EQ(runCommand({ "lumora", "run", m_report.string(), "--dummy" }, m_output), 0) << m_output;
+        ASSERT_EQ(runHostCommand({ "lumora", "run", m_report.string(), "--dummy" }, m_output), 0) << m_output;
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         InstallSqliteQueryEngine();
@@ -188,7 +188,7 @@ TEST_F(GroupChartInstancesTest, ChartDataPrintsEachGroupsCrossTabChart)
         if (index > 1 && index + 1 < static_cast<int32_t>(m_expected.size()))
             continue;
         std::string out;
-        const int status = runCommand({ "lumora", "chart-data", m_report.string(),
+        const int status = runHostCommand({ "lumora", "chart-data", m_report.string(),
                                           CString(m_crossTabChart->getName()).ToUtf8(), "--group",
                                           std::to_string(index) },
             out);
