@@ -14,6 +14,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
+#include "tests/analysis/olap/OlapGridFields.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -390,39 +391,6 @@ TEST_F(OlapGridObjectTest, PivotRebuildsFromTheCubeFirstAndStaysWhenThatFails)
     EXPECT_EQ(loose.pivot(), Status::NotSupported) << "outside a report";
 }
 
-namespace {
-
-// The captions of every member of a dimension list's item `item`, read
-// straight from the stand-in.
-std::vector<CString> captions(IOlapDimensionList* list, LONG item)
-{
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_I4;
-    at.lVal = item;
-    ComPtr<IOlapDimension> dimension;
-    ComPtr<IOlapMemberCollection> members;
-    ComPtr<IOlapMemberList> memberList;
-    EXPECT_EQ(list->getItem(at, dimension.out()), S_OK);
-    EXPECT_EQ(dimension->getMembers(members.out()), S_OK);
-    EXPECT_EQ(members->getMemberList(memberList.out()), S_OK);
-    LONG count = 0;
-    EXPECT_EQ(memberList->getCount(&count), S_OK);
-    std::vector<CString> texts;
-    for (LONG m = 1; m <= count; ++m) {
-        at.lVal = m;
-        ComPtr<IOlapMember> member;
-        EXPECT_EQ(memberList->getItem(at, member.out()), S_OK);
-        BSTR caption = nullptr;
-        EXPECT_EQ(member->getCaption(&caption), S_OK);
-        texts.emplace_back(caption ? caption : u"");
-        SysFreeString(caption);
-    }
-    return texts;
-}
-
-} // namespace
-
 TEST_F(OlapGridObjectTest, MemberTextsOfEveryPositionAlongAnAxis)
 {
     olaptest::SalesCube sales;
@@ -435,11 +403,11 @@ TEST_F(OlapGridObjectTest, MemberTextsOfEveryPositionAlongAnAxis)
     object->getOlapGridDefinition()->setFetchOption(1);
 
     ASSERT_EQ(object->collectMemberTexts(texts, 0), Status::Ok);
-    EXPECT_EQ(texts, captions(sales.dimensions(1).get(), 1)) << "one dimension: one member per position";
+    EXPECT_EQ(texts, olaptest::MemberCaptions(sales.dimensions(1).get(), 1)) << "one dimension: one member per position";
 
     // Two dimensions: item 2 outermost, item 1 (innermost) turning fastest.
-    const std::vector<CString> inner = captions(sales.dimensions(2).get(), 1);
-    const std::vector<CString> outer = captions(sales.dimensions(2).get(), 2);
+    const std::vector<CString> inner = olaptest::MemberCaptions(sales.dimensions(2).get(), 1);
+    const std::vector<CString> outer = olaptest::MemberCaptions(sales.dimensions(2).get(), 2);
     std::vector<CString> expected;
     for (const CString& o : outer) {
         for (const CString& i : inner) {
@@ -466,7 +434,7 @@ TEST_F(OlapGridObjectTest, MemberTextsOfEveryPositionAlongAnAxis)
     bool hasData = false;
     ASSERT_EQ(object->fetchGridData(cells, false, hasData), Status::Ok);
     EXPECT_TRUE(hasData);
-    const std::vector<CString> columns = captions(sales.dimensions(1).get(), 1);
+    const std::vector<CString> columns = olaptest::MemberCaptions(sales.dimensions(1).get(), 1);
     ASSERT_EQ(cells.columns.size(), columns.size());
     for (size_t c = 0; c < columns.size(); ++c)
         EXPECT_EQ(cells.columns[c], std::vector<CString>{columns[c]});
