@@ -231,6 +231,8 @@ public:
     uint32_t dataPoint = 0;
     uint32_t dataValueNumberFormat = 0;
     uint32_t viewingAngle = 1;
+    // A graph-wide engine option the chart bridge writes into the graph with
+    // the style and reads back from it (the engine's attribute 563).
     uint16_t engineOptionWord = 0;
     uint16_t engineStateWord = 0;
     // Each printing of a group's chart is titled "For " and the group's

@@ -4,7 +4,7 @@
 // skipped and the following steps still run.
 #include "chartbridge/chart/DSChartBridge.h"
 
-#include "chartbridge/chart/ChartBridgeStyle.h"
+#include "analysis/chart/RDChartStyle.h"
 #include "chartbridge/exports/ChartExports.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -49,7 +49,7 @@ void writeLong(uint8_t* record, size_t offset, int32_t value)
         record[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
-int32_t gridlineSetting(bool major, bool minor)
+uint32_t gridlineSetting(bool major, bool minor)
 {
     return major && minor ? 3 : major ? 2 : minor ? 1 : 0;
 }
@@ -57,7 +57,7 @@ int32_t gridlineSetting(bool major, bool minor)
 // The font objects of each style font, by chart kind: every chart, axis
 // charts, 3-D charts, pie and funnel charts.
 struct FontObjects {
-    ChartBridgeStyle::Font font;
+    RDChartStyle::Font font;
     int16_t every;
     int16_t axis[2];
     int16_t threeD[2];
@@ -65,35 +65,35 @@ struct FontObjects {
 };
 
 constexpr FontObjects FontTable[] = {
-    {ChartBridgeStyle::TitleFont, 5, {0, 0}, {0, 0}, 0},
-    {ChartBridgeStyle::SubTitleFont, 4, {0, 0}, {0, 0}, 0},
-    {ChartBridgeStyle::FootnoteFont, 3, {0, 0}, {0, 0}, 0},
-    {ChartBridgeStyle::LegendFont, 9, {0, 0}, {0, 0}, 0},
-    {ChartBridgeStyle::GroupsTitleFont, 0, {276, 293}, {515, 0}, 339},
-    {ChartBridgeStyle::DataTitleFont, 0, {299, 305}, {534, 561}, 0},
-    {ChartBridgeStyle::SeriesTitleFont, 0, {0, 0}, {555, 0}, 0},
-    {ChartBridgeStyle::GroupLabelFont, 0, {272, 290}, {512, 0}, 338},
-    {ChartBridgeStyle::DataLabelFont, 0, {296, 302}, {531, 558}, 0},
-    {ChartBridgeStyle::SeriesLabelFont, 0, {0, 0}, {552, 0}, 0},
+    {RDChartStyle::TitleFont, 5, {0, 0}, {0, 0}, 0},
+    {RDChartStyle::SubTitleFont, 4, {0, 0}, {0, 0}, 0},
+    {RDChartStyle::FootnoteFont, 3, {0, 0}, {0, 0}, 0},
+    {RDChartStyle::LegendFont, 9, {0, 0}, {0, 0}, 0},
+    {RDChartStyle::GroupTitleFont, 0, {276, 293}, {515, 0}, 339},
+    {RDChartStyle::DataTitleFont, 0, {299, 305}, {534, 561}, 0},
+    {RDChartStyle::SeriesTitleFont, 0, {0, 0}, {555, 0}, 0},
+    {RDChartStyle::GroupLabelFont, 0, {272, 290}, {512, 0}, 338},
+    {RDChartStyle::DataLabelFont, 0, {296, 302}, {531, 558}, 0},
+    {RDChartStyle::SeriesLabelFont, 0, {0, 0}, {552, 0}, 0},
 };
 
 // The one object each font is read back from, by chart kind (0: none).
 struct FontSource {
-    ChartBridgeStyle::Font font;
+    RDChartStyle::Font font;
     int16_t every, axis, threeD, pie;
 };
 
 constexpr FontSource FontSources[] = {
-    {ChartBridgeStyle::TitleFont, 5, 0, 0, 0},
-    {ChartBridgeStyle::SubTitleFont, 4, 0, 0, 0},
-    {ChartBridgeStyle::FootnoteFont, 3, 0, 0, 0},
-    {ChartBridgeStyle::LegendFont, 9, 0, 0, 0},
-    {ChartBridgeStyle::GroupsTitleFont, 0, 293, 515, 339},
-    {ChartBridgeStyle::DataTitleFont, 0, 299, 534, 0},
-    {ChartBridgeStyle::SeriesTitleFont, 0, 0, 555, 0},
-    {ChartBridgeStyle::GroupLabelFont, 0, 272, 512, 338},
-    {ChartBridgeStyle::DataLabelFont, 0, 296, 531, 0},
-    {ChartBridgeStyle::SeriesLabelFont, 0, 0, 552, 0},
+    {RDChartStyle::TitleFont, 5, 0, 0, 0},
+    {RDChartStyle::SubTitleFont, 4, 0, 0, 0},
+    {RDChartStyle::FootnoteFont, 3, 0, 0, 0},
+    {RDChartStyle::LegendFont, 9, 0, 0, 0},
+    {RDChartStyle::GroupTitleFont, 0, 293, 515, 339},
+    {RDChartStyle::DataTitleFont, 0, 299, 534, 0},
+    {RDChartStyle::SeriesTitleFont, 0, 0, 555, 0},
+    {RDChartStyle::GroupLabelFont, 0, 272, 512, 338},
+    {RDChartStyle::DataLabelFont, 0, 296, 531, 0},
+    {RDChartStyle::SeriesLabelFont, 0, 0, 552, 0},
 };
 
 std::u16string bstrText(BSTR text)
@@ -101,6 +101,20 @@ std::u16string bstrText(BSTR text)
     std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
     SysFreeString(text);
     return result;
+}
+
+// A title read back, through the style's setter of that title.
+void storeTitle(RDChartStyle& style, RDChartStyle::Title which, const CString& text)
+{
+    switch (which) {
+    case RDChartStyle::TitleText: style.setTitle(text); break;
+    case RDChartStyle::SubTitleText: style.setSubTitle(text); break;
+    case RDChartStyle::FootnoteText: style.setFootnote(text); break;
+    case RDChartStyle::GroupsTitleText: style.setGroupsTitle(text); break;
+    case RDChartStyle::DataTitleText: style.setDataTitle(text); break;
+    case RDChartStyle::SeriesTitleText: style.setSeriesTitle(text); break;
+    case RDChartStyle::TitleCount: break;
+    }
 }
 
 } // namespace
@@ -250,7 +264,7 @@ bool DSChartBridge::getObjectFont(int16_t object, LOGFONTW& font)
     return true;
 }
 
-void DSChartBridge::applyStyleFonts(const ChartBridgeStyle& style)
+void DSChartBridge::applyStyleFonts(const RDChartStyle& style)
 {
     if (!engineAvailable())
         return;
@@ -258,7 +272,7 @@ void DSChartBridge::applyStyleFonts(const ChartBridgeStyle& style)
     const bool threeD = isThreeDChart();
     const bool pie = isPieChart() || isFunnelChart();
     for (const FontObjects& entry : FontTable) {
-        const LOGFONTW& font = style.fonts[entry.font];
+        const LOGFONTW& font = style.getFont(entry.font);
         if (entry.every)
             setObjectFont(entry.every, font);
         for (int16_t object : axis ? entry.axis : threeD ? entry.threeD : entry.axis) {
@@ -270,15 +284,16 @@ void DSChartBridge::applyStyleFonts(const ChartBridgeStyle& style)
     }
 }
 
-void DSChartBridge::readStyleFonts(ChartBridgeStyle& style)
+void DSChartBridge::readStyleFonts(RDChartStyle& style)
 {
     const bool axis = isAxisChart();
     const bool threeD = isThreeDChart();
     const bool pie = isPieChart() || isFunnelChart();
     for (const FontSource& source : FontSources) {
         const int16_t object = source.every ? source.every : axis ? source.axis : threeD ? source.threeD : pie ? source.pie : 0;
-        if (object)
-            (void)getObjectFont(object, style.fonts[source.font]);
+        LOGFONTW font = style.getFont(source.font);
+        if (object && getObjectFont(object, font))
+            style.setFont(source.font, font);
     }
 }
 
@@ -398,7 +413,7 @@ void DSChartBridge::writeDataLabels(int32_t dataPoint, int32_t format)
     (void)setElementAttribute(AllElements, attr::SeriesLabelOn, &on);
 }
 
-void DSChartBridge::readDataLabels(ChartBridgeStyle& style)
+void DSChartBridge::readDataLabels(RDChartStyle& style)
 {
     int32_t flags = 0;
     if (isPieChart() || isFunnelChart()) {
@@ -436,13 +451,13 @@ void DSChartBridge::readDataLabels(ChartBridgeStyle& style)
     }
     uint8_t record[NumberFormatSize] = {};
     if (getGraphAttribute(attr::LabelFormat, record))
-        style.dataValueNumberFormat = numberFormatIndex(record);
+        style.dataValueNumberFormat = static_cast<uint32_t>(numberFormatIndex(record));
 }
 
-void DSChartBridge::writeGridlines(const ChartBridgeStyle& style)
+void DSChartBridge::writeGridlines(const RDChartStyle& style)
 {
     if (isAxisChart()) {
-        const std::pair<int16_t, int32_t> axes[] = {{attr::DataAxis, style.dataAxisGridline},
+        const std::pair<int16_t, uint32_t> axes[] = {{attr::DataAxis, style.dataAxisGridline},
             {attr::Data2Axis, style.data2AxisGridline}};
         for (const auto& [code, setting] : axes) {
             uint8_t record[12] = {};
@@ -452,7 +467,7 @@ void DSChartBridge::writeGridlines(const ChartBridgeStyle& style)
             (void)setGraphAttribute(code, record);
         }
     } else if (isThreeDChart()) {
-        const int32_t settings[3] = {style.seriesAxisGridline, style.dataAxisGridline, style.groupAxisGridline};
+        const uint32_t settings[3] = {style.seriesAxisGridline, style.dataAxisGridline, style.groupAxisGridline};
         for (int16_t code : {attr::ThreeDGridA, attr::ThreeDGridB, attr::ThreeDGridC}) {
             for (int16_t axis = 0; axis < 3; ++axis) {
                 const Pair record{axis, static_cast<int16_t>(settings[axis] != 0 ? 0xFFFF : 0)};
@@ -462,7 +477,7 @@ void DSChartBridge::writeGridlines(const ChartBridgeStyle& style)
     }
 }
 
-void DSChartBridge::readGridlines(ChartBridgeStyle& style)
+void DSChartBridge::readGridlines(RDChartStyle& style)
 {
     if (isAxisChart()) {
         style.groupAxisGridline = 0;
@@ -474,16 +489,16 @@ void DSChartBridge::readGridlines(ChartBridgeStyle& style)
         if (getGraphAttribute(attr::Data2Axis, record))
             style.data2AxisGridline = gridlineSetting(ReadWordLE(record, 6) != 0, ReadWordLE(record, 8) != 0);
     } else if (isThreeDChart()) {
-        int32_t* settings[3] = {&style.seriesAxisGridline, &style.dataAxisGridline, &style.groupAxisGridline};
+        uint32_t* settings[3] = {&style.seriesAxisGridline, &style.dataAxisGridline, &style.groupAxisGridline};
         for (int16_t axis = 0; axis < 3; ++axis) {
             Pair record{axis, 0};
-            *settings[axis] = getGraphAttribute(attr::ThreeDGridA, &record) && record.value != 0 ? 3 : 0;
+            *settings[axis] = getGraphAttribute(attr::ThreeDGridA, &record) && record.value != 0 ? 3u : 0u;
         }
         style.data2AxisGridline = 0;
     }
 }
 
-void DSChartBridge::writeScales(const ChartBridgeStyle& style)
+void DSChartBridge::writeScales(const RDChartStyle& style)
 {
     const bool axis = isAxisChart();
     const bool threeD = isThreeDChart();
@@ -491,9 +506,9 @@ void DSChartBridge::writeScales(const ChartBridgeStyle& style)
         return;
     struct Axis {
         int16_t scaleCode, rangeCode, formatCode;
-        int16_t autoScale, autoRange;
+        uint16_t autoScale, autoRange;
         double maximum, minimum;
-        int32_t format;
+        uint32_t format;
     };
     const Axis data{attr::DataAxisScale, axis ? attr::DataAxisRange : attr::ThreeDRange, attr::DataAxisFormat,
         style.enableAutoScaleDataAxis, style.autoRangeDataAxis, style.maxDataAxisValue, style.minDataAxisValue,
@@ -513,7 +528,7 @@ void DSChartBridge::writeScales(const ChartBridgeStyle& style)
         writeDouble(range, 16, each.minimum);
         (void)setGraphAttribute(each.rangeCode, range);
         uint8_t record[NumberFormatSize] = {};
-        if (!each.autoRange && each.format != 8 && numberFormatRecord(each.format, record)) {
+        if (!each.autoRange && each.format != 8 && numberFormatRecord(static_cast<int32_t>(each.format), record)) {
             (void)setGraphAttribute(each.formatCode, record);
             if (threeD)
                 (void)setGraphAttribute(attr::Data2AxisFormat, record);
@@ -521,12 +536,12 @@ void DSChartBridge::writeScales(const ChartBridgeStyle& style)
     }
 }
 
-void DSChartBridge::readScales(ChartBridgeStyle& style)
+void DSChartBridge::readScales(RDChartStyle& style)
 {
     const bool axis = isAxisChart();
     if (!axis && !isThreeDChart())
         return;
-    const auto readRange = [&](int16_t code, int16_t& autoRange, double& maximum, double& minimum) {
+    const auto readRange = [&](int16_t code, uint16_t& autoRange, double& maximum, double& minimum) {
         uint8_t range[24] = {};
         if (!getGraphAttribute(code, range))
             return;
@@ -534,10 +549,10 @@ void DSChartBridge::readScales(ChartBridgeStyle& style)
         maximum = readDouble(range, 8);
         minimum = readDouble(range, 16);
     };
-    const auto readFormat = [&](int16_t code, int32_t& format) {
+    const auto readFormat = [&](int16_t code, uint32_t& format) {
         uint8_t record[NumberFormatSize] = {};
         if (getGraphAttribute(code, record))
-            format = numberFormatIndex(record);
+            format = static_cast<uint32_t>(numberFormatIndex(record));
     };
     if (axis) {
         readRange(attr::DataAxisRange, style.autoRangeDataAxis, style.maxDataAxisValue, style.minDataAxisValue);
@@ -550,10 +565,10 @@ void DSChartBridge::readScales(ChartBridgeStyle& style)
     }
 }
 
-void DSChartBridge::writeDivisions(const ChartBridgeStyle& style)
+void DSChartBridge::writeDivisions(const RDChartStyle& style)
 {
     if (isAxisChart()) {
-        const std::tuple<int16_t, int32_t, int32_t> axes[] = {
+        const std::tuple<int16_t, uint32_t, uint32_t> axes[] = {
             {attr::DataAxis, style.dataAxisDivisionMethod, style.dataAxisDivisionNumber},
             {attr::Data2Axis, style.data2AxisDivisionMethod, style.data2AxisDivisionNumber}};
         for (const auto& [code, method, number] : axes) {
@@ -570,29 +585,30 @@ void DSChartBridge::writeDivisions(const ChartBridgeStyle& style)
     }
 }
 
-void DSChartBridge::readDivisions(ChartBridgeStyle& style)
+void DSChartBridge::readDivisions(RDChartStyle& style)
 {
     if (isAxisChart()) {
         uint8_t record[12] = {};
         if (getGraphAttribute(attr::DataAxis, record)) {
-            style.dataAxisDivisionMethod = ReadWordLE(record, 2);
-            style.dataAxisDivisionNumber = ReadWordLE(record, 10);
+            style.dataAxisDivisionMethod = static_cast<uint32_t>(ReadWordLE(record, 2));
+            style.dataAxisDivisionNumber = static_cast<uint32_t>(ReadWordLE(record, 10));
         }
         std::memset(record, 0, sizeof record);
         if (getGraphAttribute(attr::Data2Axis, record)) {
-            style.data2AxisDivisionMethod = ReadWordLE(record, 2);
-            style.data2AxisDivisionNumber = ReadWordLE(record, 10);
+            style.data2AxisDivisionMethod = static_cast<uint32_t>(ReadWordLE(record, 2));
+            style.data2AxisDivisionNumber = static_cast<uint32_t>(ReadWordLE(record, 10));
         }
     } else if (isThreeDChart()) {
         int16_t record[2] = {};
         if (getGraphAttribute(attr::ThreeDDivisions, record)) {
-            style.dataAxisDivisionMethod = style.data2AxisDivisionMethod = record[0];
-            style.dataAxisDivisionNumber = style.data2AxisDivisionNumber = std::max<int16_t>(record[1], 1);
+            style.dataAxisDivisionMethod = style.data2AxisDivisionMethod = static_cast<uint32_t>(record[0]);
+            style.dataAxisDivisionNumber = style.data2AxisDivisionNumber
+                = static_cast<uint32_t>(std::max<int16_t>(record[1], 1));
         }
     }
 }
 
-void DSChartBridge::readTitles(ChartBridgeStyle& style)
+void DSChartBridge::readTitles(RDChartStyle& style)
 {
     const auto title = [&](ChartWord (*get)(ChartWord, ChartWord)) {
         char16_t buffer[300] = {};
@@ -600,70 +616,73 @@ void DSChartBridge::readTitles(ChartBridgeStyle& style)
         buffer[299] = 0;
         return std::u16string(buffer);
     };
-    const auto compare = [&](ChartBridgeStyle::Title which, const std::u16string& engine, const std::u16string& current) {
+    const auto compare = [&](RDChartStyle::Title which, const std::u16string& engine, const std::u16string& current) {
         if (engine != current) {
-            style.titleByDefault[which] = 0;
-            style.setTitle(which, engine);
+            style.setTitleByDefault(which, 0);
+            storeTitle(style, which, CString(engine));
         }
     };
-    compare(ChartBridgeStyle::TitleText, title(&GetGraphTitle), style.titles[ChartBridgeStyle::TitleText]);
-    std::u16string subtitle = style.titles[ChartBridgeStyle::SubTitleText];
+    const auto held = [&](RDChartStyle::Title which) { return style.getTitle(which).str(); };
+    compare(RDChartStyle::TitleText, title(&GetGraphTitle), held(RDChartStyle::TitleText));
+    std::u16string subtitle = held(RDChartStyle::SubTitleText);
     if (key()) {
         BSTR text = nullptr;
         if (SUCCEEDED(key()->getSubTitleText(&text)))
             subtitle = bstrText(text);
     }
-    compare(ChartBridgeStyle::SubTitleText, title(&GetGraphSubTitle), subtitle);
-    compare(ChartBridgeStyle::FootnoteText, title(&GetGraphFootNote), style.titles[ChartBridgeStyle::FootnoteText]);
-    compare(ChartBridgeStyle::GroupsTitleText, title(&GetGraphGroupsTitle), style.titles[ChartBridgeStyle::GroupsTitleText]);
-    if (style.isAxisFamily() || style.isThreeDFamily()) {
-        compare(ChartBridgeStyle::DataTitleText, title(&GetGraphY1AxisTitle), style.titles[ChartBridgeStyle::DataTitleText]);
+    compare(RDChartStyle::SubTitleText, title(&GetGraphSubTitle), subtitle);
+    compare(RDChartStyle::FootnoteText, title(&GetGraphFootNote), held(RDChartStyle::FootnoteText));
+    compare(RDChartStyle::GroupsTitleText, title(&GetGraphGroupsTitle), held(RDChartStyle::GroupsTitleText));
+    if (style.hasGroupAndDataAxes() || style.isGraphTypeCode5or6()) {
+        compare(RDChartStyle::DataTitleText, title(&GetGraphY1AxisTitle), held(RDChartStyle::DataTitleText));
         std::u16string series;
-        if (style.isThreeDFamily())
+        if (style.isGraphTypeCode5or6())
             series = title(&GetGraphSeriesTitle);
-        else if (style.isOpenBarOrLine())
+        else if (style.isUnknownBarOrLineType())
             series = title(&GetGraphY2AxisTitle);
-        compare(ChartBridgeStyle::SeriesTitleText, series, style.titles[ChartBridgeStyle::SeriesTitleText]);
+        compare(RDChartStyle::SeriesTitleText, series, held(RDChartStyle::SeriesTitleText));
     }
 }
 
-void DSChartBridge::applyChartStyle(ChartBridgeStyle& style)
+void DSChartBridge::applyChartStyle(const RDChartStyle& style)
 {
-    (void)setGraphType(style.graphFamily, style.graphCode);
-    if (isAxisChart() && style.graphFamily != 50 && style.graphCode != 1000) {
-        const int32_t code = style.graphCode;
+    const auto family = static_cast<int32_t>(style.graphType);
+    const auto code = static_cast<int32_t>(style.graphSubtype);
+    (void)setGraphType(family, code);
+    if (isAxisChart() && style.graphType != RDChartStyle::KeepEngineGraph && style.graphSubtype != RDChartStyle::NoSubtype) {
         const bool threeDLook = code == 3 || code == 4 || code == 5 || code == 22 || code == 23 || code == 31;
         setGraphWord(attr::ThreeDLook, threeDLook ? 1 : 0);
     }
     {
         const ChartElement frame{1, NoIndex, NoIndex};
+        const auto option = static_cast<int16_t>(style.engineOptionWord);
         uint8_t value[2] = {};
-        if (!getElementAttribute(frame, attr::FrameSetting, value) || ReadWordLE(value, 0) != style.attribute563) {
-            WriteWordLE(value, 0, style.attribute563);
+        if (!getElementAttribute(frame, attr::FrameSetting, value) || ReadWordLE(value, 0) != option) {
+            WriteWordLE(value, 0, option);
             (void)setElementAttribute(frame, attr::FrameSetting, value);
         }
     }
     applyStyleFonts(style);
     setGraphWord(attr::ShowLegend, style.enableShowLegend && !isThreeDChart() ? 1 : 0);
-    if (style.legendPosition >= 0 && style.legendPosition <= 2)
+    if (style.legendPosition <= 2)
         setGraphWord(attr::LegendPosition, static_cast<int16_t>(style.legendPosition + 1));
     if (isAxisChart()) {
-        setGraphWord(attr::Direction, style.graphDirection);
+        setGraphWord(attr::Direction, static_cast<int16_t>(style.graphDirection));
         if (isBarLikeChart())
-            setGraphWord(attr::BarGap, static_cast<int16_t>(100 - style.barWidthPercent()));
+            setGraphWord(attr::BarGap, static_cast<int16_t>(100 - style.getBarSizePercent()));
     }
     const bool pie = isPieChart();
     const bool pieOrFunnel = pie || isFunnelChart();
     if (pie) {
-        const auto half = static_cast<int16_t>(style.pieSizePercent() / 2);
+        const auto half = static_cast<int16_t>(style.getPieSizeWord() / 2);
         const int16_t sizes[4] = {half, half, half, half};
         (void)setGraphAttribute(attr::PieSize, sizes);
     }
-    if (pieOrFunnel && style.legendLayout >= 0 && style.legendLayout <= 3)
+    if (pieOrFunnel && style.legendLayout <= 3)
         setGraphWord(attr::LegendLayout, static_cast<int16_t>(5 - style.legendLayout));
     if (isThreeDChart() && style.viewingAngle != 0)
         setGraphWord(attr::ViewingAngle, static_cast<int16_t>(style.viewingAngle));
-    writeDataLabels(style.dataPoint, style.dataValueNumberFormat);
+    writeDataLabels(static_cast<int32_t>(style.dataPoint), static_cast<int32_t>(style.dataValueNumberFormat));
     if (pieOrFunnel)
         return;
     writeGridlines(style);
@@ -671,11 +690,11 @@ void DSChartBridge::applyChartStyle(ChartBridgeStyle& style)
     writeDivisions(style);
 }
 
-void DSChartBridge::readChartStyle(ChartBridgeStyle& style)
+void DSChartBridge::readChartStyle(RDChartStyle& style)
 {
     int32_t family, code;
     (void)readGraphType(family, code);
-    if (style.isPieFamily() && !style.isMultiplePie() && (family == 3 || family == 4)) {
+    if (style.isSinglePieType() && (family == 3 || family == 4)) {
         if (code == 32)
             code = 30;
         if (code == 41)
@@ -683,38 +702,38 @@ void DSChartBridge::readChartStyle(ChartBridgeStyle& style)
         if (code == 30 && graphWord(attr::PieDepth) > 0)
             code = 31;
     }
-    style.graphFamily = family;
-    style.graphCode = code;
+    style.graphType = static_cast<uint32_t>(family);
+    style.graphSubtype = static_cast<uint32_t>(code);
     {
         uint8_t value[2] = {};
         if (getElementAttribute(ChartElement{1, NoIndex, NoIndex}, attr::FrameSetting, value))
-            style.attribute563 = ReadWordLE(value, 0);
+            style.engineOptionWord = static_cast<uint16_t>(ReadWordLE(value, 0));
     }
     readStyleFonts(style);
-    style.enableShowLegend = graphWord(attr::ShowLegend);
+    style.enableShowLegend = static_cast<uint16_t>(graphWord(attr::ShowLegend));
     const int16_t position = graphWord(attr::LegendPosition);
-    style.legendPosition = position >= 1 && position <= 3 ? position - 1 : 3;
-    style.markerShape = getMarkerShape();
-    style.setMarkerSizeUnits(getMarkerSize());
+    style.legendPosition = position >= 1 && position <= 3 ? static_cast<uint32_t>(position - 1) : 3u;
+    style.markerShape = static_cast<uint32_t>(getMarkerShape());
+    style.setMarkerSizeValue(static_cast<uint16_t>(getMarkerSize()));
     readTitles(style);
     if (isAxisChart()) {
-        style.graphDirection = graphWord(attr::Direction);
+        style.graphDirection = static_cast<uint16_t>(graphWord(attr::Direction));
         if (isBarLikeChart())
-            style.setBarWidthPercent(static_cast<int16_t>(100 - graphWord(attr::BarGap)));
+            style.setBarSizePercent(static_cast<uint16_t>(100 - graphWord(attr::BarGap)));
     }
     const bool pie = isPieChart();
     const bool pieOrFunnel = pie || isFunnelChart();
     if (pie) {
         int16_t sizes[4] = {};
         if (getGraphAttribute(attr::PieSize, sizes))
-            style.setPieSizePercent(static_cast<int16_t>(sizes[0] * 2));
+            style.setPieSize(static_cast<uint16_t>(sizes[0] * 2));
     }
     if (pieOrFunnel) {
         const int16_t layout = graphWord(attr::LegendLayout);
-        style.legendLayout = layout >= 3 && layout <= 5 ? 5 - layout : 3;
+        style.legendLayout = layout >= 3 && layout <= 5 ? static_cast<uint32_t>(5 - layout) : 3u;
     }
     if (isThreeDChart())
-        style.viewingAngle = std::min<int16_t>(graphWord(attr::ViewingAngle, 1), 16);
+        style.viewingAngle = static_cast<uint32_t>(std::min<int16_t>(graphWord(attr::ViewingAngle, 1), 16));
     readDataLabels(style);
     if (pieOrFunnel)
         return;

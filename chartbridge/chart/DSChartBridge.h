@@ -19,7 +19,6 @@ struct ChartFillRecord;
 class CSDoc;
 class CSPort;
 class CString;
-class ChartBridgeStyle;
 class TLVDescriptor;
 class RDChartStyle;
 
@@ -267,14 +266,16 @@ public:
     // 0 when the engine cannot give it.
     COLORREF elementColour(const ChartElement& element);
 
-    // Style transfer.
-    void applyChartStyle(ChartBridgeStyle& style);
-    void readChartStyle(ChartBridgeStyle& style);
+    // Style transfer (ChartStyleTransfer.cpp): the report model's chart
+    // style written into the current graph, and read back from it after an
+    // engine dialog or a template changed the graph.
+    void applyChartStyle(const RDChartStyle& style);
+    void readChartStyle(RDChartStyle& style);
     void setObjectFont(int16_t object, const LOGFONTW& font);
     // False, `font` untouched, when the engine cannot give the size.
     bool getObjectFont(int16_t object, LOGFONTW& font);
-    void applyStyleFonts(const ChartBridgeStyle& style);
-    void readStyleFonts(ChartBridgeStyle& style);
+    void applyStyleFonts(const RDChartStyle& style);
+    void readStyleFonts(RDChartStyle& style);
     bool formatSample(int32_t index, char16_t* buffer, int32_t units);
     void setMarkerSize(int16_t size);
     int16_t getMarkerSize();
@@ -310,14 +311,14 @@ public:
 private:
     bool threeDChartOrPie(bool& threeD, bool& pieOrFunnel);
     void writeDataLabels(int32_t dataPoint, int32_t format);
-    void readDataLabels(ChartBridgeStyle& style);
-    void writeGridlines(const ChartBridgeStyle& style);
-    void readGridlines(ChartBridgeStyle& style);
-    void writeScales(const ChartBridgeStyle& style);
-    void readScales(ChartBridgeStyle& style);
-    void writeDivisions(const ChartBridgeStyle& style);
-    void readDivisions(ChartBridgeStyle& style);
-    void readTitles(ChartBridgeStyle& style);
+    void readDataLabels(RDChartStyle& style);
+    void writeGridlines(const RDChartStyle& style);
+    void readGridlines(RDChartStyle& style);
+    void writeScales(const RDChartStyle& style);
+    void readScales(RDChartStyle& style);
+    void writeDivisions(const RDChartStyle& style);
+    void readDivisions(RDChartStyle& style);
+    void readTitles(RDChartStyle& style);
     void setLayoutRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void drawDragOutlines(HDC dc);
     void setTitleTexts(const RDChartStyle* style, const CString& subtitle);

@@ -1,5 +1,4 @@
 #include "analysis/chart/RDChartStyle.h"
-#include "chartbridge/chart/ChartBridgeStyle.h"
 #include "tests/chartbridge/chart/ChartBridgeFixture.h"
 
 #include <string>
@@ -45,6 +44,7 @@ TEST_F(ChartReportStyleTransfer, AStyleAppliedToANewGraphReadsBackEqual)
     style.dataAxisDivisionMethod = 1;
     style.dataAxisDivisionNumber = 6;
     style.data2AxisDivisionNumber = 3;
+    style.engineOptionWord = 0x55;
     style.setFont(RDChartStyle::TitleFont, reportFont(u"Liberation Serif", -20, 700, 1));
     style.setFont(RDChartStyle::LegendFont, reportFont(u"Liberation Mono", -12, 400, 0));
     bridge->applyStyle(style);
@@ -54,16 +54,20 @@ TEST_F(ChartReportStyleTransfer, AStyleAppliedToANewGraphReadsBackEqual)
     ASSERT_TRUE(bridge->readGraphType(family, code));
     EXPECT_EQ(family, 0u);
     EXPECT_EQ(code, 4u);
-    ChartBridgeStyle engine;
+    // The style's engine option travels in the graph's attribute 563.
+    EXPECT_EQ(elementWord(ChartElement{1, NoIndex, NoIndex}, attr::FrameSetting), 0x55);
+    RDChartStyle engine;
+    engine.graphDirection = 0;
     bridge->readChartStyle(engine);
-    EXPECT_EQ(engine.legendPosition, 2);
+    EXPECT_EQ(engine.legendPosition, 2u);
     EXPECT_EQ(engine.graphDirection, 1);
-    EXPECT_EQ(engine.barWidthPercent(), 85);
-    EXPECT_EQ(engine.dataAxisGridline, 3);
-    EXPECT_EQ(engine.data2AxisGridline, 1);
-    EXPECT_EQ(engine.dataAxisDivisionMethod, 1);
-    EXPECT_EQ(engine.dataAxisDivisionNumber, 6);
-    EXPECT_EQ(engine.data2AxisDivisionNumber, 3);
+    EXPECT_EQ(engine.getBarSizePercent(), 85);
+    EXPECT_EQ(engine.dataAxisGridline, 3u);
+    EXPECT_EQ(engine.data2AxisGridline, 1u);
+    EXPECT_EQ(engine.dataAxisDivisionMethod, 1u);
+    EXPECT_EQ(engine.dataAxisDivisionNumber, 6u);
+    EXPECT_EQ(engine.data2AxisDivisionNumber, 3u);
+    EXPECT_EQ(engine.engineOptionWord, 0x55);
 
     // Fonts read into a style of other fonts come back as they were given
     // (heights of whole points: the engine keeps tenths of a point).

@@ -1,4 +1,4 @@
-#include "chartbridge/chart/ChartBridgeStyle.h"
+#include "analysis/chart/RDChartStyle.h"
 #include "tests/chartbridge/chart/ChartBridgeFixture.h"
 
 #include <cstring>
@@ -138,9 +138,9 @@ TEST_F(ChartStyleTransfer, WithoutAVirtualRectangleTheFontIsLeftAlone)
 TEST_F(ChartStyleTransfer, DataPointThreeLeavesTheLabelsAsTheyAre)
 {
     fill(2, 3);
-    ChartBridgeStyle style;
-    style.graphFamily = 0;
-    style.graphCode = 0;
+    RDChartStyle style;
+    style.graphType = 0;
+    style.graphSubtype = 0;
     style.dataPoint = 4;
     style.dataValueNumberFormat = 6;
     bridge->applyChartStyle(style);
@@ -157,29 +157,29 @@ TEST_F(ChartStyleTransfer, DataPointThreeLeavesTheLabelsAsTheyAre)
     EXPECT_EQ(elementWord(all, attr::DataLabelFlags), flags);
     ASSERT_TRUE(bridge->getGraphAttribute(attr::LabelFormat, format));
     EXPECT_EQ(bridge->numberFormatIndex(format), 6);
-    ChartBridgeStyle read;
+    RDChartStyle read;
     bridge->readChartStyle(read);
-    EXPECT_EQ(read.dataPoint, 4);
-    EXPECT_EQ(read.dataValueNumberFormat, 6);
+    EXPECT_EQ(read.dataPoint, 4u);
+    EXPECT_EQ(read.dataValueNumberFormat, 6u);
 }
 
 TEST_F(ChartStyleTransfer, DataLabelsReadBackByKind)
 {
     fill(2, 3);
     struct Case {
-        int32_t family, code, dataPoint, format;
-        int32_t readPoint;
+        uint32_t family, code, dataPoint, format;
+        uint32_t readPoint;
     };
     const Case cases[] = {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 1}, {0, 0, 2, 1, 2}, {0, 0, 4, 0, 4}, {3, 30, 2, 5, 2},
         {3, 30, 4, 0, 4}, {3, 30, 1, 0, 1}, {9, 90, 2, 0, 2}, {7, 70, 1, 0, 2}};
     for (const Case& test : cases) {
-        ChartBridgeStyle style;
-        style.graphFamily = test.family;
-        style.graphCode = test.code;
+        RDChartStyle style;
+        style.graphType = test.family;
+        style.graphSubtype = test.code;
         style.dataPoint = test.dataPoint;
         style.dataValueNumberFormat = test.format;
         bridge->applyChartStyle(style);
-        ChartBridgeStyle read;
+        RDChartStyle read;
         bridge->readChartStyle(read);
         EXPECT_EQ(read.dataPoint, test.readPoint) << test.family << " " << test.dataPoint;
         if (test.dataPoint == 2 || test.dataPoint == 4) {
@@ -188,9 +188,9 @@ TEST_F(ChartStyleTransfer, DataLabelsReadBackByKind)
     }
     // A percent format on a pie adds bit 32 to the pie's label flags, and
     // its record goes to the pie's label format too.
-    ChartBridgeStyle pie;
-    pie.graphFamily = 3;
-    pie.graphCode = 30;
+    RDChartStyle pie;
+    pie.graphType = 3;
+    pie.graphSubtype = 30;
     pie.dataPoint = 2;
     pie.dataValueNumberFormat = 5;
     bridge->applyChartStyle(pie);
@@ -205,18 +205,18 @@ TEST_F(ChartStyleTransfer, ViewingAngleAboveSixteenReadsAsSixteen)
     ASSERT_EQ(bridge->setGraphType(5, 50), 1);
     struct Case {
         int16_t held;
-        int32_t read;
+        uint32_t read;
     };
     for (const Case& test : {Case{20, 16}, Case{16, 16}, Case{7, 7}}) {
         bridge->setGraphWord(attr::ViewingAngle, test.held);
-        ChartBridgeStyle read;
+        RDChartStyle read;
         bridge->readChartStyle(read);
-        EXPECT_EQ(read.graphFamily, 5);
+        EXPECT_EQ(read.graphType, 5u);
         EXPECT_EQ(read.viewingAngle, test.read) << test.held;
     }
-    ChartBridgeStyle style;
-    style.graphFamily = 5;
-    style.graphCode = 52;
+    RDChartStyle style;
+    style.graphType = 5;
+    style.graphSubtype = 52;
     style.viewingAngle = 0;
     bridge->setGraphWord(attr::ViewingAngle, 11);
     bridge->applyChartStyle(style);
@@ -229,9 +229,9 @@ TEST_F(ChartStyleTransfer, ViewingAngleAboveSixteenReadsAsSixteen)
 TEST_F(ChartStyleTransfer, AnAutomaticRangeDoesNotWriteTheAxisFormat)
 {
     fill(2, 2);
-    ChartBridgeStyle style;
-    style.graphFamily = 0;
-    style.graphCode = 0;
+    RDChartStyle style;
+    style.graphType = 0;
+    style.graphSubtype = 0;
     style.autoRangeDataAxis = 1;
     style.dataAxisNumberFormat = 1;
     bridge->applyChartStyle(style);
@@ -244,30 +244,30 @@ TEST_F(ChartStyleTransfer, AnAutomaticRangeDoesNotWriteTheAxisFormat)
     bridge->applyChartStyle(style);
     ASSERT_TRUE(bridge->getGraphAttribute(attr::DataAxisFormat, format));
     EXPECT_EQ(bridge->numberFormatIndex(format), 1);
-    ChartBridgeStyle read;
+    RDChartStyle read;
     bridge->readChartStyle(read);
     EXPECT_EQ(read.autoRangeDataAxis, 0);
     EXPECT_EQ(read.minDataAxisValue, -5);
     EXPECT_EQ(read.maxDataAxisValue, 50);
-    EXPECT_EQ(read.dataAxisNumberFormat, 1);
+    EXPECT_EQ(read.dataAxisNumberFormat, 1u);
     EXPECT_EQ(read.autoRangeData2Axis, 1);
 }
 
 TEST_F(ChartStyleTransfer, SettingsRoundTripThroughTheGraph)
 {
     fill(3, 4);
-    ChartBridgeStyle style;
-    style.graphFamily = 0;
-    style.graphCode = 4;
+    RDChartStyle style;
+    style.graphType = 0;
+    style.graphSubtype = 4;
     style.legendPosition = 2;
     style.graphDirection = 1;
-    style.setBarWidthPercent(85);
+    style.setBarSizePercent(85);
     style.dataAxisGridline = 3;
     style.data2AxisGridline = 1;
     style.dataAxisDivisionMethod = 1;
     style.dataAxisDivisionNumber = 6;
     style.data2AxisDivisionNumber = 3;
-    style.attribute563 = 42;
+    style.engineOptionWord = 42;
     style.enableShowLegend = 1;
     bridge->applyChartStyle(style);
     EXPECT_EQ(word(attr::ThreeDLook), 1);
@@ -275,21 +275,26 @@ TEST_F(ChartStyleTransfer, SettingsRoundTripThroughTheGraph)
     EXPECT_EQ(word(attr::BarGap), 15);
     EXPECT_EQ(word(attr::ShowLegend), 1);
 
-    ChartBridgeStyle read;
+    // The style read into holds other values than the graph, so that each
+    // one has to come from the graph.
+    RDChartStyle read;
+    read.graphDirection = 0;
+    read.setBarSizePercent(11);
+    read.groupAxisGridline = 2;
     bridge->readChartStyle(read);
-    EXPECT_EQ(read.graphFamily, 0);
-    EXPECT_EQ(read.graphCode, 4);
-    EXPECT_EQ(read.legendPosition, 2);
+    EXPECT_EQ(read.graphType, 0u);
+    EXPECT_EQ(read.graphSubtype, 4u);
+    EXPECT_EQ(read.legendPosition, 2u);
     EXPECT_EQ(read.graphDirection, 1);
-    EXPECT_EQ(read.barWidthPercent(), 85);
-    EXPECT_EQ(read.barSize(), 3);
-    EXPECT_EQ(read.dataAxisGridline, 3);
-    EXPECT_EQ(read.data2AxisGridline, 1);
-    EXPECT_EQ(read.groupAxisGridline, 0);
-    EXPECT_EQ(read.dataAxisDivisionMethod, 1);
-    EXPECT_EQ(read.dataAxisDivisionNumber, 6);
-    EXPECT_EQ(read.data2AxisDivisionNumber, 3);
-    EXPECT_EQ(read.attribute563, 42);
+    EXPECT_EQ(read.getBarSizePercent(), 85);
+    EXPECT_EQ(read.getBarSize(), 3u);
+    EXPECT_EQ(read.dataAxisGridline, 3u);
+    EXPECT_EQ(read.data2AxisGridline, 1u);
+    EXPECT_EQ(read.groupAxisGridline, 0u);
+    EXPECT_EQ(read.dataAxisDivisionMethod, 1u);
+    EXPECT_EQ(read.dataAxisDivisionNumber, 6u);
+    EXPECT_EQ(read.data2AxisDivisionNumber, 3u);
+    EXPECT_EQ(read.engineOptionWord, 42);
 
     style.legendPosition = 3; // not set: 644 stays
     bridge->applyChartStyle(style);
@@ -298,10 +303,10 @@ TEST_F(ChartStyleTransfer, SettingsRoundTripThroughTheGraph)
 
 TEST_F(ChartStyleTransfer, PieSizeLegendLayoutAndThreeDLegend)
 {
-    ChartBridgeStyle style;
-    style.graphFamily = 3;
-    style.graphCode = 30;
-    style.setPieSizePercent(64);
+    RDChartStyle style;
+    style.graphType = 3;
+    style.graphSubtype = 30;
+    style.setPieSize(64);
     style.legendLayout = 1;
     bridge->applyChartStyle(style);
     int16_t sizes[4] = {};
@@ -309,16 +314,16 @@ TEST_F(ChartStyleTransfer, PieSizeLegendLayoutAndThreeDLegend)
     for (int16_t size : sizes)
         EXPECT_EQ(size, 32);
     EXPECT_EQ(word(attr::LegendLayout), 4);
-    ChartBridgeStyle read;
-    read.graphFamily = 3;
-    read.graphCode = 30;
+    RDChartStyle read;
+    read.graphType = 3;
+    read.graphSubtype = 30;
     bridge->readChartStyle(read);
-    EXPECT_EQ(read.pieSizePercent(), 64);
-    EXPECT_EQ(read.pieSize(), 64);
-    EXPECT_EQ(read.legendLayout, 1);
+    EXPECT_EQ(read.getPieSizeWord(), 64);
+    EXPECT_EQ(read.getPieSize(), 64u);
+    EXPECT_EQ(read.legendLayout, 1u);
 
-    style.graphFamily = 5;
-    style.graphCode = 50;
+    style.graphType = 5;
+    style.graphSubtype = 50;
     style.enableShowLegend = 1;
     bridge->applyChartStyle(style);
     EXPECT_EQ(word(attr::ShowLegend), 0);
@@ -327,38 +332,40 @@ TEST_F(ChartStyleTransfer, PieSizeLegendLayoutAndThreeDLegend)
 TEST_F(ChartStyleTransfer, SinglePieCodesFollowTheGraph)
 {
     ASSERT_EQ(bridge->setGraphType(3, 32), 1);
-    ChartBridgeStyle single;
-    single.graphFamily = 3;
-    single.graphCode = 30;
+    RDChartStyle single;
+    single.graphType = 3;
+    single.graphSubtype = 30;
     bridge->readChartStyle(single);
-    EXPECT_EQ(single.graphCode, 30);
-    ChartBridgeStyle multiple;
-    multiple.graphFamily = 3;
-    multiple.graphCode = 32;
+    EXPECT_EQ(single.graphSubtype, 30u);
+    RDChartStyle multiple;
+    multiple.graphType = 3;
+    multiple.graphSubtype = 32;
     bridge->readChartStyle(multiple);
-    EXPECT_EQ(multiple.graphCode, 32);
+    EXPECT_EQ(multiple.graphSubtype, 32u);
 }
 
 TEST_F(ChartStyleTransfer, ThreeDGridlinesAndDivisions)
 {
-    ChartBridgeStyle style;
-    style.graphFamily = 6;
-    style.graphCode = 60;
+    RDChartStyle style;
+    style.graphType = 6;
+    style.graphSubtype = 60;
     style.seriesAxisGridline = 1;
     style.dataAxisGridline = 0;
     style.groupAxisGridline = 2;
     style.dataAxisDivisionMethod = 2;
     style.dataAxisDivisionNumber = 0;
     bridge->applyChartStyle(style);
-    ChartBridgeStyle read;
+    RDChartStyle read;
+    read.dataAxisGridline = 2;
+    read.data2AxisGridline = 1;
     bridge->readChartStyle(read);
-    EXPECT_EQ(read.seriesAxisGridline, 3);
-    EXPECT_EQ(read.dataAxisGridline, 0);
-    EXPECT_EQ(read.groupAxisGridline, 3);
-    EXPECT_EQ(read.data2AxisGridline, 0);
-    EXPECT_EQ(read.dataAxisDivisionMethod, 2);
-    EXPECT_EQ(read.data2AxisDivisionMethod, 2);
-    EXPECT_EQ(read.dataAxisDivisionNumber, 1);
+    EXPECT_EQ(read.seriesAxisGridline, 3u);
+    EXPECT_EQ(read.dataAxisGridline, 0u);
+    EXPECT_EQ(read.groupAxisGridline, 3u);
+    EXPECT_EQ(read.data2AxisGridline, 0u);
+    EXPECT_EQ(read.dataAxisDivisionMethod, 2u);
+    EXPECT_EQ(read.data2AxisDivisionMethod, 2u);
+    EXPECT_EQ(read.dataAxisDivisionNumber, 1u);
 }
 
 TEST_F(ChartStyleTransfer, MarkersByChartKind)
@@ -376,10 +383,11 @@ TEST_F(ChartStyleTransfer, MarkersByChartKind)
     EXPECT_EQ(bridge->getMarkerShape(), 4);
     bridge->setMarkerShape(3);
     EXPECT_EQ(bridge->getMarkerShape(), 9);
-    ChartBridgeStyle read;
+    RDChartStyle read;
+    read.setMarkerSizeValue(500);
     bridge->readChartStyle(read);
-    EXPECT_EQ(read.markerSizeUnits(), 750);
-    EXPECT_EQ(read.markerSize(), 2);
+    EXPECT_EQ(read.getMarkerSizeValue(), 750);
+    EXPECT_EQ(read.getMarkerSize(), 2u);
 
     ASSERT_EQ(bridge->setGraphType(5, 51), 1);
     bridge->setMarkerSize(1250);
@@ -398,17 +406,17 @@ TEST_F(ChartStyleTransfer, TitlesThatDifferFromTheStyleLoseTheirDefault)
     // whose series title is the second axis title.
     const int16_t openBar[2] = {2, 5};
     ASSERT_TRUE(bridge->setGraphAttribute(attr::GraphType, openBar));
-    ChartBridgeStyle style;
-    style.graphFamily = 0;
-    style.graphCode = 1000;
-    style.setTitle(ChartBridgeStyle::SubTitleText, u"Style subtitle");
+    RDChartStyle style;
+    style.graphType = 0;
+    style.graphSubtype = 1000;
+    style.setSubTitle(u"Style subtitle");
     bridge->readChartStyle(style);
-    EXPECT_EQ(style.titles[ChartBridgeStyle::TitleText], u"Revenue");
-    EXPECT_EQ(style.titleByDefault[ChartBridgeStyle::TitleText], 0);
-    EXPECT_EQ(style.titles[ChartBridgeStyle::SubTitleText], u"From the key");
-    EXPECT_EQ(style.titleByDefault[ChartBridgeStyle::SubTitleText], 0);
-    EXPECT_EQ(style.titleByDefault[ChartBridgeStyle::FootnoteText], 1);
-    EXPECT_EQ(style.titles[ChartBridgeStyle::SeriesTitleText], u"Second");
+    EXPECT_EQ(style.getTitle(RDChartStyle::TitleText).str(), u"Revenue");
+    EXPECT_EQ(style.isTitleByDefault(RDChartStyle::TitleText), 0);
+    EXPECT_EQ(style.getTitle(RDChartStyle::SubTitleText).str(), u"From the key");
+    EXPECT_EQ(style.isTitleByDefault(RDChartStyle::SubTitleText), 0);
+    EXPECT_EQ(style.isTitleByDefault(RDChartStyle::FootnoteText), 1);
+    EXPECT_EQ(style.getTitle(RDChartStyle::SeriesTitleText).str(), u"Second");
     EXPECT_EQ(bridge->getGraphSubTitleText(), u"From the key");
 }
 

@@ -1,4 +1,5 @@
-#include "chartbridge/chart/ChartBridgeStyle.h"
+#include "analysis/chart/ChartGraphHolder.h"
+#include "analysis/chart/RDChartStyle.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/IDispatch.h"
@@ -52,7 +53,7 @@ public:
     HRESULT getDataRange(int32_t* a, int32_t* b, int32_t* c, int32_t* d) override { *a = *b = 0; *c = 1; *d = 2; return S_OK; }
     HRESULT setDataRange(int32_t, int32_t, int32_t, int32_t) override { return E_FAIL; }
     GridStub grid;
-    ChartBridgeStyle style;
+    RDChartStyle style;
 };
 
 TEST(ChartBridgeWithoutEngine, ReportsOnceAndThenDoesNothing)
@@ -118,7 +119,8 @@ TEST(ChartBridgeObject, ANullKeyKeepsTheGraphAndAKeyBringsItsStylesGraph)
     DSChartBridge bridge(nullptr);
     EXPECT_EQ(bridge.setGraph(0x5150), S_OK);
     KeyStub key;
-    key.style.graphHandle = 0x7777;
+    // A holder without a bridge: the style shows the graph and never frees it.
+    key.style.setGraphHolder(new ChartGraphHolder(0x7777, nullptr));
     EXPECT_EQ(bridge.setChartKey(&key), S_OK);
     EXPECT_EQ(bridge.key(), &key);
     EXPECT_EQ(bridge.valueGrid(), &key.grid);
