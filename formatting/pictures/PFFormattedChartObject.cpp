@@ -1,7 +1,6 @@
 #include "formatting/pictures/PFFormattedChartObject.h"
 
 #include "analysis/chart/RDChartObject.h"
-#include "data/sources/DSDataSource.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
