@@ -203,14 +203,16 @@ int16_t DSChartBridge::hitDrillDown(CSPort& port, POINT point, const RECT& recta
         || (hit.object != 8 && hit.object != 9 && (hit.series == NoIndex || hit.group == NoIndex)) || hit.object == 296
         || hit.object == 302)
         return 0;
+    // The engine's series are the grid's rows, the report's groups; its
+    // groups the grid's columns, a group's series. The key may adjust both.
     const ChartElement cell = mapElementToGrid(hit);
-    int32_t hitSeries = cell.series;
-    int32_t hitGroup = cell.group;
+    int32_t row = cell.series;
+    int32_t column = cell.group;
     int16_t yes = 0;
-    if (FAILED(m_key->checkDataPoint(&hitSeries, &hitGroup, &yes)) || !yes)
+    if (FAILED(m_key->checkDataPoint(&row, &column, &yes)) || !yes)
         return 0;
-    group = hitGroup;
-    series = hitSeries;
+    group = row;
+    series = column;
     return 1;
 }
 
@@ -410,12 +412,15 @@ HRESULT DSChartBridge::endDrag()
     (void)DrawBegin(m_drawEnvironment);
     (void)DryRunTheGraph(m_drawEnvironment, m_graph, 1, 1, 1);
     (void)DrawEnd(m_drawEnvironment);
-    std::vector<ChartElement> selected;
-    for (const SelectionItem* item : selectedItems())
-        selected.push_back(ChartElement{item->object, item->series, item->group});
+    // The selection is made again over the new layout, from a copy of it.
+    const ChartWord duplicate = Select_DuplicateList(m_selection);
     (void)clearSelection();
-    for (ChartElement element : selected)
+    for (ChartWord item = Select_GetFirstItem(duplicate, 0); item; item = Select_GetNextItem(duplicate, item)) {
+        const auto* selected = reinterpret_cast<const SelectionItem*>(item);
+        ChartElement element{selected->object, selected->series, selected->group};
         (void)addElementToSelection(&element.object, &element.series, &element.group);
+    }
+    (void)Select_FreeList(duplicate);
     if (!isNoElement(m_dragElement)) {
         const ChartWord node = GetDetNode(m_drawEnvironment, m_graph, m_dragElement.object, m_dragElement.series,
             m_dragElement.group, NoIndex);

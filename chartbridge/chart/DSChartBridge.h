@@ -223,7 +223,8 @@ public:
     ChartElement mapElementToGrid(const ChartElement& element);
     // 1 with the summary name of the element's series.
     int16_t getElementSummaryName(int16_t object, int16_t series, int16_t group, CString& name);
-    // The grid cell a page's click hits, when the key drills down there.
+    // The grid cell a page's click hits, when the key drills down there:
+    // its row as the group, its column as the series.
     int16_t hitDrillDown(CSPort& port, POINT point, const RECT& rectangle, int32_t& group, int32_t& series);
     std::vector<const chartengine::SelectionItem*> selectedItems() const;
     const std::vector<RECT>& dragRects() const { return m_dragRects; }

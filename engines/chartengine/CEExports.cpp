@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <set>
@@ -671,6 +672,32 @@ CHART_EXPORT ChartWord Select_GetNextItem(ChartWord listWord, ChartWord item)
     return 0;
 }
 
+// A new list holding copies of the list's items, as they are now; 0 for
+// an unknown list.
+CHART_EXPORT ChartWord Select_DuplicateList(ChartWord listWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        const SelectionList* list = known<SelectionList>(listWord);
+        if (!list)
+            return 0;
+        auto made = std::make_unique<SelectionList>(*list);
+        return reinterpret_cast<ChartWord>(adopt(made.release()));
+    });
+}
+
+// 1 when an item of the list is an element of the object id.
+CHART_EXPORT ChartWord Select_IsObjectSelected(ChartWord listWord, ChartWord object)
+{
+    const SelectionList* list = known<SelectionList>(listWord);
+    if (!list)
+        return 0;
+    for (const SelectionItem& item : list->items) {
+        if (item.object == object)
+            return 1;
+    }
+    return 0;
+}
+
 // Adds to the list the data elements of the graph's last layout whose
 // bounds meet the rectangle (virtual units); the count added.
 CHART_EXPORT ChartWord SelectDetNodesInRect(ChartWord graphWord, ChartWord, ChartWord listWord, ChartWord rectWord,
@@ -866,6 +893,35 @@ CHART_EXPORT ChartWord Select_CalcHandlesList(ChartWord environmentWord, ChartWo
     });
 }
 
+// After the graph was laid out again: each item takes the bounds its
+// element has in the graph's last layout, and an item whose element that
+// layout no longer holds leaves the list. The count of items kept; 0 (the
+// list as it was) when the graph was never laid out.
+CHART_EXPORT ChartWord Select_RebuildList(ChartWord graphWord, ChartWord listWord)
+{
+    return guarded(0, [&]() -> ChartWord {
+        SelectionList* list = known<SelectionList>(listWord);
+        const CEGraph* graph = known<CEGraph>(graphWord);
+        DrawEnvironment* environment = nullptr;
+        {
+            std::lock_guard guard(handles().lock);
+            auto found = handles().lastLayout.find(reinterpret_cast<const void*>(graphWord));
+            if (found != handles().lastLayout.end())
+                environment = static_cast<DrawEnvironment*>(const_cast<void*>(found->second));
+        }
+        if (!list || !graph || !known<DrawEnvironment>(WordOf(environment)) || environment->laidOut != graph)
+            return 0;
+        std::deque<SelectionItem> kept;
+        for (SelectionItem item : list->items) {
+            if (calcHandles(*environment, item))
+                kept.push_back(item);
+        }
+        list->items = std::move(kept);
+        list->environment = WordOf(environment);
+        return static_cast<ChartWord>(list->items.size());
+    });
+}
+
 CHART_EXPORT ChartWord Select_DrawXorItem(ChartWord environmentWord, ChartWord itemWord)
 {
     return guarded(0, [&]() -> ChartWord {
@@ -942,6 +998,26 @@ CHART_EXPORT void vdRect(ChartWord environmentWord, ChartWord rectWord)
     auto* rect = reinterpret_cast<ChartRect*>(rectWord);
     if (environment && rect)
         *rect = roundedRect(deviceRect(environment->dest, *rect));
+}
+
+// A height in device units of the environment in virtual units, and
+// back; 0 without an environment or destination.
+CHART_EXPORT ChartWord dvScaleHeight(ChartWord environmentWord, ChartWord height)
+{
+    const DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    if (!environment)
+        return 0;
+    const ChartRect& dest = environment->dest;
+    return toVirtual(static_cast<double>(height), 0, dest.bottom - dest.top, VirtualHeight);
+}
+
+CHART_EXPORT ChartWord vdScaleHeight(ChartWord environmentWord, ChartWord height)
+{
+    const DrawEnvironment* environment = known<DrawEnvironment>(environmentWord);
+    if (!environment)
+        return 0;
+    const ChartRect& dest = environment->dest;
+    return std::lround(toDevice(static_cast<double>(height), 0, dest.bottom - dest.top, VirtualHeight));
 }
 
 // Fits a placed legend to its entries where it stands: its height holds

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 PFDataSourceInstance::PFDataSourceInstance(DSDataSource& dataSource, int32_t groupCount)
     : m_dataSource(dataSource), m_groupCount(std::max(groupCount, 0))
@@ -96,6 +97,33 @@ uint32_t PFDataSourceInstance::getGroupValueList(uint16_t level, uint32_t record
         list.clear();
         return ReportError(Status::MemoryFull);
     }
+    return 0;
+}
+
+uint32_t PFDataSourceInstance::getChartDrillDownValue(uint16_t level, const DSGroupValueGrid* grid, uint32_t groupIndex,
+    uint32_t valueIndex, uint32_t recordNumber, PFGroupValueEntry& entry, bool& found)
+{
+    entry = PFGroupValueEntry();
+    found = false;
+    if (static_cast<int32_t>(level) >= m_groupCount)
+        return 0;
+    // A chart inside a group charts the groups below the one its record
+    // stands in; one of the report area charts the outermost groups.
+    GroupPath position;
+    if (level > 0 && (recordNumber == 0
+            || m_dataSource.getGroupPathOfPosition(level, recordNumber - 1, position) != Status::Ok))
+        return 0;
+    std::optional<DSGroupDescriptor> group;
+    GroupPath path;
+    if (const uint32_t status
+        = m_dataSource.findChartElementGroup(level, position, grid, groupIndex, valueIndex, group, &path))
+        return status;
+    if (!group)
+        return 0;
+    entry.text = group->name;
+    entry.groupLevel = path.getCount();
+    m_dataSource.getGroupPathText(entry.groupPath, path);
+    found = true;
     return 0;
 }
 

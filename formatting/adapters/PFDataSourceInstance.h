@@ -44,6 +44,10 @@ public:
     [[nodiscard]] uint32_t getGroupValueList(uint16_t level, uint32_t recordNumber,
         std::vector<PFGroupValueEntry>& list) override;
     static constexpr uint32_t MostGroupValueEntries = 65535;
+    // The data source's group behind the chart element, named as a group
+    // value entry: its name, its level and the text of its path.
+    [[nodiscard]] uint32_t getChartDrillDownValue(uint16_t level, const DSGroupValueGrid* grid, uint32_t groupIndex,
+        uint32_t valueIndex, uint32_t recordNumber, PFGroupValueEntry& entry, bool& found) override;
 
     // Where the data contexts it makes run in-place subreports (none: they
     // cannot run). Not owned.

@@ -225,6 +225,17 @@ uint32_t PFFormattedSection::getGroupPathText(uint16_t level, CString& text) con
     return m_binding.records->getGroupPathText(level, m_binding.currentRecord, text);
 }
 
+uint32_t PFFormattedSection::getChartDrillDownValue(uint16_t level, const DSGroupValueGrid* grid, uint32_t groupIndex,
+    uint32_t valueIndex, PFGroupValueEntry& entry, bool& found) const
+{
+    entry = PFGroupValueEntry();
+    found = false;
+    if (!m_binding.records)
+        return 0;
+    return m_binding.records->getChartDrillDownValue(level, grid, groupIndex, valueIndex, m_binding.currentRecord,
+        entry, found);
+}
+
 uint32_t PFFormattedSection::getDrillDownInfo(uint32_t& groupLevel, CString& groupPath) const
 {
     groupLevel = 0;

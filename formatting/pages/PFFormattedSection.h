@@ -13,12 +13,14 @@
 #include <vector>
 
 class CSRecordArchive;
+class DSGroupValueGrid;
 class FLFormulaVarValue;
 class PFDataContextSource;
 class PFEncapsulatedPageLists;
 class PFFormattedPage;
 class PFFormattingDataContext;
 class PFGroupNodePath;
+struct PFGroupValueEntry;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -133,6 +135,11 @@ public:
     // path text of that level; 0 and an empty path for a report area and
     // where drill-down does not apply.
     [[nodiscard]] uint32_t getDrillDownInfo(uint32_t& groupLevel, CString& groupPath) const;
+    // The group a chart element of the section opens, asked of the data
+    // source at the instance's record (PFDataContextSource gives the
+    // arguments); none without a data source.
+    [[nodiscard]] uint32_t getChartDrillDownValue(uint16_t level, const DSGroupValueGrid* grid, uint32_t groupIndex,
+        uint32_t valueIndex, PFGroupValueEntry& entry, bool& found) const;
     // The first object that shows a field of the section's group: a group
     // name field of the group (any group's outside group areas), or a text
     // with such a field or a group's condition field embedded; none.

@@ -6,11 +6,16 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "report/datasources/DSChartInterface.h"
+#include "report/datasources/DSChartKeys.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/statistics/RDPerformanceCollector.h"
+#include "totals/valuegrids/DSGridKey.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 
 #include <new>
 
@@ -60,6 +65,16 @@ uint32_t PFFormattedAnalysisObject::getTooltipAt(CSPort&, POINT, CString&, uint1
     return Status::Ok;
 }
 
+bool PFFormattedAnalysisObject::canDrillDown() const
+{
+    const RDReportObjectFormatInterface* format = reportObject ? reportObject->getObjectFormat() : nullptr;
+    if (format && (!format->getHyperlinkText().IsEmpty() || format->getHyperlinkConditionFormula()))
+        return false;
+    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(reportObject);
+    const uint32_t kind = analysis ? analysis->getValueGridKind() : 0;
+    return kind == 1 || kind >= 4;
+}
+
 // ---- the chart ----
 
 PFFormattedChartObject::PFFormattedChartObject(RDChartObject* chart, PFFormattedSection* section)
@@ -84,6 +99,7 @@ uint32_t PFFormattedChartObject::format(uint16_t& discard, int32_t rightEdge, in
             measuringPort, passOn, processingContext, topOfPage, allowPlaceholders))
         return status;
     chartKey = nullptr;
+    hitPort = measuringPort;
     if (!isVisible() || !chartObject)
         return Status::Ok;
     // A chart of the details area shows no chart data.
@@ -163,6 +179,80 @@ bool PFFormattedChartObject::drillDownAt(CSPort& port, POINT point, int32_t& gro
     (void)chartBridge->setChartKey(chartKey);
     (void)chartBridge->drawChart();
     return chartBridge->drillDownAt(port, point, pageRectangle(), group, series);
+}
+
+DSGridValueBase* PFFormattedChartObject::valueGrid() const
+{
+    IDSValueGrid* grid = nullptr;
+    if (!chartKey || FAILED(chartKey->getValueGrid(&grid)) || !grid)
+        return nullptr;
+    // The chart data holds the grid for as long as the page holds the key.
+    grid->Release();
+    return dynamic_cast<DSGridValueBase*>(grid);
+}
+
+uint32_t PFFormattedChartObject::drillDownTarget(CSPort& port, POINT point, PFGroupValueEntry& target, bool& found)
+{
+    target = PFGroupValueEntry();
+    found = false;
+    const PFFormattedSection* section = getFormattedSection();
+    if (!chartKey || !section || (!section->isReportArea() && !section->isGroupArea()))
+        return Status::Ok;
+    if (!bridge())
+        return ReportError(Status::NotSupported);
+    int32_t group = 0;
+    int32_t series = 0;
+    if (!drillDownAt(port, point, group, series))
+        return Status::Ok;
+    const DSGridValueBase* grid = valueGrid();
+    if (!grid)
+        return Status::Ok;
+    const uint16_t level = grid->getKey() ? grid->getKey()->getLevel() : 0;
+    if (const uint32_t status = section->getChartDrillDownValue(level, grid, static_cast<uint32_t>(group),
+            static_cast<uint32_t>(series), target, found))
+        return status;
+    if (!found)
+        return Status::Ok;
+    CString label = grid->getRowLabel(group);
+    if (label.IsEmpty() && series >= 0 && series < grid->getNumberOfColumns())
+        label = grid->getColumnLabel(series);
+    target.text = label;
+    return Status::Ok;
+}
+
+uint32_t PFFormattedChartObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
+    int32_t)
+{
+    PFHyperlinkInfo info;
+    const uint32_t status = getHyperlinkText(0, x, y, info);
+    groupLevel = info.flag;
+    groupPath = info.thirdText;
+    // No group opened there is no failure here.
+    return status == Status::UserCancelled ? Status::Ok : status;
+}
+
+uint32_t PFFormattedChartObject::getHyperlinkText(CSPort& port, int32_t x, int32_t y, PFHyperlinkInfo& info)
+{
+    info.clear();
+    PFGroupValueEntry target;
+    bool found = false;
+    if (const uint32_t status = drillDownTarget(port, POINT{x, y}, target, found))
+        return status;
+    if (!found)
+        return Status::UserCancelled;
+    info.kind = PFHyperlinkKind::Drilldown;
+    info.flag = target.groupLevel;
+    info.secondText = target.text;
+    info.thirdText = target.groupPath;
+    return Status::Ok;
+}
+
+uint32_t PFFormattedChartObject::getHyperlinkText(uint32_t, uint32_t x, uint32_t y, PFHyperlinkInfo& info)
+{
+    info.clear();
+    if (!hitPort)
+        return Status::UserCancelled;
+    return getHyperlinkText(*hitPort, static_cast<int32_t>(x), static_cast<int32_t>(y), info);
 }
 
 uint32_t PFFormattedChartObject::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)

@@ -9,7 +9,6 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
-#include "objects/formats/RDReportObjectFormat.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "platform/mfc/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
@@ -258,12 +257,6 @@ uint32_t PFFormattedMapObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t
     groupPath = info.thirdText;
     // No group opened there is no failure here.
     return status == Status::UserCancelled ? Status::Ok : status;
-}
-
-bool PFFormattedMapObject::canDrillDown() const
-{
-    const RDReportObjectFormatInstance* format = getObjectFormat();
-    return !format || format->getHyperlinkTextValue().IsEmpty();
 }
 
 uint32_t PFFormattedMapObject::getHyperlinkText(uint32_t, uint32_t x, uint32_t y, PFHyperlinkInfo& info)

@@ -64,8 +64,6 @@ public:
     // opens; both empty when none.
     [[nodiscard]] uint32_t getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
         int32_t) override;
-    // A map drills down unless its object format has a hyperlink.
-    bool canDrillDown() const override;
     // The hot spot of the group a click at (x, y) opens: no text, the
     // drill-down kind, the group level as the flag, the drill-down name as
     // the second text and the group path as the third; 14597 when no group

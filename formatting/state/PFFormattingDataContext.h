@@ -12,6 +12,7 @@
 class CSPort;
 class DSDataContext;
 class DSDataSourceParameters;
+class DSGroupValueGrid;
 class PFSubreportInstance;
 class DSRunningTotalSummaryUnion;
 class DSSummaryInfoList;
@@ -180,6 +181,23 @@ public:
         (void)level;
         (void)recordNumber;
         list.clear();
+        return 0;
+    }
+    // The group a chart element opens: the group at `groupIndex` among the
+    // groups at `level` + 1 inside the group at `level` that holds the
+    // record numbered `recordNumber` and, unless `valueIndex` is 65535, its
+    // subgroup with the grid's group value at `valueIndex`. `found` false
+    // when there is none; a source without groups finds none. A status.
+    [[nodiscard]] virtual uint32_t getChartDrillDownValue(uint16_t level, const DSGroupValueGrid* grid,
+        uint32_t groupIndex, uint32_t valueIndex, uint32_t recordNumber, PFGroupValueEntry& entry, bool& found)
+    {
+        (void)level;
+        (void)grid;
+        (void)groupIndex;
+        (void)valueIndex;
+        (void)recordNumber;
+        entry = PFGroupValueEntry();
+        found = false;
         return 0;
     }
 };

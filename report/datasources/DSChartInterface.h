@@ -89,7 +89,8 @@ public:
     // The tooltip at a point of the port over the current chart drawn in
     // the rectangle (both in the port's units); false when none.
     virtual bool tooltipAt(CSPort&, POINT, const RECT&, CString&) { return false; }
-    // The grid cell a click there hits, when the key drills down to it.
+    // The grid cell a click there hits, when the key drills down to it:
+    // its row (the group) and its column (the group's series).
     virtual bool drillDownAt(CSPort&, POINT, const RECT&, int32_t&, int32_t&) { return false; }
 
 private:

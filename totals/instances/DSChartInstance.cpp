@@ -27,7 +27,9 @@ bool isPie(uint32_t type, uint32_t subtype)
 constexpr int32_t MostThreeDRowsOrColumns = 700;
 constexpr int32_t MostThreeDPoints = 5000;
 constexpr int32_t CutThreeDRowsOrColumns = 100;
-constexpr int32_t PointOutsideRows = 65535;
+// The column of a data point that names no subgroup (the data source's
+// "no chart value").
+constexpr int32_t NoSubgroupColumn = 65535;
 
 } // namespace
 
@@ -140,11 +142,14 @@ HRESULT DSChartInstance::checkDataPoint(int32_t* row, int32_t* column, int16_t* 
     *valid = 0;
     if (!m_definition || m_definition->getValueGridKind() != 1 || !m_grid)
         return S_OK;
+    // The group grid holds a row per group and, with a second condition, a
+    // column per subgroup value; with one condition its columns are the
+    // summaries, which name no group of their own.
     if (m_definition->getConditionFieldCount() == 1)
-        *row = -1;
-    const bool ok = *column >= 0 && *column < m_grid->getNumberOfColumns() && *row < m_grid->getNumberOfRows();
-    if (ok && *row < 0)
-        *row = PointOutsideRows;
+        *column = -1;
+    const bool ok = *row >= 0 && *row < m_grid->getNumberOfRows() && *column < m_grid->getNumberOfColumns();
+    if (ok && *column < 0)
+        *column = NoSubgroupColumn;
     *valid = ok ? 1 : 0;
     return S_OK;
 }

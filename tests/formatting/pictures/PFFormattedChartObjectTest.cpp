@@ -1,23 +1,31 @@
 // Charts on a page: chart data only outside the details area, drawing
 // through the document's chart bridge, tooltips that say when they change,
-// the chart's page record and its never-split fitting.
+// the group a click on a bar opens and its hot spot, which charts drill
+// down at all, the chart's page record and its never-split fitting.
 #include "formatting/pictures/PFFormattedChartObject.h"
 
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFHyperlinks.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "tests/report/ReportTestSupport.h"
+#include "totals/valuegrids/DSGridKey.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +64,20 @@ public:
             tips.erase(tips.begin());
         return !text.IsEmpty();
     }
+    bool drillDownAt(CSPort&, POINT point, const RECT& rectangle, int32_t& group, int32_t& series) override
+    {
+        clicked.push_back({point, rectangle});
+        if (!hit)
+            return false;
+        group = hitGroup;
+        series = hitSeries;
+        return true;
+    }
     std::vector<IChartKey*> keys;
+    std::vector<std::pair<POINT, RECT>> clicked;
+    bool hit = false;
+    int32_t hitGroup = 0;
+    int32_t hitSeries = 0;
     std::vector<RECT> painted;
     std::vector<std::pair<POINT, RECT>> asked;
     std::vector<std::u16string> tips;
@@ -86,6 +107,49 @@ public:
     HRESULT hasOwnChartSettings(int16_t* flag) override { *flag = 0; return S_OK; }
     HRESULT getDataRange(int32_t* a, int32_t* b, int32_t* c, int32_t* d) override { *a = *b = *c = *d = 0; return S_OK; }
     HRESULT setDataRange(int32_t, int32_t, int32_t, int32_t) override { return E_FAIL; }
+};
+
+// Chart data whose value grid is a real chart grid of a level.
+class GridPageKey : public PageKey {
+public:
+    GridPageKey() : grid(nullptr) { grid.setKey(std::make_unique<DSGridKey>(0, 1, nullptr, nullptr)); }
+    HRESULT getValueGrid(IDSValueGrid** out) override
+    {
+        grid.AddRef();
+        *out = &grid;
+        return S_OK;
+    }
+    DSChartValueGrid grid;
+};
+
+// The data source behind the section: the group it finds for a chart
+// element, and what it was asked.
+class ChartElementGroups : public PFDataContextSource {
+public:
+    struct Asked {
+        uint16_t level;
+        const DSGroupValueGrid* grid;
+        uint32_t groupIndex, valueIndex, record;
+    };
+    uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override
+    {
+        made.reset();
+        return 14596;
+    }
+    uint16_t getPendingGroupLevel() const override { return 2; }
+    FLFormulaState* getInitialSharedState() override { return nullptr; }
+    uint32_t getChartDrillDownValue(uint16_t level, const DSGroupValueGrid* grid, uint32_t groupIndex,
+        uint32_t valueIndex, uint32_t recordNumber, PFGroupValueEntry& entry, bool& found) override
+    {
+        asked.push_back({level, grid, groupIndex, valueIndex, recordNumber});
+        found = groupIndex < groups.size();
+        entry = found ? groups[groupIndex] : PFGroupValueEntry();
+        return status;
+    }
+
+    std::vector<PFGroupValueEntry> groups;
+    uint32_t status = 0;
+    std::vector<Asked> asked;
 };
 
 IChartKey* foundKey = nullptr;
@@ -219,6 +283,156 @@ TEST_F(FormattedChartTest, ATooltipSaysChangedOnlyWhenItsTextDiffers)
     }
     ASSERT_FALSE(bridge().asked.empty());
     EXPECT_EQ(bridge().asked[0].first.x, 500);
+}
+
+TEST_F(FormattedChartTest, AClickOnABarOpensTheGroupOfItsGridRowNamedByItsLabel)
+{
+    GridPageKey key;
+    foundKey = &key;
+    // Two groups; the second's row has no label, its series column has.
+    ASSERT_TRUE(key.grid.insertRow(0));
+    ASSERT_TRUE(key.grid.insertRow(1));
+    ASSERT_TRUE(key.grid.insertColumn(0));
+    key.grid.setRowLabel(0, u"Canada");
+    key.grid.setColumnLabel(0, u"Sum of amount");
+    PFFormattedChartObject formatted(chartIn(2), nullptr);
+    ASSERT_EQ(formatChart(formatted), 0u);
+    ChartElementGroups source;
+    source.groups = {{u"Canada ", 2, u"/region[West]/country[Canada]"}, {u"", 2, u"/region[West]/country[Peru]"}};
+    PFSectionDataBinding binding;
+    binding.records = &source;
+    binding.currentRecord = 17;
+    m_sections.back()->setDataBinding(&binding);
+    const POINT click{900, 1300};
+
+    struct Case {
+        bool hit;
+        int32_t group, series;
+        const char16_t* label;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        {true, 0, 65535, u"Canada", u"/region[West]/country[Canada]"},
+        {true, 1, 0, u"Sum of amount", u"/region[West]/country[Peru]"},
+        // A cell the data source finds no group for opens nothing.
+        {true, 5, 65535, nullptr, nullptr},
+        // The background, an axis: the bridge hits no data element.
+        {false, 0, 0, nullptr, nullptr},
+    };
+    CSPort port;
+    for (const Case& c : cases) {
+        bridge().hit = c.hit;
+        bridge().hitGroup = c.group;
+        bridge().hitSeries = c.series;
+        PFHyperlinkInfo info;
+        info.text = u"stale";
+        const uint32_t status = formatted.getHyperlinkText(port, click.x, click.y, info);
+        if (!c.path) {
+            EXPECT_EQ(status, 14597u) << c.group;
+            EXPECT_TRUE(info.text.IsEmpty());
+            EXPECT_TRUE(info.thirdText.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(status, 0u) << c.group;
+        EXPECT_TRUE(info.text.IsEmpty());
+        EXPECT_EQ(info.kind, PFHyperlinkKind::Drilldown);
+        EXPECT_EQ(info.flag, 2u);
+        EXPECT_EQ(info.secondText, CString(c.label)) << c.group;
+        EXPECT_EQ(info.thirdText, CString(c.path)) << c.group;
+        EXPECT_EQ(info.value, 0u);
+        EXPECT_EQ(info.centreX, PFHyperlinkInfo::NotSet);
+        EXPECT_EQ(info.centreY, PFHyperlinkInfo::NotSet);
+    }
+    // The bridge is asked at the click within the chart's rectangle on the
+    // page; the data source with the grid's level, the grid, the cell and
+    // the section's record.
+    ASSERT_FALSE(bridge().clicked.empty());
+    EXPECT_EQ(bridge().clicked[0].first.x, click.x);
+    const POINT origin = formatted.getSectionOrigin();
+    EXPECT_EQ(bridge().clicked[0].second.left, formatted.x + origin.x);
+    EXPECT_EQ(bridge().clicked[0].second.bottom, formatted.y + formatted.height + origin.y);
+    ASSERT_EQ(source.asked.size(), 3u);
+    EXPECT_EQ(source.asked[1].level, 1);
+    EXPECT_EQ(source.asked[1].grid, static_cast<const DSGroupValueGrid*>(&key.grid));
+    EXPECT_EQ(source.asked[1].groupIndex, 1u);
+    EXPECT_EQ(source.asked[1].valueIndex, 0u);
+    EXPECT_EQ(source.asked[1].record, 17u);
+    // The page asks without a port: the one the chart was formatted on,
+    // and none is none.
+    uint32_t level = 9;
+    CString path(u"stale");
+    ASSERT_EQ(formatted.getDrillDownInfo(static_cast<uint32_t>(click.x), static_cast<uint32_t>(click.y), level, path,
+                  0),
+        0u);
+    EXPECT_EQ(level, 0u);
+    EXPECT_TRUE(path.IsEmpty());
+    EXPECT_EQ(source.asked.size(), 3u);
+    foundKey = &m_key;
+}
+
+TEST_F(FormattedChartTest, OnlyChartsOfTheReportAreaOpenAGroupHere)
+{
+    GridPageKey key;
+    foundKey = &key;
+    ASSERT_TRUE(key.grid.insertRow(0));
+    struct Case {
+        uint32_t area;
+        bool opens;
+    } cases[] = {{1, false}, {2, true}, {4, false}};
+    CSPort port;
+    for (const Case& c : cases) {
+        PFFormattedChartObject formatted(chartIn(c.area), nullptr);
+        ASSERT_EQ(formatChart(formatted), 0u);
+        ChartElementGroups source;
+        source.groups = {{u"Peru", 1, u"/country[Peru]"}};
+        PFSectionDataBinding binding;
+        binding.records = &source;
+        m_sections.back()->setDataBinding(&binding);
+        bridge().hit = true;
+        bridge().hitGroup = 0;
+        PFGroupValueEntry target;
+        bool found = !c.opens;
+        ASSERT_EQ(formatted.drillDownTarget(port, POINT{500, 500}, target, found), 0u) << c.area;
+        EXPECT_EQ(found, c.opens) << c.area;
+        EXPECT_EQ(target.groupPath, CString(c.opens ? u"/country[Peru]" : u"")) << c.area;
+        EXPECT_EQ(source.asked.size(), c.opens ? 1u : 0u) << c.area;
+    }
+    foundKey = &m_key;
+}
+
+TEST_F(FormattedChartTest, AHyperlinkOrAGridOfDetailsCrossTabOrCubeStopsTheDrillDown)
+{
+    struct Case {
+        const char* name;
+        RDValueGridDefinitionBase* grid;
+        const char16_t* link;
+        bool formula;
+        bool drills;
+    };
+    const Case cases[] = {
+        {"group chart", new RDGroupValueGridDefinition(m_report.definition), u"", false, true},
+        {"hyperlink", new RDGroupValueGridDefinition(m_report.definition), u"https://example.org", false, false},
+        {"hyperlink formula", new RDGroupValueGridDefinition(m_report.definition), u"", true, false},
+        {"detail chart", new RDDetailValueGridDefinition(m_report.definition), u"", false, false},
+        {"cross-tab chart", new RDCrossTabValueGridDefinition(m_report.definition), u"", false, false},
+    };
+    for (const Case& c : cases) {
+        RDSection* section = m_report.definition->getSection(2, 0, 0, true);
+        auto* style = new RDChartStyle(m_report.definition);
+        auto* chart = new RDChartObject(section, new RDChartDefinition(m_report.definition, c.grid, style));
+        ASSERT_EQ(section->addObject(chart), 1);
+        RDReportObjectFormat format;
+        format.setHyperlinkText(CString(c.link));
+        if (c.formula) {
+            RDFieldDefinitionInterface* link = m_report.addFormula(u"", u"\"https://example.org\"");
+            link->addUse();
+            format.setHyperlinkConditionFormula(link);
+        }
+        ASSERT_EQ(chart->setObjectFormat(format), 0u);
+        PFFormattedChartObject formatted(chart, nullptr);
+        EXPECT_EQ(formatted.canDrillDown(), c.drills) << c.name;
+        EXPECT_TRUE(formatted.isAnalysisObject());
+    }
 }
 
 TEST_F(FormattedChartTest, AChartIsNeverSplitUnlessItMustBe)

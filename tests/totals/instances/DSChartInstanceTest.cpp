@@ -281,20 +281,47 @@ TEST_F(ChartInstanceTest, TheKeyAnswersItsInterfacesAndCountsWithoutDeleting)
     int16_t same = 0;
     ASSERT_EQ(m_instance.isSameKey(&m_instance, &same), S_OK);
     EXPECT_EQ(same, 1);
-    // A point outside the grid's columns is no data point.
-    attachGrid(3, 2);
-    int32_t row = 1;
-    int32_t column = 2;
-    int16_t valid = 1;
-    ASSERT_EQ(m_instance.checkDataPoint(&row, &column, &valid), S_OK);
-    EXPECT_EQ(valid, 0);
-    column = 1;
-    ASSERT_EQ(m_instance.checkDataPoint(&row, &column, &valid), S_OK);
-    EXPECT_EQ(valid, 1);
-    EXPECT_EQ(row, 65535);
     // The grid's end detaches it.
+    attachGrid(3, 2);
     m_grid.reset();
     EXPECT_FALSE(m_instance.hasValueGrid());
+}
+
+// The grid's rows are the groups a point drills into; its columns are
+// subgroup values only with two conditions, and with one they name none.
+TEST_F(ChartInstanceTest, ADataPointIsARowOfTheGroupGridWithItsSubgroupColumn)
+{
+    attachGrid(3, 2);
+    struct Case {
+        uint32_t kind;
+        int32_t conditions;
+        int32_t row, column;
+        int16_t valid;
+        int32_t columnAfter;
+    } cases[] = {
+        {1, 1, 1, 0, 1, 65535},
+        {1, 1, 2, 7, 1, 65535},
+        {1, 1, 3, 0, 0, -1},
+        {1, 1, -1, 0, 0, -1},
+        {1, 2, 1, 1, 1, 1},
+        {1, 2, 0, -1, 1, 65535},
+        {1, 2, 1, 2, 0, 2},
+        {1, 2, 3, 1, 0, 1},
+        {0, 1, 1, 0, 0, 0},
+        {2, 2, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        m_definition->kind = c.kind;
+        m_definition->conditions = c.conditions;
+        int32_t row = c.row;
+        int32_t column = c.column;
+        int16_t valid = 9;
+        ASSERT_EQ(m_instance.checkDataPoint(&row, &column, &valid), S_OK);
+        EXPECT_EQ(valid, c.valid) << c.kind << "/" << c.conditions << " " << c.row << "," << c.column;
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(column, c.columnAfter) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(m_instance.checkDataPoint(nullptr, nullptr, nullptr), E_POINTER);
 }
 
 } // namespace
