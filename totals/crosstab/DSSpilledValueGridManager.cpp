@@ -8,6 +8,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSFileBase.h"
+#include "foundation/strings/TextCopies.h"
 #include "totals/spilled/DSSpilledImageStore.h"
 #include "totals/spilled/DSSpilledStructCollection.h"
 #include "totals/spilled/DSSpilledTotaller.h"
@@ -19,7 +20,9 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -212,6 +215,7 @@ void DSSpilledValueGridManager::clearGrids()
     m_tablePosition = NoOffset;
     m_tableLength = 0;
     m_format = CurrentFormat;
+    m_wideTexts = true;
 }
 
 // ---- grid records ----
@@ -299,7 +303,31 @@ uint32_t DSSpilledValueGridManager::writeGrid(const DSValueGrid& grid, uint16_t 
 namespace {
 
 // A group's value: size, bytes, field reference; none for size 0.
-uint32_t readValue(Reader& reader, const DSGridStreamContext& context, uint32_t limit, DSCachedDataValue*& made)
+// The UTF-16 bytes, terminator included, of an 8-bit text of the ANSI code
+// page that ends at its first NUL within `size` bytes; empty when there is
+// no NUL.
+std::vector<uint8_t> wideFromNarrowBytes(const uint8_t* bytes, uint16_t size)
+{
+    const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, size));
+    if (!end)
+        return {};
+    const std::string narrow(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+    const std::unique_ptr<char16_t[]> wide = AnsiToWideAlloc(narrow.c_str());
+    if (!wide)
+        return {};
+    const size_t units = std::char_traits<char16_t>::length(wide.get()) + 1;
+    std::vector<uint8_t> out(units * 2);
+    for (size_t i = 0; i < units; ++i) {
+        out[2 * i] = static_cast<uint8_t>(wide[i] & 0xFF);
+        out[2 * i + 1] = static_cast<uint8_t>(wide[i] >> 8);
+    }
+    return out;
+}
+
+// A group's value: its bytes, then the reference of its field. A string
+// value of a stream with 8-bit texts (`wide` clear) is an 8-bit text.
+uint32_t readValue(Reader& reader, const DSGridStreamContext& context, uint32_t limit, bool wide,
+    DSCachedDataValue*& made)
 {
     made = nullptr;
     uint16_t size = 0;
@@ -317,14 +345,20 @@ uint32_t readValue(Reader& reader, const DSGridStreamContext& context, uint32_t 
     if (!field)
         return Status::Ok;
     // The bytes must be a whole value of the field's type.
-    if (IsStringValueType(field->getValueType())) {
+    std::vector<uint8_t> copy;
+    if (IsStringValueType(field->getValueType()) && !wide) {
+        copy = wideFromNarrowBytes(bytes, size);
+        if (copy.empty())
+            return ReportError(Status::NotSupported);
+    } else if (IsStringValueType(field->getValueType())) {
         if (size < 2 || size % 2 != 0 || bytes[size - 1] != 0 || bytes[size - 2] != 0)
             return ReportError(Status::NotSupported);
     } else if (FieldValueBufferSize(field, bytes) != size) {
         return ReportError(Status::NotSupported);
     }
     // An aligned copy: the stream's bytes stand anywhere.
-    std::vector<uint8_t> copy(bytes, bytes + size);
+    if (copy.empty())
+        copy.assign(bytes, bytes + size);
     const uint32_t status = DSCachedDataValue::make(field, copy.data(), made);
     if (status || !made)
         return status ? status : ReportError(Status::MemoryFull);
@@ -345,12 +379,13 @@ struct ReadGroup {
     }
 };
 
-uint32_t readGroup(Reader& reader, const DSGridStreamContext& context, uint32_t limit, bool olap, ReadGroup& group)
+uint32_t readGroup(Reader& reader, const DSGridStreamContext& context, uint32_t limit, bool olap, bool wide,
+    ReadGroup& group)
 {
     if (!reader.u16(group.level))
         return ReportError(DSSpilledValueGridManager::GroupReadFailed, ReportError(Status::NotSupported));
     for (DSCachedDataValue*& value : group.values)
-        if (const uint32_t status = readValue(reader, context, limit, value))
+        if (const uint32_t status = readValue(reader, context, limit, wide, value))
             return ReportError(DSSpilledValueGridManager::GroupValueFailed, status);
     if (!reader.u16(group.flags))
         return ReportError(DSSpilledValueGridManager::GroupReadFailed, ReportError(Status::NotSupported));
@@ -401,7 +436,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
     try {
         for (uint16_t c = 0; c < columns; ++c) {
             ReadGroup group;
-            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, group))
+            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, m_wideTexts, group))
                 return ReportError(GridReadFailed, status);
             if (held->setColumnAt(group.level, group.values[0], group.values[1], nullptr, c,
                     (group.flags & DSGridGroup::HiddenFlag) != 0, group.texts[0], group.texts[1], group.texts[2]))
@@ -411,7 +446,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
         uint64_t cells = 0;
         for (uint16_t r = 0; r < rows; ++r) {
             ReadGroup group;
-            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, group))
+            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, m_wideTexts, group))
                 return ReportError(GridReadFailed, status);
             if (held->setRowAt(group.level, group.values[0], group.values[1], nullptr, r,
                     (group.flags & DSGridGroup::HiddenFlag) != 0, group.texts[0], group.texts[1], group.texts[2]))
@@ -438,7 +473,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
     if (m_format >= 0x0800)
         for (uint32_t i = 0; i < uint32_t{rows} + columns; ++i) {
             DSCachedDataValue* extra = nullptr;
-            if (const uint32_t status = readValue(reader, m_context, m_limits.maxValueBytes, extra))
+            if (const uint32_t status = readValue(reader, m_context, m_limits.maxValueBytes, m_wideTexts, extra))
                 return ReportError(GridReadFailed, ReportError(GroupValueFailed, status));
             if (extra)
                 extra->release();
@@ -599,6 +634,7 @@ uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16
         return ReportError(HeaderReadFailed, ReportError(Status::NotSupported));
     m_format = word;
     const bool unicode = format > 0x0800 || word > 0x0800;
+    m_wideTexts = unicode;
     // Each entry takes 8 bytes at least.
     if (grids > tableLength / 8)
         return ReportError(KeyTableReadFailed, ReportError(Status::NotSupported));
@@ -624,7 +660,12 @@ uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16
                 const uint8_t* text = reader.run(bytes);
                 if (!text)
                     return ReportError(KeyTableReadFailed, ReportError(Status::NotSupported));
-                key = CString::FromUtf8(std::string(reinterpret_cast<const char*>(text), bytes)).view();
+                // Older streams wrote their keys in the ANSI code page.
+                const std::string narrow(reinterpret_cast<const char*>(text), bytes);
+                const std::unique_ptr<char16_t[]> wide = AnsiToWideAlloc(narrow.c_str());
+                if (!wide)
+                    return ReportError(KeyTableReadFailed, ReportError(Status::MemoryFull));
+                key = wide.get();
             }
             Entry& entry = m_entries[EntryKey(number, key)];
             entry.offset = offset;
