@@ -3,6 +3,7 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "data/values/ValueBuffers.h"
+#include "database/olap/OlapLevelNames.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -17,6 +18,7 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridObjectView.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <cstring>
@@ -601,6 +603,37 @@ uint32_t DSSpilledValueGridManager::loadGrids(CSFileBase& source, uint16_t forma
     return loadImage(std::move(image), format);
 }
 
+namespace {
+
+// Older streams keyed an OLAP grid with a column dimension by its members'
+// stored paths: each ";"-ended part becomes the member name of the grid's
+// cube, as the keys of its printings are made now.
+std::u16string memberNameKey(const DSGridObjectView* view, const std::u16string& key)
+{
+    if (!view || !view->isOlapGridObject() || !view->hasColumnDimension())
+        return key;
+    std::u16string converted;
+    size_t from = 0;
+    while (from < key.size()) {
+        const size_t end = key.find(u';', from);
+        const size_t stop = end == std::u16string::npos ? key.size() : end;
+        // A part without a member stays empty.
+        if (stop > from) {
+            CString name;
+            ToOlapMemberPath(CString(std::u16string_view(key).substr(from, stop - from)), name,
+                view->namesMembersInBrackets());
+            converted += name.view();
+        }
+        if (end == std::u16string::npos)
+            break;
+        converted += u';';
+        from = end + 1;
+    }
+    return converted;
+}
+
+} // namespace
+
 uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16_t format)
 {
     clearGrids();
@@ -667,6 +700,8 @@ uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16
                     return ReportError(KeyTableReadFailed, ReportError(Status::MemoryFull));
                 key = wide.get();
             }
+            if (isOlap() && word < CurrentFormat)
+                key = memberNameKey(m_context.gridObjectOf(number), key);
             Entry& entry = m_entries[EntryKey(number, key)];
             entry.offset = offset;
         }

@@ -12,6 +12,7 @@
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridObjectView.h"
 #include "totals/valuegrids/DSValueGrid.h"
 #include "tests/totals/TotalsTestSupport.h"
 #include "tests/totals/instances/SavedDataFileFixture.h"
@@ -809,4 +810,75 @@ TEST_F(CrossTabGridStreamTest, OlderStreamsKeepTheirKeysAndGroupTextsIn8Bits)
     const void* bytes = nullptr;
     ASSERT_EQ(read->getRows().rowAt(0)->getValue(1)->getValuePointer(bytes), Status::Ok);
     EXPECT_EQ(CString(static_cast<const char16_t*>(bytes)), CString(u"K"));
+}
+
+namespace {
+
+// An OLAP grid object of grid number 7, with or without a column
+// dimension, on a cube that names members in brackets or not.
+class OlapKeyView : public DSGridObjectView {
+public:
+    OlapKeyView(bool columns, bool brackets) : m_columns(columns), m_brackets(brackets) {}
+    bool isOlapGridObject() const override { return true; }
+    bool rowTotalsFirst() const override { return false; }
+    bool columnTotalsFirst() const override { return false; }
+    int32_t getRowCount() const override { return 1; }
+    int32_t getColumnCount() const override { return m_columns ? 1 : 0; }
+    bool hasColumnDimension() const override { return m_columns; }
+    bool namesMembersInBrackets() const override { return m_brackets; }
+    CString getGroupName(bool, int32_t) const override { return CString(); }
+
+private:
+    bool m_columns;
+    bool m_brackets;
+};
+
+class OlapKeyContext : public TestStreamContext {
+public:
+    const DSGridObjectView* gridObjectOf(uint16_t gridNumber) const override
+    {
+        return gridNumber == 7 ? view : nullptr;
+    }
+    const DSGridObjectView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(CrossTabGridStreamTest, OlderOlapKeysBecomeMemberNamesOfTheirCube)
+{
+    const std::u16string stored = u"\\\\1997\\\\Q1;;Europe;";
+    struct Case {
+        const char* what;
+        uint16_t format;
+        bool columns;
+        bool brackets;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        {"bracketed members of format 0x0900", 0x0900, true, true, u"[1997].[Q1];;[Europe];"},
+        {"other members of format 0x0900", 0x0900, true, false, u"@1997@Q1;;Europe;"},
+        {"8-bit bracketed members of format 0x0800", 0x0800, true, true, u"[1997].[Q1];;[Europe];"},
+        {"a grid without column dimension", 0x0900, false, true, u"\\\\1997\\\\Q1;;Europe;"},
+        {"the current format", 0x0B00, true, true, u"\\\\1997\\\\Q1;;Europe;"},
+    };
+    for (const Case& c : cases) {
+        OlapKeyView view(c.columns, c.brackets);
+        OlapKeyContext context;
+        context.view = &view;
+        const std::vector<uint8_t> image = handWrittenGridImage(c.format, c.format > 0x0800, u"x", stored);
+        DSSpilledOLAPGridManager loaded(context);
+        ASSERT_EQ(loaded.loadImage(image, 0), Status::Ok) << c.what;
+        const auto entries = loaded.listEntries();
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].first, 7) << c.what;
+        EXPECT_EQ(entries[0].second, CString(c.key)) << c.what;
+    }
+    // A cross-tab store keeps its keys as they are.
+    OlapKeyView view(true, true);
+    OlapKeyContext context;
+    context.view = &view;
+    DSSpilledSecondPassCrossTabManager crossTabs(context);
+    ASSERT_EQ(crossTabs.loadImage(handWrittenGridImage(0x0900, true, u"x", stored), 0), Status::Ok);
+    ASSERT_EQ(crossTabs.listEntries().size(), 1u);
+    EXPECT_EQ(crossTabs.listEntries()[0].second, CString(std::u16string_view(stored)));
 }
