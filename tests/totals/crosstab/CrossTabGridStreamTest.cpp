@@ -425,7 +425,33 @@ TEST_F(CrossTabGridStreamTest, AStreamThatCannotBeReadStaysUntilTheNextSave)
     ASSERT_EQ(reloaded.load(*read), Status::Ok);
     DSCrossTabGrid* none = nullptr;
     EXPECT_NE(reloaded.getCrossTabGrid(7, u"e;", nullptr, none), Status::Ok);
+    (void)ClearCurrentError();
     EXPECT_EQ(reloaded.getStreamNumber(), 50u);
+    // Asked with a maker, the grid that cannot be read is computed again,
+    // replaces the entry and is kept from then on.
+    {
+        TestStreamContext reading;
+        reading.fields = m_context.fields;
+        DSCrossTabGridManager again(*m_report.document, reading);
+        auto readAgain = reader(records);
+        ASSERT_EQ(again.load(*readAgain), Status::Ok);
+        int made = 0;
+        const auto make = [&](DSCrossTabGrid*& grid) -> uint32_t {
+            ++made;
+            grid = makeGrid({{u"Spain", 2020, 4}});
+            return Status::Ok;
+        };
+        DSCrossTabGrid* computed = nullptr;
+        ASSERT_EQ(again.getCrossTabGrid(7, u"e;", make, computed), Status::Ok);
+        ASSERT_NE(computed, nullptr);
+        DSCrossTabGrid* kept = nullptr;
+        ASSERT_EQ(again.getCrossTabGrid(7, u"e;", make, kept), Status::Ok);
+        EXPECT_EQ(kept, computed);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(describe(*kept), describe(*computed));
+        EXPECT_NE(describe(*kept).find("Spain"), std::string::npos) << describe(*kept);
+        EXPECT_TRUE(again.isChanged());
+    }
     reloaded.discardGrids();
     EXPECT_EQ(reloaded.getStaleStreamNumber(), 50u);
     EXPECT_NE(m_report.document->openNamedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
