@@ -8,6 +8,7 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/olap/RDOlapCubeInfo.h"
 #include "totals/olap/DSOlapValueGridManager.h"
 
 #include <algorithm>
@@ -47,6 +48,12 @@ int32_t RDOlapGridObjectView::getColumnCount() const
 bool RDOlapGridObjectView::hasColumnDimension() const
 {
     return m_definition.getColumnDimensionCount() > 0;
+}
+
+bool RDOlapGridObjectView::namesMembersInBrackets() const
+{
+    const RDOlapCubeInfo* cube = m_definition.getCubeInfo();
+    return cube && cube->isOleDbForOlap();
 }
 
 CString RDOlapGridObjectView::getGroupName(bool row, int32_t level) const

@@ -23,6 +23,8 @@ public:
     int32_t getColumnCount() const override;
     int32_t findFirstLevelOfDimension(bool row, int32_t dimensionIndex) const override;
     bool hasColumnDimension() const override;
+    // Its cube information names an OLE DB for OLAP cube.
+    bool namesMembersInBrackets() const override;
     // The generation field's name.
     CString getGroupName(bool row, int32_t level) const override;
     // Among the groups whose dimension field is named `dimension`, the one

@@ -10,6 +10,7 @@
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSourceBurstingSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/DSSecondPassCrossTabGrids.h"
 #include "data/sources/DSStoredDataSource.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
@@ -176,9 +177,17 @@ uint32_t DSDataSource::buildCrossTabGrid(const RDReportObject* reportObject, CSO
 {
     grid = nullptr;
     const uint32_t position = context.getRecordNumber();
-    if (position == DSContextRecord::NoIndex)
+    if (position == DSContextRecord::NoIndex || !reportObject)
         return Status::Ok;
-    return getCrossTabGridAt(position, reportObject, grid);
+    DSTotalsAccess* totaller = getTotaller();
+    uint16_t level = 0;
+    if (totaller && totaller->findCrossTabLevel(reportObject, level))
+        return getCrossTabGridAt(position, reportObject, grid);
+    // The first pass did not total it: computed now for its printing.
+    DSCrossTabPrinting printing;
+    if (const uint32_t status = FindCrossTabPrinting(*this, *reportObject, position, printing))
+        return status;
+    return RouteSecondPassCrossTabGrid(*this, printing, grid);
 }
 
 const GroupPath* DSDataSource::getBaseGroupPath() const

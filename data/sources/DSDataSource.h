@@ -164,8 +164,10 @@ public:
     const GroupPath* getBaseGroupPath() const override;
     // The grid the totaller computed for the cross-tab `reportObject` in
     // the group holding `context`'s current record (the report's one for
-    // a cross-tab of the report's sections); 0 and none while the totaller
-    // cannot tell, without a record, or for a cross-tab it does not total.
+    // a cross-tab of the report's sections); a cross-tab it does not total
+    // gets the grid of its printing from the document's cross-tab grid
+    // manager (see DSSecondPassCrossTabGrids.h). 0 and none without a
+    // record.
     [[nodiscard]] uint32_t buildCrossTabGrid(const RDReportObject* reportObject, CSObject*& grid,
         const DSDataContext& context);
 

@@ -3,8 +3,10 @@
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "data/records/DSDataContext.h"
 #include "data/records/GroupNameText.h"
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSSecondPassCrossTabGrids.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
@@ -217,24 +219,64 @@ uint32_t writeSpilledGrids(DSSpilledTotaller& totaller, uint16_t level, RDCrossT
     return Status::Ok;
 }
 
+// The grids of a cross-tab the first pass did not total, as formatting
+// reaches them: a data context at the first record of each group the
+// cross-tab prints for asks for its grid, which the document's cross-tab
+// grid manager computes from the group's records and keeps.
+uint32_t writePrintingGrids(DSDataSource& dataSource, RDCrossTabObject& object, std::string& out)
+{
+    const uint32_t records = dataSource.getRecordsSaved();
+    for (uint32_t position = 0; position < records;) {
+        DSCrossTabPrinting printing;
+        if (const uint32_t status = FindCrossTabPrinting(dataSource, object, position, printing))
+            return status;
+        if (printing.level > 0 && !printing.groupNames.empty()) {
+            out += "Group\t";
+            AppendTerminalSafe(out, TerminalSafe(printing.groupNames.back().view()), Backslash::Doubled);
+            out += '\n';
+        }
+        auto record = std::make_shared<DSContextRecord>(&dataSource);
+        record->setIndex(position);
+        DSDataContext context(record, &dataSource, nullptr, nullptr);
+        CSObject* handed = nullptr;
+        if (const uint32_t status = context.getCrossTabGrid(&object, handed))
+            return status;
+        auto* grid = dynamic_cast<DSCrossTabGrid*>(handed);
+        if (!grid)
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = writeGrid(*grid, *object.getCrossTabDefinition(), out))
+            return status;
+        const uint32_t next = printing.firstRecord + printing.recordCount;
+        if (next <= position)
+            return ReportError(Status::NotSupported);
+        position = next;
+    }
+    return Status::Ok;
+}
+
 // Prints the grids the report's totaller computed for `object` during the
-// first pass, in memory or spilled.
+// first pass, in memory or spilled; a cross-tab the pass did not total
+// prints the grids its printings compute.
 uint32_t printCrossTab(ReportRun& report, RDCrossTabObject& object, std::string& out)
 {
     DSDataSource* dataSource = report.dataSource();
     DSDataSourceTotaller* made = dataSource ? dataSource->getDataSourceTotaller() : nullptr;
+    if (!dataSource || !object.getCrossTabDefinition())
+        return ReportError(Status::NotSupported);
     uint16_t level = 0;
     if (auto* spilled = dynamic_cast<DSSpilledDataSourceTotaller*>(made)) {
         DSSpilledTotaller* totaller = spilled->getSpilledTotaller();
-        if (!totaller || !object.getCrossTabDefinition()
-            || !totaller->getTotallerInfo()->findCrossTabLevel(&object, level))
+        if (!totaller)
             return ReportError(Status::NotSupported);
+        if (!totaller->getTotallerInfo()->findCrossTabLevel(&object, level))
+            return writePrintingGrids(*dataSource, object, out);
         return writeSpilledGrids(*totaller, level, object, out);
     }
     auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made);
     const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
-    if (!totaller || !totaller->getRoot() || !object.getCrossTabDefinition() ||
-        !totaller->getTotallerInfo()->findCrossTabLevel(&object, level))
+    if (!totaller || !totaller->getTotallerInfo()->findCrossTabLevel(&object, level))
+        return writePrintingGrids(*dataSource, object, out);
+    if (!totaller->getRoot())
         return ReportError(Status::NotSupported);
     return writeGroupGrids(*totaller, *totaller->getRoot(), level, object, out);
 }
@@ -340,7 +382,9 @@ const std::vector<HostCommand>& CrossTabCommands()
             "which the report's groups total its cross-tab NAME (the first one without NAME), and prints the grid "
             "tab separated: a line of the column headings, then a line per row with its heading and its cells, the "
             "column totals in the last column and the row totals in the line \"Total\" at the end. A cross-tab in "
-            "a group section has a grid per group, each after a line \"Group\" and the group's name. A cell holds the "
+            "a group section has a grid per group, each after a line \"Group\" and the group's name; so has a cross-tab "
+            "in the details section, which no group totals while the records are read: each grid is totalled from "
+            "its group's records when it is first asked for (of the innermost group). A cell holds the "
             "values of the cross-tab's summaries, separated by ';', and is empty where no record falls. With --top "
             "N only the N row groups of the largest first summary are kept (of the outer row grouping), with "
             "--percent P those that make up P percent of it; --ties keeps the groups equal to the last one kept, "

@@ -551,6 +551,21 @@ uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document)
         definition, SampleFirstSection(definition.getGroupAreaPair(0), true), {company}, Annually, amount);
 }
 
+uint32_t BuildOrdersDetailCrossTab(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersByCountry(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    RDFieldDefinition* product = nullptr;
+    if (const uint32_t status = databaseField(definition, u"products.product_name", product))
+        return status;
+    RDFormulaFieldDefinition* amount = fieldsOf(definition)->findFormulaFieldByName(u"Amount");
+    if (!amount)
+        return ReportError(Status::NotSupported);
+    RDSection* detail = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::DetailKind), true);
+    return addAmountCrossTab(definition, detail, {product}, Annually, amount);
+}
+
 uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
 {
     if (const uint32_t status = BuildOrdersCountryCrossTab(document))

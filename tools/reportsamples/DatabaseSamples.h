@@ -35,6 +35,10 @@ constexpr int32_t SampleDefaultYear = 2021;
 // The orders by country with a cross-tab in each country's group header:
 // the sum of Amount by customer and order year.
 [[nodiscard]] uint32_t BuildOrdersCountryCrossTab(RDReportDocument& document);
+// The orders by country with a cross-tab of the sum of Amount by product
+// and order year in the details section, which no group of the
+// first pass totals: one grid per customer, the innermost group.
+[[nodiscard]] uint32_t BuildOrdersDetailCrossTab(RDReportDocument& document);
 // The same with two bar charts in each country's group header, each
 // titled for its country: the sum of Amount by customer from the group's
 // totals, and the customers' row totals of the country's cross-tab.

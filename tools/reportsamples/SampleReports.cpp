@@ -253,6 +253,10 @@ constexpr SampleReport kSamples[] = {
         "the orders by country with a cross-tab of the sum of Amount by customer and order year in each country's "
         "group header",
         BuildOrdersCountryCrossTab},
+    {"orders-detail-crosstab.rpt",
+        "the orders by country with a cross-tab of the sum of Amount by product and order year in the details "
+        "section, a grid for each customer",
+        BuildOrdersDetailCrossTab},
     {"orders-country-charts.rpt",
         "the orders by country with the country's cross-tab and two bar charts in each country's group header, "
         "titled for the country: the sum of Amount by customer, and the cross-tab's customer totals",

@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/crosstab/DSSecondPassCrossTabRoute.h"
 #include "totals/crosstab/DSValueGridManager.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSLevelCrossTab.h"
@@ -129,4 +130,5 @@ void InstallDSSpilledCrossTabGridPart()
 {
     SetDSSpilledGridPartMaker(&makeGridPart);
     InstallDSSecondPassTotallerHandOver();
+    InstallDSSecondPassCrossTabRoute();
 }

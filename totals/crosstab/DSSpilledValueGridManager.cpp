@@ -3,11 +3,13 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "data/values/ValueBuffers.h"
+#include "database/olap/OlapLevelNames.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSFileBase.h"
+#include "foundation/strings/TextCopies.h"
 #include "totals/spilled/DSSpilledImageStore.h"
 #include "totals/spilled/DSSpilledStructCollection.h"
 #include "totals/spilled/DSSpilledTotaller.h"
@@ -16,10 +18,13 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridObjectView.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -212,6 +217,7 @@ void DSSpilledValueGridManager::clearGrids()
     m_tablePosition = NoOffset;
     m_tableLength = 0;
     m_format = CurrentFormat;
+    m_wideTexts = true;
 }
 
 // ---- grid records ----
@@ -299,7 +305,31 @@ uint32_t DSSpilledValueGridManager::writeGrid(const DSValueGrid& grid, uint16_t 
 namespace {
 
 // A group's value: size, bytes, field reference; none for size 0.
-uint32_t readValue(Reader& reader, const DSGridStreamContext& context, uint32_t limit, DSCachedDataValue*& made)
+// The UTF-16 bytes, terminator included, of an 8-bit text of the ANSI code
+// page that ends at its first NUL within `size` bytes; empty when there is
+// no NUL.
+std::vector<uint8_t> wideFromNarrowBytes(const uint8_t* bytes, uint16_t size)
+{
+    const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, size));
+    if (!end)
+        return {};
+    const std::string narrow(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+    const std::unique_ptr<char16_t[]> wide = AnsiToWideAlloc(narrow.c_str());
+    if (!wide)
+        return {};
+    const size_t units = std::char_traits<char16_t>::length(wide.get()) + 1;
+    std::vector<uint8_t> out(units * 2);
+    for (size_t i = 0; i < units; ++i) {
+        out[2 * i] = static_cast<uint8_t>(wide[i] & 0xFF);
+        out[2 * i + 1] = static_cast<uint8_t>(wide[i] >> 8);
+    }
+    return out;
+}
+
+// A group's value: its bytes, then the reference of its field. A string
+// value of a stream with 8-bit texts (`wide` clear) is an 8-bit text.
+uint32_t readValue(Reader& reader, const DSGridStreamContext& context, uint32_t limit, bool wide,
+    DSCachedDataValue*& made)
 {
     made = nullptr;
     uint16_t size = 0;
@@ -317,14 +347,20 @@ uint32_t readValue(Reader& reader, const DSGridStreamContext& context, uint32_t 
     if (!field)
         return Status::Ok;
     // The bytes must be a whole value of the field's type.
-    if (IsStringValueType(field->getValueType())) {
+    std::vector<uint8_t> copy;
+    if (IsStringValueType(field->getValueType()) && !wide) {
+        copy = wideFromNarrowBytes(bytes, size);
+        if (copy.empty())
+            return ReportError(Status::NotSupported);
+    } else if (IsStringValueType(field->getValueType())) {
         if (size < 2 || size % 2 != 0 || bytes[size - 1] != 0 || bytes[size - 2] != 0)
             return ReportError(Status::NotSupported);
     } else if (FieldValueBufferSize(field, bytes) != size) {
         return ReportError(Status::NotSupported);
     }
     // An aligned copy: the stream's bytes stand anywhere.
-    std::vector<uint8_t> copy(bytes, bytes + size);
+    if (copy.empty())
+        copy.assign(bytes, bytes + size);
     const uint32_t status = DSCachedDataValue::make(field, copy.data(), made);
     if (status || !made)
         return status ? status : ReportError(Status::MemoryFull);
@@ -345,12 +381,13 @@ struct ReadGroup {
     }
 };
 
-uint32_t readGroup(Reader& reader, const DSGridStreamContext& context, uint32_t limit, bool olap, ReadGroup& group)
+uint32_t readGroup(Reader& reader, const DSGridStreamContext& context, uint32_t limit, bool olap, bool wide,
+    ReadGroup& group)
 {
     if (!reader.u16(group.level))
         return ReportError(DSSpilledValueGridManager::GroupReadFailed, ReportError(Status::NotSupported));
     for (DSCachedDataValue*& value : group.values)
-        if (const uint32_t status = readValue(reader, context, limit, value))
+        if (const uint32_t status = readValue(reader, context, limit, wide, value))
             return ReportError(DSSpilledValueGridManager::GroupValueFailed, status);
     if (!reader.u16(group.flags))
         return ReportError(DSSpilledValueGridManager::GroupReadFailed, ReportError(Status::NotSupported));
@@ -401,7 +438,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
     try {
         for (uint16_t c = 0; c < columns; ++c) {
             ReadGroup group;
-            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, group))
+            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, m_wideTexts, group))
                 return ReportError(GridReadFailed, status);
             if (held->setColumnAt(group.level, group.values[0], group.values[1], nullptr, c,
                     (group.flags & DSGridGroup::HiddenFlag) != 0, group.texts[0], group.texts[1], group.texts[2]))
@@ -411,7 +448,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
         uint64_t cells = 0;
         for (uint16_t r = 0; r < rows; ++r) {
             ReadGroup group;
-            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, group))
+            if (const uint32_t status = readGroup(reader, m_context, m_limits.maxValueBytes, olap, m_wideTexts, group))
                 return ReportError(GridReadFailed, status);
             if (held->setRowAt(group.level, group.values[0], group.values[1], nullptr, r,
                     (group.flags & DSGridGroup::HiddenFlag) != 0, group.texts[0], group.texts[1], group.texts[2]))
@@ -438,7 +475,7 @@ uint32_t DSSpilledValueGridManager::readGrid(const std::vector<uint8_t>& image, 
     if (m_format >= 0x0800)
         for (uint32_t i = 0; i < uint32_t{rows} + columns; ++i) {
             DSCachedDataValue* extra = nullptr;
-            if (const uint32_t status = readValue(reader, m_context, m_limits.maxValueBytes, extra))
+            if (const uint32_t status = readValue(reader, m_context, m_limits.maxValueBytes, m_wideTexts, extra))
                 return ReportError(GridReadFailed, ReportError(GroupValueFailed, status));
             if (extra)
                 extra->release();
@@ -566,6 +603,37 @@ uint32_t DSSpilledValueGridManager::loadGrids(CSFileBase& source, uint16_t forma
     return loadImage(std::move(image), format);
 }
 
+namespace {
+
+// Older streams keyed an OLAP grid with a column dimension by its members'
+// stored paths: each ";"-ended part becomes the member name of the grid's
+// cube, as the keys of its printings are made now.
+std::u16string memberNameKey(const DSGridObjectView* view, const std::u16string& key)
+{
+    if (!view || !view->isOlapGridObject() || !view->hasColumnDimension())
+        return key;
+    std::u16string converted;
+    size_t from = 0;
+    while (from < key.size()) {
+        const size_t end = key.find(u';', from);
+        const size_t stop = end == std::u16string::npos ? key.size() : end;
+        // A part without a member stays empty.
+        if (stop > from) {
+            CString name;
+            ToOlapMemberPath(CString(std::u16string_view(key).substr(from, stop - from)), name,
+                view->namesMembersInBrackets());
+            converted += name.view();
+        }
+        if (end == std::u16string::npos)
+            break;
+        converted += u';';
+        from = end + 1;
+    }
+    return converted;
+}
+
+} // namespace
+
 uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16_t format)
 {
     clearGrids();
@@ -599,6 +667,7 @@ uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16
         return ReportError(HeaderReadFailed, ReportError(Status::NotSupported));
     m_format = word;
     const bool unicode = format > 0x0800 || word > 0x0800;
+    m_wideTexts = unicode;
     // Each entry takes 8 bytes at least.
     if (grids > tableLength / 8)
         return ReportError(KeyTableReadFailed, ReportError(Status::NotSupported));
@@ -624,8 +693,15 @@ uint32_t DSSpilledValueGridManager::loadImage(std::vector<uint8_t> image, uint16
                 const uint8_t* text = reader.run(bytes);
                 if (!text)
                     return ReportError(KeyTableReadFailed, ReportError(Status::NotSupported));
-                key = CString::FromUtf8(std::string(reinterpret_cast<const char*>(text), bytes)).view();
+                // Older streams wrote their keys in the ANSI code page.
+                const std::string narrow(reinterpret_cast<const char*>(text), bytes);
+                const std::unique_ptr<char16_t[]> wide = AnsiToWideAlloc(narrow.c_str());
+                if (!wide)
+                    return ReportError(KeyTableReadFailed, ReportError(Status::MemoryFull));
+                key = wide.get();
             }
+            if (isOlap() && word < CurrentFormat)
+                key = memberNameKey(m_context.gridObjectOf(number), key);
             Entry& entry = m_entries[EntryKey(number, key)];
             entry.offset = offset;
         }

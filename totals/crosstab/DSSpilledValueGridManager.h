@@ -184,6 +184,9 @@ private:
     uint32_t m_tablePosition = NoOffset;
     uint32_t m_tableLength = 0;
     uint16_t m_format = CurrentFormat;
+    // Texts of the stream are UTF-16; streams of format 0x0800 and before
+    // wrote them in 8 bits.
+    bool m_wideTexts = true;
     DSGridStreamLimits m_limits;
 };
 

@@ -206,8 +206,14 @@ uint32_t DSCrossTabGridManager::getCrossTabGrid(uint16_t gridNumber, const CStri
     if (!store)
         return ReportError(Status::MemoryFull);
     DSValueGrid* found = nullptr;
-    if (const uint32_t status = store->getInstanceGrid(gridNumber, key, found))
-        return status;
+    if (const uint32_t status = store->getInstanceGrid(gridNumber, key, found)) {
+        // A saved grid that cannot be read back is computed again when it
+        // can be; the new one replaces the entry.
+        if (!make)
+            return status;
+        (void)ClearCurrentError();
+        found = nullptr;
+    }
     if (found) {
         grid = dynamic_cast<DSCrossTabGrid*>(found);
         return grid ? Status::Ok : ReportError(Status::NotSupported);

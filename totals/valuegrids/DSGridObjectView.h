@@ -27,6 +27,9 @@ public:
     virtual int32_t getColumnDimension(int32_t level) const { (void)level; return 0; }
     // An OLAP grid object with at least one column dimension.
     virtual bool hasColumnDimension() const { return false; }
+    // The OLAP grid object's cube names its members in brackets joined by
+    // dots (an OLE DB for OLAP cube).
+    virtual bool namesMembersInBrackets() const { return false; }
     // The definition group of a row (column) level: its name, whether its
     // condition suppresses its label, whether it is in specified order.
     virtual CString getGroupName(bool row, int32_t level) const = 0;

@@ -12,6 +12,7 @@
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridObjectView.h"
 #include "totals/valuegrids/DSValueGrid.h"
 #include "tests/totals/TotalsTestSupport.h"
 #include "tests/totals/instances/SavedDataFileFixture.h"
@@ -424,7 +425,33 @@ TEST_F(CrossTabGridStreamTest, AStreamThatCannotBeReadStaysUntilTheNextSave)
     ASSERT_EQ(reloaded.load(*read), Status::Ok);
     DSCrossTabGrid* none = nullptr;
     EXPECT_NE(reloaded.getCrossTabGrid(7, u"e;", nullptr, none), Status::Ok);
+    (void)ClearCurrentError();
     EXPECT_EQ(reloaded.getStreamNumber(), 50u);
+    // Asked with a maker, the grid that cannot be read is computed again,
+    // replaces the entry and is kept from then on.
+    {
+        TestStreamContext reading;
+        reading.fields = m_context.fields;
+        DSCrossTabGridManager again(*m_report.document, reading);
+        auto readAgain = reader(records);
+        ASSERT_EQ(again.load(*readAgain), Status::Ok);
+        int made = 0;
+        const auto make = [&](DSCrossTabGrid*& grid) -> uint32_t {
+            ++made;
+            grid = makeGrid({{u"Spain", 2020, 4}});
+            return Status::Ok;
+        };
+        DSCrossTabGrid* computed = nullptr;
+        ASSERT_EQ(again.getCrossTabGrid(7, u"e;", make, computed), Status::Ok);
+        ASSERT_NE(computed, nullptr);
+        DSCrossTabGrid* kept = nullptr;
+        ASSERT_EQ(again.getCrossTabGrid(7, u"e;", make, kept), Status::Ok);
+        EXPECT_EQ(kept, computed);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(describe(*kept), describe(*computed));
+        EXPECT_NE(describe(*kept).find("Spain"), std::string::npos) << describe(*kept);
+        EXPECT_TRUE(again.isChanged());
+    }
     reloaded.discardGrids();
     EXPECT_EQ(reloaded.getStaleStreamNumber(), 50u);
     EXPECT_NE(m_report.document->openNamedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
@@ -655,4 +682,229 @@ TEST_F(CrossTabGridStreamTest, CellsOfOlderSpilledTotallersAreReadInTheirFixedBl
         EXPECT_NE(older.readGrid(bytes, 0, uint32_t(bytes.size()), damaged), Status::Ok) << d.what;
         EXPECT_EQ(damaged, nullptr) << d.what;
     }
+}
+
+namespace {
+
+void appendWord(std::vector<uint8_t>& out, uint16_t value)
+{
+    out.push_back(uint8_t(value & 0xFF));
+    out.push_back(uint8_t(value >> 8));
+}
+
+void appendDword(std::vector<uint8_t>& out, uint32_t value)
+{
+    appendWord(out, uint16_t(value & 0xFFFF));
+    appendWord(out, uint16_t(value >> 16));
+}
+
+// The bytes of a text: 8-bit (code page 1252) or UTF-16, each unit least
+// significant byte first.
+std::vector<uint8_t> textUnits(const std::u16string& text, bool wide, bool terminated)
+{
+    std::vector<uint8_t> out;
+    for (const char16_t unit : text) {
+        if (wide)
+            appendWord(out, uint16_t(unit));
+        else
+            out.push_back(uint8_t(unit));
+    }
+    if (terminated) {
+        out.push_back(0);
+        if (wide)
+            out.push_back(0);
+    }
+    return out;
+}
+
+// A grid stream image written by hand: one grid of key 7 with a column
+// (the grand total) and two rows, the first headed by the country
+// `country` (field 0 of the context), under the key `key`; its texts as
+// 8-bit or UTF-16, the stream's format word `format`.
+std::vector<uint8_t> handWrittenGridImage(uint16_t format, bool wide, const std::u16string& country,
+    const std::u16string& key)
+{
+    std::vector<uint8_t> grid;
+    appendWord(grid, 7);
+    appendWord(grid, 2);
+    appendWord(grid, 1);
+    // The column: level 0, no values, no flags.
+    for (const uint16_t word : {0, 0, 0, 0})
+        appendWord(grid, word);
+    // The country's row: its value with its field's reference, no second
+    // value, no flags, no cells.
+    appendWord(grid, 1);
+    const std::vector<uint8_t> value = textUnits(country, wide, true);
+    appendWord(grid, uint16_t(value.size()));
+    grid.insert(grid.end(), value.begin(), value.end());
+    grid.push_back(1);
+    appendWord(grid, 3);
+    appendWord(grid, 0);
+    for (const uint16_t word : {0, 0, 0})
+        appendWord(grid, word);
+    // The grand-total row.
+    for (const uint16_t word : {0, 0, 0, 0, 0})
+        appendWord(grid, word);
+    // A word per row and column, from format 0x0700 on.
+    if (format >= 0x0700)
+        for (int i = 0; i < 3; ++i)
+            appendWord(grid, 0);
+    // No extra values, from format 0x0800 on.
+    if (format >= 0x0800)
+        for (int i = 0; i < 3; ++i)
+            appendWord(grid, 0);
+
+    std::vector<uint8_t> table;
+    appendWord(table, 7);
+    appendDword(table, 0);
+    const std::vector<uint8_t> keyBytes = textUnits(key, wide, false);
+    appendWord(table, uint16_t(keyBytes.size()));
+    table.insert(table.end(), keyBytes.begin(), keyBytes.end());
+
+    std::vector<uint8_t> image;
+    appendWord(image, 0x0600);
+    appendWord(image, 28);
+    appendDword(image, 1);
+    appendWord(image, 0x0600);
+    appendDword(image, uint32_t(28 + grid.size()));
+    appendDword(image, uint32_t(table.size()));
+    appendDword(image, 28);
+    appendDword(image, uint32_t(grid.size()));
+    appendWord(image, format);
+    image.insert(image.end(), grid.begin(), grid.end());
+    image.insert(image.end(), table.begin(), table.end());
+    return image;
+}
+
+} // namespace
+
+TEST_F(CrossTabGridStreamTest, OlderStreamsKeepTheirKeysAndGroupTextsIn8Bits)
+{
+    // "Köln", "Zürich" and "Łódź" carry characters above 0x7F; the first
+    // two take one byte each in the older form.
+    struct Case {
+        const char* what;
+        uint16_t format;
+        bool wide;
+        const char16_t* country;
+        const char16_t* key;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"8-bit texts of format 0x0700", 0x0700, false, u"K\u00F6ln", u"K\u00F6ln;", Status::Ok},
+        {"8-bit texts of format 0x0800", 0x0800, false, u"Z\u00FCrich", u"Z\u00FCrich;3;", Status::Ok},
+        {"UTF-16 texts of format 0x0B00", 0x0B00, true, u"K\u00F6ln", u"K\u00F6ln;", Status::Ok},
+        {"UTF-16 texts of format 0x0900", 0x0900, true, u"\u0141\u00F3d\u017A", u"\u0141\u00F3d\u017A;", Status::Ok},
+        // A key of an odd byte count is no UTF-16 text.
+        {"8-bit texts under format 0x0B00", 0x0B00, false, u"Kiel", u"Kiel;",
+            DSSpilledValueGridManager::KeyTableReadFailed},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> image = handWrittenGridImage(c.format, c.wide, c.country, c.key);
+        DSSpilledSecondPassCrossTabManager loaded(m_context);
+        ASSERT_EQ(loaded.loadImage(image, 0), c.status) << c.what;
+        (void)ClearCurrentError();
+        if (c.status != Status::Ok) {
+            EXPECT_EQ(loaded.getGridCount(), 0u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(loaded.getFormatWord(), c.format) << c.what;
+        const auto entries = loaded.listEntries();
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].second, CString(c.key)) << c.what;
+        DSValueGrid* read = nullptr;
+        ASSERT_EQ(loaded.getInstanceGrid(7, c.key, read), Status::Ok) << c.what;
+        ASSERT_NE(read, nullptr) << c.what;
+        ASSERT_EQ(read->getRowCount(), 2) << c.what;
+        DSDataValue* value = read->getRows().rowAt(0)->getValue(1);
+        const void* bytes = nullptr;
+        ASSERT_NE(value, nullptr) << c.what;
+        ASSERT_EQ(value->getValuePointer(bytes), Status::Ok) << c.what;
+        EXPECT_EQ(CString(static_cast<const char16_t*>(bytes)), CString(c.country)) << c.what;
+        EXPECT_EQ(read->getRows().rowAt(1)->getValue(1), nullptr) << c.what;
+    }
+    // A UTF-16 group value in a stream of 8-bit texts ends at its first
+    // zero byte: "K" alone.
+    std::vector<uint8_t> mixed = handWrittenGridImage(0x0700, true, u"Kiel", u"Kiel;");
+    DSSpilledSecondPassCrossTabManager loaded(m_context);
+    ASSERT_EQ(loaded.loadImage(mixed, 0), Status::Ok);
+    const auto entries = loaded.listEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    DSValueGrid* read = nullptr;
+    ASSERT_EQ(loaded.getInstanceGrid(7, entries[0].second, read), Status::Ok);
+    ASSERT_NE(read, nullptr);
+    const void* bytes = nullptr;
+    ASSERT_EQ(read->getRows().rowAt(0)->getValue(1)->getValuePointer(bytes), Status::Ok);
+    EXPECT_EQ(CString(static_cast<const char16_t*>(bytes)), CString(u"K"));
+}
+
+namespace {
+
+// An OLAP grid object of grid number 7, with or without a column
+// dimension, on a cube that names members in brackets or not.
+class OlapKeyView : public DSGridObjectView {
+public:
+    OlapKeyView(bool columns, bool brackets) : m_columns(columns), m_brackets(brackets) {}
+    bool isOlapGridObject() const override { return true; }
+    bool rowTotalsFirst() const override { return false; }
+    bool columnTotalsFirst() const override { return false; }
+    int32_t getRowCount() const override { return 1; }
+    int32_t getColumnCount() const override { return m_columns ? 1 : 0; }
+    bool hasColumnDimension() const override { return m_columns; }
+    bool namesMembersInBrackets() const override { return m_brackets; }
+    CString getGroupName(bool, int32_t) const override { return CString(); }
+
+private:
+    bool m_columns;
+    bool m_brackets;
+};
+
+class OlapKeyContext : public TestStreamContext {
+public:
+    const DSGridObjectView* gridObjectOf(uint16_t gridNumber) const override
+    {
+        return gridNumber == 7 ? view : nullptr;
+    }
+    const DSGridObjectView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(CrossTabGridStreamTest, OlderOlapKeysBecomeMemberNamesOfTheirCube)
+{
+    const std::u16string stored = u"\\\\1997\\\\Q1;;Europe;";
+    struct Case {
+        const char* what;
+        uint16_t format;
+        bool columns;
+        bool brackets;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        {"bracketed members of format 0x0900", 0x0900, true, true, u"[1997].[Q1];;[Europe];"},
+        {"other members of format 0x0900", 0x0900, true, false, u"@1997@Q1;;Europe;"},
+        {"8-bit bracketed members of format 0x0800", 0x0800, true, true, u"[1997].[Q1];;[Europe];"},
+        {"a grid without column dimension", 0x0900, false, true, u"\\\\1997\\\\Q1;;Europe;"},
+        {"the current format", 0x0B00, true, true, u"\\\\1997\\\\Q1;;Europe;"},
+    };
+    for (const Case& c : cases) {
+        OlapKeyView view(c.columns, c.brackets);
+        OlapKeyContext context;
+        context.view = &view;
+        const std::vector<uint8_t> image = handWrittenGridImage(c.format, c.format > 0x0800, u"x", stored);
+        DSSpilledOLAPGridManager loaded(context);
+        ASSERT_EQ(loaded.loadImage(image, 0), Status::Ok) << c.what;
+        const auto entries = loaded.listEntries();
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].first, 7) << c.what;
+        EXPECT_EQ(entries[0].second, CString(c.key)) << c.what;
+    }
+    // A cross-tab store keeps its keys as they are.
+    OlapKeyView view(true, true);
+    OlapKeyContext context;
+    context.view = &view;
+    DSSpilledSecondPassCrossTabManager crossTabs(context);
+    ASSERT_EQ(crossTabs.loadImage(handWrittenGridImage(0x0900, true, u"x", stored), 0), Status::Ok);
+    ASSERT_EQ(crossTabs.listEntries().size(), 1u);
+    EXPECT_EQ(crossTabs.listEntries()[0].second, CString(std::u16string_view(stored)));
 }
