@@ -133,6 +133,8 @@ public:
     // the grid's format allows.
     bool canResize() const override;
     RDReportObject* getContainingGrid() const override;
+    // The formatting context's formatted heading; 14594 when it makes none.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     RDOlapGridObject* getGrid() const { return m_grid; }
     void setGrid(RDOlapGridObject* grid) { m_grid = grid; }
     // The object format's tool-tip text, else "OLAP Labels".
