@@ -94,6 +94,7 @@ PFFormattedGridObject* PFFormattedOLAPGridObject::createPart() const
     if (part) {
         part->setFormattingContext(getFormattingContext());
         part->pageBottom = pageBottom;
+        part->lastPageStart = lastPageStart;
     }
     return part;
 }

@@ -5,12 +5,14 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/olap/OlapCubeServices.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
@@ -197,6 +199,9 @@ void installEngine()
     InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
+    // OLAP grids connect to their cubes and refresh from them.
+    InstallOlapCubeServices();
+    InstallOlapReportGridRefresh();
     DSPromptingVarValue::installRecordReader();
 }
 

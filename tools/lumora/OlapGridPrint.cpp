@@ -134,6 +134,8 @@ uint32_t PrepareOlapGridView(RDOlapGridObject& object)
     RDOlapGridDefinition* definition = object.getOlapGridDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
+    // The cube reads its members and values through the query engine.
+    InstallOlapQueryEngineRows();
     IUnknown* viewpoint = nullptr;
     definition->getViewpoint(viewpoint);
     if (viewpoint) {
@@ -142,8 +144,6 @@ uint32_t PrepareOlapGridView(RDOlapGridObject& object)
         RDOlapCubeInfo* cubeInfo = definition->getCubeInfo();
         if (!cubeInfo)
             return ReportError(Status::NotSupported);
-        // The cube reads its members and values through the query engine.
-        InstallOlapQueryEngineRows();
         IUnknown* cube = nullptr;
         cubeInfo->getCube(&cube);
         if (!cube) {
