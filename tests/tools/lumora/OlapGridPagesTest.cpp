@@ -17,6 +17,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,6 +80,16 @@ std::vector<std::vector<std::string>> printedCells(const std::string& printed)
         cells.push_back(row);
     }
     return cells;
+}
+
+// The numbers of a text, grouping commas dropped.
+std::vector<double> numbersIn(const std::string& text)
+{
+    std::vector<double> numbers;
+    const std::regex number("-?[0-9][0-9,]*\\.[0-9]+");
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), number); at != std::sregex_iterator(); ++at)
+        numbers.push_back(std::strtod(withoutGrouping(at->str()).c_str(), nullptr));
+    return numbers;
 }
 
 class OlapGridPagesTest : public ::testing::Test {
@@ -209,6 +221,34 @@ TEST_F(OlapGridPagesTest, TheProgramListsAndDrawsTheGrid)
         = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+TEST_F(OlapGridPagesTest, ThePdfExportShowsTheFirstRowsCellsInOrder)
+{
+    if (!storagetest::RunCommand("command -v pdftotext").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext (poppler-utils)");
+    const std::string report = Quoted(m_report.string());
+    const ProgramRun printed = RunLumoraSendingErrors("crosstab " + report, "2>/dev/null");
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    const std::vector<std::vector<std::string>> wanted = printedCells(printed.output);
+    ASSERT_FALSE(wanted.empty());
+    const fs::path pdf = m_folder.path() / "sales-olap.pdf";
+    const ProgramRun exported =
+        RunLumoraSendingErrors("export " + report + " " + Quoted(pdf.string()) + " --format pdf --pages 1-1", "2>&1");
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    const auto text = storagetest::RunCommand("pdftotext -layout " + Quoted(pdf.string()) + " -");
+    ASSERT_TRUE(text.has_value());
+    // The first line of cells on the page: the first row's cells of the
+    // columns the page's first part holds, left to right.
+    std::istringstream lines(*text);
+    std::string line;
+    std::vector<double> firstRow;
+    while (std::getline(lines, line) && firstRow.size() < 2)
+        firstRow = numbersIn(line);
+    ASSERT_GE(firstRow.size(), 2u) << *text;
+    ASSERT_LE(firstRow.size(), wanted[0].size());
+    for (size_t c = 0; c < firstRow.size(); ++c)
+        EXPECT_NEAR(firstRow[c], std::strtod(wanted[0][c].c_str(), nullptr), 0.011) << "column " << c;
 }
 
 } // namespace
