@@ -343,6 +343,13 @@ uint32_t PFFormattedOlapSectHeadObject::fitIntoSpaceLeft(uint16_t& fits, POINT l
             removeRow(row);
         }
     }
+    // The rows below the cut begin on the next page, from the saved row:
+    // none of them stays drawn past the page end.
+    const int32_t firstDropped = startsBelow || !rowKept ? rowIndex : rowIndex + 1;
+    for (int32_t i = rows.getSize() - 1; i >= firstDropped; --i) {
+        rows.at(i)->removeObjectStates(thisPage, nextPage);
+        removeRow(rows.at(i));
+    }
     height = limit.y - y;
     RDOlapGridObject* gridObject = headingObject ? headingObject->getGrid() : nullptr;
     if (!nextPage || !gridObject)
