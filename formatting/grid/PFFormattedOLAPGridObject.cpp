@@ -20,6 +20,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDSectionOptions.h"
 #include "report/statistics/RDPerformanceCollector.h"
+#include "totals/olap/DSOlapValueGridManager.h"
 #include "totals/valuegrids/DSCellRange.h"
 #include "totals/valuegrids/DSGridGroup.h"
 #include "totals/valuegrids/DSValueGrid.h"
@@ -107,8 +108,12 @@ uint32_t PFFormattedOLAPGridObject::fetchOlapGrid(const DSCellRange* range, DSOL
     RDReportDocument* document = documentOf(reportObject);
     DSOlapGridManager* manager = document ? document->getOlapGridManager() : nullptr;
     RDOlapGridDefinition* definition = olapGridObject ? olapGridObject->getOlapGridDefinition() : nullptr;
-    if (!manager || !definition)
+    if (!definition)
         return ReportError(Status::NotSupported);
+    // A document that keeps no OLAP grids has no data to show: the grid
+    // stands at its design size.
+    if (!dynamic_cast<DSOlapValueGridManager*>(manager))
+        return Status::Ok;
     return definition->fetchGridRows(*manager, CString(), range, grid);
 }
 
@@ -129,7 +134,8 @@ uint32_t PFFormattedOLAPGridObject::computeOlapRange(int32_t bottomLimit, Formul
             return ReportError(Status::NotSupported);
         startRow = state->startRow;
     }
-    const PFOlapRowWindow window = ComputeOlapRowWindow(bottomLimit, smallest, grid->countVisibleRows(), startRow);
+    const PFOlapRowWindow window =
+        ComputeOlapRowWindow(bottomLimit, smallest, grid ? grid->countVisibleRows() : 0, startRow);
     range.set(PFOlapRowWindow::FirstRowField, window.firstRow);
     range.set(PFOlapRowWindow::LastRowField, window.lastRow);
     range.set(PFOlapRowWindow::StartRowField, window.startRow);
@@ -149,7 +155,7 @@ uint32_t PFFormattedOLAPGridObject::fetchValueGrid(FormulaDataSource* context, D
     DSOLAPGrid* olap = nullptr;
     if (const uint32_t status = fetchOlapGrid(nullptr, olap))
         return status;
-    if (!olap->hasAllRows()) {
+    if (olap && !olap->hasAllRows()) {
         DSCellRange window;
         if (const uint32_t status = computeOlapRange(pageBottom, context, lastPageStart, window))
             return status;

@@ -72,7 +72,8 @@ public:
     [[nodiscard]] uint32_t computeOlapRange(int32_t bottomLimit, FormulaDataSource* context,
         PFPageStartInfo* thisPage, DSCellRange& range);
     // The value grid without a range, and with one its rows of the range
-    // read and their cells fetched.
+    // read and their cells fetched; none in a document that keeps no OLAP
+    // grids.
     [[nodiscard]] uint32_t fetchOlapGrid(const DSCellRange* range, DSOLAPGrid*& grid);
     // 1 above, 2 beside; 0 without a heading part.
     int32_t headingPlacement() const;

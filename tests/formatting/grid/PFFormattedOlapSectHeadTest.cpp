@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -262,6 +263,45 @@ TEST_F(OlapHeadingPageTest, AGridWhoseHeadingAboveDoesNotFitLeavesItsBodyForTheN
     EXPECT_EQ(state->headingRowStarted, 0);
     EXPECT_EQ(formatted.continuesOnNextPage, 1);
     EXPECT_EQ(formatted.getContentOffset().y, formatted.headingHeight);
+}
+
+TEST_F(OlapHeadingPageTest, AHeadingBesideLongerThanTheGridContinuesAloneWithTheGridDone)
+{
+    RDOlapSectHeadLayout layout;
+    ASSERT_EQ(heading->getLayout(layout), Status::Ok);
+    layout.placement = RDOlapGridHeading::Beside;
+    ASSERT_EQ(heading->applyLayout(layout, true), Status::Ok);
+    for (int32_t i = 0; i < heading->getElementCount(); ++i)
+        heading->getElement(i)->label->setSize(SIZE{400, 200});
+    heading->setWrapWidth(1000);
+    heading->setSize(SIZE{1000, heading->getHeight()});
+    heading->arrangeRows();
+    heading->positionRows();
+    ASSERT_EQ(heading->getRowCount(), 3);
+    // The body, without data here, keeps its design height of less than
+    // the page; the heading's third row does not fit.
+    grid->setSize(SIZE{2000, 300});
+    PFFormattedOLAPGridObject formatted(grid.get(), nullptr, nullptr);
+    formatted.setFormattingContext(&context);
+    PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+    const int32_t top = grid->getBounds().top;
+    uint16_t discard = 1;
+    ASSERT_EQ(formatted.format(discard, 20000, top + 650, nullptr, &next, nullptr, measuring.get(), 0, nullptr, 0, 0),
+        0u);
+    ASSERT_NE(formatted.sectionHeading, nullptr);
+    EXPECT_EQ(formatted.sectionHeading->rows.getSize(), 2);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next.findObjectState(grid.get()));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->gridDone, 1);
+    EXPECT_EQ(state->headingDone, 0);
+    EXPECT_EQ(state->headingRow, 2);
+    // The taller of the two, and the allowance for a bottom line not shown.
+    const int32_t allowance = formatted.lineWidth(GridLine::CellsBottomBorder) == 0
+        ? PFFormattedGridObject::MissingBorderAllowance
+        : 0;
+    EXPECT_EQ(formatted.height, std::max(formatted.headingHeight, formatted.naturalHeight) + allowance);
+    EXPECT_EQ(formatted.headingHeight, 650);
+    EXPECT_EQ(formatted.getContentOffset().x, formatted.headingWidth);
 }
 
 } // namespace
