@@ -5,7 +5,6 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
@@ -199,9 +198,9 @@ void installEngine()
     InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
-    // OLAP grids connect to their cubes and refresh from them.
+    // OLAP grids connect to their cubes (the cube files and databases
+    // their connections name are held to the report's data folders).
     InstallOlapCubeServices();
-    InstallOlapReportGridRefresh();
     DSPromptingVarValue::installRecordReader();
 }
 
