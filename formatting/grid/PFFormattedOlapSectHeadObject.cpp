@@ -89,45 +89,37 @@ int32_t PFFormattedSectHeadRow::getDefinitionIndex() const
     return -1;
 }
 
-uint32_t PFFormattedSectHeadRow::cutRow(uint16_t& rowKept, POINT& limit, PFPageStartInfo* thisPage,
+uint32_t PFFormattedSectHeadRow::cutRow(uint16_t& rowKept, POINT limit, PFPageStartInfo* thisPage,
     PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort)
 {
     rowKept = 1;
     int32_t top = y;
     uint32_t result = Status::Ok;
-    bool changed = true;
-    // A pass whose labels moved the limit runs again with the new limit.
-    while (changed) {
-        changed = false;
-        for (int32_t i = objects.getSize() - 1; i >= 0; --i) {
-            PFFormattedTextObjectInSectHead* label = objects.at(i);
-            top -= label->topInset();
-            if (top > limit.y)
-                return ReportError(Status::NotSupported);
-            if (top == limit.y) {
-                rowKept = 0;
-                return Status::Ok;
-            }
-            RECT content = label->getContentRect();
-            if (label->bottomInset() == 0)
-                content.bottom = label->getBounds().bottom;
-            const int32_t h = content.bottom - content.top;
-            if (static_cast<int64_t>(top) + h <= limit.y)
-                continue;
-            if (!(label->canSplit() || mustSplit == 1) || limit.y <= 0)
-                continue;
-            uint16_t labelFits = 1;
-            const int32_t before = limit.y;
-            result = label->fitIntoSpaceLeft(labelFits, limit, thisPage, nextPage, mustSplit, measuringPort);
-            if (result)
-                return result;
-            if (label->y + label->height < before)
-                limit.y = std::max(limit.y, label->y + label->height);
-            if (limit.y != before || labelFits == 0)
-                changed = true;
-            if (labelFits == 0)
-                return Status::Ok;
+    // The labels cut from the last to the first; a label that cannot be
+    // cut keeps the row as it stands.
+    for (int32_t i = objects.getSize() - 1; i >= 0; --i) {
+        PFFormattedTextObjectInSectHead* label = objects.at(i);
+        top -= label->topInset();
+        if (top > limit.y)
+            return ReportError(Status::NotSupported);
+        if (top == limit.y) {
+            rowKept = 0;
+            return Status::Ok;
         }
+        RECT content = label->getContentRect();
+        if (label->bottomInset() == 0)
+            content.bottom = label->getBounds().bottom;
+        const int32_t h = content.bottom - content.top;
+        if (static_cast<int64_t>(top) + h <= limit.y)
+            continue;
+        if (!(label->canSplit() || mustSplit == 1) || limit.y <= 0)
+            continue;
+        uint16_t labelFits = 1;
+        result = label->fitIntoSpaceLeft(labelFits, limit, thisPage, nextPage, mustSplit, measuringPort);
+        if (result)
+            return result;
+        if (labelFits == 0)
+            return Status::Ok;
     }
     rowHeight = limit.y - y;
     return result;

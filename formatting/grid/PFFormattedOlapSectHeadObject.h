@@ -69,10 +69,10 @@ public:
     bool addObject(PFFormattedTextObjectInSectHead* label);
     // The labels' saved states go from `nextPage`.
     void removeObjectStates(PFPageStartInfo* thisPage, PFPageStartInfo* nextPage);
-    // Cuts the row at `limit.y`, label by label from the last, as long as
-    // a pass moves the limit; `rowKept` 0 when the row must start afresh
-    // on the next page. 14596 when the running top passes the limit.
-    [[nodiscard]] uint32_t cutRow(uint16_t& rowKept, POINT& limit, PFPageStartInfo* thisPage,
+    // Cuts the row at `limit.y`, label by label from the last; `rowKept` 0
+    // when the row must start afresh on the next page. 14596 when the
+    // running top passes the limit.
+    [[nodiscard]] uint32_t cutRow(uint16_t& rowKept, POINT limit, PFPageStartInfo* thisPage,
         PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort);
     // The index of the model row among the heading's rows; -1.
     int32_t getDefinitionIndex() const;
