@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+class DSCellRange;
 class DSOLAPGrid;
 class DSOlapGridManager;
 class RDFieldManager;
@@ -85,6 +86,12 @@ public:
     // viewpoint's axes and its cells from the viewpoint's cell set. 14596
     // when the manager keeps no grids or the grid object is in no report.
     [[nodiscard]] uint32_t fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const;
+    // The same grid for page formatting: without `range` as the manager
+    // keeps it; with one, the rows of the range (from position f1, f3 of
+    // them) read as far as the viewpoint's row axis has them, then the
+    // cells of the grid's rows. 14596 as above.
+    [[nodiscard]] uint32_t fetchGridRows(DSOlapGridManager& manager, const CString& key, const DSCellRange* range,
+        DSOLAPGrid*& grid) const;
     // The manager's ensureOlapGridData for this object's printing of `key`;
     // 14596 as above.
     [[nodiscard]] uint32_t ensureGridData(DSOlapGridManager& manager, const CString& key,

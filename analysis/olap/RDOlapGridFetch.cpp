@@ -64,6 +64,29 @@ uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const C
     return 0;
 }
 
+uint32_t RDOlapGridDefinition::fetchGridRows(DSOlapGridManager& manager, const CString& key, const DSCellRange* range,
+    DSOLAPGrid*& grid) const
+{
+    grid = nullptr;
+    IUnknown* viewpoint = nullptr;
+    getViewpoint(viewpoint);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+    DSOlapGridRequest request;
+    DSOlapValueGridManager* olap = requestOf(*this, manager, key, viewpoint, request);
+    if (!olap)
+        return ReportError(Status::NotSupported);
+    if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
+        olap->discardGrids();
+    DSOLAPGrid* found = nullptr;
+    if (uint32_t status = olap->getOlapGrid(request, found, range))
+        return status;
+    if (range)
+        if (uint32_t status = olap->fetchOlapGridData(request, *found))
+            return status;
+    grid = found;
+    return 0;
+}
+
 uint32_t RDOlapGridDefinition::ensureGridData(DSOlapGridManager& manager, const CString& key,
     const std::function<uint32_t()>& refresh) const
 {

@@ -67,6 +67,9 @@ public:
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     // The object format's text, else "OLAP Grid".
     CString getDescriptiveText() const;
+    // The formatting context's formatted OLAP grid; none when it makes
+    // none.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
 
     RDOlapGridHeading* getSectionHeading() const { return m_sectionHeading.get(); }
     // The old heading is deleted.

@@ -133,6 +133,13 @@ public:
     // the grid's format allows.
     bool canResize() const override;
     RDReportObject* getContainingGrid() const override;
+    // The heading and then every label move to `section`.
+    void setSection(RDSection* section) override;
+    // With a placement: each label drawn, a label whose condition names
+    // its member showing its dimension's text meanwhile.
+    void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
+    // The formatting context's formatted heading; 14594 when it makes none.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     RDOlapGridObject* getGrid() const { return m_grid; }
     void setGrid(RDOlapGridObject* grid) { m_grid = grid; }
     // The object format's tool-tip text, else "OLAP Labels".

@@ -3,6 +3,8 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -11,6 +13,8 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "formatting/adapters/PFSubreportPages.h"
 #include "formatting/grid/PFFormattedCrossTabObject.h"
+#include "formatting/grid/PFFormattedOLAPGridObject.h"
+#include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -23,6 +27,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDContainerRef.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -422,7 +427,11 @@ PFFormattedFieldObject* PFRecordContext::makeFormattedFieldObject(PFFormattedFie
 
 PFFormattedReportObject* PFRecordContext::makeFormattedTextObject(RDReportObject& object)
 {
-    auto* made = new (std::nothrow) PFFormattedTextObject(&object, nullptr);
+    // A label of an OLAP grid's section heading shows its member.
+    const RDContainerRef* container = object.getContainerRef();
+    PFFormattedTextObject* made = container && container->isGridSectionHeadingContainer()
+        ? new (std::nothrow) PFFormattedTextObjectInSectHead(&object)
+        : new (std::nothrow) PFFormattedTextObject(&object, nullptr);
     if (made)
         made->setFormattingContext(this);
     return made;
@@ -462,11 +471,23 @@ PFFormattedReportObject* PFRecordContext::makeFormattedChartObject(RDReportObjec
 
 PFFormattedReportObject* PFRecordContext::makeFormattedGridObject(RDReportObject& object)
 {
-    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
-    auto* grid = crossTab ? new (std::nothrow) PFFormattedCrossTabObject(crossTab, nullptr) : nullptr;
+    PFFormattedGridObject* grid = nullptr;
+    if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object))
+        grid = new (std::nothrow) PFFormattedCrossTabObject(crossTab, nullptr);
+    else if (auto* olap = dynamic_cast<RDOlapGridObject*>(&object))
+        grid = new (std::nothrow) PFFormattedOLAPGridObject(olap, nullptr, nullptr);
     if (grid)
         grid->setFormattingContext(this);
     return grid;
+}
+
+PFFormattedReportObject* PFRecordContext::makeFormattedOlapSectionHeading(RDReportObject& object)
+{
+    auto* heading = dynamic_cast<RDOlapGridSectionHeadingObject*>(&object);
+    auto* made = heading ? new (std::nothrow) PFFormattedOlapSectHeadObject(heading) : nullptr;
+    if (made)
+        made->formattingContext = this;
+    return made;
 }
 
 PFFormattedReportObject* PFRecordContext::makeFormattedMapObject(RDReportObject& object)

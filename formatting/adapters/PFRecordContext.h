@@ -103,6 +103,7 @@ public:
     // A formatted cross-tab that makes its cells' and labels' objects
     // through this context.
     PFFormattedReportObject* makeFormattedGridObject(RDReportObject& object) override;
+    PFFormattedReportObject* makeFormattedOlapSectionHeading(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedMapObject(RDReportObject& object) override;
     PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override;
     // An on-demand subreport prints its caption, any other in place.

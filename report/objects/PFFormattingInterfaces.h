@@ -112,4 +112,7 @@ public:
     // A new formatted object for a map; none when the context makes none or
     // memory is short. The caller owns it.
     virtual PFFormattedReportObject* makeFormattedMapObject(RDReportObject&) { return nullptr; }
+    // A new formatted object for an OLAP grid's section heading; none when
+    // the context makes none or memory is short. The caller owns it.
+    virtual PFFormattedReportObject* makeFormattedOlapSectionHeading(RDReportObject&) { return nullptr; }
 };

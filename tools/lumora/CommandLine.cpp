@@ -11,6 +11,7 @@
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/olap/OlapCubeServices.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
@@ -197,6 +198,9 @@ void installEngine()
     InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
+    // OLAP grids connect to their cubes (the cube files and databases
+    // their connections name are held to the report's data folders).
+    InstallOlapCubeServices();
     DSPromptingVarValue::installRecordReader();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The computed grids of a report's cross-tabs for its formatted pages:
 // while it lives, formatted cross-tabs find their grid here, computed once
-// per cross-tab from the records the run's pass kept.
+// per cross-tab from the records the run's pass kept; formatted OLAP
+// grids get their views bound to their cubes here.
 #include <cstdint>
 #include <map>
 

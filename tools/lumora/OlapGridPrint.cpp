@@ -129,12 +129,13 @@ uint32_t MakeOlapGridViewpoint(const RDOlapGridDefinition& definition, IUnknown*
     return 0;
 }
 
-uint32_t PrintOlapGrid(RDReportDocument& document, RDOlapGridObject& object, std::string& out)
+uint32_t PrepareOlapGridView(RDOlapGridObject& object)
 {
     RDOlapGridDefinition* definition = object.getOlapGridDefinition();
-    DSOlapGridManager* manager = document.getOlapGridManager();
-    if (!definition || !manager)
+    if (!definition)
         return ReportError(Status::NotSupported);
+    // The cube reads its members and values through the query engine.
+    InstallOlapQueryEngineRows();
     IUnknown* viewpoint = nullptr;
     definition->getViewpoint(viewpoint);
     if (viewpoint) {
@@ -143,8 +144,6 @@ uint32_t PrintOlapGrid(RDReportDocument& document, RDOlapGridObject& object, std
         RDOlapCubeInfo* cubeInfo = definition->getCubeInfo();
         if (!cubeInfo)
             return ReportError(Status::NotSupported);
-        // The cube reads its members and values through the query engine.
-        InstallOlapQueryEngineRows();
         IUnknown* cube = nullptr;
         cubeInfo->getCube(&cube);
         if (!cube) {
@@ -163,7 +162,16 @@ uint32_t PrintOlapGrid(RDReportDocument& document, RDOlapGridObject& object, std
     }
     // The view is bound to the definition as every user of a grid's view
     // binds it: selections, slicer members and conditions applied.
-    if (uint32_t status = RefreshOlapGrid(definition->getCubeInfo(), &object))
+    return RefreshOlapGrid(definition->getCubeInfo(), &object);
+}
+
+uint32_t PrintOlapGrid(RDReportDocument& document, RDOlapGridObject& object, std::string& out)
+{
+    RDOlapGridDefinition* definition = object.getOlapGridDefinition();
+    DSOlapGridManager* manager = document.getOlapGridManager();
+    if (!definition || !manager)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = PrepareOlapGridView(object))
         return status;
     DSOLAPGrid* grid = nullptr;
     if (uint32_t status = definition->fetchGridData(*manager, CString(), grid))

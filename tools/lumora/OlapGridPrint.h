@@ -21,6 +21,11 @@ struct IUnknown;
 [[nodiscard]] uint32_t MakeOlapGridViewpoint(const RDOlapGridDefinition& definition, IUnknown* cube,
     ComPtr<IOlapView>& view);
 
+// The grid's viewpoint ready for a printing: a grid without one gets one
+// on its cube, connected as the report's rules allow, and the view is bound
+// to the definition (selections, slicer members and conditions applied).
+[[nodiscard]] uint32_t PrepareOlapGridView(RDOlapGridObject& object);
+
 // Tab separated: a line of the visible columns' member paths ("[2021].[Q2]"),
 // then per visible row its path (an outer dimension's member path before
 // it, a blank between) and its cells, each the value with two decimals,

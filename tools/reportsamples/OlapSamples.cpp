@@ -17,6 +17,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 
 #include <memory>
 #include <new>
@@ -73,6 +74,11 @@ uint32_t BuildSalesOlap(RDReportDocument& document)
     if (!definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr,
             {u"LMOLAP", nullptr, nullptr, cubeFile.GetString(), u"Sales", nullptr, nullptr}, cube))
         return ReportError(Status::MemoryFull);
+    // The cube reads its members and values from the sample database.
+    const CString connection = CString(u"DATASOURCE=\"") + cubeFile + CString(u"\";DATABASE=\"")
+        + CString::FromUtf8(GetSampleDatabasePath()) + CString(u"\"");
+    if (uint32_t status = cube->setPlainConnectionString(connection))
+        return status;
 
     RDOlapGridObject* grid = RDOlapGridObject::createNew(header, cube, new (std::nothrow) RDOlapGridStyle, nullptr,
         nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include "analysis/olap/RDOlapSectionHeading.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "foundation/drawing/CSPort.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/object/CSArchive.h"
@@ -669,6 +670,40 @@ TEST_F(OlapSectionHeadingTest, TheCopyFormRebuildsTheHeadingForItsGrid)
                 EXPECT_EQ(now->label->getWidth(), 700) << i;
             }
         }
+    }
+}
+
+TEST_F(OlapSectionHeadingTest, MovingTheHeadingToASectionTakesItsLabelsAlong)
+{
+    showDimensions(3);
+    RDSection* other = nullptr;
+    for (int32_t kind = 1; kind <= 8 && (!other || other == section); ++kind)
+        other = report.definition->getSection(kind, 0, 0, true);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, section);
+    heading->setSection(other);
+    EXPECT_EQ(heading->getSection(), other);
+    for (int32_t i = 0; i < heading->getElementCount(); ++i)
+        EXPECT_EQ(heading->getElement(i)->label->getSection(), other) << "label " << i;
+}
+
+TEST_F(OlapSectionHeadingTest, DrawingInTheDesignViewGivesEachLabelItsOwnTextBack)
+{
+    showDimensions(2);
+    std::vector<CString> before;
+    for (int32_t i = 0; i < heading->getElementCount(); ++i) {
+        CString text;
+        ASSERT_TRUE(heading->getElement(i)->label->getPlainText(text));
+        before.push_back(text);
+    }
+    CSPort port(nullptr);
+    heading->drawDesignContent(port, 0, 0, 0);
+    for (int32_t i = 0; i < heading->getElementCount(); ++i) {
+        CString text;
+        ASSERT_TRUE(heading->getElement(i)->label->getPlainText(text));
+        EXPECT_EQ(text, before[static_cast<size_t>(i)]) << "label " << i;
+        // The text kept while the dimension's was shown.
+        EXPECT_EQ(heading->getElement(i)->shownText, before[static_cast<size_t>(i)]) << "label " << i;
     }
 }
 

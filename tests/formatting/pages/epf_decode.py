@@ -272,11 +272,22 @@ def decode_grid(tag, f, wide):
     return None
 
 
+def heading_record(f):
+    """Record 85, an OLAP grid's section heading: the common header, the
+    tool tip and link, and a record 107 when the object has a bookmark."""
+    out = common_header(f)
+    out.update({"toolTip": f.string(), "link": f.string()})
+    report_part(f, out)
+    return out
+
+
 def decode_known(tag, f, wide):
     """The fields of the records whose layout is fixed; None for others."""
     grid = decode_grid(tag, f, wide)
     if grid is not None:
         return grid
+    if tag == 85:
+        return heading_record(f)
     if tag in (67, 68):
         out = {"x1": f.packed_value(), "y1": f.packed_value(), "x2": f.packed_value(), "y2": f.packed_value(),
                "object": f.packed_word(), "format": f.packed_word(), "border": f.packed_word()}
@@ -384,7 +395,7 @@ def decode_bitmap(f):
     return {"index": index, "width": width, "height": height, "bits": bits, "colours": colours}
 
 
-EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 29, 47, 53, 57, 71, 74, 75, 89, 90}
+EMPTY = {0, 1, 2, 4, 6, 7, 8, 10, 12, 16, 17, 29, 47, 53, 57, 71, 74, 75, 86, 89, 90}
 HEADER = {82, 81, 93, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 92, 87, 94, 404, 105, 405}
 # The object records a section may hold (their layout is the objects').
 OBJECTS = set(range(48, 70)) | {79, 80, 83, 85, 86, 88, 96, 107}
@@ -423,20 +434,22 @@ def decode(data, wide):
 
 def check_grids(seq, fields):
     """Each grid's records stand between its 52 and 53, a label's objects
-    between its 56 and 57, and every line names a line type of the page."""
-    depth = {52: 0, 56: 0}
+    between its 56 and 57, an OLAP section heading's labels between its 85
+    and 86, and every line names a line type of the page."""
+    closers = {53: 52, 57: 56, 86: 85}
+    depth = {52: 0, 56: 0, 85: 0}
     for tag in seq:
-        if tag in (52, 56):
+        if tag in depth:
             depth[tag] += 1
-        elif tag in (53, 57):
-            opener = 52 if tag == 53 else 56
+        elif tag in closers:
+            opener = closers[tag]
             if depth[opener] == 0:
                 raise Bad("record %d without its %d" % (tag, opener))
             depth[opener] -= 1
         elif tag in (54, 55, 88) and depth[52] == 0:
             raise Bad("record %d outside a grid" % tag)
-    if depth[52] or depth[56]:
-        raise Bad("a grid or label record left open")
+    if any(depth.values()):
+        raise Bad("a grid, label or heading record left open")
     types = len(fields.get("87", []))
     for line in fields.get("88", []):
         if line["type"] >= types:

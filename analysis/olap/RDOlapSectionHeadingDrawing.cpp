@@ -1,0 +1,51 @@
+// The section heading in the design view: its labels drawn, each label
+// whose condition names its member showing the dimension's text while it
+// is drawn, and the heading and its labels moved to a section together.
+#include "analysis/olap/RDOlapSectionHeading.h"
+
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "database/olap/OlapDimensionTexts.h"
+#include "engines/olap/IOlapComponent.h"
+#include "platform/com/ComPtr.h"
+
+namespace {
+
+// The server dimension's text, the dimension's first name when it has
+// none to give.
+CString dimensionTextOf(const RDOlapGridQualifyDimCondition& condition)
+{
+    CString text;
+    ComPtr<IOlapDimension> dimension;
+    if (IUnknown* unknown = condition.getServerDimension())
+        if (SUCCEEDED(unknown->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out()))))
+            if (GetOlapObjectText3(dimension.get(), text) == 0 && !text.IsEmpty())
+                return text;
+    return condition.getDimensionFirstName();
+}
+
+} // namespace
+
+void RDOlapGridSectionHeadingObject::setSection(RDSection* section)
+{
+    RDReportObject::setSection(section);
+    for (const auto& element : m_elements)
+        if (element->label)
+            element->label->setSection(section);
+}
+
+void RDOlapGridSectionHeadingObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t)
+{
+    if (m_placement == NotPlaced)
+        return;
+    for (const auto& element : m_elements) {
+        RDReportObject* label = element->label;
+        if (!label)
+            continue;
+        const bool namesMember = element->condition && element->condition->getMemberFields().getSize() == 0;
+        const bool replaced = namesMember && label->getPlainText(element->shownText)
+            && label->setPlainText(dimensionTextOf(*element->condition)) == 0;
+        label->draw(port, dx, dy, false);
+        if (replaced)
+            static_cast<void>(label->setPlainText(element->shownText));
+    }
+}

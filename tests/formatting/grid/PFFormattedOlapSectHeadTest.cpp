@@ -1,0 +1,307 @@
+// An OLAP grid's section heading formatted on pages: its rows of labels
+// down to the space left, the row a page resumes with, the cut inside the
+// heading at a page end, the hit test over its labels, and a grid whose
+// heading above does not fit leaving its body for the next page.
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "formatting/grid/PFFormattedGridObjectState.h"
+#include "formatting/grid/PFFormattedOLAPGridObject.h"
+#include "formatting/grid/PFFormattedOlapSectHeadObject.h"
+#include "formatting/pages/PFPageStartInfo.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/fonts/FontManager.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/CDC.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "tests/report/FormattingContextDouble.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Makes the heading's labels and the heading as the page formatter's
+// context does.
+class HeadingLabelContext : public formattingtest::FormattingContextDouble {
+public:
+    PFFormattedReportObject* makeFormattedTextObject(RDReportObject& object) override
+    {
+        auto* made = new (std::nothrow) PFFormattedTextObjectInSectHead(&object);
+        if (made)
+            made->setFormattingContext(this);
+        return made;
+    }
+    PFFormattedReportObject* makeFormattedOlapSectionHeading(RDReportObject& object) override
+    {
+        auto* heading = dynamic_cast<RDOlapGridSectionHeadingObject*>(&object);
+        auto* made = heading ? new (std::nothrow) PFFormattedOlapSectHeadObject(heading) : nullptr;
+        if (made)
+            made->formattingContext = this;
+        return made;
+    }
+};
+
+class OlapHeadingPageTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+        section = report.definition->getSection(4, 0, 0, true);
+        ASSERT_NE(section, nullptr);
+        if (!report.definition->getFontManager())
+            report.definition->setFontManager(std::make_unique<FontManager>());
+        measuringDC = std::make_unique<CDC>();
+        ASSERT_TRUE(measuringDC->CreateIC(u"DISPLAY", nullptr, nullptr, nullptr));
+        SetDisplayGeometry(1920, 1080, 96);
+        measuring = std::make_unique<CSPort>(measuringDC.get());
+        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        ASSERT_NE(grid, nullptr);
+        RDOlapSectHeadLayout layout;
+        for (const char16_t* name : {u"Time", u"Geography", u"Product"}) {
+            auto* condition = new RDOlapGridQualifyDimCondition;
+            RDOlapDimensionFieldDefinition* field = nullptr;
+            const CString matching = CString(u"[") + CString(name) + CString(u"]");
+            ASSERT_EQ(report.fields->findOrCreateDimensionField(&cube, name, &matching, field), Status::Ok);
+            condition->setDimension(field);
+            ASSERT_TRUE(condition->setMemberName(CString(name) + CString(u" member"), 0));
+            ASSERT_TRUE(grid->getOlapGridDefinition()->getQualifyDimConditions().add(condition));
+            ASSERT_EQ(layout.dimensions.add(field), 1);
+        }
+        std::unique_ptr<RDOlapGridSectionHeadingObject> made;
+        ASSERT_EQ(RDOlapGridSectionHeadingObject::createForGrid(grid.get(), made), Status::Ok);
+        heading = made.get();
+        grid->setSectionHeading(std::move(made));
+        ASSERT_EQ(heading->applyLayout(layout, true), Status::Ok);
+        // Labels of 400 x 200 wrapping at 1000: a row of its own each.
+        for (int32_t i = 0; i < heading->getElementCount(); ++i)
+            heading->getElement(i)->label->setSize(SIZE{400, 200});
+        heading->setWrapWidth(1000);
+        heading->setSize(SIZE{1000, heading->getHeight()});
+        heading->arrangeRows();
+        heading->positionRows();
+        ASSERT_EQ(heading->getRowCount(), 3);
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        measuring.reset();
+        measuringDC.reset();
+        ReportTest::TearDown();
+    }
+    // The heading formatted from `startRow` down to `bottom`.
+    std::unique_ptr<PFFormattedOlapSectHeadObject> format(int32_t bottom, uint16_t startRow = 0)
+    {
+        auto made = std::make_unique<PFFormattedOlapSectHeadObject>(heading);
+        made->formattingContext = &context;
+        uint16_t discard = 1;
+        EXPECT_EQ(made->formatHeading(discard, 20000, bottom, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
+                      0, startRow),
+            0u);
+        EXPECT_EQ(discard, 0);
+        return made;
+    }
+
+    RDOlapCubeInfo cube;
+    reporttest::TestReport report;
+    RDSection* section = nullptr;
+    std::unique_ptr<CDC> measuringDC;
+    std::unique_ptr<CSPort> measuring;
+    HeadingLabelContext context;
+    std::unique_ptr<RDOlapGridObject> grid;
+    RDOlapGridSectionHeadingObject* heading = nullptr;
+};
+
+TEST_F(OlapHeadingPageTest, RowsFillTheSpaceAndTheFirstThatDoesNotBeginThereResumes)
+{
+    const struct {
+        int32_t bottom;
+        int32_t rows;
+        int32_t height;
+        uint16_t continues;
+        uint16_t resumeRow;
+    } cases[] = {
+        // Rows at 100 and 400; row 2 would begin at 700.
+        {650, 2, 650, 1, 2},
+        // Three rows and four spacings: 1000.
+        {1000, 3, 1000, 0, 0},
+        // Only the closing spacing overflows: the space left.
+        {950, 3, 950, 0, 0},
+        {20000, 3, 1000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bottom);
+        const auto made = format(c.bottom);
+        ASSERT_EQ(made->rows.getSize(), c.rows);
+        EXPECT_EQ(made->height, c.height);
+        EXPECT_EQ(made->continuesOnNextPage, c.continues);
+        if (c.continues) {
+            EXPECT_EQ(made->resumeRow, c.resumeRow);
+            EXPECT_EQ(made->resumeRowStarted, 0);
+        }
+        for (int32_t r = 0; r < made->rows.getSize(); ++r) {
+            EXPECT_EQ(made->rows.at(r)->y - made->y, 100 + 300 * r) << "row " << r;
+            EXPECT_EQ(made->rows.at(r)->getHeight(), 200) << "row " << r;
+            EXPECT_EQ(made->rows.at(r)->getObjectCount(), 1) << "row " << r;
+        }
+    }
+}
+
+TEST_F(OlapHeadingPageTest, AFirstRowBelowTheLimitAtThePageTopIsRefused)
+{
+    auto made = std::make_unique<PFFormattedOlapSectHeadObject>(heading);
+    made->formattingContext = &context;
+    uint16_t discard = 0;
+    EXPECT_EQ(made->formatHeading(discard, 20000, 50, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr, 1, 0),
+        Status::NotSupported);
+    EXPECT_EQ(made->rows.getSize(), 0);
+}
+
+TEST_F(OlapHeadingPageTest, FormattingFromALaterRowShowsTheRestOnly)
+{
+    const auto made = format(20000, 2);
+    ASSERT_EQ(made->rows.getSize(), 1);
+    EXPECT_EQ(made->rows.at(0)->getDefinitionIndex(), 2);
+    EXPECT_EQ(made->height, 400);
+}
+
+TEST_F(OlapHeadingPageTest, ACutAtAPageEndSavesTheRowToResumeWithInTheGridsState)
+{
+    const struct {
+        int32_t limit;
+        int32_t rowsLeft;
+        uint16_t headingRow;
+        uint16_t rowStarted;
+    } cases[] = {
+        // At the top of row 1: the row goes whole to the next page, and
+        // row 2 with it.
+        {400, 1, 1, 0},
+        // Inside row 1: the row is cut and resumes with its labels'
+        // states.
+        {500, 2, 1, 1},
+        // In the spacing above row 2: rows 0 and 1 stay.
+        {650, 2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const auto made = format(20000);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        uint16_t fits = 0;
+        ASSERT_EQ(made->fitIntoSpaceLeft(fits, POINT{20000, made->y + c.limit}, nullptr, &next, 0, measuring.get()),
+            0u);
+        EXPECT_EQ(fits, 1);
+        EXPECT_EQ(made->height, c.limit);
+        EXPECT_EQ(made->rows.getSize(), c.rowsLeft);
+        const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next.findObjectState(grid.get()));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->headingRow, c.headingRow);
+        EXPECT_EQ(state->headingRowStarted, c.rowStarted);
+        EXPECT_EQ(state->headingDone, 0);
+        EXPECT_EQ(made->continuesOnNextPage, 1);
+    }
+}
+
+TEST_F(OlapHeadingPageTest, AHeadingThatEndsAboveTheLimitFitsAndOneBelowItDoesNot)
+{
+    const auto made = format(20000);
+    PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+    uint16_t fits = 0;
+    ASSERT_EQ(made->fitIntoSpaceLeft(fits, POINT{20000, made->y + 5000}, nullptr, &next, 0, measuring.get()), 0u);
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(made->height, 1000);
+    EXPECT_EQ(next.findObjectState(grid.get()), nullptr);
+    ASSERT_EQ(made->fitIntoSpaceLeft(fits, POINT{20000, made->y}, nullptr, &next, 0, measuring.get()), 0u);
+    EXPECT_EQ(fits, 0);
+}
+
+TEST_F(OlapHeadingPageTest, HitsCountTheLabelsOverAllRows)
+{
+    const auto made = format(20000);
+    made->width = 1000;
+    const PFFormattedTextObjectInSectHead* third = made->rows.at(2)->getObject(0);
+    ASSERT_NE(third, nullptr);
+    int32_t index = -1;
+    uint32_t second = 0;
+    PFFormattedReportObjectBase* hit = nullptr;
+    EXPECT_EQ(made->hitTest(third->x + 10, third->y + 10, index, second, hit), 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(hit, third);
+    // Between two rows: the heading itself.
+    EXPECT_EQ(made->hitTest(third->x + 10, third->y - 50, index, second, hit), 1);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(hit, made.get());
+    EXPECT_EQ(made->findObjectFor(third->reportObject), third);
+}
+
+TEST_F(OlapHeadingPageTest, AGridWhoseHeadingAboveDoesNotFitLeavesItsBodyForTheNextPage)
+{
+    PFFormattedOLAPGridObject formatted(grid.get(), nullptr, nullptr);
+    formatted.setFormattingContext(&context);
+    PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+    const int32_t top = grid->getBounds().top;
+    uint16_t discard = 1;
+    ASSERT_EQ(formatted.format(discard, 20000, top + 650, nullptr, &next, nullptr, measuring.get(), 0, nullptr, 0, 0),
+        0u);
+    EXPECT_EQ(discard, 0);
+    ASSERT_NE(formatted.sectionHeading, nullptr);
+    EXPECT_EQ(formatted.sectionHeading->rows.getSize(), 2);
+    // The body made no rows, columns or cells on this page.
+    EXPECT_EQ(formatted.rows.getSize(), 0);
+    EXPECT_EQ(formatted.cells.getSize(), 0);
+    EXPECT_EQ(formatted.getValueGrid(), nullptr);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next.findObjectState(grid.get()));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->gridDone, 0);
+    EXPECT_EQ(state->headingDone, 0);
+    EXPECT_EQ(state->headingRow, 2);
+    EXPECT_EQ(state->headingRowStarted, 0);
+    EXPECT_EQ(formatted.continuesOnNextPage, 1);
+    EXPECT_EQ(formatted.getContentOffset().y, formatted.headingHeight);
+}
+
+TEST_F(OlapHeadingPageTest, AHeadingBesideLongerThanTheGridContinuesAloneWithTheGridDone)
+{
+    RDOlapSectHeadLayout layout;
+    ASSERT_EQ(heading->getLayout(layout), Status::Ok);
+    layout.placement = RDOlapGridHeading::Beside;
+    ASSERT_EQ(heading->applyLayout(layout, true), Status::Ok);
+    for (int32_t i = 0; i < heading->getElementCount(); ++i)
+        heading->getElement(i)->label->setSize(SIZE{400, 200});
+    heading->setWrapWidth(1000);
+    heading->setSize(SIZE{1000, heading->getHeight()});
+    heading->arrangeRows();
+    heading->positionRows();
+    ASSERT_EQ(heading->getRowCount(), 3);
+    // The body, without data here, keeps its design height of less than
+    // the page; the heading's third row does not fit.
+    grid->setSize(SIZE{2000, 300});
+    PFFormattedOLAPGridObject formatted(grid.get(), nullptr, nullptr);
+    formatted.setFormattingContext(&context);
+    PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+    const int32_t top = grid->getBounds().top;
+    uint16_t discard = 1;
+    ASSERT_EQ(formatted.format(discard, 20000, top + 650, nullptr, &next, nullptr, measuring.get(), 0, nullptr, 0, 0),
+        0u);
+    ASSERT_NE(formatted.sectionHeading, nullptr);
+    EXPECT_EQ(formatted.sectionHeading->rows.getSize(), 2);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next.findObjectState(grid.get()));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->gridDone, 1);
+    EXPECT_EQ(state->headingDone, 0);
+    EXPECT_EQ(state->headingRow, 2);
+    // The taller of the two, and the allowance for a bottom line not shown.
+    const int32_t allowance = formatted.lineWidth(GridLine::CellsBottomBorder) == 0
+        ? PFFormattedGridObject::MissingBorderAllowance
+        : 0;
+    EXPECT_EQ(formatted.height, std::max(formatted.headingHeight, formatted.naturalHeight) + allowance);
+    EXPECT_EQ(formatted.headingHeight, 650);
+    EXPECT_EQ(formatted.getContentOffset().x, formatted.headingWidth);
+}
+
+} // namespace

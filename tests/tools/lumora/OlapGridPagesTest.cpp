@@ -1,0 +1,254 @@
+// The sample OLAP grid formatted into pages: the cells its parts show,
+// read across the parts and down the pages, are the cells `lumora
+// crosstab` prints for it, each exactly once; the program lists and draws
+// the grid.
+#include "analysis/olap/RDOlapGridObject.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "formatting/adapters/PFReportPages.h"
+#include "formatting/grid/PFFormattedGridCell.h"
+#include "formatting/grid/PFFormattedGridGroup.h"
+#include "formatting/grid/PFFormattedOLAPGridObject.h"
+#include "formatting/objects/PFFormattedFieldObject.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/lumora/CommandLine.h"
+#include "tools/lumora/CrossTabPageGrids.h"
+#include "tools/lumora/FormattedReport.h"
+#include "tools/lumora/OlapGridPrint.h"
+#include "tools/lumora/ReportRun.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using storagetest::Quoted;
+
+namespace {
+
+// "25,268.11" as the crosstab command prints it: "25268.11".
+std::string withoutGrouping(const std::string& text)
+{
+    std::string plain;
+    for (char c : text)
+        if (c != ',')
+            plain += c;
+    return plain;
+}
+
+// The cells of `lumora crosstab`'s grid, row by row, without the heading
+// line and the row headings.
+std::vector<std::vector<std::string>> printedCells(const std::string& printed)
+{
+    std::vector<std::vector<std::string>> cells;
+    std::istringstream lines(printed);
+    std::string line;
+    bool heading = true;
+    while (std::getline(lines, line)) {
+        if (heading) {
+            heading = false;
+            continue;
+        }
+        std::vector<std::string> row;
+        std::istringstream fields(line);
+        std::string field;
+        bool first = true;
+        while (std::getline(fields, field, '\t')) {
+            if (!first)
+                row.push_back(field);
+            first = false;
+        }
+        cells.push_back(row);
+    }
+    return cells;
+}
+
+// The numbers of a text, grouping commas dropped.
+std::vector<double> numbersIn(const std::string& text)
+{
+    std::vector<double> numbers;
+    const std::regex number("-?[0-9][0-9,]*\\.[0-9]+");
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), number); at != std::sregex_iterator(); ++at)
+        numbers.push_back(std::strtod(withoutGrouping(at->str()).c_str(), nullptr));
+    return numbers;
+}
+
+class OlapGridPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("sales-olap.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        // The cube and its database lie outside the report's folder.
+        fs::create_directories(m_folder.path() / "registry");
+        std::ofstream registry(m_folder.path() / "registry" / "hkcu.reg");
+        registry << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanta\\10.5\\Lumora Reports\\Database]\n"
+                 << "\"Data Folders\"=\"" << LUMORA_SAMPLE_CUBES << ";"
+                 << fs::path(LUMORA_SAMPLE_DATABASE).parent_path().string() << "\"\n\n";
+        registry.close();
+        // The command line installs the engine's kinds and services.
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(status, 0) << printed;
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_report = m_folder.path() / "sales-olap.rpt";
+};
+
+TEST_F(OlapGridPagesTest, ThePagesShowEveryCellTheCrosstabCommandPrintsOnce)
+{
+    ReportRun run;
+    ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
+    RDReportDefinition* definition = run.document()->getReportDefinition();
+    ASSERT_EQ(definition->getOlapGridObjectCount(), 1);
+    auto* grid = dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(0));
+    ASSERT_NE(grid, nullptr);
+    std::string printed;
+    ASSERT_EQ(PrintOlapGrid(*run.document(), *grid, printed), 0u);
+    const std::vector<std::vector<std::string>> wanted = printedCells(printed);
+    ASSERT_GT(wanted.size(), 2u);
+
+    MeasuringDevice device;
+    ASSERT_NE(device.port(), nullptr);
+    // What the parts show, by value-grid row and column.
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::string>> shown;
+    uint32_t count = 0;
+    {
+        CrossTabPageGrids grids(run);
+        PFReportPages pages(*run.document(), *run.dataSource(), device.port());
+        ASSERT_EQ(pages.countPages(count), 0u);
+        for (uint32_t number = 1; number <= count; ++number) {
+            uint32_t asked = number;
+            PFFormattedPage* page = nullptr;
+            ASSERT_EQ(pages.getPage(asked, page), 0u);
+            ASSERT_NE(page, nullptr);
+            for (int32_t s = 0; s < page->getSectionCount(); ++s) {
+                const PFFormattedReportObjectList& objects = page->getSection(s)->getObjects();
+                for (int32_t k = 0; k < objects.getSize(); ++k) {
+                    auto* part = dynamic_cast<PFFormattedOLAPGridObject*>(objects.object(k));
+                    if (!part)
+                        continue;
+                    for (int32_t r = 0; r < part->rows.getSize(); ++r) {
+                        const PFFormattedGridRow* row = part->rows.at(r);
+                        for (int32_t c = 0; c < row->cells.getSize(); ++c) {
+                            const PFFormattedGridCell* cell = row->cells.at(c);
+                            const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(cell->getObject(0));
+                            shown[{row->index, part->columns.at(cell->columnIndex)->index}].push_back(
+                                field ? withoutGrouping(field->getText().ToUtf8()) : std::string());
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(count, 1u);
+    // The value grid's visible rows and columns in order, as the crosstab
+    // command prints them.
+    std::set<int32_t> rowIndexes;
+    std::set<int32_t> columnIndexes;
+    for (const auto& [where, texts] : shown) {
+        rowIndexes.insert(where.first);
+        columnIndexes.insert(where.second);
+        EXPECT_EQ(texts.size(), 1u) << "row " << where.first << " column " << where.second;
+    }
+    ASSERT_EQ(rowIndexes.size(), wanted.size());
+    int32_t r = 0;
+    for (const int32_t row : rowIndexes) {
+        ASSERT_EQ(columnIndexes.size(), wanted[r].size()) << "row " << r;
+        int32_t c = 0;
+        for (const int32_t column : columnIndexes) {
+            SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+            const auto found = shown.find({row, column});
+            ASSERT_NE(found, shown.end());
+            // Both round the same value to hundredths; on a half
+            // hundredth the two roundings may part by one in the last digit.
+            const std::string& onPage = found->second.front();
+            ASSERT_EQ(onPage.empty(), wanted[r][c].empty()) << onPage << " / " << wanted[r][c];
+            if (!onPage.empty()) {
+                EXPECT_NEAR(std::strtod(onPage.c_str(), nullptr), std::strtod(wanted[r][c].c_str(), nullptr), 0.011)
+                    << onPage << " / " << wanted[r][c];
+            }
+            ++c;
+        }
+        ++r;
+    }
+}
+
+TEST_F(OlapGridPagesTest, TheProgramListsAndDrawsTheGrid)
+{
+    const std::string report = Quoted(m_report.string());
+    const ProgramRun listed = RunLumoraSendingErrors("pages " + report + " --page 1", "2>&1");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
+    const fs::path picture = m_folder.path() / "page1.png";
+    const ProgramRun drawn
+        = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+TEST_F(OlapGridPagesTest, ThePdfExportShowsTheFirstRowsCellsInOrder)
+{
+    if (!storagetest::RunCommand("command -v pdftotext").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext (poppler-utils)");
+    const std::string report = Quoted(m_report.string());
+    const ProgramRun printed = RunLumoraSendingErrors("crosstab " + report, "2>/dev/null");
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    const std::vector<std::vector<std::string>> wanted = printedCells(printed.output);
+    ASSERT_FALSE(wanted.empty());
+    const fs::path pdf = m_folder.path() / "sales-olap.pdf";
+    const ProgramRun exported =
+        RunLumoraSendingErrors("export " + report + " " + Quoted(pdf.string()) + " --format pdf --pages 1-1", "2>&1");
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    const auto text = storagetest::RunCommand("pdftotext -layout " + Quoted(pdf.string()) + " -");
+    ASSERT_TRUE(text.has_value());
+    // The first line of cells on the page: the first row's cells of the
+    // columns the page's first part holds, left to right.
+    std::istringstream lines(*text);
+    std::string line;
+    std::vector<double> firstRow;
+    while (std::getline(lines, line) && firstRow.size() < 2)
+        firstRow = numbersIn(line);
+    ASSERT_GE(firstRow.size(), 2u) << *text;
+    ASSERT_LE(firstRow.size(), wanted[0].size());
+    for (size_t c = 0; c < firstRow.size(); ++c)
+        EXPECT_NEAR(firstRow[c], std::strtod(wanted[0][c].c_str(), nullptr), 0.011) << "column " << c;
+}
+
+} // namespace
