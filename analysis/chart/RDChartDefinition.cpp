@@ -211,7 +211,7 @@ uint32_t RDChartDefinition::loadLegacyBase(CSArchive& archive)
         const uint8_t identity[16] = {};
         if (bridge->loadGraphStream(document, objectNumber, 0, 0, identity)) {
             bridge->fixOldGraphAttributes();
-            bridge->applyTemplate(*style);
+            bridge->readStyle(*style);
         } else {
             bridge->loadTemplateForType(style->graphType, style->graphSubtype, style->graphColour);
         }

@@ -250,8 +250,12 @@ private:
     void copySettings(const RDChartStyle& other);
     // The record reader's body after the header of 289 (RDChartStyleRecord.cpp).
     [[nodiscard]] uint32_t readRecordBody(CSRecordArchive& archive, uint32_t length);
-    // The graph after field 53 on reading.
-    [[nodiscard]] uint32_t loadGraphAfterRecord(CSRecordArchive& archive);
+    // The graph after field 53 on reading; `graphRead` says whether it came
+    // from the chart's stream (else from its family's template).
+    [[nodiscard]] uint32_t loadGraphAfterRecord(CSRecordArchive& archive, bool& graphRead);
+    // At the record's end: the settings the stream's graph holds replace
+    // the record's, so the style shows the graph that draws.
+    void readLoadedGraph();
 
     uint32_t m_comReferenceCount = 0;
     RDReportDefinition* m_reportDefinition = nullptr;

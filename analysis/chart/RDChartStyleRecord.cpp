@@ -231,6 +231,11 @@ uint32_t RDChartStyle::store(CSRecordArchive& archive)
     if (out.status)
         return out.status;
     bridge->setCurrentGraph(getGraphHandle());
+    // The stream is to hold the graph this record describes: styles change
+    // without their graphs, and loading reads the stream's graph back into
+    // the style.
+    bridge->applyStyle(*this);
+    bridge->pushFontsAndTitles(*this);
     bridge->applyLegendFont(*this);
     uint8_t identity[16] = {};
     archive.getInitVector(identity);
@@ -379,7 +384,8 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
     in.dword(m_objectNumber);
     if (in.status)
         return in.status;
-    if (uint32_t status = loadGraphAfterRecord(archive))
+    bool graphRead = false;
+    if (uint32_t status = loadGraphAfterRecord(archive, graphRead))
         return status;
 
     const auto finish = [&](bool beforeAutoScale) -> uint32_t {
@@ -387,6 +393,8 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
             enableAutoScaleDataAxis = enableAutoScaleData2Axis = enableAutoScaleSeriesAxis = 1;
         if (in.status)
             return in.status;
+        if (graphRead)
+            readLoadedGraph();
         pushDataPointSetting();
         return archive.endRecordRead();
     };
@@ -515,7 +523,7 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
     return finish(false);
 }
 
-uint32_t RDChartStyle::loadGraphAfterRecord(CSRecordArchive& archive)
+uint32_t RDChartStyle::loadGraphAfterRecord(CSRecordArchive& archive, bool& graphRead)
 {
     DSChartInterface* bridge = getBridge();
     if (!bridge)
@@ -524,7 +532,8 @@ uint32_t RDChartStyle::loadGraphAfterRecord(CSRecordArchive& archive)
     uint8_t identity[16] = {};
     archive.getInitVector(identity);
     // Chart streams are always written enciphered, so they are read so.
-    if (!bridge->loadGraphStream(m_document, m_objectNumber, 1, 1, identity)) {
+    graphRead = bridge->loadGraphStream(m_document, m_objectNumber, 1, 1, identity);
+    if (!graphRead) {
         // The chart stays readable: it is drawn from its family's template.
         const CString text = u"A chart's stored graph could not be read; the chart is drawn from its template.";
         const std::string number = std::to_string(m_objectNumber);
@@ -543,4 +552,16 @@ uint32_t RDChartStyle::loadGraphAfterRecord(CSRecordArchive& archive)
         bridge->fixOldGraphAttributes();
     pendingLayout = 3;
     return 0;
+}
+
+void RDChartStyle::readLoadedGraph()
+{
+    DSChartInterface* bridge = getBridge();
+    if (!bridge)
+        return;
+    // A style being read belongs to no chart yet, so no chart's key (and
+    // its subtitle) applies to the reading.
+    (void)bridge->setChartKey(nullptr);
+    bridge->setCurrentGraph(getGraphHandle());
+    bridge->readStyle(*this);
 }

@@ -28,6 +28,17 @@ void DSChartBridge::releaseGraph(ChartGraphHandle graph)
 void DSChartBridge::applyStyle(RDChartStyle& style)
 {
     applyChartStyle(style);
+    // The markers too, so that the graph holds every setting readStyle reads.
+    if (engineAvailable() && m_graph) {
+        setMarkerSize(static_cast<int16_t>(style.getMarkerSizeValue()));
+        setMarkerShape(static_cast<int16_t>(style.markerShape));
+    }
+}
+
+void DSChartBridge::readStyle(RDChartStyle& style)
+{
+    if (engineAvailable() && m_graph)
+        readChartStyle(style);
 }
 
 void DSChartBridge::readFontsIntoStyle(RDChartStyle& style)

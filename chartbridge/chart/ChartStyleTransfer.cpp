@@ -31,6 +31,15 @@ int32_t screenPixelsPerInch()
     return pixels > 0 ? pixels : 96;
 }
 
+// A font read back from the graph keeps the style's character set 0, which
+// the graph holds as 1.
+LOGFONTW keptWhereTheGraphAgrees(const LOGFONTW& held, LOGFONTW read)
+{
+    if (held.lfCharSet == 0 && read.lfCharSet == 1)
+        read.lfCharSet = 0;
+    return read;
+}
+
 double readDouble(const uint8_t* record, size_t offset)
 {
     double value;
@@ -212,7 +221,7 @@ void DSChartBridge::setObjectFont(int16_t object, const LOGFONTW& font)
     if (font.lfHeight >= 0)
         tenths = font.lfHeight * 10 / 20;
     else
-        tenths = static_cast<int32_t>(720LL * std::abs(static_cast<int64_t>(font.lfHeight)) / screenPixelsPerInch());
+        tenths = MulDiv(std::abs(font.lfHeight), 720, screenPixelsPerInch());
     const ChartElement element{object, NoIndex, NoIndex};
     (void)setElementAttribute(element, attr::Font, record);
     uint8_t style[2];
@@ -258,7 +267,8 @@ bool DSChartBridge::getObjectFont(int16_t object, LOGFONTW& font)
     font.lfUnderline = (bits & 4) ? 1 : 0;
     font.lfStrikeOut = (bits & 8) ? 1 : 0;
     font.lfWeight = (bits & 1) ? 700 : 400;
-    font.lfHeight = -(tenths * screenPixelsPerInch() / 720);
+    // Rounded as the writing rounds, so a pixel height comes back as it went.
+    font.lfHeight = -MulDiv(tenths, screenPixelsPerInch(), 720);
     if (font.lfHeight == 0)
         font.lfHeight = -1;
     return true;
@@ -293,7 +303,7 @@ void DSChartBridge::readStyleFonts(RDChartStyle& style)
         const int16_t object = source.every ? source.every : axis ? source.axis : threeD ? source.threeD : pie ? source.pie : 0;
         LOGFONTW font = style.getFont(source.font);
         if (object && getObjectFont(object, font))
-            style.setFont(source.font, font);
+            style.setFont(source.font, keptWhereTheGraphAgrees(style.getFont(source.font), font));
     }
 }
 
@@ -346,9 +356,18 @@ void DSChartBridge::setMarkerShape(int16_t shape)
 int16_t DSChartBridge::getMarkerShape()
 {
     uint8_t value[2] = {};
-    const bool read = isThreeDChart() ? getElementAttribute(ChartElement{520, 0, NoIndex}, attr::ThreeDMarkerShape, value)
-                                      : getElementAttribute(ChartElement{259, 0, NoIndex}, attr::MarkerShape, value);
-    const int16_t shape = read ? ReadWordLE(value, 0) : 9;
+    int16_t shape = 9;
+    if (isThreeDChart()) {
+        if (getElementAttribute(ChartElement{520, 0, NoIndex}, attr::ThreeDMarkerShape, value))
+            shape = ReadWordLE(value, 0);
+    } else if (getElementAttribute(ChartElement{259, 0, NoIndex}, attr::MarkerShape, value)) {
+        shape = ReadWordLE(value, 0);
+    } else {
+        // A graph without series keeps the shape given for all of them.
+        Pair all{AllSeries, 9};
+        if (getGraphAttribute(attr::MarkerShapeAll, &all))
+            shape = all.value;
+    }
     return (shape == 0 || shape == 1 || shape == 4 || shape == 5 || shape == 8) ? shape : 9;
 }
 

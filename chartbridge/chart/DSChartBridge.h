@@ -81,6 +81,7 @@ public:
     ChartGraphHandle allocateGraph() override;
     void releaseGraph(ChartGraphHandle graph) override;
     void applyStyle(RDChartStyle& style) override;
+    void readStyle(RDChartStyle& style) override;
     void readFontsIntoStyle(RDChartStyle& style) override;
     void applyLegendFont(RDChartStyle& style) override;
     void pushFontsAndTitles(RDChartStyle& style) override;

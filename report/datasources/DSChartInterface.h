@@ -64,8 +64,10 @@ public:
 
     // ---- settings of the current graph ----
     virtual bool loadTemplateForType(uint32_t, uint32_t, uint32_t) { return true; }
-    virtual void applyTemplate(RDChartStyle&) {}
     virtual void applyStyle(RDChartStyle&) {}
+    // The whole style read back from the current graph, the reverse of
+    // applyStyle: after a stored graph is loaded.
+    virtual void readStyle(RDChartStyle&) {}
     virtual void applySeriesLayout(bool) {}
     virtual void saveSeriesColours(RDChartStyle&) {}
     virtual void applyDataPointSetting(uint32_t, uint32_t) {}

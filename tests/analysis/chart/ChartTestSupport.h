@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,12 @@ public:
     }
     void applyLegendFont(RDChartStyle&) override { calls.push_back("applyLegendFont"); }
     void applyStyle(RDChartStyle&) override { calls.push_back("applyStyle"); }
+    void readStyle(RDChartStyle& style) override
+    {
+        calls.push_back("readStyle");
+        if (graphSettings)
+            graphSettings(style);
+    }
     void readFontsIntoStyle(RDChartStyle&) override { calls.push_back("readFontsIntoStyle"); }
     void setLegendShown(bool shown) override { calls.push_back(shown ? "setLegendShown 1" : "setLegendShown 0"); }
     void applyDataPointSetting(uint32_t point, uint32_t) override
@@ -118,6 +125,8 @@ public:
     std::vector<ChartGraphHandle> released;
     std::vector<RECT> painted;
     std::map<uint32_t, std::vector<uint8_t>> graphs;
+    // What readStyle finds in the graph; none leaves the style alone.
+    std::function<void(RDChartStyle&)> graphSettings;
     bool failSaves = false;
     ChartGraphHandle lastGraph = 100;
 };

@@ -226,6 +226,62 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
     EXPECT_EQ(warnings().size(), 1u);
 }
 
+// The graph read from the stream has the last word over the record's
+// fields, also over those stored after the graph (the engine option, the bar
+// width, the title flags); without a stream the record's stand.
+TEST_F(ChartStyleRecord, AStyleReadsItsStoredGraphBackAfterTheWholeRecord)
+{
+    RDChartStyle style(report.definition);
+    style.graphType = 1;
+    style.graphSubtype = 11;
+    style.engineOptionWord = 0x11;
+    style.setBarSizePercent(36);
+    style.setTitle(u"Stored");
+    style.setTitleByDefault(RDChartStyle::TitleText, 1);
+    bridge().graphSettings = [](RDChartStyle& read) {
+        read.graphType = 0;
+        read.graphSubtype = 4;
+        read.engineOptionWord = 0x2A;
+        read.setBarSizePercent(99);
+        read.setTitle(u"In the graph");
+        read.setTitleByDefault(RDChartStyle::TitleText, 0);
+    };
+    struct Case {
+        const char* name;
+        bool streamKept;
+        uint32_t family, code;
+        uint16_t option, barPercent;
+        const char16_t* title;
+        uint16_t titleByDefault;
+    } cases[] = {
+        {"stream", true, 0, 4, 0x2A, 99, u"In the graph", 0},
+        {"no stream", false, 1, 11, 0x11, 36, u"Stored", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge().calls.clear();
+        const reporttest::Bytes bytes = write([&](CSRecordArchive& archive) { return style.store(archive); });
+        // The store puts the whole style into the graph it writes.
+        const auto applied = std::find(bridge().calls.begin(), bridge().calls.end(), "applyStyle");
+        const auto saved = std::find(bridge().calls.begin(), bridge().calls.end(), "saveGraphStream");
+        EXPECT_LT(applied, saved);
+        if (!c.streamKept)
+            bridge().graphs.clear();
+        bridge().calls.clear();
+        std::unique_ptr<RDChartStyle> read = readBack(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(bridge().called("readStyle"), c.streamKept);
+        EXPECT_EQ(read->graphType, c.family);
+        EXPECT_EQ(read->graphSubtype, c.code);
+        EXPECT_EQ(read->engineOptionWord, c.option);
+        EXPECT_EQ(read->getBarSizePercent(), c.barPercent);
+        EXPECT_EQ(read->getTitle(RDChartStyle::TitleText), CString(c.title));
+        EXPECT_EQ(read->isTitleByDefault(RDChartStyle::TitleText), c.titleByDefault);
+    }
+    // The style that was stored is not touched by the reading.
+    EXPECT_EQ(style.engineOptionWord, 0x11);
+}
+
 TEST_F(ChartStyleRecord, StoredValuesOutsideTheirRangeReadBackAsTheNearestKept)
 {
     const char16_t* longFace = u"A face name far longer than a font can hold";

@@ -174,4 +174,97 @@ TEST_F(ChartReportStyleTransfer, TheSeventeenSeriesColoursReplaceTheSavedOnes)
     EXPECT_EQ(style.getSavedSeriesColours(), given);
 }
 
+// What the report model reads after loading a stored graph: the whole
+// style, markers included, as the graph holds it; without a graph nothing.
+TEST_F(ChartReportStyleTransfer, AStoredGraphReadsBackIntoTheWholeStyle)
+{
+    for (const bool withData : {false, true}) {
+        SCOPED_TRACE(withData);
+        if (withData)
+            fill(3, 4);
+        RDChartStyle style;
+        style.graphType = 1;
+        style.graphSubtype = 11;
+        style.engineOptionWord = 0x2A;
+        style.legendPosition = 1;
+        style.markerShape = 4;
+        style.setMarkerSizeValue(1000);
+        style.setTitle(u"In the graph");
+        bridge->applyStyle(style);
+        bridge->pushFontsAndTitles(style);
+
+        RDChartStyle read;
+        read.graphType = 0;
+        read.graphSubtype = 4;
+        read.setTitle(u"In the record");
+        bridge->readStyle(read);
+        EXPECT_EQ(read.graphType, 1u);
+        EXPECT_EQ(read.graphSubtype, 11u);
+        EXPECT_EQ(read.engineOptionWord, 0x2A);
+        EXPECT_EQ(read.legendPosition, 1u);
+        // A graph without series keeps the shape given for all of them.
+        EXPECT_EQ(read.markerShape, 4u);
+        EXPECT_EQ(read.getMarkerSizeValue(), 1000);
+        EXPECT_EQ(read.getMarkerSize(), 3u);
+        EXPECT_EQ(read.getTitle(RDChartStyle::TitleText), CString(u"In the graph"));
+        EXPECT_EQ(read.isTitleByDefault(RDChartStyle::TitleText), 0);
+    }
+
+    bridge->setCurrentGraph(0);
+    RDChartStyle untouched;
+    untouched.graphType = 3;
+    untouched.engineOptionWord = 5;
+    bridge->readStyle(untouched);
+    EXPECT_EQ(untouched.graphType, 3u);
+    EXPECT_EQ(untouched.engineOptionWord, 5);
+}
+
+// A style font goes into the graph and comes back with its pixel height;
+// the graph keeps only bold or not, and holds character set 0 as 1, which
+// reads back as the style's 0.
+TEST_F(ChartReportStyleTransfer, StyleFontsComeBackFromTheGraphAsTheyWent)
+{
+    struct Case {
+        LONG height, weight;
+        BYTE charSet;
+        LONG heldWeight;
+        BYTE heldCharSet;
+        LONG readWeight;
+        BYTE readCharSet;
+    };
+    const Case cases[] = {
+        {-8, 400, 0, 400, 0, 400, 0},
+        {-9, 600, 0, 600, 0, 400, 0},
+        {-12, 700, 0, 400, 0, 700, 0},
+        {-13, 400, 0, 700, 0, 400, 0},
+        {-16, 400, 0, 400, 1, 400, 1},
+        {-21, 400, 2, 400, 0, 400, 2},
+        {-27, 300, 0, 500, 0, 400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        RDChartStyle style;
+        style.graphType = 0;
+        style.graphSubtype = 4;
+        LOGFONTW given = reportFont(u"Liberation Serif", c.height, c.weight, 0);
+        given.lfCharSet = c.charSet;
+        style.setFont(RDChartStyle::TitleFont, given);
+        bridge->applyStyle(style);
+
+        RDChartStyle read;
+        read.graphType = 0;
+        read.graphSubtype = 4;
+        LOGFONTW held = reportFont(u"x", -5, c.heldWeight, 1);
+        held.lfCharSet = c.heldCharSet;
+        read.setFont(RDChartStyle::TitleFont, held);
+        bridge->readFontsIntoStyle(read);
+        const LOGFONTW& back = read.getFont(RDChartStyle::TitleFont);
+        EXPECT_EQ(std::u16string(back.lfFaceName), u"Liberation Serif");
+        EXPECT_EQ(back.lfHeight, c.height);
+        EXPECT_EQ(back.lfItalic, 0);
+        EXPECT_EQ(back.lfWeight, c.readWeight);
+        EXPECT_EQ(back.lfCharSet, c.readCharSet);
+    }
+}
+
 } // namespace
