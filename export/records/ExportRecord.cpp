@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 
+#include <algorithm>
 #include <new>
 
 ExportRecord::ExportRecord(uint32_t size) : m_bytes(size, 0)
@@ -242,9 +243,36 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
 
 uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
 {
-    ExportPublishedHandles handles;
     size_t used = 0;
+    if (holdsOnlyBytes())
+        return republishBytes(table, blocks, used);
+    ExportPublishedHandles handles;
     return publishInto(table, handles, &blocks, used);
+}
+
+bool ExportRecord::holdsOnlyBytes() const
+{
+    return std::all_of(m_references.begin(), m_references.end(),
+        [](const auto& entry) { return entry.second.isText || entry.second.isBlock; });
+}
+
+uint32_t ExportRecord::republishBytes(
+    exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const
+{
+    // Nothing here is reached twice, so no handles need keeping.
+    const uint32_t handle = placeBlock(table, m_bytes, &blocks, used);
+    for (const auto& [offset, reference] : m_references) {
+        uint32_t target = 0;
+        if (reference.isText) {
+            thread_local std::vector<uint8_t> text;
+            wideStringBytes(reference.text, text);
+            target = placeBlock(table, text, &blocks, used);
+        } else {
+            target = placeBlock(table, reference.block, &blocks, used);
+        }
+        table.set(handle, offset, 4, target);
+    }
+    return handle;
 }
 
 uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,

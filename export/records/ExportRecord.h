@@ -98,6 +98,10 @@ private:
         std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
+    // Whether every reference is a text or a raw block, so that the record
+    // reaches no other record.
+    bool holdsOnlyBytes() const;
+    uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
     // Places each block (a new one, or one of `reuse` in turn).
     uint32_t publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
         std::vector<uint32_t>* reuse, size_t& used) const;
