@@ -7,6 +7,8 @@
 #include "platform/mfc/CString.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 ExportRecord::ExportRecord(uint32_t size) : m_bytes(size, 0)
@@ -202,10 +204,41 @@ ExportRecord* ExportRecord::getRecord(uint32_t offset) const
 
 namespace {
 
-// The text as a zero-terminated little-endian UTF-16 block, in `bytes`.
-void wideStringBytes(const std::u16string& text, std::vector<uint8_t>& bytes)
+// A block of the table holding `count` bytes: the next of `reuse`
+// (rewritten in its own storage) while there is one, else a new one.
+uint32_t placeBlock(exportlibs::TableBuilder& table, const uint8_t* bytes, size_t count, std::vector<uint32_t>* reuse,
+    size_t& used)
 {
-    bytes.resize(2 * (text.size() + 1));
+    if (reuse && used < reuse->size()) {
+        const uint32_t handle = (*reuse)[used++];
+        table.assign(handle, bytes, count);
+        return handle;
+    }
+    const uint32_t handle = table.addBytes(std::vector<uint8_t>(bytes, bytes + count));
+    if (reuse) {
+        reuse->push_back(handle);
+        ++used;
+    }
+    return handle;
+}
+
+uint32_t placeBlock(
+    exportlibs::TableBuilder& table, const std::vector<uint8_t>& bytes, std::vector<uint32_t>* reuse, size_t& used)
+{
+    return placeBlock(table, bytes.data(), bytes.size(), reuse, used);
+}
+
+// The text as a zero-terminated little-endian UTF-16 block.
+uint32_t placeText(exportlibs::TableBuilder& table, const std::u16string& text, std::vector<uint32_t>* reuse,
+    size_t& used)
+{
+    const size_t count = 2 * (text.size() + 1);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The string's own units and terminator are already that block.
+        return placeBlock(table, reinterpret_cast<const uint8_t*>(text.c_str()), count, reuse, used);
+    }
+    thread_local std::vector<uint8_t> bytes;
+    bytes.resize(count);
     size_t at = 0;
     for (char16_t unit : text) {
         bytes[at++] = static_cast<uint8_t>(unit);
@@ -213,24 +246,7 @@ void wideStringBytes(const std::u16string& text, std::vector<uint8_t>& bytes)
     }
     bytes[at++] = 0;
     bytes[at] = 0;
-}
-
-// A block of the table holding `bytes`: the next of `reuse` (rewritten in
-// its own storage) while there is one, else a new one.
-uint32_t placeBlock(
-    exportlibs::TableBuilder& table, const std::vector<uint8_t>& bytes, std::vector<uint32_t>* reuse, size_t& used)
-{
-    if (reuse && used < reuse->size()) {
-        const uint32_t handle = (*reuse)[used++];
-        table.assign(handle, bytes.data(), bytes.size());
-        return handle;
-    }
-    const uint32_t handle = table.addBytes(bytes);
-    if (reuse) {
-        reuse->push_back(handle);
-        ++used;
-    }
-    return handle;
+    return placeBlock(table, bytes, reuse, used);
 }
 
 } // namespace
@@ -264,9 +280,7 @@ uint32_t ExportRecord::republishBytes(
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
         if (reference.isText) {
-            thread_local std::vector<uint8_t> text;
-            wideStringBytes(reference.text, text);
-            target = placeBlock(table, text, &blocks, used);
+            target = placeText(table, reference.text, &blocks, used);
         } else {
             target = placeBlock(table, reference.block, &blocks, used);
         }
@@ -285,9 +299,7 @@ uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublis
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
         if (reference.isText) {
-            thread_local std::vector<uint8_t> text;
-            wideStringBytes(reference.text, text);
-            target = placeBlock(table, text, reuse, used);
+            target = placeText(table, reference.text, reuse, used);
         } else if (reference.isBlock) {
             target = placeBlock(table, reference.block, reuse, used);
         } else if (reference.isArray) {
