@@ -6,7 +6,6 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -260,30 +259,29 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
 uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
 {
     size_t used = 0;
-    if (holdsOnlyBytes())
-        return republishBytes(table, blocks, used);
+    if (const uint32_t handle = republishBytes(table, blocks, used))
+        return handle;
+    // Both ways place the blocks in the same order, so this one writes
+    // again over what the first began.
+    used = 0;
     ExportPublishedHandles handles;
     return publishInto(table, handles, &blocks, used);
-}
-
-bool ExportRecord::holdsOnlyBytes() const
-{
-    return std::all_of(m_references.begin(), m_references.end(),
-        [](const auto& entry) { return entry.second.isText || entry.second.isBlock; });
 }
 
 uint32_t ExportRecord::republishBytes(
     exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const
 {
-    // Nothing here is reached twice, so no handles need keeping.
+    // Texts and raw blocks are reached once each, so no handles need
+    // keeping.
     const uint32_t handle = placeBlock(table, m_bytes, &blocks, used);
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
-        if (reference.isText) {
+        if (reference.isText)
             target = placeText(table, reference.text, &blocks, used);
-        } else {
+        else if (reference.isBlock)
             target = placeBlock(table, reference.block, &blocks, used);
-        }
+        else
+            return 0;
         table.set(handle, offset, 4, target);
     }
     return handle;

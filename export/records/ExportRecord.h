@@ -98,9 +98,8 @@ private:
         std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
-    // Whether every reference is a text or a raw block, so that the record
-    // reaches no other record.
-    bool holdsOnlyBytes() const;
+    // republish of a record whose references are all texts or raw
+    // blocks; 0 as soon as one refers to a record.
     uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
     // Places each block (a new one, or one of `reuse` in turn).
     uint32_t publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,

@@ -47,6 +47,10 @@ double toFifteenDigits(double x)
 {
     if (x == 0 || !std::isfinite(x))
         return x;
+    // A whole number of at most fifteen digits is its own fifteen-digit
+    // form: only a fraction or a longer number needs the round trip.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+        return x;
     char buffer[40];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
     double rounded = x;
