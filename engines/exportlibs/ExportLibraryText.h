@@ -5,10 +5,10 @@
 
 namespace exportlibs {
 
-inline std::string Utf16ToUtf8(const std::u16string& text)
+// Appends the UTF-8 of `text` to `out`.
+inline void AppendUtf8(const std::u16string& text, std::string& out)
 {
-    std::string out;
-    out.reserve(text.size() * 3);
+    out.reserve(out.size() + text.size() * 3);
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
@@ -33,6 +33,12 @@ inline std::string Utf16ToUtf8(const std::u16string& text)
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
+}
+
+inline std::string Utf16ToUtf8(const std::u16string& text)
+{
+    std::string out;
+    AppendUtf8(text, out);
     return out;
 }
 

@@ -221,7 +221,7 @@ public:
         if (bytes.empty())
             bytes.push_back(0);
         *m_blocks[handle - 1] = std::move(bytes);
-        m_dirty = true;
+        refreshView(handle);
     }
     // The same with a copy of `count` bytes, written into the block's own
     // storage.
@@ -234,7 +234,7 @@ public:
             block.assign(1, 0);
         else
             block.assign(bytes, bytes + count);
-        m_dirty = true;
+        refreshView(handle);
     }
     uint32_t addEntry(XRCallback entry)
     {
@@ -264,6 +264,18 @@ public:
     }
 
 private:
+    // A block rewritten in place changes only its own view: a record
+    // handed out anew for every value does not rebuild the whole table.
+    void refreshView(uint32_t handle)
+    {
+        if (m_dirty || handle > m_views.size()) {
+            m_dirty = true;
+            return;
+        }
+        const std::vector<uint8_t>& block = *m_blocks[handle - 1];
+        m_views[handle - 1] = {block.data(), static_cast<uint32_t>(block.size())};
+    }
+
     std::vector<std::unique_ptr<std::vector<uint8_t>>> m_blocks;
     std::vector<XRCallback> m_entries;
     std::vector<XRBlock> m_views;

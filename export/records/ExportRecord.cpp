@@ -6,6 +6,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 
+#include <bit>
+#include <cstring>
 #include <new>
 
 ExportRecord::ExportRecord(uint32_t size) : m_bytes(size, 0)
@@ -201,10 +203,41 @@ ExportRecord* ExportRecord::getRecord(uint32_t offset) const
 
 namespace {
 
-// The text as a zero-terminated little-endian UTF-16 block, in `bytes`.
-void wideStringBytes(const std::u16string& text, std::vector<uint8_t>& bytes)
+// A block of the table holding `count` bytes: the next of `reuse`
+// (rewritten in its own storage) while there is one, else a new one.
+uint32_t placeBlock(exportlibs::TableBuilder& table, const uint8_t* bytes, size_t count, std::vector<uint32_t>* reuse,
+    size_t& used)
 {
-    bytes.resize(2 * (text.size() + 1));
+    if (reuse && used < reuse->size()) {
+        const uint32_t handle = (*reuse)[used++];
+        table.assign(handle, bytes, count);
+        return handle;
+    }
+    const uint32_t handle = table.addBytes(std::vector<uint8_t>(bytes, bytes + count));
+    if (reuse) {
+        reuse->push_back(handle);
+        ++used;
+    }
+    return handle;
+}
+
+uint32_t placeBlock(
+    exportlibs::TableBuilder& table, const std::vector<uint8_t>& bytes, std::vector<uint32_t>* reuse, size_t& used)
+{
+    return placeBlock(table, bytes.data(), bytes.size(), reuse, used);
+}
+
+// The text as a zero-terminated little-endian UTF-16 block.
+uint32_t placeText(exportlibs::TableBuilder& table, const std::u16string& text, std::vector<uint32_t>* reuse,
+    size_t& used)
+{
+    const size_t count = 2 * (text.size() + 1);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The string's own units and terminator are already that block.
+        return placeBlock(table, reinterpret_cast<const uint8_t*>(text.c_str()), count, reuse, used);
+    }
+    thread_local std::vector<uint8_t> bytes;
+    bytes.resize(count);
     size_t at = 0;
     for (char16_t unit : text) {
         bytes[at++] = static_cast<uint8_t>(unit);
@@ -212,24 +245,7 @@ void wideStringBytes(const std::u16string& text, std::vector<uint8_t>& bytes)
     }
     bytes[at++] = 0;
     bytes[at] = 0;
-}
-
-// A block of the table holding `bytes`: the next of `reuse` (rewritten in
-// its own storage) while there is one, else a new one.
-uint32_t placeBlock(
-    exportlibs::TableBuilder& table, const std::vector<uint8_t>& bytes, std::vector<uint32_t>* reuse, size_t& used)
-{
-    if (reuse && used < reuse->size()) {
-        const uint32_t handle = (*reuse)[used++];
-        table.assign(handle, bytes.data(), bytes.size());
-        return handle;
-    }
-    const uint32_t handle = table.addBytes(bytes);
-    if (reuse) {
-        reuse->push_back(handle);
-        ++used;
-    }
-    return handle;
+    return placeBlock(table, bytes, reuse, used);
 }
 
 } // namespace
@@ -242,9 +258,33 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
 
 uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
 {
-    ExportPublishedHandles handles;
     size_t used = 0;
+    if (const uint32_t handle = republishBytes(table, blocks, used))
+        return handle;
+    // Both ways place the blocks in the same order, so this one writes
+    // again over what the first began.
+    used = 0;
+    ExportPublishedHandles handles;
     return publishInto(table, handles, &blocks, used);
+}
+
+uint32_t ExportRecord::republishBytes(
+    exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const
+{
+    // Texts and raw blocks are reached once each, so no handles need
+    // keeping.
+    const uint32_t handle = placeBlock(table, m_bytes, &blocks, used);
+    for (const auto& [offset, reference] : m_references) {
+        uint32_t target = 0;
+        if (reference.isText)
+            target = placeText(table, reference.text, &blocks, used);
+        else if (reference.isBlock)
+            target = placeBlock(table, reference.block, &blocks, used);
+        else
+            return 0;
+        table.set(handle, offset, 4, target);
+    }
+    return handle;
 }
 
 uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
@@ -257,9 +297,7 @@ uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublis
     for (const auto& [offset, reference] : m_references) {
         uint32_t target = 0;
         if (reference.isText) {
-            thread_local std::vector<uint8_t> text;
-            wideStringBytes(reference.text, text);
-            target = placeBlock(table, text, reuse, used);
+            target = placeText(table, reference.text, reuse, used);
         } else if (reference.isBlock) {
             target = placeBlock(table, reference.block, reuse, used);
         } else if (reference.isArray) {

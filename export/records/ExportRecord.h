@@ -98,6 +98,9 @@ private:
         std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
+    // republish of a record whose references are all texts or raw
+    // blocks; 0 as soon as one refers to a record.
+    uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
     // Places each block (a new one, or one of `reuse` in turn).
     uint32_t publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
         std::vector<uint32_t>* reuse, size_t& used) const;

@@ -11,14 +11,19 @@ namespace {
 constexpr uint32_t TextFields[] = {XR_FormattedValue_second, XR_FormattedValue_empty14, XR_FormattedValue_eighth,
     XR_FormattedValue_text, XR_FormattedValue_tenth, XR_FormattedValue_empty40, XR_FormattedValue_fifth};
 
-void clear(ExportRecord& record)
+void clearNumbers(ExportRecord& record)
 {
     for (uint32_t offset = 2; offset + 4 <= XR_FORMATTED_VALUE_SIZE; offset += 4)
         record.set(offset, 4, 0);
-    for (uint32_t offset : TextFields)
-        record.clearReference(offset);
     record.set(XR_FormattedValue_third, 4, 1);
     record.set(XR_FormattedValue_sixth, 4, 1);
+}
+
+void clear(ExportRecord& record)
+{
+    clearNumbers(record);
+    for (uint32_t offset : TextFields)
+        record.clearReference(offset);
 }
 
 uint32_t length(const std::u16string& text)
@@ -41,20 +46,21 @@ uint32_t CreateFormattedValueRecord(std::unique_ptr<ExportRecord>& out)
     return Status::Ok;
 }
 
-uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldValue& value)
+namespace {
+
+// Every text is set again in place of the one before, so that a record
+// refilled for each value keeps its entries and their storage.
+uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t alignment, const CString& first)
 {
-    clear(record);
-    const NumberTextParts& parts = value.getParts();
+    clearNumbers(record);
     record.set(XR_FormattedValue_first, 4, length(parts.fixedLeadingReserve));
     record.setSigned16(XR_FormattedValue_third, static_cast<int16_t>(parts.fixedLeadingOutsideSign));
     record.set(XR_FormattedValue_fourth, 4, length(parts.fixedTrailingReserve));
     record.setSigned16(XR_FormattedValue_sixth, static_cast<int16_t>(parts.fixedTrailingOutsideSign));
     record.set(XR_FormattedValue_seventh, 4, length(parts.floatingLeadingReserve));
     record.set(XR_FormattedValue_ninth, 4, length(parts.floatingTrailingReserve));
-    const uint32_t alignment = value.getAlignment();
     record.set(XR_FormattedValue_layoutKind, 2, alignment <= 3 ? alignment : 0);
     try {
-        const CString first = value.getFirstLineText();
         if (record.setText(XR_FormattedValue_second, parts.fixedLeadingText.c_str()) != Status::Ok
             || record.setText(XR_FormattedValue_fifth, parts.fixedTrailingText.c_str()) != Status::Ok
             || record.setText(XR_FormattedValue_eighth, parts.floatingLeadingText.c_str()) != Status::Ok
@@ -67,6 +73,23 @@ uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldVa
         return XR_NO_MEMORY;
     }
     return Status::Ok;
+}
+
+} // namespace
+
+uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldValue& value)
+{
+    try {
+        return fill(record, value.getParts(), value.getAlignment(), value.getFirstLineText());
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+}
+
+uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
+{
+    static const NumberTextParts none;
+    return fill(record, none, 0, text);
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)

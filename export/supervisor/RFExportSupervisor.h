@@ -33,6 +33,7 @@ class DSSubreportRunContext;
 class RDFieldDefinition;
 class RDFieldElement;
 class RDFieldFormatInterface;
+class RDUseCountedFormat;
 class RDTextObject;
 class DSDataContext;
 class DSDataSource;
@@ -236,6 +237,12 @@ protected:
     // format suppresses duplicates (never while non-detail sections are
     // handled). 14594 when a format or the comparison fails.
     [[nodiscard]] uint32_t isDuplicateValue(RDReportObject& object, RDFieldDefinition* field, bool& duplicate);
+    // The same by the object's format `design` computed as `effective`.
+    [[nodiscard]] uint32_t isDuplicateBy(
+        RDFieldFormatInterface& design, RDUseCountedFormat& effective, RDFieldDefinition* field, bool& duplicate);
+    // getFormattedFieldValue of a field object with its field and format.
+    [[nodiscard]] int32_t formatFieldObjectValue(
+        RDFieldDefinition& field, RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate);
     // The formatted-value record filled from valueText (and the value) and
     // handed out as a block of the job's table.
     [[nodiscard]] int32_t handOutFormattedValue(uintptr_t out);
@@ -256,6 +263,10 @@ protected:
     // it) into valueText, and the formatted-value record handed out.
     [[nodiscard]] int32_t formatValueOf(RDFieldDefinition* field, RDFieldFormatInterface* design, uintptr_t options,
         bool wholeFormatRecord, const void* value, uintptr_t out);
+    // The same by `design` computed as `effective`, which the caller holds
+    // a use of.
+    [[nodiscard]] int32_t formatValueBy(RDFieldDefinition* field, RDFieldFormatInterface& design,
+        RDUseCountedFormat& effective, uintptr_t options, bool wholeFormatRecord, const void* value, uintptr_t out);
     const RDFieldElement* elementOf(uintptr_t elementRecord) const;
     // An image of the object for the current record, owned by the caller:
     // a BLOB field's bitmap as a packed bitmap (its file header dropped),

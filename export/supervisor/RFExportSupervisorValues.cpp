@@ -218,15 +218,25 @@ uint32_t RFExportSupervisor::isDuplicateValue(RDReportObject& object, RDFieldDef
     duplicate = false;
     auto* fieldObject = dynamic_cast<RDFieldObject*>(&object);
     RDFieldFormatInterface* format = fieldObject ? fieldObject->getFieldFormat() : nullptr;
-    DSDataContext* context = dataContext();
-    if (!format || !field || !context)
+    if (!format || !field || !dataContext())
         return Status::Ok;
     RDUseCountedFormat* effective = nullptr;
     if (format->computeEffectiveFieldFormat(dataSource, field->getValueType(), effective) != Status::Ok || !effective)
         return ReportError(Status::MemoryFull);
     effective->addUse();
-    const bool suppress = format->describeEffective(*effective).suppressIfDuplicated;
+    const uint32_t status = isDuplicateBy(*format, *effective, field, duplicate);
     effective->releaseUse();
+    return status;
+}
+
+uint32_t RFExportSupervisor::isDuplicateBy(
+    RDFieldFormatInterface& design, RDUseCountedFormat& effective, RDFieldDefinition* field, bool& duplicate)
+{
+    duplicate = false;
+    DSDataContext* context = dataContext();
+    if (!field || !context)
+        return Status::Ok;
+    const bool suppress = design.describeEffective(effective).suppressIfDuplicated;
     if (!suppress || context->isInHeaderPass() || context->isFirstRecord())
         return Status::Ok;
     if (context->isSameAsPrevious(field, duplicate) != Status::Ok)
@@ -253,9 +263,7 @@ int32_t RFExportSupervisor::handOutFormattedValue(uintptr_t out)
 {
     if (!formattedValueRecord)
         return XR_NO_MEMORY;
-    PFFormattedFieldValue shown;
-    shown.setMainText(valueText);
-    if (const uint32_t status = FillFormattedValueRecord(*formattedValueRecord, shown))
+    if (const uint32_t status = FillFormattedValueText(*formattedValueRecord, valueText))
         return static_cast<int32_t>(status);
     return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
 }
@@ -482,12 +490,20 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
 {
     if (!field || !design)
         return MissingContext;
-    const int32_t type = field->getValueType();
     RDUseCountedFormat* effective = nullptr;
-    if (design->computeEffectiveFieldFormat(dataSource, type, effective) != Status::Ok || !effective)
+    if (design->computeEffectiveFieldFormat(dataSource, field->getValueType(), effective) != Status::Ok || !effective)
         return CannotCompute;
     effective->addUse();
-    RDFieldFormat* computed = formatOf(effective, design);
+    const int32_t result = formatValueBy(field, *design, *effective, options, wholeFormatRecord, value, out);
+    effective->releaseUse();
+    return result;
+}
+
+int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldFormatInterface& design,
+    RDUseCountedFormat& effective, uintptr_t options, bool wholeFormatRecord, const void* value, uintptr_t out)
+{
+    const int32_t type = field->getValueType();
+    RDFieldFormat* computed = formatOf(&effective, &design);
     // Options the library hands back go into a copy; without them the
     // computed format serves as it is.
     RDFieldFormatInterface* copy = options && computed ? computed->cloneInstance() : nullptr;
@@ -495,7 +511,6 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
     if (!format) {
         if (copy)
             copy->releaseUse();
-        effective->releaseUse();
         return CannotCompute;
     }
     if (copy)
@@ -521,8 +536,8 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
                 result = CannotCompute;
             shownValue = plainText.c_str();
         }
-        PFFormattedFieldValue shown;
         if (result == Status::Ok) {
+            PFFormattedFieldValue shown;
             if (shown.formatPlain(type, shownValue, *format) != Status::Ok) {
                 dropRecordContext();
                 result = MissingContext;
@@ -533,7 +548,6 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
     }
     if (copy)
         copy->releaseUse();
-    effective->releaseUse();
     if (result != Status::Ok)
         return result;
     return handOutFormattedValue(out);
@@ -541,10 +555,43 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
 
 int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
 {
+    // A field object's format is computed once for the duplicate test and
+    // the text: the library asks for every value of every record.
+    auto* fieldObject = subjectOf<RDFieldObject>(objectRecord);
+    RDFieldDefinition* field = fieldObject ? fieldObject->getField() : nullptr;
+    RDFieldFormatInterface* design = fieldObject ? fieldObject->getFieldFormat() : nullptr;
+    if (field && design && dataContext())
+        return formatFieldObjectValue(*field, *design, out, outDuplicate);
     const void* value = nullptr;
     if (const int32_t status = getFieldValue(objectRecord, reinterpret_cast<uintptr_t>(&value), outDuplicate))
         return status;
     return formatFieldValue(objectRecord, 0, 0, reinterpret_cast<uintptr_t>(value), out);
+}
+
+int32_t RFExportSupervisor::formatFieldObjectValue(
+    RDFieldDefinition& field, RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate)
+{
+    auto* duplicate = reinterpret_cast<uint16_t*>(outDuplicate);
+    if (duplicate)
+        *duplicate = 0;
+    const void* raw = nullptr;
+    if (fetchFieldValue(&field, raw) != Status::Ok)
+        return CannotCompute;
+    RDUseCountedFormat* effective = nullptr;
+    if (design.computeEffectiveFieldFormat(dataSource, field.getValueType(), effective) != Status::Ok || !effective) {
+        (void)ReportError(Status::MemoryFull);
+        return CannotCompute;
+    }
+    effective->addUse();
+    bool repeated = false;
+    int32_t result = CannotCompute;
+    if (isDuplicateBy(design, *effective, &field, repeated) == Status::Ok) {
+        if (duplicate)
+            *duplicate = repeated ? 1 : 0;
+        result = formatValueBy(&field, design, *effective, 0, false, raw, out);
+    }
+    effective->releaseUse();
+    return result;
 }
 
 const RDFieldElement* RFExportSupervisor::elementOf(uintptr_t elementRecord) const

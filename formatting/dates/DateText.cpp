@@ -10,7 +10,7 @@
 #include "platform/nls/CalendarDateText.h"
 #include "platform/nls/LocaleInfo.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 
@@ -32,11 +32,17 @@ struct Enclosure {
 constexpr Enclosure Enclosures[Date::EnclosureCount] = {
     {u"", u""}, {u"(", u")"}, {u"\uFF08", u"\uFF09"}, {u"[", u"]"}, {u"\uFF3B", u"\uFF3D"}};
 
-std::u16string number(uint32_t value, const char* form)
+// The decimal digits of `value`, padded on the left with `pad` to at
+// least `width` characters.
+std::u16string number(uint32_t value, size_t width = 0, char16_t pad = u'0')
 {
     char digits[16];
-    std::snprintf(digits, sizeof digits, form, value);
-    return std::u16string(digits, digits + std::char_traits<char>::length(digits));
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<size_t>(end - digits);
+    std::u16string text(count < width ? width - count : 0, pad);
+    for (const char* digit = digits; digit != end; ++digit)
+        text += static_cast<char16_t>(*digit);
+    return text;
 }
 
 std::optional<std::u16string> localeText(LCID locale, LCTYPE item)
@@ -98,9 +104,9 @@ public:
         }
         const uint32_t whole = static_cast<uint32_t>(std::abs(m_date.year));
         if (yearType == Date::ShortYear)
-            return number(whole % 100, "%02u");
+            return number(whole % 100, 2);
         if (yearType == Date::LongYear)
-            return number(whole, "%u");
+            return number(whole);
         return std::u16string();
     }
 
@@ -115,9 +121,9 @@ public:
             return text;
         switch (monthType) {
         case Date::NumericMonth:
-            return number(m_date.month, "%u");
+            return number(m_date.month);
         case Date::LeadingZeroNumericMonth:
-            return number(m_date.month, "%02u");
+            return number(m_date.month, 2);
         case Date::ShortMonth:
             return localeText(m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
         default:
@@ -133,7 +139,7 @@ public:
             return std::u16string();
         if (std::optional<std::u16string> text = system(dayType == Date::NumericDay ? u"d" : u"dd"))
             return text;
-        return number(m_date.day, dayType == Date::NumericDay ? "%u" : "%02u");
+        return number(m_date.day, dayType == Date::NumericDay ? 0 : 2);
     }
 
     std::optional<std::u16string> dayOfWeek(int32_t dayOfWeekType) const
@@ -234,9 +240,9 @@ std::u16string FormatTimeText(uint32_t seconds, const RDTimeFieldFormatInstance&
         shownHour = hours >= 13 ? hours % 12 : hours == 0 ? 12 : hours;
     const auto part = [](int32_t value, int32_t type) {
         if (type == Time::Numeric)
-            return number(static_cast<uint32_t>(value), "%02u");
+            return number(static_cast<uint32_t>(value), 2);
         if (type == Time::NumericNoLeadingZero)
-            return number(static_cast<uint32_t>(value), "%2u");
+            return number(static_cast<uint32_t>(value), 2, u' ');
         return std::u16string();
     };
     const std::u16string hour = part(shownHour, format.getHourType());

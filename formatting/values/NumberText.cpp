@@ -36,15 +36,20 @@ constexpr double LargestFixedNumber = 1e17;
 
 std::u16string widened(const char* text)
 {
-    std::u16string out;
-    for (const char* c = text; *c; ++c)
-        out += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    const std::string_view narrow(text);
+    std::u16string out(narrow.size(), u'\0');
+    std::transform(narrow.begin(), narrow.end(), out.begin(),
+        [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
     return out;
 }
 
 double toFifteenDigits(double x)
 {
     if (x == 0 || !std::isfinite(x))
+        return x;
+    // A whole number of at most fifteen digits is its own fifteen-digit
+    // form: only a fraction or a longer number needs the round trip.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
         return x;
     char buffer[40];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
@@ -235,7 +240,15 @@ void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format
 
 std::u16string NumberTextParts::joined() const
 {
-    return fixedLeadingText + floatingLeadingText + mainText + floatingTrailingText + fixedTrailingText;
+    std::u16string whole;
+    whole.reserve(fixedLeadingText.size() + floatingLeadingText.size() + mainText.size()
+        + floatingTrailingText.size() + fixedTrailingText.size());
+    whole += fixedLeadingText;
+    whole += floatingLeadingText;
+    whole += mainText;
+    whole += floatingTrailingText;
+    whole += fixedTrailingText;
+    return whole;
 }
 
 double RoundValue(double hundredths, int32_t roundingType)
@@ -357,7 +370,7 @@ uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFo
     }
     const uint64_t magnitude = shown < 0 ? static_cast<uint64_t>(-shown) : static_cast<uint64_t>(shown);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(magnitude));
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude).ptr = '\0';
     parts.mainText = widened(buffer);
     const int32_t decimals = format.getDecimalPlaces();
     if (decimals > 0) {

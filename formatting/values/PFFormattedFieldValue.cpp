@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -220,7 +221,7 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         std::u16string text;
         const uint32_t status = FormatDateText(readRaw<uint32_t>(data), format.getDateFormat(), m_system, text);
         m_parts = NumberTextParts();
-        m_parts.mainText = text;
+        m_parts.mainText = std::move(text);
         return status;
     }
     case 10:
@@ -234,7 +235,7 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
             FormatDateTimeText(readRaw<uint32_t>(words), readRaw<uint32_t>(words + 4), format.getDateFormat(),
                                format.getTimeFormat(), format.getDateTimeFormat(), m_system, text);
         m_parts = NumberTextParts();
-        m_parts.mainText = text;
+        m_parts.mainText = std::move(text);
         return status;
     }
     case 11:
@@ -245,7 +246,7 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         if (whole.size() > LongestUnbrokenText)
             whole.resize(LongestUnbrokenText);
         m_parts = NumberTextParts();
-        m_parts.mainText = whole;
+        m_parts.mainText = std::move(whole);
         return Status::Ok;
     }
     default:

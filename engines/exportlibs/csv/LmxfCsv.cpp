@@ -18,14 +18,22 @@ public:
     {
         if (const int32_t status = job.detailValues(layout, position, m_values, error))
             return status;
-        if (!JobServices::isNoRecord(position, m_values))
-            job.write(exportlibs::Utf16ToUtf8(lmxfcsv::SeparatedLine(m_values, m_rules)));
+        if (JobServices::isNoRecord(position, m_values))
+            return XR_OK;
+        // The line and its bytes keep their storage from record to record.
+        m_line.clear();
+        lmxfcsv::AppendSeparatedLine(m_values, m_rules, m_line);
+        m_bytes.clear();
+        exportlibs::AppendUtf8(m_line, m_bytes);
+        job.write(m_bytes);
         return XR_OK;
     }
 
 private:
     lmxfcsv::SeparatedValueRules m_rules;
     std::vector<std::u16string> m_values;
+    std::u16string m_line;
+    std::string m_bytes;
 };
 
 std::unique_ptr<RecordFormat> makeSeparatedValues(const void* options, std::string& why)

@@ -14,5 +14,8 @@ struct SeparatedValueRules {
 };
 
 std::u16string SeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules);
+// The same line appended to `line`.
+void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
+    std::u16string& line);
 
 } // namespace lmxfcsv

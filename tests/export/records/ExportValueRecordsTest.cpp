@@ -86,3 +86,48 @@ TEST(ExportValueRecordsTest, ARecordPositionRecordIsRefilledForEachRecord)
     EXPECT_EQ(decodedValue(FieldRecordDump::RecordPosition, *record),
         "recordposition record=1 headers=0 footers=0 last=0\n");
 }
+
+TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
+{
+    TestModule module;
+    RDFieldFormat format;
+    ASSERT_TRUE(format.isComplete());
+    format.getCurrencyFormat().setCurrencySymbolType(1);
+    format.getCurrencyFormat().setCurrencyPositionType(3);
+    PFFormattedFieldValue withParts;
+    const double amount = -98765;
+    ASSERT_EQ(withParts.formatPlain(7, &amount, format), 0u);
+    const char16_t raw[] = u"raw";
+    // Whatever the record held before (a value with parts, a raw value,
+    // another text), refilled with a text it reads as a fresh record
+    // filled with a value of that main text.
+    enum class Before { Nothing, Parts, Raw, Text };
+    struct Case {
+        Before before;
+        const char16_t* text;
+    };
+    const Case cases[] = {{Before::Nothing, u"1,678.00"}, {Before::Parts, u"21-03-27"}, {Before::Raw, u""},
+        {Before::Text, u"a text, with \"quotes\"\r\nand a line end"}, {Before::Parts, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        std::unique_ptr<ExportRecord> refilled;
+        ASSERT_EQ(CreateFormattedValueRecord(refilled), Status::Ok);
+        if (c.before == Before::Parts) {
+            ASSERT_EQ(FillFormattedValueRecord(*refilled, withParts), Status::Ok);
+        } else if (c.before == Before::Raw) {
+            ASSERT_EQ(FillFormattedValueRecord(*refilled, raw, sizeof raw), Status::Ok);
+        } else if (c.before == Before::Text) {
+            ASSERT_EQ(FillFormattedValueText(*refilled, CString(u"an earlier and longer text")), Status::Ok);
+        }
+        ASSERT_EQ(FillFormattedValueText(*refilled, CString(c.text)), Status::Ok);
+
+        std::unique_ptr<ExportRecord> fresh;
+        ASSERT_EQ(CreateFormattedValueRecord(fresh), Status::Ok);
+        PFFormattedFieldValue value;
+        value.setMainText(CString(c.text));
+        ASSERT_EQ(FillFormattedValueRecord(*fresh, value), Status::Ok);
+        const std::string expected = decodedValue(FieldRecordDump::FormattedValue, *fresh);
+        EXPECT_NE(expected.find("text='" + CString(c.text).ToUtf8() + "'"), std::string::npos) << expected;
+        EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *refilled), expected);
+    }
+}

@@ -141,6 +141,26 @@ TEST(NumberTextRounding, HalvesGoAwayFromZeroOnEveryScale)
     EXPECT_DOUBLE_EQ(RoundValue(1.23456, 0), 1.23456);
 }
 
+TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThem)
+{
+    struct Case {
+        double hundredths;
+        int32_t rounding;
+        double rounded;
+    };
+    // Fifteen digits stay as they are, whole or with a fraction; a
+    // sixteenth digit is rounded away, whole or not.
+    const Case cases[] = {{999999999999999, 0, 999999999999999}, {-999999999999999, 0, -999999999999999},
+        {100000000000000, 9, 100000000000000}, {4200, 1, 4200}, {-4200, 8, -4200}, {12345, 10, 12350},
+        {1234567890123456, 0, 1234567890123460}, {123456789012345678.0, 0, 123456789012346000.0},
+        {-1234567890123456, 0, -1234567890123460}, {12345678901234.56, 0, 12345678901234.6},
+        {0.5, 0, 0.5}, {7, 11, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hundredths) + " by " + std::to_string(c.rounding));
+        EXPECT_DOUBLE_EQ(RoundValue(c.hundredths, c.rounding), c.rounded);
+    }
+}
+
 TEST(NumberTextParts, ReservesHoldTheSignAndSymbolOfANegativeValue)
 {
     TestModule module;
