@@ -223,9 +223,12 @@ private:
         return record;
     }
 
+    // A heading row is as tall as its column grouping's heading.
     std::unique_ptr<ExportRecord> headingRow(int32_t h) const
     {
+        const RDCrossTabColumn* grouping = h < m_columnLevels ? m_definition.column(h + 1) : nullptr;
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
+        row->set(XR_GridRow_height, 2, static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
         row->set(XR_GridRow_value, 2, static_cast<uint32_t>(h + 1));
         row->set(XR_GridRow_kind, 2, DataKind);
         row->set(XR_GridRow_cellCount, 4, slotCount());

@@ -990,6 +990,8 @@ TEST_F(CrossTabGridRecordTest, SummaryLabelsMakeTheSecondEntrysExtraColumnOrRow)
         const DecodedGrid& plain = answers[c].plain;
         const DecodedGrid& extras = answers[c].extras;
         ASSERT_GE(plain.rows.size(), 3u) << "a heading row, the countries, the grand total";
+        EXPECT_EQ(plain.rows[0].at("height"), std::to_string(definition.column(1)->getHeadingAreaHeight() & 0xFFFF))
+            << "the heading row as tall as its grouping's heading";
         const bool column = item.labels && item.orientation == RDCrossTabDefinition::Stacked;
         const bool row = item.labels && item.orientation == RDCrossTabDefinition::SideBySide;
         const size_t columns = std::stoul(plain.grid.at("columns"));
