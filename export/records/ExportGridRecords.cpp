@@ -1,5 +1,6 @@
 #include "export/records/ExportGridRecords.h"
 
+#include "analysis/crosstab/RDCrossTabColumn.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstab/RDCrossTabGroupCondition.h"
 #include "analysis/crosstab/RDCrossTabRow.h"
@@ -73,6 +74,27 @@ uint32_t gridLines(ExportRecord& record, const RDGridStyle* style)
     return record.setRecordArray(XR_GridObject_lines, std::move(lines));
 }
 
+// The summaries' layout as the grid object record gives it (offset 66):
+// stacked summaries 1, side by side 2.
+uint16_t summaryLayoutMode(const RDCrossTabDefinition& definition)
+{
+    switch (definition.getSummaryOrientation()) {
+    case RDCrossTabDefinition::Stacked:
+        return 1;
+    case RDCrossTabDefinition::SideBySide:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Whether the summaries show their labels (offset 68).
+int16_t summaryLabelsValue(const RDCrossTabDefinition& definition)
+{
+    const RDCrossTabStyle* style = definition.getCrossTabStyle();
+    return style ? static_cast<int16_t>(style->showSummaryLabels) : 0;
+}
+
 // The text of a text object's paragraphs, empty for another object.
 CString staticText(const RDReportObject* object)
 {
@@ -86,10 +108,17 @@ CString staticText(const RDReportObject* object)
 // What the builder of one grid record reads again and again.
 class GridRecordBuilder {
 public:
-    GridRecordBuilder(const RDCrossTabDefinition& definition, DSCrossTabGrid& grid, const DSSummaryInfoList& summaries)
+    GridRecordBuilder(const RDCrossTabDefinition& definition, DSCrossTabGrid& grid, const DSSummaryInfoList& summaries,
+        bool extras)
         : m_definition(definition), m_grid(grid), m_summaries(summaries)
     {
+        // The summaries' labels make an extra column when the summaries are
+        // stacked, an extra row when they stand side by side.
+        const bool labelled = extras && summaryLabelsValue(definition) == 1;
+        m_extraColumn = labelled && summaryLayoutMode(definition) == 1 ? 1 : 0;
+        m_extraRow = labelled && summaryLayoutMode(definition) == 2;
         m_rowLevels = definition.countRowGroupings();
+        m_columnLevels = definition.countColumnGroupings();
         m_headingColumns = std::max(1, m_rowLevels);
         m_headingRows = std::max(1, definition.countColumnGroupings());
         m_summaryCount = std::max<int32_t>(1, summaries.getSize());
@@ -112,6 +141,10 @@ public:
             if (const uint32_t status = headingCells(rowCells.emplace_back(), h))
                 return status;
         }
+        if (m_extraRow) {
+            rows.push_back(extraRow());
+            rowCells.emplace_back(slotCount());
+        }
         uint32_t levelRows = 0;
         for (int32_t r = 0; r < m_grid.getRowCount(); ++r) {
             DSGridRow* gridRow = m_grid.getRow(r, false);
@@ -124,20 +157,33 @@ public:
                 ++levelRows;
             rows.push_back(std::move(row));
         }
+        if (m_extraRow)
+            if (const uint32_t status = extraRowCells(rowCells[static_cast<size_t>(m_headingRows)]))
+                return status;
         if (m_suppressEmptyColumns)
             markEmptyColumns(rowCells);
         for (size_t r = 0; r < rows.size(); ++r)
             if (const uint32_t status = rows[r]->setRecordArray(XR_GridRow_cells, std::move(rowCells[r])))
                 return status;
         record.set(XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
-        record.set(XR_Grid_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
+        record.set(XR_Grid_columnCount, 2,
+            static_cast<uint32_t>(m_columns.size() + m_headingColumns + m_extraColumn) & 0xFFFF);
         record.set(XR_Grid_levelRows, 2, levelRows & 0xFFFF);
         record.set(XR_Grid_one, 4, 1);
         return record.setRecordArray(XR_Grid_rows, std::move(rows));
     }
 
 private:
-    uint32_t slotCount() const { return static_cast<uint32_t>((m_headingColumns + m_columns.size()) * m_summaryCount); }
+    uint32_t slotCount() const
+    {
+        return static_cast<uint32_t>((m_headingColumns + m_extraColumn + m_columns.size()) * m_summaryCount);
+    }
+    // The slot of summary `i` in the `c`-th visible column.
+    size_t dataSlot(size_t c, int32_t i) const
+    {
+        return (static_cast<size_t>(m_headingColumns + m_extraColumn) + c) * static_cast<size_t>(m_summaryCount)
+            + static_cast<size_t>(i);
+    }
 
     // The grouping a header stands for: 0 the grand total, else 1 on
     // within the rows or the columns.
@@ -177,9 +223,12 @@ private:
         return record;
     }
 
+    // A heading row is as tall as its column grouping's heading.
     std::unique_ptr<ExportRecord> headingRow(int32_t h) const
     {
+        const RDCrossTabColumn* grouping = h < m_columnLevels ? m_definition.column(h + 1) : nullptr;
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
+        row->set(XR_GridRow_height, 2, static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
         row->set(XR_GridRow_value, 2, static_cast<uint32_t>(h + 1));
         row->set(XR_GridRow_kind, 2, DataKind);
         row->set(XR_GridRow_cellCount, 4, slotCount());
@@ -201,7 +250,77 @@ private:
             auto heading = cell(DataKind, 1, static_cast<uint32_t>(grouping));
             if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(column, false)))
                 return status;
-            cells[(m_headingColumns + c) * m_summaryCount] = std::move(heading);
+            cells[dataSlot(c, 0)] = std::move(heading);
+        }
+        return Status::Ok;
+    }
+
+    // A cell showing a summary's label: its text and the label's size.
+    static uint32_t labelCell(std::unique_ptr<ExportRecord>& out, const RDCrossTabRow* row,
+        const RDCrossTabColumn* column, int32_t i, uint16_t kind, int32_t span, uint32_t grouping)
+    {
+        const RDReportObject* label = row ? row->getSummaryLabel(i) : column ? column->getSummaryLabel(i) : nullptr;
+        RDGridRect bounds;
+        if (row)
+            static_cast<void>(row->getSummaryLabelBounds(i, bounds));
+        else if (column)
+            static_cast<void>(column->getSummaryLabelBounds(i, bounds));
+        out = cell(kind, span, grouping);
+        out->set(XR_GridCell_width, 2, static_cast<uint32_t>(bounds.width) & 0xFFFF);
+        out->set(XR_GridCell_height, 2, static_cast<uint32_t>(bounds.height) & 0xFFFF);
+        return out->setText(XR_GridCell_value, staticText(label));
+    }
+
+    static void setLeft(ExportRecord& cell, int32_t left)
+    {
+        cell.set(XR_GridCell_left16, 2, static_cast<uint32_t>(left) & 0xFFFF);
+        cell.set(XR_GridCell_left, 4, static_cast<uint32_t>(left));
+    }
+
+    // The row of the summaries' labels above the data: level 0, kind 0,
+    // as tall as the innermost column grouping's heading.
+    std::unique_ptr<ExportRecord> extraRow() const
+    {
+        const RDCrossTabColumn* inner = m_definition.column(m_columnLevels);
+        auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
+        row->set(XR_GridRow_height, 2, static_cast<uint32_t>(inner ? inner->getHeadingAreaHeight() : 0) & 0xFFFF);
+        row->set(XR_GridRow_value, 2, static_cast<uint32_t>(m_headingRows - 1));
+        row->set(XR_GridRow_kind, 2, DataKind);
+        row->set(XR_GridRow_cellCount, 4, slotCount());
+        return row;
+    }
+
+    // Per visible column and summary the label of the column's definition,
+    // its span and kind following the column; the labels stand side by
+    // side, each summary's left advancing by its cells' widths.
+    uint32_t extraRowCells(Records& cells)
+    {
+        const RDCrossTabColumn* inner = m_definition.column(m_columnLevels);
+        const int32_t top = inner && inner->getHeading() ? inner->getHeading()->getTopLeft().y : 0;
+        std::vector<int32_t> lefts(static_cast<size_t>(m_summaryCount), 0);
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
+            const int32_t grouping = groupingOf(column, false);
+            uint16_t kind = DataKind;
+            int32_t span = -1;
+            if (grouping == 0) {
+                kind = GrandTotalKind;
+                span = 1;
+            } else if (grouping < m_columnLevels) {
+                kind = SubtotalKind;
+                span = 1;
+            }
+            for (int32_t i = 0; i < m_summaryCount; ++i) {
+                std::unique_ptr<ExportRecord> label;
+                if (const uint32_t status = labelCell(label, nullptr, m_definition.column(grouping), i, kind, span,
+                        column.getIndex()))
+                    return status;
+                label->set(XR_GridCell_top, 2, static_cast<uint32_t>(top) & 0xFFFF);
+                int32_t& left = lefts[static_cast<size_t>(i)];
+                setLeft(*label, left);
+                left += static_cast<int32_t>(label->get(XR_GridCell_width, 2));
+                cells[dataSlot(c, i)] = std::move(label);
+            }
         }
         return Status::Ok;
     }
@@ -256,7 +375,7 @@ private:
                 continue;
             for (Records& cells : rowCells)
                 for (int32_t i = 0; i < m_summaryCount; ++i)
-                    if (auto& slot = cells[(m_headingColumns + c) * m_summaryCount + static_cast<size_t>(i)]) {
+                    if (auto& slot = cells[dataSlot(c, i)]) {
                         slot->set(XR_GridCell_span, 4, 1);
                         slot->set(XR_GridCell_kind, 2, SuppressedKind);
                     }
@@ -300,8 +419,21 @@ private:
                         = data->setBytes(XR_GridCell_value, static_cast<const uint8_t*>(bytes), width))
                         return status;
                 }
-                cells[(m_headingColumns + c) * m_summaryCount + static_cast<size_t>(i)] = std::move(data);
+                cells[dataSlot(c, i)] = std::move(data);
             }
+        }
+        // The row's summary labels stand right after its headings, each as
+        // high as its summary's first data cell.
+        for (int32_t i = 0; m_extraColumn && i < m_summaryCount; ++i) {
+            std::unique_ptr<ExportRecord> label;
+            if (const uint32_t status
+                = labelCell(label, m_definition.row(grouping), nullptr, i, DataKind, 0, gridRow.getIndex()))
+                return status;
+            if (const auto& first = cells[dataSlot(0, i)]; first && !m_columns.empty()) {
+                label->set(XR_GridCell_top, 2, first->get(XR_GridCell_top, 2));
+                label->set(XR_GridCell_height, 2, first->get(XR_GridCell_height, 2));
+            }
+            cells[static_cast<size_t>(m_headingColumns * m_summaryCount + i)] = std::move(label);
         }
         out = std::move(row);
         return Status::Ok;
@@ -311,6 +443,9 @@ private:
     DSCrossTabGrid& m_grid;
     const DSSummaryInfoList& m_summaries;
     int32_t m_rowLevels = 0;
+    int32_t m_columnLevels = 0;
+    int32_t m_extraColumn = 0;
+    bool m_extraRow = false;
     int32_t m_headingColumns = 1;
     int32_t m_headingRows = 1;
     int32_t m_summaryCount = 1;
@@ -371,6 +506,8 @@ uint32_t CreateGridObjectRecord(
             return status;
         record->set(XR_GridObject_suppressEmptyRows, 4, style ? style->suppressEmptyRows : 0);
         record->set(XR_GridObject_suppressEmptyColumns, 4, style ? style->suppressEmptyColumns : 0);
+        record->set(XR_GridObject_layoutMode, 2, summaryLayoutMode(*definition));
+        record->set(XR_GridObject_layoutValue, 4, static_cast<uint32_t>(static_cast<int32_t>(summaryLabelsValue(*definition))));
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
@@ -378,7 +515,8 @@ uint32_t CreateGridObjectRecord(
     return Status::Ok;
 }
 
-uint32_t CreateGridRecord(std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid)
+uint32_t CreateGridRecord(
+    std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid, bool extras)
 {
     out.reset();
     const RDCrossTabDefinition* definition = object.getCrossTabDefinition();
@@ -388,7 +526,7 @@ uint32_t CreateGridRecord(std::unique_ptr<ExportRecord>& out, const RDCrossTabOb
     try {
         auto record = std::make_unique<ExportRecord>(XR_GRID_SIZE);
         record->setSubject(&object);
-        GridRecordBuilder builder(*definition, grid, *summaries);
+        GridRecordBuilder builder(*definition, grid, *summaries, extras);
         if (const uint32_t status = builder.build(*record))
             return status;
         out = std::move(record);

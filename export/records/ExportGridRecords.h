@@ -21,6 +21,9 @@ struct ExportRecordContext;
 
 // The grid record of `grid`, computed for `object`: 0, or 2 when memory
 // runs out (nothing half built is handed out); 5 for a grid without
-// summaries or a cross-tab without definition.
+// summaries or a cross-tab without definition. With `extras`, a cross-tab
+// that shows its summaries' labels gets them in an extra column (stacked
+// summaries: the slots right after a data row's headings) or an extra row
+// (summaries side by side: the row after the heading rows).
 [[nodiscard]] uint32_t CreateGridRecord(
-    std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid);
+    std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid, bool extras);

@@ -176,7 +176,7 @@ int32_t RFExportSupervisor::getTextObjectRecord(uintptr_t objectRecord, uintptr_
     return handOut(*textRecord, m_textRecordBlocks, out);
 }
 
-int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t out, uintptr_t)
+int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t out, uintptr_t extras)
 {
     if (auto* handle = reinterpret_cast<uint32_t*>(out))
         *handle = 0;
@@ -185,8 +185,7 @@ int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t 
     if (ExportRecordContext* context = router ? router->recordContext.get() : nullptr)
         context->emptyGridArrays();
     gridRecord.reset();
-    // OLAP grids get no record yet. Neither grid record option (the extra
-    // row and column) is built, so both entries give the same grid.
+    // OLAP grids get no record yet.
     const auto* crossTab = subjectOf<RDCrossTabObject>(gridObjectRecord);
     if (!crossTab || !dataSource)
         return Status::Ok;
@@ -198,7 +197,7 @@ int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t 
             return static_cast<int32_t>(status);
         }
     }
-    if (const uint32_t status = CreateGridRecord(gridRecord, *crossTab, *grid))
+    if (const uint32_t status = CreateGridRecord(gridRecord, *crossTab, *grid, extras != 0))
         return static_cast<int32_t>(status);
     return handOut(*gridRecord, m_gridRecordBlocks, out);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/grid/GridDesignDrawing.h"
 #include "analysis/grid/RDGridGroup.h"
+#include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridStyle.h"
 #include "analysis/gridobject/RDGridObject.h"
 #include "formatting/grid/PFFormattedCrossTabObject.h"
@@ -274,6 +275,29 @@ void PFFormattedGridDrawing::drawBorders()
             draw(border);
     for (const Border& border : otherBorders)
         draw(border);
+    drawDimensionSeparators();
+}
+
+void PFFormattedGridDrawing::drawDimensionSeparators()
+{
+    const RDGridObject* gridObject = grid.getGridReportObject();
+    const RDGridObjectDefinition* definition = gridObject ? gridObject->getDefinition() : nullptr;
+    if (!isShown(GridLine::RowLabelsVertical) || !grid.indentedRowLabels() || !grid.showRowLabels || !definition
+        || definition->getRowDimensionCount() <= 1)
+        return;
+    // Indented labels draw no lines of their own between the dimensions'
+    // label columns, so each dimension after the first gets one down the
+    // whole cell area at its label column's left edge.
+    const int32_t w0 = width(GridLine::RowLabelsVertical);
+    const int32_t h = grid.rows.last()->y + grid.rows.last()->height - grid.rows.at(0)->y;
+    for (int32_t d = 1; d < definition->getRowDimensionCount(); ++d) {
+        const int32_t level = definition->getFirstRowOfDimension(d);
+        if (level < 0 || level >= grid.rowLabelExtents.getSize())
+            continue;
+        const int32_t x
+            = gridObject->getRowHeadingWidth() - static_cast<int32_t>(grid.rowLabelExtents.getAt(level)) + off.x;
+        line(GridLine::RowLabelsVertical, x - w0, cellTop, x, cellTop + h);
+    }
 }
 
 uint32_t PFFormattedGridObject::drawGrid(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin,

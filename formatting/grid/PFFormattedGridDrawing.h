@@ -81,6 +81,9 @@ public:
 
 private:
     void drawLabelLines(const PFFormattedGridObjectLabel& label);
+    // With indented row labels and more than one row dimension, the kind-0
+    // separators between the dimensions' label columns.
+    void drawDimensionSeparators();
 
     // The hairline pen of each kind, made on its first line; none without
     // memory.

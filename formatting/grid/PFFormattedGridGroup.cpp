@@ -49,7 +49,6 @@ uint32_t PFFormattedGridGroup::storeRecord(CSRecordArchive& archive, int32_t xOf
     const int32_t before = !gridObject ? 0
         : row                          ? gridObject->getColumnLabelRowCount(true)
                                        : gridObject->getRowLabelColumnCount(true);
-    const int32_t position = row ? grid->rows.find(this) : grid->columns.find(this);
     uint32_t status = archive.beginRecord(row ? RowRecord : ColumnRecord, RecordVersion, 1);
     if (!status)
         status = archive.writePackedLong(x + xOffset);
@@ -62,7 +61,7 @@ uint32_t PFFormattedGridGroup::storeRecord(CSRecordArchive& archive, int32_t xOf
     if (!status)
         status = archive.writeDword(group ? group->getColour() : RDGridGroup::NoColour);
     if (!status)
-        status = WriteRecordNumber(archive, static_cast<uint32_t>(before + std::max(position, 0)),
+        status = WriteRecordNumber(archive, static_cast<uint32_t>(before + listPosition),
             row ? RowRecord : ColumnRecord, u"index");
     // The grand total's condition groups on no field.
     const RDGridGroupCondition* condition = group ? group->getCondition() : nullptr;

@@ -46,6 +46,9 @@ public:
     uint16_t getLevel() const;
 
     uint16_t index;
+    // The group's place in its part's rows (columns), kept by the part as
+    // it adds and removes groups, so that writing need not search for it.
+    int32_t listPosition = 0;
     PFFormattedGridObject* grid;
     RDGridGroup* group;
     PFFormattedGridCellList cells;

@@ -186,6 +186,8 @@ void PFFormattedGridObject::removeRowsFrom(int32_t index)
     }
     rows.removeAt(index);
     delete row;
+    for (int32_t i = index; i < rows.getSize(); ++i)
+        rows.at(i)->listPosition = i;
 }
 
 void PFFormattedGridObject::trimToRows()

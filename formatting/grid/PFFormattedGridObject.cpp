@@ -299,6 +299,7 @@ uint32_t PFFormattedGridObject::placeCell(uint16_t rowIndex, uint16_t columnInde
             delete made;
             return ReportError(Status::MemoryFull);
         }
+        made->listPosition = rows.getSize() - 1;
     }
     PFFormattedGridRow* row = rows.at(rowIndex);
     if (columnIndex >= columns.getSize()) {
@@ -308,6 +309,7 @@ uint32_t PFFormattedGridObject::placeCell(uint16_t rowIndex, uint16_t columnInde
             delete made;
             return ReportError(Status::MemoryFull);
         }
+        made->listPosition = columns.getSize() - 1;
     }
     PFFormattedGridColumn* column = columns.at(columnIndex);
     if (!cells.add(cell))

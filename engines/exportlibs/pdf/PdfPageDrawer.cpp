@@ -31,6 +31,59 @@ const EpfBorder* borderOf(const EpfPage& page, uint16_t index)
     return index < page.borders.size() ? &page.borders[index] : nullptr;
 }
 
+// The PDF surface keeps one region of everything drawn on a page and
+// merges each drawing into it, which costs as much as the region has
+// bands; a page of many items (a long cross-tab) is therefore drawn in
+// horizontal bands, each a group of its own.
+constexpr size_t ItemsPerBand = 1024;
+
+size_t itemCount(const EpfPage& page)
+{
+    return page.fills.size() + page.pictures.size() + page.boxes.size() + page.lines.size() + page.texts.size()
+        + page.subPages.size();
+}
+
+// The page's items in bands of `height` twips by their top edges, each
+// band in the page's drawing order.
+std::vector<EpfPage> bandsOf(const EpfPage& page, int32_t height)
+{
+    int32_t top = 0;
+    int32_t bottom = 0;
+    const auto reach = [&](int32_t y) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (const EpfFill& fill : page.fills)
+        reach(fill.frame.y);
+    for (const EpfPicture& picture : page.pictures)
+        reach(picture.frame.y);
+    for (const EpfBox& box : page.boxes)
+        reach(box.frame.y);
+    for (const EpfLine& line : page.lines)
+        reach(std::min(line.y1, line.y2));
+    for (const EpfTextLine& text : page.texts)
+        reach(text.top);
+    for (const EpfSubPage& sub : page.subPages)
+        reach(sub.clip.y);
+    std::vector<EpfPage> bands(static_cast<size_t>((static_cast<int64_t>(bottom) - top) / height + 1));
+    const auto band = [&](int32_t y) -> EpfPage& {
+        return bands[static_cast<size_t>((static_cast<int64_t>(y) - top) / height)];
+    };
+    for (const EpfFill& fill : page.fills)
+        band(fill.frame.y).fills.push_back(fill);
+    for (const EpfPicture& picture : page.pictures)
+        band(picture.frame.y).pictures.push_back(picture);
+    for (const EpfBox& box : page.boxes)
+        band(box.frame.y).boxes.push_back(box);
+    for (const EpfLine& line : page.lines)
+        band(std::min(line.y1, line.y2)).lines.push_back(line);
+    for (const EpfTextLine& text : page.texts)
+        band(text.top).texts.push_back(text);
+    for (const EpfSubPage& sub : page.subPages)
+        band(sub.clip.y).subPages.push_back(sub);
+    return bands;
+}
+
 } // namespace
 
 PdfPageDrawer::~PdfPageDrawer()
@@ -223,7 +276,22 @@ bool PdfPageDrawer::drawPage(cairo_surface_t* surface, const EpfPage& page, std:
 {
     cairo_pdf_surface_set_size(surface, pt(page.pageWidth()), pt(page.pageHeight()));
     cairo_t* cr = cairo_create(surface);
-    drawItems(cr, page, page);
+    const size_t items = itemCount(page);
+    if (items <= ItemsPerBand) {
+        drawItems(cr, page, page);
+    } else {
+        const auto height = static_cast<int32_t>(
+            std::max<int64_t>(1, static_cast<int64_t>(page.pageHeight()) * static_cast<int64_t>(ItemsPerBand)
+                    / static_cast<int64_t>(items)));
+        for (const EpfPage& band : bandsOf(page, height)) {
+            if (itemCount(band) == 0)
+                continue;
+            cairo_push_group(cr);
+            drawItems(cr, page, band);
+            cairo_pop_group_to_source(cr);
+            cairo_paint(cr);
+        }
+    }
     cairo_show_page(cr);
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);

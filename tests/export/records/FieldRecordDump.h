@@ -35,25 +35,31 @@ public:
         OlderArea,
         FormattedValue,
         RecordPosition,
-        XmlTags
+        XmlTags,
+        GridObject,
+        Grid
     };
 
     void add(Kind kind, const ExportRecord& record) { m_roots.emplace_back(kind, record.publish(m_table, m_handles)); }
     const XRObjectTable* table() { return m_table.table(); }
 
     // The decoder's output; empty with `failed` set when it refused.
-    std::string decode(bool& failed)
+    std::string decode(bool& failed) { return decodeTable(m_table.table(), m_roots, failed); }
+
+    // The same for records another party published into `t`, the roots
+    // given as (kind, handle).
+    static std::string decodeTable(
+        const XRObjectTable* t, const std::vector<std::pair<uint32_t, uint32_t>>& roots, bool& failed)
     {
         TemporaryFolder folder;
         const std::string path = (folder.path() / "records.bin").string();
         {
             std::ofstream out(path, std::ios::binary);
-            put(out, static_cast<uint32_t>(m_roots.size()));
-            for (const auto& [kind, handle] : m_roots) {
+            put(out, static_cast<uint32_t>(roots.size()));
+            for (const auto& [kind, handle] : roots) {
                 put(out, kind);
                 put(out, handle);
             }
-            const XRObjectTable* t = m_table.table();
             put(out, t->blockCount);
             for (uint32_t i = 0; i < t->blockCount; ++i) {
                 put(out, t->blocks[i].size);

@@ -18,7 +18,8 @@ SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "da
          "text": 20, "paragraph": 26, "element": 12, "textrun": 14, "tabstop": 16, "line": 20, "point": 16,
          "report": 128, "sort": 12, "multicolumn": 24, "area": 30, "group": 24, "arealink": 12, "subreport": 18,
          "formattedvalue": 56, "recordposition": 14, "xmltags": 22, "xmltag": 26, "detail": 38, "olderarea": 30,
-         "picture": 24, "lineofobjects": 34}
+         "picture": 24, "lineofobjects": 34, "gridobject": 72, "gridheading": 28, "gridline": 32, "grid": 46,
+         "gridrow": 24, "gridcell": 34}
 
 
 class Dump:
@@ -120,7 +121,8 @@ LAYOUTS["parameterkind"] = [("zero", 4, "I", False)]
 
 ROOT_KINDS = {1: "fieldformat", 2: "numberdisplay", 3: "booleandisplay", 4: "datedisplay", 5: "stringdisplay",
               6: "font", 7: "definition", 8: "formatinfo", 9: "fieldobject", 10: "sectionoptions", 11: "section", 12: "object",
-              13: "report", 14: "area", 15: "olderarea", 16: "formattedvalue", 17: "recordposition", 18: "xmltags"}
+              13: "report", 14: "area", 15: "olderarea", 16: "formattedvalue", 17: "recordposition", 18: "xmltags",
+              19: "gridobject", 20: "grid"}
 SECTION_FLAGS = ("visible", "newPageBefore", "newPageAfter", "keepTogether", "suppressIfBlank", "resetPageNumber",
                  "printAtBottom", "showArea", "underlay", "backColour")
 LAYOUTS["sectionoptions"] = ([("zero", 2, "I", False)]
@@ -198,8 +200,8 @@ def handles(dump, handle, count):
     return list(struct.unpack_from("<%dI" % count, dump.blocks[handle - 1], 0))
 
 
-OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 6: "subreport", 8: "empty",
-                9: "empty"}
+OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 6: "subreport",
+                7: "gridobject", 8: "empty", 9: "empty"}
 LAYOUTS["objectformat"] = ([("zero", 2, "I", False)] + option("shown", 6, "I") + option("horAlignment", 14, "H")
                            + option("verAlignment", 20, "H") + option("keepTogether", 26, "i")
                            + option("closeBorder", 34, "I") + option("canGrow", 42, "I")
@@ -290,8 +292,81 @@ def show_report(dump, raw, indent):
     child(dump, struct.unpack_from("<I", raw, 106)[0], "xmltags", inner)
 
 
+LAYOUTS["gridheading"] = [("zero", 2, "I", False), ("condition", 10, "H", False), ("descending", 12, "H", False),
+                          ("zero14", 14, "H", False), ("gridValue", 16, "i", False),
+                          ("suppressSubtotal", 20, "I", False), ("suppressLabel", 24, "I", False)]
+LAYOUTS["gridline"] = [("reserved2", 2, "H", False), ("zero", 4, "I", False), ("index", 8, "H", False),
+                       ("reserved10", 10, "H", False), ("width", 12, "I", False), ("style", 16, "H", False),
+                       ("reserved18", 18, "H", False), ("colour", 20, "I", False), ("shown", 24, "i", False),
+                       ("reserved28", 28, "I", False)]
+LAYOUTS["gridobject"] = [("zero", 2, "I", False), ("rowHeadings", 6, "H", False),
+                         ("columnHeadings", 12, "H", False), ("summaries", 22, "H", False),
+                         ("showGrid", 28, "I", False), ("lines", 32, "H", False), ("hasHeading", 38, "I", False),
+                         ("olap", 46, "I", False), ("styleWord14", 50, "i", False), ("styleWord15", 54, "i", False),
+                         ("suppressEmptyRows", 58, "i", False), ("suppressEmptyColumns", 62, "i", False),
+                         ("layoutMode", 66, "H", False), ("layoutValue", 68, "i", False)]
+LAYOUTS["grid"] = [("zero", 2, "I", False), ("rows", 6, "H", False), ("columns", 8, "H", False),
+                   ("objectLists", 14, "H", False), ("levelRows", 20, "H", False), ("value22", 22, "i", False),
+                   ("value26", 26, "i", False), ("reserved30", 30, "H", False), ("reserved32", 32, "H", False),
+                   ("rowSpans", 34, "I", False), ("columnSpans", 38, "I", False), ("one", 42, "I", False)]
+LAYOUTS["gridrow"] = [("zero", 2, "I", False), ("height", 6, "H", False), ("level", 12, "I", False),
+                      ("value", 16, "H", False), ("kind", 18, "H", False), ("slots", 20, "I", False)]
+LAYOUTS["gridcell"] = [("zero", 2, "I", False), ("left16", 6, "H", False), ("top", 8, "H", False),
+                       ("width", 10, "H", False), ("height", 12, "H", False), ("left", 22, "I", False),
+                       ("span", 26, "i", False), ("grouping", 30, "H", False), ("kind", 32, "H", False)]
+
+
+def show_grid(dump, raw, kind, indent):
+    """A grid object record with its headings, summaries and lines, or a
+    grid record with its rows and their cells."""
+    inner = indent + "  "
+    print("%s%s %s" % (indent, kind, fields(dump, raw, LAYOUTS[kind])))
+    if kind == "gridobject":
+        for count_at, array_at, name in ((6, 8, "rows"), (12, 14, "columns")):
+            (count,) = struct.unpack_from("<H", raw, count_at)
+            (array,) = struct.unpack_from("<I", raw, array_at)
+            for handle in handles(dump, array, count):
+                heading = dump.record(handle, "gridheading")
+                print("%sgridheading of=%s %s" % (inner, name, fields(dump, heading, LAYOUTS["gridheading"])))
+                child(dump, struct.unpack_from("<I", heading, 6)[0], "definition", inner + "  ")
+        first, count, summaries = struct.unpack_from("<IHI", raw, 18)
+        listed = handles(dump, summaries, count)
+        if (first != 0) != bool(listed) or (listed and listed[0] != first):
+            raise SystemExit("the first summary is not the list's first")
+        for handle in listed:
+            show(dump, handle, "definition", inner)
+        lines, line_array = struct.unpack_from("<HI", raw, 32)
+        for number, handle in enumerate(handles(dump, line_array, lines)):
+            line = dump.record(handle, "gridline")
+            if struct.unpack_from("<H", line, 8)[0] != number:
+                raise SystemExit("grid line %d out of its order" % number)
+            show(dump, handle, "gridline", inner)
+        return
+    count, columns, rows = struct.unpack_from("<HHI", raw, 6)
+    for handle in handles(dump, rows, count):
+        row = dump.record(handle, "gridrow")
+        print("%sgridrow %s" % (inner, fields(dump, row, LAYOUTS["gridrow"])))
+        slots, cells = struct.unpack_from("<I", row, 20)[0], struct.unpack_from("<I", row, 8)[0]
+        for cell in handles(dump, cells, slots):
+            if not cell:
+                print("%s  none" % inner)
+                continue
+            cell_raw = dump.record(cell, "gridcell")
+            (left16,) = struct.unpack_from("<H", cell_raw, 6)
+            (left,) = struct.unpack_from("<I", cell_raw, 22)
+            if left16 != left & 0xFFFF:
+                raise SystemExit("a cell's two lefts disagree")
+            (value,) = struct.unpack_from("<I", cell_raw, 18)
+            shown = dump.blocks[value - 1].hex() if value else "-"
+            print("%s  gridcell %s value=%s" % (inner, fields(dump, cell_raw, LAYOUTS["gridcell"]), shown))
+            child(dump, struct.unpack_from("<I", cell_raw, 14)[0], "object", inner + "    ")
+
+
 def show_tree(dump, raw, kind, indent):
     """The records that hold others: sections, objects, texts, lines."""
+    if kind in ("gridobject", "grid"):
+        show_grid(dump, raw, kind, indent)
+        return True
     if kind == "report":
         show_report(dump, raw, indent)
         return True

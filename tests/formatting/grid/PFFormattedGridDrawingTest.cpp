@@ -226,3 +226,70 @@ TEST_F(GridDrawingTest, ACrossTabDrawsNothingBeforeItsGridIsKnown)
 }
 
 } // namespace
+
+// A cross-tab definition whose grand total and grouping stand for two row
+// dimensions, as an OLAP grid's dimensions do.
+class TwoRowDimensions : public RDCrossTabDefinition {
+public:
+    using RDCrossTabDefinition::RDCrossTabDefinition;
+    int32_t getRowDimensionCount() const override { return 2; }
+    int32_t getFirstRowOfDimension(int32_t d) const override { return d == 0 ? 0 : 1; }
+    int32_t getRowCountOfDimension(int32_t) const override { return 1; }
+};
+
+// With indented row labels and more than one row dimension, collect mode
+// records one kind-0 separator a dimension after the first, at the left
+// edge of its label column, down the whole cell area; without indenting,
+// with one dimension, without row labels or with kind 0 not shown, none.
+TEST_F(GridDrawingTest, IndentedRowDimensionsGetTheirSeparators)
+{
+    // Both definitions are held here while the cross-tab takes turns.
+    RDGridObjectDefinition* oneDimension = crossTab->getDefinition();
+    oneDimension->addUse();
+    auto* twoDimensions = new TwoRowDimensions(crossTab->getCrossTabStyle());
+    twoDimensions->addUse();
+    crossTab->setDefinition(twoDimensions);
+    ASSERT_EQ(twoDimensions->addRowGrouping(country), 0u);
+    ASSERT_EQ(twoDimensions->addColumnGrouping(region), 0u);
+    ASSERT_EQ(twoDimensions->addSummary(amount, 0, nullptr, 0, 0, 0), 0u);
+    struct Case {
+        const char* what;
+        bool two;
+        uint16_t indent;
+        uint16_t rowLabels;
+        uint16_t shown;
+        bool separator;
+    };
+    const Case cases[] = {
+        {"indented, two dimensions", true, 1, 1, 1, true},
+        {"not indented", true, 0, 1, 1, false},
+        {"one dimension", false, 1, 1, 1, false},
+        {"no row labels", true, 1, 0, 1, false},
+        {"kind 0 not shown", true, 1, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crossTab->setDefinition(c.two ? static_cast<RDGridObjectDefinition*>(twoDimensions) : oneDimension);
+        style().indentRowLabels = c.indent;
+        style().formattingOptions.getLineInfo(GridLine::RowLabelsVertical).shown = c.shown;
+        crossTab->layout();
+        auto part = formatted();
+        ASSERT_GE(part->rows.getSize(), 2);
+        ASSERT_GE(part->rowLabelExtents.getSize(), 2);
+        part->showRowLabels = c.rowLabels;
+        part->drawToScratchPort(0, 0);
+        const int32_t w0 = part->lineWidth(GridLine::RowLabelsVertical);
+        const int32_t x = part->getGridReportObject()->getRowHeadingWidth()
+            - static_cast<int32_t>(part->rowLabelExtents.getAt(1)) + part->getContentOffset().x;
+        const int32_t top = part->columns.at(0)->y;
+        const int32_t h = part->rows.last()->y + part->rows.last()->height - part->rows.at(0)->y;
+        const Segment separator{GridLine::RowLabelsVertical, part->x + x - w0, part->y + top, part->x + x,
+            part->y + top + h};
+        const std::vector<Segment> found = ofKind(*part, GridLine::RowLabelsVertical);
+        EXPECT_EQ(std::count(found.begin(), found.end(), separator), c.separator ? 1 : 0)
+            << "x " << x << " of " << found.size() << " kind-0 segments";
+    }
+    crossTab->setDefinition(oneDimension);
+    oneDimension->release();
+    twoDimensions->release();
+}

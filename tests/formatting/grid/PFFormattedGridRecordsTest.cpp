@@ -4,6 +4,8 @@
 // segments (88), each line naming one of the page's line types (87); and
 // the text search stepping over the part's matches in reading order.
 #include "analysis/crosstab/RDCrossTabStyle.h"
+#include "engines/exportlibs/pdf/EpfPageReader.h"
+#include "engines/exportlibs/pdf/PdfPageDrawer.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
@@ -17,13 +19,19 @@
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,12 +91,12 @@ protected:
     }
     // The part on a page of its own, written into `result`.
     uint32_t writePage(std::unique_ptr<PFFormattedCrossTabObject> part, bool wide, PFEncapsulatedPageResult& result,
-        int32_t& lineCount)
+        int32_t& lineCount, int32_t pageHeight = 15000)
     {
-        auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+        auto* page = new PFFormattedPage(1, 12000, pageHeight, 0, 12000);
         page->addRef();
         auto* formattedSection = new PFFormattedSection(section, 0);
-        formattedSection->height = 6000;
+        formattedSection->height = std::max(6000, pageHeight - 9000);
         formattedSection->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
         part->formattedSection = formattedSection;
         PFFormattedCrossTabObject* written = part.get();
@@ -97,7 +105,7 @@ protected:
         EXPECT_EQ(page->placeSection(formattedSection, discard, nullptr), 0u);
         PFEncapsulatedPageRequest request;
         request.printableWidth = 12000;
-        request.printableHeight = 15000;
+        request.printableHeight = pageHeight;
         if (wide)
             request.options[PFPageOption::Extras] = PFPageExtras::WideNumbers;
         ClearCurrentError();
@@ -107,6 +115,27 @@ protected:
         return writeStatus;
     }
     static bool decoderAvailable() { return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER); }
+    // A cross-tab of `members` rows r0, r1, ... and one column x, each cell
+    // 3, formatted whole on a part without a page bottom in sight.
+    std::unique_ptr<PFFormattedCrossTabObject> tallPart(int32_t members)
+    {
+        std::vector<std::u16string> names;
+        for (int32_t i = 0; i < members; ++i)
+            names.push_back(u"r" + CString::FromUtf8(std::to_string(i)).str());
+        std::vector<const char16_t*> rowNames;
+        for (const std::u16string& name : names)
+            rowNames.push_back(name.c_str());
+        buildGrid(rowNames, {u"x"}, 3.0);
+        crossTab->layout();
+        auto part = std::make_unique<PFFormattedCrossTabObject>(crossTab, nullptr);
+        part->setFormattingContext(&context);
+        uint16_t discard = 0;
+        EXPECT_EQ(part->format(discard, 1000000, 0x7FFFFFF0, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
+                      0, 0),
+            0u);
+        EXPECT_EQ(part->rows.getSize(), members + 1) << "every member and the grand total";
+        return part;
+    }
 
     TemporaryFolder folder;
 };
@@ -255,26 +284,8 @@ TEST_F(GridRecordsTest, FortyThousandRowsNeedWideNumbers)
     if (!decoderAvailable())
         SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
     constexpr int32_t members = 40000;
-    std::vector<std::u16string> names;
-    for (int32_t i = 0; i < members; ++i)
-        names.push_back(u"r" + CString::FromUtf8(std::to_string(i)).str());
-    std::vector<const char16_t*> rowNames;
-    for (const std::u16string& name : names)
-        rowNames.push_back(name.c_str());
-    buildGrid(rowNames, {u"x"}, 3.0);
-    crossTab->layout();
-    const auto tall = [&] {
-        auto part = std::make_unique<PFFormattedCrossTabObject>(crossTab, nullptr);
-        part->setFormattingContext(&context);
-        uint16_t discard = 0;
-        EXPECT_EQ(part->format(discard, 1000000, 0x7FFFFFF0, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
-                      0, 0),
-            0u);
-        EXPECT_EQ(part->rows.getSize(), members + 1) << "every member and the grand total";
-        return part;
-    };
     int32_t lines = 0;
-    const std::string page = writeAndDecode("tall", lines, tall(), true);
+    const std::string page = writeAndDecode("tall", lines, tallPart(members), true);
     ASSERT_FALSE(page.empty());
     const std::vector<int64_t> indexes = valuesOf(page, "index");
     // Rows first (one column-label row before them), then the columns.
@@ -326,4 +337,94 @@ TEST_F(GridRecordsTest, TableSpansPast32767AreWideOrRefused)
         ASSERT_FALSE(lastRows.empty());
         EXPECT_EQ(lastRows.front(), item.lastRow);
     }
+}
+
+// A text's letters and digits: far from the page's origin glyph places
+// lose digits, and the reader takes a gap inside a word for a blank or a
+// narrow glyph (the point of 0.03) for one that overlaps its neighbour.
+std::string lettersAndDigits(std::string text)
+{
+    std::erase_if(text, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; });
+    return text;
+}
+
+// The texts pdftotext reads from `pdf` in content order, optionally only
+// those whose baselines lie in `crop` (left, top, width, height in
+// points): one entry a line, by its letters and digits.
+std::map<std::string, int32_t> pdfLines(const fs::path& pdf, const std::string& crop = {})
+{
+    std::map<std::string, int32_t> lines;
+    const std::string command = "/usr/bin/pdftotext -raw " + crop + " '" + pdf.string() + "' - 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    EXPECT_EQ(pclose(pipe), 0);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (const std::string kept = lettersAndDigits(line); !kept.empty())
+            ++lines[kept];
+    return lines;
+}
+
+// The 40,000-row cross-tab on one page, written with wide numbers, read by
+// the PDF library's page reader and drawn into a PDF: poppler's pdftotext
+// finds every text of the page, and the last row's cells where the page
+// places them, below everything else.
+TEST_F(GridRecordsTest, FortyThousandRowsExportToPdfWhole)
+{
+    if (!fs::exists("/usr/bin/pdftotext"))
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext");
+    constexpr int32_t members = 40000;
+    std::unique_ptr<PFFormattedCrossTabObject> part = tallPart(members);
+    const int32_t pageHeight = part->height + 12000;
+    PFEncapsulatedPageResult result;
+    int32_t lines = 0;
+    ASSERT_EQ(writePage(std::move(part), true, result, lines, pageHeight), 0u);
+    lmxfpdf::EpfPage page;
+    lmxfpdf::EpfPageReader reader(true);
+    ASSERT_TRUE(reader.read(result.block.get(), result.size, page)) << reader.error();
+    std::map<std::string, int32_t> pageTexts;
+    std::map<std::string, int32_t> lastTexts;
+    int32_t lastTop = INT32_MIN;
+    for (const lmxfpdf::EpfTextLine& line : page.texts) {
+        std::string all;
+        for (const lmxfpdf::EpfTextSegment& segment : line.segments)
+            all += segment.text;
+        const std::string joined = lettersAndDigits(all);
+        if (joined.empty())
+            continue;
+        ++pageTexts[joined];
+        if (line.top > lastTop) {
+            lastTop = line.top;
+            lastTexts.clear();
+        }
+        if (line.top == lastTop)
+            ++lastTexts[joined];
+    }
+    int32_t texts = 0;
+    for (const auto& [text, count] : pageTexts)
+        texts += count;
+    ASSERT_GE(texts, 2 * (members + 1)) << "a cell a row and column at least";
+    const fs::path pdf = folder.path() / "tall.pdf";
+    {
+        cairo_surface_t* surface = cairo_pdf_surface_create(pdf.string().c_str(), 612, 792);
+        lmxfpdf::PdfPageDrawer drawer;
+        std::string why;
+        EXPECT_TRUE(drawer.drawPage(surface, page, why)) << why;
+        cairo_surface_finish(surface);
+        EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    EXPECT_EQ(pdfLines(pdf), pageTexts) << "every text of the page, as often";
+    // From a point below the last line's top (the baseline of the line
+    // above it lies above) to the page's end.
+    const int32_t top = lastTop / 20 + 1;
+    const std::string bottom = "-x 0 -y " + std::to_string(top) + " -W 100000 -H "
+        + std::to_string(pageHeight / 20 - top + 1);
+    EXPECT_EQ(pdfLines(pdf, bottom), lastTexts) << "the last row's cells at the bottom, nothing else";
 }

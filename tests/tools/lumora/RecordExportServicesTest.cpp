@@ -2,7 +2,10 @@
 // orders-by-country.rpt run in this process: a format library of the test
 // calls them for each record through the supervisor, with the records the
 // report table names.
+#include "analysis/crosstab/RDCrossTabColumn.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/crosstab/RDCrossTabRow.h"
+#include "analysis/crosstab/RDCrossTabStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/grid/RDGridStyle.h"
 #include "data/records/DSDataContext.h"
@@ -12,6 +15,7 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/RFExportRouter.h"
+#include "export/records/ExportGridRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportPictureImage.h"
 #include "export/supervisor/ExportReportTable.h"
@@ -24,6 +28,8 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
 #include "report/objects/RDSubreportObject.h"
+#include "objects/text/RDTextObject.h"
+#include "tests/export/records/FieldRecordDump.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -35,10 +41,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -823,4 +831,222 @@ TEST_F(GrownCrossTabGridRecordTest, SuppressedEmptyRowsAndColumnsKeepTheirCellsM
         }
     }
     EXPECT_LT(markedRows, suppressed.size() - 1) << "the sample has customers with orders";
+}
+
+// The decoder's account of one grid record: its own fields, and per row its
+// fields and its slots, each a cell's fields (with its value's bytes as
+// hex) or none.
+struct DecodedGrid {
+    using Fields = std::map<std::string, std::string>;
+    Fields grid;
+    std::vector<Fields> rows;
+    std::vector<std::vector<std::optional<Fields>>> slots;
+};
+
+DecodedGrid::Fields decodedFields(const std::string& line)
+{
+    DecodedGrid::Fields fields;
+    std::istringstream words(line);
+    for (std::string word; words >> word;)
+        if (const size_t equals = word.find('='); equals != std::string::npos)
+            fields[word.substr(0, equals)] = word.substr(equals + 1);
+    return fields;
+}
+
+DecodedGrid decodeGridRecord(const XRObjectTable* table, uint32_t handle)
+{
+    bool failed = true;
+    const std::string output = recordtest::FieldRecordDump::decodeTable(
+        table, {{recordtest::FieldRecordDump::Grid, handle}}, failed);
+    EXPECT_FALSE(failed) << output;
+    DecodedGrid decoded;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string word = line.substr(line.find_first_not_of(' '));
+        if (word.rfind("grid ", 0) == 0) {
+            decoded.grid = decodedFields(word);
+        } else if (word.rfind("gridrow ", 0) == 0) {
+            decoded.rows.push_back(decodedFields(word));
+            decoded.slots.emplace_back();
+        } else if (!decoded.slots.empty() && word == "none") {
+            decoded.slots.back().emplace_back();
+        } else if (!decoded.slots.empty() && word.rfind("gridcell ", 0) == 0) {
+            decoded.slots.back().emplace_back(decodedFields(word));
+        }
+    }
+    return decoded;
+}
+
+// A text as the decoder shows a cell's value: its UTF-16 units and the
+// closing zero, as hex.
+std::string utf16Hex(const CString& text)
+{
+    std::string hex;
+    char unit[5];
+    for (const char16_t c : text.str() + u'\0') {
+        std::snprintf(unit, sizeof unit, "%02x%02x", static_cast<unsigned>(c & 0xFF), static_cast<unsigned>(c >> 8));
+        hex += unit;
+    }
+    return hex;
+}
+
+CString labelText(const RDReportObject* label)
+{
+    CString text;
+    const auto* textObject = dynamic_cast<const RDTextObject*>(label);
+    if (!textObject || !textObject->getPlainText(text))
+        text.Empty();
+    return text;
+}
+
+// With its summaries' labels shown, the sample's cross-tab answers the
+// second grid entry with an extra column (stacked summaries: each data row
+// gets its definition's label after its heading) or an extra row (side by
+// side: a row after the heading row with each column's label), every other
+// slot as the first entry gives it; without the labels both entries give
+// the same grid. The grid object record carries the layout (66) and the
+// labels' switch (68). All read by the independent decoder.
+TEST_F(CrossTabGridRecordTest, SummaryLabelsMakeTheSecondEntrysExtraColumnOrRow)
+{
+    uint32_t gridObject = 0;
+    const RDCrossTabObject* crossTab = nullptr;
+    for (uint32_t object : objectsOf(areasOfKind(0).at(0))) {
+        const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
+        if (record.u(XR_Object_kind, 2) != 7)
+            continue;
+        gridObject = record.u(XR_Object_kindRecord, 4);
+        for (uint32_t handle : {gridObject, object})
+            if (auto found = m_table.subjects.find(handle); found != m_table.subjects.end() && !crossTab)
+                crossTab = dynamic_cast<const RDCrossTabObject*>(found->second);
+    }
+    ASSERT_NE(gridObject, 0u);
+    ASSERT_NE(crossTab, nullptr);
+    RDCrossTabDefinition& definition = *crossTab->getCrossTabDefinition();
+    RDCrossTabStyle& style = *definition.getCrossTabStyle();
+    struct Case {
+        bool labels;
+        int32_t orientation;
+        uint32_t layoutMode;
+        int32_t layoutValue;
+    };
+    const Case cases[] = {{true, RDCrossTabDefinition::Stacked, 1, 1}, {true, RDCrossTabDefinition::SideBySide, 2, 1},
+        {false, RDCrossTabDefinition::Stacked, 1, 0}, {false, RDCrossTabDefinition::SideBySide, 2, 0}};
+    struct Answer {
+        DecodedGrid plain;
+        DecodedGrid extras;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::string> designs;
+    auto apply = [&](const Case& item) {
+        style.showSummaryLabels = item.labels ? 1 : 0;
+        EXPECT_EQ(definition.setSummaryOrientation(item.orientation, false), 0u);
+        definition.deleteSummaryLabels(true);
+        definition.deleteSummaryLabels(false);
+        if (item.labels) {
+            EXPECT_EQ(definition.ensureSummaryLabels(item.orientation == RDCrossTabDefinition::Stacked), 0u);
+        }
+    };
+    for (const Case& item : cases) {
+        apply(item);
+        ExportRecordContext context;
+        std::unique_ptr<ExportRecord> design;
+        ASSERT_EQ(CreateGridObjectRecord(design, *crossTab, context), 0u);
+        recordtest::FieldRecordDump dump;
+        dump.add(recordtest::FieldRecordDump::GridObject, *design);
+        bool failed = true;
+        designs.push_back(dump.decode(failed));
+        EXPECT_FALSE(failed) << designs.back();
+    }
+    m_library.onRecord = [&] {
+        if (!answers.empty())
+            return XR_OK;
+        for (const Case& item : cases) {
+            apply(item);
+            Answer& answer = answers.emplace_back();
+            for (auto [flag, into] : {std::pair{0, &answer.plain}, std::pair{1, &answer.extras}}) {
+                uint32_t record = 0;
+                EXPECT_EQ(m_supervisor->getGridRecord(gridObject, reinterpret_cast<uintptr_t>(&record),
+                              static_cast<uintptr_t>(flag)),
+                    0);
+                *into = decodeGridRecord(m_supervisor->getCallbackTable(), record);
+            }
+        }
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_EQ(answers.size(), std::size(cases));
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Case& item = cases[c];
+        SCOPED_TRACE("case " + std::to_string(c));
+        const std::string design = designs[c].substr(0, designs[c].find('\n'));
+        EXPECT_EQ(decodedFields(design)["layoutMode"], std::to_string(item.layoutMode)) << design;
+        EXPECT_EQ(decodedFields(design)["layoutValue"], std::to_string(item.layoutValue)) << design;
+        apply(item);
+        if (item.labels) {
+            EXPECT_FALSE(labelText(definition.row(1)->getSummaryLabel(0)).IsEmpty()
+                && labelText(definition.column(1)->getSummaryLabel(0)).IsEmpty())
+                << "the labels have a text to check";
+        }
+        const DecodedGrid& plain = answers[c].plain;
+        const DecodedGrid& extras = answers[c].extras;
+        ASSERT_GE(plain.rows.size(), 3u) << "a heading row, the countries, the grand total";
+        EXPECT_EQ(plain.rows[0].at("height"), std::to_string(definition.column(1)->getHeadingAreaHeight() & 0xFFFF))
+            << "the heading row as tall as its grouping's heading";
+        const bool column = item.labels && item.orientation == RDCrossTabDefinition::Stacked;
+        const bool row = item.labels && item.orientation == RDCrossTabDefinition::SideBySide;
+        const size_t columns = std::stoul(plain.grid.at("columns"));
+        EXPECT_EQ(std::stoul(extras.grid.at("columns")), columns + (column ? 1 : 0));
+        ASSERT_EQ(extras.rows.size(), plain.rows.size() + (row ? 1 : 0));
+        // One heading row and one heading column: the extra row is row 1,
+        // the extra column slot 1.
+        for (size_t r = 0, e = 0; r < plain.rows.size(); ++r, ++e) {
+            if (row && r == 1) {
+                const RDCrossTabColumn* inner = definition.column(1);
+                EXPECT_EQ(extras.rows[e].at("level"), "0");
+                EXPECT_EQ(extras.rows[e].at("kind"), "0");
+                EXPECT_EQ(extras.rows[e].at("value"), "0") << "the heading rows less one";
+                EXPECT_EQ(extras.rows[e].at("height"), std::to_string(inner->getHeadingAreaHeight()));
+                ASSERT_EQ(extras.slots[e].size(), columns);
+                EXPECT_FALSE(extras.slots[e][0].has_value()) << "the heading column's slot stays empty";
+                for (size_t k = 1; k < columns; ++k) {
+                    SCOPED_TRACE("extra row slot " + std::to_string(k));
+                    ASSERT_TRUE(extras.slots[e][k].has_value());
+                    const auto& cell = *extras.slots[e][k];
+                    const bool total = k + 1 == columns;
+                    const RDCrossTabColumn* owner = definition.column(total ? 0 : 1);
+                    EXPECT_EQ(cell.at("value"), utf16Hex(labelText(owner->getSummaryLabel(0))));
+                    EXPECT_EQ(cell.at("kind"), total ? "3" : "0");
+                    EXPECT_EQ(cell.at("span"), total ? "1" : "-1");
+                    EXPECT_EQ(cell.at("top"), std::to_string(inner->getHeading()->getTopLeft().y & 0xFFFF));
+                }
+                ++e;
+            }
+            SCOPED_TRACE("row " + std::to_string(r));
+            EXPECT_EQ(extras.rows[e].at("kind"), plain.rows[r].at("kind"));
+            EXPECT_EQ(extras.rows[e].at("level"), plain.rows[r].at("level"));
+            ASSERT_EQ(extras.slots[e].size(), plain.slots[r].size() + (column ? 1 : 0));
+            for (size_t k = 0, x = 0; k < plain.slots[r].size(); ++k, ++x) {
+                if (column && k == 1) {
+                    const auto& label = extras.slots[e][x];
+                    if (r == 0) {
+                        EXPECT_FALSE(label.has_value()) << "the heading row's slot of the extra column stays empty";
+                    } else {
+                        ASSERT_TRUE(label.has_value());
+                        const bool total = plain.rows[r].at("kind") == "3";
+                        const RDCrossTabRow* owner = definition.row(total ? 0 : 1);
+                        EXPECT_EQ(label->at("value"), utf16Hex(labelText(owner->getSummaryLabel(0))));
+                        EXPECT_EQ(label->at("span"), "0");
+                        EXPECT_EQ(label->at("kind"), "0");
+                        EXPECT_EQ(label->at("grouping"), plain.rows[r].at("value"));
+                    }
+                    ++x;
+                }
+                SCOPED_TRACE("slot " + std::to_string(k));
+                ASSERT_EQ(extras.slots[e][x].has_value(), plain.slots[r][k].has_value());
+                if (plain.slots[r][k]) {
+                    EXPECT_EQ(extras.slots[e][x]->at("value"), plain.slots[r][k]->at("value"));
+                }
+            }
+        }
+    }
 }
