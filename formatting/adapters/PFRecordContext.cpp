@@ -21,8 +21,10 @@
 #include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "report/document/RDReportDocument.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -84,6 +86,8 @@ PFRecordContext::PFRecordContext(DSDataSource& dataSource)
 
 PFRecordContext::~PFRecordContext()
 {
+    if (m_sharedState)
+        m_sharedState->release();
     releaseKept();
     if (m_context) {
         m_context->releaseRecords();
@@ -293,6 +297,22 @@ public:
 
 } // namespace
 
+uint32_t PFRecordContext::getSubreportSharedState(const RDReportObject&, FLFormulaState*& state)
+{
+    state = nullptr;
+    FLFormulaVariableState* working = m_dataSource.getWorkingFormulaState();
+    FLFormulaVariableState* shared
+        = working ? FLFormulaVariableState::create(*working, FLStateKind::SharedOnly, nullptr) : nullptr;
+    if (!shared)
+        return ReportError(Status::MemoryFull);
+    shared->addRef();
+    if (m_sharedState)
+        m_sharedState->release();
+    m_sharedState = shared;
+    state = shared;
+    return 0;
+}
+
 uint32_t PFRecordContext::computeLinkParameters(RDSubreportObject& subreport, DSDataSourceParameters& parameters)
 {
     LinkValuesOnly context;
@@ -316,6 +336,12 @@ uint32_t PFRecordContext::makeSubreportInstance(RDSubreportObject& subreport, CS
         return status;
     if (!dataSource)
         return ReportError(Status::NotSupported);
+    FLFormulaState* shared = document->getLentSharedVariable();
+    if (!shared)
+        shared = m_dataSource.getWorkingFormulaState();
+    dataSource->setParentFormulaState(shared);
+    if (RDReportFormulaInterface* formulas = document->getFormulaInterface())
+        formulas->setParentFormulaState(shared);
     std::shared_ptr<PFSubreportPages> run;
     try {
         run = std::make_shared<PFSubreportPages>(*document, *dataSource, port, canBreak, m_runContext);
