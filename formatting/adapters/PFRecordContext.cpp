@@ -86,8 +86,10 @@ PFRecordContext::PFRecordContext(DSDataSource& dataSource)
 
 PFRecordContext::~PFRecordContext()
 {
-    if (m_sharedState)
-        m_sharedState->release();
+    for (FLFormulaState* state : {m_sharedState, m_printState}) {
+        if (state)
+            state->release();
+    }
     releaseKept();
     if (m_context) {
         m_context->releaseRecords();
@@ -182,9 +184,12 @@ void PFRecordContext::getRecordPosition(PFRecordPosition& position) const
     position.secondCounter = m_context->getGroupCounter();
 }
 
-uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormulaState*, uint16_t, uint16_t)
+uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormulaState* printTimeState, uint16_t,
+    uint16_t)
 {
     releaseKept();
+    // The formula variables stand as they stood at the saved place.
+    restoreFormulaState(printTimeState);
     m_allGroups = false;
     DSRecordMarks marks;
     ClearRecordMarks(marks);
@@ -277,9 +282,37 @@ uint32_t PFRecordContext::setTotalPageCount(uint32_t total, const CString& pageN
     return m_context->setPageValues(count, static_cast<uint32_t>(m_pageNumber));
 }
 
+namespace {
+
+// `made` (one use taken) in place of what `kept` held.
+void keepState(FLFormulaState*& kept, FLFormulaState* made)
+{
+    made->addRef();
+    if (kept)
+        kept->release();
+    kept = made;
+}
+
+} // namespace
+
 FLFormulaState* PFRecordContext::getPrintTimeFormulaState()
 {
-    return m_context->getFormulaState();
+    FLFormulaVariableState* working = m_dataSource.getWorkingFormulaState();
+    FLFormulaVariableState* copy
+        = working ? FLFormulaVariableState::create(*working, FLStateKind::DataSource, nullptr) : nullptr;
+    if (!copy)
+        return nullptr;
+    keepState(m_printState, copy);
+    return copy;
+}
+
+void PFRecordContext::restoreFormulaState(FLFormulaState* state)
+{
+    FLFormulaVariableState* saved = FLFormulaVariableState::from(state);
+    FLFormulaVariableState* working = saved ? m_dataSource.getWorkingFormulaState() : nullptr;
+    // A copy that fails leaves the values as they were; the error stays reported.
+    if (working)
+        (void)working->copyFrom(saved);
 }
 
 namespace {
@@ -305,10 +338,7 @@ uint32_t PFRecordContext::getSubreportSharedState(const RDReportObject&, FLFormu
         = working ? FLFormulaVariableState::create(*working, FLStateKind::SharedOnly, nullptr) : nullptr;
     if (!shared)
         return ReportError(Status::MemoryFull);
-    shared->addRef();
-    if (m_sharedState)
-        m_sharedState->release();
-    m_sharedState = shared;
+    keepState(m_sharedState, shared);
     state = shared;
     return 0;
 }

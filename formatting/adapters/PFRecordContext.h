@@ -68,8 +68,13 @@ public:
     void setAlternateContent(bool on) override;
     [[nodiscard]] uint32_t setPageNumber(int32_t displayed) override;
     [[nodiscard]] uint32_t setTotalPageCount(uint32_t total, const CString& pageNOfM) override;
+    // A copy (sharing the values) of the data source's formula state as it
+    // stands; the context keeps the last one it made. None when memory
+    // runs out.
     FLFormulaState* getPrintTimeFormulaState() override;
-    void restoreFormulaState(FLFormulaState*) override {}
+    // The data source's formula state takes the values of `state` (a
+    // shared-only state: only its values); none changes nothing.
+    void restoreFormulaState(FLFormulaState* state) override;
     const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
     void setRunningTotals(const DSRunningTotalSummaryUnion&) override {}
     PFValueSnapshot* takeValueSnapshot() override { return nullptr; }
@@ -140,7 +145,9 @@ private:
     int32_t m_pageNumber = 1;
     std::u16string m_pageText;
     int32_t m_printDate = -1;
-    // The last state getSubreportSharedState made; one use.
+    // The last states getSubreportSharedState and getPrintTimeFormulaState
+    // made; one use each.
     FLFormulaState* m_sharedState = nullptr;
+    FLFormulaState* m_printState = nullptr;
     bool m_allGroups = false;
 };
