@@ -548,7 +548,9 @@ public:
     // ---- FormulaDataSource ----
     void addRef() override { addUse(); }
     void release() override { releaseUse(); }
-    FLFormulaState* getFormulaState() override { return nullptr; }
+    // The working formula state, so that every formula evaluated over this
+    // data source keeps its variables there.
+    FLFormulaState* getFormulaState() override;
     [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
     [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;

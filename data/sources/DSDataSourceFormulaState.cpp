@@ -27,6 +27,11 @@ FLFormulaVariableState* DSDataSource::getWorkingFormulaState()
     return m_workingFormulaState;
 }
 
+FLFormulaState* DSDataSource::getFormulaState()
+{
+    return getWorkingFormulaState();
+}
+
 void DSDataSource::setParentFormulaState(FLFormulaState* state)
 {
     if (state == m_parentFormulaState)
