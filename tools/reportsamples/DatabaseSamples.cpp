@@ -748,6 +748,7 @@ const char16_t* const SampleCustomerMarkFormula = u"WhilePrintingRecords; "
                                                   u"Shared NumberVar customerMark := "
                                                   u"{customers.customer_id} * 1000 + Length({customers.company}); "
                                                   u"customerMark";
+const char16_t* const SampleSharedCustomersSelection = u"{customers.customer_id} <= 24";
 const char16_t* const SampleMarkShownFormula = u"WhilePrintingRecords; Shared NumberVar customerMark; "
                                                u"\"Mark \" & ToText(customerMark, 0, \"\")";
 
@@ -774,6 +775,13 @@ uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
         return status;
     if (const uint32_t status = addOrdersSubreport(*definition, detail, u"Orders with the mark", customerId))
         return status;
+    // The first customers are enough to show the hand-over on a few pages.
+    constexpr uint32_t RecordSelection = RDFieldDefinitionInterface::RecordSelection;
+    if (!definition->getSelectionFormula(RecordSelection)) {
+        if (const uint32_t status = definition->createEmptySelectionFormula(RecordSelection))
+            return status;
+    }
+    definition->getSelectionFormula(RecordSelection)->setFormulaText(SampleSharedCustomersSelection, 0);
     auto* subreport = detail ? dynamic_cast<RDSubreportObject*>(detail->getObject(detail->getObjectCount() - 1))
                              : nullptr;
     RDReportDocument* child = subreport ? subreport->getSubreportDocument() : nullptr;

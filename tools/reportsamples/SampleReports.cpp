@@ -264,7 +264,7 @@ constexpr SampleReport kSamples[] = {
         "linked on the customer, and the last customer's orders in the report footer",
         BuildCustomerOrders},
     {"customer-orders-shared.rpt",
-        "the customers grouped by customer, each group header giving the shared variable customerMark the "
+        "the first 24 customers grouped by customer, each group header giving the shared variable customerMark the "
         "customer's number times 1000 plus the length of its company name, each customer's details with a "
         "subreport of its orders that shows the variable in its report header",
         BuildCustomerOrdersShared},
