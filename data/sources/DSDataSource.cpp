@@ -541,10 +541,27 @@ bool DSDataSource::isIndependentOfPrintState(RDFieldDefinition* formula)
 uint32_t DSDataSource::evaluatePrintTimeFormula(RDFieldDefinition* formula, DSRecurringRecord& record,
     const void*& value)
 {
-    (void)formula;
-    (void)record;
     value = nullptr;
-    return ReportError(Status::NotSupported);
+    if (!formula || !m_reading)
+        return ReportError(Status::NotSupported);
+    DSRowValue result;
+    if (const uint32_t status = m_reading->evaluatePrintTimeFormula(*formula, record, result))
+        return status;
+    if (result.isNull)
+        return Status::Ok;
+    try {
+        if (result.isText) {
+            // The text and its terminator, in UTF-16, as record slots hold it.
+            const auto* text = reinterpret_cast<const uint8_t*>(result.text.c_str());
+            m_printTimeValue.assign(text, text + (result.text.size() + 1) * sizeof(char16_t));
+        } else {
+            m_printTimeValue = std::move(result.bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    value = m_printTimeValue.data();
+    return Status::Ok;
 }
 
 int32_t DSDataSource::getConstantItemCount(bool formulas)

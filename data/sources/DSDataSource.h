@@ -26,6 +26,7 @@
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "data/totals/DSTotalsAccess.h"
+#include "formula/state/FLFormulaStateOwner.h"
 #include "report/formulas/FormulaDataSource.h"
 
 #include <atomic>
@@ -88,7 +89,8 @@ inline constexpr const char16_t* InvalidatingTotallerOperation = u"Invalidating 
 class DSDataSource : public DSDataSourceBase,
                      public DSRecordDataSource,
                      public FormulaDataSource,
-                     public DSTotalsForwarder {
+                     public DSTotalsForwarder,
+                     public FLFormulaStateOwner {
     DECLARE_DYNAMIC(DSDataSource)
 public:
     // One continueFirstPass call adds at most this many accepted records.
@@ -450,6 +452,12 @@ public:
     // saved with the data (records 55 to 58 after the saved records) and
     // read back. Made on first need; none when memory runs out.
     FLFormulaVariableState* getWorkingFormulaState();
+    // The state to which the working state's shared variables climb: for
+    // a subreport's data source the main report's shared values as its
+    // run was given them (the data source holds a use); none for a main
+    // report's.
+    FLFormulaState* getParentFormulaState() override { return m_parentFormulaState; }
+    void setParentFormulaState(FLFormulaState* state);
     // Drops the totaller stream of `document` (none: the data source's):
     // its element is destroyed and the number forgotten.
     [[nodiscard]] uint32_t releaseTotallerStream(CSDoc* document);
@@ -542,7 +550,9 @@ public:
     // ---- FormulaDataSource ----
     void addRef() override { addUse(); }
     void release() override { releaseUse(); }
-    FLFormulaState* getFormulaState() override { return nullptr; }
+    // The working formula state, so that every formula evaluated over this
+    // data source keeps its variables there.
+    FLFormulaState* getFormulaState() override;
     [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
     [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
     [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override;
@@ -687,6 +697,7 @@ private:
     IStorage* m_totallerStorage = nullptr;
     // One reference, made on first need.
     FLFormulaVariableState* m_workingFormulaState = nullptr;
+    FLFormulaState* m_parentFormulaState = nullptr;
     std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
     std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;
 
@@ -712,6 +723,8 @@ private:
     DSConstantRecord m_constantRecord;
     std::vector<uint8_t> m_databaseBuffer;
     std::vector<uint8_t> m_formulaBuffer;
+    // The bytes of the last print-time formula's value.
+    std::vector<uint8_t> m_printTimeValue;
     struct LentBuffer {
         std::unique_ptr<uint8_t[]> bytes;
         uint32_t size = 0;

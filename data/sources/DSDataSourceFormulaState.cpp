@@ -19,17 +19,39 @@ FLFormulaVariableState* DSDataSource::getWorkingFormulaState()
 {
     if (!m_workingFormulaState) {
         m_workingFormulaState = new (std::nothrow) FLFormulaVariableState(FLStateKind::DataSource);
-        if (m_workingFormulaState)
+        if (m_workingFormulaState) {
             m_workingFormulaState->addRef();
+            m_workingFormulaState->setOwner(this);
+        }
     }
     return m_workingFormulaState;
 }
 
+FLFormulaState* DSDataSource::getFormulaState()
+{
+    return getWorkingFormulaState();
+}
+
+void DSDataSource::setParentFormulaState(FLFormulaState* state)
+{
+    if (state == m_parentFormulaState)
+        return;
+    if (state)
+        state->addRef();
+    if (m_parentFormulaState)
+        m_parentFormulaState->release();
+    m_parentFormulaState = state;
+}
+
 void DSDataSource::releaseFormulaState()
 {
-    if (m_workingFormulaState)
+    // The reading may hold the working state longer than this data source.
+    if (m_workingFormulaState) {
+        m_workingFormulaState->setOwner(nullptr);
         m_workingFormulaState->release();
+    }
     m_workingFormulaState = nullptr;
+    setParentFormulaState(nullptr);
 }
 
 FLFormulaVariableManager* DSDataSource::savedDataVariables() const

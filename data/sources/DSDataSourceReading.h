@@ -14,6 +14,8 @@
 //   The totals layer installs the maker (InstallDataSourceTotaller there);
 //   without one a data source reads with no totaller.
 #include "data/values/DataValueTypes.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -132,6 +134,18 @@ public:
         (void)record;
         values.clear();
         return 0;
+    }
+    // The value of the print-time formula `formula` on `record` (its
+    // fields, the parameters, the variables of the formula state in use);
+    // a null value for a result of no form in the formula's type. 14596
+    // from a reading that evaluates no formulas.
+    [[nodiscard]] virtual uint32_t evaluatePrintTimeFormula(RDFieldDefinition& formula, DSRecurringRecord& record,
+        DSRowValue& value)
+    {
+        (void)formula;
+        (void)record;
+        value = DSRowValue::null();
+        return ReportError(Status::NotSupported);
     }
     // The record selection; `local` is the data source's decision that the
     // selection is evaluated here rather than by the server.

@@ -515,6 +515,40 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
     return Status::Ok;
 }
 
+uint32_t DSReportReading::evaluatePrintTimeFormula(RDFieldDefinition& formula, DSRecurringRecord& record,
+    DSRowValue& value)
+{
+    value = DSRowValue::null();
+    if (const uint32_t status = ensureFormulas())
+        return status;
+    // A formula evaluated while another runs (a value it reads asks for
+    // it) has an evaluator of its own over the same variables.
+    std::unique_ptr<DSReportReadingFormulas> nested;
+    DSReportReadingFormulas* formulas = m_formulas.get();
+    if (m_evaluatingPrintTime) {
+        nested.reset(new (std::nothrow) DSReportReadingFormulas(m_formulas->isCaseSensitive(), m_formulaState));
+        if (!nested || !nested->initialize() || (m_formulaState && !nested->keepsVariablesInState()))
+            return ReportError(Status::MemoryFull);
+        formulas = nested.get();
+    }
+    // The record's own values, the recurring formulas' among them, are read
+    // from the record.
+    formulas->beginRecord(record);
+    const FLFormulaResult* result = nullptr;
+    m_evaluatingPrintTime = true;
+    const uint32_t status = formulas->run(formula, result);
+    m_evaluatingPrintTime = nested != nullptr;
+    if (status)
+        return status;
+    try {
+        if (result && !DSReportReadingFormulas::rawValue(*result, formula.getValueType(), value))
+            value = DSRowValue::null();
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
 uint32_t DSReportReading::evaluateCondition(RDFieldDefinitionInterface& formula, DSRecord& record,
     bool& result)
 {

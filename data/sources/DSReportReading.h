@@ -43,6 +43,10 @@ public:
     [[nodiscard]] uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) override;
     [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
         std::vector<DSRowValue>& values) override;
+    // With the recurring formulas' formula state, so that the values the
+    // print-time formulas give variables stay with the data source.
+    [[nodiscard]] uint32_t evaluatePrintTimeFormula(RDFieldDefinition& formula, DSRecurringRecord& record,
+        DSRowValue& value) override;
     [[nodiscard]] uint32_t evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes) override;
     // The definition's view-time and group selections, each on `record`
     // (its own values, a saved record's as much as the current one's).
@@ -94,6 +98,7 @@ private:
     // Made at the first evaluation.
     std::unique_ptr<DSReportReadingFormulas> m_formulas;
     FLFormulaVariableState* m_formulaState = nullptr;
+    bool m_evaluatingPrintTime = false;
     // Until a query says otherwise the server applies no selection.
     bool m_selectionOnServer = false;
     CString m_lastSql;

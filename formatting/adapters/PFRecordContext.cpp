@@ -25,9 +25,11 @@
 #include "formatting/subreport/PFFormattedOnDemandSubReportObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDContainerRef.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -89,6 +91,10 @@ PFRecordContext::PFRecordContext(DSDataSource& dataSource)
 
 PFRecordContext::~PFRecordContext()
 {
+    for (FLFormulaState* state : {m_sharedState, m_printState}) {
+        if (state)
+            state->release();
+    }
     releaseKept();
     if (m_context) {
         m_context->releaseRecords();
@@ -183,9 +189,12 @@ void PFRecordContext::getRecordPosition(PFRecordPosition& position) const
     position.secondCounter = m_context->getGroupCounter();
 }
 
-uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormulaState*, uint16_t, uint16_t)
+uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormulaState* printTimeState, uint16_t,
+    uint16_t)
 {
     releaseKept();
+    // The formula variables stand as they stood at the saved place.
+    restoreFormulaState(printTimeState);
     m_allGroups = false;
     DSRecordMarks marks;
     ClearRecordMarks(marks);
@@ -278,9 +287,37 @@ uint32_t PFRecordContext::setTotalPageCount(uint32_t total, const CString& pageN
     return m_context->setPageValues(count, static_cast<uint32_t>(m_pageNumber));
 }
 
+namespace {
+
+// `made` (one use taken) in place of what `kept` held.
+void keepState(FLFormulaState*& kept, FLFormulaState* made)
+{
+    made->addRef();
+    if (kept)
+        kept->release();
+    kept = made;
+}
+
+} // namespace
+
 FLFormulaState* PFRecordContext::getPrintTimeFormulaState()
 {
-    return m_context->getFormulaState();
+    FLFormulaVariableState* working = m_dataSource.getWorkingFormulaState();
+    FLFormulaVariableState* copy
+        = working ? FLFormulaVariableState::create(*working, FLStateKind::DataSource, nullptr) : nullptr;
+    if (!copy)
+        return nullptr;
+    keepState(m_printState, copy);
+    return copy;
+}
+
+void PFRecordContext::restoreFormulaState(FLFormulaState* state)
+{
+    FLFormulaVariableState* saved = FLFormulaVariableState::from(state);
+    FLFormulaVariableState* working = saved ? m_dataSource.getWorkingFormulaState() : nullptr;
+    // A copy that fails leaves the values as they were; the error stays reported.
+    if (working)
+        (void)working->copyFrom(saved);
 }
 
 namespace {
@@ -297,6 +334,19 @@ public:
 };
 
 } // namespace
+
+uint32_t PFRecordContext::getSubreportSharedState(const RDReportObject&, FLFormulaState*& state)
+{
+    state = nullptr;
+    FLFormulaVariableState* working = m_dataSource.getWorkingFormulaState();
+    FLFormulaVariableState* shared
+        = working ? FLFormulaVariableState::create(*working, FLStateKind::SharedOnly, nullptr) : nullptr;
+    if (!shared)
+        return ReportError(Status::MemoryFull);
+    keepState(m_sharedState, shared);
+    state = shared;
+    return 0;
+}
 
 uint32_t PFRecordContext::computeLinkParameters(RDSubreportObject& subreport, DSDataSourceParameters& parameters)
 {
@@ -321,6 +371,12 @@ uint32_t PFRecordContext::makeSubreportInstance(RDSubreportObject& subreport, CS
         return status;
     if (!dataSource)
         return ReportError(Status::NotSupported);
+    FLFormulaState* shared = document->getLentSharedVariable();
+    if (!shared)
+        shared = m_dataSource.getWorkingFormulaState();
+    dataSource->setParentFormulaState(shared);
+    if (RDReportFormulaInterface* formulas = document->getFormulaInterface())
+        formulas->setParentFormulaState(shared);
     std::shared_ptr<PFSubreportPages> run;
     try {
         run = std::make_shared<PFSubreportPages>(*document, *dataSource, port, canBreak, m_runContext);

@@ -68,20 +68,32 @@ public:
     void setAlternateContent(bool on) override;
     [[nodiscard]] uint32_t setPageNumber(int32_t displayed) override;
     [[nodiscard]] uint32_t setTotalPageCount(uint32_t total, const CString& pageNOfM) override;
+    // A copy (sharing the values) of the data source's formula state as it
+    // stands; the context keeps the last one it made. None when memory
+    // runs out.
     FLFormulaState* getPrintTimeFormulaState() override;
-    void restoreFormulaState(FLFormulaState*) override {}
+    // The data source's formula state takes the values of `state` (a
+    // shared-only state: only its values); none changes nothing.
+    void restoreFormulaState(FLFormulaState* state) override;
     const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
     void setRunningTotals(const DSRunningTotalSummaryUnion&) override {}
     PFValueSnapshot* takeValueSnapshot() override { return nullptr; }
     void giveValueSnapshot(PFValueSnapshot*, PFFormattedSection&) override {}
     void releaseValueSnapshot(PFValueSnapshot*) override {}
     [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection&) override { return 0; }
+    // The shared variables of the data source's formula state as they
+    // stand now, in a state of their own that shares their values; the
+    // context keeps the last one it made. 14594 when memory runs out.
+    [[nodiscard]] uint32_t getSubreportSharedState(const RDReportObject& subreport, FLFormulaState*& state) override;
     [[nodiscard]] uint32_t computeLinkParameters(RDSubreportObject& subreport,
         DSDataSourceParameters& parameters) override;
     // The subreport's data source for the current record's link values,
     // run (found, or made and read) through the run context, and its page
-    // formatter. 14596 without a run context; the runner's and the format
-    // info's failures as they are.
+    // formatter. The data source and the subreport's formula interface
+    // take the shared variables lent to the subreport document (without a
+    // loan, this data source's formula state) as the state their shared
+    // variables climb to. 14596 without a run context; the runner's and
+    // the format info's failures as they are.
     [[nodiscard]] uint32_t makeSubreportInstance(RDSubreportObject& subreport, CSPort* port, bool canBreak,
         std::shared_ptr<PFSubreportInstance>& made) override;
 
@@ -134,5 +146,9 @@ private:
     int32_t m_pageNumber = 1;
     std::u16string m_pageText;
     int32_t m_printDate = -1;
+    // The last states getSubreportSharedState and getPrintTimeFormulaState
+    // made; one use each.
+    FLFormulaState* m_sharedState = nullptr;
+    FLFormulaState* m_printState = nullptr;
     bool m_allGroups = false;
 };

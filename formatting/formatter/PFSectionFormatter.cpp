@@ -290,7 +290,7 @@ uint32_t PFSectionFormatter::takeSubreportSharedStates(PFFormattedSection& forma
     for (const PFReportObjectAndFormat* item : workingObjects) {
         if (!item->object || !item->object->isSubreportObject())
             continue;
-        FLFormulaVarValue* state = nullptr;
+        FLFormulaState* state = nullptr;
         if (const uint32_t status = dataContext->getSubreportSharedState(*item->object, state))
             return status;
         if (!state)

@@ -18,7 +18,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "formula/state/FLFormulaVarValue.h"
+#include "report/formulas/FLFormulaState.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/text/RDFieldElement.h"
@@ -153,7 +153,7 @@ namespace {
 // Lends a subreport document a shared value for one call.
 class LentSharedVariable {
 public:
-    LentSharedVariable(RDReportDocument& document, FLFormulaVarValue* value)
+    LentSharedVariable(RDReportDocument& document, FLFormulaState* value)
         : m_document(document), m_previous(document.getLentSharedVariable())
     {
         m_document.setLentSharedVariable(value);
@@ -164,7 +164,7 @@ public:
 
 private:
     RDReportDocument& m_document;
-    FLFormulaVarValue* m_previous;
+    FLFormulaState* m_previous;
 };
 
 } // namespace
@@ -281,7 +281,7 @@ PFFormattedReportObjectBase* PFFormattedSection::findGroupFieldObject() const
     return nullptr;
 }
 
-uint32_t PFFormattedSection::setSharedVariable(uint32_t key, FLFormulaVarValue* value)
+uint32_t PFFormattedSection::setSharedVariable(uint32_t key, FLFormulaState* value)
 {
     for (SharedVariable& shared : m_sharedVariables) {
         if (shared.key != key)
@@ -291,7 +291,7 @@ uint32_t PFFormattedSection::setSharedVariable(uint32_t key, FLFormulaVarValue* 
         // Take the new use first: the old and the new may share a holder.
         if (value)
             value->addRef();
-        FLFormulaVarValue* old = shared.value;
+        FLFormulaState* old = shared.value;
         shared.value = value;
         if (old)
             old->release();
@@ -307,7 +307,7 @@ uint32_t PFFormattedSection::setSharedVariable(uint32_t key, FLFormulaVarValue* 
     return 0;
 }
 
-FLFormulaVarValue* PFFormattedSection::getSharedVariable(uint32_t key) const
+FLFormulaState* PFFormattedSection::getSharedVariable(uint32_t key) const
 {
     for (const SharedVariable& shared : m_sharedVariables) {
         if (shared.key == key)

@@ -14,7 +14,7 @@
 
 class CSRecordArchive;
 class DSGroupValueGrid;
-class FLFormulaVarValue;
+class FLFormulaState;
 class PFDataContextSource;
 class PFEncapsulatedPageLists;
 class PFFormattedPage;
@@ -145,13 +145,14 @@ public:
     // with such a field or a group's condition field embedded; none.
     PFFormattedReportObjectBase* findGroupFieldObject() const;
 
-    // A value an in-place subreport of the section shares with the main
-    // report, under its variable's key: an existing key has its value
-    // replaced, a new one is appended. The section holds a use of each
-    // value. 14594 when the list cannot grow (the value is not taken).
-    [[nodiscard]] uint32_t setSharedVariable(uint32_t key, FLFormulaVarValue* value);
+    // The state of the shared variables an in-place subreport of the
+    // section takes from the main report, under the subreport's key: an
+    // existing key has its state replaced, a new one is appended. The
+    // section holds a use of each state. 14594 when the list cannot grow
+    // (the state is not taken).
+    [[nodiscard]] uint32_t setSharedVariable(uint32_t key, FLFormulaState* value);
     // The value of the first state with the key; none.
-    FLFormulaVarValue* getSharedVariable(uint32_t key) const;
+    FLFormulaState* getSharedVariable(uint32_t key) const;
     int32_t getSharedVariableCount() const { return static_cast<int32_t>(m_sharedVariables.size()); }
 
     // The resolved options of this instance, held by a use (none: the
@@ -281,7 +282,7 @@ private:
 
     struct SharedVariable {
         uint32_t key;
-        FLFormulaVarValue* value;
+        FLFormulaState* value;
     };
 
     // Lets go of the record context and both paths.

@@ -17,7 +17,6 @@ class PFSubreportInstance;
 class DSRunningTotalSummaryUnion;
 class DSSummaryInfoList;
 class FLFormulaState;
-class FLFormulaVarValue;
 class PFFormattedSection;
 class PFFormattingContext;
 class PFValueSnapshot;
@@ -107,7 +106,7 @@ public:
     // The values of the shared variables a subreport object reads, as the
     // main report has them for the current record (the context keeps
     // them; none when it has none to hand). A status.
-    [[nodiscard]] virtual uint32_t getSubreportSharedState(const RDReportObject&, FLFormulaVarValue*& state)
+    [[nodiscard]] virtual uint32_t getSubreportSharedState(const RDReportObject&, FLFormulaState*& state)
     {
         state = nullptr;
         return 0;

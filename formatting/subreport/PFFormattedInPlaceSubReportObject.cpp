@@ -31,7 +31,7 @@ constexpr uint32_t InPlaceRecordVersion = 0x550;
 // for the record is made.
 class LentSharedValue {
 public:
-    LentSharedValue(RDReportDocument& document, FLFormulaVarValue* value)
+    LentSharedValue(RDReportDocument& document, FLFormulaState* value)
         : m_document(document), m_previous(document.getLentSharedVariable())
     {
         m_document.setLentSharedVariable(value);
@@ -42,7 +42,7 @@ public:
 
 private:
     RDReportDocument& m_document;
-    FLFormulaVarValue* m_previous;
+    FLFormulaState* m_previous;
 };
 
 // A sub-page's page footer stands at the bottom of the space the object

@@ -35,7 +35,6 @@ class DSDataSourceManager;
 class DSMapInterfaceBase;
 class DSOlapGridManager;
 class FLFormulaState;
-class FLFormulaVarValue;
 class PFFormatInfo;
 class RDDesignerHostInterface;
 class RDPerformanceCollector;
@@ -340,11 +339,11 @@ public:
     // the set go; none while nothing runs.
     void setReportParameters(ReportParameterSet* set) { getTopLevelReportDocument()->m_reportParameters = set; }
     ReportParameterSet* getReportParameters() const { return getTopLevelReportDocument()->m_reportParameters; }
-    // A value of the main report's shared variables lent to this
+    // The state of the main report's shared variables lent to this
     // (subreport) document while a caller works on its behalf, not owned;
     // none otherwise.
-    void setLentSharedVariable(FLFormulaVarValue* value) { m_lentSharedVariable = value; }
-    FLFormulaVarValue* getLentSharedVariable() const { return m_lentSharedVariable; }
+    void setLentSharedVariable(FLFormulaState* value) { m_lentSharedVariable = value; }
+    FLFormulaState* getLentSharedVariable() const { return m_lentSharedVariable; }
 
     // External data streams and their names, same index.
     ExternalDataStreamList& getExternalDataStreams() { return m_externalDataStreams; }
@@ -652,7 +651,7 @@ private:
     uint32_t m_sectionsMode = 1;
     std::unique_ptr<VSViewStateController> m_viewStateController;
     ReportParameterSet* m_reportParameters = nullptr;
-    FLFormulaVarValue* m_lentSharedVariable = nullptr;
+    FLFormulaState* m_lentSharedVariable = nullptr;
     RDReportParametersStream m_parametersStream{*this, *this};
     uint16_t m_savedDataDropped = 0;
     std::vector<DiscardedStream> m_discardedStreams;

@@ -64,8 +64,20 @@ RDReportFormulaInterface::RDReportFormulaInterface(RDReportDefinition* definitio
 RDReportFormulaInterface::~RDReportFormulaInterface()
 {
     setCurrentDataSource(nullptr);
+    setParentFormulaState(nullptr);
     if (m_formulaState)
         m_formulaState->release();
+}
+
+void RDReportFormulaInterface::setParentFormulaState(FLFormulaState* state)
+{
+    if (state == m_parentFormulaState)
+        return;
+    if (state)
+        state->addRef();
+    if (m_parentFormulaState)
+        m_parentFormulaState->release();
+    m_parentFormulaState = state;
 }
 
 void RDReportFormulaInterface::takeFormulaState()

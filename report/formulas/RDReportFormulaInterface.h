@@ -69,8 +69,8 @@ public:
     void setBusinessCalendarHolder(RDBusinessCalendarHolder* holder) { m_calendarHolder = holder; }
     RDBusinessCalendar* getBusinessCalendar() const;
     // The state to which shared variables climb from the interface's own
-    // state; none until set.
-    void setParentFormulaState(FLFormulaState* state) { m_parentFormulaState = state; }
+    // state; none until set. The interface holds a use of it.
+    void setParentFormulaState(FLFormulaState* state);
 
     FLFormulaVariableManager* getMainVariableManager() override;
     FLUserFunctionManager* getMainUserFunctionManager() override;

@@ -740,6 +740,77 @@ uint32_t BuildCustomerOrdersOnDemand(RDReportDocument& document)
     return Status::Ok;
 }
 
+namespace {
+
+// A formula field `name` of `text` in `definition`, shown at `left` in `section`.
+uint32_t placeFormula(RDReportDefinition& definition, RDSection* section, const char16_t* name, const char16_t* text,
+    int32_t left)
+{
+    RDFieldManager* fields = fieldsOf(definition);
+    if (!fields || !section)
+        return ReportError(Status::NotSupported);
+    RDFormulaFieldDefinition* formula = nullptr;
+    if (const uint32_t status = fields->createFormulaField(name, formula, Field::ReportFormula))
+        return status;
+    formula->setFormulaText(text, 0);
+    RDFieldObject* object = nullptr;
+    return PlaceSampleField(definition, section, formula, left, 0x000000, object);
+}
+
+} // namespace
+
+const char16_t* const SampleCustomerMarkFormula = u"WhilePrintingRecords; "
+                                                  u"Shared NumberVar customerMark := "
+                                                  u"{customers.customer_id} * 1000 + Length({customers.company}); "
+                                                  u"customerMark";
+const char16_t* const SampleSharedCustomersSelection = u"{customers.customer_id} <= 24";
+const char16_t* const SampleMarkShownFormula = u"WhilePrintingRecords; Shared NumberVar customerMark; "
+                                               u"\"Mark \" & ToText(customerMark, 0, \"\")";
+
+uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition || !fieldsOf(*definition))
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = addTables(*definition, {u"customers"}))
+        return status;
+    RDFieldDefinition* customerId = nullptr;
+    if (const uint32_t status = databaseField(*definition, u"customers.customer_id", customerId))
+        return status;
+    RDGroupAreaPair* byCustomer = nullptr;
+    if (const uint32_t status = addGroup(*definition, customerId, byCustomer))
+        return status;
+    RDSection* header = SampleFirstSection(byCustomer, true);
+    if (const uint32_t status = placeDatabaseFields(*definition, header, {u"customers.company"}, 0))
+        return status;
+    if (const uint32_t status = placeFormula(*definition, header, u"Customer mark", SampleCustomerMarkFormula, 4800))
+        return status;
+    RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    if (const uint32_t status = placeDatabaseFields(*definition, detail, {u"customers.customer_id"}, 0))
+        return status;
+    if (const uint32_t status = addOrdersSubreport(*definition, detail, u"Orders with the mark", customerId))
+        return status;
+    // The first customers are enough to show the hand-over on a few pages.
+    constexpr uint32_t RecordSelection = RDFieldDefinitionInterface::RecordSelection;
+    if (!definition->getSelectionFormula(RecordSelection)) {
+        if (const uint32_t status = definition->createEmptySelectionFormula(RecordSelection))
+            return status;
+    }
+    definition->getSelectionFormula(RecordSelection)->setFormulaText(SampleSharedCustomersSelection, 0);
+    auto* subreport = detail ? dynamic_cast<RDSubreportObject*>(detail->getObject(detail->getObjectCount() - 1))
+                             : nullptr;
+    RDReportDocument* child = subreport ? subreport->getSubreportDocument() : nullptr;
+    RDReportDefinition* orders = child ? child->getReportDefinition() : nullptr;
+    if (!orders)
+        return ReportError(Status::NotSupported);
+    RDSection* ordersHeader = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::ReportKind), true);
+    if (const uint32_t status = placeFormula(*orders, ordersHeader, u"Mark shown", SampleMarkShownFormula, 0))
+        return status;
+    fitSectionsToObjects(*orders);
+    fitSectionsToObjects(*definition);
+    return Status::Ok;
+}
+
 uint32_t BuildCustomerOrders(RDReportDocument& document)
 {
     RDReportDefinition* definition = document.getReportDefinition();

@@ -48,6 +48,17 @@ constexpr int32_t SampleDefaultYear = 2021;
 // the details and one of the last customer's orders in the report footer,
 // each linked to the customer's {customers.customer_id}.
 [[nodiscard]] uint32_t BuildCustomerOrders(RDReportDocument& document);
+// The first 24 customers (SampleSharedCustomersSelection) grouped by
+// customer: each group header shows the formula
+// "Customer mark", which gives the shared number variable customerMark
+// the customer's number times 1000 plus the length of its company name;
+// the details hold a subreport of the customer's orders, linked on the
+// customer, whose report header shows that variable in the formula
+// "Mark shown" ("Mark " and the number).
+[[nodiscard]] uint32_t BuildCustomerOrdersShared(RDReportDocument& document);
+extern const char16_t* const SampleCustomerMarkFormula;
+extern const char16_t* const SampleMarkShownFormula;
+extern const char16_t* const SampleSharedCustomersSelection;
 // The customers with a logo drawn as a metafile picture in the report
 // header and, on each customer's line, an on-demand subreport of its
 // orders, shown as its caption (the subreport's name).

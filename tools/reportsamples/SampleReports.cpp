@@ -267,6 +267,11 @@ constexpr SampleReport kSamples[] = {
         "the customers of the sample database, each with a subreport of its orders (number, date and freight) "
         "linked on the customer, and the last customer's orders in the report footer",
         BuildCustomerOrders},
+    {"customer-orders-shared.rpt",
+        "the first 24 customers grouped by customer, each group header giving the shared variable customerMark the "
+        "customer's number times 1000 plus the length of its company name, each customer's details with a "
+        "subreport of its orders that shows the variable in its report header",
+        BuildCustomerOrdersShared},
     {"customer-orders-on-demand.rpt",
         "the customers of the sample database under a logo drawn in vectors, each with an on-demand subreport of its "
         "orders linked on the customer",

@@ -43,6 +43,10 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/EngineClock.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/types/FLValueType.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/values/FLEvalValue.h"
 #include "tests/data/saved/OlderSavedData.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
@@ -1140,4 +1144,113 @@ TEST_F(DataSourceReportReadingTest, ARecordAskedOnlyForItsMemosIsFilled)
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(placedTextAt(bytes), remarkOfRow(1));
     record.reset();
+}
+
+namespace {
+
+// A print-time formula of the test report, named `name`, used and compiled.
+RDFormulaFieldDefinition* printTimeFormula(RDFieldManager& fields, const char16_t* name, const char16_t* text)
+{
+    RDFormulaFieldDefinition* formula = nullptr;
+    EXPECT_EQ(fields.createFormulaField(name, formula, RDFieldDefinition::ReportFormula), Status::Ok);
+    if (!formula)
+        return nullptr;
+    formula->setFormulaText(text, 0);
+    formula->addUse();
+    EXPECT_EQ(formula->compile(), Status::Ok);
+    return formula;
+}
+
+// A number as a record keeps it, a hundred times its value, rounded.
+double printTimeNumber(const void* value)
+{
+    double number = 0;
+    if (value)
+        std::memcpy(&number, value, sizeof number);
+    return std::round(number);
+}
+
+} // namespace
+
+TEST_F(DataSourceReportReadingTest, PrintTimeFormulasAreEvaluatedOverEachRecordInTheirValueTypesLayout)
+{
+    RDFormulaFieldDefinition* net = printTimeFormula(*m_report.fields, u"Net",
+        u"WhilePrintingRecords; {Orders.Amount} * 3 - 2");
+    RDFormulaFieldDefinition* label
+        = printTimeFormula(*m_report.fields, u"Label", u"WhilePrintingRecords; {Orders.Region} & \"!\"");
+    ASSERT_TRUE(net && label);
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    const std::vector<double> nets = sqliteColumn("SELECT Amount * 3 - 2 FROM Orders ORDER BY rowid");
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    ASSERT_EQ(nets.size(), ReportReadingRows);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
+    for (uint32_t number = 0; number < ReportReadingRows; ++number) {
+        SCOPED_TRACE(number);
+        DSRecurringRecord record;
+        uint32_t position = number;
+        bool pastEnd = true;
+        ASSERT_EQ(m_source->readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+        ASSERT_FALSE(pastEnd);
+        const void* value = nullptr;
+        ASSERT_EQ(m_source->evaluatePrintTimeFormula(net, record, value), Status::Ok);
+        EXPECT_EQ(printTimeNumber(value), nets[number]);
+        // A text comes with its terminator, in UTF-16, as record slots hold it.
+        ASSERT_EQ(m_source->evaluatePrintTimeFormula(label, record, value), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        const std::string sql = "SELECT Region || '!' FROM Orders WHERE rowid = " + std::to_string(number + 1);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_EQ(ToUtf8(placedTextAt(value)), reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        record.reset();
+    }
+    sqlite3_close(database);
+    const void* value = &nets;
+    DSRecurringRecord record;
+    EXPECT_EQ(m_source->evaluatePrintTimeFormula(nullptr, record, value), Status::NotSupported);
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST(DataSourceSharedVariablesTest, TheWorkingStatesSharedVariablesClimbToTheParentStateTheDataSourceIsGiven)
+{
+    FLFormulaVariableManager variables;
+    FLFormulaVariable* shared = variables.createVariable(u"given", FLType::Number, FLVariableScope::Shared, nullptr);
+    FLFormulaVariable* global = variables.createVariable(u"own", FLType::Number, FLVariableScope::Global, nullptr);
+    ASSERT_TRUE(shared && global);
+    auto* parent = new FLFormulaVariableState(FLStateKind::SharedOnly);
+    parent->addRef();
+    FLFormulaVarValue* given = parent->getVarValue(shared);
+    ASSERT_NE(given, nullptr);
+    {
+        DSDataSource source(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+        FLFormulaVariableState* working = source.getWorkingFormulaState();
+        ASSERT_NE(working, nullptr);
+        EXPECT_EQ(source.getFormulaState(), working);
+        struct Case {
+            const char* name;
+            FLFormulaState* parent;
+            bool climbs;
+        };
+        const Case cases[] = {{"no parent", nullptr, false}, {"a parent", parent, true}, {"none again", nullptr, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            source.setParentFormulaState(c.parent);
+            EXPECT_EQ(parent->getReferenceCount(), c.parent ? 2 : 1) << "the data source holds a use";
+            EXPECT_EQ(working->getParentState(), c.parent);
+            FLFormulaVarValue* found = working->getVarValue(shared);
+            EXPECT_EQ(found == given, c.climbs);
+            // Variables of other scopes stay the data source's own.
+            FLFormulaVarValue* own = working->getVarValue(global);
+            EXPECT_EQ(own, working->findVarValue(global));
+            working->resetVariable(shared);
+        }
+        source.setParentFormulaState(parent);
+    }
+    EXPECT_EQ(parent->getReferenceCount(), 1) << "let go with the data source";
+    EXPECT_EQ(parent->release(), 0);
 }

@@ -15,7 +15,7 @@
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "formula/state/FLFormulaVarValue.h"
+#include "report/formulas/FLFormulaState.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/objects/PFFormattingInterfaces.h"
@@ -223,7 +223,7 @@ public:
         return cancelAtCheck != 0 && checks >= cancelAtCheck;
     }
 
-    uint32_t getSubreportSharedState(const RDReportObject& subreport, FLFormulaVarValue*& state) override
+    uint32_t getSubreportSharedState(const RDReportObject& subreport, FLFormulaState*& state) override
     {
         state = nullptr;
         asked.push_back(subreport.getSubreportId());
@@ -239,7 +239,7 @@ public:
     int32_t checks = 0;
     // The shared variables handed for each subreport, the subreports asked
     // for in turn, and a failure to answer with instead.
-    std::map<uint32_t, FLFormulaVarValue*> shared;
+    std::map<uint32_t, FLFormulaState*> shared;
     std::vector<uint32_t> asked;
     uint32_t sharedFailure = 0;
 
@@ -599,8 +599,8 @@ TEST(SectionFormatterTest, SubreportsOnThePageTakeTheSharedVariablesOfTheRecord)
         {"aFailureLeavesNoSection", {sharing, field}, true, false, 14594, {21}, {}},
     };
     TestModule module;
-    FLFormulaVarValue* first = new FLFormulaVarValue(nullptr);
-    FLFormulaVarValue* second = new FLFormulaVarValue(nullptr);
+    FLFormulaState* first = new FLFormulaState(3);
+    FLFormulaState* second = new FLFormulaState(3);
     first->addRef();
     second->addRef();
     for (const Case& c : cases) {
@@ -636,8 +636,8 @@ TEST(SectionFormatterTest, SubreportsOnThePageTakeTheSharedVariablesOfTheRecord)
         delete result;
     }
     // Every section let go of the values it kept.
-    EXPECT_EQ(first->getReferenceCount(), 1u);
-    EXPECT_EQ(second->getReferenceCount(), 1u);
+    EXPECT_EQ(first->getReferenceCount(), 1);
+    EXPECT_EQ(second->getReferenceCount(), 1);
     first->release();
     second->release();
 }

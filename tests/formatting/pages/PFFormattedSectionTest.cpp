@@ -5,7 +5,7 @@
 
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
-#include "formula/state/FLFormulaVarValue.h"
+#include "report/formulas/FLFormulaState.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
@@ -387,17 +387,17 @@ TEST_F(SectionRecordTest, AnUnprintedSectionWritesNothing)
 TEST(SectionSharedVariableTest, AKeyKeepsOneValueAndEveryValueHeldIsCounted)
 {
     // Values held by the test too, so that their counts can be read.
-    FLFormulaVarValue* first = new FLFormulaVarValue(nullptr);
-    FLFormulaVarValue* second = new FLFormulaVarValue(nullptr);
-    FLFormulaVarValue* other = new FLFormulaVarValue(nullptr);
-    for (FLFormulaVarValue* value : {first, second, other})
+    FLFormulaState* first = new FLFormulaState(3);
+    FLFormulaState* second = new FLFormulaState(3);
+    FLFormulaState* other = new FLFormulaState(3);
+    for (FLFormulaState* value : {first, second, other})
         value->addRef();
     struct Step {
         uint32_t key;
-        FLFormulaVarValue* value;
+        FLFormulaState* value;
         int32_t stateCount;
-        uint32_t firstUses;
-        uint32_t secondUses;
+        int32_t firstUses;
+        int32_t secondUses;
     };
     const Step steps[] = {
         {7, first, 1, 2, 1},   // appended
@@ -418,13 +418,13 @@ TEST(SectionSharedVariableTest, AKeyKeepsOneValueAndEveryValueHeldIsCounted)
         }
         EXPECT_EQ(section.getSharedVariable(9), other);
         EXPECT_EQ(section.getSharedVariable(8), nullptr);
-        EXPECT_EQ(other->getReferenceCount(), 2u);
+        EXPECT_EQ(other->getReferenceCount(), 2);
     }
     // The section let go of what it held.
-    EXPECT_EQ(first->getReferenceCount(), 1u);
-    EXPECT_EQ(other->getReferenceCount(), 1u);
-    for (FLFormulaVarValue* value : {first, second, other})
-        EXPECT_EQ(value->release(), 0u);
+    EXPECT_EQ(first->getReferenceCount(), 1);
+    EXPECT_EQ(other->getReferenceCount(), 1);
+    for (FLFormulaState* value : {first, second, other})
+        EXPECT_EQ(value->release(), 0);
 }
 
 TEST(SectionDataBindingTest, TheBindingIsCopiedAndClearedWithoutOne)

@@ -4,7 +4,7 @@
 // record, and the page's look-up of the object at a point.
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
-#include "formula/state/FLFormulaVarValue.h"
+#include "report/formulas/FLFormulaState.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
@@ -29,7 +29,7 @@ using paramtest::Value;
 // document was lent at that moment.
 struct ViewStateMade {
     DSReportParameters* set = nullptr;
-    FLFormulaVarValue* lent = nullptr;
+    FLFormulaState* lent = nullptr;
 };
 std::vector<ViewStateMade> g_viewStatesMade;
 RDReportDocument* g_lentWatched = nullptr;
@@ -260,7 +260,7 @@ TEST_F(ViewStateTest, AMakerThatCannotMakeOneIsMemoryFull)
 TEST_F(ViewStateTest, ASubreportsStateHoldsTheLinkValuesOfTheRecordWhileItsDocumentIsLentTheSharedValue)
 {
     RecordingMakerInstalled maker;
-    FLFormulaVarValue* shared = new FLFormulaVarValue(nullptr);
+    FLFormulaState* shared = new FLFormulaState(3);
     ASSERT_EQ(m_section->setSharedVariable(m_subreport->getSubreportId(), shared), 0u);
     g_lentWatched = m_report.subs[0];
 

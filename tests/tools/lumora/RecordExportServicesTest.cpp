@@ -24,6 +24,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/images/GlobalBlockBytes.h"
+#include "foundation/module/PEApp.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
@@ -47,6 +48,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -475,20 +477,43 @@ protected:
     ~DrawnImagesTest() override { SetChartEngineFolder(u""); }
 };
 
+// The application object the map bridge hangs on, as the host has one,
+// for as long as it stands; its bridge goes with it.
+class MapBridgeApplication {
+public:
+    MapBridgeApplication()
+    {
+        if (!dynamic_cast<PEApp*>(AfxGetApp())) {
+            m_own = std::make_unique<PEApp>();
+            m_own->attachThread(nullptr);
+        }
+    }
+    ~MapBridgeApplication()
+    {
+        if (auto* application = dynamic_cast<PEApp*>(AfxGetApp()))
+            application->releaseMapInterface();
+    }
+    MapBridgeApplication(const MapBridgeApplication&) = delete;
+    MapBridgeApplication& operator=(const MapBridgeApplication&) = delete;
+
+private:
+    std::unique_ptr<PEApp> m_own;
+};
+
 TEST_F(DrawnImagesTest, TheChartIsHandedOutAsAMetafileOfItsDrawing)
 {
     if (!storagetest::RunCommand("/usr/bin/python3 -c 'import PIL'"))
         GTEST_SKIP() << "python3-pil is not installed";
+    const MapBridgeApplication application;
     int32_t chartStatus = -1, mapStatus = -1;
     HGLOBAL chartImage = nullptr, mapImage = nullptr;
     imagesAtTheFirstRecord(chartStatus, chartImage, mapStatus, mapImage);
     EXPECT_EQ(chartStatus, 0);
     EXPECT_EQ(mapStatus, 0);
     ASSERT_NE(chartImage, nullptr);
-    if (mapImage)
-        GlobalFree(mapImage);
-    // The sample's chart is 5760 x 2880 twips: at the screen's 96 pixels
-    // an inch, 15 twips a pixel.
+    ASSERT_NE(mapImage, nullptr);
+    // The sample's chart is 5760 x 2880 twips and its map 7800 x 4320: at
+    // the screen's 96 pixels an inch, 15 twips a pixel.
     const SIZE chartTwips{5760, 2880};
     auto* metafile = reinterpret_cast<HENHMETAFILE>(chartImage);
     char16_t description[64] = {};
@@ -502,7 +527,7 @@ TEST_F(DrawnImagesTest, TheChartIsHandedOutAsAMetafileOfItsDrawing)
         int width;
         int height;
     };
-    const Case cases[] = {{"chart", played, 384, 192}};
+    const Case cases[] = {{"chart", played, 384, 192}, {"map", mapImage, 520, 288}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes = BytesOfGlobalBlock(c.bitmap);
@@ -520,6 +545,7 @@ TEST_F(DrawnImagesTest, TheChartIsHandedOutAsAMetafileOfItsDrawing)
         EXPECT_GE(image.colours, 3) << said;
     }
     GlobalFree(played);
+    GlobalFree(mapImage);
     DeleteEnhMetaFile(metafile);
 }
 
