@@ -41,6 +41,21 @@ uint32_t RDOlapGridObject::refreshFromServer(uint32_t& losses)
     return status;
 }
 
+uint32_t RDOlapGridObject::rebuildFromServer(uint32_t& losses)
+{
+    if (uint32_t status = refreshFromServer(losses))
+        return status;
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    RDFieldManager& manager = *fieldManagerOf(*this);
+    if (uint32_t status = definition->rebuildFromViewpoint(manager))
+        return status;
+    if (definition->getCornerCell())
+        if (uint32_t status = definition->ensureSummaryField(manager))
+            return status;
+    layout();
+    return 0;
+}
+
 uint32_t RDOlapGridObject::changeCube(RDOlapCubeInfo* cubeInfo)
 {
     RDOlapGridDefinition* definition = getOlapGridDefinition();

@@ -151,7 +151,9 @@ TEST_F(OlapGridAxisChecks, AMissingDimensionKeepsTheGridOnItsCube)
     initCube(info, other.get());
     const auto* column = static_cast<const RDOlapGridColumn*>(m_definition->getColumnGrouping(0));
     const RDOlapGenerationFieldDefinition* level = column->getGenerationField();
+    const int32_t drops = m_owner.drops;
     EXPECT_EQ(m_definition->changeCube(*report.fields, &info), 31796u);
+    EXPECT_EQ(m_owner.drops, drops) << "a grid left on its cube keeps what it fetched";
     const CSErrorInfoRef chain = GetCurrentError();
     ASSERT_TRUE(chain);
     EXPECT_EQ(chain.getCode(), 31796u);
@@ -179,7 +181,9 @@ TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
     RDOlapCubeInfo& info = m_otherCube;
     initCube(info, other.get());
     const std::vector<CString> rowKeys = keys(true);
+    const int32_t drops = m_owner.drops;
     ASSERT_EQ(m_definition->changeCube(*report.fields, &info), 0u);
+    EXPECT_EQ(m_owner.drops, drops + 1) << "what was fetched from the old cube goes";
     EXPECT_EQ(m_definition->getCubeInfo(), &info);
     EXPECT_EQ(keys(true), rowKeys);
     IUnknown* viewpoint = nullptr;
