@@ -376,8 +376,6 @@ uint32_t RDOlapGridObject::loadLegacyForPaste(CSArchive& archive, const RDClipbo
             return ReportError(Status::MemoryFull);
         condition.release();
     }
-    if (uint32_t status = bindCopiedConditions(*definition, viewpoint.get()))
-        return status;
     if (DSObjectInstanceOperations* instances = gridInstanceOperationsOf(report))
         if (uint32_t status = instances->restoreInstances(this, archive))
             return status;
@@ -399,6 +397,8 @@ uint32_t RDOlapGridObject::loadLegacyForPaste(CSArchive& archive, const RDClipbo
         return status;
     m_sectionHeading = std::move(heading);
     if (uint32_t status = definition->loadGroupDescriptions(archive))
+        return status;
+    if (uint32_t status = bindCopiedConditions(*definition, viewpoint.get()))
         return status;
     layout();
     return 0;

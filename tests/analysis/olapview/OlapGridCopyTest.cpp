@@ -37,10 +37,10 @@ protected:
         RDOlapSectHeadLayout layout;
         EXPECT_EQ(layout.dimensions.add(slicer(object, u"Product", u"[Bikes]", 1)->getDimension()->asFieldDefinition()),
             1);
-        EXPECT_EQ(RefreshOlapGrid(definition->getCubeInfo(), object), Status::Ok);
+        heading(object, layout);
+        EXPECT_EQ(RefreshOlapGrid(&cube, object), Status::Ok);
         EXPECT_EQ(definition->rebuildFromViewpoint(*report.fields), Status::Ok);
         EXPECT_EQ(definition->ensureSummaryField(*report.fields), Status::Ok);
-        heading(object, layout);
         definition->setFetchOption(3);
         definition->getRowGrouping(0)->setColour(0x112233);
         definition->getRowGrouping(0)->setAlias(u"Years");
