@@ -391,9 +391,6 @@ uint32_t RDOlapGridObject::pivot()
     if (uint32_t status = refreshFromCube())
         return status;
     const uint32_t status = definition->pivot();
-    // The view's axes still stand as before the swap.
-    if (!status)
-        definition->setViewLayoutPending(true);
     notifyDependents(PivotedHint, nullptr);
     return status;
 }

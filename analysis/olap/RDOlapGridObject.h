@@ -126,8 +126,9 @@ public:
     RDReportObject* objectAtLocator(const RDGridObjectLocator& locator) const;
 
     // Rows and columns swapped after the grid is rebuilt from its cube
-    // (unpivoted when that fails); dependants are told 1071 and the view is
-    // laid out again at its next binding. 14596 outside a report.
+    // (unpivoted when that fails); dependants are told 1071. The bound
+    // view keeps its axes (PivotOlapGridView swaps them). 14596 outside a
+    // report.
     [[nodiscard]] uint32_t pivot();
     // What hitTest answers on the heading.
     static constexpr int32_t HeadingHit = 9;
@@ -158,7 +159,8 @@ public:
     // viewpoint's axes (one per generation of each axis dimension, keeping
     // what matches) and the cells given the grid's summary.
     [[nodiscard]] uint32_t rebuildFromServer(uint32_t& losses);
-    // The definition moved to `cubeInfo` with the report's field manager.
+    // The definition moved to `cubeInfo` with the report's field manager,
+    // the grid's view bound on its own cube first.
     [[nodiscard]] uint32_t changeCube(RDOlapCubeInfo* cubeInfo);
     // For the command that updates every OLAP grid's location after a cube
     // moved: the grid moved to `cubeInfo`, its instances dropped and its

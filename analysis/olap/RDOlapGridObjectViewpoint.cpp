@@ -62,6 +62,11 @@ uint32_t RDOlapGridObject::changeCube(RDOlapCubeInfo* cubeInfo)
     RDFieldManager* manager = fieldManagerOf(*this);
     if (!definition || !manager)
         return ReportError(Status::NotSupported);
+    // The move reads the view's axes: a view not yet bound (a grid just
+    // read from its file) is bound on the grid's own cube first.
+    if (cubeInfo != definition->getCubeInfo())
+        if (uint32_t status = refreshFromCube())
+            return status;
     return definition->changeCube(*manager, cubeInfo);
 }
 

@@ -5,12 +5,15 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/olap/OlapCubeServices.h"
+#include "database/olap/OlapQueryEngineRows.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
@@ -34,6 +37,7 @@
 #include "tools/lumora/ImportCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
+#include "tools/lumora/OlapGridCommands.h"
 #include "tools/lumora/ParameterCommands.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
@@ -77,7 +81,7 @@ std::vector<const HostCommand*> HostCommands()
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),
-            &DrillCommands(), &PageCommands(), &HitCommands(),
+            &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
@@ -197,6 +201,12 @@ void installEngine()
     InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
+    // OLAP grids reach their cubes under the report's rules, the cubes read
+    // their members through the query engine, and grids are bound to their
+    // views before they are changed, stored or printed.
+    InstallOlapCubeServices();
+    InstallOlapQueryEngineRows();
+    InstallOlapReportGridRefresh();
     DSPromptingVarValue::installRecordReader();
 }
 
